@@ -1,0 +1,12 @@
+#include "AppNotifications.h"
+
+AppNotifications &AppNotifications::instance()
+{
+    static AppNotifications *bus = new AppNotifications; // lives for the process, like the windows it links
+    return *bus;
+}
+
+void AppNotifications::post(const QString &name, const QVariantMap &userInfo)
+{
+    emit posted(name, userInfo);
+}

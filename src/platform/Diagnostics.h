@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Diagnostics are plain lines on standard output with a short subject prefix ("ClassKit: save OK").
+// There is no log file. Tests can capture the lines.
+namespace Diagnostics {
+
+// Prints one line: text as given, then a newline. Thread-safe.
+void print(const QString &line);
+// Prints "<prefix> <detail>", for the "Decode error: <description>" pattern.
+void print(const QString &prefix, const QString &detail);
+
+// While a Capture lives, lines are also collected (they still reach stdout).
+class Capture
+{
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture &) = delete;
+    Capture &operator=(const Capture &) = delete;
+    QStringList lines() const;
+    bool contains(const QString &fragment) const;
+};
+
+} // namespace Diagnostics

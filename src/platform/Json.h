@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// JSON conventions of the application's records:
+//  - dates are seconds since 2001-01-01 00:00:00 UTC, as a (fractional) number;
+//  - byte data is Base64; identifiers are upper-case UUID strings;
+//  - absent optional values are omitted; null reads as absent.
+namespace Json {
+
+// 2001-01-01T00:00:00Z.
+QDateTime referenceDate();
+double toReferenceSeconds(const QDateTime &date);
+QDateTime fromReferenceSeconds(double seconds);
+QString uuidText(const QUuid &uuid); // "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
+
+// Parses a document whose top level must be an object. On failure returns nullopt and sets *error.
+std::optional<QJsonObject> parseObject(const QByteArray &bytes, QString *error = nullptr);
+std::optional<QJsonArray> parseArray(const QByteArray &bytes, QString *error = nullptr);
+
+// Strict reads of one record. The first failure (missing required key, wrong type, fractional or
+// out-of-range integer, bad Base64/UUID/date) is kept; later reads return defaults, and ok() turns false,
+// so a record decodes whole or not at all. A null value counts as absent.
+class Reader
+{
+public:
+    explicit Reader(QJsonObject object, QString path = QString());
+
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; } // e.g. "questions.q1.type: expected an array of strings"
+    void fail(const QString &message);        // records a failure of the caller's own
+    const QJsonObject &object() const { return m_object; }
+    bool has(const QString &key) const; // present and not null
+
+    QString requiredString(const QString &key);
+    std::optional<QString> optionalString(const QString &key);
+    QStringList requiredStringList(const QString &key);
+    std::optional<QStringList> optionalStringList(const QString &key);
+    qint64 requiredInt(const QString &key);
+    std::optional<qint64> optionalInt(const QString &key);
+    double requiredDouble(const QString &key);
+    std::optional<double> optionalDouble(const QString &key);
+    bool requiredBool(const QString &key);
+    std::optional<bool> optionalBool(const QString &key);
+    QJsonObject requiredObject(const QString &key);
+    std::optional<QJsonObject> optionalObject(const QString &key);
+    QJsonArray requiredArray(const QString &key);
+    std::optional<QJsonArray> optionalArray(const QString &key);
+    QDateTime requiredDate(const QString &key);
+    std::optional<QDateTime> optionalDate(const QString &key);
+    QUuid requiredUuid(const QString &key);
+    std::optional<QUuid> optionalUuid(const QString &key);
+    QByteArray requiredBytes(const QString &key);
+    std::optional<QByteArray> optionalBytes(const QString &key);
+
+    // A nested reader for an object member; its failures are reported on this reader too.
+    Reader child(const QString &key, const QJsonObject &object) const;
+    // Folds a nested reader's failure into this one.
+    void absorb(const Reader &child);
+
+private:
+    QString where(const QString &key) const;
+    QJsonObject m_object;
+    QString m_path;
+    QString m_error;
+};
+
+// Reading a JSON number as an integer: integral and within qint64 range, else nullopt.
+std::optional<qint64> toInteger(const QJsonValue &value);
+
+// An ordered JSON value for writing: object members keep the order they were inserted in (QJsonObject
+// sorts keys, so records are never written through it).
+class Value
+{
+public:
+    enum class Kind { Null, Bool, Int, Double, String, Array, Object };
+
+    Value(); // null
+    Value(bool b);
+    Value(int i);
+    Value(qint64 i);
+    Value(quint64) = delete; // be explicit about the range
+    Value(double d);
+    Value(const QString &s);
+    Value(const char *s);
+    Value(const QStringList &strings); // array of strings
+
+    static Value array();
+    static Value object();
+    static Value date(const QDateTime &date); // seconds since 2001
+    static Value uuid(const QUuid &uuid);     // upper-case text
+    static Value bytes(const QByteArray &data); // Base64
+    static Value fromQt(const QJsonValue &value); // objects keep Qt's (sorted) key order
+
+    Kind kind() const { return m_kind; }
+
+    // Object: appends the member (or replaces the value of an existing key in place). Returns *this.
+    Value &insert(const QString &key, Value value);
+    // Object: inserts only when the optional holds a value (absent optionals are omitted).
+    template <typename T>
+    Value &insertOptional(const QString &key, const std::optional<T> &value)
+    {
+        if (value)
+            insert(key, Value(*value));
+        return *this;
+    }
+    // Array: appends.
+    Value &append(Value value);
+
+    enum class Style { Compact, Pretty };
+    struct Options
+    {
+        Style style = Style::Compact;
+        bool escapeSlashes = true; // the platform encoder writes "/" as "\/"
+    };
+    // Serialises; returns nullopt when a number is not finite (such a record can't be encoded).
+    std::optional<QByteArray> serialize(Options options) const;
+    std::optional<QByteArray> compact() const { return serialize({Style::Compact, true}); }
+    // Two-space indent, one member or element per line, "key" : value.
+    std::optional<QByteArray> pretty() const { return serialize({Style::Pretty, true}); }
+
+private:
+    Kind m_kind = Kind::Null;
+    bool m_bool = false;
+    qint64 m_int = 0;
+    double m_double = 0;
+    QString m_string;
+    std::shared_ptr<std::vector<Value>> m_elements;                     // Array
+    std::shared_ptr<std::vector<std::pair<QString, Value>>> m_members; // Object
+    void detach();
+    friend class Writer;
+};
+
+} // namespace Json

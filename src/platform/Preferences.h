@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// Typed key/value store behind every setting of the application. Values keep their type (a stored
+// integer is not a double or a text), reads come from memory, and changes reach the JSON file on disk at
+// the end of the current event-loop turn (and on quit) through QSaveFile. Safe to use from any thread;
+// valueChanged is emitted on the thread that made the change.
+class Preferences : public QObject
+{
+    Q_OBJECT
+    // Bumped on every change, so a QML binding that reads it re-evaluates: `prefs.revision, prefs.text(...)`.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    enum class Type { None, Bool, Int, Double, Text, TextList, Bytes };
+    Q_ENUM(Type)
+
+    static constexpr const char *SuiteName = "group.ulv.Lumoret-Kesk";
+
+    // The standard store: "preferences.json" under the application config folder.
+    static Preferences &standard();
+    // The suite shared with widgets: "<name>.json" in the application data folder.
+    static Preferences &suite(const QString &name = QString::fromLatin1(SuiteName));
+
+    // A store backed by one file; tests make their own.
+    explicit Preferences(const QString &filePath, QObject *parent = nullptr);
+    ~Preferences() override; // writes pending changes
+
+    QString filePath() const;
+    // Non-empty when the file on disk could not be read; it was moved aside to setAsidePath().
+    QString loadError() const;
+    QString setAsidePath() const;
+
+    bool contains(const QString &key) const; // a value of any type
+    Type typeOf(const QString &key) const;
+    QStringList keys() const;
+
+    // Typed reads: absent when the key is missing or holds another type.
+    std::optional<bool> boolValue(const QString &key) const;
+    std::optional<qint64> intValue(const QString &key) const;
+    std::optional<double> doubleValue(const QString &key) const;
+    std::optional<QString> textValue(const QString &key) const;
+    std::optional<QStringList> textListValue(const QString &key) const;
+    std::optional<QByteArray> bytesValue(const QString &key) const;
+
+    // Reads with a default, for the common "key, default" pattern.
+    bool boolOr(const QString &key, bool fallback) const { return boolValue(key).value_or(fallback); }
+    qint64 intOr(const QString &key, qint64 fallback) const { return intValue(key).value_or(fallback); }
+    double doubleOr(const QString &key, double fallback) const { return doubleValue(key).value_or(fallback); }
+    QString textOr(const QString &key, const QString &fallback) const { return textValue(key).value_or(fallback); }
+
+    void setBool(const QString &key, bool value);
+    void setInt(const QString &key, qint64 value);
+    void setDouble(const QString &key, double value);
+    void setText(const QString &key, const QString &value);
+    void setTextList(const QString &key, const QStringList &value);
+    void setBytes(const QString &key, const QByteArray &value);
+    void remove(const QString &key);
+
+    // Writes pending changes now. Returns false (and keeps them pending) when the file can't be written.
+    bool flush();
+
+    int revision() const;
+
+    // QML access. value() gives an invalid QVariant for a missing key; setValue() stores by the variant's
+    // type (bool, integer, double, string, string list, byte array) and ignores other types.
+    Q_INVOKABLE QVariant value(const QString &key) const;
+    Q_INVOKABLE bool has(const QString &key) const { return contains(key); }
+    Q_INVOKABLE QString text(const QString &key, const QString &fallback = QString()) const { return textOr(key, fallback); }
+    Q_INVOKABLE bool flag(const QString &key, bool fallback = false) const { return boolOr(key, fallback); }
+    Q_INVOKABLE double number(const QString &key, double fallback = 0) const;
+    Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
+    Q_INVOKABLE void removeValue(const QString &key) { remove(key); }
+
+signals:
+    void valueChanged(const QString &key);
+    void revisionChanged();
+
+private:
+    struct Entry
+    {
+        Type type = Type::None;
+        QVariant value;
+    };
+    void load();
+    void store(const QString &key, Entry entry);
+    void scheduleSave();
+    Q_INVOKABLE void saveNow();
+
+    mutable QReadWriteLock m_lock;
+    QString m_path;
+    QString m_loadError;
+    QString m_setAside;
+    QHash<QString, Entry> m_values;
+    bool m_dirty = false;
+    bool m_saveScheduled = false;
+    int m_revision = 0;
+};

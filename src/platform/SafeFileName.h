@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// File names made from titles, names from outside input, and creating a file without replacing one.
+namespace SafeFileName {
+
+enum class Target { Anywhere, Library };
+
+// Replaces / \ : ? * | " < > (and % for the library) with "-"; an empty (or blank) title gives
+// "Untitled Quiz". Control characters are replaced too, and a result of "." or ".." is not returned.
+QString fromTitle(const QString &title, Target target = Target::Anywhere);
+
+// Reduces a name from outside input (archive entry, peer, URL, spreadsheet) to one safe path component:
+// takes the last component, refuses "", ".", "..", NUL. Returns nullopt when nothing usable is left.
+std::optional<QString> component(const QString &name);
+
+// Joins folder and a single-component name and checks that the result stays inside folder (after
+// resolving "." and ".."; symlinks of the folder itself are allowed). nullopt when it would escape.
+std::optional<QString> resolveInside(const QString &folder, const QString &name);
+
+// "base.ext", then "base 2.ext", "base 3.ext"… until a name that does not exist in folder.
+QString uniqueName(const QString &folder, const QString &base, const QString &extension);
+
+// Creates folder/"base[ n].ext" with no-replace semantics (O_CREAT|O_EXCL), writing data, and returns
+// the path; a name taken meanwhile moves on to the next number. The data is written to a temporary file
+// first and linked into place, so the final name never holds half a file. nullopt + *error on failure.
+std::optional<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
+                                    const QByteArray &data, QString *error = nullptr);
+
+// Renames from -> to only when `to` does not exist (renameat2 RENAME_NOREPLACE; link+unlink fallback).
+bool renameNoReplace(const QString &from, const QString &to, QString *error = nullptr);
+
+} // namespace SafeFileName

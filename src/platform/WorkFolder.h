@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The private work folder: per user, mode 0700, under $XDG_RUNTIME_DIR (else the cache folder), never a
+// shared /tmp. Each job gets a fresh UUID-named folder inside it.
+class WorkFolder
+{
+public:
+    // The root, created with mode 0700 on first use (and re-checked: a root owned by someone else or
+    // open to others is refused). Empty when it can't be made.
+    static QString root();
+    // Removes everything left in the root by an earlier run (called once at start-up).
+    static void cleanLeftovers();
+    // Removes a folder made by create(), only if it lies inside the root.
+    static bool removeFolder(const QString &path);
+
+    // A fresh folder "<prefix><UUID>" inside the root; empty path (and errorString) on failure.
+    static QString create(const QString &prefix = QString(), QString *error = nullptr);
+
+    // RAII: a job folder removed when the object goes away, unless release() was called.
+    explicit WorkFolder(const QString &prefix = QString());
+    ~WorkFolder();
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+    WorkFolder(WorkFolder &&other) noexcept;
+    WorkFolder &operator=(WorkFolder &&other) noexcept;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    QString errorString() const { return m_error; }
+    QString filePath(const QString &name) const; // m_path + "/" + name
+    QString release(); // keep the folder; returns its path
+
+private:
+    QString m_path;
+    QString m_error;
+};
