@@ -1,1 +1,319 @@
 #include "SafeFileName.h"
+
+#include "TextOrder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SafeFileName {
+
+namespace {
+
+// Linux names are at most 255 bytes. A title leaves room for the longest suffix the application adds
+// after it (" - Quiz + Answer Key.pdf", or " 99.lumoretn").
+constexpr qsizetype MaxNameBytes = 255;
+constexpr qsizetype MaxTitleBytes = 200;
+
+bool isForbidden(char16_t c, Target target)
+{
+    switch (c) {
+    case u'/': case u'\\': case u':': case u'?': case u'*': case u'|': case u'"': case u'<': case u'>':
+        return true;
+    case u'%':
+        return target == Target::Library;
+    default:
+        // Control characters and unpaired surrogates (which have no UTF-8 form) are replaced as well.
+        return c < 0x20 || c == 0x7F;
+    }
+}
+
+QString replaceUnpairedSurrogates(QString s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            s[i] = u'-';
+    }
+    return s;
+}
+
+QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
+
+QString errnoText(int error) { return qt_error_string(error); }
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// lstat, so a dangling symlink counts as taken too.
+bool nameTaken(const QString &path)
+{
+    struct stat st;
+    return ::lstat(encoded(path).constData(), &st) == 0;
+}
+
+QString dottedExtension(const QString &extension)
+{
+    if (extension.isEmpty() || extension.startsWith(u'.'))
+        return extension;
+    return u'.' + extension;
+}
+
+// base + suffix + ext, with base cut at a grapheme boundary so the whole name stays within 255 bytes.
+QString fittedName(const QString &base, const QString &suffix, const QString &ext)
+{
+    const qsizetype room = MaxNameBytes - suffix.toUtf8().size() - ext.toUtf8().size();
+    return TextOrder::graphemePrefixUtf8(base, room) + suffix + ext;
+}
+
+QString numberSuffix(int n) { return n < 2 ? QString() : u' ' + QString::number(n); }
+
+bool isPlainComponent(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+// The canonical form of path: its longest existing ancestor resolved through symlinks, plus the rest.
+// Empty when a dangling symlink is on the way: where it points is not known until something is created.
+QString canonicalOf(const QString &cleanAbsolutePath)
+{
+    QString head = cleanAbsolutePath;
+    QString tail;
+    while (true) {
+        const QFileInfo info(head);
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return tail.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + tail);
+        if (info.isSymLink())
+            return QString();
+        const qsizetype slash = head.lastIndexOf(u'/');
+        if (slash <= 0)
+            return cleanAbsolutePath;
+        tail = tail.isEmpty() ? head.mid(slash + 1) : head.mid(slash + 1) + u'/' + tail;
+        head = head.left(slash);
+    }
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Writes data to a new file at path, created with O_EXCL (never an existing one). 0 or errno; on a
+// failure after creation the file is removed again.
+int writeNewFile(const QString &path, const QByteArray &data)
+{
+    const QByteArray native = encoded(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int result = 0;
+    if (!writeAll(fd, data) || ::fsync(fd) != 0)
+        result = errno;
+    if (::close(fd) != 0 && result == 0)
+        result = errno;
+    if (result != 0)
+        ::unlink(native.constData());
+    return result;
+}
+
+// 0 or errno. Falls back to link + unlink where the filesystem has no RENAME_NOREPLACE.
+int renameNoReplaceErrno(const QString &from, const QString &to)
+{
+    const QByteArray src = encoded(from);
+    const QByteArray dst = encoded(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int renameError = errno;
+    if (renameError != EINVAL && renameError != ENOSYS && renameError != EOPNOTSUPP)
+        return renameError;
+    if (::link(src.constData(), dst.constData()) != 0)
+        return errno;
+    if (::unlink(src.constData()) != 0) {
+        // Leave things as they were rather than the same file under two names.
+        const int unlinkError = errno;
+        ::unlink(dst.constData());
+        return unlinkError;
+    }
+    return 0;
+}
+
+bool unsupportedByFilesystem(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+} // namespace
+
+QString fromTitle(const QString &title, Target target)
+{
+    // Cut first (replacing only ever shortens the UTF-8 form), and check for a blank title after the
+    // cut, which leaves nothing when the first grapheme alone is too long.
+    QString name = TextOrder::graphemePrefixUtf8(title, MaxTitleBytes);
+    if (TextOrder::trimWhitespaceAndNewlines(name).isEmpty())
+        return QStringLiteral("Untitled Quiz");
+    name = replaceUnpairedSurrogates(name);
+    for (QChar &c : name) {
+        if (isForbidden(c.unicode(), target))
+            c = u'-';
+    }
+    // "." and ".." name folders, not files.
+    if (name == u"." || name == u"..")
+        name.fill(u'-');
+    return name;
+}
+
+std::optional<QString> component(const QString &name)
+{
+    if (name.contains(QChar(0)))
+        return std::nullopt;
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    const QString last = name.mid(cut + 1);
+    if (!isPlainComponent(last))
+        return std::nullopt;
+    return last;
+}
+
+std::optional<QString> resolveInside(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || name.isEmpty() || name.contains(QChar(0)) || name.startsWith(u'/'))
+        return std::nullopt;
+    // A backslash is a separator in names from other systems, so it counts as one here.
+    QStringList parts;
+    for (const QString &part : QString(name).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (parts.isEmpty())
+                return std::nullopt;
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+
+    const QString cleanFolder = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString joined = cleanFolder + u'/' + parts.join(u'/');
+    // The folder's own symlinks are fine; anything below it must really stay below it.
+    const QString canonicalFolder = canonicalOf(cleanFolder);
+    if (canonicalFolder.isEmpty())
+        return std::nullopt;
+    const QString prefix = canonicalFolder.endsWith(u'/') ? canonicalFolder : canonicalFolder + u'/';
+    const QString canonical = canonicalOf(joined);
+    if (canonical.isEmpty() || !canonical.startsWith(prefix))
+        return std::nullopt;
+    return joined;
+}
+
+QString uniqueName(const QString &folder, const QString &base, const QString &extension)
+{
+    const QString ext = dottedExtension(extension);
+    for (int n = 1;; ++n) {
+        const QString name = fittedName(base, numberSuffix(n), ext);
+        if (!nameTaken(folder + u'/' + name))
+            return name;
+    }
+}
+
+std::optional<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
+                                    const QByteArray &data, QString *error)
+{
+    const QString ext = dottedExtension(extension);
+    if (!isPlainComponent(base + ext)) {
+        setError(error, QStringLiteral("The file name \"%1\" is not valid.").arg(base + ext));
+        return std::nullopt;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        setError(error, QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+        return std::nullopt;
+    }
+
+    // Written aside first, so the final name only ever appears with the whole content.
+    QString temp;
+    int tempError = EEXIST;
+    for (int attempt = 0; attempt < 100 && tempError == EEXIST; ++attempt) {
+        temp = folder + QStringLiteral("/.lumoret-%1.tmp").arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                               QLatin1Char('0'));
+        tempError = writeNewFile(temp, data);
+    }
+    if (tempError != 0) {
+        setError(error, QStringLiteral("Could not write to the folder \"%1\": %2").arg(folder, errnoText(tempError)));
+        return std::nullopt;
+    }
+
+    constexpr int MaxNumber = 10000;
+    for (int n = 1; n <= MaxNumber; ++n) {
+        const QString path = folder + u'/' + fittedName(base, numberSuffix(n), ext);
+        int result = renameNoReplaceErrno(temp, path);
+        if (result != 0 && unsupportedByFilesystem(result)) {
+            // No atomic no-replace move here (some network and FAT mounts): create the name exclusively
+            // and write into it; a failed write removes it again.
+            result = writeNewFile(path, data);
+            if (result == 0)
+                ::unlink(encoded(temp).constData());
+        }
+        if (result == 0) {
+            syncFolder(folder);
+            return path;
+        }
+        if (result != EEXIST) {
+            ::unlink(encoded(temp).constData());
+            setError(error, QStringLiteral("Could not save \"%1\": %2").arg(path, errnoText(result)));
+            return std::nullopt;
+        }
+    }
+    ::unlink(encoded(temp).constData());
+    setError(error, QStringLiteral("Could not find a free file name for \"%1\".").arg(base + ext));
+    return std::nullopt;
+}
+
+bool renameNoReplace(const QString &from, const QString &to, QString *error)
+{
+    const int result = renameNoReplaceErrno(from, to);
+    if (result == 0)
+        return true;
+    if (result == EEXIST)
+        setError(error, QStringLiteral("\"%1\" already exists.").arg(to));
+    else
+        setError(error, QStringLiteral("Could not move \"%1\" to \"%2\": %3").arg(from, to, errnoText(result)));
+    return false;
+}
+
+} // namespace SafeFileName

@@ -10,17 +10,21 @@ enum class Target { Anywhere, Library };
 
 // Replaces / \ : ? * | " < > (and % for the library) with "-"; an empty (or blank) title gives
 // "Untitled Quiz". Control characters are replaced too, and a result of "." or ".." is not returned.
+// The title is not trimmed; a long one is cut at a grapheme boundary to 200 UTF-8 bytes, leaving room
+// for a number, a suffix and an extension.
 QString fromTitle(const QString &title, Target target = Target::Anywhere);
 
 // Reduces a name from outside input (archive entry, peer, URL, spreadsheet) to one safe path component:
 // takes the last component, refuses "", ".", "..", NUL. Returns nullopt when nothing usable is left.
 std::optional<QString> component(const QString &name);
 
-// Joins folder and a single-component name and checks that the result stays inside folder (after
-// resolving "." and ".."; symlinks of the folder itself are allowed). nullopt when it would escape.
+// Joins folder and a relative name ("/" or "\" between components) and checks that the result stays
+// inside folder (after resolving "." and ".." and any symlinks below folder; symlinks of the folder itself
+// are allowed). nullopt when it would escape, names folder itself, or passes a dangling symlink.
 std::optional<QString> resolveInside(const QString &folder, const QString &name);
 
-// "base.ext", then "base 2.ext", "base 3.ext"… until a name that does not exist in folder.
+// "base.ext", then "base 2.ext", "base 3.ext"… until a name that does not exist in folder. The extension
+// may be given with or without its dot (empty: none); base is cut so the name stays within 255 bytes.
 QString uniqueName(const QString &folder, const QString &base, const QString &extension);
 
 // Creates folder/"base[ n].ext" with no-replace semantics (O_CREAT|O_EXCL), writing data, and returns

@@ -37,5 +37,7 @@ bool isWhitespaceOrNewline(char32_t c);
 qsizetype graphemeCount(const QString &text);
 // The first n graphemes of text (all of it when it has no more than n).
 QString graphemePrefix(const QString &text, qsizetype n);
+// The longest run of whole graphemes from the start whose UTF-8 form fits in maxBytes (file names).
+QString graphemePrefixUtf8(const QString &text, qsizetype maxBytes);
 
 } // namespace TextOrder

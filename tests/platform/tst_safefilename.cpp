@@ -1,11 +1,306 @@
+#include "SafeFileName.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
+
+using SafeFileName::Target;
 
 class Tst_safefilename : public QObject
 {
     Q_OBJECT
 private slots:
-    void placeholder() {}
+    void fromTitle_data();
+    void fromTitle();
+    void component_data();
+    void component();
+    void resolveInside_data();
+    void resolveInside();
+    void uniqueName();
+    void longNamesStayWithinLimit();
+    void createUniqueNeverReplaces();
+    void createUniqueErrors();
+    void renameNoReplace();
 };
+
+void Tst_safefilename::fromTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("anywhere");
+    QTest::addColumn<QString>("library");
+    const QString untitled = QStringLiteral("Untitled Quiz");
+    QTest::newRow("plain") << QStringLiteral("Volcanoes") << QStringLiteral("Volcanoes") << QStringLiteral("Volcanoes");
+    QTest::newRow("colon") << QStringLiteral("Unit 3: Volcanoes") << QStringLiteral("Unit 3- Volcanoes")
+                           << QStringLiteral("Unit 3- Volcanoes");
+    QTest::newRow("every forbidden character") << QStringLiteral("a/b\\c:d?e*f|g\"h<i>j%k")
+                                               << QStringLiteral("a-b-c-d-e-f-g-h-i-j%k")
+                                               << QStringLiteral("a-b-c-d-e-f-g-h-i-j-k");
+    QTest::newRow("runs stay runs") << QStringLiteral("a//b") << QStringLiteral("a--b") << QStringLiteral("a--b");
+    QTest::newRow("percent") << QStringLiteral("50% off") << QStringLiteral("50% off") << QStringLiteral("50- off");
+    QTest::newRow("empty") << QString() << untitled << untitled;
+    QTest::newRow("spaces") << QStringLiteral("   ") << untitled << untitled;
+    QTest::newRow("white space and line breaks") << QStringLiteral(" \t\n\u00A0\u2028") << untitled << untitled;
+    QTest::newRow("spaces kept") << QStringLiteral("  Quiz  ") << QStringLiteral("  Quiz  ")
+                                 << QStringLiteral("  Quiz  ");
+    QTest::newRow("control characters") << QStringLiteral("a\nb\tc\u007Fd") << QStringLiteral("a-b-c-d")
+                                        << QStringLiteral("a-b-c-d");
+    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << QStringLiteral("a-b")
+                         << QStringLiteral("a-b");
+    QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("-") << QStringLiteral("-");
+    QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("--") << QStringLiteral("--");
+    QTest::newRow("three dots are a name") << QStringLiteral("...") << QStringLiteral("...") << QStringLiteral("...");
+    QTest::newRow("dot dot slash") << QStringLiteral("../x") << QStringLiteral("..-x") << QStringLiteral("..-x");
+    QTest::newRow("unpaired surrogate") << QString(QChar(0xD800) + QStringLiteral("x")) << QStringLiteral("-x")
+                                        << QStringLiteral("-x");
+    QTest::newRow("unicode kept") << QStringLiteral("Caf\u00E9 \U0001F1EA\U0001F1EA e\u0301")
+                                  << QStringLiteral("Caf\u00E9 \U0001F1EA\U0001F1EA e\u0301")
+                                  << QStringLiteral("Caf\u00E9 \U0001F1EA\U0001F1EA e\u0301");
+    // Long titles are cut on a grapheme boundary within 200 bytes, leaving room for suffixes.
+    QTest::newRow("long") << QString(300, QChar(0xE9)) << QString(100, QChar(0xE9)) << QString(100, QChar(0xE9));
+    const QString family = QStringLiteral("\U0001F469\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("long, no half emoji") << QString(190, u'a') + family << QString(190, u'a')
+                                         << QString(190, u'a');
+    QTest::newRow("blank after the cut") << QStringLiteral(" ") + QStringLiteral("e") + QString(150, QChar(0x301))
+                                         << untitled << untitled;
+}
+
+void Tst_safefilename::fromTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, anywhere);
+    QFETCH(QString, library);
+    QCOMPARE(SafeFileName::fromTitle(title), anywhere);
+    QCOMPARE(SafeFileName::fromTitle(title, Target::Library), library);
+}
+
+void Tst_safefilename::component_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // "<none>" when refused
+    QTest::newRow("plain") << QStringLiteral("quiz.lumoretn") << QStringLiteral("quiz.lumoretn");
+    QTest::newRow("spaces kept") << QStringLiteral(" my quiz ") << QStringLiteral(" my quiz ");
+    QTest::newRow("parent") << QStringLiteral("../x") << QStringLiteral("x");
+    QTest::newRow("absolute") << QStringLiteral("/etc/passwd") << QStringLiteral("passwd");
+    QTest::newRow("climbing") << QStringLiteral("a/../../b") << QStringLiteral("b");
+    QTest::newRow("backslash parent") << QStringLiteral("..\\x") << QStringLiteral("x");
+    QTest::newRow("windows path") << QStringLiteral("C:\\Users\\me\\quiz.pdf") << QStringLiteral("quiz.pdf");
+    QTest::newRow("hidden kept") << QStringLiteral("dir/.notes") << QStringLiteral(".notes");
+    QTest::newRow("empty") << QString() << QStringLiteral("<none>");
+    QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("<none>");
+    QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("<none>");
+    QTest::newRow("ends in dot dot") << QStringLiteral("a/..") << QStringLiteral("<none>");
+    QTest::newRow("ends in backslash dot dot") << QStringLiteral("a\\..") << QStringLiteral("<none>");
+    QTest::newRow("folder") << QStringLiteral("dir/") << QStringLiteral("<none>");
+    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("<none>");
+    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << QStringLiteral("<none>");
+    QTest::newRow("NUL in folder part") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("/b"))
+                                        << QStringLiteral("<none>");
+}
+
+void Tst_safefilename::component()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(SafeFileName::component(name).value_or(QStringLiteral("<none>")), expected);
+}
+
+void Tst_safefilename::resolveInside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // relative to the folder; "<none>" when refused
+    QTest::newRow("plain") << QStringLiteral("quiz.lumoretn") << QStringLiteral("quiz.lumoretn");
+    QTest::newRow("dot segments inside") << QStringLiteral("./sub/../y") << QStringLiteral("y");
+    QTest::newRow("through inner link") << QStringLiteral("inner/z") << QStringLiteral("inner/z");
+    QTest::newRow("parent") << QStringLiteral("../x") << QStringLiteral("<none>");
+    QTest::newRow("absolute") << QStringLiteral("/etc/passwd") << QStringLiteral("<none>");
+    QTest::newRow("climbing") << QStringLiteral("a/../../b") << QStringLiteral("<none>");
+    QTest::newRow("backslash parent") << QStringLiteral("..\\x") << QStringLiteral("<none>");
+    QTest::newRow("empty") << QString() << QStringLiteral("<none>");
+    QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("<none>");
+    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0)) << QStringLiteral("<none>");
+    QTest::newRow("link to outside") << QStringLiteral("out") << QStringLiteral("<none>");
+    QTest::newRow("through link to outside") << QStringLiteral("out/new") << QStringLiteral("<none>");
+    QTest::newRow("dangling link") << QStringLiteral("dangling") << QStringLiteral("<none>");
+}
+
+void Tst_safefilename::resolveInside()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString folder = tmp.filePath(QStringLiteral("lib"));
+    const QString outside = tmp.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")) && QDir().mkpath(outside));
+    QVERIFY(QFile::link(outside, folder + QStringLiteral("/out")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/missing"), folder + QStringLiteral("/dangling")));
+    QVERIFY(QFile::link(folder + QStringLiteral("/sub"), folder + QStringLiteral("/inner")));
+    // The folder reached through a symlink of its own is fine.
+    const QString viaLink = tmp.filePath(QStringLiteral("lib-link"));
+    QVERIFY(QFile::link(folder, viaLink));
+
+    for (const QString &base : {folder, viaLink}) {
+        const std::optional<QString> got = SafeFileName::resolveInside(base, name);
+        if (expected == u"<none>")
+            QVERIFY2(!got, qPrintable(got.value_or(QString())));
+        else
+            QCOMPARE(got.value_or(QStringLiteral("<none>")), base + u'/' + expected);
+    }
+    QVERIFY(QDir(outside).isEmpty());
+}
+
+void Tst_safefilename::uniqueName()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    const QString base = QStringLiteral("Quiz");
+    QCOMPARE(SafeFileName::uniqueName(dir, base, QStringLiteral("lumoretn")), QStringLiteral("Quiz.lumoretn"));
+    QVERIFY(TestSupport::writeFile(dir + QStringLiteral("/Quiz.lumoretn"), "x"));
+    QCOMPARE(SafeFileName::uniqueName(dir, base, QStringLiteral(".lumoretn")), QStringLiteral("Quiz 2.lumoretn"));
+    // A dangling link or a folder holds the name too.
+    QVERIFY(QFile::link(dir + QStringLiteral("/nowhere"), dir + QStringLiteral("/Quiz 2.lumoretn")));
+    QVERIFY(QDir(dir).mkdir(QStringLiteral("Quiz 3.lumoretn")));
+    QCOMPARE(SafeFileName::uniqueName(dir, base, QStringLiteral("lumoretn")), QStringLiteral("Quiz 4.lumoretn"));
+    // Other extensions and no extension are separate names.
+    QCOMPARE(SafeFileName::uniqueName(dir, base, QStringLiteral("pdf")), QStringLiteral("Quiz.pdf"));
+    QCOMPARE(SafeFileName::uniqueName(dir, base, QString()), QStringLiteral("Quiz"));
+}
+
+void Tst_safefilename::longNamesStayWithinLimit()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    // 300 bytes of a 2-byte letter, then a 4-byte emoji: cuts must keep whole characters.
+    const QString base = QString(150, QChar(0xE9)) + QStringLiteral("\U0001F600");
+    for (int i = 0; i < 3; ++i) {
+        const QString predicted = SafeFileName::uniqueName(dir, base, QStringLiteral("lumoretn"));
+        const std::optional<QString> path =
+            SafeFileName::createUnique(dir, base, QStringLiteral("lumoretn"), "data");
+        QVERIFY(path);
+        const QString name = QFileInfo(*path).fileName();
+        QCOMPARE(name, predicted);
+        QVERIFY(name.toUtf8().size() <= 255);
+        QVERIFY(name.endsWith(i == 0 ? QStringLiteral(".lumoretn") : QStringLiteral(" %1.lumoretn").arg(i + 1)));
+        QVERIFY(!name.contains(QChar(0xFFFD)));
+    }
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+void Tst_safefilename::createUniqueNeverReplaces()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    const QString ext = QStringLiteral("lumoretn");
+    const QString base = QStringLiteral("Caf\u00E9 Quiz");
+
+    QString error;
+    const auto first = SafeFileName::createUnique(dir, base, ext, "one", &error);
+    QCOMPARE(first.value_or(error), dir + QStringLiteral("/Caf\u00E9 Quiz.lumoretn"));
+    const auto second = SafeFileName::createUnique(dir, base, ext, "two", &error);
+    QCOMPARE(second.value_or(error), dir + QStringLiteral("/Caf\u00E9 Quiz 2.lumoretn"));
+
+    // Names that appear after a caller looked (another program saving at the same moment): a file, and
+    // a dangling link that must not be followed.
+    QVERIFY(TestSupport::writeFile(dir + QStringLiteral("/Caf\u00E9 Quiz 3.lumoretn"), "keep"));
+    QVERIFY(QFile::link(dir + QStringLiteral("/target"), dir + QStringLiteral("/Caf\u00E9 Quiz 4.lumoretn")));
+    const auto fifth = SafeFileName::createUnique(dir, base, ext, QByteArray(), &error);
+    QCOMPARE(fifth.value_or(error), dir + QStringLiteral("/Caf\u00E9 Quiz 5.lumoretn"));
+    QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/target")));
+
+    // Python reads the folder back on its own: exact names in UTF-8, whole contents, no temporary left.
+    const TestSupport::ProcessResult r = TestSupport::runPython(QStringLiteral(R"(
+import os, sys
+d = sys.argv[1]
+for name in sorted(os.listdir(d)):
+    p = os.path.join(d, name)
+    kind = 'link' if os.path.islink(p) else 'file'
+    data = open(p, 'rb').read().decode() if kind == 'file' else ''
+    print(f'{name}|{kind}|{data}')
+)"),
+                                                                {dir});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(r.out),
+             QStringLiteral("Caf\u00E9 Quiz 2.lumoretn|file|two\n"
+                            "Caf\u00E9 Quiz 3.lumoretn|file|keep\n"
+                            "Caf\u00E9 Quiz 4.lumoretn|link|\n"
+                            "Caf\u00E9 Quiz 5.lumoretn|file|\n"
+                            "Caf\u00E9 Quiz.lumoretn|file|one\n"));
+
+    // Same permissions as any other file the application creates.
+    const QString plain = dir + QStringLiteral("/plain");
+    QVERIFY(TestSupport::writeFile(plain, "x"));
+    QCOMPARE(QFileInfo(*first).permissions(), QFileInfo(plain).permissions());
+}
+
+void Tst_safefilename::createUniqueErrors()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    const struct
+    {
+        const char *what;
+        QString folder;
+        QString base;
+    } cases[] = {
+        {"missing folder", dir + QStringLiteral("/missing"), QStringLiteral("Quiz")},
+        {"folder is a file", dir + QStringLiteral("/file"), QStringLiteral("Quiz")},
+        {"slash in base", dir, QStringLiteral("../Quiz")},
+        {"NUL in base", dir, QString(QStringLiteral("Qu") + QChar(0) + QStringLiteral("iz"))},
+    };
+    QVERIFY(TestSupport::writeFile(dir + QStringLiteral("/file"), "x"));
+    for (const auto &c : cases) {
+        QString error;
+        QVERIFY2(!SafeFileName::createUnique(c.folder, c.base, QStringLiteral("lumoretn"), "data", &error), c.what);
+        QVERIFY2(!error.isEmpty(), c.what);
+    }
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("file")});
+    QVERIFY(!QDir(tmp.path() + QStringLiteral("/..")).exists(QStringLiteral("Quiz.lumoretn")));
+
+    if (::geteuid() == 0)
+        QSKIP("root can write into a read-only folder");
+    const QString locked = dir + QStringLiteral("/locked");
+    QVERIFY(QDir().mkdir(locked));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    QString error;
+    QVERIFY(!SafeFileName::createUnique(locked, QStringLiteral("Quiz"), QStringLiteral("lumoretn"), "x", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QDir(locked).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void Tst_safefilename::renameNoReplace()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString a = tmp.filePath(QStringLiteral("a"));
+    const QString b = tmp.filePath(QStringLiteral("b"));
+    const QString c = tmp.filePath(QStringLiteral("c"));
+    QVERIFY(TestSupport::writeFile(a, "A"));
+    QVERIFY(TestSupport::writeFile(b, "B"));
+
+    QString error;
+    QVERIFY(!SafeFileName::renameNoReplace(a, b, &error));
+    QVERIFY(error.contains(QStringLiteral("already exists")));
+    QCOMPARE(TestSupport::readFile(a), QByteArray("A"));
+    QCOMPARE(TestSupport::readFile(b), QByteArray("B"));
+
+    QVERIFY2(SafeFileName::renameNoReplace(a, c, &error), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(a));
+    QCOMPARE(TestSupport::readFile(c), QByteArray("A"));
+
+    error.clear();
+    QVERIFY(!SafeFileName::renameNoReplace(a, tmp.filePath(QStringLiteral("d")), &error));
+    QVERIFY(!error.isEmpty());
+}
 
 QTEST_GUILESS_MAIN(Tst_safefilename)
 #include "tst_safefilename.moc"
