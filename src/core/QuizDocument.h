@@ -1,0 +1,165 @@
+#pragma once
+
+#include "Json.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+#include <utility>
+#include <variant>
+
+// The quiz document: what every quiz file of the family decodes to, and the small records that travel
+// with a running quiz.
+
+// An audio or video clip carried inside a question; data is the clip in standard Base64.
+struct QuestionMedia
+{
+    QString kind; // "audio" or "video"
+    QString ext;  // without the dot
+    QString data;
+
+    bool operator==(const QuestionMedia &other) const = default;
+};
+
+// One question. Every text field is a list, even where only the first entry is used.
+struct Question
+{
+    QStringList type;
+    QStringList prompts;
+    std::optional<QStringList> bun; // first entry: image file name inside the bundle folder ("none" = none)
+    std::optional<QStringList> answers;
+    std::optional<QStringList> checkanswers;
+    std::optional<QStringList> wronganswers;
+    std::optional<QStringList> start;
+    std::optional<QStringList> blank;
+    std::optional<QStringList> end;
+    std::optional<QStringList> refrence; // the key really is spelled this way in every file
+    std::optional<QuestionMedia> media;
+    std::optional<QString> group;
+    std::optional<qint64> order; // written by the maker; play order is key order
+
+    bool operator==(const Question &other) const = default;
+};
+
+// The content of one quiz file: question key -> question. Other top-level members are not kept.
+struct LumoretData
+{
+    QMap<QString, Question> questions;
+
+    bool operator==(const LumoretData &other) const = default;
+};
+
+using QuestionEntry = std::pair<QString, Question>;
+using PlayList = QList<QuestionEntry>;
+
+// An error the loaders report. Coded errors carry a domain and a number; every error carries a message
+// the window can show as it is.
+struct QuizError
+{
+    static constexpr const char *AnkiDomain = "LumoretAPKG";
+    static constexpr const char *LibraryDomain = "LumoretWLP";
+
+    enum AnkiCode {
+        AnkiOpenFailed = 1,
+        AnkiReadFailed = 2,
+        AnkiNoCollection = 3,
+        AnkiNoNotes = 4,
+        AnkiNoUsableCards = 5,
+    };
+    enum LibraryCode {
+        LibraryNoBundle = 10,
+        LibraryUnknownKind = 11,
+        LibraryNoCollection = 12,
+    };
+
+    enum class Kind {
+        Coded,      // domain + code
+        File,       // a file could not be read
+        Decode,     // the bytes are not a valid record
+        Archive,    // unpacking failed, or a work folder could not be made
+        NoBundle,   // a zipped bundle holds no bundle folder
+        UnsafePath, // outside input named a path outside its folder
+    };
+
+    Kind kind = Kind::Coded;
+    QString domain;
+    int code = 0;
+    QString message; // user-facing; empty only for codes that carry no text
+
+    // The text printed after "Decode error: ".
+    QString description() const;
+    // What the window shows: the message, or a plain sentence for codes without one.
+    QString userMessage() const;
+
+    static QuizError anki(AnkiCode code);
+    static QuizError library(LibraryCode code);
+    static QuizError file(const QString &path, const QString &reason);
+    static QuizError decode(const QString &what, const QString &detail);
+    static QuizError archive(const QString &reason);
+    static QuizError noBundle();
+    static QuizError unsafePath(const QString &name);
+
+    bool is(const char *errorDomain, int errorCode) const
+    {
+        return kind == Kind::Coded && domain == QLatin1String(errorDomain) && code == errorCode;
+    }
+};
+
+// The record in a bundle's "info" file.
+struct BundleInfo
+{
+    QString title;
+    QString file;
+};
+
+// One graded answer of a running quiz.
+struct QuizResult
+{
+    QUuid id;
+    QString question; // the question's key
+    QString userAnswer;
+    QStringList correctAnswers;
+    bool isCorrect = false;
+    QStringList type;
+
+    bool operator==(const QuizResult &other) const = default;
+};
+
+namespace QuizDocument {
+
+// Strict decoding: a missing required key, a null required value or a value of the wrong type anywhere
+// fails the whole document; null and missing optionals are absent; unknown keys are ignored.
+std::variant<LumoretData, QuizError> decode(const QByteArray &bytes);
+std::variant<Question, QuizError> decodeQuestion(const QJsonObject &object);
+std::variant<BundleInfo, QuizError> decodeBundleInfo(const QByteArray &bytes);
+std::variant<QuizResult, QuizError> decodeResult(const QJsonObject &object);
+
+// Encoding keeps field order and leaves absent optionals out; compact or pretty is the caller's choice.
+Json::Value toJson(const QuestionMedia &media);
+Json::Value toJson(const Question &question);
+Json::Value toJson(const LumoretData &data);
+Json::Value toJson(const QuizResult &result);
+QByteArray encode(const LumoretData &data, Json::Value::Style style = Json::Value::Style::Compact);
+
+} // namespace QuizDocument
+
+// The kind of a question, read by membership in its type list.
+enum class QuestionKind { Choice, Typed, Blank, Code, Explain };
+
+// Answer checking asks "explain", "html", "typed", "blank" in that order.
+QuestionKind checkingKind(const QStringList &type);
+inline QuestionKind checkingKind(const Question &question) { return checkingKind(question.type); }
+// The question screen and its input handling ask "explain", "typed", "blank", "html".
+QuestionKind screenKind(const QStringList &type);
+inline QuestionKind screenKind(const Question &question) { return screenKind(question.type); }
+
+// The trimmed group name; empty means ungrouped.
+QString groupName(const Question &question);
+
+// The questions in play order: keys ascending in plain Unicode order (NFC, code points), stable.
+PlayList playOrder(const LumoretData &data);

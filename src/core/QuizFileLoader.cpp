@@ -1,0 +1,199 @@
+#include "QuizFileLoader.h"
+
+#include "AnkiReader.h"
+#include "SafeFileName.h"
+#include "Unzip.h"
+#include "WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+std::variant<QByteArray, QuizError> readWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QuizError::file(path, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QuizError::file(path, file.errorString());
+    return bytes;
+}
+
+// A fresh work folder with the archive unpacked into its "content" subfolder (Unzip wants a
+// destination that does not exist yet).
+std::optional<QuizError> unpack(const QString &archivePath, WorkFolder &job, QString *content)
+{
+    if (!job.isValid())
+        return QuizError::archive(QStringLiteral("Could not create a work folder: %1").arg(job.errorString()));
+    *content = job.filePath(QStringLiteral("content"));
+    const Unzip::Result result = Unzip::extract(archivePath, *content);
+    if (!result.ok)
+        return QuizError::archive(result.error);
+    return std::nullopt;
+}
+
+// "collection.anki21" first, else "collection.anki2"; the newer "collection.anki21b" is not read.
+std::optional<QString> collectionIn(const QString &folder)
+{
+    for (const char *name : {"collection.anki21", "collection.anki2"}) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return std::nullopt;
+}
+
+// One typed question per note with a non-empty front, keyed by its position among all notes read.
+QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const QMap<QString, QString> *media)
+{
+    QMap<QString, Question> questions;
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        const QStringList &fields = notes[i].fields;
+        if (fields.isEmpty())
+            continue;
+        const QString front = AnkiReader::plainText(fields[0]);
+        if (front.isEmpty())
+            continue;
+        Question q;
+        q.type = QStringList{QStringLiteral("typed")};
+        q.prompts = QStringList{front};
+        q.answers = QStringList{fields.size() > 1 ? AnkiReader::plainText(fields[1]) : QString()};
+        if (media) {
+            const QStringList sources = AnkiReader::imageSources(fields[0]);
+            if (!sources.isEmpty()) {
+                if (const auto name = AnkiReader::pictureName(sources.first(), *media))
+                    q.bun = QStringList{*name};
+            }
+        }
+        questions.insert(QStringLiteral("Anki %1").arg(i + 1), std::move(q));
+    }
+    return questions;
+}
+
+} // namespace
+
+std::variant<LoadedQuizFile, QuizError> QuizFileLoader::load(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("apkg"))
+        return importAnki(path);
+    if (extension == QLatin1String("lumbun"))
+        return openBundleArchive(path);
+    if (extension == QLatin1String("lumoretbundle"))
+        return loadBundle(path);
+    auto data = readQuizJson(path);
+    if (auto *error = std::get_if<QuizError>(&data))
+        return *error;
+    return LoadedQuizFile{std::get<LumoretData>(std::move(data)), QString(), QString()};
+}
+
+std::variant<LumoretData, QuizError> QuizFileLoader::readQuizJson(const QString &path)
+{
+    auto bytes = readWholeFile(path);
+    if (auto *error = std::get_if<QuizError>(&bytes))
+        return *error;
+    return QuizDocument::decode(std::get<QByteArray>(bytes));
+}
+
+std::variant<LoadedQuizFile, QuizError> QuizFileLoader::loadBundle(const QString &folder)
+{
+    auto infoBytes = readWholeFile(folder + QLatin1String("/info"));
+    if (auto *error = std::get_if<QuizError>(&infoBytes))
+        return *error;
+    auto info = QuizDocument::decodeBundleInfo(std::get<QByteArray>(infoBytes));
+    if (auto *error = std::get_if<QuizError>(&info))
+        return *error;
+
+    // "file" comes from the bundle itself: it may only name a file directly inside the bundle.
+    const QString name = std::get<BundleInfo>(info).file;
+    const auto component = SafeFileName::component(name);
+    const auto quizPath = component && *component == name ? SafeFileName::resolveInside(folder, name)
+                                                           : std::nullopt;
+    if (!quizPath)
+        return QuizError::unsafePath(name);
+
+    auto data = readQuizJson(*quizPath);
+    if (auto *error = std::get_if<QuizError>(&data))
+        return *error;
+    return LoadedQuizFile{std::get<LumoretData>(std::move(data)), QFileInfo(folder).absoluteFilePath(), QString()};
+}
+
+std::variant<LoadedQuizFile, QuizError> QuizFileLoader::openBundleArchive(const QString &path)
+{
+    WorkFolder job;
+    QString content;
+    if (auto error = unpack(path, job, &content))
+        return *error;
+
+    const QFileInfoList children = QDir(content).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &child : children) {
+        if (child.suffix() != QLatin1String("lumoretbundle"))
+            continue;
+        auto loaded = loadBundle(child.absoluteFilePath());
+        if (auto *quiz = std::get_if<LoadedQuizFile>(&loaded))
+            quiz->workFolder = job.release();
+        return loaded;
+    }
+    return QuizError::noBundle();
+}
+
+std::variant<LoadedQuizFile, QuizError> QuizFileLoader::importAnki(const QString &path)
+{
+    WorkFolder job(QStringLiteral("LumoretAPKG-"));
+    QString content;
+    if (auto error = unpack(path, job, &content))
+        return *error;
+
+    const auto database = collectionIn(content);
+    if (!database)
+        return QuizError::anki(QuizError::AnkiNoCollection);
+    auto notes = AnkiReader::readNotes(*database);
+    if (auto *error = std::get_if<QuizError>(&notes))
+        return *error;
+    if (std::get<QList<AnkiNote>>(notes).isEmpty())
+        return QuizError::anki(QuizError::AnkiNoNotes);
+
+    const QMap<QString, QString> media = AnkiReader::readMediaMap(content);
+    LumoretData data;
+    data.questions = questionsFromNotes(std::get<QList<AnkiNote>>(notes), &media);
+    if (data.questions.isEmpty())
+        return QuizError::anki(QuizError::AnkiNoUsableCards);
+    return LoadedQuizFile{std::move(data), content, job.release()};
+}
+
+std::variant<QMap<QString, Question>, QuizError> QuizFileLoader::questionsFromAnkiPackage(const QString &path)
+{
+    // Nothing here needs the unpacked files after the call, so the job folder goes with it.
+    WorkFolder job(QStringLiteral("LumoretWLP-"));
+    QString content;
+    if (auto error = unpack(path, job, &content))
+        return *error;
+
+    const auto database = collectionIn(content);
+    if (!database)
+        return QuizError::library(QuizError::LibraryNoCollection);
+    auto notes = AnkiReader::readNotes(*database);
+    if (auto *error = std::get_if<QuizError>(&notes))
+        return *error;
+    return questionsFromNotes(std::get<QList<AnkiNote>>(notes), nullptr);
+}
+
+std::optional<QString> QuizFileLoader::questionImagePath(const QString &bundleFolder, const Question &question)
+{
+    if (bundleFolder.isEmpty() || !question.bun || question.bun->isEmpty())
+        return std::nullopt;
+    const QString &name = question.bun->first();
+    if (name == QLatin1String("none"))
+        return std::nullopt;
+    const auto component = SafeFileName::component(name);
+    if (!component || *component != name)
+        return std::nullopt;
+    const auto path = SafeFileName::resolveInside(bundleFolder, name);
+    if (!path || !QFileInfo(*path).isFile())
+        return std::nullopt;
+    return path;
+}

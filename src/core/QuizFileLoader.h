@@ -1,0 +1,43 @@
+#pragma once
+
+#include "QuizDocument.h"
+
+#include <QMap>
+#include <QString>
+#include <optional>
+#include <variant>
+
+// A quiz file opened from disk.
+struct LoadedQuizFile
+{
+    LumoretData data;
+    // Where the question pictures live: the bundle folder, or the unpacked Anki package. Empty for JSON.
+    QString bundleFolder;
+    // The work folder this load unpacked into (zipped bundles, Anki packages); empty otherwise. The caller
+    // owns it and removes it with WorkFolder::removeFolder once the quiz is replaced, or at exit.
+    QString workFolder;
+};
+
+// Opens every kind of quiz file into a LumoretData. Nothing here touches a view model; a failed load
+// leaves no work folder behind.
+class QuizFileLoader
+{
+public:
+    // Chooses by the lower-cased extension: "apkg", "lumbun", "lumoretbundle" (a folder), else quiz JSON.
+    static std::variant<LoadedQuizFile, QuizError> load(const QString &path);
+
+    // A quiz JSON file.
+    static std::variant<LumoretData, QuizError> readQuizJson(const QString &path);
+    // A bundle folder: "info" names the quiz file inside it.
+    static std::variant<LoadedQuizFile, QuizError> loadBundle(const QString &folder);
+    // A zipped bundle: the first "*.lumoretbundle" folder at the archive's top level.
+    static std::variant<LoadedQuizFile, QuizError> openBundleArchive(const QString &path);
+    // An Anki package: one typed question per note with a front ("Anki 1", "Anki 2", ...).
+    static std::variant<LoadedQuizFile, QuizError> importAnki(const QString &path);
+    // The same questions without pictures, for the whole-library quiz; may be empty. The unpacked
+    // package is removed before returning.
+    static std::variant<QMap<QString, Question>, QuizError> questionsFromAnkiPackage(const QString &path);
+
+    // The picture file of a question inside bundleFolder, when it names one safely and the file exists.
+    static std::optional<QString> questionImagePath(const QString &bundleFolder, const Question &question);
+};

@@ -1,0 +1,228 @@
+#include "QuizDocument.h"
+
+#include <QTest>
+
+class Tst_quizdocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void strictDecoding_data();
+    void strictDecoding();
+    void allFieldsRoundTrip();
+    void kindReaders_data();
+    void kindReaders();
+    void groupNames();
+    void playOrder_data();
+    void playOrder();
+    void quizResultJson();
+    void errorTexts();
+};
+
+namespace {
+
+LumoretData decoded(const QByteArray &json)
+{
+    auto result = QuizDocument::decode(json);
+    if (auto *error = std::get_if<QuizError>(&result))
+        qWarning("unexpected error: %s", qPrintable(error->description()));
+    return std::get<LumoretData>(result);
+}
+
+} // namespace
+
+void Tst_quizdocument::strictDecoding_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("ok");
+
+    auto q = [](const char *body) -> QByteArray { return QByteArray(R"({"questions":{"q1":{)") + body + "}}}"; };
+    const char *base = R"("type":["typed"],"prompts":["P"])";
+    auto with = [&](const char *extra) -> QByteArray { return q(QByteArray(QByteArray(base) + "," + extra).constData()); };
+
+    QTest::newRow("empty questions") << QByteArray(R"({"questions":{}})") << true;
+    QTest::newRow("title is dropped") << QByteArray(R"({"title":"T","questions":{}})") << true;
+    QTest::newRow("unknown keys") << with(R"("colour":"red","extra":{"a":1})") << true;
+    QTest::newRow("optionals null") << with(R"("bun":null,"media":null,"group":null,"order":null)") << true;
+    QTest::newRow("order integral") << with(R"("order":3)") << true;
+    QTest::newRow("empty lists") << q(R"("type":[],"prompts":[])") << true;
+    QTest::newRow("media extra key") << with(R"("media":{"kind":"audio","ext":"m4a","data":"","x":1})") << true;
+
+    QTest::newRow("not json") << QByteArray("questions: none") << false;
+    QTest::newRow("top level array") << QByteArray("[]") << false;
+    QTest::newRow("no questions") << QByteArray(R"({"title":"T"})") << false;
+    QTest::newRow("questions array") << QByteArray(R"({"questions":[]})") << false;
+    QTest::newRow("question null") << QByteArray(R"({"questions":{"q1":null}})") << false;
+    QTest::newRow("type missing") << q(R"("prompts":["P"])") << false;
+    QTest::newRow("type null") << q(R"("type":null,"prompts":["P"])") << false;
+    QTest::newRow("type single text") << q(R"("type":"typed","prompts":["P"])") << false;
+    QTest::newRow("prompts missing") << q(R"("type":["typed"])") << false;
+    QTest::newRow("number in list") << q(R"("type":["typed", 2],"prompts":["P"])") << false;
+    QTest::newRow("bun text") << with(R"("bun":"a.png")") << false;
+    QTest::newRow("group list") << with(R"("group":["G"])") << false;
+    QTest::newRow("order fractional") << with(R"("order":2.5)") << false;
+    QTest::newRow("order text") << with(R"("order":"2")") << false;
+    QTest::newRow("media no data") << with(R"("media":{"kind":"audio","ext":"m4a"})") << false;
+    QTest::newRow("media data number") << with(R"("media":{"kind":"audio","ext":"m4a","data":1})") << false;
+    QTest::newRow("media list") << with(R"("media":[])") << false;
+    QTest::newRow("one bad question fails all")
+        << QByteArray(R"({"questions":{"a":{"type":["typed"],"prompts":["P"]},"b":{"type":["typed"]}}})") << false;
+}
+
+void Tst_quizdocument::strictDecoding()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, ok);
+    const auto result = QuizDocument::decode(json);
+    QCOMPARE(std::holds_alternative<LumoretData>(result), ok);
+    if (!ok) {
+        const auto &error = std::get<QuizError>(result);
+        QCOMPARE(error.kind, QuizError::Kind::Decode);
+        QVERIFY(!error.description().isEmpty());
+    }
+}
+
+void Tst_quizdocument::allFieldsRoundTrip()
+{
+    const QByteArray json = R"({"title":"Dropped","questions":{"k":{
+        "order":7,"group":" G ","media":{"data":"AAE=","ext":"m4a","kind":"audio"},
+        "refrence":["<p>"],"end":["e"],"blank":["b"],"start":["s"],"wronganswers":["w1","w2"],
+        "checkanswers":["c"],"answers":["a"],"bun":["pic.png"],"prompts":["P"],"type":["2choice"]},
+        "plain":{"prompts":["Q"],"type":["typed"],"bun":null}}})";
+    const LumoretData data = decoded(json);
+    QCOMPARE(data.questions.size(), 2);
+
+    const Question &k = data.questions.value(QStringLiteral("k"));
+    QCOMPARE(k.type, QStringList{QStringLiteral("2choice")});
+    QCOMPARE(k.wronganswers.value(), QStringList({QStringLiteral("w1"), QStringLiteral("w2")}));
+    QCOMPARE(k.refrence.value(), QStringList{QStringLiteral("<p>")});
+    QCOMPARE(k.group.value(), QStringLiteral(" G "));
+    QCOMPARE(k.order.value(), qint64(7));
+    QCOMPARE(k.media.value(), (QuestionMedia{QStringLiteral("audio"), QStringLiteral("m4a"), QStringLiteral("AAE=")}));
+    const Question &plain = data.questions.value(QStringLiteral("plain"));
+    QVERIFY(!plain.bun && !plain.media && !plain.group && !plain.order);
+
+    // Field order of the table, absent optionals left out, no "title".
+    const QByteArray expected =
+        R"({"questions":{"k":{"type":["2choice"],"prompts":["P"],"bun":["pic.png"],"answers":["a"],)"
+        R"("checkanswers":["c"],"wronganswers":["w1","w2"],"start":["s"],"blank":["b"],"end":["e"],)"
+        R"("refrence":["<p>"],"media":{"kind":"audio","ext":"m4a","data":"AAE="},"group":" G ","order":7},)"
+        R"("plain":{"type":["typed"],"prompts":["Q"]}}})";
+    QCOMPARE(QuizDocument::encode(data), expected);
+    QCOMPARE(decoded(QuizDocument::encode(data, Json::Value::Style::Pretty)), data);
+}
+
+void Tst_quizdocument::kindReaders_data()
+{
+    QTest::addColumn<QStringList>("type");
+    QTest::addColumn<QuestionKind>("checking");
+    QTest::addColumn<QuestionKind>("screen");
+
+    using K = QuestionKind;
+    QTest::newRow("empty") << QStringList{} << K::Choice << K::Choice;
+    QTest::newRow("2choice") << QStringList{"2choice"} << K::Choice << K::Choice;
+    QTest::newRow("unknown") << QStringList{"essay"} << K::Choice << K::Choice;
+    QTest::newRow("capitals") << QStringList{"TYPED"} << K::Choice << K::Choice;
+    QTest::newRow("typed") << QStringList{"typed"} << K::Typed << K::Typed;
+    QTest::newRow("blank") << QStringList{"blank"} << K::Blank << K::Blank;
+    QTest::newRow("html") << QStringList{"html"} << K::Code << K::Code;
+    QTest::newRow("explain") << QStringList{"explain"} << K::Explain << K::Explain;
+    QTest::newRow("html+typed differ") << QStringList{"html", "typed"} << K::Code << K::Typed;
+    QTest::newRow("blank+html differ") << QStringList{"blank", "html"} << K::Code << K::Blank;
+    QTest::newRow("typed+blank") << QStringList{"typed", "blank"} << K::Typed << K::Typed;
+    QTest::newRow("explain wins late") << QStringList{"2choice", "typed", "explain"} << K::Explain << K::Explain;
+}
+
+void Tst_quizdocument::kindReaders()
+{
+    QFETCH(QStringList, type);
+    QFETCH(QuestionKind, checking);
+    QFETCH(QuestionKind, screen);
+    QCOMPARE(checkingKind(type), checking);
+    QCOMPARE(screenKind(type), screen);
+}
+
+void Tst_quizdocument::groupNames()
+{
+    Question q;
+    QCOMPARE(groupName(q), QString());
+    q.group = QStringLiteral("  Cells \n");
+    QCOMPARE(groupName(q), QStringLiteral("Cells"));
+    q.group = QStringLiteral("   ");
+    QCOMPARE(groupName(q), QString());
+}
+
+void Tst_quizdocument::playOrder_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("no numeric order") << QStringList{"Q2", "Q10", "Q1"} << QStringList{"Q1", "Q10", "Q2"};
+    QTest::newRow("no case folding") << QStringList{"banana", "Cherry"} << QStringList{"Cherry", "banana"};
+    QTest::newRow("anki keys") << QStringList{"Anki 2", "Anki 19", "Anki 10", "Anki 1"}
+                               << QStringList{"Anki 1", "Anki 10", "Anki 19", "Anki 2"};
+    // Decomposed "é" sorts as the composed one (U+00E9), after "f", not as "e".
+    QTest::newRow("nfc") << QStringList{QStringLiteral("e\u0301b"), QStringLiteral("\u00e9a"), "f"}
+                         << QStringList{"f", QStringLiteral("\u00e9a"), QStringLiteral("e\u0301b")};
+    // Code points, not UTF-16 units: U+1F600 (a surrogate pair) sorts after U+FF01.
+    QTest::newRow("astral") << QStringList{QStringLiteral("\U0001F600"), QStringLiteral("\uFF01")}
+                            << QStringList{QStringLiteral("\uFF01"), QStringLiteral("\U0001F600")};
+}
+
+void Tst_quizdocument::playOrder()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, expected);
+    LumoretData data;
+    for (const QString &key : keys) {
+        Question q;
+        q.prompts = QStringList{key};
+        data.questions.insert(key, q);
+    }
+    const PlayList list = ::playOrder(data);
+    QStringList order;
+    for (const auto &[key, question] : list) {
+        QCOMPARE(question.prompts.first(), key);
+        order << key;
+    }
+    QCOMPARE(order, expected);
+}
+
+void Tst_quizdocument::quizResultJson()
+{
+    const QuizResult result{QUuid(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}")), QStringLiteral("q1"),
+                            QStringLiteral(" Paris "), QStringList{"paris"}, true, QStringList{"typed"}};
+    const QByteArray json = QuizDocument::toJson(result).compact().value();
+    QCOMPARE(json, QByteArray(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","question":"q1","userAnswer":" Paris ",)"
+                              R"("correctAnswers":["paris"],"isCorrect":true,"type":["typed"]})"));
+    const auto object = Json::parseObject(json);
+    QVERIFY(object);
+    const auto back = QuizDocument::decodeResult(*object);
+    QVERIFY(std::holds_alternative<QuizResult>(back));
+    QCOMPARE(std::get<QuizResult>(back), result);
+
+    QJsonObject missing = *object;
+    missing.remove(QStringLiteral("isCorrect"));
+    QVERIFY(std::holds_alternative<QuizError>(QuizDocument::decodeResult(missing)));
+}
+
+void Tst_quizdocument::errorTexts()
+{
+    const QuizError noCollection = QuizError::anki(QuizError::AnkiNoCollection);
+    QCOMPARE(noCollection.domain, QStringLiteral("LumoretAPKG"));
+    QCOMPARE(noCollection.code, 3);
+    QCOMPARE(noCollection.message, QStringLiteral("This APKG does not contain an Anki collection."));
+    QVERIFY(noCollection.description().contains(noCollection.message));
+    QVERIFY(noCollection.description().contains(QStringLiteral("LumoretAPKG")));
+    QCOMPARE(QuizError::anki(QuizError::AnkiReadFailed).message, QStringLiteral("Could not read Anki notes."));
+
+    // Codes without a message of their own still give the window a sentence to show.
+    const QuizError wlp = QuizError::library(QuizError::LibraryNoCollection);
+    QVERIFY(wlp.message.isEmpty());
+    QVERIFY(wlp.is(QuizError::LibraryDomain, 12));
+    QVERIFY(!wlp.userMessage().isEmpty());
+    QVERIFY(wlp.description().contains(QStringLiteral("LumoretWLP")));
+    QCOMPARE(QuizError::noBundle().description(), QStringLiteral("This archive contains no quiz bundle."));
+}
+
+QTEST_GUILESS_MAIN(Tst_quizdocument)
+#include "tst_quizdocument.moc"

@@ -1,0 +1,471 @@
+#include "AnkiReader.h"
+#include "QuizFileLoader.h"
+#include "TestSupport.h"
+#include "WorkFolder.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
+using QuestionTable = QMap<QString, Question>;
+
+namespace {
+
+// Packages and zipped bundles made with python's own sqlite3 and zipfile, so the readers are judged on
+// files they did not write.
+const char *FixtureScript = R"PY(
+import json, os, sqlite3, sys, zipfile
+out = sys.argv[1]
+
+def collection(path, notes, page_size=None, table=True):
+    con = sqlite3.connect(path)
+    if page_size:
+        con.execute('PRAGMA page_size=%d' % page_size)
+    if table:
+        con.execute('CREATE TABLE notes (id INTEGER PRIMARY KEY, guid TEXT, flds TEXT)')
+        for nid, flds in notes:
+            con.execute('INSERT INTO notes (id, guid, flds) VALUES (?, ?, ?)', (nid, 'g%d' % nid, flds))
+    else:
+        con.execute('CREATE TABLE cards (id INTEGER PRIMARY KEY)')
+    con.commit()
+    con.close()
+    with open(path, 'rb') as f:
+        data = f.read()
+    os.remove(path)
+    return data
+
+def package(name, members):
+    with zipfile.ZipFile(os.path.join(out, name), 'w', zipfile.ZIP_DEFLATED) as z:
+        for arcname, data in members:
+            z.writestr(arcname, data)
+
+tmp = os.path.join(out, 'tmp.db')
+S = '\x1f'
+# Inserted out of id order: the reader sorts by id.
+deck = collection(tmp, [
+    (30, 'One field only'),
+    (10, '<img src="cat.jpg"> What is <b>this</b>?' + S + 'A&nbsp;cat<br>on a mat'),
+    (20, '<img src="cat.jpg">' + S + 'Image only'),
+    (40, '{{c1::Paris}} is in France' + S + 'Paris'),
+    (50, "<IMG class='x' SRC='0'>Src is a stored name" + S + 'b'),
+    (60, '<img src="../../evil.png">Escaping src' + S + 'b'),
+    (70, '<img src="dog.png">Unknown picture' + S + 'b'),
+    (80, '<img src="sub/../x.png">Src with a folder' + S + 'b'),
+    (90, '<img src="evil">Map value escapes' + S + 'b'),
+    (100, '' + S + ''),
+    (110, 'T' + S + ''),
+    (120, 'U'),
+])
+media = json.dumps({'0': 'cat.jpg', '1': 7, '../escape.png': 'evil'})
+package('deck.apkg', [('collection.anki2', deck), ('media', media), ('0', b'JPEGDATA')])
+package('newer.apkg', [('collection.anki21', collection(tmp, [(1, 'new' + S + 'x')])),
+                       ('collection.anki2', collection(tmp, [(1, 'old' + S + 'x')])), ('media', '{}')])
+package('nocollection.apkg', [('media', '{}')])
+package('anki21b.apkg', [('collection.anki21b', b'zstd data'), ('media', '{}')])
+package('nonotes.apkg', [('collection.anki2', collection(tmp, [])), ('media', '{}')])
+package('emptyfronts.apkg', [('collection.anki2', collection(tmp, [
+    (1, '<img src="cat.jpg">' + S + 'x'), (2, ' <br /> &nbsp; ' + S + 'y'), (3, '')])), ('media', '{}')])
+package('notable.apkg', [('collection.anki2', collection(tmp, [], table=False)), ('media', '{}')])
+package('garbage.apkg', [('collection.anki2', b'this is not a database at all' * 100), ('media', '{}')])
+big = collection(tmp, [(i, 'front %d' % i + S + 'back ' + 'x' * 100) for i in range(1, 301)], page_size=1024)
+big = big[:20 * 1024] + b'\xff' * 1024 + big[21 * 1024:]
+package('damaged.apkg', [('collection.anki2', big), ('media', '{}')])
+
+info = json.dumps({'title': 'Quiz', 'file': 'quiz.lumoret'})
+quiz = json.dumps({'questions': {'q1': {'type': ['typed'], 'prompts': ['P'], 'bun': ['pic.png']}}})
+def bundle(prefix):
+    return [(prefix + 'info', info), (prefix + 'quiz.lumoret', quiz), (prefix + 'pic.png', b'PNG')]
+package('quiz.lumbun', [('README.txt', 'x')] + bundle('Quiz.lumoretbundle/'))
+package('nested.lumbun', bundle('Outer/Quiz.lumoretbundle/'))
+package('capitals.lumbun', bundle('Quiz.LUMORETBUNDLE/'))
+package('slip.lumbun', bundle('Quiz.lumoretbundle/') + [('../../../../escaped.txt', 'gotcha')])
+package('absolute.lumbun', bundle('Quiz.lumoretbundle/') + [('/tmp/escaped-absolute.txt', 'gotcha')])
+)PY";
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QFileInfo(it.next()).fileName();
+    return names;
+}
+
+// The error text of a failed load, for test messages; never touches a successful result.
+template <typename Result>
+const char *describe(const Result &result)
+{
+    static QByteArray text;
+    const auto *error = std::get_if<QuizError>(&result);
+    text = error ? error->description().toUtf8() : QByteArray("no error");
+    return text.constData();
+}
+
+// The error of a load that should have failed; an unexpected success gives an empty error (and its work
+// folder is removed, so one failure does not cascade into the next test).
+template <typename Result>
+QuizError errorOf(const Result &result)
+{
+    if (const auto *error = std::get_if<QuizError>(&result))
+        return *error;
+    if constexpr (std::is_same_v<Result, std::variant<LoadedQuizFile, QuizError>>)
+        WorkFolder::removeFolder(std::get<LoadedQuizFile>(result).workFolder);
+    return QuizError{QuizError::Kind::Coded, QString(), -1, QString()};
+}
+
+QStringList workFolderEntries()
+{
+    return QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class Tst_quizfileloader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void plainText_data();
+    void plainText();
+    void imageSources();
+    void pictureNames_data();
+    void pictureNames();
+
+    void ankiImport();
+    void ankiErrors_data();
+    void ankiErrors();
+    void wholeLibraryAnki();
+
+    void jsonByExtension();
+    void jsonErrors();
+    void bundleFolder();
+    void bundleInfoErrors_data();
+    void bundleInfoErrors();
+    void questionImagePaths();
+    void zippedBundle();
+    void zippedBundleErrors_data();
+    void zippedBundleErrors();
+
+private:
+    QString fixture(const QString &name) const { return m_dir.filePath(name); }
+    QString makeBundle(const QString &name, const QByteArray &info);
+
+    QTemporaryDir m_dir;
+    QStringList m_loadedWorkFolders;
+};
+
+void Tst_quizfileloader::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const auto result = TestSupport::runPython(QString::fromUtf8(FixtureScript), {m_dir.path()});
+    QVERIFY2(result.exitCode == 0, result.err.constData());
+    QVERIFY(!WorkFolder::root().isEmpty());
+}
+
+void Tst_quizfileloader::cleanup()
+{
+    for (const QString &folder : std::as_const(m_loadedWorkFolders))
+        QVERIFY(WorkFolder::removeFolder(folder));
+    m_loadedWorkFolders.clear();
+    // Every test leaves the work folder as it found it: loads that fail must clean up after themselves.
+    QCOMPARE(workFolderEntries(), QStringList());
+}
+
+void Tst_quizfileloader::plainText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("line breaks any case") << "a<br>b<BR/>c<Br />d" << "a\nb\nc\nd";
+    QTest::newRow("tags removed") << "<div class=\"x\"><b>bold</b> text</div>" << "bold text";
+    QTest::newRow("entities") << "&lt;p&gt; &quot;q&quot; &#39;s&#39; a&nbsp;b &amp; c" << "<p> \"q\" 's' a b & c";
+    QTest::newRow("escaped entity decodes twice") << "&amp;lt;" << "<";
+    QTest::newRow("entity tags survive tag removal") << "&lt;b&gt;x&lt;/b&gt;" << "<b>x</b>";
+    QTest::newRow("trimmed") << "  <br> \n text \t<br/>" << "text";
+    QTest::newRow("only an image") << "<img src=\"cat.jpg\">" << "";
+    QTest::newRow("cloze kept") << "{{c1::Paris}}" << "{{c1::Paris}}";
+}
+
+void Tst_quizfileloader::plainText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(AnkiReader::plainText(html), text);
+}
+
+void Tst_quizfileloader::imageSources()
+{
+    QCOMPARE(AnkiReader::imageSources(
+                 QStringLiteral("<img src=\"a.jpg\">x<IMG alt='y' SRC = 'b c.png'/><img src=\"\"><img alt=x>")),
+             QStringList({QStringLiteral("a.jpg"), QStringLiteral("b c.png")}));
+    QCOMPARE(AnkiReader::imageSources(QStringLiteral("no pictures")), QStringList());
+}
+
+void Tst_quizfileloader::pictureNames_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name"); // empty: no picture
+
+    QTest::newRow("src is a value: its key") << "cat.jpg" << "0";
+    QTest::newRow("src is a key") << "1" << "1";
+    QTest::newRow("src unknown") << "dog.png" << "dog.png";
+    QTest::newRow("src escapes") << "../../etc/passwd" << "";
+    QTest::newRow("src absolute") << "/etc/passwd" << "";
+    QTest::newRow("src with folder") << "a/b.png" << "";
+    QTest::newRow("key escapes") << "evil" << "";
+    QTest::newRow("dot dot") << ".." << "";
+}
+
+void Tst_quizfileloader::pictureNames()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    const QMap<QString, QString> media{{QStringLiteral("0"), QStringLiteral("cat.jpg")},
+                                       {QStringLiteral("1"), QStringLiteral("dog.jpg")},
+                                       {QStringLiteral("../x"), QStringLiteral("evil")}};
+    QCOMPARE(AnkiReader::pictureName(source, media).value_or(QString()), name);
+}
+
+void Tst_quizfileloader::ankiImport()
+{
+    const QString copy = fixture(QStringLiteral("DECK.APKG")); // the extension is compared in lower case
+    QVERIFY(QFile::copy(fixture(QStringLiteral("deck.apkg")), copy));
+    auto result = QuizFileLoader::load(copy);
+    QVERIFY2(std::holds_alternative<LoadedQuizFile>(result), describe(result));
+    const LoadedQuizFile loaded = std::get<LoadedQuizFile>(result);
+    m_loadedWorkFolders << loaded.workFolder;
+
+    QVERIFY(QFileInfo(loaded.workFolder).fileName().startsWith(QLatin1String("LumoretAPKG-")));
+    QVERIFY(loaded.bundleFolder.startsWith(loaded.workFolder + QLatin1Char('/')));
+
+    // Keys count every note read (image-only and empty fronts too), so they have gaps.
+    const auto &q = loaded.data.questions;
+    QCOMPARE(q.keys(), QStringList({"Anki 1", "Anki 11", "Anki 12", "Anki 3", "Anki 4", "Anki 5", "Anki 6",
+                                    "Anki 7", "Anki 8", "Anki 9"}));
+
+    const Question first = q.value(QStringLiteral("Anki 1"));
+    QCOMPARE(first.type, QStringList{"typed"});
+    QCOMPARE(first.prompts, QStringList{"What is this?"});
+    QCOMPARE(first.answers.value(), QStringList{"A cat\non a mat"});
+    QCOMPARE(first.bun.value(), QStringList{"0"}); // the stored file, not the name the card uses
+    QVERIFY(!first.checkanswers && !first.media && !first.group && !first.order);
+    QCOMPARE(readFile(QuizFileLoader::questionImagePath(loaded.bundleFolder, first).value()), QByteArray("JPEGDATA"));
+
+    QCOMPARE(q.value(QStringLiteral("Anki 3")).prompts, QStringList{"One field only"});
+    QCOMPARE(q.value(QStringLiteral("Anki 3")).answers.value(), QStringList{QString()});
+    QVERIFY(!q.value(QStringLiteral("Anki 3")).bun);
+    QCOMPARE(q.value(QStringLiteral("Anki 4")).prompts, QStringList{"{{c1::Paris}} is in France"});
+    QCOMPARE(q.value(QStringLiteral("Anki 5")).bun.value(), QStringList{"0"});
+    QVERIFY(!q.value(QStringLiteral("Anki 6")).bun);                            // ../../evil.png
+    QCOMPARE(q.value(QStringLiteral("Anki 7")).bun.value(), QStringList{"dog.png"});
+    QVERIFY(!q.value(QStringLiteral("Anki 8")).bun);                            // sub/../x.png
+    QVERIFY(!q.value(QStringLiteral("Anki 9")).bun);                            // maps to ../escape.png
+    QCOMPARE(q.value(QStringLiteral("Anki 9")).prompts, QStringList{"Map value escapes"});
+    QCOMPARE(q.value(QStringLiteral("Anki 12")).answers.value(), QStringList{QString()});
+
+    // collection.anki21 is preferred over collection.anki2.
+    auto newer = QuizFileLoader::importAnki(fixture(QStringLiteral("newer.apkg")));
+    QVERIFY(std::holds_alternative<LoadedQuizFile>(newer));
+    m_loadedWorkFolders << std::get<LoadedQuizFile>(newer).workFolder;
+    QCOMPARE(std::get<LoadedQuizFile>(newer).data.questions.value(QStringLiteral("Anki 1")).prompts,
+             QStringList{"new"});
+}
+
+void Tst_quizfileloader::ankiErrors_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("no collection") << "nocollection.apkg" << 3;
+    QTest::newRow("only anki21b") << "anki21b.apkg" << 3;
+    QTest::newRow("no notes") << "nonotes.apkg" << 4;
+    QTest::newRow("all fronts empty") << "emptyfronts.apkg" << 5;
+    QTest::newRow("no notes table") << "notable.apkg" << 2;
+    QTest::newRow("not a database") << "garbage.apkg" << 2;
+    // Rows fail part-way through: an error, not the first half of the deck.
+    QTest::newRow("damaged pages") << "damaged.apkg" << 2;
+}
+
+void Tst_quizfileloader::ankiErrors()
+{
+    QFETCH(QString, file);
+    QFETCH(int, code);
+    const auto result = QuizFileLoader::load(fixture(file));
+    const QuizError error = errorOf(result);
+    QVERIFY2(error.is(QuizError::AnkiDomain, code), qPrintable(error.description()));
+    QVERIFY(!error.userMessage().isEmpty());
+}
+
+void Tst_quizfileloader::wholeLibraryAnki()
+{
+    auto deck = QuizFileLoader::questionsFromAnkiPackage(fixture(QStringLiteral("deck.apkg")));
+    QVERIFY(std::holds_alternative<QuestionTable>(deck));
+    const auto questions = std::get<QuestionTable>(deck);
+    QCOMPARE(questions.size(), 10);
+    for (const Question &q : questions)
+        QVERIFY(!q.bun);
+    QCOMPARE(questions.value(QStringLiteral("Anki 1")).prompts, QStringList{"What is this?"});
+
+    // Packages the quiz window refuses still give an empty table here.
+    for (const char *name : {"nonotes.apkg", "emptyfronts.apkg"}) {
+        auto empty = QuizFileLoader::questionsFromAnkiPackage(fixture(QLatin1String(name)));
+        QVERIFY(std::holds_alternative<QuestionTable>(empty));
+        QVERIFY(std::get<QuestionTable>(empty).isEmpty());
+    }
+    auto missing = QuizFileLoader::questionsFromAnkiPackage(fixture(QStringLiteral("anki21b.apkg")));
+    QVERIFY(errorOf(missing).is(QuizError::LibraryDomain, QuizError::LibraryNoCollection));
+    auto damaged = QuizFileLoader::questionsFromAnkiPackage(fixture(QStringLiteral("damaged.apkg")));
+    QVERIFY(errorOf(damaged).is(QuizError::AnkiDomain, QuizError::AnkiReadFailed));
+    // cleanup() checks that no LumoretWLP- folder is left.
+}
+
+void Tst_quizfileloader::jsonByExtension()
+{
+    const QByteArray json = R"({"title":"T","questions":{"q":{"type":["typed"],"prompts":["P"],"bun":["x.png"]}}})";
+    for (const char *name : {"a.lumoret", "b.LUMORETN", "c.lumoretstudent", "d.txt", "noextension"}) {
+        const QString path = fixture(QLatin1String(name));
+        QVERIFY(writeFile(path, json));
+        auto result = QuizFileLoader::load(path);
+        QVERIFY2(std::holds_alternative<LoadedQuizFile>(result), name);
+        const LoadedQuizFile loaded = std::get<LoadedQuizFile>(result);
+        QCOMPARE(loaded.data.questions.keys(), QStringList{"q"});
+        QVERIFY(loaded.bundleFolder.isEmpty() && loaded.workFolder.isEmpty());
+    }
+}
+
+void Tst_quizfileloader::jsonErrors()
+{
+    const QString broken = fixture(QStringLiteral("broken.lumoret"));
+    QVERIFY(writeFile(broken, R"({"questions":{"q":{"type":"typed","prompts":["P"]}}})"));
+    auto result = QuizFileLoader::load(broken);
+    QCOMPARE(errorOf(result).kind, QuizError::Kind::Decode);
+    QVERIFY(errorOf(result).message.contains(QLatin1String("type")));
+
+    auto missing = QuizFileLoader::load(fixture(QStringLiteral("missing.lumoret")));
+    QCOMPARE(errorOf(missing).kind, QuizError::Kind::File);
+    QVERIFY(errorOf(missing).message.contains(QLatin1String("missing.lumoret")));
+}
+
+QString Tst_quizfileloader::makeBundle(const QString &name, const QByteArray &info)
+{
+    const QString folder = fixture(name);
+    writeFile(folder + QLatin1String("/info"), info);
+    writeFile(folder + QLatin1String("/quiz.lumoret"),
+              R"({"questions":{"q1":{"type":["typed"],"prompts":["Inside"],"bun":["pic.png"]}}})");
+    writeFile(folder + QLatin1String("/pic.png"), "PNG");
+    return folder;
+}
+
+void Tst_quizfileloader::bundleFolder()
+{
+    const QString folder = makeBundle(QStringLiteral("Unit 2.LumoretBundle"),
+                                      R"({"title":"Unit 2","file":"quiz.lumoret"})");
+    auto result = QuizFileLoader::load(folder);
+    QVERIFY(std::holds_alternative<LoadedQuizFile>(result));
+    const LoadedQuizFile loaded = std::get<LoadedQuizFile>(result);
+    QCOMPARE(loaded.bundleFolder, QFileInfo(folder).absoluteFilePath());
+    QVERIFY(loaded.workFolder.isEmpty());
+    QCOMPARE(loaded.data.questions.value(QStringLiteral("q1")).prompts, QStringList{"Inside"});
+}
+
+void Tst_quizfileloader::bundleInfoErrors_data()
+{
+    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<QuizError::Kind>("kind");
+
+    // A valid quiz lies right next to the bundle: "../" must not reach it.
+    QTest::newRow("parent") << QByteArray(R"({"title":"T","file":"../outside.lumoret"})") << QuizError::Kind::UnsafePath;
+    QTest::newRow("absolute") << QByteArray(R"({"title":"T","file":"/etc/passwd"})") << QuizError::Kind::UnsafePath;
+    QTest::newRow("subfolder") << QByteArray(R"({"title":"T","file":"sub/quiz.lumoret"})") << QuizError::Kind::UnsafePath;
+    QTest::newRow("empty") << QByteArray(R"({"title":"T","file":""})") << QuizError::Kind::UnsafePath;
+    QTest::newRow("missing file") << QByteArray(R"({"title":"T","file":"gone.lumoret"})") << QuizError::Kind::File;
+    QTest::newRow("no title") << QByteArray(R"({"file":"quiz.lumoret"})") << QuizError::Kind::Decode;
+    QTest::newRow("no file") << QByteArray(R"({"title":"T"})") << QuizError::Kind::Decode;
+    QTest::newRow("not json") << QByteArray("title=T") << QuizError::Kind::Decode;
+}
+
+void Tst_quizfileloader::bundleInfoErrors()
+{
+    QFETCH(QByteArray, info);
+    QFETCH(QuizError::Kind, kind);
+    QVERIFY(writeFile(fixture(QStringLiteral("outside.lumoret")),
+                      R"({"questions":{"x":{"type":["typed"],"prompts":["Outside"]}}})"));
+    const QString folder = makeBundle(QStringLiteral("Bad%1.lumoretbundle").arg(QTest::currentDataTag()), info);
+    auto result = QuizFileLoader::load(folder);
+    QCOMPARE(errorOf(result).kind, kind);
+    QVERIFY(!errorOf(result).message.isEmpty());
+}
+
+void Tst_quizfileloader::questionImagePaths()
+{
+    const QString folder = makeBundle(QStringLiteral("Pictures.lumoretbundle"), "{}");
+    QVERIFY(writeFile(fixture(QStringLiteral("secret.png")), "SECRET"));
+    QVERIFY(writeFile(folder + QLatin1String("/none"), "a file called none"));
+
+    auto path = [&](const QStringList &bun) {
+        Question q;
+        q.bun = bun;
+        return QuizFileLoader::questionImagePath(folder, q);
+    };
+    QCOMPARE(path(QStringList{"pic.png", "ignored"}).value(), QFileInfo(folder + QLatin1String("/pic.png")).absoluteFilePath());
+    QVERIFY(!path({"none"}));
+    QVERIFY(!path(QStringList()));
+    QVERIFY(!path({"missing.png"}));
+    QVERIFY(!path({"../secret.png"}));
+    QVERIFY(!path({folder + QLatin1String("/pic.png")}));
+    QVERIFY(!QuizFileLoader::questionImagePath(QString(), Question{}));
+}
+
+void Tst_quizfileloader::zippedBundle()
+{
+    auto result = QuizFileLoader::load(fixture(QStringLiteral("quiz.lumbun")));
+    QVERIFY2(std::holds_alternative<LoadedQuizFile>(result), describe(result));
+    const LoadedQuizFile loaded = std::get<LoadedQuizFile>(result);
+    m_loadedWorkFolders << loaded.workFolder;
+
+    QVERIFY(loaded.workFolder.startsWith(WorkFolder::root()));
+    QVERIFY(loaded.bundleFolder.startsWith(loaded.workFolder + QLatin1Char('/')));
+    QCOMPARE(QFileInfo(loaded.bundleFolder).fileName(), QStringLiteral("Quiz.lumoretbundle"));
+    const Question q1 = loaded.data.questions.value(QStringLiteral("q1"));
+    QCOMPARE(readFile(QuizFileLoader::questionImagePath(loaded.bundleFolder, q1).value()), QByteArray("PNG"));
+}
+
+void Tst_quizfileloader::zippedBundleErrors_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QuizError::Kind>("kind");
+
+    QTest::newRow("nested deeper") << "nested.lumbun" << QuizError::Kind::NoBundle;
+    QTest::newRow("extension in capitals") << "capitals.lumbun" << QuizError::Kind::NoBundle;
+    QTest::newRow("zip slip") << "slip.lumbun" << QuizError::Kind::Archive;
+    QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Kind::Archive;
+    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Kind::Archive;
+    QTest::newRow("missing") << "missing.lumbun" << QuizError::Kind::Archive;
+}
+
+void Tst_quizfileloader::zippedBundleErrors()
+{
+    QFETCH(QString, file);
+    QFETCH(QuizError::Kind, kind);
+    QVERIFY(writeFile(fixture(QStringLiteral("broken.lumbun")), "PK\x03\x04 but nothing more"));
+    const QString home = qEnvironmentVariable("HOME");
+
+    auto result = QuizFileLoader::load(fixture(file));
+    const QuizError error = errorOf(result);
+    QCOMPARE(error.kind, kind);
+    QVERIFY(!error.userMessage().isEmpty());
+    if (kind == QuizError::Kind::NoBundle)
+        QCOMPARE(error.message, QStringLiteral("This archive contains no quiz bundle."));
+
+    // Nothing escaped the work folder ("../../../../" from the unpack folder reaches HOME); cleanup()
+    // checks the work folder itself is empty again.
+    QVERIFY(!filesUnder(home).contains(QStringLiteral("escaped.txt")));
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/escaped-absolute.txt")));
+}
+
+QTEST_GUILESS_MAIN(Tst_quizfileloader)
+#include "tst_quizfileloader.moc"
