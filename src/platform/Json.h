@@ -31,15 +31,18 @@ std::optional<QJsonArray> parseArray(const QByteArray &bytes, QString *error = n
 
 // Strict reads of one record. The first failure (missing required key, wrong type, fractional or
 // out-of-range integer, bad Base64/UUID/date) is kept; later reads return defaults, and ok() turns false,
-// so a record decodes whole or not at all. A null value counts as absent.
+// so a record decodes whole or not at all. A null value counts as absent for optional reads and as missing
+// for required ones; a wrong-typed optional value fails the record.
+// Copies and child() readers share one failure state with the reader they came from.
 class Reader
 {
 public:
     explicit Reader(QJsonObject object, QString path = QString());
 
-    bool ok() const { return m_error.isEmpty(); }
-    QString error() const { return m_error; } // e.g. "questions.q1.type: expected an array of strings"
-    void fail(const QString &message);        // records a failure of the caller's own
+    bool ok() const { return m_error->isEmpty(); }
+    // e.g. "questions.q1: key \"type\": expected an array of strings, found a string"
+    QString error() const { return *m_error; }
+    void fail(const QString &message); // records a failure of the caller's own, prefixed with the path
     const QJsonObject &object() const { return m_object; }
     bool has(const QString &key) const; // present and not null
 
@@ -64,19 +67,22 @@ public:
     QByteArray requiredBytes(const QString &key);
     std::optional<QByteArray> optionalBytes(const QString &key);
 
-    // A nested reader for an object member; its failures are reported on this reader too.
+    // A nested reader for an object member (path extended by key); it shares this reader's failure state,
+    // so its failures are reported on this reader too. For a nested record that may fail on its own,
+    // construct a Reader instead.
     Reader child(const QString &key, const QJsonObject &object) const;
-    // Folds a nested reader's failure into this one.
+    // Folds an independent reader's failure into this one (a no-op for a child, which already shares it).
     void absorb(const Reader &child);
 
 private:
-    QString where(const QString &key) const;
     QJsonObject m_object;
     QString m_path;
-    QString m_error;
+    std::shared_ptr<QString> m_error;
 };
 
-// Reading a JSON number as an integer: integral and within qint64 range, else nullopt.
+// Reading a JSON number as an integer: integral and within qint64 range, else nullopt. Integer literals
+// that fit qint64 are kept exactly by the parser; a number written with a fraction or exponent goes through
+// a double, so above 2^53 it is only as exact as that double.
 std::optional<qint64> toInteger(const QJsonValue &value);
 
 // An ordered JSON value for writing: object members keep the order they were inserted in (QJsonObject
@@ -93,7 +99,8 @@ public:
     Value(quint64) = delete; // be explicit about the range
     Value(double d);
     Value(const QString &s);
-    Value(const char *s);
+    Value(const char *s); // UTF-8
+    Value(const QByteArray &) = delete; // bytes go through bytes() (Base64), text through QString
     Value(const QStringList &strings); // array of strings
 
     static Value array();

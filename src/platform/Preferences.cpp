@@ -1,1 +1,543 @@
 #include "Preferences.h"
+
+#include "AppPaths.h"
+#include "Diagnostics.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+
+// The file is one JSON object. Each key maps to an object with exactly one member whose name gives the
+// value's type, so a reload gives back the very same types:
+//   {"b": true}  {"i": "9007199254740993"}  {"d": 1.5}  {"s": "text"}  {"l": ["a", "b"]}  {"x": "AAE="}
+// Integers are decimal text because many JSON readers turn numbers into doubles and lose everything past
+// 2^53. Doubles JSON can't hold are written as "nan", "inf" and "-inf". Bytes are Base64.
+// A file with anything else in it is set aside whole: keeping the readable half of a damaged file would
+// silently mix old values with defaults.
+
+namespace {
+
+QString tagFor(Preferences::Type type)
+{
+    switch (type) {
+    case Preferences::Type::Bool: return QStringLiteral("b");
+    case Preferences::Type::Int: return QStringLiteral("i");
+    case Preferences::Type::Double: return QStringLiteral("d");
+    case Preferences::Type::Text: return QStringLiteral("s");
+    case Preferences::Type::TextList: return QStringLiteral("l");
+    case Preferences::Type::Bytes: return QStringLiteral("x");
+    case Preferences::Type::None: break;
+    }
+    return QString();
+}
+
+QJsonValue encodeDouble(double d)
+{
+    if (std::isnan(d))
+        return QStringLiteral("nan");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    return d;
+}
+
+std::optional<double> decodeDouble(const QJsonValue &v)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    const QString s = v.toString();
+    if (s == QLatin1String("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (s == QLatin1String("inf"))
+        return std::numeric_limits<double>::infinity();
+    if (s == QLatin1String("-inf"))
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+bool sameDouble(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// The registry of suite stores; they live until the process exits.
+struct Suites
+{
+    QMutex mutex;
+    std::map<QString, std::unique_ptr<Preferences>> stores;
+};
+
+// A shared store created first on a worker thread must still save and signal on the GUI thread.
+std::unique_ptr<Preferences> makeShared(const QString &path)
+{
+    auto store = std::make_unique<Preferences>(path);
+    if (auto *app = QCoreApplication::instance(); app && store->thread() != app->thread())
+        store->moveToThread(app->thread());
+    return store;
+}
+
+} // namespace
+
+Preferences &Preferences::standard()
+{
+    static const std::unique_ptr<Preferences> store =
+        makeShared(AppPaths::configFolder() + QStringLiteral("/preferences.json"));
+    return *store;
+}
+
+Preferences &Preferences::suite(const QString &name)
+{
+    static Suites suites;
+    QString fileName = name.isEmpty() ? QString::fromLatin1(SuiteName) : name;
+    // The name becomes part of a file name; it must never reach into another folder.
+    fileName.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QChar(0), QLatin1Char('-'));
+    QMutexLocker lock(&suites.mutex);
+    std::unique_ptr<Preferences> &store = suites.stores[fileName];
+    if (!store)
+        store = makeShared(AppPaths::dataFolder() + QLatin1Char('/') + fileName + QStringLiteral(".json"));
+    return *store;
+}
+
+Preferences::Preferences(const QString &filePath, QObject *parent)
+    : QObject(parent), m_path(filePath)
+{
+    load();
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { flush(); }, Qt::DirectConnection);
+}
+
+Preferences::~Preferences()
+{
+    flush();
+}
+
+QString Preferences::filePath() const
+{
+    return m_path;
+}
+
+QString Preferences::loadError() const
+{
+    QReadLocker lock(&m_lock);
+    return m_loadError;
+}
+
+QString Preferences::setAsidePath() const
+{
+    QReadLocker lock(&m_lock);
+    return m_setAside;
+}
+
+void Preferences::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        setAside(QStringLiteral("cannot be opened: ") + file.errorString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setAside(QStringLiteral("cannot be read: ") + file.errorString());
+        return;
+    }
+    file.close();
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        setAside(QStringLiteral("not valid JSON (%1 at offset %2)")
+                     .arg(parseError.errorString())
+                     .arg(parseError.offset));
+        return;
+    }
+    if (!document.isObject()) {
+        setAside(QStringLiteral("the top level is not an object"));
+        return;
+    }
+
+    QHash<QString, Entry> values;
+    const QJsonObject root = document.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QString key = it.key();
+        const QJsonObject holder = it.value().toObject();
+        const auto bad = [&](const QString &why) {
+            setAside(QStringLiteral("entry \"%1\": %2").arg(key, why));
+        };
+        if (!it.value().isObject() || holder.size() != 1) {
+            bad(QStringLiteral("expected an object with one typed member"));
+            return;
+        }
+        const QString tag = holder.begin().key();
+        const QJsonValue v = holder.begin().value();
+        Entry entry;
+        if (tag == QLatin1String("b") && v.isBool()) {
+            entry = {Type::Bool, v.toBool()};
+        } else if (tag == QLatin1String("i") && v.isString()) {
+            bool ok = false;
+            const qint64 n = v.toString().toLongLong(&ok);
+            if (!ok) {
+                bad(QStringLiteral("not a 64-bit integer"));
+                return;
+            }
+            entry = {Type::Int, n};
+        } else if (tag == QLatin1String("d") && decodeDouble(v)) {
+            entry = {Type::Double, *decodeDouble(v)};
+        } else if (tag == QLatin1String("s") && v.isString()) {
+            entry = {Type::Text, v.toString()};
+        } else if (tag == QLatin1String("l") && v.isArray()) {
+            QStringList list;
+            for (const QJsonValue &element : v.toArray()) {
+                if (!element.isString()) {
+                    bad(QStringLiteral("a text list holds something other than text"));
+                    return;
+                }
+                list.append(element.toString());
+            }
+            entry = {Type::TextList, list};
+        } else if (tag == QLatin1String("x") && v.isString()) {
+            const auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded) {
+                bad(QStringLiteral("bad Base64"));
+                return;
+            }
+            entry = {Type::Bytes, decoded.decoded};
+        } else {
+            bad(QStringLiteral("unknown value shape"));
+            return;
+        }
+        values.insert(key, entry);
+    }
+    m_values = values;
+}
+
+// Moves the unreadable file out of the way, keeping its bytes for the user, and starts empty.
+void Preferences::setAside(const QString &reason)
+{
+    const QString base =
+        m_path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    QString moved;
+    for (int n = 2; n < 1000; ++n) {
+        if (!QFileInfo::exists(target)) {
+            if (QFile::rename(m_path, target))
+                moved = target;
+            break;
+        }
+        target = base + QLatin1Char('-') + QString::number(n);
+    }
+    {
+        QWriteLocker lock(&m_lock);
+        m_loadError = reason;
+        m_setAside = moved;
+        // Saving over a file we could neither read nor move would destroy it.
+        m_writeBlocked = moved.isEmpty();
+    }
+    if (moved.isEmpty())
+        Diagnostics::print(QStringLiteral("Preferences: %1 %2; it could not be moved aside and will not be overwritten")
+                               .arg(m_path, reason));
+    else
+        Diagnostics::print(QStringLiteral("Preferences: %1 %2; moved aside to %3").arg(m_path, reason, moved));
+}
+
+std::optional<QVariant> Preferences::read(const QString &key, Type type) const
+{
+    QReadLocker lock(&m_lock);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd() || it->type != type)
+        return std::nullopt;
+    return it->value;
+}
+
+bool Preferences::contains(const QString &key) const
+{
+    QReadLocker lock(&m_lock);
+    return m_values.contains(key);
+}
+
+Preferences::Type Preferences::typeOf(const QString &key) const
+{
+    QReadLocker lock(&m_lock);
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? Type::None : it->type;
+}
+
+QStringList Preferences::keys() const
+{
+    QReadLocker lock(&m_lock);
+    QStringList result = m_values.keys();
+    result.sort();
+    return result;
+}
+
+std::optional<bool> Preferences::boolValue(const QString &key) const
+{
+    const auto v = read(key, Type::Bool);
+    return v ? std::optional<bool>(v->toBool()) : std::nullopt;
+}
+
+std::optional<qint64> Preferences::intValue(const QString &key) const
+{
+    const auto v = read(key, Type::Int);
+    return v ? std::optional<qint64>(v->toLongLong()) : std::nullopt;
+}
+
+std::optional<double> Preferences::doubleValue(const QString &key) const
+{
+    const auto v = read(key, Type::Double);
+    return v ? std::optional<double>(v->toDouble()) : std::nullopt;
+}
+
+std::optional<QString> Preferences::textValue(const QString &key) const
+{
+    const auto v = read(key, Type::Text);
+    return v ? std::optional<QString>(v->toString()) : std::nullopt;
+}
+
+std::optional<QStringList> Preferences::textListValue(const QString &key) const
+{
+    const auto v = read(key, Type::TextList);
+    return v ? std::optional<QStringList>(v->toStringList()) : std::nullopt;
+}
+
+std::optional<QByteArray> Preferences::bytesValue(const QString &key) const
+{
+    const auto v = read(key, Type::Bytes);
+    return v ? std::optional<QByteArray>(v->toByteArray()) : std::nullopt;
+}
+
+void Preferences::setBool(const QString &key, bool value) { store(key, {Type::Bool, value}); }
+void Preferences::setInt(const QString &key, qint64 value) { store(key, {Type::Int, value}); }
+void Preferences::setDouble(const QString &key, double value) { store(key, {Type::Double, value}); }
+void Preferences::setText(const QString &key, const QString &value) { store(key, {Type::Text, value}); }
+void Preferences::setTextList(const QString &key, const QStringList &value) { store(key, {Type::TextList, value}); }
+void Preferences::setBytes(const QString &key, const QByteArray &value) { store(key, {Type::Bytes, value}); }
+void Preferences::remove(const QString &key) { store(key, {}); }
+
+// An entry of type None removes the key.
+void Preferences::store(const QString &key, Entry entry)
+{
+    bool post = false;
+    {
+        QWriteLocker lock(&m_lock);
+        const auto it = m_values.constFind(key);
+        if (entry.type == Type::None) {
+            if (it == m_values.constEnd())
+                return;
+            m_values.erase(it);
+        } else {
+            if (it != m_values.constEnd() && it->type == entry.type
+                && (entry.type == Type::Double ? sameDouble(it->value.toDouble(), entry.value.toDouble())
+                                               : it->value == entry.value))
+                return;
+            m_values.insert(key, std::move(entry));
+        }
+        m_dirty = true;
+        ++m_generation;
+        ++m_revision;
+        post = !m_saveScheduled;
+        m_saveScheduled = true;
+    }
+    // Posted, so every change of this event-loop turn goes to disk in one write.
+    if (post)
+        QMetaObject::invokeMethod(this, "saveNow", Qt::QueuedConnection);
+    announce(key);
+}
+
+void Preferences::announce(const QString &key)
+{
+    if (QThread::currentThread() == thread()) {
+        emit valueChanged(key);
+        emit revisionChanged();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, key] {
+            emit valueChanged(key);
+            emit revisionChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void Preferences::saveNow()
+{
+    {
+        QWriteLocker lock(&m_lock);
+        m_saveScheduled = false;
+    }
+    save();
+}
+
+bool Preferences::flush()
+{
+    return save();
+}
+
+bool Preferences::save()
+{
+    // Held across the write so that snapshots reach the disk in the order they were taken.
+    QMutexLocker saving(&m_saveMutex);
+    QHash<QString, Entry> snapshot;
+    quint64 generation = 0;
+    {
+        QReadLocker lock(&m_lock);
+        if (!m_dirty)
+            return true;
+        if (m_writeBlocked)
+            return false;
+        snapshot = m_values;
+        generation = m_generation;
+    }
+
+    QJsonObject root;
+    for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) {
+        QJsonValue v;
+        switch (it->type) {
+        case Type::Bool: v = it->value.toBool(); break;
+        case Type::Int: v = QString::number(it->value.toLongLong()); break;
+        case Type::Double: v = encodeDouble(it->value.toDouble()); break;
+        case Type::Text: v = it->value.toString(); break;
+        case Type::TextList: v = QJsonArray::fromStringList(it->value.toStringList()); break;
+        case Type::Bytes: v = QString::fromLatin1(it->value.toByteArray().toBase64()); break;
+        case Type::None: continue;
+        }
+        root.insert(it.key(), QJsonObject{{tagFor(it->type), v}});
+    }
+    const QByteArray data = QJsonDocument(root).toJson(QJsonDocument::Indented);
+
+    QString error;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (file.write(data) != data.size() || !file.commit())
+            error = file.errorString();
+    }
+
+    QWriteLocker lock(&m_lock);
+    if (!error.isEmpty()) {
+        // One line per kind of failure, not one per change while the disk stays unwritable.
+        const bool report = error != m_lastSaveError;
+        m_lastSaveError = error;
+        lock.unlock();
+        if (report)
+            Diagnostics::print(QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
+        return false;
+    }
+    m_lastSaveError.clear();
+    if (m_generation == generation)
+        m_dirty = false;
+    return true;
+}
+
+int Preferences::revision() const
+{
+    QReadLocker lock(&m_lock);
+    return m_revision;
+}
+
+QVariant Preferences::value(const QString &key) const
+{
+    QReadLocker lock(&m_lock);
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? QVariant() : it->value;
+}
+
+double Preferences::number(const QString &key, double fallback) const
+{
+    QReadLocker lock(&m_lock);
+    const auto it = m_values.constFind(key);
+    if (it != m_values.constEnd() && (it->type == Type::Double || it->type == Type::Int))
+        return it->value.toDouble();
+    return fallback;
+}
+
+void Preferences::setValue(const QString &key, const QVariant &value)
+{
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr) {
+        remove(key);
+        return;
+    }
+    // QML hands JavaScript arrays over as a QJSValue.
+    if (value.typeId() == qMetaTypeId<QJSValue>()) {
+        const QVariant plain = value.value<QJSValue>().toVariant();
+        if (plain.typeId() != qMetaTypeId<QJSValue>()) {
+            setValue(key, plain);
+            return;
+        }
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        setBool(key, value.toBool());
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        setInt(key, value.toLongLong());
+        return;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max())) {
+            setInt(key, qint64(value.toULongLong()));
+            return;
+        }
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        setDouble(key, value.toDouble());
+        return;
+    case QMetaType::QString:
+        setText(key, value.toString());
+        return;
+    case QMetaType::QStringList:
+        setTextList(key, value.toStringList());
+        return;
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        QStringList strings;
+        for (const QVariant &element : list) {
+            if (element.typeId() != QMetaType::QString)
+                break;
+            strings.append(element.toString());
+        }
+        if (strings.size() == list.size()) {
+            setTextList(key, strings);
+            return;
+        }
+        break;
+    }
+    case QMetaType::QByteArray:
+        setBytes(key, value.toByteArray());
+        return;
+    default:
+        break;
+    }
+    Diagnostics::print(QStringLiteral("Preferences: ignored a value of type %1 for \"%2\"")
+                           .arg(QString::fromLatin1(value.typeName()), key));
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QString>
@@ -12,7 +13,8 @@
 // Typed key/value store behind every setting of the application. Values keep their type (a stored
 // integer is not a double or a text), reads come from memory, and changes reach the JSON file on disk at
 // the end of the current event-loop turn (and on quit) through QSaveFile. Safe to use from any thread;
-// valueChanged is emitted on the thread that made the change.
+// valueChanged and revisionChanged are emitted on the store's own thread (queued when the change comes
+// from another thread), so QML bindings and windows are never touched from a worker.
 class Preferences : public QObject
 {
     Q_OBJECT
@@ -65,7 +67,8 @@ public:
     void setBytes(const QString &key, const QByteArray &value);
     void remove(const QString &key);
 
-    // Writes pending changes now. Returns false (and keeps them pending) when the file can't be written.
+    // Writes pending changes now, on the calling thread (writes never overlap). Returns false and keeps
+    // them pending when the file can't be written.
     bool flush();
 
     int revision() const;
@@ -91,16 +94,23 @@ private:
         QVariant value;
     };
     void load();
+    void setAside(const QString &reason);
     void store(const QString &key, Entry entry);
-    void scheduleSave();
+    void announce(const QString &key);
     Q_INVOKABLE void saveNow();
+    bool save();
+    std::optional<QVariant> read(const QString &key, Type type) const;
 
-    mutable QReadWriteLock m_lock;
+    mutable QReadWriteLock m_lock; // guards everything below but m_path
+    QMutex m_saveMutex;            // one write at a time, snapshots committed in order
     QString m_path;
     QString m_loadError;
     QString m_setAside;
     QHash<QString, Entry> m_values;
     bool m_dirty = false;
     bool m_saveScheduled = false;
+    bool m_writeBlocked = false; // an unreadable file that could not be moved aside is never overwritten
+    QString m_lastSaveError;
+    quint64 m_generation = 0; // counts changes, so a save knows whether newer ones arrived meanwhile
     int m_revision = 0;
 };

@@ -1,11 +1,373 @@
+#include "Diagnostics.h"
+#include "Preferences.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
+#include <memory>
 
 class Tst_preferences : public QObject
 {
     Q_OBJECT
 private slots:
-    void placeholder() {}
+    void init();
+    void valuesKeepTheirTypesThroughTheFile();
+    void typedReadsOfAnotherTypeAreAbsent();
+    void changesOfOneTurnAreWrittenOnce();
+    void unreadableFileIsSetAside_data();
+    void unreadableFileIsSetAside();
+    void setAsideNeverOverwritesAnEarlierOne();
+    void failedWriteKeepsChangesPending();
+    void valueChangedOncePerEffectiveChange();
+    void concurrentWritersLoseNothing();
+    void qmlBindingFollowsChangesAndSetValueMapsTypes();
+    void sharedStoresLiveInTheirFolders();
+
+private:
+    QString path() const { return m_dir->filePath(QStringLiteral("preferences.json")); }
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void Tst_preferences::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>(); // a fresh folder for every test
+    QVERIFY(m_dir->isValid());
+}
+
+void Tst_preferences::valuesKeepTheirTypesThroughTheFile()
+{
+    const qint64 big = (qint64(1) << 53) + 1;
+    const QByteArray bytes("\x00\x01\xff\x00tail", 8);
+    {
+        Preferences p(path());
+        p.setInt(QStringLiteral("big"), big);
+        p.setInt(QStringLiteral("min"), std::numeric_limits<qint64>::min());
+        p.setDouble(QStringLiteral("sum"), 0.1 + 0.2);
+        p.setDouble(QStringLiteral("inf"), -std::numeric_limits<double>::infinity());
+        p.setDouble(QStringLiteral("nan"), std::numeric_limits<double>::quiet_NaN());
+        p.setBool(QStringLiteral("off"), false);
+        p.setText(QStringLiteral("empty"), QString());
+        p.setText(QStringLiteral("path/with.dots"), QStringLiteral("Zürich \"quoted\" 🙂"));
+        p.setTextList(QStringLiteral("list"), {QString(), QStringLiteral("b")});
+        p.setTextList(QStringLiteral("none"), {});
+        p.setBytes(QStringLiteral("blob"), bytes);
+        QVERIFY(p.flush());
+    }
+    // Another JSON reader sees the integer exactly; the file is private to the user.
+    const auto py = TestSupport::runPython(QStringLiteral("import json,os,sys; p=sys.argv[1]; "
+                                                          "print(json.load(open(p))['big']['i'], "
+                                                          "oct(os.stat(p).st_mode & 0o777))"),
+                                           {path()});
+    QCOMPARE(py.out.trimmed(), QByteArray::number(big) + " 0o600");
+
+    Preferences p(path());
+    QVERIFY(p.loadError().isEmpty());
+    QCOMPARE(p.intValue(QStringLiteral("big")), big);
+    QCOMPARE(p.intValue(QStringLiteral("min")), std::numeric_limits<qint64>::min());
+    QCOMPARE(p.doubleValue(QStringLiteral("sum")), 0.1 + 0.2);
+    QCOMPARE(p.doubleValue(QStringLiteral("inf")), -std::numeric_limits<double>::infinity());
+    QVERIFY(std::isnan(p.doubleValue(QStringLiteral("nan")).value_or(0)));
+    QCOMPARE(p.boolValue(QStringLiteral("off")), false);
+    QCOMPARE(p.textValue(QStringLiteral("empty")), QString());
+    QVERIFY(p.contains(QStringLiteral("empty")));
+    QVERIFY(!p.contains(QStringLiteral("missing")));
+    QCOMPARE(p.textValue(QStringLiteral("missing")), std::nullopt);
+    QCOMPARE(p.textValue(QStringLiteral("path/with.dots")), QStringLiteral("Zürich \"quoted\" 🙂"));
+    QCOMPARE(p.textListValue(QStringLiteral("list")), (QStringList{QString(), QStringLiteral("b")}));
+    QCOMPARE(p.textListValue(QStringLiteral("none")), QStringList());
+    QCOMPARE(p.bytesValue(QStringLiteral("blob")), bytes);
+    QCOMPARE(p.keys().size(), 11);
+}
+
+void Tst_preferences::typedReadsOfAnotherTypeAreAbsent()
+{
+    Preferences p(path());
+    p.setInt(QStringLiteral("i"), 2);
+    p.setDouble(QStringLiteral("d"), 2.0);
+    p.setText(QStringLiteral("s"), QStringLiteral("2"));
+    p.setBool(QStringLiteral("b"), true);
+    p.setBytes(QStringLiteral("x"), "2");
+
+    const QStringList all{QStringLiteral("i"), QStringLiteral("d"), QStringLiteral("s"), QStringLiteral("b"),
+                          QStringLiteral("x")};
+    for (const QString &key : all) {
+        QVERIFY(p.contains(key));
+        QCOMPARE(p.intValue(key).has_value(), key == QLatin1String("i"));
+        QCOMPARE(p.doubleValue(key).has_value(), key == QLatin1String("d"));
+        QCOMPARE(p.textValue(key).has_value(), key == QLatin1String("s"));
+        QCOMPARE(p.boolValue(key).has_value(), key == QLatin1String("b"));
+        QCOMPARE(p.bytesValue(key).has_value(), key == QLatin1String("x"));
+        QVERIFY(!p.textListValue(key));
+    }
+    QCOMPARE(p.typeOf(QStringLiteral("d")), Preferences::Type::Double);
+    QCOMPARE(p.intOr(QStringLiteral("d"), -1), -1);
+    QCOMPARE(p.number(QStringLiteral("i")), 2.0); // QML's number() takes either
+    QCOMPARE(p.number(QStringLiteral("s"), 7), 7.0);
+
+    // Overwriting with another type replaces the old one entirely.
+    p.setText(QStringLiteral("i"), QStringLiteral("now text"));
+    QCOMPARE(p.intValue(QStringLiteral("i")), std::nullopt);
+    p.remove(QStringLiteral("i"));
+    QVERIFY(!p.contains(QStringLiteral("i")));
+    QCOMPARE(p.typeOf(QStringLiteral("i")), Preferences::Type::None);
+}
+
+void Tst_preferences::changesOfOneTurnAreWrittenOnce()
+{
+    Preferences p(path());
+    p.setInt(QStringLiteral("a"), 1);
+    p.setText(QStringLiteral("b"), QStringLiteral("two"));
+    p.setBool(QStringLiteral("c"), true);
+    QVERIFY(!QFile::exists(path()));
+
+    QCoreApplication::processEvents();
+    QVERIFY(QFile::exists(path()));
+    QCOMPARE(Preferences(path()).keys(), (QStringList{"a", "b", "c"}));
+
+    // Nothing else was scheduled: a removed file stays removed.
+    QVERIFY(QFile::remove(path()));
+    QCoreApplication::processEvents();
+    QVERIFY(!QFile::exists(path()));
+
+    // Setting an unchanged value schedules nothing either.
+    p.setInt(QStringLiteral("a"), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!QFile::exists(path()));
+}
+
+void Tst_preferences::unreadableFileIsSetAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray good = R"({"a": {"i": "1"}, "b": {"s": "text"}})";
+    QTest::newRow("not JSON") << QByteArray("hello, world");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("torn") << good.left(good.size() - 7);
+    QTest::newRow("top-level array") << QByteArray("[1, 2]");
+    QTest::newRow("bare value") << QByteArray(R"({"a": 5})");
+    QTest::newRow("unknown tag") << QByteArray(R"({"a": {"q": 5}})");
+    QTest::newRow("two members") << QByteArray(R"({"a": {"i": "1", "s": "x"}})");
+    QTest::newRow("integer as number") << QByteArray(R"({"a": {"i": 1}})");
+    QTest::newRow("integer out of range") << QByteArray(R"({"a": {"i": "9223372036854775808"}})");
+    QTest::newRow("list of numbers") << QByteArray(R"({"a": {"l": ["x", 1]}})");
+    QTest::newRow("bad Base64") << QByteArray(R"({"a": {"x": "@@@"}})");
+    QTest::newRow("good entry, then a bad one") << QByteArray(R"({"a": {"b": true}, "z": {"b": 1}})");
+}
+
+void Tst_preferences::unreadableFileIsSetAside()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(TestSupport::writeFile(path(), content));
+
+    Diagnostics::Capture capture;
+    Preferences p(path());
+    QVERIFY(!p.loadError().isEmpty());
+    QVERIFY(p.keys().isEmpty());
+    QVERIFY(capture.contains(QStringLiteral("Preferences: ")));
+
+    const QString aside = p.setAsidePath();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\Q%1\\E\\.bad-\\d{8}-\\d{6}(-\\d+)?$").arg(path()))
+                 .match(aside)
+                 .hasMatch(),
+             qPrintable(aside));
+    QCOMPARE(TestSupport::readFile(aside), content);
+    QVERIFY(!QFile::exists(path()));
+
+    // The store works normally afterwards and never touches the set-aside copy.
+    p.setBool(QStringLiteral("fresh"), true);
+    QVERIFY(p.flush());
+    QCOMPARE(Preferences(path()).boolValue(QStringLiteral("fresh")), true);
+    QCOMPARE(TestSupport::readFile(aside), content);
+}
+
+void Tst_preferences::setAsideNeverOverwritesAnEarlierOne()
+{
+    // Occupy the names of this second and the next two, so the run can't slip past them.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = 0; s < 3; ++s) {
+        taken << path() + QStringLiteral(".bad-") + now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QVERIFY(TestSupport::writeFile(taken.last(), "earlier " + QByteArray::number(s)));
+    }
+    QVERIFY(TestSupport::writeFile(path(), "garbage"));
+
+    Preferences p(path());
+    QVERIFY(!p.setAsidePath().isEmpty());
+    QVERIFY(!taken.contains(p.setAsidePath()));
+    QCOMPARE(TestSupport::readFile(p.setAsidePath()), QByteArray("garbage"));
+    for (int s = 0; s < 3; ++s)
+        QCOMPARE(TestSupport::readFile(taken[s]), "earlier " + QByteArray::number(s));
+}
+
+void Tst_preferences::failedWriteKeepsChangesPending()
+{
+    // A regular file where the folder should be: no write can succeed, even as root.
+    const QString blocker = m_dir->filePath(QStringLiteral("folder"));
+    QVERIFY(TestSupport::writeFile(blocker, "not a folder"));
+    const QString file = blocker + QStringLiteral("/preferences.json");
+
+    Diagnostics::Capture capture;
+    Preferences p(file);
+    p.setInt(QStringLiteral("kept"), 42);
+    QVERIFY(!p.flush());
+    QCoreApplication::processEvents(); // the scheduled save fails the same way
+    p.setInt(QStringLiteral("kept2"), 43);
+    QVERIFY(!p.flush());
+    QCOMPARE(capture.lines().filter(QStringLiteral("Preferences: could not write")).size(), 1);
+    QCOMPARE(p.intValue(QStringLiteral("kept")), 42);
+
+    QVERIFY(QFile::remove(blocker));
+    QVERIFY(p.flush());
+    Preferences reread(file);
+    QCOMPARE(reread.intValue(QStringLiteral("kept")), 42);
+    QCOMPARE(reread.intValue(QStringLiteral("kept2")), 43);
+}
+
+void Tst_preferences::valueChangedOncePerEffectiveChange()
+{
+    Preferences p(path());
+    QSignalSpy changed(&p, &Preferences::valueChanged);
+    QSignalSpy revisions(&p, &Preferences::revisionChanged);
+    const int start = p.revision();
+
+    p.setInt(QStringLiteral("k"), 1);
+    p.setInt(QStringLiteral("k"), 1);      // same value
+    p.setDouble(QStringLiteral("k"), 1.0); // same number, other type: a change
+    p.setDouble(QStringLiteral("k"), 1.0);
+    p.setTextList(QStringLiteral("l"), {QStringLiteral("a")});
+    p.setTextList(QStringLiteral("l"), {QStringLiteral("a")});
+    p.setDouble(QStringLiteral("n"), std::nan(""));
+    p.setDouble(QStringLiteral("n"), std::nan(""));
+    p.remove(QStringLiteral("k"));
+    p.remove(QStringLiteral("k")); // already gone
+    p.setValue(QStringLiteral("absent"), QVariant());
+
+    QCOMPARE(changed.size(), 5);
+    QCOMPARE(changed[0][0].toString(), QStringLiteral("k"));
+    QCOMPARE(changed[2][0].toString(), QStringLiteral("l"));
+    QCOMPARE(changed[4][0].toString(), QStringLiteral("k"));
+    QCOMPARE(revisions.size(), 5);
+    QCOMPARE(p.revision(), start + 5);
+}
+
+void Tst_preferences::concurrentWritersLoseNothing()
+{
+    constexpr int writers = 4;
+    constexpr int perWriter = 150;
+    QThread *const mainThread = QThread::currentThread();
+    bool signalledOffMainThread = false;
+    int emitted = 0;
+    {
+        Preferences p(path());
+        connect(&p, &Preferences::valueChanged, this, [&](const QString &) {
+            ++emitted;
+            signalledOffMainThread |= QThread::currentThread() != mainThread;
+        });
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int w = 0; w < writers; ++w) {
+            threads.emplace_back(QThread::create([&p, w] {
+                for (int i = 0; i < perWriter; ++i) {
+                    const QString key = QStringLiteral("w%1-%2").arg(w).arg(i);
+                    p.setInt(key, qint64(w) * 1000 + i);
+                    p.setText(QStringLiteral("shared"), key);
+                    (void)p.intValue(key);
+                    if (i % 50 == 0)
+                        p.flush();
+                }
+            }));
+            threads.back()->start();
+        }
+        // Keep the event loop turning so saves run on this thread while the writers work.
+        for (auto &t : threads)
+            while (!t->wait(1))
+                QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!signalledOffMainThread);
+        QVERIFY(emitted >= writers * perWriter);
+    }
+    Preferences reread(path());
+    QCOMPARE(reread.keys().size(), writers * perWriter + 1);
+    for (int w = 0; w < writers; ++w)
+        for (int i = 0; i < perWriter; ++i)
+            QCOMPARE(reread.intValue(QStringLiteral("w%1-%2").arg(w).arg(i)), qint64(w) * 1000 + i);
+}
+
+void Tst_preferences::qmlBindingFollowsChangesAndSetValueMapsTypes()
+{
+    Preferences p(path());
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        QtObject {
+            required property var prefs
+            property string shown: prefs.revision, prefs.text("k", "none")
+            function put() {
+                prefs.setValue("b", true)
+                prefs.setValue("i", 5)
+                prefs.setValue("d", 1.5)
+                prefs.setValue("s", "x")
+                prefs.setValue("l", ["a", "b"])
+                prefs.setValue("mixed", ["a", 1])
+                prefs.setValue("gone", null)
+                prefs.setValue("gone2", undefined)
+            }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({{"prefs", QVariant::fromValue(&p)}}));
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("shown").toString(), QStringLiteral("none"));
+
+    p.setText(QStringLiteral("k"), QStringLiteral("first"));
+    QCOMPARE(object->property("shown").toString(), QStringLiteral("first"));
+    p.remove(QStringLiteral("k"));
+    QCOMPARE(object->property("shown").toString(), QStringLiteral("none"));
+
+    p.setText(QStringLiteral("gone"), QStringLiteral("present"));
+    p.setInt(QStringLiteral("gone2"), 1);
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "put"));
+    QCOMPARE(p.boolValue(QStringLiteral("b")), true);
+    QCOMPARE(p.intValue(QStringLiteral("i")), 5);
+    QCOMPARE(p.doubleValue(QStringLiteral("d")), 1.5);
+    QCOMPARE(p.textValue(QStringLiteral("s")), QStringLiteral("x"));
+    QCOMPARE(p.textListValue(QStringLiteral("l")), (QStringList{"a", "b"}));
+    QVERIFY(!p.contains(QStringLiteral("mixed")));
+    QVERIFY(!p.contains(QStringLiteral("gone")));
+    QVERIFY(!p.contains(QStringLiteral("gone2")));
+}
+
+void Tst_preferences::sharedStoresLiveInTheirFolders()
+{
+    Preferences &standard = Preferences::standard();
+    QCOMPARE(&standard, &Preferences::standard());
+    QCOMPARE(standard.filePath(),
+             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/preferences.json");
+
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCOMPARE(Preferences::suite().filePath(), data + "/group.ulv.Lumoret-Kesk.json");
+    QCOMPARE(&Preferences::suite(), &Preferences::suite(QStringLiteral("group.ulv.Lumoret-Kesk")));
+    QCOMPARE(Preferences::suite(QStringLiteral("../evil")).filePath(), data + "/..-evil.json");
+
+    // First used on a worker, the store still belongs to the main thread that saves it.
+    Preferences *fromWorker = nullptr;
+    std::unique_ptr<QThread> worker(QThread::create([&] { fromWorker = &Preferences::suite(QStringLiteral("w")); }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    QCOMPARE(fromWorker->thread(), QThread::currentThread());
+
+    standard.setText(QStringLiteral("hello"), QStringLiteral("world"));
+    QCoreApplication::processEvents();
+    QCOMPARE(Preferences(standard.filePath()).textValue(QStringLiteral("hello")), QStringLiteral("world"));
+}
 
 QTEST_GUILESS_MAIN(Tst_preferences)
 #include "tst_preferences.moc"
