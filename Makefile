@@ -26,6 +26,7 @@ test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@cmake --build $(BUILD) --target lumoret-bench
 	@echo "Benchmark driver: $(BUILD)/bench/lumoret-bench (see bench/README.md)"
 
 clean:

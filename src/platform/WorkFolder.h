@@ -29,7 +29,7 @@ public:
     bool isValid() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }
-    QString filePath(const QString &name) const; // m_path + "/" + name
+    QString filePath(const QString &name) const; // path() + "/" + name; empty when the folder is invalid
     QString release(); // keep the folder; returns its path
 
 private:
