@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ConvError.h"
+#include "ZipArchive.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <utility>
+
+class QXmlStreamAttributes;
+
+// The spreadsheet (.xlsx) code the converter needs: the first worksheet as rows of texts, and a minimal
+// one-sheet workbook of texts and whole numbers.
+namespace XLSX {
+
+// The grid limits of a spreadsheet: A1 .. XFD1048576. Cells outside are dropped on reading and left out on
+// writing.
+constexpr qint64 kMaxRows = 1048576;
+constexpr qint64 kMaxColumns = 16384;
+// At most this many shared strings, cells, or texts in the returned rows; past it a read fails with
+// "This spreadsheet is too large to import." instead of taking unbounded memory.
+constexpr qint64 kMaxCells = qint64(1) << 20;
+
+class Cell
+{
+public:
+    enum class Kind { Text, Num };
+
+    static Cell text(QString value) { return Cell(Kind::Text, std::move(value), 0); }
+    static Cell num(qint64 value) { return Cell(Kind::Num, QString(), value); }
+
+    Kind kind() const { return m_kind; }
+    const QString &textValue() const { return m_text; }
+    qint64 numValue() const { return m_num; }
+    friend bool operator==(const Cell &, const Cell &) = default;
+
+private:
+    Cell(Kind kind, QString text, qint64 num) : m_kind(kind), m_text(std::move(text)), m_num(num) {}
+    Kind m_kind;
+    QString m_text;
+    qint64 m_num;
+};
+
+using Row = QList<Cell>;
+
+struct SheetRows
+{
+    // Row 1 first; each row holds the texts of columns A .. its last cell (missing cells are empty).
+    QList<QStringList> rows;
+    // Summary notes for the teacher, such as the one saying the sheet was damaged and only the cells before
+    // the damage were read. Callers append them to their import notes.
+    QStringList notes;
+};
+
+// The first worksheet part ("xl/worksheets/sheet*.xml" in text order) as rows of texts. Fails with
+// "No sheet found in this spreadsheet.", "This spreadsheet is too large to import." or the ZIP reader's
+// error unchanged.
+ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits = {});
+
+// A one-sheet workbook: text cells as shared strings (an empty text writes no cell), numbers as number
+// cells. Never fails.
+QByteArray write(const QList<Row> &rows);
+
+// The letters of a 0-based column index: 0 -> "A", 25 -> "Z", 26 -> "AA", 16383 -> "XFD".
+QString columnName(qint64 index);
+
+} // namespace XLSX
+
+// The event handler for one parsed part: the shared strings (sharedMode) or a worksheet, whose shared-string
+// cells are looked up in lookup. Element names are compared as written, without namespace resolution.
+class XLSXParser
+{
+public:
+    XLSXParser(bool sharedMode, QStringList lookup);
+
+    void startElement(QStringView name, const QXmlStreamAttributes &attributes);
+    void characters(QStringView text);
+    void endElement(QStringView name);
+
+    // Feeds the whole part through the XML reader. False when the XML is damaged: what was read before
+    // the damage stays in the results.
+    bool parse(const QByteArray &xml);
+
+    // Shared mode: one text per string item, in document order.
+    const QStringList &shared() const { return m_shared; }
+    // Worksheet mode: row number (1-based) -> column index (0-based) -> text.
+    const QMap<qint64, QMap<qint64, QString>> &cells() const { return m_cells; }
+    // More than kMaxCells strings or cells were met; parsing stopped there.
+    bool tooLarge() const { return m_tooLarge; }
+
+private:
+    void endCell();
+
+    bool m_sharedMode;
+    QStringList m_lookup;
+    QStringList m_shared;
+    QMap<qint64, QMap<qint64, QString>> m_cells;
+    qint64 m_cellCount = 0;
+    bool m_tooLarge = false;
+    QString m_buf;
+    bool m_capturing = false;
+    QString m_si;
+    QString m_ref;
+    QString m_type;
+    QString m_val;
+};

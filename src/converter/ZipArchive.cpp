@@ -1,0 +1,274 @@
+#include "ZipArchive.h"
+
+#include <QStringDecoder>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+
+namespace ZipArchive {
+
+namespace {
+
+constexpr quint32 kLocalHeaderSignature = 0x04034B50;
+constexpr quint32 kCentralHeaderSignature = 0x02014B50;
+constexpr quint32 kEndRecordSignature = 0x06054B50;
+constexpr qint64 kEndRecordSize = 22;
+constexpr qint64 kCentralHeaderSize = 46;
+constexpr qint64 kLocalHeaderSize = 30;
+
+constexpr quint32 kVersion = 20;         // 2.0, host 0
+constexpr quint32 kUtf8NameFlag = 0x0800; // bit 11
+constexpr quint32 kDosDate1980 = 0x0021;  // 1980-01-01
+// A size or offset of 0xFFFFFFFF would send readers looking for ZIP64 records.
+constexpr qint64 kMax32 = 0xFFFFFFFE;
+constexpr qint64 kMaxEntries = 0xFFFF;
+constexpr qint64 kMaxNameBytes = 0xFFFF;
+
+QString notZip() { return QStringLiteral("This isn't a valid zip-based file."); }
+QString corruptDirectory() { return QStringLiteral("Corrupt zip directory."); }
+QString corruptEntry() { return QStringLiteral("Corrupt zip entry."); }
+QString unsupportedMethod() { return QStringLiteral("Unsupported zip compression."); }
+QString cannotDecompress() { return QStringLiteral("Couldn't decompress a file inside the archive."); }
+
+quint32 readUInt16(qint64 offset, QByteArrayView data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data()) + offset;
+    return quint32(p[0]) | quint32(p[1]) << 8;
+}
+
+void appendUInt32(quint32 value, QByteArray &out)
+{
+    appendUInt16(value & 0xFFFF, out);
+    appendUInt16(value >> 16, out);
+}
+
+const std::array<quint32, 256> &crcTable()
+{
+    // A function-local static is initialised once, even when two threads ask at the same time.
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Names keep a leading byte-order mark; invalid sequences become U+FFFD.
+QString decodeName(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+quint32 readUInt32(qint64 offset, QByteArrayView data)
+{
+    return readUInt16(offset, data) | readUInt16(offset + 2, data) << 16;
+}
+
+void appendUInt16(quint32 value, QByteArray &out)
+{
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+
+quint32 crc32(QByteArrayView data)
+{
+    const auto &table = crcTable();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char byte : data)
+        c = table[(c ^ uchar(byte)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray bytes(QByteArrayView buffer)
+{
+    return buffer.toByteArray();
+}
+
+ConvResult<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
+{
+    if (expectedSize == 0)
+        return QByteArray();
+    if (expectedSize < 0 || expectedSize > maxSize || compressed.size() > qint64(kMax32) + 1)
+        return ConvError{cannotDecompress()};
+
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return ConvError{cannotDecompress()};
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
+    stream.avail_in = uInt(compressed.size());
+
+    // The buffer grows with the real output (doubling, 64 KiB first), never straight to the size the
+    // header claims, so a tiny entry that lies about its size costs nothing.
+    QByteArray out;
+    qint64 produced = 0;
+    bool failed = false;
+    while (produced < expectedSize) {
+        const qint64 chunk = std::min({expectedSize - produced, std::max<qint64>(produced, 64 << 10),
+                                       qint64(1) << 30});
+        out.resize(produced + chunk);
+        stream.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        stream.avail_out = uInt(chunk);
+        const int rc = ::inflate(&stream, Z_NO_FLUSH);
+        produced += chunk - qint64(stream.avail_out);
+        if (rc == Z_STREAM_END)
+            break;
+        if (rc != Z_OK) {
+            // Z_BUF_ERROR here means the input ran out before the stream ended.
+            failed = true;
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    if (failed || produced != expectedSize)
+        return ConvError{cannotDecompress()};
+    out.resize(produced);
+    return out;
+}
+
+ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits)
+{
+    const QByteArrayView data(archive);
+    const qint64 n = data.size();
+    if (n < kEndRecordSize)
+        return ConvError{notZip()};
+
+    // The last end record in the file wins; the scan covers the whole file so a comment of any length
+    // (or appended data) is fine.
+    qint64 e = -1;
+    for (qint64 i = n - kEndRecordSize; i >= 0; --i) {
+        if (data[i] == 'P' && readUInt32(i, data) == kEndRecordSignature) {
+            e = i;
+            break;
+        }
+    }
+    if (e < 0)
+        return ConvError{notZip()};
+
+    const qint64 count = readUInt16(e + 10, data);
+    qint64 c = readUInt32(e + 16, data);
+    Entries entries;
+    if (count == 0)
+        return entries;
+
+    // All positions are 64-bit: a 32-bit offset plus a 32-bit size cannot overflow them.
+    qint64 total = 0;
+    for (qint64 k = 0; k < count; ++k) {
+        if (c + kCentralHeaderSize > n || readUInt32(c, data) != kCentralHeaderSignature)
+            return ConvError{corruptDirectory()};
+        const quint32 method = readUInt16(c + 10, data);
+        const qint64 compressedSize = readUInt32(c + 20, data);
+        const qint64 uncompressedSize = readUInt32(c + 24, data);
+        const qint64 nameLength = readUInt16(c + 28, data);
+        const qint64 extraLength = readUInt16(c + 30, data);
+        const qint64 commentLength = readUInt16(c + 32, data);
+        const qint64 h = readUInt32(c + 42, data);
+        if (c + kCentralHeaderSize + nameLength > n)
+            return ConvError{corruptDirectory()};
+        const QString name = decodeName(data.sliced(c + kCentralHeaderSize, nameLength));
+        c += kCentralHeaderSize + nameLength + extraLength + commentLength;
+
+        if (name.endsWith(QLatin1Char('/')))
+            continue;
+
+        if (h + kLocalHeaderSize > n)
+            return ConvError{corruptEntry()};
+        const qint64 start = h + kLocalHeaderSize + readUInt16(h + 26, data) + readUInt16(h + 28, data);
+        if (start + compressedSize > n)
+            return ConvError{corruptEntry()};
+        const QByteArrayView stored = data.sliced(start, compressedSize);
+
+        const qint64 budget = std::min(limits.maxEntrySize, limits.maxTotalSize - total);
+        QByteArray content;
+        if (method == 0) {
+            if (compressedSize > budget)
+                return ConvError{cannotDecompress()};
+            content = stored.toByteArray();
+        } else if (method == 8) {
+            auto inflated = inflate(stored, uncompressedSize, budget);
+            if (!inflated)
+                return inflated.error();
+            content = std::move(inflated).value();
+        } else {
+            return ConvError{unsupportedMethod()};
+        }
+        total += content.size();
+        entries.insert(name, content);
+    }
+    return entries;
+}
+
+QByteArray write(const EntryList &entries)
+{
+    if (qint64(entries.size()) > kMaxEntries)
+        return {};
+
+    QByteArray out;
+    QByteArray directory;
+    for (const auto &[name, content] : entries) {
+        const QByteArray nameBytes = name.toUtf8();
+        const qint64 offset = out.size();
+        if (nameBytes.size() > kMaxNameBytes || content.size() > kMax32 || offset > kMax32)
+            return {};
+        const quint32 crc = crc32(content);
+        const auto size = quint32(content.size());
+
+        appendUInt32(kLocalHeaderSignature, out);
+        appendUInt16(kVersion, out);
+        appendUInt16(kUtf8NameFlag, out);
+        appendUInt16(0, out); // stored
+        appendUInt16(0, out); // 00:00:00
+        appendUInt16(kDosDate1980, out);
+        appendUInt32(crc, out);
+        appendUInt32(size, out);
+        appendUInt32(size, out);
+        appendUInt16(quint32(nameBytes.size()), out);
+        appendUInt16(0, out); // extra field length
+        out.append(nameBytes);
+        out.append(content);
+
+        appendUInt32(kCentralHeaderSignature, directory);
+        appendUInt16(kVersion, directory); // made by
+        appendUInt16(kVersion, directory); // needed to extract
+        appendUInt16(kUtf8NameFlag, directory);
+        appendUInt16(0, directory);
+        appendUInt16(0, directory);
+        appendUInt16(kDosDate1980, directory);
+        appendUInt32(crc, directory);
+        appendUInt32(size, directory);
+        appendUInt32(size, directory);
+        appendUInt16(quint32(nameBytes.size()), directory);
+        appendUInt16(0, directory); // extra field length
+        appendUInt16(0, directory); // comment length
+        appendUInt16(0, directory); // disk number start
+        appendUInt16(0, directory); // internal attributes
+        appendUInt32(0, directory); // external attributes
+        appendUInt32(quint32(offset), directory);
+        directory.append(nameBytes);
+    }
+
+    const qint64 directoryOffset = out.size();
+    if (directoryOffset > kMax32 || directory.size() > kMax32)
+        return {};
+    out.append(directory);
+    appendUInt32(kEndRecordSignature, out);
+    appendUInt16(0, out); // this disk
+    appendUInt16(0, out); // disk of the central directory
+    appendUInt16(quint32(entries.size()), out);
+    appendUInt16(quint32(entries.size()), out);
+    appendUInt32(quint32(directory.size()), out);
+    appendUInt32(quint32(directoryOffset), out);
+    appendUInt16(0, out); // comment length
+    return out;
+}
+
+} // namespace ZipArchive

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ConvError.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+// The converter's small ZIP module: reads a whole archive held in memory (stored and DEFLATE entries) and
+// writes archives of stored entries. No ZIP64, encryption, data descriptors or multi-disk archives.
+namespace ZipArchive {
+
+// Entry name (full path inside the archive) -> uncompressed bytes.
+using Entries = QMap<QString, QByteArray>;
+// Ordered (name, bytes) pairs for the writer.
+using EntryList = QList<QPair<QString, QByteArray>>;
+
+// Caps on what one read may produce, so a small hostile archive cannot exhaust memory. An entry that
+// would pass either cap fails the read like an entry that does not decompress.
+struct ReadLimits
+{
+    qint64 maxEntrySize = qint64(256) << 20;
+    qint64 maxTotalSize = qint64(256) << 20; // all entries of one read together
+};
+
+// Every file entry of the archive; directory entries are skipped and a repeated name keeps the entry met
+// later in the central directory. CRCs are not checked.
+ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits = {});
+
+// An archive of stored entries in the given order, all with the fixed time stamp 1980-01-01 00:00:00 and
+// UTF-8 names. Input beyond the format's 16/32-bit fields (more than 65,535 entries or a name longer than
+// 65,535 bytes; a size or offset of 0xFFFFFFFF or more, which readers would take for a ZIP64 marker) is
+// refused with an empty result: a real archive is never empty, it has at least its 22-byte end record.
+QByteArray write(const EntryList &entries);
+
+// The ZIP checksum (reflected polynomial 0xEDB88320).
+quint32 crc32(QByteArrayView data);
+
+// Decodes one raw DEFLATE stream that must produce exactly expectedSize bytes; a longer stream is cut at
+// that size. Fails with "Couldn't decompress a file inside the archive." otherwise, or when expectedSize is
+// above maxSize (the output grows with what the stream really yields, never to a size the header claims).
+ConvResult<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize,
+                               qint64 maxSize = ReadLimits{}.maxEntrySize);
+
+// A plain copy of the buffer's bytes.
+QByteArray bytes(QByteArrayView buffer);
+
+// Little-endian field access; readUInt32 expects offset + 4 <= data.size().
+quint32 readUInt32(qint64 offset, QByteArrayView data);
+void appendUInt16(quint32 value, QByteArray &out); // the low 16 bits, low byte first
+
+} // namespace ZipArchive

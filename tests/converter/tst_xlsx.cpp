@@ -1,0 +1,286 @@
+#include "XLSX.h"
+
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestSupport;
+using Rows = QList<QStringList>;
+
+namespace {
+
+const QByteArray kDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A package holding the given parts, for reader cases the outside tools cannot make.
+QByteArray package(const ZipArchive::EntryList &parts)
+{
+    return ZipArchive::write(parts);
+}
+
+QByteArray sheetPackage(const QByteArray &sheetData, const QByteArray &shared = {})
+{
+    ZipArchive::EntryList parts{{QStringLiteral("xl/worksheets/sheet1.xml"),
+                                 kDeclaration + "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+    if (!shared.isEmpty())
+        parts.append({QStringLiteral("xl/sharedStrings.xml"), kDeclaration + "<sst>" + shared + "</sst>"});
+    return package(parts);
+}
+
+// openpyxl is an outside judge here: without it the test must fail, not pass quietly.
+bool haveOpenpyxl()
+{
+    return runPython(QStringLiteral("import openpyxl")).exitCode == 0;
+}
+
+} // namespace
+
+class Tst_xlsx : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void columnNames_data()
+    {
+        QTest::addColumn<qint64>("index");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("A") << qint64(0) << QStringLiteral("A");
+        QTest::newRow("Z") << qint64(25) << QStringLiteral("Z");
+        QTest::newRow("AA") << qint64(26) << QStringLiteral("AA");
+        QTest::newRow("AZ") << qint64(51) << QStringLiteral("AZ");
+        QTest::newRow("BA") << qint64(52) << QStringLiteral("BA");
+        QTest::newRow("ZZ") << qint64(701) << QStringLiteral("ZZ");
+        QTest::newRow("AAA") << qint64(702) << QStringLiteral("AAA");
+        QTest::newRow("XFD") << qint64(16383) << QStringLiteral("XFD");
+    }
+
+    void columnNames()
+    {
+        QFETCH(qint64, index);
+        QFETCH(QString, name);
+        QCOMPARE(XLSX::columnName(index), name);
+    }
+
+    void writesTheFixedSheetAndStrings()
+    {
+        const QByteArray xlsx = XLSX::write({
+            {XLSX::Cell::num(1), XLSX::Cell::text(QStringLiteral("x")), XLSX::Cell::text(QString())},
+            {},
+            {XLSX::Cell::text(QStringLiteral("x")), XLSX::Cell::text(QStringLiteral("y&<>\"'"))},
+        });
+        const auto parts = ZipArchive::read(xlsx);
+        QVERIFY(parts.ok());
+        QCOMPARE(parts.value().value(QStringLiteral("xl/worksheets/sheet1.xml")),
+                 kDeclaration + "<worksheet xmlns=\"" + kMain
+                     + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>0</v></c></row>"
+                       "<row r=\"2\"></row><row r=\"3\"><c r=\"A3\" t=\"s\"><v>0</v></c>"
+                       "<c r=\"B3\" t=\"s\"><v>1</v></c></row></sheetData></worksheet>");
+        QCOMPARE(parts.value().value(QStringLiteral("xl/sharedStrings.xml")),
+                 kDeclaration + "<sst xmlns=\"" + kMain
+                     + "\" count=\"2\" uniqueCount=\"2\"><si><t xml:space=\"preserve\">x</t></si>"
+                       "<si><t xml:space=\"preserve\">y&amp;&lt;&gt;&quot;'</t></si></sst>");
+    }
+
+    // openpyxl reads our package: part order, the workbook wiring and the exact cells.
+    void openpyxlReadsOurWorkbook()
+    {
+        QVERIFY2(haveOpenpyxl(), "python3-openpyxl is missing: run scripts/install-deps");
+
+        QList<XLSX::Row> rows{
+            {XLSX::Cell::num(1), XLSX::Cell::text(QStringLiteral("Question")), XLSX::Cell::text(QString()),
+             XLSX::Cell::text(QStringLiteral("a&b <c> \"d\" 'e'")), XLSX::Cell::num(-20)},
+            {},
+            {},
+            {XLSX::Cell::text(QStringLiteral("  padded  ")), XLSX::Cell::text(QStringLiteral("line1\nline2")),
+             XLSX::Cell::text(QStringLiteral("emoji 😀 ñ")), XLSX::Cell::text(QStringLiteral("bell\x01 end"))},
+        };
+        XLSX::Row wide;
+        for (int k = 0; k < 30; ++k)
+            wide.append(XLSX::Cell::text(k == 29 ? QStringLiteral("Question") : QStringLiteral("c%1").arg(k)));
+        rows[2] = wide;
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ours.xlsx"));
+        QVERIFY(writeFile(path, XLSX::write(rows)));
+        const auto r = runPython(QStringLiteral(R"PY(
+import sys, json, zipfile, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.active
+print(json.dumps({'parts': zipfile.ZipFile(sys.argv[1]).namelist(), 'sheets': wb.sheetnames,
+    'cells': [[c.coordinate, c.value] for row in ws.iter_rows() for c in row if c.value is not None]}))
+)PY"),
+                                 {path});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QJsonObject out = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(out.value(QStringLiteral("parts")).toArray(),
+                 (QJsonArray{"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                             "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}));
+        QCOMPARE(out.value(QStringLiteral("sheets")).toArray(), QJsonArray{"Sheet1"});
+
+        QJsonArray expected{QJsonArray{"A1", 1}, QJsonArray{"B1", "Question"},
+                            QJsonArray{"D1", "a&b <c> \"d\" 'e'"}, QJsonArray{"E1", -20}};
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        for (int k = 0; k < 30; ++k) {
+            const QString ref = (k < 26 ? QString(letters[k]) : QStringLiteral("A") + letters[k - 26]) + u'3';
+            expected.append(QJsonArray{ref, k == 29 ? QStringLiteral("Question") : QStringLiteral("c%1").arg(k)});
+        }
+        expected.append(QJsonArray{"A4", "  padded  "});
+        expected.append(QJsonArray{"B4", "line1\nline2"});
+        expected.append(QJsonArray{"C4", QStringLiteral("emoji 😀 ñ")});
+        expected.append(QJsonArray{"D4", "bell end"}); // XML cannot carry U+0001
+        QCOMPARE(out.value(QStringLiteral("cells")).toArray(), expected);
+    }
+
+    // A workbook saved by openpyxl (shared strings, numbers, gaps, header on row 3), repacked by python's
+    // zipfile with DEFLATE and one cell turned into an inline string.
+    void readsOpenpyxlWorkbook()
+    {
+        QVERIFY2(haveOpenpyxl(), "python3-openpyxl is missing: run scripts/install-deps");
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("theirs.xlsx"));
+        const auto r = runPython(QStringLiteral(R"PY(
+import sys, re, zipfile, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws['A1'] = 'My quiz'
+for col, v in zip('BCDEF', ['Question', 'Answer 1', 'Answer 2', 'Time limit', 'Correct']):
+    ws[col + '3'] = v
+for col, v in zip('BCDEF', ['What is 2+2?', '4', 5, 20, 1]):
+    ws[col + '4'] = v
+ws['B5'] = 'Answer 1'
+ws['E5'] = 1.5
+ws['F5'] = '1,2'
+ws['A7'] = 'later'
+wb.create_sheet('Other')['A1'] = 'not read'
+wb.save(sys.argv[1] + '.tmp')
+src = zipfile.ZipFile(sys.argv[1] + '.tmp')
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
+    for info in src.infolist():
+        data = src.read(info)
+        if info.filename == 'xl/worksheets/sheet1.xml':
+            data, n = re.subn(rb'<c r="A7"[^>]*>.*?</c>',
+                              '<c r="A7" t="inlineStr"><is><t>inline \u00f1 \U0001F600</t></is></c>'.encode(), data)
+            assert n == 1, data
+        out.writestr(info.filename, data)
+)PY"),
+                                 {path});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+
+        const auto read = XLSX::readRows(readFile(path));
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().rows,
+                 (Rows{{QStringLiteral("My quiz")},
+                       {},
+                       {QString(), QStringLiteral("Question"), QStringLiteral("Answer 1"), QStringLiteral("Answer 2"),
+                        QStringLiteral("Time limit"), QStringLiteral("Correct")},
+                       {QString(), QStringLiteral("What is 2+2?"), QStringLiteral("4"), QStringLiteral("5"),
+                        QStringLiteral("20"), QStringLiteral("1")},
+                       {QString(), QStringLiteral("Answer 1"), QString(), QString(), QStringLiteral("1.5"),
+                        QStringLiteral("1,2")},
+                       {},
+                       {QStringLiteral("inline ñ 😀")}}));
+        QVERIFY(read.value().notes.isEmpty());
+    }
+
+    void readsCraftedSheets_data()
+    {
+        QTest::addColumn<QByteArray>("xlsx");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<bool>("damaged");
+
+        QTest::newRow("sparse cells") << sheetPackage(R"(<row r="2"><c r="B2"><v>b</v></c><c r="D2"><v>d</v></c></row>)")
+                                      << Rows{{}, {QString(), "b", QString(), "d"}} << false;
+        QTest::newRow("rich text, phonetic run, inline string, 1.0")
+            << sheetPackage(R"(<row><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>in</t><t>line</t></is></c>)"
+                            R"(<c r="C1"><v>1.0</v></c><c r="D1" t="str"><f>A1</f><v>calc</v></c></row>)",
+                            R"(<si><r><t>Hel</t></r><r><t xml:space="preserve">lo </t></r><rPh><t>x</t></rPh></si>)")
+            << Rows{{"Hello x", "inline", "1.0", "calc"}} << false;
+        QTest::newRow("bad shared-string indices")
+            << sheetPackage(R"(<c r="A1" t="s"><v>1</v></c><c r="B1" t="s"><v>-1</v></c><c r="C1" t="s"><v> 0</v></c>)"
+                            R"(<c r="D1" t="s"><v>0</v></c>)",
+                            "<si><t>only</t></si>")
+            << Rows{{QString(), QString(), QString(), "only"}} << false;
+        QTest::newRow("unreadable references are dropped")
+            << sheetPackage(R"(<c><v>none</v></c><c r="b2"><v>small</v></c><c r="A0"><v>row 0</v></c>)"
+                            R"(<c r="1"><v>no column</v></c><c r="A99999999999999999999999"><v>overflow</v></c>)"
+                            R"(<c r="XFE1"><v>past XFD</v></c><c r="A1048577"><v>past the last row</v></c>)"
+                            R"(<c r="$B$1"><v>kept</v></c><c r="B1"><v>replaced</v></c>)")
+            << Rows{{QString(), "replaced"}} << false;
+        QTest::newRow("one huge reference") << sheetPackage(R"(<c r="A9000000000000"><v>x</v></c>)") << Rows{}
+                                            << false;
+        QTest::newRow("damaged sheet keeps what came first")
+            << package({{QStringLiteral("xl/worksheets/sheet1.xml"),
+                         R"(<worksheet><sheetData><row><c r="A1"><v>ok</v></c><c r="B1"><v>lost</v></)"}})
+            << Rows{{"ok"}} << true;
+        QTest::newRow("mismatched tags")
+            << package({{QStringLiteral("xl/worksheets/sheet1.xml"), R"(<a><c r="A1"><v>ok</v></c><b></a>)"}})
+            << Rows{{"ok"}} << true;
+        QTest::newRow("damaged shared strings")
+            << sheetPackage(R"(<c r="A1" t="s"><v>0</v></c>)", "<si><t>first</t></si><si><t>")
+            << Rows{{"first"}} << true;
+        QByteArray laughs = R"(<!DOCTYPE w [<!ENTITY l0 "lol">)";
+        for (int i = 1; i <= 9; ++i)
+            laughs += "<!ENTITY l" + QByteArray::number(i) + " \""
+                      + QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+        laughs += R"(]><w><c r="A1"><v>ok</v></c><c r="A2"><v>&l9;</v></c></w>)";
+        QTest::newRow("entity expansion bomb")
+            << package({{QStringLiteral("xl/worksheets/sheet1.xml"), laughs}}) << Rows{{"ok"}} << true;
+        QTest::newRow("sheet10 sorts before sheet2")
+            << package({{QStringLiteral("xl/worksheets/sheet2.xml"), R"(<c r="A1"><v>two</v></c>)"},
+                        {QStringLiteral("xl/worksheets/sheet10.xml"), R"(<c r="A1"><v>ten</v></c>)"},
+                        {QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"), "<x/>"}})
+            << Rows{{"ten"}} << false;
+    }
+
+    void readsCraftedSheets()
+    {
+        QFETCH(QByteArray, xlsx);
+        QFETCH(Rows, rows);
+        QFETCH(bool, damaged);
+        const auto read = XLSX::readRows(xlsx);
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().rows, rows);
+        QCOMPARE(read.value().notes,
+                 damaged ? QStringList{QStringLiteral(
+                               "This spreadsheet is damaged; only the cells before the damage were read.")}
+                         : QStringList());
+    }
+
+    void gridLimits()
+    {
+        // The very last cell of a spreadsheet still reads.
+        auto read = XLSX::readRows(sheetPackage(R"(<c r="XFD1048576"><v>last</v></c>)"));
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().rows.size(), qsizetype(1048576));
+        QCOMPARE(read.value().rows.last().size(), qsizetype(16384));
+        QCOMPARE(read.value().rows.last().last(), QStringLiteral("last"));
+
+        // A few far-right cells would fill in millions of empty ones.
+        QByteArray far;
+        for (int r = 1; r <= 100; ++r)
+            far += "<c r=\"XFD" + QByteArray::number(r) + "\"><v>x</v></c>";
+        read = XLSX::readRows(sheetPackage(far));
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().message, QStringLiteral("This spreadsheet is too large to import."));
+    }
+
+    void failures()
+    {
+        auto read = XLSX::readRows(package({{QStringLiteral("xl/workbook.xml"), "<workbook/>"},
+                                            {QStringLiteral("xl/worksheets/sheet1.xml.rels"), "<x/>"}}));
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().message, QStringLiteral("No sheet found in this spreadsheet."));
+
+        read = XLSX::readRows("not a spreadsheet at all");
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().message, QStringLiteral("This isn't a valid zip-based file."));
+    }
+};
+
+QTEST_GUILESS_MAIN(Tst_xlsx)
+#include "tst_xlsx.moc"
