@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// Snapshots for the home-screen widgets, written as JSON into the preferences suite shared with them.
+// The application never reads them back.
+
+// One quiz of the library as a widget shows it.
+struct SharedQuizInfo
+{
+    QString fileName;    // with its extension
+    QString displayName; // without it
+    qint64 colorIndex = 0;
+    qint64 secondaryColorIndex = 0;
+    qint64 symbolIndex = 0;
+
+    friend bool operator==(const SharedQuizInfo &, const SharedQuizInfo &) = default;
+};
+
+// The quiz snapshot, stored under "sharedWidgetData".
+struct SharedWidgetData
+{
+    static constexpr const char *Key = "sharedWidgetData";
+
+    QList<SharedQuizInfo> quizzes; // in library order
+    qint64 quizPoints = 0;
+
+    std::optional<QByteArray> toJson() const;
+    // Replaces the stored snapshot; nothing is written when it can't be encoded. Reloading the widgets
+    // is the caller's job.
+    void writeToAppGroup() const;
+    static void writeToAppGroup(const QList<SharedQuizInfo> &quizzes, qint64 quizPoints);
+};
+
+// One planned exam, stored as a list under "sharedExams".
+struct SharedExam
+{
+    static constexpr const char *Key = "sharedExams";
+
+    QUuid id;
+    QString title;
+    QDateTime examDate;
+    std::optional<QString> quizFileName; // left out of the JSON when absent
+
+    friend bool operator==(const SharedExam &, const SharedExam &) = default;
+
+    static std::optional<QByteArray> toJson(const QList<SharedExam> &exams);
+    static void writeAllToAppGroup(const QList<SharedExam> &exams);
+};
+
+// There is no widget host on this platform: a reload request writes the shared suite out and is counted,
+// so callers can be checked.
+class WidgetCenter
+{
+public:
+    static void reloadTimelines(const QString &kind);
+    static void reloadAllTimelines();
+
+    static int reloadRequestCount();
+    // The kind of the latest request; empty when it asked for all kinds.
+    static QString lastReloadedKind();
+    static void resetReloadRequests();
+};

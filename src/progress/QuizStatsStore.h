@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The running tally of one question of one quiz file.
+struct QuizStatEntry
+{
+    qint64 attempts = 0;
+    qint64 correct = 0;
+    QStringList type; // the question's kinds as passed with the latest attempt
+
+    friend bool operator==(const QuizStatEntry &, const QuizStatEntry &) = default;
+};
+
+// One graded answer in the attempt log.
+struct QuizAttemptRecord
+{
+    QDateTime date;
+    QString deck;
+    QString questionKey;
+    QString prompt;
+    QStringList type;
+    bool isCorrect = false;
+
+    friend bool operator==(const QuizAttemptRecord &, const QuizAttemptRecord &) = default;
+};
+
+// Per-question statistics and the attempt log, two JSON blobs in the standard preferences store. Every
+// call reads the blob afresh; nothing is cached between calls.
+class QuizStatsStore
+{
+public:
+    static constexpr const char *StatsKey = "lumoretQuestionStats";
+    static constexpr const char *AttemptLogKey = "lumoretAttemptLog";
+    static constexpr int LogDays = 30;
+    static constexpr qsizetype LogLimit = 2000;
+
+    // deck + "||" + questionKey.
+    static QString statKey(const QString &deck, const QString &questionKey);
+
+    // Missing or undecodable blobs read as empty.
+    static QMap<QString, QuizStatEntry> loadStats();
+    static QList<QuizAttemptRecord> loadAttemptLog();
+
+    // Counts the answer in the tallies and appends it to the log (which then keeps only the last 30
+    // days and at most 2000 records). A stored blob that can't be read is kept under another key
+    // ("<key>.unreadable", numbered when taken) before the fresh one replaces it.
+    static void recordAttempt(const QString &deck, const QString &questionKey, const QString &prompt,
+                              const QStringList &type, bool isCorrect);
+
+    // The log's records dated on or after the calendar day `days` days before now, in stored order.
+    static QList<QuizAttemptRecord> recentAttempts(int days);
+
+    // Encoders and decoders of the two blobs (nullopt: not this format / can't be encoded).
+    static std::optional<QMap<QString, QuizStatEntry>> decodeStats(const QByteArray &bytes);
+    static std::optional<QList<QuizAttemptRecord>> decodeAttemptLog(const QByteArray &bytes);
+    static std::optional<QByteArray> encodeStats(const QMap<QString, QuizStatEntry> &stats);
+    static std::optional<QByteArray> encodeAttemptLog(const QList<QuizAttemptRecord> &log);
+};

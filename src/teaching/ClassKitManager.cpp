@@ -1,0 +1,329 @@
+#include "ClassKitManager.h"
+
+#include "AppNotifications.h"
+#include "Diagnostics.h"
+#include "Json.h"
+#include "Preferences.h"
+#include "TextOrder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct GoalInfo
+{
+    ClassKitGoal goal;
+    const char *text;
+    const char *title;
+};
+
+constexpr GoalInfo goals[] = {
+    {ClassKitGoal::Once, "once", "Complete once"},
+    {ClassKitGoal::Times5, "times5", "Complete 5 times"},
+    {ClassKitGoal::Times10, "times10", "Complete 10 times"},
+    {ClassKitGoal::Strong80, "strong80", "Get strong (80%+, 2 in a row)"},
+    {ClassKitGoal::Strong90, "strong90", "Get strong (90%+, 3 in a row)"},
+};
+
+QString assignmentsKey()
+{
+    return QString::fromLatin1(ClassKitManager::AssignmentsKey);
+}
+
+std::optional<QMap<QString, AssignmentProgress>> decodeAssignments(const QByteArray &bytes)
+{
+    const std::optional<QJsonObject> object = Json::parseObject(bytes);
+    if (!object)
+        return std::nullopt;
+    QMap<QString, AssignmentProgress> records;
+    for (auto it = object->constBegin(); it != object->constEnd(); ++it) {
+        if (!it.value().isObject())
+            return std::nullopt;
+        Json::Reader reader(it.value().toObject(), it.key());
+        AssignmentProgress record;
+        record.deck = reader.requiredString(QStringLiteral("deck"));
+        record.goalID = reader.requiredString(QStringLiteral("goalID"));
+        record.runs = reader.requiredInt(QStringLiteral("runs"));
+        record.streak = reader.requiredInt(QStringLiteral("streak"));
+        record.fraction = reader.requiredDouble(QStringLiteral("fraction"));
+        record.done = reader.requiredBool(QStringLiteral("done"));
+        if (!reader.ok())
+            return std::nullopt;
+        records.insert(it.key(), record);
+    }
+    return records;
+}
+
+qint64 increment(qint64 value)
+{
+    return value == std::numeric_limits<qint64>::max() ? value : value + 1;
+}
+
+QString fileNameOf(const QString &path)
+{
+    return QFileInfo(QDir::cleanPath(path)).fileName();
+}
+
+// One recorded run moves a goal on. Count goals count runs; streak goals count results at the threshold
+// in a row and never lower the progress already shown.
+void advance(AssignmentProgress &record, ClassKitGoal goal, double ratio)
+{
+    record.runs = increment(record.runs);
+    double fraction = record.fraction;
+    auto streakGoal = [&](double threshold, int needed) {
+        record.streak = ratio >= threshold ? increment(record.streak) : 0;
+        fraction = std::max(record.fraction, std::min(double(record.streak) / needed, 1.0));
+    };
+    switch (goal) {
+    case ClassKitGoal::Once:
+        fraction = std::min(double(record.runs) / 1, 1.0);
+        break;
+    case ClassKitGoal::Times5:
+        fraction = std::min(double(record.runs) / 5, 1.0);
+        break;
+    case ClassKitGoal::Times10:
+        fraction = std::min(double(record.runs) / 10, 1.0);
+        break;
+    case ClassKitGoal::Strong80:
+        streakGoal(0.8, 2);
+        break;
+    case ClassKitGoal::Strong90:
+        streakGoal(0.9, 3);
+        break;
+    }
+    record.fraction = fraction;
+    record.done = fraction >= 1;
+}
+
+} // namespace
+
+QList<ClassKitGoal> ClassKitGoals::all()
+{
+    QList<ClassKitGoal> list;
+    for (const GoalInfo &info : goals)
+        list.append(info.goal);
+    return list;
+}
+
+QString ClassKitGoals::text(ClassKitGoal goal)
+{
+    return QString::fromLatin1(goals[position(goal)].text);
+}
+
+std::optional<ClassKitGoal> ClassKitGoals::fromText(const QString &text)
+{
+    for (const GoalInfo &info : goals) {
+        if (text == QLatin1String(info.text))
+            return info.goal;
+    }
+    return std::nullopt;
+}
+
+QString ClassKitGoals::title(ClassKitGoal goal)
+{
+    return QString::fromLatin1(goals[position(goal)].title);
+}
+
+int ClassKitGoals::position(ClassKitGoal goal)
+{
+    return static_cast<int>(goal);
+}
+
+ClassKitManager &ClassKitManager::shared()
+{
+    static ClassKitManager *manager = new ClassKitManager; // lives for the process
+    return *manager;
+}
+
+ClassKitManager::ClassKitManager()
+{
+    // Its work is posted to the main thread's event loop, wherever it was first asked for.
+    if (QCoreApplication *app = QCoreApplication::instance(); app && thread() != app->thread())
+        moveToThread(app->thread());
+}
+
+QString ClassKitManager::displayTitle(const QString &fileName)
+{
+    QString title = fileName;
+    const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        title.truncate(dot);
+    title.remove(QChar(0x3164));
+    return TextOrder::trimSpacesAndTabs(title);
+}
+
+QString ClassKitManager::recordKey(const QString &deck, const QString &goalID)
+{
+    return deck + QLatin1Char('#') + goalID;
+}
+
+std::optional<ClassKitContext> ClassKitManager::makeContext(const QString &identifier, const QStringList &parentPath)
+{
+    const QStringList path = parentPath + QStringList{identifier};
+    if (path.size() == 1)
+        return ClassKitContext{path, displayTitle(identifier), true, std::nullopt};
+    if (path.size() == 2) {
+        const std::optional<ClassKitGoal> goal = ClassKitGoals::fromText(identifier);
+        if (!goal)
+            return std::nullopt;
+        return ClassKitContext{path, displayTitle(path.first()) + QStringLiteral(" \u2013 ") + ClassKitGoals::title(*goal),
+                               true, ClassKitGoals::position(*goal)};
+    }
+    return std::nullopt;
+}
+
+QMap<QString, AssignmentProgress> ClassKitManager::loadAssignments() const
+{
+    const std::optional<QByteArray> bytes = Preferences::standard().bytesValue(assignmentsKey());
+    if (!bytes)
+        return {};
+    return decodeAssignments(*bytes).value_or(QMap<QString, AssignmentProgress>());
+}
+
+void ClassKitManager::saveAssignments(const QMap<QString, AssignmentProgress> &records)
+{
+    Json::Value object = Json::Value::object();
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+        Json::Value record = Json::Value::object();
+        record.insert(QStringLiteral("deck"), it->deck);
+        record.insert(QStringLiteral("goalID"), it->goalID);
+        record.insert(QStringLiteral("runs"), it->runs);
+        record.insert(QStringLiteral("streak"), it->streak);
+        record.insert(QStringLiteral("fraction"), it->fraction);
+        record.insert(QStringLiteral("done"), it->done);
+        object.insert(it.key(), record);
+    }
+    const std::optional<QByteArray> bytes = object.compact();
+    if (!bytes)
+        return;
+
+    // Students' progress is not thrown away because its stored form can't be read: keep that value
+    // under a free key of its own before writing the new one.
+    Preferences &prefs = Preferences::standard();
+    const QString key = assignmentsKey();
+    if (prefs.contains(key)) {
+        const std::optional<QByteArray> stored = prefs.bytesValue(key);
+        if (!stored || !decodeAssignments(*stored)) {
+            const QString base = key + QStringLiteral(".unreadable");
+            QString aside = base;
+            for (int n = 2; prefs.contains(aside); ++n)
+                aside = base + QLatin1Char('.') + QString::number(n);
+            prefs.setValue(aside, prefs.value(key));
+            Diagnostics::print(QStringLiteral("ClassKit: unreadable assignments set aside ->"), aside);
+        }
+    }
+    prefs.setBytes(key, *bytes);
+}
+
+QStringList ClassKitManager::liveActivities() const
+{
+    return m_live;
+}
+
+bool ClassKitManager::wasPublished(const QString &fileName) const
+{
+    return m_publishedThisLaunch.contains(fileName);
+}
+
+void ClassKitManager::publish(const QStringList &filePaths)
+{
+    if (Preferences::standard().textValue(QStringLiteral("libraryMode")) != QStringLiteral("teacher")) {
+        Diagnostics::print(QStringLiteral("ClassKit: not in Teacher mode, skipping publish"));
+        return;
+    }
+    QStringList names;
+    for (const QString &path : filePaths) {
+        const QString name = fileNameOf(path);
+        if (!name.isEmpty() && !m_publishedThisLaunch.contains(name) && !names.contains(name))
+            names.append(name);
+    }
+    for (const QString &name : std::as_const(names)) {
+        m_publishedThisLaunch.insert(name);
+        for (const ClassKitGoal goal : ClassKitGoals::all()) {
+            const QString goalText = ClassKitGoals::text(goal);
+            // Every goal of a file name has a context; the store only keeps what it is handed.
+            if (const std::optional<ClassKitContext> context = makeContext(goalText, {name}))
+                Diagnostics::print(QStringLiteral("ClassKit: context ready -> %1 | assignable: %2")
+                                       .arg(context->title, context->assignable ? QStringLiteral("true")
+                                                                                 : QStringLiteral("false")));
+        }
+    }
+}
+
+void ClassKitManager::handleDeepLink(const QStringList &identifierPath)
+{
+    if (identifierPath.isEmpty())
+        return;
+    const QString deck = identifierPath.first();
+    if (identifierPath.size() >= 2 && ClassKitGoals::fromText(identifierPath.at(1))) {
+        const QString goalID = identifierPath.at(1);
+        QMap<QString, AssignmentProgress> records = loadAssignments();
+        const QString key = recordKey(deck, goalID);
+        if (!records.contains(key)) {
+            records.insert(key, AssignmentProgress{deck, goalID, 0, 0, 0, false});
+            saveAssignments(records);
+        }
+    }
+    QTimer::singleShot(600, this, [deck] {
+        AppNotifications::instance().post(QString::fromLatin1(AppNotifications::OpenFile),
+                                          {{QStringLiteral("fileName"), deck}});
+    });
+}
+
+void ClassKitManager::stopAllActivities()
+{
+    m_live.clear();
+}
+
+void ClassKitManager::beginActivities(const QString &deck)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, deck] {
+            stopAllActivities();
+            const QMap<QString, AssignmentProgress> records = loadAssignments();
+            for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+                if (it->deck != deck || it->done)
+                    continue;
+                if (makeContext(it->goalID, {deck}))
+                    m_live.append(it.key());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void ClassKitManager::endActivities()
+{
+    QMetaObject::invokeMethod(this, [this] { stopAllActivities(); }, Qt::QueuedConnection);
+}
+
+void ClassKitManager::recordResult(const QString &deck, qint64 score, qint64 maxScore)
+{
+    if (maxScore < 1)
+        return;
+    const double ratio = double(score) / double(maxScore);
+    QMetaObject::invokeMethod(
+        this,
+        [this, deck, ratio] {
+            QMap<QString, AssignmentProgress> records = loadAssignments();
+            for (auto it = records.begin(); it != records.end(); ++it) {
+                if (it->deck != deck || it->done)
+                    continue;
+                const std::optional<ClassKitGoal> goal = ClassKitGoals::fromText(it->goalID);
+                if (!goal)
+                    continue;
+                advance(*it, *goal, ratio);
+                // The activity of this goal has reported its run; it ends here.
+                m_live.removeAll(it.key());
+            }
+            saveAssignments(records);
+            stopAllActivities();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,72 @@
+#include "Json.h"
+#include "Preferences.h"
+#include "SharedWidgetData.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+const QByteArray TwoQuizzes =
+    R"({"quizzes":[{"fileName":"Unit 1.lumoret","displayName":"Unit 1","colorIndex":3,"secondaryColorIndex":-1,"symbolIndex":12},)"
+    R"({"fileName":"Zoo.json","displayName":"Zoo","colorIndex":0,"secondaryColorIndex":0,"symbolIndex":0}],"quizPoints":1234567890123})"_ba;
+
+class Tst_sharedwidgetdata : public QObject
+{
+    Q_OBJECT
+
+    static std::optional<QByteArray> stored(const char *key)
+    {
+        return Preferences::suite().bytesValue(QString::fromLatin1(key));
+    }
+
+private slots:
+    void quizSnapshotInFieldOrder()
+    {
+        SharedWidgetData::writeToAppGroup({}, 0);
+        QCOMPARE(stored(SharedWidgetData::Key).value(), R"({"quizzes":[],"quizPoints":0})"_ba);
+
+        SharedWidgetData::writeToAppGroup({{u"Unit 1.lumoret"_s, u"Unit 1"_s, 3, -1, 12},
+                                           {u"Zoo.json"_s, u"Zoo"_s, 0, 0, 0}},
+                                          1234567890123);
+        QCOMPARE(stored(SharedWidgetData::Key).value(),
+                 TwoQuizzes);
+        // Only the shared suite holds it.
+        QVERIFY(!Preferences::standard().contains(QString::fromLatin1(SharedWidgetData::Key)));
+    }
+
+    void examSnapshot()
+    {
+        const QUuid id = QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_s);
+        const QDateTime date(QDate(2001, 1, 2), QTime(0, 0, 1, 500), Qt::UTC);
+        SharedExam::writeAllToAppGroup({{id, u"Finals"_s, date, u"Bio.lumoret"_s}, {id, u"Oral"_s, date, std::nullopt}});
+        QCOMPARE(stored(SharedExam::Key).value(),
+                 R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Finals","examDate":86401.5,"quizFileName":"Bio.lumoret"},)"
+                 R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Oral","examDate":86401.5}])"_ba);
+
+        // A list that can't be encoded leaves the previous one.
+        SharedExam::writeAllToAppGroup({{id, u"Broken"_s, QDateTime(), std::nullopt}});
+        QVERIFY(stored(SharedExam::Key).value().contains("Finals"));
+        SharedExam::writeAllToAppGroup({});
+        QCOMPARE(stored(SharedExam::Key).value(), "[]"_ba);
+    }
+
+    void reloadRequestsAreRecorded()
+    {
+        WidgetCenter::resetReloadRequests();
+        QCOMPARE(WidgetCenter::reloadRequestCount(), 0);
+        SharedWidgetData::writeToAppGroup({}, 5);
+        WidgetCenter::reloadTimelines(u"UpcomingExamsWidget"_s);
+        QCOMPARE(WidgetCenter::reloadRequestCount(), 1);
+        QCOMPARE(WidgetCenter::lastReloadedKind(), u"UpcomingExamsWidget"_s);
+        WidgetCenter::reloadAllTimelines();
+        QCOMPARE(WidgetCenter::reloadRequestCount(), 2);
+        QVERIFY(WidgetCenter::lastReloadedKind().isEmpty());
+
+        // A reload writes the suite out, so the widgets can read the snapshot from disk.
+        Preferences onDisk(Preferences::suite().filePath());
+        QCOMPARE(onDisk.bytesValue(QString::fromLatin1(SharedWidgetData::Key)).value(), R"({"quizzes":[],"quizPoints":5})"_ba);
+    }
+};
+
+QTEST_GUILESS_MAIN(Tst_sharedwidgetdata)
+#include "tst_sharedwidgetdata.moc"

@@ -1,0 +1,184 @@
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "Json.h"
+#include "Preferences.h"
+#include "QuizStatsStore.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString StatsKey = QString::fromLatin1(QuizStatsStore::StatsKey);
+const QString LogKey = QString::fromLatin1(QuizStatsStore::AttemptLogKey);
+
+QuizAttemptRecord record(const QDateTime &date, const QString &questionKey)
+{
+    return {date, u"Deck.lumoret"_s, questionKey, u"Prompt"_s, {u"typed"_s}, true};
+}
+
+void storeLog(const QList<QuizAttemptRecord> &log)
+{
+    Preferences::standard().setBytes(LogKey, QuizStatsStore::encodeAttemptLog(log).value());
+}
+
+} // namespace
+
+class Tst_quizstatsstore : public QObject
+{
+    Q_OBJECT
+
+    const QDateTime start = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC);
+
+private slots:
+    void init()
+    {
+        Preferences &prefs = Preferences::standard();
+        for (const QString &key : prefs.keys())
+            prefs.remove(key);
+    }
+
+    void countsAnswersPerQuestion()
+    {
+        ManualClock clock(QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC));
+        ScopedClock scoped(clock);
+
+        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"2choice"_s}, true);
+        QCOMPARE(Preferences::standard().bytesValue(StatsKey).value(),
+                 R"({"Deck.lumoret||q1":{"attempts":1,"correct":1,"type":["2choice"]}})"_ba);
+        QCOMPARE(Preferences::standard().bytesValue(LogKey).value(),
+                 R"([{"date":86400,"deck":"Deck.lumoret","questionKey":"q1","prompt":"What?","type":["2choice"],"isCorrect":true}])"_ba);
+
+        // Counting goes on; the latest type list replaces the old one.
+        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"typed"_s, u"blank"_s}, false);
+        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"typed"_s}, true);
+        QuizStatsStore::recordAttempt(u"unknown"_s, u"q1"_s, QString(), {u"explain"_s}, false);
+
+        const auto stats = QuizStatsStore::loadStats();
+        QCOMPARE(stats.size(), 2);
+        QCOMPARE(stats.value(u"Deck.lumoret||q1"_s), (QuizStatEntry{3, 2, {u"typed"_s}}));
+        QCOMPARE(stats.value(u"unknown||q1"_s), (QuizStatEntry{1, 0, {u"explain"_s}}));
+
+        const auto log = QuizStatsStore::loadAttemptLog();
+        QCOMPARE(log.size(), 4);
+        QCOMPARE(log.last(), (QuizAttemptRecord{clock.now(), u"unknown"_s, u"q1"_s, QString(), {u"explain"_s}, false}));
+        QCOMPARE(log.at(1).type, (QStringList{u"typed"_s, u"blank"_s}));
+    }
+
+    void countsStopAtTheLargestInteger()
+    {
+        const qint64 max = std::numeric_limits<qint64>::max();
+        Preferences::standard().setBytes(StatsKey, QuizStatsStore::encodeStats({{u"D||q"_s, {max, max, {u"typed"_s}}}}).value());
+        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s), (QuizStatEntry{max, max, {u"typed"_s}}));
+    }
+
+    void logKeepsThirtyCalendarDays()
+    {
+        ManualClock clock(start);
+        ScopedClock scoped(clock);
+        const QDateTime cutoff = start.toLocalTime().addDays(-30);
+        storeLog({record(start.addDays(-31), u"old"_s), record(cutoff.addMSecs(-1), u"justBefore"_s),
+                  record(cutoff, u"atCutoff"_s), record(start.addDays(-1), u"recent"_s)});
+
+        // Readers filter for themselves; the stored log is only trimmed while recording.
+        QCOMPARE(QuizStatsStore::loadAttemptLog().size(), 4);
+        QList<QString> recent;
+        for (const auto &r : QuizStatsStore::recentAttempts(30))
+            recent.append(r.questionKey);
+        QCOMPARE(recent, (QList<QString>{u"atCutoff"_s, u"recent"_s}));
+        QCOMPARE(QuizStatsStore::recentAttempts(0).size(), 0);
+
+        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"new"_s, u"p"_s, {u"typed"_s}, true);
+        QList<QString> kept;
+        for (const auto &r : QuizStatsStore::loadAttemptLog())
+            kept.append(r.questionKey);
+        QCOMPARE(kept, (QList<QString>{u"atCutoff"_s, u"recent"_s, u"new"_s}));
+    }
+
+    void recentAttemptsOfNoLog()
+    {
+        QVERIFY(QuizStatsStore::recentAttempts(30).isEmpty());
+        storeLog({});
+        QVERIFY(QuizStatsStore::recentAttempts(30).isEmpty());
+        // Far outside the calendar: no cutoff at all rather than a failure.
+        storeLog({record(start, u"a"_s)});
+        QCOMPARE(QuizStatsStore::recentAttempts(std::numeric_limits<int>::max()).size(), 1);
+    }
+
+    void logKeepsAtMostTwoThousand_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("1999 gain one") << 1999 << 2000 << u"r0"_s;
+        QTest::newRow("2000 lose the oldest") << 2000 << 2000 << u"r1"_s;
+        QTest::newRow("2500 from an older build") << 2500 << 2000 << u"r501"_s;
+    }
+
+    void logKeepsAtMostTwoThousand()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, expected);
+        QFETCH(QString, first);
+        ManualClock clock(start);
+        ScopedClock scoped(clock);
+        QList<QuizAttemptRecord> log;
+        for (int i = 0; i < stored; ++i)
+            log.append(record(start.addSecs(-86400 + i), u"r"_s + QString::number(i)));
+        storeLog(log);
+
+        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"new"_s, u"p"_s, {u"typed"_s}, false);
+        const auto kept = QuizStatsStore::loadAttemptLog();
+        QCOMPARE(kept.size(), expected);
+        QCOMPARE(kept.first().questionKey, first);
+        QCOMPARE(kept.last().questionKey, u"new"_s);
+    }
+
+    void unreadableBlobsAreSetAside_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        const QString stats = StatsKey;
+        const QString log = LogKey;
+        QTest::newRow("stats: malformed") << stats << QVariant(R"({"D||q":{"attempts":1)"_ba);
+        QTest::newRow("stats: missing field") << stats << QVariant(R"({"D||q":{"attempts":1,"type":["typed"]}})"_ba);
+        QTest::newRow("stats: fractional count") << stats << QVariant(R"({"D||q":{"attempts":1.5,"correct":1,"type":[]}})"_ba);
+        QTest::newRow("stats: array") << stats << QVariant(R"([])"_ba);
+        QTest::newRow("stats: stored as text") << stats << QVariant(u"{}"_s);
+        QTest::newRow("log: wrong type") << log << QVariant(R"([{"date":"today","deck":"D","questionKey":"q","prompt":"","type":[],"isCorrect":true}])"_ba);
+        QTest::newRow("log: garbage") << log << QVariant("\x00\xff garbage"_ba);
+    }
+
+    void unreadableBlobsAreSetAside()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        Preferences &prefs = Preferences::standard();
+        prefs.setValue(key, stored);
+        const QString aside = key + u".unreadable"_s;
+        prefs.setBytes(aside, "an earlier damaged copy"_ba);
+
+        QVERIFY(QuizStatsStore::loadStats().isEmpty() || key != StatsKey);
+        QVERIFY(QuizStatsStore::loadAttemptLog().isEmpty() || key != LogKey);
+
+        Diagnostics::Capture capture;
+        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        QCOMPARE(QuizStatsStore::loadStats().size(), 1);
+        QCOMPARE(QuizStatsStore::loadAttemptLog().size(), 1);
+        // The damaged value is kept whole, next to the earlier copy, and said so.
+        QCOMPARE(prefs.value(aside + u".2"_s), stored);
+        QCOMPARE(prefs.bytesValue(aside).value(), "an earlier damaged copy"_ba);
+        QVERIFY(capture.contains(key + u" -> "_s + aside + u".2"_s));
+        // A readable blob is simply replaced.
+        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        QVERIFY(!prefs.contains(aside + u".3"_s));
+        QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s).attempts, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(Tst_quizstatsstore)
+#include "tst_quizstatsstore.moc"

@@ -1,0 +1,208 @@
+#include "AppNotifications.h"
+#include "ClassKitManager.h"
+#include "Diagnostics.h"
+#include "Preferences.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Key = QString::fromLatin1(ClassKitManager::AssignmentsKey);
+// moc stumbles over "#" in raw strings inside the test class, so the fixtures live out here.
+const QByteArray StoredAlgebra =
+    R"({"Algebra.lumoret#strong80":{"deck":"Algebra.lumoret","goalID":"strong80","runs":0,"streak":0,"fraction":0,"done":false}})"_ba;
+const QByteArray Unreadable = R"({"D#once":{"deck":"D"}})"_ba;
+
+// Lets the queued work of the manager run.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+AssignmentProgress progress(const QString &deck, const QString &goal)
+{
+    return ClassKitManager::shared().loadAssignments().value(ClassKitManager::recordKey(deck, goal));
+}
+
+} // namespace
+
+class Tst_classkitmanager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Preferences &prefs = Preferences::standard();
+        for (const QString &key : prefs.keys())
+            prefs.remove(key);
+    }
+
+    void publishOnlyInTeacherMode_data()
+    {
+        QTest::addColumn<QVariant>("mode");
+        QTest::newRow("unset") << QVariant();
+        QTest::newRow("normal") << QVariant(u"normal"_s);
+        QTest::newRow("other case") << QVariant(u"Teacher"_s);
+    }
+
+    void publishOnlyInTeacherMode()
+    {
+        QFETCH(QVariant, mode);
+        Preferences::standard().setValue(u"libraryMode"_s, mode);
+        Diagnostics::Capture capture;
+        ClassKitManager::shared().publish({u"/lib/Skipped.lumoret"_s});
+        QCOMPARE(capture.lines(), QStringList{u"ClassKit: not in Teacher mode, skipping publish"_s});
+        QVERIFY(!ClassKitManager::shared().wasPublished(u"Skipped.lumoret"_s));
+    }
+
+    void publishEachFileOncePerRun()
+    {
+        Preferences::standard().setText(u"libraryMode"_s, u"teacher"_s);
+        ClassKitManager &manager = ClassKitManager::shared();
+        {
+            Diagnostics::Capture capture;
+            manager.publish({u"/lib/Unit 1.lumoret"_s, u"/lib/sub/Sample \u3164.json"_s});
+            const QStringList lines = capture.lines();
+            QCOMPARE(lines.size(), 10);
+            QCOMPARE(lines.first(), u"ClassKit: context ready -> Unit 1 \u2013 Complete once | assignable: true"_s);
+            QCOMPARE(lines.at(4), u"ClassKit: context ready -> Unit 1 \u2013 Get strong (90%+, 3 in a row) | assignable: true"_s);
+            QCOMPARE(lines.at(5), u"ClassKit: context ready -> Sample \u2013 Complete once | assignable: true"_s);
+        }
+        Diagnostics::Capture capture;
+        manager.publish({u"/elsewhere/Unit 1.lumoret"_s, u"/lib/Unit 2.lumoret"_s});
+        QCOMPARE(capture.lines().size(), 5);
+        QVERIFY(capture.lines().first().contains(u"Unit 2 \u2013 Complete once"_s));
+    }
+
+    void contextsForTheStore_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QStringList>("parent");
+        QTest::addColumn<QString>("title"); // empty: no context
+        QTest::addColumn<int>("order");     // -1: none
+        QTest::newRow("quiz") << u"Unit 1.lumoret"_s << QStringList() << u"Unit 1"_s << -1;
+        QTest::newRow("goal") << u"strong80"_s << QStringList{u"Unit 1.lumoret"_s}
+                              << u"Unit 1 \u2013 Get strong (80%+, 2 in a row)"_s << 3;
+        QTest::newRow("filler and tabs") << u"\t\u3164Quiz\u3164 .lumoret"_s << QStringList() << u"Quiz"_s << -1;
+        QTest::newRow("unknown goal") << u"times3"_s << QStringList{u"Unit 1.lumoret"_s} << QString() << -1;
+        QTest::newRow("too deep") << u"once"_s << QStringList{u"a"_s, u"b"_s} << QString() << -1;
+    }
+
+    void contextsForTheStore()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QStringList, parent);
+        QFETCH(QString, title);
+        QFETCH(int, order);
+        const auto context = ClassKitManager::makeContext(identifier, parent);
+        QCOMPARE(context.has_value(), !title.isEmpty());
+        if (!context)
+            return;
+        QCOMPARE(context->identifierPath, parent + QStringList{identifier});
+        QCOMPARE(context->title, title);
+        QVERIFY(context->assignable);
+        QCOMPARE(context->displayOrder.value_or(-1), order);
+    }
+
+    void deepLinkOpensGoalAndQuiz()
+    {
+        ClassKitManager &manager = ClassKitManager::shared();
+        QSignalSpy posted(&AppNotifications::instance(), &AppNotifications::posted);
+        manager.handleDeepLink({u"Algebra.lumoret"_s, u"strong80"_s});
+        QCOMPARE(progress(u"Algebra.lumoret"_s, u"strong80"_s),
+                 (AssignmentProgress{u"Algebra.lumoret"_s, u"strong80"_s, 0, 0, 0, false}));
+        QCOMPARE(Preferences::standard().bytesValue(Key).value(),
+                 StoredAlgebra);
+        QVERIFY(posted.isEmpty());
+        QVERIFY(posted.wait(5000));
+        QCOMPARE(posted.first().at(0).toString(), u"lumoretOpenFile"_s);
+        QCOMPARE(posted.first().at(1).toMap(), (QVariantMap{{u"fileName"_s, u"Algebra.lumoret"_s}}));
+
+        // An existing record stays; a deck alone or an unknown goal adds nothing.
+        QMap<QString, AssignmentProgress> records = manager.loadAssignments();
+        records[ClassKitManager::recordKey(u"Algebra.lumoret"_s, u"strong80"_s)].runs = 4;
+        manager.saveAssignments(records);
+        manager.handleDeepLink({u"Algebra.lumoret"_s, u"strong80"_s});
+        manager.handleDeepLink({u"Algebra.lumoret"_s});
+        manager.handleDeepLink({u"Algebra.lumoret"_s, u"times3"_s});
+        manager.handleDeepLink({});
+        QCOMPARE(manager.loadAssignments().size(), 1);
+        QCOMPARE(progress(u"Algebra.lumoret"_s, u"strong80"_s).runs, 4);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 4, 5000);
+    }
+
+    void runsMoveGoalsOn()
+    {
+        ClassKitManager &manager = ClassKitManager::shared();
+        for (const char *goal : {"once", "times5", "strong80", "strong90"})
+            manager.handleDeepLink({u"Deck.lumoret"_s, QString::fromLatin1(goal)});
+        manager.handleDeepLink({u"Other.lumoret"_s, u"once"_s});
+
+        manager.beginActivities(u"Deck.lumoret"_s);
+        QVERIFY(manager.liveActivities().isEmpty()); // posted, not run at once
+        settle();
+        QCOMPARE(manager.liveActivities().size(), 4);
+
+        manager.recordResult(u"Deck.lumoret"_s, 3, 4);
+        settle();
+        QVERIFY(manager.liveActivities().isEmpty());
+        QCOMPARE(progress(u"Deck.lumoret"_s, u"once"_s), (AssignmentProgress{u"Deck.lumoret"_s, u"once"_s, 1, 0, 1, true}));
+        QCOMPARE(progress(u"Deck.lumoret"_s, u"times5"_s), (AssignmentProgress{u"Deck.lumoret"_s, u"times5"_s, 1, 0, 0.2, false}));
+        QCOMPARE(progress(u"Other.lumoret"_s, u"once"_s).runs, 0);
+
+        // Streak goals: 80 % counts, a broken streak keeps the progress shown, done goals stay put.
+        struct Run { int score, max; qint64 streak80; double fraction80; qint64 streak90; double fraction90; };
+        const Run runs[] = {{4, 5, 1, 0.5, 0, 0}, {1, 2, 0, 0.5, 0, 0}, {17, 20, 1, 0.5, 0, 0},
+                            {9, 10, 2, 1, 1, 1.0 / 3}, {89, 100, 2, 1, 0, 1.0 / 3}, {10, 10, 2, 1, 1, 1.0 / 3},
+                            {10, 10, 2, 1, 2, 2.0 / 3}, {9, 10, 2, 1, 3, 1}};
+        for (const Run &run : runs) {
+            manager.recordResult(u"Deck.lumoret"_s, run.score, run.max);
+            settle();
+            const AssignmentProgress s80 = progress(u"Deck.lumoret"_s, u"strong80"_s);
+            const AssignmentProgress s90 = progress(u"Deck.lumoret"_s, u"strong90"_s);
+            QCOMPARE(s80.streak, run.streak80);
+            QCOMPARE(s80.fraction, run.fraction80);
+            QCOMPARE(s90.streak, run.streak90);
+            QCOMPARE(s90.fraction, run.fraction90);
+        }
+        QCOMPARE(progress(u"Deck.lumoret"_s, u"strong80"_s).runs, 5); // 3 of 4, then four runs to done
+        QVERIFY(progress(u"Deck.lumoret"_s, u"strong90"_s).done);
+        QCOMPARE(progress(u"Deck.lumoret"_s, u"once"_s).runs, 1);
+
+        // No score to record: nothing changes.
+        const auto before = manager.loadAssignments();
+        manager.recordResult(u"Deck.lumoret"_s, 0, 0);
+        settle();
+        QCOMPARE(manager.loadAssignments(), before);
+    }
+
+    void endingClearsActivities()
+    {
+        ClassKitManager &manager = ClassKitManager::shared();
+        manager.handleDeepLink({u"End.lumoret"_s, u"times10"_s});
+        manager.beginActivities(u"End.lumoret"_s);
+        manager.endActivities();
+        settle();
+        QVERIFY(manager.liveActivities().isEmpty());
+        QCOMPARE(progress(u"End.lumoret"_s, u"times10"_s).runs, 0);
+    }
+
+    void unreadableProgressIsSetAside()
+    {
+        Preferences &prefs = Preferences::standard();
+        prefs.setBytes(Key, Unreadable);
+        ClassKitManager &manager = ClassKitManager::shared();
+        QVERIFY(manager.loadAssignments().isEmpty());
+        manager.handleDeepLink({u"D"_s, u"once"_s});
+        QCOMPARE(manager.loadAssignments().size(), 1);
+        QCOMPARE(prefs.bytesValue(Key + u".unreadable"_s).value(), Unreadable);
+    }
+};
+
+QTEST_GUILESS_MAIN(Tst_classkitmanager)
+#include "tst_classkitmanager.moc"
