@@ -12,6 +12,13 @@
 
 namespace AppStartup {
 
+template <typename T>
+static T *shared(T *object)
+{
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
 void configureApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
@@ -32,9 +39,17 @@ void registerQmlTypes()
     if (done)
         return;
     done = true;
-    qmlRegisterSingletonInstance("Lumoret.Platform", 1, 0, "Preferences", &Preferences::standard());
-    qmlRegisterSingletonInstance("Lumoret.Platform", 1, 0, "AppNotifications", &AppNotifications::instance());
-    qmlRegisterSingletonInstance("Lumoret.Platform", 1, 0, "AppTheme", new AppTheme(qApp));
+    // Process-wide objects shared by every engine (tests and tools may make more than one), so they are
+    // handed out by callbacks with C++ ownership rather than bound to a single engine.
+    qmlRegisterSingletonType<Preferences>("Lumoret.Platform", 1, 0, "Preferences",
+                                          [](QQmlEngine *, QJSEngine *) { return shared(&Preferences::standard()); });
+    qmlRegisterSingletonType<AppNotifications>(
+        "Lumoret.Platform", 1, 0, "AppNotifications",
+        [](QQmlEngine *, QJSEngine *) { return shared(&AppNotifications::instance()); });
+    qmlRegisterSingletonType<AppTheme>("Lumoret.Platform", 1, 0, "AppTheme", [](QQmlEngine *, QJSEngine *) {
+        static AppTheme *theme = new AppTheme(qApp);
+        return shared(theme);
+    });
 }
 
 QUrl mainWindowUrl()
