@@ -1,0 +1,41 @@
+#pragma once
+
+#include "LanguageModel.h"
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+// The three requests to the on-device model: grading an explanation, grading HTML/CSS/JS code, and
+// picking the library questions that fit a subject. Only the texts and schemas live here; the view model
+// sends them through LanguageModel.
+namespace AnswerGrading {
+
+// A question offered to the picker: merged key and question text.
+using Candidate = std::pair<QString, QString>;
+
+// The picker sends at most this many candidates.
+constexpr qsizetype MaxCandidates = 400;
+
+QString explainInstructions();
+QString htmlInstructions();
+QString subjectInstructions();
+
+QString explainPrompt(const QString &question, const QString &reference, const QString &answer);
+QString htmlPrompt(const QString &question, const QString &reference, const QString &code);
+QString subjectPrompt(const QString &subject, const QList<Candidate> &candidates);
+
+// Schema property names.
+inline constexpr const char *IsCorrect = "isCorrect";
+inline constexpr const char *SelectedKeys = "selectedKeys";
+
+LanguageModel::Request explainRequest(const QString &question, const QString &reference, const QString &answer);
+LanguageModel::Request htmlRequest(const QString &question, const QString &reference, const QString &code);
+LanguageModel::Request subjectRequest(const QString &subject, const QList<Candidate> &candidates);
+
+// The lines printed when a request fails.
+inline constexpr const char *ExplainFailure = "Explain question AI evaluation failed:";
+inline constexpr const char *HtmlFailure = "HTML question AI evaluation failed:";
+inline constexpr const char *SubjectFailure = "Subject quiz AI selection failed:";
+
+} // namespace AnswerGrading

@@ -1,0 +1,720 @@
+#include "LibraryStorage.h"
+
+#include "AppPaths.h"
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "Json.h"
+#include "SafeFileName.h"
+#include "TextOrder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+// ---------------------------------------------------------------------------------------------------------
+// LibraryMode
+
+namespace {
+
+struct ModeName
+{
+    LibraryMode mode;
+    const char *text;
+};
+
+constexpr ModeName modeNames[] = {
+    {LibraryMode::simple, "simple"}, {LibraryMode::normal, "normal"}, {LibraryMode::projects, "projects"},
+    {LibraryMode::clean, "clean"},   {LibraryMode::teacher, "teacher"},
+};
+
+} // namespace
+
+std::optional<LibraryMode> libraryModeFromText(const QString &text)
+{
+    for (const ModeName &m : modeNames) {
+        if (text == QLatin1String(m.text))
+            return m.mode;
+    }
+    return std::nullopt;
+}
+
+QString libraryModeText(LibraryMode mode)
+{
+    for (const ModeName &m : modeNames) {
+        if (m.mode == mode)
+            return QString::fromLatin1(m.text);
+    }
+    return QString();
+}
+
+QList<LibraryMode> allLibraryModes()
+{
+    QList<LibraryMode> modes;
+    for (const ModeName &m : modeNames)
+        modes.append(m.mode);
+    return modes;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// LibraryRoot
+
+namespace {
+
+QMutex rootMutex;
+std::optional<QString> chosenFolder;
+
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+} // namespace
+
+std::optional<QString> LibraryRoot::customLibraryFolder()
+{
+    QMutexLocker lock(&rootMutex);
+    return chosenFolder;
+}
+
+void LibraryRoot::setCustomLibraryFolder(const std::optional<QString> &folder)
+{
+    QMutexLocker lock(&rootMutex);
+    if (folder && !folder->isEmpty())
+        chosenFolder = cleanAbsolute(*folder);
+    else
+        chosenFolder.reset();
+}
+
+QString LibraryRoot::root()
+{
+    if (const std::optional<QString> custom = customLibraryFolder())
+        return *custom;
+    return AppPaths::documentsLibrary();
+}
+
+QByteArray LibraryRoot::bookmarkData(const QString &folder)
+{
+    return cleanAbsolute(folder).toUtf8();
+}
+
+std::optional<LibraryRoot::Resolved> LibraryRoot::resolveBookmark(const QByteArray &data)
+{
+    if (data.isEmpty() || data.contains('\0'))
+        return std::nullopt;
+    const QString path = QString::fromUtf8(data);
+    // Invalid UTF-8 comes back with replacement characters, which would name some other folder.
+    if (path.toUtf8() != data || !QDir::isAbsolutePath(path))
+        return std::nullopt;
+    return Resolved{QDir::cleanPath(path), !QFileInfo(path).isDir()};
+}
+
+bool LibraryRoot::restore(Preferences &prefs)
+{
+    const std::optional<QByteArray> data = prefs.bytesValue(QString::fromLatin1(BookmarkKey));
+    if (!data)
+        return false;
+    const std::optional<Resolved> resolved = resolveBookmark(*data);
+    // A folder that is gone can't be the library; the bookmark stays in case it comes back (a drive
+    // that is not mounted yet).
+    if (!resolved || resolved->stale)
+        return false;
+    setCustomLibraryFolder(resolved->path);
+    return true;
+}
+
+bool LibraryRoot::choose(const QString &folder, Preferences &prefs)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    prefs.setBytes(QString::fromLatin1(BookmarkKey), bookmarkData(folder));
+    setCustomLibraryFolder(folder);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Helpers
+
+namespace {
+
+const QString projectFileName = QString::fromLatin1(ProjectMeta::FileName);
+
+QString lastComponent(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p.mid(p.lastIndexOf(u'/') + 1);
+}
+
+QString parentOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? QString(folder + name) : QString(folder + u'/' + name);
+}
+
+// The entry itself, not what a symlink points at: a link counts as a file, never as a folder.
+bool isRealDirectory(const QFileInfo &info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
+// Something (even a dangling symlink) holds this name.
+bool nameTaken(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool samePlace(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// Why a folder can't be listed, or nothing.
+std::optional<QString> listingError(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(lastComponent(folder));
+    if (!info.isDir())
+        return QStringLiteral("\u201C%1\u201D is not a folder.").arg(lastComponent(folder));
+    if (!QDir(folder).isReadable())
+        return QStringLiteral("You don\u2019t have permission to view the folder \u201C%1\u201D.")
+            .arg(lastComponent(folder));
+    return std::nullopt;
+}
+
+// Direct entries in the order the file system lists them, hidden ones included.
+QFileInfoList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Unsorted);
+}
+
+const QStringList &quizExtensions()
+{
+    static const QStringList extensions = {
+        QStringLiteral("lumoretstudent"), QStringLiteral("lumoretstudentn"), QStringLiteral("lumoret"),
+        QStringLiteral("lumbun"),         QStringLiteral("lumoretn"),        QStringLiteral("apkg"),
+    };
+    return extensions;
+}
+
+const QString bundleSuffix = QStringLiteral(".lumoretbundle");
+
+bool isReservedName(const QString &name)
+{
+    const QString lower = name.toLower();
+    return lower == u"recentlydeleted" || lower == u"archive" || lower == u"projects";
+}
+
+// Copies a folder tree. Symlinks and special files inside it are left out: a copy never reaches outside
+// the folder it was asked to copy.
+bool copyTree(const QString &from, const QString &to, QString *error)
+{
+    if (!QDir().mkdir(to)) {
+        *error = QStringLiteral("Could not create \u201C%1\u201D.").arg(to);
+        return false;
+    }
+    for (const QFileInfo &entry : entriesOf(from)) {
+        const QString target = joined(to, entry.fileName());
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            if (!copyTree(entry.filePath(), target, error))
+                return false;
+        } else if (entry.isFile()) {
+            if (!QFile::copy(entry.filePath(), target)) {
+                *error = QStringLiteral("Could not copy \u201C%1\u201D.").arg(entry.filePath());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Copies source to exactly dest, never replacing anything: files through QFile::copy (a temporary file
+// renamed into place), folders built under a hidden temporary name and then renamed without replace.
+// *taken tells a name collision from other failures.
+bool copyNoReplace(const QString &source, const QString &dest, bool *taken, QString *error)
+{
+    *taken = false;
+    const QFileInfo info(source);
+    if (info.isDir()) {
+        const QString staging = joined(parentOf(dest), QStringLiteral(".lumoret-copy-")
+                                                           + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        if (!copyTree(source, staging, error)) {
+            QDir(staging).removeRecursively();
+            return false;
+        }
+        if (SafeFileName::renameNoReplace(staging, dest, error))
+            return true;
+        QDir(staging).removeRecursively();
+        *taken = nameTaken(dest);
+        return false;
+    }
+    QFile file(source);
+    if (file.copy(dest))
+        return true;
+    *taken = nameTaken(dest);
+    *error = file.errorString();
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// LibraryStorage: folders and the scan
+
+QString LibraryStorage::specialFolder(const QString &name, const QString &root)
+{
+    const QString folder = joined(root, name);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString LibraryStorage::recentlyDeletedFolder(const QString &root)
+{
+    return specialFolder(QString::fromLatin1(RecentlyDeletedName), root);
+}
+
+QString LibraryStorage::archiveFolder(const QString &root)
+{
+    return specialFolder(QString::fromLatin1(ArchiveName), root);
+}
+
+QString LibraryStorage::projectsFolder(const QString &root)
+{
+    return specialFolder(QString::fromLatin1(ProjectsName), root);
+}
+
+QString LibraryStorage::pathExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0)
+        return QString();
+    return name.mid(dot + 1);
+}
+
+QString LibraryStorage::deletingPathExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0)
+        return name;
+    return name.left(dot);
+}
+
+LibraryStorage::EntryKind LibraryStorage::classify(const QString &name, bool isDirectory)
+{
+    if (!isDirectory) {
+        const QString extension = TextOrder::trimWhitespaceAndNewlines(pathExtension(name)).toLower();
+        return quizExtensions().contains(extension) ? EntryKind::QuizFile : EntryKind::Skipped;
+    }
+    if (name.toLower().endsWith(bundleSuffix))
+        return EntryKind::QuizFile;
+    if (isReservedName(name) || name.startsWith(u'.'))
+        return EntryKind::Skipped;
+    return EntryKind::Folder;
+}
+
+void LibraryStorage::sortByName(QStringList &paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
+        return TextOrder::localizedCaseInsensitiveLess(lastComponent(a), lastComponent(b));
+    });
+}
+
+LibraryScan LibraryStorage::scan(const QString &folder)
+{
+    LibraryScan result;
+    if (const std::optional<QString> error = listingError(folder)) {
+        result.error = *error;
+        Diagnostics::print(QStringLiteral("Failed to load files:"), result.error);
+        return result;
+    }
+    for (const QFileInfo &entry : entriesOf(folder)) {
+        const QString name = entry.fileName();
+        Diagnostics::print(QStringLiteral("Lumoret directory item: %1 | extension: %2 | path: %3")
+                               .arg(name, pathExtension(name), entry.filePath()));
+        // An entry removed since the listing (another window, another program) is simply gone.
+        if (!entry.exists() && !entry.isSymLink())
+            continue;
+        switch (classify(name, isRealDirectory(entry))) {
+        case EntryKind::QuizFile:
+            result.files.append(entry.filePath());
+            break;
+        case EntryKind::Folder:
+            result.folders.append(entry.filePath());
+            break;
+        case EntryKind::Skipped:
+            break;
+        }
+    }
+    sortByName(result.folders);
+    Diagnostics::print(QStringLiteral("Detected Lumoret files:"));
+    for (const QString &file : std::as_const(result.files)) {
+        const QString name = lastComponent(file);
+        Diagnostics::print(QStringLiteral("  - %1 | %2").arg(name, pathExtension(name)));
+    }
+    result.ok = true;
+    return result;
+}
+
+QStringList LibraryStorage::listFolder(const QString &folder)
+{
+    QStringList paths;
+    if (listingError(folder))
+        return paths;
+    for (const QFileInfo &entry : entriesOf(folder)) {
+        if (entry.fileName() != projectFileName)
+            paths.append(entry.filePath());
+    }
+    sortByName(paths);
+    return paths;
+}
+
+QStringList LibraryStorage::moveTargets(const QString &folder)
+{
+    QStringList paths;
+    if (listingError(folder))
+        return paths;
+    for (const QFileInfo &entry : entriesOf(folder)) {
+        const QString name = entry.fileName();
+        const QString lower = name.toLower();
+        if (isRealDirectory(entry) && !lower.endsWith(bundleSuffix) && lower != u"recentlydeleted"
+            && !name.startsWith(u'.'))
+            paths.append(entry.filePath());
+    }
+    sortByName(paths);
+    return paths;
+}
+
+std::optional<QString> LibraryStorage::moveFile(const QString &file, const QString &folder, QString *error)
+{
+    const QString destination = joined(folder, lastComponent(file));
+    QString message;
+    if (!SafeFileName::renameNoReplace(file, destination, &message)) {
+        Diagnostics::print(QStringLiteral("Failed to move file:"), message);
+        if (error)
+            *error = message;
+        return std::nullopt;
+    }
+    return destination;
+}
+
+void LibraryStorage::removeItem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (isRealDirectory(info))
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Projects
+
+std::optional<ProjectMeta> ProjectMeta::decode(const QByteArray &json, QString *error)
+{
+    const std::optional<QJsonObject> object = Json::parseObject(json, error);
+    if (!object)
+        return std::nullopt;
+    Json::Reader reader(*object);
+    ProjectMeta meta;
+    meta.id = reader.requiredString(QStringLiteral("id"));
+    meta.name = reader.requiredString(QStringLiteral("name"));
+    meta.colorIndex = reader.requiredInt(QStringLiteral("colorIndex"));
+    meta.symbolIndex = reader.requiredInt(QStringLiteral("symbolIndex"));
+    const QJsonArray links = reader.requiredArray(QStringLiteral("links"));
+    for (qsizetype i = 0; reader.ok() && i < links.size(); ++i) {
+        const QString path = QStringLiteral("links[%1]").arg(i);
+        if (!links.at(i).isObject()) {
+            reader.fail(QStringLiteral("%1: expected an object").arg(path));
+            break;
+        }
+        Json::Reader item = reader.child(path, links.at(i).toObject());
+        ProjectItemLink link;
+        link.id = item.requiredUuid(QStringLiteral("id"));
+        link.title = item.requiredString(QStringLiteral("title"));
+        link.urlString = item.requiredString(QStringLiteral("urlString"));
+        meta.links.append(link);
+    }
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.error();
+        return std::nullopt;
+    }
+    return meta;
+}
+
+QByteArray ProjectMeta::encode() const
+{
+    Json::Value links = Json::Value::array();
+    for (const ProjectItemLink &link : this->links) {
+        links.append(Json::Value::object()
+                         .insert(QStringLiteral("id"), Json::Value::uuid(link.id))
+                         .insert(QStringLiteral("title"), link.title)
+                         .insert(QStringLiteral("urlString"), link.urlString));
+    }
+    Json::Value object = Json::Value::object();
+    object.insert(QStringLiteral("id"), id)
+        .insert(QStringLiteral("name"), name)
+        .insert(QStringLiteral("colorIndex"), colorIndex)
+        .insert(QStringLiteral("symbolIndex"), symbolIndex)
+        .insert(QStringLiteral("links"), links);
+    // Only integers and texts: serialising can't fail.
+    return object.compact().value_or(QByteArray());
+}
+
+ProjectMeta ProjectMeta::defaults(const QString &projectFolder)
+{
+    ProjectMeta meta;
+    meta.id = lastComponent(projectFolder);
+    meta.name = meta.id;
+    meta.colorIndex = QRandomGenerator::global()->bounded(12);
+    return meta;
+}
+
+bool ProjectMeta::save(const QString &projectFolder) const
+{
+    QSaveFile file(joined(projectFolder, projectFileName));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray data = encode();
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
+{
+    const QString path = joined(projectFolder, projectFileName);
+    if (!nameTaken(path)) {
+        ProjectMeta meta = defaults(projectFolder);
+        meta.save(projectFolder);
+        return meta;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return defaults(projectFolder); // unreadable for now: not ours to replace
+    const QByteArray data = file.readAll();
+    file.close();
+    if (std::optional<ProjectMeta> meta = decode(data))
+        return *meta;
+
+    // Keep what was there; only a file moved out of the way is replaced by the defaults.
+    ProjectMeta meta = defaults(projectFolder);
+    const QString aside = SafeFileName::uniqueName(
+        projectFolder,
+        QStringLiteral("%1.bad-%2").arg(projectFileName).arg(Clock::current().now().toSecsSinceEpoch()), QString());
+    QString error;
+    if (SafeFileName::renameNoReplace(path, joined(projectFolder, aside), &error))
+        meta.save(projectFolder);
+    else
+        Diagnostics::print(QStringLiteral("Projects: could not set aside an unreadable project.json:"), error);
+    return meta;
+}
+
+ProjectItemLink ProjectMeta::addLink(const QString &title, const QString &urlString, const QString &projectFolder)
+{
+    ProjectMeta meta = loadOrCreate(projectFolder);
+    const ProjectItemLink link{QUuid::createUuid(), title, urlString};
+    meta.links.append(link);
+    meta.save(projectFolder);
+    return link;
+}
+
+void ProjectMeta::updateLinks(const QUuid &linkId, const QString &projectFolder)
+{
+    ProjectMeta meta = loadOrCreate(projectFolder);
+    meta.links.removeIf([&](const ProjectItemLink &link) { return link.id == linkId; });
+    meta.save(projectFolder);
+}
+
+QStringList LibraryStorage::projectFolders(const QString &root)
+{
+    const QString projects = projectsFolder(root);
+    QStringList folders;
+    if (listingError(projects))
+        return folders;
+    for (const QFileInfo &entry : entriesOf(projects)) {
+        if (isRealDirectory(entry))
+            folders.append(entry.filePath());
+    }
+    if (folders.size() < 2)
+        return folders; // nothing to compare, so nothing is loaded
+    QHash<QString, QString> names;
+    for (const QString &folder : std::as_const(folders))
+        names.insert(folder, ProjectMeta::loadOrCreate(folder).name);
+    std::stable_sort(folders.begin(), folders.end(), [&](const QString &a, const QString &b) {
+        return TextOrder::localizedCaseInsensitiveLess(names.value(a), names.value(b));
+    });
+    return folders;
+}
+
+std::optional<QString> LibraryStorage::createProject(const QString &name, const QString &root)
+{
+    const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QString folder = joined(projectsFolder(root), Json::uuidText(QUuid::createUuid()));
+    QDir().mkpath(folder);
+    ProjectMeta meta = ProjectMeta::defaults(folder);
+    meta.name = trimmed;
+    meta.save(folder);
+    return folder;
+}
+
+std::optional<QString> LibraryStorage::importCopy(const QString &source, const QString &folder, QString *error)
+{
+    QString message;
+    const auto fail = [&](const QString &text) -> std::optional<QString> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    const std::optional<QString> name = SafeFileName::component(lastComponent(source));
+    if (!name)
+        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(source));
+    const QFileInfo info(source);
+    if (!info.exists())
+        return fail(QStringLiteral("\u201C%1\u201D doesn\u2019t exist.").arg(*name));
+    // Only plain files and folders: reading a pipe or a device would never end.
+    if (!info.isFile() && !info.isDir())
+        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(*name));
+    if (!QFileInfo(folder).isDir())
+        return fail(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(lastComponent(folder)));
+    if (info.isDir()) {
+        const QString from = info.canonicalFilePath();
+        const QString into = QFileInfo(folder).canonicalFilePath();
+        if (into == from || into.startsWith(from + u'/'))
+            return fail(QStringLiteral("A folder can\u2019t be copied into itself."));
+    }
+
+    QString candidate = *name;
+    const QString stamped = QStringLiteral("%1-%2").arg(deletingPathExtension(*name)).arg(
+        Clock::current().now().toSecsSinceEpoch());
+    // The stamped name always carries its ".": with no extension it ends in one.
+    const QString extension = u'.' + pathExtension(*name);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (attempt > 0 || nameTaken(joined(folder, candidate)))
+            candidate = SafeFileName::uniqueName(folder, stamped, extension);
+        const std::optional<QString> dest = SafeFileName::resolveInside(folder, candidate);
+        if (!dest)
+            return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied into this folder.").arg(*name));
+        bool taken = false;
+        if (copyNoReplace(source, *dest, &taken, &message))
+            return *dest;
+        if (!taken)
+            return fail(message);
+        // Taken since we looked: try the next free name.
+    }
+    return fail(QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(*name));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Folder editing
+
+std::optional<QString> LibraryStorage::folderNameError(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Enter a folder name.");
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
+        return QStringLiteral("A folder name can\u2019t contain \u201C/\u201D or \u201C\\\u201D.");
+    if (name.startsWith(u'.'))
+        return QStringLiteral("A folder name can\u2019t start with \u201C.\u201D.");
+    if (isReservedName(name))
+        return QStringLiteral("\u201C%1\u201D is reserved by the library. Choose another name.").arg(name);
+    if (name.toLower().endsWith(bundleSuffix))
+        return QStringLiteral("A folder name can\u2019t end with \u201C%1\u201D.").arg(bundleSuffix);
+    if (name.toUtf8().size() > 255)
+        return QStringLiteral("That folder name is too long.");
+    return std::nullopt;
+}
+
+namespace {
+
+FolderEditResult failedEdit(const QString &error)
+{
+    return {FolderEditResult::Status::Failed, error, QString()};
+}
+
+// The root and its special folders hold the library itself.
+bool isProtectedFolder(const QString &folder, const QString &root)
+{
+    if (samePlace(folder, root))
+        return true;
+    return isReservedName(lastComponent(folder)) && samePlace(parentOf(folder), root);
+}
+
+} // namespace
+
+FolderEditResult LibraryStorage::createFolder(const QString &parent, const QString &name)
+{
+    const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
+    if (trimmed.isEmpty())
+        return {};
+    if (const std::optional<QString> refused = folderNameError(trimmed))
+        return failedEdit(*refused);
+    const QString path = joined(parent, trimmed);
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+        const int code = errno;
+        if (code == EEXIST)
+            return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.").arg(trimmed));
+        return failedEdit(QStringLiteral("Could not create the folder \u201C%1\u201D: %2")
+                              .arg(trimmed, qt_error_string(code)));
+    }
+    return {FolderEditResult::Status::Done, QString(), path};
+}
+
+FolderEditResult LibraryStorage::renameFolder(const QString &folder, const QString &newName, const QString &root)
+{
+    const QString trimmed = TextOrder::trimWhitespaceAndNewlines(newName);
+    if (trimmed.isEmpty())
+        return {};
+    if (const std::optional<QString> refused = folderNameError(trimmed))
+        return failedEdit(*refused);
+    if (isProtectedFolder(folder, root))
+        return failedEdit(
+            QStringLiteral("The folder \u201C%1\u201D can\u2019t be renamed.").arg(lastComponent(folder)));
+    if (!isRealDirectory(QFileInfo(folder)))
+        return failedEdit(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(lastComponent(folder)));
+    if (trimmed == lastComponent(folder))
+        return {};
+    const QString destination = joined(parentOf(folder), trimmed);
+    if (nameTaken(destination))
+        return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.").arg(trimmed));
+    QString error;
+    if (!SafeFileName::renameNoReplace(folder, destination, &error))
+        return failedEdit(error);
+    return {FolderEditResult::Status::Done, QString(), destination};
+}
+
+FolderEditResult LibraryStorage::deleteFolder(const QString &folder, const QString &root)
+{
+    if (isProtectedFolder(folder, root))
+        return failedEdit(
+            QStringLiteral("The folder \u201C%1\u201D can\u2019t be deleted.").arg(lastComponent(folder)));
+    const QFileInfo info(folder);
+    if (!isRealDirectory(info))
+        return failedEdit(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(lastComponent(folder)));
+    if (!QDir(folder).removeRecursively())
+        return failedEdit(QStringLiteral("Could not delete everything in the folder \u201C%1\u201D.")
+                              .arg(lastComponent(folder)));
+    return {FolderEditResult::Status::Done, QString(), folder};
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "Preferences.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+
+// The library folder store: where the library lives, its special folders, the scan that splits a folder
+// into quiz files and subfolders, moves and removals, project folders with their "project.json", and
+// folder editing. Everything takes explicit paths and holds no window state, so a view model only
+// forwards to it.
+
+// The library style chosen at onboarding or in settings; stored as its text under "libraryMode".
+enum class LibraryMode { simple, normal, projects, clean, teacher };
+
+// Exactly the five lower-case words; anything else (also "" or "Teacher") is no mode. Each reader of the
+// setting applies its own fallback.
+std::optional<LibraryMode> libraryModeFromText(const QString &text);
+QString libraryModeText(LibraryMode mode);
+// In declaration order.
+QList<LibraryMode> allLibraryModes();
+
+// The process-wide library root: the folder the user chose, else ~/Documents/Lumoret.
+class LibraryRoot
+{
+public:
+    static constexpr const char *BookmarkKey = "macLibraryFolderBookmark";
+
+    // The chosen folder, or nothing. Read at every use, never cached by callers.
+    static std::optional<QString> customLibraryFolder();
+    static void setCustomLibraryFolder(const std::optional<QString> &folder);
+
+    // The chosen folder when there is one, else the Documents library (created on first use).
+    static QString root();
+
+    // A bookmark here is the folder's absolute path as UTF-8.
+    static QByteArray bookmarkData(const QString &folder);
+    struct Resolved
+    {
+        QString path;
+        bool stale = false; // the folder no longer exists
+    };
+    // nullopt for data that names no absolute path.
+    static std::optional<Resolved> resolveBookmark(const QByteArray &data);
+
+    // At start-up: makes the bookmarked folder the root. A missing, unresolvable or stale bookmark leaves
+    // the root at Documents and the stored data untouched. True when a folder was restored.
+    static bool restore(Preferences &prefs = Preferences::standard());
+    // The user picked a folder: stores its bookmark and makes it the root. False (nothing changes) when
+    // it is not an existing folder.
+    static bool choose(const QString &folder, Preferences &prefs = Preferences::standard());
+};
+
+// What a scan found in one folder.
+struct LibraryScan
+{
+    bool ok = false;
+    QString error;      // why the folder could not be listed (ok == false)
+    QStringList files;  // quiz files and bundles, in listing order
+    QStringList folders; // subfolders, in name order
+};
+
+// A project's link pinned to its board.
+struct ProjectItemLink
+{
+    QUuid id;
+    QString title;
+    QString urlString;
+
+    bool operator==(const ProjectItemLink &other) const = default;
+};
+
+// The content of a project's "project.json".
+struct ProjectMeta
+{
+    static constexpr const char *FileName = "project.json";
+
+    QString id;
+    QString name;
+    qint64 colorIndex = 0;
+    qint64 symbolIndex = 0;
+    QList<ProjectItemLink> links;
+
+    bool operator==(const ProjectMeta &other) const = default;
+
+    static std::optional<ProjectMeta> decode(const QByteArray &json, QString *error = nullptr);
+    QByteArray encode() const;
+
+    // id and name = the folder's name, a random colour 0...11, symbol 0, no links.
+    static ProjectMeta defaults(const QString &projectFolder);
+
+    // Reads the folder's "project.json". Without one, the defaults are written there and returned. A file
+    // that exists but does not decode is moved aside ("project.json.bad-<seconds>") before the defaults
+    // replace it; one that cannot be read at all is left alone and the defaults are only returned.
+    static ProjectMeta loadOrCreate(const QString &projectFolder);
+    // Writes "project.json" through QSaveFile. False when it could not be written.
+    bool save(const QString &projectFolder) const;
+
+    // Appends a link with a new id; returns it.
+    static ProjectItemLink addLink(const QString &title, const QString &urlString, const QString &projectFolder);
+    // Removes every link with that id (the file is rewritten even when none matched).
+    static void updateLinks(const QUuid &linkId, const QString &projectFolder);
+};
+
+// The outcome of a folder edit: done, nothing to do (a blank name), or refused with a message for the
+// user.
+struct FolderEditResult
+{
+    enum class Status { Done, Unchanged, Failed };
+    Status status = Status::Unchanged;
+    QString error; // Failed: what to show
+    QString path;  // Done: the folder created or renamed
+
+    bool failed() const { return status == Status::Failed; }
+    bool done() const { return status == Status::Done; }
+};
+
+class LibraryStorage
+{
+public:
+    static constexpr const char *RecentlyDeletedName = "RecentlyDeleted";
+    static constexpr const char *ArchiveName = "Archive";
+    static constexpr const char *ProjectsName = "Projects";
+
+    static QString libraryRoot() { return LibraryRoot::root(); }
+
+    // The folder of that name inside root, created (with missing parents) on each call; a failure to
+    // create it is ignored.
+    static QString specialFolder(const QString &name, const QString &root = LibraryRoot::root());
+    static QString recentlyDeletedFolder(const QString &root = LibraryRoot::root());
+    static QString archiveFolder(const QString &root = LibraryRoot::root());
+    static QString projectsFolder(const QString &root = LibraryRoot::root());
+
+    // The text after the last "." of a name ("" when the only dot leads the name or ends it).
+    static QString pathExtension(const QString &name);
+    // The name without that extension and its dot.
+    static QString deletingPathExtension(const QString &name);
+
+    enum class EntryKind { QuizFile, Folder, Skipped };
+    // How the scan counts one entry of a folder.
+    static EntryKind classify(const QString &name, bool isDirectory);
+
+    // Sorts paths by their last component, localized and case-insensitive.
+    static void sortByName(QStringList &paths);
+
+    // Splits a folder into quiz files and subfolders. Prints the scan's diagnostic lines, and
+    // "Failed to load files: <error>" when the folder cannot be listed (both lists are then empty).
+    static LibraryScan scan(const QString &folder);
+
+    // Everything in the folder except "project.json", hidden entries included, in name order; empty
+    // when the folder cannot be listed.
+    static QStringList listFolder(const QString &folder);
+
+    // The folders a quiz can be moved into from this one: subdirectories that are not bundles, not the
+    // bin and not hidden, in name order.
+    static QStringList moveTargets(const QString &folder);
+
+    // Moves a file or bundle into folder under the same name, never replacing anything there. Returns
+    // the new path; on failure prints "Failed to move file: <error>" and returns nullopt.
+    static std::optional<QString> moveFile(const QString &file, const QString &folder, QString *error = nullptr);
+
+    // Removes a file or a folder with its contents (a symlink is removed, not followed). Failures are
+    // swallowed.
+    static void removeItem(const QString &path);
+
+    // The folders directly inside "Projects", ordered by project name.
+    static QStringList projectFolders(const QString &root = LibraryRoot::root());
+    // A new project folder named by a UUID with its "project.json"; nullopt for a blank name.
+    static std::optional<QString> createProject(const QString &name, const QString &root = LibraryRoot::root());
+
+    // Copies a file (or a folder with its contents) into folder. A taken name becomes
+    // "<name>-<seconds since 1970>.<ext>", then " 2", " 3"… until a free one. Returns the copy's path.
+    static std::optional<QString> importCopy(const QString &source, const QString &folder, QString *error = nullptr);
+
+    // Why a folder name can't be used, or nullopt. The name is taken as given (callers trim first).
+    static std::optional<QString> folderNameError(const QString &name);
+    // The folder edits of the library screens. Names are trimmed; a blank one changes nothing. The
+    // library root and its special folders are never renamed or deleted.
+    static FolderEditResult createFolder(const QString &parent, const QString &name);
+    static FolderEditResult renameFolder(const QString &folder, const QString &newName,
+                                         const QString &root = LibraryRoot::root());
+    static FolderEditResult deleteFolder(const QString &folder, const QString &root = LibraryRoot::root());
+};

@@ -1,0 +1,285 @@
+#include "RecentlyDeletedStore.h"
+
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "Json.h"
+#include "SafeFileName.h"
+#include "TextOrder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+const QString metadataKey = QString::fromLatin1(RecentlyDeletedStore::MetadataKey);
+
+// A UUID text, "-", then at least one character of the former name.
+constexpr qsizetype UuidLength = 36;
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? QString(folder + name) : QString(folder + u'/' + name);
+}
+
+QString lastComponent(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p.mid(p.lastIndexOf(u'/') + 1);
+}
+
+bool nameTaken(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The path of a bin item named by the index. The name must be one plain component (an index entry
+// can't point anywhere else); a symlink item is the link itself, which is moved or removed, never followed.
+std::optional<QString> binItemPath(const QString &bin, const QString &name)
+{
+    const std::optional<QString> component = SafeFileName::component(name);
+    if (!component || *component != name)
+        return std::nullopt;
+    const QString path = joined(bin, name);
+    if (QFileInfo(path).isSymLink())
+        return path;
+    return SafeFileName::resolveInside(bin, name);
+}
+
+std::optional<QString> originalNameOfBinItem(const QString &name)
+{
+    if (name.size() <= UuidLength + 1 || name.at(UuidLength) != u'-')
+        return std::nullopt;
+    if (QUuid::fromString(QStringView(name).left(UuidLength)).isNull())
+        return std::nullopt;
+    return name.mid(UuidLength + 1);
+}
+
+// When the item arrived in the bin, as far as the file system knows: a move keeps the modification time,
+// but changes the status time, so the later of the two never dates an item too early.
+QDateTime arrivalTime(const QFileInfo &info)
+{
+    const QDateTime modified = info.lastModified();
+    const QDateTime changed = info.metadataChangeTime();
+    if (!changed.isValid())
+        return modified;
+    if (!modified.isValid())
+        return changed;
+    return std::max(modified, changed);
+}
+
+// Adds an entry for every bin item that the index doesn't know.
+QList<DeletedFileInfo> withUnindexedItems(QList<DeletedFileInfo> entries, const QString &root)
+{
+    const QString bin = joined(root, QString::fromLatin1(LibraryStorage::RecentlyDeletedName));
+    if (!QFileInfo(bin).isDir())
+        return entries;
+    QSet<QString> known;
+    for (const DeletedFileInfo &entry : std::as_const(entries))
+        known.insert(entry.fileName);
+    QList<DeletedFileInfo> found;
+    const QFileInfoList items =
+        QDir(bin).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &item : items) {
+        const QString name = item.fileName();
+        if (known.contains(name))
+            continue;
+        const std::optional<QString> original = originalNameOfBinItem(name);
+        const QDateTime date = arrivalTime(item);
+        if (original && date.isValid())
+            found.append({name, *original, date.toUTC()});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const DeletedFileInfo &a, const DeletedFileInfo &b) {
+        return a.deletedDate < b.deletedDate;
+    });
+    entries.append(found);
+    return entries;
+}
+
+void removeEntries(const QString &fileName, const QString &root, Preferences &prefs)
+{
+    QList<DeletedFileInfo> entries = RecentlyDeletedStore::loadMetadata(prefs, root);
+    entries.removeIf([&](const DeletedFileInfo &e) { return e.fileName == fileName; });
+    RecentlyDeletedStore::saveMetadata(entries, prefs);
+}
+
+} // namespace
+
+QDateTime DeletedFileInfo::expiry() const
+{
+    return deletedDate.toLocalTime().addDays(RecentlyDeletedStore::RetentionDays);
+}
+
+int DeletedFileInfo::daysRemaining() const
+{
+    const QDateTime end = expiry();
+    const QDateTime now = Clock::current().now().toLocalTime();
+    if (!end.isValid() || end <= now)
+        return 0;
+    // Whole calendar days: the largest n with now + n days not after the expiry.
+    qint64 days = now.date().daysTo(end.date());
+    while (days > 0 && now.addDays(days) > end)
+        --days;
+    return int(std::max<qint64>(days, 0));
+}
+
+std::optional<QList<DeletedFileInfo>> RecentlyDeletedStore::decode(const QByteArray &json, QString *error)
+{
+    const std::optional<QJsonArray> array = Json::parseArray(json, error);
+    if (!array)
+        return std::nullopt;
+    QList<DeletedFileInfo> entries;
+    for (qsizetype i = 0; i < array->size(); ++i) {
+        const QString path = QStringLiteral("[%1]").arg(i);
+        if (!array->at(i).isObject()) {
+            if (error)
+                *error = path + QStringLiteral(": expected an object");
+            return std::nullopt;
+        }
+        Json::Reader reader(array->at(i).toObject(), path);
+        DeletedFileInfo entry;
+        entry.fileName = reader.requiredString(QStringLiteral("fileName"));
+        entry.originalName = reader.requiredString(QStringLiteral("originalName"));
+        entry.deletedDate = reader.requiredDate(QStringLiteral("deletedDate"));
+        if (!reader.ok()) {
+            if (error)
+                *error = reader.error();
+            return std::nullopt;
+        }
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QByteArray RecentlyDeletedStore::encode(const QList<DeletedFileInfo> &entries)
+{
+    Json::Value array = Json::Value::array();
+    for (const DeletedFileInfo &entry : entries) {
+        array.append(Json::Value::object()
+                         .insert(QStringLiteral("fileName"), entry.fileName)
+                         .insert(QStringLiteral("originalName"), entry.originalName)
+                         .insert(QStringLiteral("deletedDate"), Json::Value::date(entry.deletedDate)));
+    }
+    return array.compact().value_or(QByteArray());
+}
+
+QList<DeletedFileInfo> RecentlyDeletedStore::loadMetadata(Preferences &prefs, const QString &root)
+{
+    if (!prefs.contains(metadataKey))
+        return withUnindexedItems({}, root);
+    const std::optional<QByteArray> data = prefs.bytesValue(metadataKey);
+    QString error = QStringLiteral("the value is not data");
+    if (data) {
+        if (std::optional<QList<DeletedFileInfo>> entries = decode(*data, &error))
+            return withUnindexedItems(*entries, root);
+    }
+
+    // Never replaced by an empty list: the unreadable value stays under a key of its own, and the
+    // index is rebuilt from what is in the bin.
+    const QString base =
+        QStringLiteral("%1Unreadable-%2").arg(metadataKey).arg(Clock::current().now().toSecsSinceEpoch());
+    QString asideKey = base;
+    for (int n = 2; prefs.contains(asideKey); ++n)
+        asideKey = base + u'-' + QString::number(n);
+    prefs.setValue(asideKey, prefs.value(metadataKey));
+    Diagnostics::print(QStringLiteral("Recently Deleted: the index could not be read (%1); kept it as %2 and "
+                                      "rebuilt it from the bin folder")
+                           .arg(error, asideKey));
+    const QList<DeletedFileInfo> rebuilt = withUnindexedItems({}, root);
+    saveMetadata(rebuilt, prefs);
+    return rebuilt;
+}
+
+void RecentlyDeletedStore::saveMetadata(const QList<DeletedFileInfo> &entries, Preferences &prefs)
+{
+    const QByteArray data = encode(entries);
+    if (!data.isEmpty())
+        prefs.setBytes(metadataKey, data);
+}
+
+QString RecentlyDeletedStore::binName(const QString &originalName)
+{
+    const QString prefix = Json::uuidText(QUuid::createUuid()) + u'-';
+    return prefix + TextOrder::graphemePrefixUtf8(originalName, 255 - prefix.toUtf8().size());
+}
+
+std::optional<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path, const QString &root,
+                                                                   Preferences &prefs)
+{
+    purgeRecentlyDeleted(root, prefs);
+    const QString original = lastComponent(path);
+    const QString name = binName(original);
+    QString error;
+    if (original.isEmpty()
+        || !SafeFileName::renameNoReplace(path, joined(LibraryStorage::recentlyDeletedFolder(root), name), &error)) {
+        if (error.isEmpty())
+            error = QStringLiteral("\u201C%1\u201D is not a file.").arg(path);
+        Diagnostics::print(QStringLiteral("Failed to move file to Recently Deleted:"), error);
+        return std::nullopt;
+    }
+    QList<DeletedFileInfo> entries = loadMetadata(prefs, root);
+    // The item is already in the bin, so the load may have listed it as unindexed.
+    entries.removeIf([&](const DeletedFileInfo &e) { return e.fileName == name; });
+    entries.append({name, original, Clock::current().now()});
+    saveMetadata(entries, prefs);
+    return name;
+}
+
+void RecentlyDeletedStore::purgeRecentlyDeleted(const QString &root, Preferences &prefs)
+{
+    QDateTime cutoff = Clock::current().now().toLocalTime().addDays(-RetentionDays);
+    if (!cutoff.isValid())
+        cutoff = Clock::current().now();
+    const QString bin = LibraryStorage::recentlyDeletedFolder(root);
+    for (const DeletedFileInfo &entry : loadMetadata(prefs, root)) {
+        if (entry.deletedDate < cutoff) {
+            if (const std::optional<QString> item = binItemPath(bin, entry.fileName))
+                LibraryStorage::removeItem(*item);
+        }
+    }
+    QList<DeletedFileInfo> entries = loadMetadata(prefs, root);
+    entries.removeIf([&](const DeletedFileInfo &e) { return e.deletedDate < cutoff; });
+    saveMetadata(entries, prefs);
+}
+
+std::optional<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFileInfo &entry,
+                                                                        const QString &root, Preferences &prefs)
+{
+    const auto fail = [](const QString &error) -> std::optional<QString> {
+        Diagnostics::print(QStringLiteral("Failed to restore file:"), error);
+        return std::nullopt;
+    };
+    const std::optional<QString> source = binItemPath(LibraryStorage::recentlyDeletedFolder(root), entry.fileName);
+    if (!source || !nameTaken(*source))
+        return fail(QStringLiteral("\u201C%1\u201D is no longer in Recently Deleted.").arg(entry.originalName));
+    // The stored name comes from outside: only its last component is used, and only inside the root.
+    const std::optional<QString> name = SafeFileName::component(entry.originalName);
+    std::optional<QString> destination = name ? SafeFileName::resolveInside(root, *name) : std::nullopt;
+    if (destination && nameTaken(*destination)) {
+        const QString restored = LibraryStorage::deletingPathExtension(*name) + QStringLiteral(" restored.")
+                                 + LibraryStorage::pathExtension(*name);
+        destination = SafeFileName::resolveInside(root, restored);
+    }
+    if (!destination)
+        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be restored under that name.").arg(entry.originalName));
+    QString error;
+    if (!SafeFileName::renameNoReplace(*source, *destination, &error))
+        return fail(error);
+    removeEntries(entry.fileName, root, prefs);
+    return destination;
+}
+
+void RecentlyDeletedStore::deletePermanently(const DeletedFileInfo &entry, const QString &root, Preferences &prefs)
+{
+    if (const std::optional<QString> item = binItemPath(LibraryStorage::recentlyDeletedFolder(root), entry.fileName))
+        LibraryStorage::removeItem(*item);
+    removeEntries(entry.fileName, root, prefs);
+}

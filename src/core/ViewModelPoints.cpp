@@ -1,0 +1,113 @@
+// Lifetime points and the trophies that follow from them.
+
+#include "LumoretViewModel.h"
+
+#include "Json.h"
+#include "Preferences.h"
+
+#include <limits>
+
+namespace {
+
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+// How the preferences store reads a stored value as a Boolean.
+bool storedAsBool(const Preferences &prefs, const QString &key)
+{
+    switch (prefs.typeOf(key)) {
+    case Preferences::Type::Bool: return prefs.boolOr(key, false);
+    case Preferences::Type::Int: return prefs.intOr(key, 0) != 0;
+    case Preferences::Type::Double: return prefs.doubleOr(key, 0) != 0;
+    case Preferences::Type::Text: {
+        const QString text = prefs.textOr(key, QString()).trimmed().toLower();
+        return text == QLatin1String("true") || text == QLatin1String("yes") || text.toLongLong() != 0;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+void LumoretViewModel::addPoints(qint64 points)
+{
+    // Another window may have added points since this one last looked: add to what is stored.
+    Preferences &prefs = Preferences::standard();
+    const qint64 total = saturatingAdd(prefs.intOr(QString::fromLatin1(PointsKey), 0), points);
+    prefs.setInt(QString::fromLatin1(PointsKey), total);
+    setQuizPointsValue(total);
+}
+
+void LumoretViewModel::setPoints(qint64 points)
+{
+    Preferences::standard().setInt(QString::fromLatin1(PointsKey), points);
+    setQuizPointsValue(points);
+}
+
+void LumoretViewModel::onPreferenceChanged(const QString &key)
+{
+    if (key == QLatin1String(PointsKey))
+        setQuizPointsValue(Preferences::standard().intOr(key, 0));
+    else if (key.startsWith(QLatin1String(TrophyOverridePrefix)) && !m_settingOverride)
+        emit trophiesChanged();
+}
+
+void LumoretViewModel::setTrophyOverride(const QString &title, bool earned)
+{
+    m_settingOverride = true; // announced once, below
+    Preferences::standard().setBool(QString::fromLatin1(TrophyOverridePrefix) + title, earned);
+    m_settingOverride = false;
+    emit trophiesChanged();
+}
+
+const QList<TrophyDefinition> &LumoretViewModel::trophyDefinitions()
+{
+    static const QColor green(0x34, 0xC7, 0x59);
+    static const QColor purple(0xAF, 0x52, 0xDE);
+    static const QColor yellow(0xFF, 0xCC, 0x00);
+    static const QList<TrophyDefinition> table{
+        {QStringLiteral("Start the grind!"), QStringLiteral("Do your first quiz."), green, 1},
+        {QStringLiteral("10 Day course"), QStringLiteral("Reach 1,000 quiz points."), green, 1000},
+        {QStringLiteral("Memory of a goldfish."), QStringLiteral("Reach 20,000 quiz points."), purple, 20000},
+        {QStringLiteral("Master of the class!"), QStringLiteral("Reach 100,000 quiz points."), purple, 100000},
+        {QStringLiteral("Too much!!"), QStringLiteral("Reach 100,000,000 quiz points."), yellow, 100000000},
+    };
+    return table;
+}
+
+std::optional<Trophy> LumoretViewModel::earnedTrophy(const TrophyDefinition &definition) const
+{
+    const Preferences &prefs = Preferences::standard();
+    const QString key = QString::fromLatin1(TrophyOverridePrefix) + definition.title;
+    const bool earned = prefs.contains(key) ? storedAsBool(prefs, key) : m_quizPoints >= definition.threshold;
+    if (!earned)
+        return std::nullopt;
+    return Trophy{QUuid::createUuid(), definition.title, definition.subtitle, definition.color};
+}
+
+QList<Trophy> LumoretViewModel::earnedTrophies() const
+{
+    QList<Trophy> earned;
+    for (const TrophyDefinition &definition : trophyDefinitions()) {
+        if (std::optional<Trophy> trophy = earnedTrophy(definition))
+            earned.append(*trophy);
+    }
+    return earned;
+}
+
+QVariantList LumoretViewModel::earnedTrophyList() const
+{
+    QVariantList list;
+    for (const Trophy &trophy : earnedTrophies()) {
+        list.append(QVariantMap{{QStringLiteral("id"), Json::uuidText(trophy.id)},
+                                {QStringLiteral("title"), trophy.title},
+                                {QStringLiteral("subtitle"), trophy.subtitle},
+                                {QStringLiteral("color"), trophy.color}});
+    }
+    return list;
+}

@@ -1,0 +1,199 @@
+// Quizzes made of every quiz in the library: "All Quizzes" and the subject quiz.
+
+#include "LumoretViewModel.h"
+
+#include "Diagnostics.h"
+#include "QuizFileLoader.h"
+#include "TextOrder.h"
+#include "WorkFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+bool isQuizFileExtension(const QString &ext)
+{
+    static const QSet<QString> kinds{QStringLiteral("lumoretstudent"), QStringLiteral("lumoretstudentn"),
+                                     QStringLiteral("lumoret"), QStringLiteral("lumbun"),
+                                     QStringLiteral("lumoretn"), QStringLiteral("apkg")};
+    return kinds.contains(ext);
+}
+
+void collectInto(const QString &folder, QStringList &found, QSet<QString> &visited)
+{
+    // A link back up the tree must not send the walk round forever.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || visited.contains(canonical))
+        return;
+    visited.insert(canonical);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        const QString lower = name.toLower();
+        if (!entry.isDir()) {
+            if (isQuizFileExtension(entry.suffix().toLower()))
+                found.append(entry.filePath());
+            continue;
+        }
+        if (lower.endsWith(QLatin1String(".lumoretbundle"))) {
+            found.append(entry.filePath());
+            continue;
+        }
+        if (lower == QLatin1String("recentlydeleted") || lower == QLatin1String("archive")
+            || name.startsWith(QLatin1Char('.')))
+            continue;
+        collectInto(entry.filePath(), found, visited);
+    }
+}
+
+} // namespace
+
+QStringList LumoretViewModel::collectQuizFiles(const QString &folder)
+{
+    QStringList found;
+    QSet<QString> visited;
+    collectInto(folder, found, visited);
+    return found;
+}
+
+std::variant<LumoretData, QuizError> LumoretViewModel::loadQuizData(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("lumoret") || ext == QLatin1String("lumoretn") || ext == QLatin1String("lumoretstudent")
+        || ext == QLatin1String("lumoretstudentn"))
+        return QuizFileLoader::readQuizJson(path);
+    if (ext == QLatin1String("lumoretbundle")) {
+        std::variant<LoadedQuizFile, QuizError> loaded = QuizFileLoader::loadBundle(path);
+        if (QuizError *error = std::get_if<QuizError>(&loaded))
+            return *error;
+        return std::move(std::get<LoadedQuizFile>(loaded).data);
+    }
+    if (ext == QLatin1String("lumbun")) {
+        std::variant<LoadedQuizFile, QuizError> loaded = QuizFileLoader::openBundleArchive(path);
+        if (QuizError *error = std::get_if<QuizError>(&loaded)) {
+            if (error->kind == QuizError::Kind::NoBundle)
+                return QuizError::library(QuizError::LibraryNoBundle);
+            return *error;
+        }
+        LoadedQuizFile &file = std::get<LoadedQuizFile>(loaded);
+        // Merged quizzes show no bundle pictures, so nothing unpacked is needed after reading.
+        if (!file.workFolder.isEmpty())
+            WorkFolder::removeFolder(file.workFolder);
+        return std::move(file.data);
+    }
+    if (ext == QLatin1String("apkg")) {
+        std::variant<QMap<QString, Question>, QuizError> read = QuizFileLoader::questionsFromAnkiPackage(path);
+        if (QuizError *error = std::get_if<QuizError>(&read))
+            return *error;
+        return LumoretData{std::move(std::get<QMap<QString, Question>>(read))};
+    }
+    return QuizError::library(QuizError::LibraryUnknownKind);
+}
+
+QString LumoretViewModel::mergedKey(const QString &file, const QString &key, const QMap<QString, Question> &taken)
+{
+    const QString base = QFileInfo(file).completeBaseName() + QStringLiteral(" - ") + key;
+    if (!taken.contains(base))
+        return base;
+    for (qint64 n = 2;; ++n) {
+        const QString candidate = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+QMap<QString, Question> LumoretViewModel::mergeLibrary(const QString &root)
+{
+    QMap<QString, Question> merged;
+    for (const QString &file : collectQuizFiles(root)) {
+        const std::variant<LumoretData, QuizError> loaded = loadQuizData(file);
+        if (const LumoretData *data = std::get_if<LumoretData>(&loaded)) {
+            for (auto it = data->questions.constBegin(); it != data->questions.constEnd(); ++it)
+                merged.insert(mergedKey(file, it.key(), merged), it.value());
+        }
+    }
+    return merged;
+}
+
+QString LumoretViewModel::noQuizzesMessage()
+{
+    return QStringLiteral("No quizzes found in your library.");
+}
+
+void LumoretViewModel::installMerged(QMap<QString, Question> questions)
+{
+    m_loadedFile.clear();
+    install(LumoretData{std::move(questions)}, QString(), QString());
+    setSelectedFile(QString());
+    rebuildQuestions();
+    resetQuiz();
+    setWlpMode(true);
+}
+
+void LumoretViewModel::startMerge(std::function<void(QMap<QString, Question>)> apply)
+{
+    setLibraryBusy(true);
+    auto *watcher = new QFutureWatcher<QMap<QString, Question>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, apply] {
+        watcher->deleteLater();
+        apply(watcher->result());
+    });
+    // Reading every quiz of the library can take a while; the window stays responsive meanwhile.
+    watcher->setFuture(QtConcurrent::run(&LumoretViewModel::mergeLibrary, libraryRootPath()));
+}
+
+void LumoretViewModel::buildWholeLibraryQuiz()
+{
+    if (m_libraryBusy)
+        return;
+    startMerge([this](QMap<QString, Question> merged) {
+        setLibraryBusy(false);
+        if (merged.isEmpty()) {
+            Diagnostics::print(QStringLiteral("Whole-library quiz:"), noQuizzesMessage());
+            setErrorMessage(noQuizzesMessage());
+            emit wholeLibraryQuizBuilt(false);
+            return;
+        }
+        installMerged(std::move(merged));
+        emit wholeLibraryQuizBuilt(true);
+    });
+}
+
+void LumoretViewModel::buildSubjectQuiz(const QString &subject)
+{
+    const QString trimmed = TextOrder::trimWhitespaceAndNewlines(subject);
+    if (trimmed.isEmpty() || m_libraryBusy) {
+        QMetaObject::invokeMethod(this, [this] { emit subjectQuizBuilt(false); }, Qt::QueuedConnection);
+        return;
+    }
+    startMerge([this, trimmed](QMap<QString, Question> merged) {
+        if (merged.isEmpty()) {
+            setLibraryBusy(false);
+            emit subjectQuizBuilt(false);
+            return;
+        }
+        QList<AnswerGrading::Candidate> candidates;
+        candidates.reserve(merged.size());
+        for (auto it = merged.constBegin(); it != merged.constEnd(); ++it)
+            candidates.append({it.key(), it->prompts.isEmpty() ? it.key() : it->prompts.first()});
+        selectSubjectQuestions(trimmed, candidates, [this, merged](std::optional<QStringList> keys) {
+            setLibraryBusy(false);
+            QMap<QString, Question> chosen;
+            for (const QString &key : keys.value_or(QStringList())) {
+                const auto it = merged.constFind(key);
+                if (it != merged.constEnd())
+                    chosen.insert(key, *it);
+            }
+            if (chosen.isEmpty()) {
+                emit subjectQuizBuilt(false);
+                return;
+            }
+            installMerged(std::move(chosen));
+            emit subjectQuizBuilt(true);
+        });
+    });
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The on-device language model: a local OpenAI-compatible chat-completions server on the user's own
+// machine (llama.cpp server, Ollama, ...) at the address in the preference "localModelURL" or the
+// environment variable LUMORET_MODEL_URL. Every request is a fresh conversation with its own
+// instructions and one answer generated into a small declared schema. Lives on the GUI thread.
+class LanguageModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool available READ isAvailable NOTIFY availabilityChanged)
+
+public:
+    static constexpr const char *UrlPreference = "localModelURL";
+    static constexpr const char *UrlEnvironment = "LUMORET_MODEL_URL";
+    static constexpr const char *ModelPreference = "localModelName";
+    static constexpr const char *ModelEnvironment = "LUMORET_MODEL_NAME";
+
+    enum class Availability { Available, Unavailable };
+    Q_ENUM(Availability)
+
+    // One property of the answer's schema.
+    struct Property
+    {
+        enum class Kind { Boolean, StringList };
+        QString name;
+        Kind kind = Kind::Boolean;
+        QString description;
+    };
+
+    struct Request
+    {
+        QString instructions;
+        QString prompt;
+        QList<Property> schema;
+    };
+
+    // The decoded answer (every schema property present with its declared type), or nothing with the
+    // reason in error. unavailable: nothing was asked (no server configured, or it failed its check).
+    struct Response
+    {
+        std::optional<QJsonObject> value;
+        QString error;
+        bool unavailable = false;
+    };
+    using Callback = std::function<void(const Response &)>;
+
+    static LanguageModel &shared();
+    explicit LanguageModel(QObject *parent = nullptr);
+    ~LanguageModel() override;
+
+    // The server's base address; empty when none is configured (or it is not http/https).
+    QUrl baseUrl() const;
+    // Unavailable without an address, or after the server failed its latest health check.
+    Availability availability() const;
+    bool isAvailable() const { return availability() == Availability::Available; }
+    // Asks the server (GET <base>/v1/models) and updates availability; the result arrives through
+    // availabilityChanged. Without an address nothing is asked.
+    void checkHealth();
+
+    // Sends one request. The callback runs later on this object's thread, unless context has been
+    // destroyed by then. Unavailable: the callback gets nothing, with unavailable set.
+    void respond(const Request &request, QObject *context, Callback callback);
+
+    // The body sent to the server (exposed for tests).
+    static QByteArray requestBody(const Request &request, const QString &model);
+    // The schema described in words, appended to the prompt.
+    static QString schemaDescription(const QList<Property> &schema);
+    // Reads a chat-completions reply into the schema's properties.
+    static Response decodeReply(const QByteArray &body, const QList<Property> &schema);
+
+    // Request timeout in milliseconds (tests shorten it).
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+
+signals:
+    void availabilityChanged();
+
+private:
+    QUrl endpoint(const QString &path) const;
+    QString modelName() const;
+
+    QNetworkAccessManager *m_network = nullptr;
+    bool m_healthFailed = false;
+    int m_timeoutMs = 120000;
+};

@@ -1,0 +1,122 @@
+#include "FakeModelServer.h"
+#include "LanguageModel.h"
+#include "Preferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+using Kind = LanguageModel::Property::Kind;
+
+class TestLanguageModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Preferences::standard().remove(QString::fromLatin1(LanguageModel::UrlPreference));
+        qunsetenv(LanguageModel::UrlEnvironment);
+    }
+
+    void availabilityFollowsTheAddress()
+    {
+        LanguageModel model;
+        QVERIFY(!model.isAvailable());
+        qputenv(LanguageModel::UrlEnvironment, "ftp://127.0.0.1/");
+        QVERIFY(!model.isAvailable()); // only http and https
+        qputenv(LanguageModel::UrlEnvironment, "http://127.0.0.1:1");
+        QVERIFY(model.isAvailable());
+        // A server that doesn't answer its health check makes the model unavailable.
+        QSignalSpy changed(&model, &LanguageModel::availabilityChanged);
+        model.checkHealth();
+        QVERIFY(changed.wait());
+        QVERIFY(!model.isAvailable());
+        // The preference wins over the environment.
+        FakeModelServer server;
+        Preferences::standard().setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
+        QVERIFY(model.isAvailable());
+        QCOMPARE(model.baseUrl(), server.url());
+    }
+
+    void unavailableAnswersNothing()
+    {
+        LanguageModel model;
+        bool called = false;
+        LanguageModel::Response got;
+        model.respond({"i", "p", {{"isCorrect", Kind::Boolean, "d"}}}, &model, [&](const LanguageModel::Response &r) {
+            called = true;
+            got = r;
+        });
+        QVERIFY(!called); // never synchronously
+        QTRY_VERIFY(called);
+        QVERIFY(!got.value && got.unavailable);
+    }
+
+    void requestBodyCarriesSchema()
+    {
+        const QByteArray body = LanguageModel::requestBody(
+            {"Be brief.", "Question?", {{"selectedKeys", Kind::StringList, "The keys."}}}, "m");
+        const QJsonObject o = QJsonDocument::fromJson(body).object();
+        QCOMPARE(o.value("model").toString(), QStringLiteral("m"));
+        const QJsonArray messages = o.value("messages").toArray();
+        QCOMPARE(messages[0].toObject().value("content").toString(), QStringLiteral("Be brief."));
+        QVERIFY(messages[1].toObject().value("content").toString().startsWith("Question?\n\n"));
+        QVERIFY(messages[1].toObject().value("content").toString().contains("\"selectedKeys\" (array of strings): The keys."));
+        const QJsonObject schema = o.value("response_format").toObject().value("json_schema").toObject().value("schema").toObject();
+        QCOMPARE(schema.value("required").toArray(), QJsonArray{"selectedKeys"});
+        QCOMPARE(schema.value("properties").toObject().value("selectedKeys").toObject().value("type").toString(),
+                 QStringLiteral("array"));
+    }
+
+    void decodeReply_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("plain") << QByteArray("{\"isCorrect\": false}") << true;
+        QTest::newRow("fenced") << QByteArray("```json\n{\"isCorrect\": true}\n```") << true;
+        QTest::newRow("missing") << QByteArray("{}") << false;
+        QTest::newRow("mistyped") << QByteArray("{\"isCorrect\": \"yes\"}") << false;
+        QTest::newRow("not json") << QByteArray("yes") << false;
+    }
+
+    void decodeReply()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, ok);
+        const QJsonObject reply{{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{{"content", QString::fromUtf8(content)}}}}}}};
+        const auto r = LanguageModel::decodeReply(QJsonDocument(reply).toJson(), {{"isCorrect", Kind::Boolean, "d"}});
+        QCOMPARE(r.value.has_value(), ok);
+        QCOMPARE(r.error.isEmpty(), ok);
+    }
+
+    void roundTripWithServer()
+    {
+        FakeModelServer server;
+        qputenv(LanguageModel::UrlEnvironment, server.url().toString().toUtf8());
+        LanguageModel model;
+        server.queueContent("{\"selectedKeys\": [\"a\", \"b\"]}");
+        std::optional<LanguageModel::Response> got;
+        model.respond({"i", "p", {{"selectedKeys", Kind::StringList, "d"}}}, &model,
+                      [&](const LanguageModel::Response &r) { got = r; });
+        QTRY_VERIFY(got.has_value());
+        QVERIFY(got->value);
+        QCOMPARE(got->value->value("selectedKeys").toArray(), (QJsonArray{"a", "b"}));
+        QCOMPARE(server.requests().first().path, QByteArray("/v1/chat/completions"));
+
+        // A request whose context is gone calls nothing back.
+        auto *context = new QObject;
+        bool called = false;
+        server.hold();
+        model.respond({"i", "p", {{"isCorrect", Kind::Boolean, "d"}}}, context, [&](const auto &) { called = true; });
+        QTRY_COMPARE(server.chatRequests(), 2);
+        delete context;
+        server.release();
+        QTest::qWait(200);
+        QVERIFY(!called);
+    }
+};
+
+QTEST_MAIN(TestLanguageModel)
+#include "tst_languagemodel.moc"

@@ -1,0 +1,320 @@
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "Json.h"
+#include "LibraryStorage.h"
+#include "Preferences.h"
+#include "RecentlyDeletedStore.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+
+const QString key = QString::fromLatin1(RecentlyDeletedStore::MetadataKey);
+// Mid-year, so the 30 days cross no daylight-saving change in any usual time zone.
+const QDateTime start = QDateTime(QDate(2024, 6, 4), QTime(10, 0), Qt::UTC);
+
+} // namespace
+
+class Tst_recentlydeleted : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void daysRemaining_data();
+    void daysRemaining();
+    void indexFormat();
+    void moveAndRestoreCollisions();
+    void restoreWithoutExtension();
+    void purgeAfterThirtyDays();
+    void deletePermanently();
+    void moveFailureLeavesIndex();
+    void undecodableIndexIsKeptAndRebuilt();
+    void unindexedBinItemsAreListed();
+    void hostileIndexNamesStayInside();
+
+private:
+    QString root() const { return m_dir->filePath(QStringLiteral("lib")); }
+    QString bin() const { return root() + QStringLiteral("/RecentlyDeleted"); }
+    QString file(const QString &relative, const QByteArray &content = "quiz") const
+    {
+        const QString p = root() + u'/' + relative;
+        return writeFile(p, content) ? p : QString();
+    }
+    QList<DeletedFileInfo> load() { return RecentlyDeletedStore::loadMetadata(*m_prefs, root()); }
+    DeletedFileInfo entryNamed(const QString &binName)
+    {
+        for (const DeletedFileInfo &e : load())
+            if (e.fileName == binName)
+                return e;
+        return {};
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<ScopedClock> m_scopedClock;
+};
+
+void Tst_recentlydeleted::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(root()));
+    m_prefs = std::make_unique<Preferences>(m_dir->filePath(QStringLiteral("prefs.json")));
+    m_clock = std::make_unique<ManualClock>(start);
+    m_scopedClock = std::make_unique<ScopedClock>(*m_clock);
+}
+
+void Tst_recentlydeleted::cleanup()
+{
+    m_scopedClock.reset();
+    m_clock.reset();
+    m_prefs.reset();
+    m_dir.reset();
+}
+
+void Tst_recentlydeleted::daysRemaining_data()
+{
+    QTest::addColumn<qint64>("deletedSecondsAgo");
+    QTest::addColumn<int>("days");
+    const qint64 day = 86400;
+    QTest::newRow("this instant") << qint64(0) << 30;
+    QTest::newRow("a moment ago") << qint64(1) << 29;
+    QTest::newRow("a day ahead (clock skew)") << -day << 31;
+    QTest::newRow("one day ago") << day << 29;
+    QTest::newRow("29 days 23 hours ago") << 29 * day + 23 * 3600 << 0;
+    QTest::newRow("exactly 30 days ago") << 30 * day << 0;
+    QTest::newRow("31 days ago") << 31 * day << 0;
+    QTest::newRow("a year ago") << 365 * day << 0;
+}
+
+void Tst_recentlydeleted::daysRemaining()
+{
+    QFETCH(qint64, deletedSecondsAgo);
+    QFETCH(int, days);
+    const DeletedFileInfo info{QStringLiteral("x"), QStringLiteral("x"), start.addSecs(-deletedSecondsAgo)};
+    QCOMPARE(info.daysRemaining(), days);
+}
+
+void Tst_recentlydeleted::indexFormat()
+{
+    const QList<DeletedFileInfo> entries = {
+        {QStringLiteral("A-Algebra.lumoret"), QStringLiteral("Algebra.lumoret"), Json::referenceDate().addSecs(100)},
+    };
+    const QByteArray json = RecentlyDeletedStore::encode(entries);
+    QCOMPARE(json, QByteArray(R"([{"fileName":"A-Algebra.lumoret","originalName":"Algebra.lumoret","deletedDate":100}])"));
+    QCOMPARE(RecentlyDeletedStore::decode(json), entries);
+    QCOMPARE(RecentlyDeletedStore::decode("[]"), QList<DeletedFileInfo>{});
+    for (const QByteArray &bad : {QByteArray(R"([{"fileName":"a","originalName":"b"}])"),
+                                  QByteArray(R"([{"fileName":"a","originalName":"b","deletedDate":"soon"}])"),
+                                  QByteArray(R"([1])"), QByteArray(R"({})"), QByteArray("not json")})
+        QVERIFY2(!RecentlyDeletedStore::decode(bad), bad.constData());
+}
+
+void Tst_recentlydeleted::moveAndRestoreCollisions()
+{
+    const QString inRoot = file(QStringLiteral("Algebra.lumoret"), "root");
+    const QString inMaths = file(QStringLiteral("Maths/Algebra.lumoret"), "maths");
+    const QString inOld = file(QStringLiteral("Old/Algebra.lumoret"), "old");
+
+    const std::optional<QString> a = RecentlyDeletedStore::moveToRecentlyDeleted(inRoot, root(), *m_prefs);
+    m_clock->advance(60);
+    const std::optional<QString> b = RecentlyDeletedStore::moveToRecentlyDeleted(inMaths, root(), *m_prefs);
+    m_clock->advance(60);
+    const std::optional<QString> c = RecentlyDeletedStore::moveToRecentlyDeleted(inOld, root(), *m_prefs);
+    QVERIFY(a && b && c);
+    QVERIFY(*a != *b && *b != *c);
+    QVERIFY(a->endsWith(QStringLiteral("-Algebra.lumoret")));
+    QVERIFY(!QUuid::fromString(a->left(36)).isNull());
+    QCOMPARE(a->left(36), a->left(36).toUpper());
+    QVERIFY(!QFileInfo::exists(inRoot) && !QFileInfo::exists(inMaths));
+
+    const QList<DeletedFileInfo> entries = load();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.at(1), (DeletedFileInfo{*b, QStringLiteral("Algebra.lumoret"), start.addSecs(60)}));
+
+    // The first restore takes the name; the second gets " restored."; the third finds both taken.
+    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(1), root(), *m_prefs), inRoot);
+    QCOMPARE(readFile(inRoot), QByteArray("maths"));
+    const QString restored = root() + QStringLiteral("/Algebra restored.lumoret");
+    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(0), root(), *m_prefs), restored);
+    QCOMPARE(readFile(restored), QByteArray("root"));
+
+    Diagnostics::Capture capture;
+    QVERIFY(!RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(2), root(), *m_prefs));
+    QVERIFY(capture.contains(QStringLiteral("Failed to restore file: ")));
+    QCOMPARE(readFile(inRoot), QByteArray("maths"));
+    QCOMPARE(readFile(restored), QByteArray("root"));
+    QCOMPARE(load(), QList<DeletedFileInfo>{entries.at(2)});
+    QCOMPARE(readFile(bin() + u'/' + *c), QByteArray("old"));
+}
+
+void Tst_recentlydeleted::restoreWithoutExtension()
+{
+    const QString readme = file(QStringLiteral("Sub/README"), "deleted");
+    const std::optional<QString> name = RecentlyDeletedStore::moveToRecentlyDeleted(readme, root(), *m_prefs);
+    QVERIFY(name);
+    file(QStringLiteral("README"), "present");
+    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(entryNamed(*name), root(), *m_prefs),
+             QString(root() + QStringLiteral("/README restored.")));
+    QCOMPARE(readFile(root() + QStringLiteral("/README")), QByteArray("present"));
+    QVERIFY(load().isEmpty());
+}
+
+void Tst_recentlydeleted::purgeAfterThirtyDays()
+{
+    const std::optional<QString> old =
+        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Old.lumoret")), root(), *m_prefs);
+    m_clock->advance(3600);
+    const std::optional<QString> recent =
+        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Recent.lumoret")), root(), *m_prefs);
+    QVERIFY(old && recent);
+    // The old one is now 30 days and a minute old, the recent one 29 days and 23 hours.
+    m_clock->setNow(start.addDays(30).addSecs(60));
+
+    RecentlyDeletedStore::purgeRecentlyDeleted(root(), *m_prefs);
+    QVERIFY(!QFileInfo::exists(bin() + u'/' + *old));
+    QVERIFY(QFileInfo::exists(bin() + u'/' + *recent));
+    const QList<DeletedFileInfo> left = load();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().fileName, *recent);
+    QCOMPARE(left.first().daysRemaining(), 0);
+
+    // A move purges first.
+    m_clock->advance(3600);
+    const std::optional<QString> next =
+        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Next.lumoret")), root(), *m_prefs);
+    QVERIFY(!QFileInfo::exists(bin() + u'/' + *recent));
+    QCOMPARE(load().size(), 1);
+    QCOMPARE(load().first().fileName, *next);
+}
+
+void Tst_recentlydeleted::deletePermanently()
+{
+    const std::optional<QString> name =
+        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Cells.lumoretbundle/info")).section(u'/', 0, -2),
+                                                    root(), *m_prefs);
+    QVERIFY(name);
+    QVERIFY(QFileInfo(bin() + u'/' + *name).isDir());
+    RecentlyDeletedStore::deletePermanently(entryNamed(*name), root(), *m_prefs);
+    QVERIFY(!QFileInfo::exists(bin() + u'/' + *name));
+    QVERIFY(load().isEmpty());
+
+    // An entry whose item is already gone still leaves the index.
+    const DeletedFileInfo ghost{RecentlyDeletedStore::binName(QStringLiteral("Ghost.lumoret")),
+                                QStringLiteral("Ghost.lumoret"), start};
+    RecentlyDeletedStore::saveMetadata({ghost}, *m_prefs);
+    RecentlyDeletedStore::deletePermanently(ghost, root(), *m_prefs);
+    QVERIFY(load().isEmpty());
+}
+
+void Tst_recentlydeleted::moveFailureLeavesIndex()
+{
+    RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Kept.lumoret")), root(), *m_prefs);
+    const QByteArray before = *m_prefs->bytesValue(key);
+    Diagnostics::Capture capture;
+    QVERIFY(!RecentlyDeletedStore::moveToRecentlyDeleted(root() + QStringLiteral("/Missing.lumoret"), root(), *m_prefs));
+    QVERIFY(capture.contains(QStringLiteral("Failed to move file to Recently Deleted: ")));
+    QCOMPARE(*m_prefs->bytesValue(key), before);
+}
+
+void Tst_recentlydeleted::undecodableIndexIsKeptAndRebuilt()
+{
+    const QString name = RecentlyDeletedStore::binName(QStringLiteral("Algebra.lumoret"));
+    QVERIFY(writeFile(bin() + u'/' + name, "quiz"));
+    m_prefs->setBytes(key, "not json at all");
+
+    Diagnostics::Capture capture;
+    const QList<DeletedFileInfo> entries = load();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().fileName, name);
+    QCOMPARE(entries.first().originalName, QStringLiteral("Algebra.lumoret"));
+    // Dated by the file, which was just written: nowhere near the purge.
+    QVERIFY(qAbs(entries.first().deletedDate.secsTo(QDateTime::currentDateTimeUtc())) < 600);
+
+    const QString aside = key + QStringLiteral("Unreadable-") + QString::number(start.toSecsSinceEpoch());
+    QCOMPARE(m_prefs->bytesValue(aside), QByteArray("not json at all"));
+    QVERIFY(capture.contains(aside));
+    QCOMPARE(RecentlyDeletedStore::decode(*m_prefs->bytesValue(key)), entries);
+
+    // A later load reads the rebuilt index and sets nothing else aside.
+    const QStringList keys = m_prefs->keys();
+    QCOMPARE(load(), entries);
+    QCOMPARE(m_prefs->keys(), keys);
+
+    // A value of the wrong type is kept too.
+    m_prefs->setText(key, QStringLiteral("[]"));
+    QCOMPARE(load(), entries);
+    QCOMPARE(m_prefs->textValue(aside + QStringLiteral("-2")), QStringLiteral("[]"));
+}
+
+void Tst_recentlydeleted::unindexedBinItemsAreListed()
+{
+    const std::optional<QString> indexed =
+        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Indexed.lumoret")), root(), *m_prefs);
+    const QString orphan = RecentlyDeletedStore::binName(QStringLiteral("Orphan.lumoret"));
+    QVERIFY(writeFile(bin() + u'/' + orphan, "quiz"));
+    QVERIFY(writeFile(bin() + QStringLiteral("/not-from-the-bin.lumoret"), "x"));
+    QVERIFY(writeFile(bin() + QStringLiteral("/NOTAUUID-0000-0000-0000-000000000000-x.lumoret"), "x"));
+
+    const QList<DeletedFileInfo> entries = load();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).fileName, *indexed);
+    QCOMPARE(entries.at(1).fileName, orphan);
+    QCOMPARE(entries.at(1).originalName, QStringLiteral("Orphan.lumoret"));
+
+    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(1), root(), *m_prefs),
+             QString(root() + QStringLiteral("/Orphan.lumoret")));
+    QCOMPARE(load().size(), 1);
+}
+
+void Tst_recentlydeleted::hostileIndexNamesStayInside()
+{
+    const QString outside = m_dir->filePath(QStringLiteral("outside.lumoret"));
+    QVERIFY(writeFile(outside, "outside"));
+    QVERIFY(writeFile(root() + QStringLiteral("/Sub/inner.lumoret"), "inner"));
+    QVERIFY(QDir().mkpath(bin()));
+
+    // fileName reaching out of the bin: nothing outside is touched, the entry still goes.
+    for (const QString &name : {QStringLiteral("../../outside.lumoret"), QStringLiteral("../Sub/inner.lumoret"),
+                                QStringLiteral(".."), outside}) {
+        const DeletedFileInfo evil{name, QStringLiteral("x.lumoret"), start.addDays(-40)};
+        RecentlyDeletedStore::saveMetadata({evil}, *m_prefs);
+        QVERIFY(!RecentlyDeletedStore::restoreFromRecentlyDeleted(evil, root(), *m_prefs));
+        RecentlyDeletedStore::deletePermanently(evil, root(), *m_prefs);
+        RecentlyDeletedStore::saveMetadata({evil}, *m_prefs);
+        RecentlyDeletedStore::purgeRecentlyDeleted(root(), *m_prefs);
+        QVERIFY(load().isEmpty());
+        QCOMPARE(readFile(outside), QByteArray("outside"));
+        QCOMPARE(readFile(root() + QStringLiteral("/Sub/inner.lumoret")), QByteArray("inner"));
+        QVERIFY(QFileInfo(root() + QStringLiteral("/RecentlyDeleted")).isDir());
+    }
+
+    // originalName with folders: only its last component is used, inside the root.
+    const QString item = RecentlyDeletedStore::binName(QStringLiteral("x"));
+    QVERIFY(writeFile(bin() + u'/' + item, "restored"));
+    const DeletedFileInfo climbing{item, QStringLiteral("../../escaped.lumoret"), start};
+    RecentlyDeletedStore::saveMetadata({climbing}, *m_prefs);
+    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(climbing, root(), *m_prefs),
+             QString(root() + QStringLiteral("/escaped.lumoret")));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("escaped.lumoret"))));
+
+    // An originalName with nothing usable left is refused.
+    QVERIFY(writeFile(bin() + u'/' + item, "again"));
+    Diagnostics::Capture capture;
+    QVERIFY(!RecentlyDeletedStore::restoreFromRecentlyDeleted({item, QStringLiteral(".."), start}, root(), *m_prefs));
+    QVERIFY(capture.contains(QStringLiteral("Failed to restore file: ")));
+    QVERIFY(QFileInfo::exists(bin() + u'/' + item));
+}
+
+QTEST_GUILESS_MAIN(Tst_recentlydeleted)
+#include "tst_recentlydeleted.moc"

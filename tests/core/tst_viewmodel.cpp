@@ -1,0 +1,810 @@
+#include "Analytics.h"
+#include "ClassKitManager.h"
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "FakeModelServer.h"
+#include "LanguageModel.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+#include "QuizStatsStore.h"
+#include "SeededShuffle.h"
+#include "TestSupport.h"
+#include "WorkFolder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <limits>
+
+namespace {
+
+// One question as the quiz JSON holds it.
+QJsonObject q(const QStringList &type, const QString &prompt, const QString &field = QString(),
+              const QStringList &values = {}, const QString &group = QString())
+{
+    QJsonObject o{{QStringLiteral("type"), QJsonArray::fromStringList(type)},
+                  {QStringLiteral("prompts"), QJsonArray::fromStringList({prompt})}};
+    if (!field.isEmpty())
+        o.insert(field, QJsonArray::fromStringList(values));
+    if (!group.isEmpty())
+        o.insert(QStringLiteral("group"), group);
+    return o;
+}
+
+QJsonObject typed(const QString &prompt, const QString &answer, const QString &group = QString())
+{
+    return q({QStringLiteral("typed")}, prompt, QStringLiteral("answers"), {answer}, group);
+}
+
+bool writeQuiz(const QString &path, const QJsonObject &questions)
+{
+    return TestSupport::writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("questions"), questions}}).toJson());
+}
+
+QList<Analytics::Event> events(const QString &name)
+{
+    QList<Analytics::Event> found;
+    for (const Analytics::Event &e : Analytics::shared().recordedEvents()) {
+        if (e.name == name)
+            found.append(e);
+    }
+    return found;
+}
+
+bool zip(const QString &archive, const QMap<QString, QByteArray> &entries)
+{
+    QStringList args{archive};
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        args << it.key() << QString::fromUtf8(it.value());
+    const auto r = TestSupport::runPython(QStringLiteral(
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "a = sys.argv[2:]\n"
+        "for i in range(0, len(a), 2): z.writestr(a[i], a[i + 1])\n"
+        "z.close()\n"), args);
+    return r.exitCode == 0;
+}
+
+} // namespace
+
+class TestViewModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_root = nullptr;
+    QString root() const { return m_root->path(); }
+    QString path(const QString &name) const { return root() + QLatin1Char('/') + name; }
+
+    // A quiz loaded and started, play list in key order.
+    void startWith(LumoretViewModel &vm, const QJsonObject &questions, const QString &name = QStringLiteral("Quiz.lumoret"))
+    {
+        QVERIFY(writeQuiz(path(name), questions));
+        QVERIFY(vm.openQuiz(path(name)));
+        vm.setShuffleQuestions(false);
+        vm.startQuiz();
+    }
+
+    void answer(LumoretViewModel &vm, const QString &text)
+    {
+        vm.setUserAnswer(text);
+        vm.submitAnswer();
+    }
+
+private slots:
+    void init()
+    {
+        m_root = new QTemporaryDir;
+        LibraryRoot::setCustomLibraryFolder(m_root->path());
+        Preferences &prefs = Preferences::standard();
+        for (const QString &key : prefs.keys())
+            prefs.remove(key);
+        Analytics::shared().clearRecordedEvents();
+    }
+
+    void cleanup()
+    {
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+        delete m_root;
+        m_root = nullptr;
+    }
+
+    void creationDefaults()
+    {
+        Preferences::standard().setInt(QStringLiteral("quizPoints"), 42);
+        QVERIFY(writeQuiz(path(QStringLiteral("A.lumoret")), {{QStringLiteral("q"), typed("p", "a")}}));
+        QDir(root()).mkdir(QStringLiteral("Sub"));
+        LumoretViewModel vm;
+        QCOMPARE(vm.shuffleQuestions(), true);
+        QCOMPARE(vm.timerEnabled(), false);
+        QCOMPARE(vm.timerOption(), LumoretViewModel::TimerOption::TenMinutes);
+        QCOMPARE(vm.timerOptionText(), QStringLiteral("10 min"));
+        QCOMPARE(vm.customTimerMinutes(), 15);
+        QCOMPARE(vm.quizPoints(), 42);
+        QCOMPARE(vm.currentFolder(), root());
+        QCOMPARE(vm.files(), QStringList{path(QStringLiteral("A.lumoret"))});
+        QCOMPARE(vm.folders(), QStringList{path(QStringLiteral("Sub"))});
+        QVERIFY(!vm.hasQuiz());
+        QCOMPARE(vm.selectedFile(), QString());
+
+        // Timer options parse exactly.
+        vm.setTimerOptionText(QStringLiteral("custom"));
+        QCOMPARE(vm.timerOption(), LumoretViewModel::TimerOption::TenMinutes);
+        vm.setTimerOptionText(QStringLiteral("Custom"));
+        QCOMPARE(vm.timerOption(), LumoretViewModel::TimerOption::Custom);
+    }
+
+    void loadKeepsOrderAndFailureKeepsPreviousQuiz()
+    {
+        QVERIFY(writeQuiz(path(QStringLiteral("Good.lumoret")),
+                          {{QStringLiteral("Q2"), typed("two", "2")}, {QStringLiteral("Q10"), typed("ten", "10")},
+                           {QStringLiteral("Q1"), typed("one", "1")}, {QStringLiteral("bee"), typed("b", "b")},
+                           {QStringLiteral("Cat"), typed("c", "c")}}));
+        QVERIFY(TestSupport::writeFile(path(QStringLiteral("Bad.lumoret")), "{\"questions\": 3}"));
+        QVERIFY(zip(path(QStringLiteral("Empty.apkg")), {{QStringLiteral("media"), "{}"}}));
+
+        LumoretViewModel vm;
+        QVERIFY(vm.openQuiz(path(QStringLiteral("Good.lumoret"))));
+        const QStringList order{QStringLiteral("Cat"), QStringLiteral("Q1"), QStringLiteral("Q10"), QStringLiteral("Q2"),
+                                QStringLiteral("bee")};
+        QCOMPARE(vm.questionKeys(), order);
+        QCOMPARE(vm.loadError(), QString());
+
+        struct Case { QString file; QString message; };
+        const QList<Case> cases{
+            {QStringLiteral("Bad.lumoret"), QString()},
+            {QStringLiteral("Missing.lumoret"), QString()},
+            {QStringLiteral("Empty.apkg"), QStringLiteral("This APKG does not contain an Anki collection.")},
+        };
+        for (const Case &c : cases) {
+            Diagnostics::Capture capture;
+            QSignalSpy errors(&vm, &LumoretViewModel::loadErrorChanged);
+            QVERIFY(!vm.openQuiz(path(c.file)));
+            QVERIFY2(capture.contains(QStringLiteral("Decode error: ")), qPrintable(c.file));
+            QCOMPARE(vm.selectedFile(), path(QStringLiteral("Good.lumoret")));
+            QCOMPARE(vm.questionKeys(), order);
+            QVERIFY(!vm.loadError().isEmpty());
+            if (!c.message.isEmpty())
+                QCOMPARE(vm.loadError(), c.message);
+        }
+        // A good load clears the error.
+        QVERIFY(vm.openQuiz(path(QStringLiteral("Good.lumoret"))));
+        QCOMPARE(vm.loadError(), QString());
+    }
+
+    void unpackedQuizFolderIsRemovedWhenReplaced()
+    {
+        const QByteArray info = "{\"title\":\"T\",\"file\":\"quiz.json\"}";
+        const QByteArray quiz = "{\"questions\":{\"k\":{\"type\":[\"typed\"],\"prompts\":[\"p\"]}}}";
+        QVERIFY(zip(path(QStringLiteral("B.lumbun")),
+                    {{QStringLiteral("U.lumoretbundle/info"), info}, {QStringLiteral("U.lumoretbundle/quiz.json"), quiz}}));
+        QVERIFY(writeQuiz(path(QStringLiteral("J.lumoret")), {{QStringLiteral("q"), typed("p", "a")}}));
+
+        QString unpacked;
+        {
+            LumoretViewModel vm;
+            QVERIFY(vm.openQuiz(path(QStringLiteral("B.lumbun"))));
+            unpacked = vm.bundleFolder();
+            QVERIFY(QFileInfo(unpacked).isDir());
+            QVERIFY(unpacked.startsWith(WorkFolder::root()));
+            QVERIFY(!vm.openQuiz(path(QStringLiteral("Nope.lumoret")))); // a failed open keeps it
+            QVERIFY(QFileInfo(unpacked).isDir());
+            QVERIFY(vm.openQuiz(path(QStringLiteral("J.lumoret"))));
+            QVERIFY(!QFileInfo::exists(unpacked));
+
+            QVERIFY(vm.openQuiz(path(QStringLiteral("B.lumbun"))));
+            unpacked = vm.bundleFolder();
+            QVERIFY(QFileInfo(unpacked).isDir());
+        }
+        QVERIFY(!QFileInfo::exists(unpacked)); // the window closed
+    }
+
+    void selectedFileAssignmentClearsGroupFilter()
+    {
+        LumoretViewModel vm;
+        startWith(vm, {{QStringLiteral("a"), typed("p", "x", QStringLiteral("G"))}});
+        vm.resetQuiz();
+        vm.setGroupSkipped(QStringLiteral("G"), true);
+        vm.startQuizWithGroups();
+        QVERIFY(!vm.fullQuestions().isEmpty());
+        vm.setSelectedFile(vm.selectedFile());
+        QVERIFY(vm.fullQuestions().isEmpty());
+        QVERIFY(vm.skippedGroupSet().isEmpty());
+    }
+
+    void startShufflesWithSeedAndSendsEvent()
+    {
+        QJsonObject questions;
+        for (int i = 0; i < 12; ++i)
+            questions.insert(QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')), typed("p", "a"));
+        QVERIFY(writeQuiz(path(QStringLiteral("S.lumoret")), questions));
+        LumoretViewModel vm;
+        QVERIFY(vm.openQuiz(path(QStringLiteral("S.lumoret"))));
+        QStringList expected = vm.questionKeys();
+        SplitMix64 rng(7);
+        SeededShuffle::shuffle(expected, rng);
+        vm.setShuffleSeed(7);
+        vm.setCramMode(true);
+        vm.startQuiz();
+        QCOMPARE(vm.questionKeys(), expected);
+        QVERIFY(vm.quizStarted() && vm.quizActive() && !vm.quizFinished());
+
+        const auto starts = events(QStringLiteral("quiz_start"));
+        QCOMPARE(starts.size(), 1);
+        const QMap<QString, QString> props{{QStringLiteral("questions"), QStringLiteral("12")},
+                                           {QStringLiteral("timer"), QStringLiteral("false")},
+                                           {QStringLiteral("shuffle"), QStringLiteral("true")},
+                                           {QStringLiteral("exam_lock"), QStringLiteral("true")},
+                                           {QStringLiteral("wlp"), QStringLiteral("false")},
+                                           {QStringLiteral("retry"), QStringLiteral("false")}};
+        QCOMPARE(starts.first().props, props);
+
+        // Reset during the run: abandoned, back to setup.
+        vm.resetQuiz();
+        QCOMPARE(events(QStringLiteral("quiz_abandoned")).size(), 1);
+        QVERIFY(!vm.quizStarted() && !vm.quizActive() && !vm.cramMode());
+        vm.resetQuiz();
+        QCOMPARE(events(QStringLiteral("quiz_abandoned")).size(), 1); // not again from setup
+    }
+
+    void groupsOrderFilterAndCounts()
+    {
+        QVERIFY(writeQuiz(path(QStringLiteral("G.lumoret")),
+                          {{QStringLiteral("a"), typed("p", "x", QStringLiteral("Week 10"))},
+                           {QStringLiteral("b"), typed("p", "x")},
+                           {QStringLiteral("c"), typed("p", "x", QStringLiteral(" Week 2 "))},
+                           {QStringLiteral("d"), typed("p", "x", QStringLiteral("Week 10"))},
+                           {QStringLiteral("e"), typed("p", "x", QStringLiteral("Extra"))}}));
+        LumoretViewModel vm;
+        QVERIFY(vm.openQuiz(path(QStringLiteral("G.lumoret"))));
+        QVERIFY(vm.hasGroups());
+        QCOMPARE(vm.groupNames(), (QStringList{QStringLiteral("Extra"), QStringLiteral("Week 2"),
+                                               QStringLiteral("Week 10"), QString()}));
+        QCOMPARE(vm.groupQuestionCount(QStringLiteral("Week 10")), 2);
+        QCOMPARE(vm.groupQuestionCount(QStringLiteral("week 10")), 0);
+        vm.setGroupSkipped(QStringLiteral("Extra"), true);
+        QCOMPARE(vm.activeQuestionCount(), 4);
+
+        vm.setShuffleQuestions(false);
+        vm.startQuizWithGroups();
+        QCOMPARE(vm.questionKeys(), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"),
+                                                 QStringLiteral("b")}));
+        QCOMPARE(events(QStringLiteral("quiz_start")).last().props.value(QStringLiteral("questions")), QStringLiteral("4"));
+
+        // Every group off: an empty run.
+        vm.resetQuiz();
+        vm.setSkippedGroupList({QStringLiteral("Extra"), QStringLiteral("Week 2"), QStringLiteral("Week 10"), QString()});
+        QCOMPARE(vm.activeQuestionCount(), 0);
+        vm.startQuizWithGroups();
+        QCOMPARE(vm.questionCount(), 0);
+    }
+
+    void countdownRunsOutAndEndsTheRun()
+    {
+        ManualClock clock(QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC));
+        ScopedClock scoped(clock);
+        LumoretViewModel vm;
+        vm.setTimerEnabled(true);
+        startWith(vm, {{QStringLiteral("a"), typed("p", "x")}, {QStringLiteral("b"), typed("p", "y")}});
+        QVERIFY(vm.timerActive());
+        QCOMPARE(vm.timeRemaining(), 600);
+        answer(vm, QStringLiteral("x"));
+        for (int i = 0; i < 600; ++i)
+            vm.timerTick();
+        QCOMPARE(vm.timeRemaining(), 0);
+        QVERIFY(vm.timerActive() && vm.quizActive());
+        vm.timerTick(); // tick 601
+        QVERIFY(!vm.timerActive() && !vm.quizActive() && vm.quizFinished() && vm.timedOut());
+        QCOMPARE(vm.currentIndex(), vm.questionCount()); // the results show
+        const auto timeouts = events(QStringLiteral("quiz_timeout"));
+        QCOMPARE(timeouts.size(), 1);
+        QCOMPARE(timeouts.first().props.value(QStringLiteral("answered")), QStringLiteral("1"));
+        QCOMPARE(timeouts.first().props.value(QStringLiteral("total")), QStringLiteral("2"));
+        QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
+
+        // Nothing more is taken after the time is up.
+        answer(vm, QStringLiteral("y"));
+        vm.advance();
+        QCOMPARE(vm.resultCount(), 1);
+        QVERIFY(events(QStringLiteral("question_answered")).size() == 1);
+    }
+
+    void countdownLengths_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("custom");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("twenty") << "20 min" << 15 << 1200;
+        QTest::newRow("custom") << "Custom" << 3 << 180;
+        QTest::newRow("custom zero") << "Custom" << 0 << 60;
+        QTest::newRow("custom negative") << "Custom" << -5 << 60;
+        QTest::newRow("custom huge") << "Custom" << std::numeric_limits<int>::max()
+                                     << (std::numeric_limits<int>::max() / 60) * 60;
+    }
+
+    void countdownLengths()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, custom);
+        QFETCH(int, seconds);
+        LumoretViewModel vm;
+        vm.setTimerEnabled(true);
+        vm.setTimerOptionText(option);
+        vm.setCustomTimerMinutes(custom);
+        vm.startTimer();
+        QCOMPARE(vm.timeRemaining(), seconds);
+        // Turned off: a new start stops the old countdown but keeps the display.
+        vm.setTimerEnabled(false);
+        vm.startTimer();
+        QVERIFY(!vm.timerActive());
+        QCOMPARE(vm.timeRemaining(), seconds);
+    }
+
+    void countdownTicksOncePerSecond()
+    {
+        LumoretViewModel vm;
+        vm.setTimerEnabled(true);
+        vm.setTimerOptionText(QStringLiteral("Custom"));
+        vm.setCustomTimerMinutes(1);
+        vm.startTimer();
+        QTRY_COMPARE_WITH_TIMEOUT(vm.timeRemaining(), 59, 2500);
+    }
+
+    void finishingByAnsweringStopsCountdown()
+    {
+        LumoretViewModel vm;
+        vm.setTimerEnabled(true);
+        startWith(vm, {{QStringLiteral("a"), typed("p", "x")}});
+        answer(vm, QStringLiteral("x"));
+        QVERIFY(vm.quizFinished());
+        QVERIFY(!vm.timerActive());
+        for (int i = 0; i < 700; ++i)
+            vm.timerTick();
+        QVERIFY(events(QStringLiteral("quiz_timeout")).isEmpty());
+        QVERIFY(!vm.timedOut());
+    }
+
+    void checking_data()
+    {
+        QTest::addColumn<QJsonObject>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("correct");
+        QTest::addColumn<QStringList>("accepted");
+        const QJsonObject paris = typed("Capital?", "Paris");
+        QTest::newRow("typed upper") << paris << "PARIS" << true << QStringList{"Paris"};
+        QTest::newRow("typed spaces") << paris << " paris\n" << true << QStringList{"Paris"};
+        QTest::newRow("typed wrong") << paris << "Lyon" << false << QStringList{"Paris"};
+        const QJsonObject choice = q({"2choice"}, "Pick", "checkanswers", {"A, B", "C"});
+        QTest::newRow("choice a") << choice << "a" << true << QStringList{"A", "B", "C"};
+        QTest::newRow("choice c") << choice << " c " << true << QStringList{"A", "B", "C"};
+        QTest::newRow("choice d") << choice << "d" << false << QStringList{"A", "B", "C"};
+        const QJsonObject blanks = q({"2choice"}, "Pick", "checkanswers", {"A, ,B", ",", ""});
+        QTest::newRow("blank piece dropped") << blanks << "" << false << QStringList{"A", "B"};
+        QTest::newRow("blank piece b") << blanks << "b" << true << QStringList{"A", "B"};
+        QTest::newRow("no checkanswers") << q({"2choice"}, "Pick") << "" << false << QStringList{};
+        QJsonObject both = q({"typed", "blank"}, "Both", "answers", {"one"});
+        both.insert("blank", QJsonArray{"two"});
+        QTest::newRow("typed before blank") << both << "one" << true << QStringList{"one"};
+        QTest::newRow("blank field") << q({"blank"}, "Fill", "blank", {"Gap"}) << "gap" << true << QStringList{"Gap"};
+        QTest::newRow("capital Typed is choice") << q({"Typed"}, "T", "answers", {"x"}) << "x" << false << QStringList{};
+        QTest::newRow("full case mapping") << typed("German", "STRASSE") << "straße" << false << QStringList{"STRASSE"};
+        QTest::newRow("canonical equivalence") << typed("Cafe", QString::fromUtf8("caf\u00e9"))
+                                               << QString::fromUtf8("CAFE\u0301") << true
+                                               << QStringList{QString::fromUtf8("caf\u00e9")};
+    }
+
+    void checking()
+    {
+        QFETCH(QJsonObject, question);
+        QFETCH(QString, answer);
+        QFETCH(bool, correct);
+        QFETCH(QStringList, accepted);
+        LumoretViewModel vm;
+        startWith(vm, {{QStringLiteral("k"), question}});
+        this->answer(vm, answer);
+        QCOMPARE(vm.resultCount(), 1);
+        const QuizResult &r = vm.results().first();
+        QCOMPARE(r.isCorrect, correct);
+        QCOMPARE(r.correctAnswers, accepted);
+        QCOMPARE(r.userAnswer, answer); // as typed
+        QCOMPARE(r.question, QStringLiteral("k"));
+        QCOMPARE(vm.userAnswer(), QString());
+        QVERIFY(vm.quizFinished());
+    }
+
+    void scoring_data()
+    {
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<qint64>("score");
+        QTest::newRow("1/8") << 1 << 8 << qint64(13);
+        QTest::newRow("5/8") << 5 << 8 << qint64(63);
+        QTest::newRow("1/3") << 1 << 3 << qint64(33);
+        QTest::newRow("2/3") << 2 << 3 << qint64(67);
+        QTest::newRow("1/400") << 1 << 400 << qint64(0);
+        QTest::newRow("1/200") << 1 << 200 << qint64(1);
+        QTest::newRow("0/0") << 0 << 0 << qint64(0);
+    }
+
+    void scoring()
+    {
+        QFETCH(int, correct);
+        QFETCH(int, total);
+        QFETCH(qint64, score);
+        QCOMPARE(LumoretViewModel::score(correct, total), score);
+    }
+
+    void completionRecordsEverything()
+    {
+        ManualClock clock(QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC));
+        ScopedClock scoped(clock);
+        LumoretViewModel vm;
+        startWith(vm, {{QStringLiteral("a"), typed("Prompt A", "x")},
+                       {QStringLiteral("b"), QJsonObject{{"type", QJsonArray{"2choice"}}, {"prompts", QJsonArray{}},
+                                                         {"checkanswers", QJsonArray{"y"}}}},
+                       {QStringLiteral("c"), typed("Prompt C", "z")}},
+                  QStringLiteral("Deck.lumoret"));
+        clock.advance(12);
+        answer(vm, QStringLiteral("x"));
+        answer(vm, QStringLiteral("no"));
+        clock.advance(3);
+        answer(vm, QStringLiteral("z"));
+
+        const auto answered = events(QStringLiteral("question_answered"));
+        QCOMPARE(answered.size(), 3);
+        QCOMPARE(answered[0].props, (QMap<QString, QString>{{"correct", "true"}, {"type", "typed"}, {"seconds", "12.0"}}));
+        QCOMPARE(answered[1].props.value("type"), QStringLiteral("2choice"));
+        QCOMPARE(answered[2].props.value("seconds"), QStringLiteral("3.0"));
+
+        const auto complete = events(QStringLiteral("quiz_complete"));
+        QCOMPARE(complete.size(), 1);
+        QCOMPARE(complete.first().props,
+                 (QMap<QString, QString>{{"score", "67"}, {"correct", "2"}, {"total", "3"}, {"seconds", "15"},
+                                         {"exam_lock", "false"}, {"wlp", "false"}, {"points", "67"}}));
+        QCOMPARE(vm.quizPoints(), 67);
+        QCOMPARE(Preferences::standard().intOr("quizPoints", 0), 67);
+
+        const auto stats = QuizStatsStore::loadStats();
+        QCOMPARE(stats.value(QStringLiteral("Deck.lumoret||a")).correct, 1);
+        QCOMPARE(stats.value(QStringLiteral("Deck.lumoret||b")).attempts, 1);
+        const auto log = QuizStatsStore::loadAttemptLog();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log[1].prompt, QStringLiteral("b")); // no prompt: the key
+    }
+
+    void examLockRequeuesAndReportsAttempts()
+    {
+        ClassKitManager &ck = ClassKitManager::shared();
+        ck.saveAssignments({{"Lock.lumoret#strong80", {"Lock.lumoret", "strong80", 0, 0, 0, false}},
+                            {"Lock.lumoret#times10", {"Lock.lumoret", "times10", 0, 0, 0, false}}});
+        LumoretViewModel vm;
+        startWith(vm, {{QStringLiteral("k"), typed("p", "right")}}, QStringLiteral("Lock.lumoret"));
+        vm.setCramMode(true);
+        answer(vm, QStringLiteral("wrong"));
+        answer(vm, QStringLiteral("wrong"));
+        QCOMPARE(vm.questionCount(), 3);
+        QVERIFY(vm.results().isEmpty());
+        answer(vm, QStringLiteral("right"));
+        QVERIFY(vm.quizFinished());
+        QCOMPARE(vm.resultCount(), 1);
+        QCOMPARE(vm.cramWrongCounts().value(QStringLiteral("k")), 2);
+        QCOMPARE(vm.quizPoints(), 100);
+        QCoreApplication::processEvents();
+        // score 1 of 3 attempts: a run, but no strong result
+        const auto records = ck.loadAssignments();
+        QCOMPARE(records.value("Lock.lumoret#times10").runs, 1);
+        QCOMPARE(records.value("Lock.lumoret#strong80").runs, 1);
+        QCOMPARE(records.value("Lock.lumoret#strong80").streak, 0);
+
+        // A "Redo Missed" run adds points but makes no classroom report.
+        vm.retryQuiz({QStringLiteral("k")});
+        answer(vm, QStringLiteral("right"));
+        QCOMPARE(vm.quizPoints(), 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(ck.loadAssignments().value("Lock.lumoret#times10").runs, 1);
+        ck.saveAssignments({});
+    }
+
+    void redoMissedAndStartingOver()
+    {
+        LumoretViewModel vm;
+        startWith(vm, {{QStringLiteral("a"), typed("p", "x")}, {QStringLiteral("b"), typed("p", "y")},
+                       {QStringLiteral("c"), typed("p", "z")}});
+        answer(vm, QStringLiteral("x"));
+        answer(vm, QStringLiteral("no"));
+        answer(vm, QStringLiteral("no"));
+        vm.retryQuiz({QStringLiteral("c"), QStringLiteral("gone"), QStringLiteral("b"), QStringLiteral("c")});
+        QCOMPARE(vm.questionKeys(), (QStringList{"c", "b", "c"}));
+        QVERIFY(vm.quizActive() && vm.quizStarted() && !vm.quizFinished());
+        QVERIFY(!vm.countsForClassKit());
+        QCOMPARE(vm.resultCount(), 0);
+        const auto start = events(QStringLiteral("quiz_start")).last();
+        QCOMPARE(start.props, (QMap<QString, QString>{{"questions", "3"}, {"retry", "true"}, {"wlp", "false"}}));
+
+        // Starting over plays the whole quiz again, not the missed ones.
+        vm.resetQuiz();
+        QCOMPARE(vm.questionKeys(), (QStringList{"a", "b", "c"}));
+        vm.retryQuiz({QStringLiteral("b")});
+        vm.resetQuiz();
+        vm.startQuizWithGroups();
+        QCOMPARE(vm.questionCount(), 3);
+    }
+
+    void gradedQuestionsSkippedWithoutModel()
+    {
+        LumoretViewModel vm;
+        QVERIFY(!LanguageModel::shared().isAvailable());
+        startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
+                       {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>"})}});
+        answer(vm, QStringLiteral("because"));
+        QCOMPARE(vm.currentIndex(), 1);
+        answer(vm, QStringLiteral("<p>"));
+        QVERIFY(vm.quizFinished());
+        QVERIFY(vm.results().isEmpty());
+        QVERIFY(events(QStringLiteral("question_answered")).isEmpty());
+        QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
+        QVERIFY(QuizStatsStore::loadAttemptLog().isEmpty());
+    }
+
+    void gradedAnswersOneAtATimeAndStaleOnesDropped()
+    {
+        FakeModelServer server;
+        Preferences::standard().setText(QStringLiteral("localModelURL"), server.url().toString());
+        LumoretViewModel vm;
+        startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
+                       {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>x</p>"})}});
+        // Empty answers stay on the question.
+        answer(vm, QStringLiteral("  \n"));
+        QVERIFY(!vm.gradingPending());
+        QCOMPARE(server.chatRequests(), 0);
+
+        server.hold();
+        server.queueContent("{\"isCorrect\": true}");
+        answer(vm, QStringLiteral("  it is so  "));
+        QVERIFY(vm.gradingPending());
+        answer(vm, QStringLiteral("again")); // ignored while the grade is pending
+        QTRY_COMPARE(server.chatRequests(), 1);
+        server.release();
+        QTRY_VERIFY(!vm.gradingPending());
+        QCOMPARE(vm.resultCount(), 1);
+        QCOMPARE(vm.results().first().userAnswer, QStringLiteral("it is so"));
+        QCOMPARE(vm.results().first().correctAnswers, QStringList{"Because"});
+        QVERIFY(vm.results().first().isCorrect);
+        QCOMPARE(vm.currentIndex(), 1);
+        const QByteArray body = server.requests().last().body;
+        QVERIFY(body.contains("Reference answer:\\nBecause"));
+        QVERIFY(body.contains("\"isCorrect\""));
+
+        // A grade that returns after a reset is dropped.
+        server.hold();
+        server.queueContent("{\"isCorrect\": true}");
+        answer(vm, QStringLiteral("<p>x</p>"));
+        QVERIFY(vm.gradingPending());
+        QTRY_COMPARE(server.chatRequests(), 2);
+        vm.resetQuiz();
+        QVERIFY(!vm.gradingPending());
+        server.release();
+        QTest::qWait(200);
+        QCOMPARE(vm.resultCount(), 0);
+        QCOMPARE(vm.currentIndex(), 0);
+
+        // A failing server skips the question and prints the request's label.
+        vm.setShuffleQuestions(false);
+        vm.startQuiz();
+        server.queueStatus(500);
+        Diagnostics::Capture capture;
+        answer(vm, QStringLiteral("because"));
+        QTRY_COMPARE(vm.currentIndex(), 1);
+        QVERIFY(capture.contains(QStringLiteral("Explain question AI evaluation failed: ")));
+        QCOMPARE(vm.resultCount(), 0);
+        Preferences::standard().remove(QStringLiteral("localModelURL"));
+    }
+
+    void pointsSaturateAndFollowOtherWindows()
+    {
+        LumoretViewModel a;
+        LumoretViewModel b;
+        a.addPoints(5);
+        QCOMPARE(b.quizPoints(), 5);
+        b.addPoints(7);
+        QCOMPARE(a.quizPoints(), 12);
+        QCOMPARE(Preferences::standard().intOr("quizPoints", 0), 12);
+        // Another window wrote while this one kept an old value: nothing is lost.
+        Preferences::standard().setInt("quizPoints", 100);
+        a.addPoints(1);
+        QCOMPARE(a.quizPoints(), 101);
+
+        a.setPoints(std::numeric_limits<qint64>::max() - 2);
+        a.addPoints(10);
+        QCOMPARE(a.quizPoints(), std::numeric_limits<qint64>::max());
+        QCOMPARE(b.quizPoints(), std::numeric_limits<qint64>::max());
+        a.setPoints(std::numeric_limits<qint64>::min() + 1);
+        a.addPoints(-10);
+        QCOMPARE(a.quizPoints(), std::numeric_limits<qint64>::min());
+    }
+
+    void trophies_data()
+    {
+        QTest::addColumn<qint64>("points");
+        QTest::addColumn<int>("count");
+        QTest::newRow("0") << qint64(0) << 0;
+        QTest::newRow("1") << qint64(1) << 1;
+        QTest::newRow("999") << qint64(999) << 1;
+        QTest::newRow("1000") << qint64(1000) << 2;
+        QTest::newRow("20000") << qint64(20000) << 3;
+        QTest::newRow("100000") << qint64(100000) << 4;
+        QTest::newRow("100000000") << qint64(100000000) << 5;
+        QTest::newRow("negative") << qint64(-5) << 0;
+    }
+
+    void trophies()
+    {
+        QFETCH(qint64, points);
+        QFETCH(int, count);
+        LumoretViewModel vm;
+        vm.setPoints(points);
+        const QList<Trophy> earned = vm.earnedTrophies();
+        QCOMPARE(earned.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(earned[i].title, LumoretViewModel::trophyDefinitions()[i].title);
+    }
+
+    void trophyOverrides()
+    {
+        LumoretViewModel vm;
+        QSignalSpy changed(&vm, &LumoretViewModel::trophiesChanged);
+        vm.setTrophyOverride(QStringLiteral("Too much!!"), true);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(Preferences::standard().boolOr(QStringLiteral("trophyOverride-Too much!!"), false), true);
+        vm.setPoints(5000);
+        vm.setTrophyOverride(QStringLiteral("Start the grind!"), false);
+        QStringList titles;
+        for (const Trophy &t : vm.earnedTrophies())
+            titles << t.title;
+        QCOMPARE(titles, (QStringList{"10 Day course", "Too much!!"}));
+        QVERIFY(vm.earnedTrophies().first().id != vm.earnedTrophies().first().id);
+    }
+
+    void wholeLibraryMergeKeys()
+    {
+        QVERIFY(writeQuiz(path("Bio.lumoret"), {{"q1", typed("a", "a")}, {"q1 (2)", typed("b", "b")}}));
+        QVERIFY(writeQuiz(path("Sub/Bio.lumoret"), {{"q1", typed("c", "c")}}));
+        QVERIFY(writeQuiz(path("Archive/Old.lumoret"), {{"x", typed("x", "x")}}));
+        QVERIFY(writeQuiz(path("recentlyDeleted/Gone.lumoret"), {{"x", typed("x", "x")}}));
+        QVERIFY(writeQuiz(path(".hidden/H.lumoret"), {{"x", typed("x", "x")}}));
+        QVERIFY(writeQuiz(path("Projects/P1/Proj.lumoretn"), {{"x", typed("x", "x")}}));
+        QVERIFY(writeQuiz(path("Unit 2.lumoretbundle/quiz.json"), {{"u", typed("u", "u")}}));
+        QVERIFY(TestSupport::writeFile(path("Unit 2.lumoretbundle/info"), "{\"title\":\"U\",\"file\":\"quiz.json\"}"));
+        QVERIFY(writeQuiz(path("Unit 2.lumoretbundle/Inner.lumoret"), {{"no", typed("x", "x")}}));
+        QVERIFY(TestSupport::writeFile(path("Notes.txt"), "hello"));
+        QVERIFY(zip(path("Loose.lumbun"), {{"quiz.json", "{}"}}));
+        QVERIFY(QFile::link(root(), path("Sub/loop")));
+
+        const auto notes = LumoretViewModel::loadQuizData(path("Notes.txt"));
+        QVERIFY(std::get<QuizError>(notes).is(QuizError::LibraryDomain, QuizError::LibraryUnknownKind));
+        const auto loose = LumoretViewModel::loadQuizData(path("Loose.lumbun"));
+        QVERIFY(std::get<QuizError>(loose).is(QuizError::LibraryDomain, QuizError::LibraryNoBundle));
+
+        const QStringList keys = LumoretViewModel::mergeLibrary(root()).keys();
+        QCOMPARE(keys, (QStringList{"Bio - q1", "Bio - q1 (2)", "Bio - q1 (3)", "Proj - x", "Unit 2 - u"}));
+        QCOMPARE(QDir(WorkFolder::root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void wholeLibraryBuildInstallsOrReports()
+    {
+        LumoretViewModel vm;
+        QSignalSpy built(&vm, &LumoretViewModel::wholeLibraryQuizBuilt);
+        vm.buildWholeLibraryQuiz();
+        QVERIFY(vm.libraryBusy());
+        QVERIFY(built.wait());
+        QCOMPARE(built.first().first().toBool(), false);
+        QCOMPARE(vm.errorMessage(), LumoretViewModel::noQuizzesMessage());
+        QVERIFY(!vm.libraryBusy());
+
+        QVERIFY(writeQuiz(path("A.lumoret"), {{"k", typed("a", "a")}}));
+        QVERIFY(writeQuiz(path("B.lumoret"), {{"k", typed("b", "b")}}));
+        QVERIFY(vm.openQuiz(path("A.lumoret")));
+        vm.startQuiz();
+        built.clear();
+        vm.buildWholeLibraryQuiz();
+        QVERIFY(built.wait());
+        QCOMPARE(built.first().first().toBool(), true);
+        QVERIFY(vm.wlpMode());
+        QCOMPARE(vm.selectedFile(), QString());
+        QCOMPARE(vm.bundleFolder(), QString());
+        QVERIFY(!vm.quizStarted());
+        QCOMPARE(vm.questionKeys(), (QStringList{"A - k", "B - k"}));
+
+        // A merged run is scored but not reported to the classroom store, and a failed open returns to it.
+        QVERIFY(!vm.openQuiz(path("Missing.lumoret")));
+        QCOMPARE(vm.selectedFile(), QString());
+        vm.setShuffleQuestions(false);
+        vm.startQuiz();
+        QCOMPARE(events("quiz_start").last().props.value("wlp"), QStringLiteral("true"));
+    }
+
+    void subjectQuiz()
+    {
+        QVERIFY(writeQuiz(path("Bio.lumoret"), {{"cell", typed("What is a cell?", "a")}, {"dna", typed("DNA?", "b")},
+                                                {"war", typed("When?", "c")}}));
+        LumoretViewModel vm;
+        QSignalSpy built(&vm, &LumoretViewModel::subjectQuizBuilt);
+        vm.buildSubjectQuiz(QStringLiteral("   "));
+        QVERIFY(built.wait());
+        QCOMPARE(built.first().first().toBool(), false);
+
+        FakeModelServer server;
+        Preferences::standard().setText(QStringLiteral("localModelURL"), server.url().toString() + "/v1/");
+        server.queueContent("{\"selectedKeys\": [\"Bio - dna\", \"Invented\", \"Bio - cell\", \"Bio - dna\"]}");
+        built.clear();
+        vm.buildSubjectQuiz(QStringLiteral(" biology\n"));
+        QVERIFY(built.wait());
+        QCOMPARE(built.first().first().toBool(), true);
+        QCOMPARE(vm.questionKeys(), (QStringList{"Bio - cell", "Bio - dna"}));
+        QVERIFY(vm.wlpMode());
+        const QByteArray body = server.requests().last().body;
+        QCOMPARE(server.requests().last().path, QByteArray("/v1/chat/completions"));
+        QVERIFY(body.contains("Subject: biology\\n\\nCandidate questions:\\nBio - cell: What is a cell?\\nBio - dna: DNA?"));
+
+        server.queueContent("{\"selectedKeys\": [\"Invented\"]}");
+        built.clear();
+        vm.buildSubjectQuiz(QStringLiteral("history"));
+        QVERIFY(built.wait());
+        QCOMPARE(built.first().first().toBool(), false);
+        QCOMPARE(vm.questionCount(), 2); // unchanged
+        Preferences::standard().remove(QStringLiteral("localModelURL"));
+    }
+
+    void folderEditing()
+    {
+        LumoretViewModel vm;
+        vm.createFolder(QStringLiteral("  "));
+        QCOMPARE(vm.folders(), QStringList());
+        vm.createFolder(QStringLiteral(" Unit "));
+        QCOMPARE(vm.folders(), QStringList{path("Unit")});
+        const struct { QString name; } refused[] = {{"Unit"}, {"a/b"}, {".dot"}, {"Archive"}};
+        for (const auto &r : refused) {
+            Diagnostics::Capture capture;
+            vm.clearErrorMessage();
+            vm.createFolder(r.name);
+            QVERIFY2(capture.contains(QStringLiteral("Failed to create folder: ")), qPrintable(r.name));
+            QVERIFY2(!vm.errorMessage().isEmpty(), qPrintable(r.name));
+        }
+        QCOMPARE(vm.folders(), QStringList{path("Unit")});
+        vm.openFolder(path("Unit"));
+        QCOMPARE(vm.currentFolder(), path("Unit"));
+        vm.goBack();
+        QCOMPARE(vm.currentFolder(), root());
+        vm.goBack();
+        QCOMPARE(vm.currentFolder(), root());
+        vm.renameFolder(path("Unit"), QStringLiteral("Unit 1"));
+        QCOMPARE(vm.folders(), QStringList{path("Unit 1")});
+    }
+
+    void promptTexts()
+    {
+        QCOMPARE(AnswerGrading::explainInstructions().size(), 1057);
+        QCOMPARE(AnswerGrading::htmlInstructions().size(), 604);
+        QCOMPARE(AnswerGrading::subjectInstructions().size(), 575);
+        QCOMPARE(AnswerGrading::explainPrompt("Q", "R", "A"),
+                 QStringLiteral("Question:\nQ\n\nReference answer:\nR\n\nStudent's answer:\nA\n\n"
+                                "Determine whether the student's answer should receive credit."));
+        QCOMPARE(AnswerGrading::htmlPrompt("Q", "R", "C"),
+                 QStringLiteral("Question:\nQ\n\nReference code:\nR\n\nStudent's code:\nC\n\n"
+                                "Determine whether the student's code should receive credit."));
+        QList<AnswerGrading::Candidate> many;
+        for (int i = 0; i < 450; ++i)
+            many.append({QStringLiteral("k%1").arg(i), QStringLiteral("t")});
+        const QString prompt = AnswerGrading::subjectPrompt("S", many);
+        QVERIFY(prompt.startsWith("Subject: S\n\nCandidate questions:\nk0: t\nk1: t\n"));
+        QVERIFY(prompt.contains("\nk399: t\n\nReturn only the selected keys, most relevant first."));
+        QVERIFY(!prompt.contains("k400"));
+    }
+};
+
+QTEST_MAIN(TestViewModel)
+#include "tst_viewmodel.moc"
