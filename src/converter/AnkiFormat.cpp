@@ -1,0 +1,633 @@
+#include "AnkiFormat.h"
+
+#include "TextOrder.h"
+#include "WorkFolder.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace Converter {
+
+namespace {
+
+const QChar kFieldSeparator(0x1f);
+
+const char kSchema[] =
+    "CREATE TABLE col (id integer primary key, crt integer not null, mod integer not null, scm integer not null, "
+    "ver integer not null, dty integer not null, usn integer not null, ls integer not null, conf text not null, "
+    "models text not null, decks text not null, dconf text not null, tags text not null);\n"
+    "CREATE TABLE notes (id integer primary key, guid text not null, mid integer not null, mod integer not null, "
+    "usn integer not null, tags text not null, flds text not null, sfld integer not null, csum integer not null, "
+    "flags integer not null, data text not null);\n"
+    "CREATE TABLE cards (id integer primary key, nid integer not null, did integer not null, ord integer not null, "
+    "mod integer not null, usn integer not null, type integer not null, queue integer not null, due integer not "
+    "null, ivl integer not null, factor integer not null, reps integer not null, lapses integer not null, left "
+    "integer not null, odue integer not null, odid integer not null, flags integer not null, data text not null);\n"
+    "CREATE TABLE revlog (id integer primary key, cid integer not null, usn integer not null, ease integer not "
+    "null, ivl integer not null, lastIvl integer not null, factor integer not null, time integer not null, type "
+    "integer not null);\n"
+    "CREATE TABLE graves (usn integer not null, type integer not null, oid integer not null);\n"
+    "CREATE INDEX ix_notes_usn on notes (usn);\n"
+    "CREATE INDEX ix_cards_usn on cards (usn);\n"
+    "CREATE INDEX ix_revlog_usn on revlog (usn);\n"
+    "CREATE INDEX ix_cards_nid on cards (nid);\n"
+    "CREATE INDEX ix_cards_sched on cards (did, queue, due);\n"
+    "CREATE INDEX ix_revlog_cid on revlog (cid);\n"
+    "CREATE INDEX ix_notes_csum on notes (csum);";
+
+const char kLatexPre[] = "\\documentclass[12pt]{article}\n"
+                         "\\special{papersize=3in,5in}\n"
+                         "\\usepackage[utf8]{inputenc}\n"
+                         "\\usepackage{amssymb,amsmath}\n"
+                         "\\pagestyle{empty}\n"
+                         "\\setlength{\\parindent}{0in}\n"
+                         "\\begin{document}\n";
+
+const QRegularExpression &optionLine()
+{
+    static const QRegularExpression re(QStringLiteral("^[A-H]\\. "));
+    return re;
+}
+
+// Finalizes the statements and closes the connection on every path out.
+struct Database
+{
+    sqlite3 *db = nullptr;
+    QList<sqlite3_stmt *> statements;
+
+    Database() = default;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+    ~Database() { close(); }
+
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+        statements.append(statement);
+        return statement;
+    }
+    void close()
+    {
+        for (sqlite3_stmt *statement : std::as_const(statements))
+            sqlite3_finalize(statement);
+        statements.clear();
+        sqlite3_close(db); // never committed: an open transaction rolls back here
+        db = nullptr;
+    }
+};
+
+ConvError sqliteError(sqlite3 *db)
+{
+    const char *message = db ? sqlite3_errmsg(db) : nullptr;
+    if (!message || !*message)
+        return ConvError{QStringLiteral("SQLite error")};
+    return ConvError{QString::fromUtf8(message)};
+}
+
+QString escapeHtml(QString text)
+{
+    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return text;
+}
+
+QString letterOf(qint64 position)
+{
+    const QStringList &letters = ankiLetters();
+    return letters.at(std::clamp<qint64>(position, 0, letters.size() - 1));
+}
+
+int bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // The explicit length keeps a NUL inside the text; SQLITE_TRANSIENT copies the bytes.
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// Binds the values in order, steps once and resets; any result other than DONE is an error.
+bool runInsert(sqlite3_stmt *statement, std::initializer_list<std::variant<qint64, QString>> values)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    int index = 1;
+    for (const auto &value : values) {
+        const int rc = std::holds_alternative<qint64>(value)
+                           ? sqlite3_bind_int64(statement, index, std::get<qint64>(value))
+                           : bindText(statement, index, std::get<QString>(value));
+        if (rc != SQLITE_OK)
+            return false;
+        ++index;
+    }
+    return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+ConvError fileError(const QString &what, const QString &detail)
+{
+    return ConvError{QStringLiteral("Couldn't %1: %2").arg(what, detail)};
+}
+
+struct Flashcard
+{
+    QString front;
+    QString back;
+};
+
+// Uniform Fisher-Yates from the system's random source: every conversion picks afresh.
+template <typename List>
+void shuffleList(List &list)
+{
+    for (qsizetype i = list.size() - 1; i > 0; --i)
+        list.swapItemsAt(i, qsizetype(QRandomGenerator::global()->bounded(quint64(i) + 1)));
+}
+
+QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOptions &options, QStringList &notes)
+{
+    QList<CQuestion> questions;
+    if (cards.isEmpty())
+        return questions;
+    auto makeQuestion = [&](const Flashcard &card) {
+        CQuestion q;
+        q.id = QUuid::createUuid();
+        q.text = card.front;
+        q.timeLimit = options.defaultTime;
+        return q;
+    };
+
+    if (!options.flashcardsToChoice || cards.size() == 1) {
+        for (const Flashcard &card : cards) {
+            CQuestion q = makeQuestion(card);
+            q.answers = {card.back};
+            q.correct = {0};
+            questions.append(std::move(q));
+        }
+        notes.append(QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."));
+        return questions;
+    }
+
+    // The distinct backs short enough to serve as wrong answers, counted once, so a big deck costs a
+    // pass over the cards rather than a comparison of every pair.
+    QStringList distinct;
+    QSet<QString> seen;
+    for (const Flashcard &card : cards) {
+        if (!seen.contains(card.back) && TextOrder::graphemeCount(card.back) <= 120) {
+            seen.insert(card.back);
+            distinct.append(card.back);
+        }
+    }
+
+    for (const Flashcard &card : cards) {
+        const qsizetype available = distinct.size() - (seen.contains(card.back) ? 1 : 0);
+        QStringList answers;
+        if (available <= 3) {
+            for (const QString &back : std::as_const(distinct)) {
+                if (back != card.back)
+                    answers.append(back);
+            }
+        } else {
+            // A uniform pick of three distinct candidates, the card's own back excluded.
+            QSet<qsizetype> picked;
+            while (answers.size() < 3) {
+                const auto index = qsizetype(QRandomGenerator::global()->bounded(quint64(distinct.size())));
+                if (picked.contains(index) || distinct.at(index) == card.back)
+                    continue;
+                picked.insert(index);
+                answers.append(distinct.at(index));
+            }
+        }
+        answers.append(card.back);
+        shuffleList(answers);
+        CQuestion q = makeQuestion(card);
+        q.correct = {answers.indexOf(card.back)};
+        q.answers = std::move(answers);
+        questions.append(std::move(q));
+    }
+    notes.append(QStringLiteral("Wrong answers for %1 flashcards were picked at random from your other cards. "
+                                "Skim them before class.")
+                     .arg(cards.size()));
+    return questions;
+}
+
+} // namespace
+
+const QStringList &ankiLetters()
+{
+    static const QStringList letters = [] {
+        QStringList list;
+        for (const QChar c : QStringLiteral("ABCDEFGH"))
+            list.append(QString(c));
+        return list;
+    }();
+    return letters;
+}
+
+QString jsonText(const Json::Value &value)
+{
+    const auto bytes = value.compact();
+    return bytes ? QString::fromUtf8(*bytes) : QString();
+}
+
+ConvResult<std::monostate> sqlExec(const char *sql, sqlite3 *db)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    const QString text = message ? QString::fromUtf8(message) : QString();
+    sqlite3_free(message);
+    if (rc == SQLITE_OK)
+        return std::monostate();
+    return ConvError{text.isEmpty() ? QStringLiteral("SQLite error") : text};
+}
+
+Json::Value ankiField(const QString &name, qint64 ord)
+{
+    Json::Value field = Json::Value::object();
+    field.insert(QStringLiteral("name"), name)
+        .insert(QStringLiteral("ord"), ord)
+        .insert(QStringLiteral("sticky"), false)
+        .insert(QStringLiteral("rtl"), false)
+        .insert(QStringLiteral("font"), "Arial")
+        .insert(QStringLiteral("size"), 20)
+        .insert(QStringLiteral("media"), Json::Value::array());
+    return field;
+}
+
+Json::Value ankiDeck(qint64 id, const QString &name, qint64 modified)
+{
+    auto pair = [] { return Json::Value::array().append(0).append(0); };
+    Json::Value deck = Json::Value::object();
+    deck.insert(QStringLiteral("id"), id)
+        .insert(QStringLiteral("name"), name)
+        .insert(QStringLiteral("mtimeSecs"), modified)
+        .insert(QStringLiteral("usn"), -1)
+        .insert(QStringLiteral("lrnToday"), pair())
+        .insert(QStringLiteral("revToday"), pair())
+        .insert(QStringLiteral("newToday"), pair())
+        .insert(QStringLiteral("timeToday"), pair())
+        .insert(QStringLiteral("collapsed"), false)
+        .insert(QStringLiteral("browserCollapsed"), false)
+        .insert(QStringLiteral("desc"), "")
+        .insert(QStringLiteral("dyn"), 0)
+        .insert(QStringLiteral("conf"), 1)
+        .insert(QStringLiteral("extendNew"), 10)
+        .insert(QStringLiteral("extendRev"), 50);
+    return deck;
+}
+
+AnkiCardTexts ankiCardTexts(const CQuestion &question)
+{
+    const qsizetype answerCount = question.answers.size();
+    AnkiCardTexts texts;
+    texts.front = escapeHtml(question.text).replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    if (answerCount >= 2) {
+        QStringList options;
+        for (qsizetype j = 0; j < answerCount; ++j)
+            options.append(letterOf(j) + QStringLiteral(". ") + escapeHtml(question.answers.at(j)));
+        texts.front += QStringLiteral("<br><br>") + options.join(QStringLiteral("<br>"));
+    }
+
+    QList<qint64> correct = question.correct;
+    std::sort(correct.begin(), correct.end());
+    QStringList lines;
+    for (const qint64 c : std::as_const(correct)) {
+        if (c < 0 || c >= answerCount)
+            continue;
+        const QString answer = escapeHtml(question.answers.at(c));
+        lines.append(answerCount < 2 ? answer : letterOf(c) + QStringLiteral(". ") + answer);
+    }
+    texts.back = lines.join(QStringLiteral("<br>"));
+    if (!question.explanation.isEmpty())
+        texts.back += QStringLiteral("<br><br><i>") + escapeHtml(question.explanation) + QStringLiteral("</i>");
+    return texts;
+}
+
+qint64 ankiChecksum(const QString &sortField)
+{
+    const QByteArray digest = QCryptographicHash::hash(sortField.toUtf8(), QCryptographicHash::Sha1);
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(digest.at(i));
+    return qint64(value);
+}
+
+std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime)
+{
+    QStringList textLines;
+    QStringList answers;
+    for (const QString &raw : front.split(QLatin1Char('\n'))) {
+        const QString line = TextOrder::trimSpacesAndTabs(raw);
+        if (optionLine().match(line).hasMatch())
+            answers.append(line.mid(3));
+        else if (!line.isEmpty())
+            textLines.append(line);
+    }
+    if (answers.size() < 2)
+        return std::nullopt;
+
+    QList<qint64> correct;
+    QStringList explanation;
+    for (const QString &raw : back.split(QLatin1Char('\n'))) {
+        const QString line = TextOrder::trimSpacesAndTabs(raw);
+        if (line.isEmpty())
+            continue;
+        if (optionLine().match(line).hasMatch()) {
+            const qint64 position = line.at(0).unicode() - 65;
+            if (position < answers.size())
+                correct.append(position);
+        } else {
+            explanation.append(line);
+        }
+    }
+    if (correct.isEmpty())
+        return std::nullopt;
+
+    CQuestion question;
+    question.id = QUuid::createUuid();
+    question.text = textLines.join(QLatin1Char('\n'));
+    question.answers = answers;
+    question.correct = correct;
+    question.timeLimit = defaultTime;
+    question.explanation = explanation.join(QLatin1Char(' '));
+    return question;
+}
+
+ConvResult<QByteArray> zipOrError(const ZipArchive::EntryList &entries)
+{
+    QByteArray archive = ZipArchive::write(entries);
+    // The writer refuses input past the format's 16/32-bit fields with an empty result.
+    if (archive.isEmpty())
+        return ConvError{QStringLiteral("This quiz is too large for an Anki package.")};
+    return archive;
+}
+
+ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, const ConvOptions &options)
+{
+    auto entries = ZipArchive::read(data);
+    if (!entries)
+        return entries.error();
+    const ZipArchive::Entries &files = entries.value();
+    QByteArray collection;
+    if (files.contains(QStringLiteral("collection.anki21")))
+        collection = files.value(QStringLiteral("collection.anki21"));
+    else if (files.contains(QStringLiteral("collection.anki2")))
+        collection = files.value(QStringLiteral("collection.anki2"));
+    else if (files.contains(QStringLiteral("collection.anki21b")))
+        return ConvError{QStringLiteral("This deck uses Anki's newest format. In Anki, export again and tick "
+                                        "\u201cSupport older Anki versions\u201d.")};
+    else
+        return ConvError{QStringLiteral("No Anki collection found in this .apkg.")};
+
+    // The folder (and with it the .db and any journal SQLite leaves) goes when this function returns.
+    WorkFolder work(QStringLiteral("anki-"));
+    if (!work.isValid())
+        return fileError(QStringLiteral("create a work folder"), work.errorString());
+    const QString path = work.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                                       + QStringLiteral(".db"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(collection) != collection.size()
+            || !file.flush())
+            return fileError(QStringLiteral("write a temporary file"), file.errorString());
+    }
+
+    const ConvError readError{QStringLiteral("Couldn't read notes from this Anki deck.")};
+    Database db;
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (sqlite3_open_v2(nativePath.constData(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
+            != SQLITE_OK
+        // The collection is outside input: no triggers, views or functions of its schema may act for it.
+        || sqlite3_db_config(db.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
+        || sqlite3_db_config(db.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
+        || !sqlExec("PRAGMA trusted_schema=OFF", db.db))
+        return ConvError{QStringLiteral("Couldn't open the Anki database.")};
+    sqlite3_stmt *select = db.prepare("SELECT flds FROM notes ORDER BY id");
+    if (!select)
+        return readError;
+
+    struct Pair
+    {
+        QString front;
+        QString back;
+    };
+    QList<Pair> pairs;
+    qint64 clozeCount = 0;
+    bool media = false;
+    for (;;) {
+        const int rc = sqlite3_step(select);
+        if (rc == SQLITE_DONE)
+            break;
+        // A damaged file stops part-way: say so rather than hand back part of the deck.
+        if (rc != SQLITE_ROW)
+            return readError;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(select, 0));
+        if (!text)
+            continue;
+        const QStringList fields =
+            QString::fromUtf8(text, sqlite3_column_bytes(select, 0)).split(kFieldSeparator);
+        if (fields.size() < 2)
+            continue;
+        if (fields.at(0).contains(QLatin1String("{{c"))) {
+            ++clozeCount;
+            continue;
+        }
+        const QString joined = fields.join(QString());
+        if (joined.contains(QLatin1String("<img")) || joined.contains(QLatin1String("[sound:")))
+            media = true;
+        pairs.append({htmlToPlainText(fields.at(0)), htmlToPlainText(fields.at(1))});
+    }
+    db.close();
+
+    CQuiz quiz;
+    quiz.id = QUuid::createUuid();
+    quiz.title = name;
+    QList<Flashcard> flashcards;
+    for (const Pair &pair : std::as_const(pairs)) {
+        if (auto question = parseExportedAnkiCard(pair.front, pair.back, options.defaultTime))
+            quiz.questions.append(std::move(*question));
+        else if (!pair.front.isEmpty() && !pair.back.isEmpty())
+            flashcards.append({pair.front, pair.back});
+    }
+    QStringList notes;
+    quiz.questions.append(flashcardQuestions(flashcards, options, notes));
+    if (clozeCount > 0)
+        notes.append(QString::number(clozeCount) + QStringLiteral(" cloze cards were skipped."));
+    if (media)
+        notes.append(QStringLiteral("Images and audio on cards aren't imported."));
+    if (quiz.questions.isEmpty())
+        return ConvError{QStringLiteral("No usable cards found in this deck.")};
+    return ConvImport{std::move(quiz), std::move(notes)};
+}
+
+ConvResult<std::monostate> writeAnkiCollection(const CQuiz &quiz, const QString &path, qint64 now)
+{
+    const qint64 ms = now * 1000;
+    const qint64 dayStart = (now / 86400) * 86400;
+    const qint64 modelId = ms;
+    const qint64 deckId = ms | 1;
+
+    Database db;
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (sqlite3_open_v2(nativePath.constData(), &db.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr)
+        != SQLITE_OK)
+        return ConvError{QStringLiteral("Couldn't create the Anki database.")};
+    if (auto done = sqlExec(kSchema, db.db); !done)
+        return done.error();
+
+    Json::Value conf = Json::Value::object();
+    conf.insert(QStringLiteral("activeDecks"), Json::Value::array().append(1))
+        .insert(QStringLiteral("curDeck"), 1)
+        .insert(QStringLiteral("newSpread"), 0)
+        .insert(QStringLiteral("collapseTime"), 1200)
+        .insert(QStringLiteral("timeLim"), 0)
+        .insert(QStringLiteral("estTimes"), true)
+        .insert(QStringLiteral("dueCounts"), true)
+        .insert(QStringLiteral("curModel"), QString::number(modelId))
+        .insert(QStringLiteral("nextPos"), 1)
+        .insert(QStringLiteral("sortType"), "noteFld")
+        .insert(QStringLiteral("sortBackwards"), false)
+        .insert(QStringLiteral("addToCur"), true);
+
+    Json::Value tmpl = Json::Value::object();
+    tmpl.insert(QStringLiteral("name"), "Card 1")
+        .insert(QStringLiteral("ord"), 0)
+        .insert(QStringLiteral("qfmt"), "{{Front}}")
+        .insert(QStringLiteral("afmt"), "{{FrontSide}}<hr id=answer>{{Back}}")
+        .insert(QStringLiteral("bqfmt"), "")
+        .insert(QStringLiteral("bafmt"), "")
+        .insert(QStringLiteral("did"), Json::Value())
+        .insert(QStringLiteral("bfont"), "")
+        .insert(QStringLiteral("bsize"), 0);
+    Json::Value model = Json::Value::object();
+    model.insert(QStringLiteral("id"), modelId)
+        .insert(QStringLiteral("name"), "Lumoret Card")
+        .insert(QStringLiteral("type"), 0)
+        .insert(QStringLiteral("mod"), now)
+        .insert(QStringLiteral("usn"), -1)
+        .insert(QStringLiteral("sortf"), 0)
+        .insert(QStringLiteral("did"), deckId)
+        .insert(QStringLiteral("tmpls"), Json::Value::array().append(tmpl))
+        .insert(QStringLiteral("flds"), Json::Value::array()
+                                            .append(ankiField(QStringLiteral("Front"), 0))
+                                            .append(ankiField(QStringLiteral("Back"), 1)))
+        .insert(QStringLiteral("css"), ".card{font-family:arial;font-size:20px;text-align:center;color:black;"
+                                       "background-color:white;}")
+        .insert(QStringLiteral("latexPre"), kLatexPre)
+        .insert(QStringLiteral("latexPost"), "\\end{document}")
+        .insert(QStringLiteral("latexsvg"), false)
+        .insert(QStringLiteral("req"),
+                Json::Value::array().append(
+                    Json::Value::array().append(0).append("any").append(Json::Value::array().append(0))))
+        .insert(QStringLiteral("tags"), Json::Value::array())
+        .insert(QStringLiteral("vers"), Json::Value::array());
+    Json::Value models = Json::Value::object();
+    models.insert(QString::number(modelId), model);
+
+    Json::Value decks = Json::Value::object();
+    decks.insert(QStringLiteral("1"), ankiDeck(1, QStringLiteral("Default"), now))
+        .insert(QString::number(deckId),
+                ankiDeck(deckId, quiz.title.isEmpty() ? QStringLiteral("Lumoret") : quiz.title, now));
+
+    Json::Value dconfEntry = Json::Value::object();
+    dconfEntry.insert(QStringLiteral("id"), 1)
+        .insert(QStringLiteral("name"), "Default")
+        .insert(QStringLiteral("replayq"), true)
+        .insert(QStringLiteral("timer"), 0)
+        .insert(QStringLiteral("maxTaken"), 60)
+        .insert(QStringLiteral("usn"), 0)
+        .insert(QStringLiteral("mod"), 0)
+        .insert(QStringLiteral("autoplay"), true)
+        .insert(QStringLiteral("lapse"), Json::Value::object()
+                                             .insert(QStringLiteral("delays"), Json::Value::array().append(10))
+                                             .insert(QStringLiteral("mult"), 0)
+                                             .insert(QStringLiteral("minInt"), 1)
+                                             .insert(QStringLiteral("leechFails"), 8)
+                                             .insert(QStringLiteral("leechAction"), 0))
+        .insert(QStringLiteral("rev"), Json::Value::object()
+                                           .insert(QStringLiteral("perDay"), 100)
+                                           .insert(QStringLiteral("ease4"), 1.3)
+                                           .insert(QStringLiteral("ivlFct"), 1)
+                                           .insert(QStringLiteral("maxIvl"), 36500)
+                                           .insert(QStringLiteral("bury"), true)
+                                           .insert(QStringLiteral("minSpace"), 1)
+                                           .insert(QStringLiteral("fuzz"), 0.05))
+        .insert(QStringLiteral("new"), Json::Value::object()
+                                           .insert(QStringLiteral("perDay"), 20)
+                                           .insert(QStringLiteral("delays"), Json::Value::array().append(1).append(10))
+                                           .insert(QStringLiteral("separate"), true)
+                                           .insert(QStringLiteral("ints"),
+                                                   Json::Value::array().append(1).append(4).append(7))
+                                           .insert(QStringLiteral("initialFactor"), 2500)
+                                           .insert(QStringLiteral("bury"), true)
+                                           .insert(QStringLiteral("order"), 1));
+    Json::Value dconf = Json::Value::object();
+    dconf.insert(QStringLiteral("1"), dconfEntry);
+
+    if (auto begun = sqlExec("BEGIN", db.db); !begun)
+        return begun.error();
+
+    sqlite3_stmt *colRow = db.prepare("INSERT INTO col VALUES(1,?,?,?,11,0,-1,0,?,?,?,?,'{}')");
+    sqlite3_stmt *noteRow = db.prepare("INSERT INTO notes VALUES(?,?,?,?,-1,'',?,?,?,0,'')");
+    sqlite3_stmt *cardRow = db.prepare("INSERT INTO cards VALUES(?,?,?,0,?,-1,0,0,?,0,0,0,0,0,0,0,0,'')");
+    if (!colRow || !noteRow || !cardRow)
+        return sqliteError(db.db);
+    if (!runInsert(colRow, {dayStart, ms, ms, jsonText(conf), jsonText(models), jsonText(decks), jsonText(dconf)}))
+        return sqliteError(db.db);
+
+    for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
+        const AnkiCardTexts card = ankiCardTexts(quiz.questions.at(i));
+        const QString sortField = htmlToPlainText(card.front);
+        const QString guid = QUuid::createUuid().toString(QUuid::Id128).toUpper().left(10);
+        const qint64 id = ms + 10 + i;
+        if (!runInsert(noteRow, {id, guid, modelId, now, card.front + kFieldSeparator + card.back, sortField,
+                                 ankiChecksum(sortField)}))
+            return sqliteError(db.db);
+        if (!runInsert(cardRow, {id, id, deckId, now, qint64(i + 1)}))
+            return sqliteError(db.db);
+    }
+    if (auto committed = sqlExec("COMMIT", db.db); !committed)
+        return committed.error();
+    db.close();
+    return std::monostate();
+}
+
+ConvResult<ConvExport> writeApkg(const CQuiz &quiz)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    WorkFolder work(QStringLiteral("anki-"));
+    if (!work.isValid())
+        return fileError(QStringLiteral("create a work folder"), work.errorString());
+    const QString path = work.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                                       + QStringLiteral(".anki2"));
+    if (auto written = writeAnkiCollection(quiz, path, now); !written)
+        return written.error();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fileError(QStringLiteral("read the Anki database"), file.errorString());
+    const QByteArray collection = file.readAll();
+    file.close();
+
+    auto archive = zipOrError({{QStringLiteral("collection.anki2"), collection}, {QStringLiteral("media"), "{}"}});
+    if (!archive)
+        return archive.error();
+    return ConvExport{std::move(archive.value()),
+                      {QStringLiteral("Anki has no timers, so each question becomes a card with the options "
+                                      "listed on the front.")}};
+}
+
+} // namespace Converter

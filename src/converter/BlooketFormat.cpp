@@ -1,0 +1,111 @@
+#include "BlooketFormat.h"
+
+#include <algorithm>
+
+namespace CSV {
+
+QList<QStringList> parseRows(const QString &input)
+{
+    QString text = input;
+    text.remove(QChar(0xFEFF));
+
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    // Separators and quotes are told apart by code unit, not by user-perceived character: a comma or a
+    // quote followed by a combining mark must still split, as in every other CSV reader. Only the
+    // carriage-return-plus-line-feed pair is taken as one.
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < n && text.at(i + 1) == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row.append(field);
+            field.clear();
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            row.append(field);
+            field.clear();
+            rows.append(row);
+            row.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row.append(field);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString quoteField(const QString &field)
+{
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
+        return field;
+    QString doubled = field;
+    doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+} // namespace CSV
+
+namespace Converter {
+
+ConvExport writeBlooket(const CQuiz &quiz)
+{
+    QStringList lines;
+    lines.append(QStringLiteral("\"Blooket\nImport Template\",,,,,,,"));
+    lines.append(QStringLiteral("Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
+                                "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)"));
+
+    ConvExport result;
+    for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
+        const QString label = QStringLiteral("Q") + QString::number(i + 1);
+        const CQuestion question = fitAnswers(quiz.questions.at(i), 4, label, result.notes);
+        if (question.answers.size() < 2)
+            result.notes.append(label + QStringLiteral(": Blooket needs at least 2 answers."));
+
+        // Only positions that name a written answer: a number pointing at an empty column would mislead.
+        QList<qint64> correct;
+        for (const qint64 c : question.correct) {
+            if (c >= 0 && c < question.answers.size())
+                correct.append(c);
+        }
+        std::sort(correct.begin(), correct.end());
+        QStringList numbers;
+        for (const qint64 c : correct)
+            numbers.append(QString::number(c + 1));
+
+        QStringList fields;
+        fields.append(QString::number(i + 1));
+        fields.append(question.text);
+        for (qsizetype a = 0; a < 4; ++a)
+            fields.append(a < question.answers.size() ? question.answers.at(a) : QString());
+        fields.append(QString::number(std::clamp<qint64>(question.timeLimit, 5, 300)));
+        fields.append(numbers.join(QLatin1Char(',')));
+        for (QString &field : fields)
+            field = CSV::quoteField(field);
+        lines.append(fields.join(QLatin1Char(',')));
+    }
+    result.bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    return result;
+}
+
+} // namespace Converter

@@ -1,0 +1,309 @@
+#include "ConverterModel.h"
+
+#include "BlooketFormat.h"
+#include "ImportDispatch.h"
+#include "NativeFormat.h"
+#include "TextOrder.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+size_t qHash(const CQuestion &question, size_t seed) noexcept
+{
+    return qHashMulti(seed, question.id, question.text, question.answers, question.correct, question.timeLimit,
+                      question.explanation);
+}
+
+size_t qHash(const CQuiz &quiz, size_t seed) noexcept
+{
+    return qHashMulti(seed, quiz.id, quiz.title, quiz.questions);
+}
+
+QString htmlToPlainText(const QString &text)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("<br\\s*/?>|</div>|</p>"),
+                                               QRegularExpression::CaseInsensitiveOption
+                                                   | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
+    QString out = text;
+    out.replace(lineBreaks, QStringLiteral("\n"));
+    out.remove(tags);
+    out.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    out.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return TextOrder::trimWhitespaceAndNewlines(out);
+}
+
+namespace Converter {
+
+namespace {
+
+bool namesAnswer(qint64 position, const CQuestion &question)
+{
+    return position >= 0 && position < question.answers.size();
+}
+
+// The Kahoot and Anki writers live in their own files; until they are linked in, exporting to those
+// formats reports that plainly. Each is one call once wired.
+ConvResult<ConvExport> kahootWriter(const CQuiz &)
+{
+    return ConvError{QStringLiteral("Writing Kahoot spreadsheets is not available yet.")};
+}
+
+ConvResult<ConvExport> ankiWriter(const CQuiz &)
+{
+    return ConvError{QStringLiteral("Writing Anki packages is not available yet.")};
+}
+
+} // namespace
+
+const QList<ConvFormat> &allFormats()
+{
+    static const QList<ConvFormat> formats = {ConvFormat::lumoret, ConvFormat::kahoot, ConvFormat::blooket,
+                                              ConvFormat::anki};
+    return formats;
+}
+
+QString formatText(ConvFormat format)
+{
+    switch (format) {
+    case ConvFormat::lumoret:
+        return QStringLiteral("lumoret");
+    case ConvFormat::kahoot:
+        return QStringLiteral("kahoot");
+    case ConvFormat::blooket:
+        return QStringLiteral("blooket");
+    case ConvFormat::anki:
+        return QStringLiteral("anki");
+    }
+    return QString();
+}
+
+std::optional<ConvFormat> formatFromText(const QString &text)
+{
+    for (const ConvFormat format : allFormats()) {
+        if (formatText(format) == text)
+            return format;
+    }
+    return std::nullopt;
+}
+
+QStringList inputExtensions(ConvFormat format)
+{
+    switch (format) {
+    case ConvFormat::lumoret:
+        return {QStringLiteral("lumoretn"), QStringLiteral("lumoret"), QStringLiteral("json")};
+    case ConvFormat::kahoot:
+        return {QStringLiteral("xlsx")};
+    case ConvFormat::blooket:
+        return {QStringLiteral("csv")};
+    case ConvFormat::anki:
+        return {QStringLiteral("apkg")};
+    }
+    return {};
+}
+
+QString outputExtension(ConvFormat format)
+{
+    switch (format) {
+    case ConvFormat::lumoret:
+        return QStringLiteral("lumoretn");
+    case ConvFormat::kahoot:
+        return QStringLiteral("xlsx");
+    case ConvFormat::blooket:
+        return QStringLiteral("csv");
+    case ConvFormat::anki:
+        return QStringLiteral("apkg");
+    }
+    return QString();
+}
+
+std::optional<ConvFormat> formatForPath(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension.isEmpty())
+        return std::nullopt;
+    for (const ConvFormat format : allFormats()) {
+        if (inputExtensions(format).contains(extension))
+            return format;
+    }
+    return std::nullopt;
+}
+
+std::optional<ConvFormat> formatForURL(const QUrl &url)
+{
+    return formatForPath(url.path());
+}
+
+CQuestion shuffleAnswers(const CQuestion &question)
+{
+    const qsizetype n = question.answers.size();
+    QList<qsizetype> order(n);
+    for (qsizetype i = 0; i < n; ++i)
+        order[i] = i;
+    // Forward Fisher-Yates on the system's random source: a fresh order on every run.
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const qsizetype j = i + static_cast<qsizetype>(QRandomGenerator::global()->bounded(qint64(n - i)));
+        std::swap(order[i], order[j]);
+    }
+
+    CQuestion out = question;
+    out.answers.clear();
+    for (const qsizetype from : order)
+        out.answers.append(question.answers.at(from));
+    out.correct.clear();
+    for (const qint64 c : question.correct) {
+        if (!namesAnswer(c, question))
+            continue;
+        out.correct.append(order.indexOf(static_cast<qsizetype>(c)));
+    }
+    std::sort(out.correct.begin(), out.correct.end());
+    return out;
+}
+
+CQuiz shuffleAllAnswers(const CQuiz &quiz)
+{
+    CQuiz out = quiz;
+    for (CQuestion &question : out.questions)
+        question = shuffleAnswers(question);
+    return out;
+}
+
+CQuestion fitAnswers(const CQuestion &question, qint64 max, const QString &label, QStringList &notes)
+{
+    if (question.answers.size() <= max)
+        return question;
+
+    // Correct positions first, then the lowest-numbered others. A correct entry naming no answer takes
+    // no place: it would only push out a real answer.
+    QList<qint64> kept;
+    for (const qint64 c : question.correct) {
+        if (kept.size() >= max)
+            break;
+        if (namesAnswer(c, question) && !kept.contains(c))
+            kept.append(c);
+    }
+    for (qint64 p = 0; p < question.answers.size() && kept.size() < max; ++p) {
+        if (!kept.contains(p))
+            kept.append(p);
+    }
+    std::sort(kept.begin(), kept.end());
+
+    CQuestion out = question;
+    out.answers.clear();
+    for (const qint64 p : kept)
+        out.answers.append(question.answers.at(p));
+    out.correct.clear();
+    for (const qint64 c : question.correct) {
+        const qsizetype at = kept.indexOf(c);
+        if (at >= 0)
+            out.correct.append(at);
+    }
+    notes.append(label + QStringLiteral(": trimmed to ") + QString::number(max)
+                 + QStringLiteral(" answers (some wrong answers dropped)."));
+    return out;
+}
+
+Json::Value toJson(const CQuestion &question)
+{
+    Json::Value correct = Json::Value::array();
+    for (const qint64 c : question.correct)
+        correct.append(Json::Value(c));
+    return Json::Value::object()
+        .insert(QStringLiteral("text"), question.text)
+        .insert(QStringLiteral("answers"), question.answers)
+        .insert(QStringLiteral("correct"), correct)
+        .insert(QStringLiteral("timeLimit"), question.timeLimit)
+        .insert(QStringLiteral("explanation"), question.explanation);
+}
+
+Json::Value toJson(const CQuiz &quiz)
+{
+    Json::Value questions = Json::Value::array();
+    for (const CQuestion &question : quiz.questions)
+        questions.append(toJson(question));
+    return Json::Value::object()
+        .insert(QStringLiteral("title"), quiz.title)
+        .insert(QStringLiteral("questions"), questions);
+}
+
+std::optional<CQuiz> quizFromJson(const QJsonObject &object, QString *error)
+{
+    Json::Reader reader(object);
+    CQuiz quiz;
+    quiz.title = reader.requiredString(QStringLiteral("title"));
+    const QJsonArray questions = reader.requiredArray(QStringLiteral("questions"));
+    for (qsizetype i = 0; reader.ok() && i < questions.size(); ++i) {
+        if (!questions.at(i).isObject()) {
+            reader.fail(QStringLiteral("questions[%1]: expected an object").arg(i));
+            break;
+        }
+        Json::Reader q = reader.child(QStringLiteral("questions[%1]").arg(i), questions.at(i).toObject());
+        CQuestion question;
+        question.text = q.requiredString(QStringLiteral("text"));
+        question.answers = q.requiredStringList(QStringLiteral("answers"));
+        const QJsonArray correct = q.requiredArray(QStringLiteral("correct"));
+        for (const QJsonValue &c : correct) {
+            const auto position = Json::toInteger(c);
+            if (!position) {
+                q.fail(QStringLiteral("key \"correct\": expected integers"));
+                break;
+            }
+            question.correct.append(*position);
+        }
+        question.timeLimit = q.requiredInt(QStringLiteral("timeLimit"));
+        question.explanation = q.requiredString(QStringLiteral("explanation"));
+        quiz.questions.append(std::move(question));
+    }
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.error();
+        return std::nullopt;
+    }
+    return quiz;
+}
+
+ConvResult<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
+{
+    switch (target) {
+    case ConvFormat::lumoret:
+        return writeNative(quiz);
+    case ConvFormat::kahoot:
+        return kahootWriter(quiz);
+    case ConvFormat::blooket:
+        return writeBlooket(quiz);
+    case ConvFormat::anki:
+        return ankiWriter(quiz);
+    }
+    return ConvError{QStringLiteral("Unknown target format.")};
+}
+
+ConvResult<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target)
+{
+    // Only the exported copy is shuffled; the quiz as read stays for saving into the library.
+    auto written = exportQuiz(options.shuffleAnswers ? shuffleAllAnswers(quiz) : quiz, target);
+    if (!written)
+        return written.error();
+    return Conversion{quiz, {}, std::move(written).value()};
+}
+
+ConvResult<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
+                               const ConvOptions &options, ConvFormat target)
+{
+    auto imported = importQuiz(data, from, name, options);
+    if (!imported)
+        return imported.error();
+    auto conversion = convertQuiz(imported.value().quiz, options, target);
+    if (!conversion)
+        return conversion.error();
+    conversion.value().importNotes = std::move(imported.value().notes);
+    return conversion;
+}
+
+} // namespace Converter

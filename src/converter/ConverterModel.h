@@ -1,0 +1,121 @@
+#pragma once
+
+#include "ConvError.h"
+#include "Json.h"
+
+#include <QByteArray>
+#include <QHashFunctions>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+// The converter's neutral quiz: every reader produces one, every writer consumes one.
+
+struct CQuestion
+{
+    QUuid id = QUuid::createUuid(); // for on-screen lists only; never stored
+    QString text;
+    QStringList answers;
+    // 0-based positions in answers, in the order the reader found them. Consumers re-check each position
+    // before indexing: a template question without answers carries [0].
+    QList<qint64> correct;
+    qint64 timeLimit = 20; // seconds
+    QString explanation;
+
+    friend bool operator==(const CQuestion &, const CQuestion &) = default;
+};
+
+struct CQuiz
+{
+    QUuid id = QUuid::createUuid();
+    QString title;
+    QList<CQuestion> questions; // play order
+
+    friend bool operator==(const CQuiz &, const CQuiz &) = default;
+};
+
+size_t qHash(const CQuestion &question, size_t seed = 0) noexcept;
+size_t qHash(const CQuiz &quiz, size_t seed = 0) noexcept;
+
+// Listed in this order wherever formats are offered.
+enum class ConvFormat { lumoret, kahoot, blooket, anki };
+
+struct ConvOptions
+{
+    qint64 defaultTime = 20;        // for template and Anki questions without a readable time
+    bool shuffleAnswers = false;    // shuffle every question's answers between import and export
+    bool flashcardsToChoice = true; // Anki reader: plain flashcards become multiple choice
+
+    friend bool operator==(const ConvOptions &, const ConvOptions &) = default;
+};
+
+// What a reader returns: the quiz and the notes of what the conversion changed.
+struct ConvImport
+{
+    CQuiz quiz;
+    QStringList notes;
+};
+
+// What a writer returns: the file's bytes and the notes of what the conversion changed or dropped.
+struct ConvExport
+{
+    QByteArray bytes;
+    QStringList notes;
+};
+
+// Card HTML to plain text: line-break tags become line feeds, other tags go, the common entities are
+// decoded ("&amp;" last, so text escaped twice comes out escaped once), and the ends are trimmed.
+QString htmlToPlainText(const QString &text);
+
+namespace Converter {
+
+const QList<ConvFormat> &allFormats();
+// "lumoret", "kahoot", "blooket", "anki".
+QString formatText(ConvFormat format);
+std::optional<ConvFormat> formatFromText(const QString &text);
+// Lower-case extensions without the dot.
+QStringList inputExtensions(ConvFormat format);
+QString outputExtension(ConvFormat format);
+
+// The format read from a file with this extension (compared lower-cased); nullopt for any other.
+std::optional<ConvFormat> formatForURL(const QUrl &url);
+std::optional<ConvFormat> formatForPath(const QString &path);
+
+// The question with its answers in a fresh random order and its correct positions following them
+// (sorted ascending; positions naming no answer are dropped).
+CQuestion shuffleAnswers(const CQuestion &question);
+CQuiz shuffleAllAnswers(const CQuiz &quiz);
+
+// At most max answers: the first max correct ones, filled up with the lowest-numbered others. Appends
+// "<label>: trimmed to <max> answers (some wrong answers dropped)." to notes when anything was dropped.
+CQuestion fitAnswers(const CQuestion &question, qint64 max, const QString &label, QStringList &notes);
+
+// The records' JSON form: "title", "questions"; "text", "answers", "correct", "timeLimit", "explanation".
+// Identifiers are not written; reading makes fresh ones and needs every key.
+Json::Value toJson(const CQuestion &question);
+Json::Value toJson(const CQuiz &quiz);
+std::optional<CQuiz> quizFromJson(const QJsonObject &object, QString *error = nullptr);
+
+// The writer of the target format.
+ConvResult<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target);
+
+// One whole conversion. Import notes and export notes are kept apart: the screen shows both.
+struct Conversion
+{
+    CQuiz quiz; // as imported, never the shuffled copy
+    QStringList importNotes;
+    ConvExport output;
+};
+
+// Import, shuffle when the options ask for it, then export with the target's writer.
+ConvResult<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
+                               const ConvOptions &options, ConvFormat target);
+// The same for a quiz already read (a library quiz): no import step.
+ConvResult<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target);
+
+} // namespace Converter

@@ -1,0 +1,260 @@
+#include "KahootFormat.h"
+
+#include "TextOrder.h"
+#include "XLSX.h"
+
+#include <QChar>
+#include <QUuid>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace Converter {
+
+namespace {
+
+const QString kShortenedNote = QStringLiteral(": text was shortened to Kahoot's character limits.");
+constexpr qint64 kQuestionLimit = 95;
+constexpr qint64 kAnswerLimit = 60;
+
+QString headerForm(const QString &cell)
+{
+    return TextOrder::trimWhitespaceAndNewlines(cell.toLower());
+}
+
+QString cellAt(const QStringList &row, qsizetype column)
+{
+    if (column < 0 || column >= row.size())
+        return QString();
+    return TextOrder::trimWhitespaceAndNewlines(row.at(column));
+}
+
+qsizetype columnStarting(const QStringList &header, const QString &prefix)
+{
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        if (headerForm(header.at(i)).startsWith(prefix))
+            return i;
+    }
+    return -1;
+}
+
+// A run of number characters as a plain decimal integer; digits of other scripts and signs such as ½
+// separate runs but do not parse.
+std::optional<qint64> decimalInteger(const QString &run)
+{
+    if (run.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : run) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c.unicode() - u'0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+QString shortened(const QString &text, qint64 limit)
+{
+    if (TextOrder::graphemeCount(text) <= limit)
+        return text;
+    return TextOrder::graphemePrefix(text, limit - 1) + QChar(0x2026);
+}
+
+qint64 kahootTime(qint64 limit)
+{
+    static constexpr qint64 allowed[] = {5, 10, 20, 30, 60, 90, 120, 240};
+    for (const qint64 t : allowed) {
+        if (t >= limit)
+            return t;
+    }
+    return 240;
+}
+
+} // namespace
+
+QStringList splitOnNonDigits(const QString &text)
+{
+    QStringList runs;
+    QString current;
+    const auto codePoints = text.toUcs4();
+    for (const char32_t c : codePoints) {
+        if (QChar::isNumber(c)) {
+            current += QString::fromUcs4(&c, 1);
+        } else if (!current.isEmpty()) {
+            runs.append(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        runs.append(current);
+    return runs;
+}
+
+std::optional<qint64> templateTime(const QString &cell)
+{
+    const QByteArray utf8 = cell.toUtf8();
+    const char *first = utf8.constData();
+    const char *last = first + utf8.size();
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    // from_chars takes a minus of its own; only the one sign handled above is allowed.
+    if (first == last || *first == '+' || *first == '-')
+        return std::nullopt;
+    auto format = std::chars_format::general;
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        first += 2;
+        format = std::chars_format::hex;
+        if (*first == '+' || *first == '-')
+            return std::nullopt;
+    }
+    double value = 0;
+    const auto result = std::from_chars(first, last, value, format);
+    if (result.ec != std::errc() || result.ptr != last)
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    // Truncating an infinity, a NaN or a value past the 64-bit range is undefined: those take the default.
+    const double truncated = std::trunc(value);
+    if (!std::isfinite(truncated) || truncated < -9223372036854775808.0 || truncated >= 9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<qint64>(truncated);
+}
+
+ConvResult<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
+                                        const QString &name, qint64 defaultTime)
+{
+    qsizetype headerIndex = -1;
+    for (qsizetype r = 0; r < rows.size() && headerIndex < 0; ++r) {
+        const QStringList &row = rows.at(r);
+        if (columnStarting(row, keyword) >= 0 && columnStarting(row, QStringLiteral("answer 1")) >= 0)
+            headerIndex = r;
+    }
+    if (headerIndex < 0)
+        return ConvError{QStringLiteral("Couldn't find the header row. Is this a Kahoot/Blooket template?")};
+
+    const QStringList &header = rows.at(headerIndex);
+    const qsizetype questionColumn = columnStarting(header, keyword);
+    const qsizetype answerColumns[4] = {
+        columnStarting(header, QStringLiteral("answer 1")), columnStarting(header, QStringLiteral("answer 2")),
+        columnStarting(header, QStringLiteral("answer 3")), columnStarting(header, QStringLiteral("answer 4"))};
+    const qsizetype timeColumn = columnStarting(header, QStringLiteral("time"));
+    const qsizetype correctColumn = columnStarting(header, QStringLiteral("correct"));
+    if (questionColumn < 0 || answerColumns[0] < 0 || answerColumns[1] < 0)
+        return ConvError{QStringLiteral("Missing question or answer columns.")};
+
+    CQuiz quiz;
+    quiz.id = QUuid::createUuid();
+    quiz.title = name;
+    QStringList notes;
+    for (qsizetype r = headerIndex + 1; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        CQuestion question;
+        question.id = QUuid::createUuid();
+        question.text = cellAt(row, questionColumn);
+        if (question.text.isEmpty())
+            continue;
+
+        qint64 templateNumbers[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            const QString answer = cellAt(row, answerColumns[k]);
+            if (answer.isEmpty())
+                continue;
+            templateNumbers[question.answers.size()] = k + 1;
+            question.answers.append(answer);
+        }
+
+        QString correctCell = cellAt(row, correctColumn);
+        correctCell.remove(QStringLiteral(".0"));
+        for (const QString &run : splitOnNonDigits(correctCell)) {
+            const auto number = decimalInteger(run);
+            if (!number)
+                continue;
+            for (qsizetype a = 0; a < question.answers.size(); ++a) {
+                if (templateNumbers[a] == *number)
+                    question.correct.append(a);
+            }
+        }
+        if (question.correct.isEmpty()) {
+            notes.append(QStringLiteral("Question %1: no correct answer found, defaulted to answer 1.")
+                             .arg(quiz.questions.size() + 1));
+            question.correct = {0};
+        }
+
+        question.timeLimit = templateTime(cellAt(row, timeColumn)).value_or(defaultTime);
+        quiz.questions.append(std::move(question));
+    }
+    if (quiz.questions.isEmpty())
+        return ConvError{QStringLiteral("No questions found in this file.")};
+    return ConvImport{std::move(quiz), std::move(notes)};
+}
+
+ConvResult<ConvExport> writeKahoot(const CQuiz &quiz)
+{
+    const QChar enDash(0x2013);
+    QList<XLSX::Row> rows;
+    rows.append({XLSX::Cell::text(QStringLiteral("Created with Lumoret"))});
+    for (int i = 0; i < 6; ++i)
+        rows.append(XLSX::Row());
+    rows.append({XLSX::Cell::text(QString()), XLSX::Cell::text(QStringLiteral("Question - max 95 characters")),
+                 XLSX::Cell::text(QStringLiteral("Answer 1 - max 60 characters")),
+                 XLSX::Cell::text(QStringLiteral("Answer 2 - max 60 characters")),
+                 XLSX::Cell::text(QStringLiteral("Answer 3 - max 60 characters")),
+                 XLSX::Cell::text(QStringLiteral("Answer 4 - max 60 characters")),
+                 XLSX::Cell::text(QStringLiteral("Time limit (sec) ") + enDash
+                                  + QStringLiteral(" 5, 10, 20, 30, 60, 90, 120, 240 secs")),
+                 XLSX::Cell::text(QStringLiteral("Correct answer(s) ") + enDash
+                                  + QStringLiteral(" choose at least one"))});
+
+    QStringList notes;
+    for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
+        const QString label = QStringLiteral("Q%1").arg(i + 1);
+        const CQuestion question = fitAnswers(quiz.questions.at(i), 4, label, notes);
+        if (question.answers.size() < 2)
+            notes.append(label + QStringLiteral(": Kahoot needs at least 2 answers."));
+        bool tooLong = TextOrder::graphemeCount(question.text) > kQuestionLimit;
+        for (const QString &answer : question.answers)
+            tooLong = tooLong || TextOrder::graphemeCount(answer) > kAnswerLimit;
+        if (tooLong)
+            notes.append(label + kShortenedNote);
+
+        XLSX::Row row;
+        row.append(XLSX::Cell::num(i + 1));
+        row.append(XLSX::Cell::text(shortened(question.text, kQuestionLimit)));
+        for (qsizetype a = 0; a < 4; ++a)
+            row.append(XLSX::Cell::text(a < question.answers.size() ? shortened(question.answers.at(a), kAnswerLimit)
+                                                                    : QString()));
+        row.append(XLSX::Cell::num(kahootTime(question.timeLimit)));
+
+        // Only positions that name a written answer: a number pointing at no answer would mislead Kahoot.
+        QList<qint64> correct;
+        for (const qint64 c : question.correct) {
+            if (c >= 0 && c < question.answers.size())
+                correct.append(c);
+        }
+        std::sort(correct.begin(), correct.end());
+        if (correct.size() == 1) {
+            row.append(XLSX::Cell::num(correct.first() + 1));
+        } else {
+            QStringList numbers;
+            for (const qint64 c : correct)
+                numbers.append(QString::number(c + 1));
+            row.append(XLSX::Cell::text(numbers.join(QLatin1Char(','))));
+        }
+        rows.append(std::move(row));
+    }
+
+    // The sheet has room for so many rows; the writer would drop the rest without a word.
+    QByteArray bytes = rows.size() <= XLSX::kMaxRows ? XLSX::write(rows) : QByteArray();
+    if (bytes.isEmpty())
+        return ConvError{QStringLiteral("This quiz is too large for a Kahoot spreadsheet.")};
+    return ConvExport{std::move(bytes), std::move(notes)};
+}
+
+} // namespace Converter

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ConvError.h"
+#include "ConverterModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The Kahoot/Blooket import template: the row reader both formats share, and the Kahoot .xlsx writer.
+namespace Converter {
+
+// Rows of texts (a missing cell reads as empty) into a quiz. keyword is the lower-case start of the
+// question column's header: "question" for Kahoot, "question text" for Blooket; name becomes the title.
+// Fails with "Couldn't find the header row. Is this a Kahoot/Blooket template?",
+// "Missing question or answer columns." or "No questions found in this file.".
+ConvResult<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
+                                        const QString &name, qint64 defaultTime);
+
+// The maximal runs of Unicode number characters, in order; every other character separates.
+QStringList splitOnNonDigits(const QString &text);
+
+// A time cell as seconds: a decimal or hexadecimal floating-point number (optionally signed, inf and nan
+// included) truncated toward zero. nullopt when the text is not a number, or the number is not finite
+// or does not fit a signed 64-bit integer once truncated.
+std::optional<qint64> templateTime(const QString &cell);
+
+// The quiz laid out as Kahoot's spreadsheet template (.xlsx bytes) with the notes of what changed.
+// Fails only when the workbook would pass the ZIP format's limits.
+ConvResult<ConvExport> writeKahoot(const CQuiz &quiz);
+
+} // namespace Converter

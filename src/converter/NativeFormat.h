@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ConvError.h"
+#include "ConverterModel.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The application's own single-file quiz JSON, as far as the converter reads and writes it: "title" and
+// per question "type", "prompts", "answers", "checkanswers", "wronganswers", "start", "blank", "end" and
+// "refrence". Every other key is ignored on reading and never written.
+namespace Converter {
+
+// Questions in key order (plain order), each with correct [0] and 20 seconds. name is the title when the
+// file's own is absent or blank. Fails with "That doesn't look like a valid Lumoret quiz file." or
+// "No questions found in this file.".
+ConvResult<ConvImport> readNative(const QByteArray &data, const QString &name);
+
+// Pretty-printed JSON for a ".lumoretn" file. Questions without a usable correct answer are skipped with
+// a note; keys are made unique with " (2)", " (3)"…; commas in wrong answers become semicolons because
+// readers split wrong answers on commas.
+ConvResult<ConvExport> writeNative(const CQuiz &quiz);
+
+} // namespace Converter

@@ -1,0 +1,161 @@
+#include "QuestionMediaController.h"
+
+#include "QuestionMediaFile.h"
+
+#include <QAudioOutput>
+#include <QFutureWatcher>
+#include <QMediaPlayer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+QuestionMediaController::QuestionMediaController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QuestionMediaController::~QuestionMediaController() = default;
+
+QVariantMap QuestionMediaController::toVariant(const QuestionMedia &media)
+{
+    return QVariantMap{{QStringLiteral("kind"), media.kind},
+                       {QStringLiteral("ext"), media.ext},
+                       {QStringLiteral("data"), media.data}};
+}
+
+QuestionMedia QuestionMediaController::fromVariant(const QVariantMap &map)
+{
+    auto text = [&map](const QString &key) {
+        const QVariant v = map.value(key);
+        return v.typeId() == QMetaType::QString ? v.toString() : QString();
+    };
+    return QuestionMedia{text(QStringLiteral("kind")), text(QStringLiteral("ext")), text(QStringLiteral("data"))};
+}
+
+void QuestionMediaController::setMediaMap(const QVariantMap &map)
+{
+    setMedia(fromVariant(map));
+}
+
+void QuestionMediaController::setMedia(const QuestionMedia &media)
+{
+    if (media == m_media)
+        return;
+    // Another clip starts over; a decode still running for the old one no longer counts.
+    m_media = media;
+    ++m_generation;
+    m_decoding = false;
+    m_fileUrl.clear();
+    m_failed = false;
+    emit mediaChanged();
+    emit stateChanged();
+    if (m_appeared)
+        appear();
+}
+
+QuestionMediaController::Status QuestionMediaController::status() const
+{
+    if (!m_fileUrl.isEmpty())
+        return Ready;
+    return m_failed ? Failed : Loading;
+}
+
+bool QuestionMediaController::showsVideo() const
+{
+    return !m_fileUrl.isEmpty() && m_media.kind == QLatin1String("video");
+}
+
+void QuestionMediaController::appear()
+{
+    m_appeared = true;
+    if (!m_fileUrl.isEmpty() || m_decoding)
+        return;
+    m_decoding = true;
+    const quint64 generation = m_generation;
+    auto *watcher = new QFutureWatcher<std::optional<QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        publishDecoded(generation, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [media = m_media] {
+        return QuestionMediaFile::temporaryFile(media);
+    }));
+}
+
+void QuestionMediaController::publishDecoded(quint64 generation, const std::optional<QString> &path)
+{
+    if (generation != m_generation)
+        return;
+    m_decoding = false;
+    if (path)
+        m_fileUrl = QUrl::fromLocalFile(*path);
+    else
+        m_failed = true;
+    emit stateChanged();
+}
+
+AudioController::AudioController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AudioController::~AudioController()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+void AudioController::load(const QUrl &url)
+{
+    stop();
+    m_output = std::make_unique<QAudioOutput>();
+    m_player = std::make_unique<QMediaPlayer>();
+    m_player->setAudioOutput(m_output.get());
+    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia)
+            playedToEnd();
+    });
+    m_player->setSource(url);
+    emit hasPlayerChanged();
+}
+
+void AudioController::stop()
+{
+    const bool had = m_player != nullptr;
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->pause();
+    }
+    setPlaying(false);
+    m_player.reset();
+    m_output.reset();
+    if (had)
+        emit hasPlayerChanged();
+}
+
+void AudioController::toggle()
+{
+    if (!m_player)
+        return;
+    if (m_isPlaying) {
+        m_player->pause();
+        setPlaying(false);
+    } else {
+        m_player->play();
+        setPlaying(true);
+    }
+}
+
+void AudioController::playedToEnd()
+{
+    if (m_player)
+        m_player->setPosition(0);
+    setPlaying(false);
+}
+
+void AudioController::setPlaying(bool playing)
+{
+    if (m_isPlaying == playing)
+        return;
+    m_isPlaying = playing;
+    emit isPlayingChanged();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "QuizDocument.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+// The state behind QuestionMediaView: the clip is decoded into its playback file off the GUI thread;
+// meanwhile the view shows a spinner, then the player or "Couldn't load media".
+// Loading -> Ready is final for the object's life; Failed retries on the next appear().
+class QuestionMediaController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // {"kind", "ext", "data"}, all text; other keys are ignored and missing ones read as empty.
+    Q_PROPERTY(QVariantMap media READ mediaMap WRITE setMediaMap NOTIFY mediaChanged)
+    Q_PROPERTY(QString kind READ kind NOTIFY mediaChanged)
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY stateChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+    Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY stateChanged)
+
+public:
+    enum Status { Loading, Ready, Failed };
+    Q_ENUM(Status)
+
+    explicit QuestionMediaController(QObject *parent = nullptr);
+    ~QuestionMediaController() override;
+
+    QuestionMedia media() const { return m_media; }
+    void setMedia(const QuestionMedia &media);
+    QVariantMap mediaMap() const { return toVariant(m_media); }
+    void setMediaMap(const QVariantMap &map);
+    static QVariantMap toVariant(const QuestionMedia &media);
+    static QuestionMedia fromVariant(const QVariantMap &map);
+
+    QString kind() const { return m_media.kind; }
+    // The file wins over the failure flag, which a later success leaves set.
+    Status status() const;
+    QUrl fileUrl() const { return m_fileUrl; }
+    bool failed() const { return m_failed; }
+    // Only a kind of exactly "video" gets the video player; every other kind gets the audio button.
+    bool showsVideo() const;
+    bool isDecoding() const { return m_decoding; }
+
+    // The view appeared: decode in the background unless the file is ready or a decode is running.
+    Q_INVOKABLE void appear();
+
+signals:
+    void mediaChanged();
+    void stateChanged();
+
+private:
+    void publishDecoded(quint64 generation, const std::optional<QString> &path);
+
+    QuestionMedia m_media;
+    QUrl m_fileUrl;
+    bool m_failed = false;
+    bool m_decoding = false;
+    bool m_appeared = false;
+    quint64 m_generation = 0; // results of an earlier clip are dropped
+};
+
+// The audio button's player: one media player per appearance of the clip, no looping; at the end it goes
+// back to the start and the button reads "Play audio" again.
+class AudioController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(bool hasPlayer READ hasPlayer NOTIFY hasPlayerChanged)
+
+public:
+    explicit AudioController(QObject *parent = nullptr);
+    ~AudioController() override;
+
+    bool isPlaying() const { return m_isPlaying; }
+    bool hasPlayer() const { return m_player != nullptr; }
+    QMediaPlayer *player() const { return m_player.get(); }
+
+    // A new player for the file, replacing any earlier one; playback does not start by itself.
+    Q_INVOKABLE void load(const QUrl &url);
+    // Pauses and releases the player.
+    Q_INVOKABLE void stop();
+    // The button: pause where it is, or play on from there. Nothing without a player.
+    Q_INVOKABLE void toggle();
+
+signals:
+    void isPlayingChanged();
+    void hasPlayerChanged();
+
+private:
+    void setPlaying(bool playing);
+    void playedToEnd();
+
+    std::unique_ptr<QAudioOutput> m_output; // outlives the player that plays into it
+    std::unique_ptr<QMediaPlayer> m_player;
+    bool m_isPlaying = false;
+};

@@ -1,0 +1,427 @@
+#include "AnkiFormat.h"
+#include "TestSupport.h"
+#include "WorkFolder.h"
+#include "ZipArchive.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Converter;
+
+namespace {
+
+CQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
+                   const QString &explanation = QString())
+{
+    CQuestion q;
+    q.text = text;
+    q.answers = answers;
+    q.correct = correct;
+    q.timeLimit = 45;
+    q.explanation = explanation;
+    return q;
+}
+
+CQuestion example()
+{
+    return question(QStringLiteral("What is 2 + 2?"), {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
+                    {1}, QStringLiteral("Basic sums"));
+}
+
+ConvOptions options(bool toChoice = true)
+{
+    ConvOptions o;
+    o.defaultTime = 17;
+    o.flashcardsToChoice = toChoice;
+    return o;
+}
+
+// Builds a package from a Python script that receives the output path; the script makes the archive.
+QByteArray pythonPackage(const QString &body)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deck.apkg"));
+    const QString script = QStringLiteral("import sqlite3, sys, zipfile, os, tempfile\nout = sys.argv[1]\n") + body;
+    const auto result = TestSupport::runPython(script, {path});
+    if (result.exitCode != 0)
+        qWarning("%s", result.err.constData());
+    return TestSupport::readFile(path);
+}
+
+// A package whose collection entry holds notes with the given fields texts, in id order.
+const char kNotesDeck[] = R"(
+def collection(rows):
+    fd, db = tempfile.mkstemp(suffix='.db'); os.close(fd); os.remove(db)
+    c = sqlite3.connect(db)
+    c.execute('CREATE TABLE notes (id integer primary key, flds text)')
+    c.executemany('INSERT INTO notes VALUES (?, ?)', rows)
+    c.commit(); c.close()
+    data = open(db, 'rb').read(); os.remove(db)
+    return data
+)";
+
+bool workFolderEmpty()
+{
+    return QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+}
+
+} // namespace
+
+class TestAnki : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void packageJudgedByPythonAndUnzip();
+    void awkwardTextsSurviveTheExport();
+    void writtenPackageReadsBack();
+    void pythonDeckReads();
+    void flashcardsToChoice();
+    void readErrors_data();
+    void readErrors();
+    void damagedCollectionFails();
+    void oversizedArchiveIsAnError();
+    void collectionWriteFailures();
+};
+
+void TestAnki::packageJudgedByPythonAndUnzip()
+{
+    CQuiz quiz;
+    quiz.title = QStringLiteral("Tom's sums");
+    quiz.questions = {example(), question(QStringLiteral("Alone"), {QStringLiteral("x")}, {0})};
+    const auto written = writeApkg(quiz);
+    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error().message));
+    QCOMPARE(written.value().notes,
+             QStringList({QStringLiteral("Anki has no timers, so each question becomes a card with the options "
+                                         "listed on the front.")}));
+    QVERIFY(workFolderEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.apkg"));
+    QVERIFY(TestSupport::writeFile(path, written.value().bytes));
+    const auto listing = TestSupport::run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
+    QCOMPARE(listing.exitCode, 0);
+    QCOMPARE(listing.out, QByteArray("collection.anki2\nmedia\n"));
+
+    const char script[] = R"(
+import json, sqlite3, sys, zipfile, os
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+db = os.path.join(sys.argv[2], 'c.anki2')
+open(db, 'wb').write(z.read('collection.anki2'))
+c = sqlite3.connect(db)
+col = c.execute('SELECT ver, crt, mod, conf, models, decks, dconf, tags FROM col').fetchall()
+assert len(col) == 1
+ver, crt, mod, conf, models, decks, dconf, tags = col[0]
+models = json.loads(models); decks = json.loads(decks); conf = json.loads(conf); dconf = json.loads(dconf)
+model = models[str(mod)]
+deck = decks[str(mod + 1)]
+notes = c.execute('SELECT id, mid, flds, sfld, csum, typeof(sfld) FROM notes ORDER BY id').fetchall()
+cards = c.execute('SELECT id, nid, did, due, queue FROM cards ORDER BY id').fetchall()
+print(json.dumps({
+  'integrity': c.execute('PRAGMA integrity_check').fetchone()[0],
+  'ver': ver, 'dayStart': crt % 86400 == 0 and mod % 1000 == 0, 'tags': tags,
+  'media': z.read('media').decode(),
+  'model': model['name'], 'curModel': conf['curModel'] == str(mod), 'modelDeck': model['did'] == mod + 1,
+  'fields': [f['name'] for f in model['flds']], 'deck': deck['name'], 'default': decks['1']['name'],
+  'ease4': dconf['1']['rev']['ease4'], 'fuzz': dconf['1']['rev']['fuzz'],
+  'latexPre': model['latexPre'],
+  'notes': [[n[0] - mod, n[1] == mod, n[2], n[3], n[4], n[5]] for n in notes],
+  'cards': [[k[0] - mod, k[1] == k[0], k[2] == mod + 1, k[3], k[4]] for k in cards],
+}))
+)";
+    const auto judged = TestSupport::runPython(QString::fromLatin1(script), {path, dir.path()});
+    QVERIFY2(judged.exitCode == 0, judged.err.constData());
+    const QJsonObject o = QJsonDocument::fromJson(judged.out).object();
+    QCOMPARE(o.value("integrity").toString(), QStringLiteral("ok"));
+    QCOMPARE(o.value("ver").toInt(), 11);
+    QVERIFY(o.value("dayStart").toBool());
+    QCOMPARE(o.value("tags").toString(), QStringLiteral("{}"));
+    QCOMPARE(o.value("media").toString(), QStringLiteral("{}"));
+    QCOMPARE(o.value("model").toString(), QStringLiteral("Lumoret Card"));
+    QVERIFY(o.value("curModel").toBool());
+    QVERIFY(o.value("modelDeck").toBool());
+    QCOMPARE(o.value("fields").toArray(), QJsonArray({"Front", "Back"}));
+    QCOMPARE(o.value("deck").toString(), QStringLiteral("Tom's sums"));
+    QCOMPARE(o.value("default").toString(), QStringLiteral("Default"));
+    QCOMPARE(o.value("ease4").toDouble(), 1.3);
+    QCOMPARE(o.value("fuzz").toDouble(), 0.05);
+    QVERIFY(o.value("latexPre").toString().startsWith(QStringLiteral("\\documentclass[12pt]{article}\n")));
+
+    const QJsonArray notes = o.value("notes").toArray();
+    QCOMPARE(notes.size(), 2);
+    const QJsonArray first = notes.at(0).toArray();
+    QCOMPARE(first.at(0).toInt(), 10);
+    QVERIFY(first.at(1).toBool());
+    QCOMPARE(first.at(2).toString(), QStringLiteral("What is 2 + 2?<br><br>A. 3<br>B. 4<br>C. 5\u001F"
+                                                    "B. 4<br><br><i>Basic sums</i>"));
+    QCOMPARE(first.at(3).toString(), QStringLiteral("What is 2 + 2?\n\nA. 3\nB. 4\nC. 5"));
+    QCOMPARE(first.at(4).toInteger(), qint64(2923003014));
+    QCOMPARE(first.at(5).toString(), QStringLiteral("text"));
+    // A single answer: no option lines, the bare answer on the back.
+    QCOMPARE(notes.at(1).toArray().at(2).toString(), QStringLiteral("Alone\u001Fx"));
+
+    const QJsonArray cards = o.value("cards").toArray();
+    QCOMPARE(cards.size(), 2);
+    QCOMPARE(cards.at(1).toArray(), QJsonArray({11, true, true, 2, 0}));
+}
+
+void TestAnki::awkwardTextsSurviveTheExport()
+{
+    // Quotes, a NUL and markup go in as bound values: stored exactly, nothing breaks the statement.
+    CQuiz quiz;
+    quiz.title = QStringLiteral("It's '); DROP TABLE notes; --");
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    quiz.questions = {question(QStringLiteral("Say \"hi\"\nit's <b>"), {QStringLiteral("x'y"), nul}, {1})};
+    const auto written = writeApkg(quiz);
+    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error().message));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.apkg"));
+    QVERIFY(TestSupport::writeFile(path, written.value().bytes));
+    const char script[] = R"(
+import json, sqlite3, sys, zipfile, os
+db = os.path.join(sys.argv[2], 'c.anki2')
+open(db, 'wb').write(zipfile.ZipFile(sys.argv[1]).read('collection.anki2'))
+c = sqlite3.connect(db)
+decks = json.loads(c.execute('SELECT decks FROM col').fetchone()[0])
+print(json.dumps({'decks': sorted(d['name'] for d in decks.values()),
+                  'flds': c.execute('SELECT flds FROM notes').fetchone()[0],
+                  'count': c.execute('SELECT count(*) FROM notes').fetchone()[0]}))
+)";
+    const auto judged = TestSupport::runPython(QString::fromLatin1(script), {path, dir.path()});
+    QVERIFY2(judged.exitCode == 0, judged.err.constData());
+    const QJsonObject o = QJsonDocument::fromJson(judged.out).object();
+    QCOMPARE(o.value("decks").toArray(), QJsonArray({"Default", quiz.title}));
+    QCOMPARE(o.value("count").toInt(), 1);
+    QCOMPARE(o.value("flds").toString(),
+             QStringLiteral("Say &quot;hi&quot;<br>it's &lt;b&gt;<br><br>A. x'y<br>B. ") + nul
+                 + QStringLiteral("\u001FB. ") + nul);
+}
+
+void TestAnki::writtenPackageReadsBack()
+{
+    QStringList nine;
+    for (int i = 1; i <= 9; ++i)
+        nine.append(QStringLiteral("opt %1").arg(i));
+    CQuiz quiz;
+    quiz.title = QString();
+    quiz.questions = {
+        example(),
+        question(QStringLiteral("Both & more"), {QStringLiteral("<a>"), QStringLiteral("b"), QStringLiteral("c")},
+                 {2, 0, 9}),
+        question(QStringLiteral("Ninth"), nine, {8}),
+        question(QStringLiteral("Single"), {QStringLiteral("only")}, {0}),
+    };
+    const auto written = writeApkg(quiz);
+    QVERIFY(written.ok());
+    const auto read = readAnki(written.value().bytes, QStringLiteral("Deck"), options(true));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message));
+    QVERIFY(workFolderEmpty());
+    const auto &qs = read.value().quiz.questions;
+    QCOMPARE(read.value().quiz.title, QStringLiteral("Deck"));
+    QCOMPARE(qs.size(), 4);
+
+    QCOMPARE(qs.at(0).text, example().text);
+    QCOMPARE(qs.at(0).answers, example().answers);
+    QCOMPARE(qs.at(0).correct, QList<qint64>({1}));
+    QCOMPARE(qs.at(0).explanation, QStringLiteral("Basic sums"));
+    QCOMPARE(qs.at(0).timeLimit, 17);
+    // Correct answers come back ascending; a position naming no answer was never written.
+    QCOMPARE(qs.at(1).text, QStringLiteral("Both & more"));
+    QCOMPARE(qs.at(1).answers.at(0), QStringLiteral("<a>"));
+    QCOMPARE(qs.at(1).correct, QList<qint64>({0, 2}));
+    // The eighth and ninth options both carry H; the H line names the eighth.
+    QCOMPARE(qs.at(2).answers.size(), 9);
+    QCOMPARE(qs.at(2).correct, QList<qint64>({7}));
+    // The single-answer question is a flashcard now, and the only one: one answer and its note.
+    QCOMPARE(qs.at(3).answers, QStringList({QStringLiteral("only")}));
+    QCOMPARE(read.value().notes,
+             QStringList({QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2.")}));
+
+    // Card recognition on its own: option letters must be capitals followed by ". ".
+    QVERIFY(!parseExportedAnkiCard(QStringLiteral("Q\nA. x\nb. y"), QStringLiteral("A. x"), 20));
+    QVERIFY(!parseExportedAnkiCard(QStringLiteral("Q\nA. x\nB. y"), QStringLiteral("C. z"), 20));
+}
+
+void TestAnki::pythonDeckReads()
+{
+    const QByteArray package = pythonPackage(QString::fromLatin1(kNotesDeck) + QStringLiteral(R"(
+sep = '\x1f'
+rows = [
+  (1, 'Capital of Peru' + sep + 'Lima'),
+  (2, '{{c1::Paris}} is in France' + sep + ''),
+  (3, 'Pick' + sep + '<img src="a.png">Cat'),
+  (4, 'What is 2 + 2?<br><br>A. 3<br>B. 4<br>C. 5' + sep + 'B. 4<br><br><i>Basic sums</i>'),
+  (5, 'Hear [sound:x.mp3]' + sep + '<b>Bird</b>'),
+  (6, 'Gone' + sep + '<div></div>'),
+  (7, 'one field only'),
+  (8, '{{c2::Rome}}' + sep + 'x'),
+  (9, None),
+]
+z = zipfile.ZipFile(out, 'w')
+z.writestr('collection.anki2', collection([(1, 'Decoy' + sep + 'not read')]))
+z.writestr('collection.anki21', collection(rows))
+z.close()
+)"));
+    QVERIFY(!package.isEmpty());
+    const auto read = readAnki(package, QStringLiteral("Peru"), options(false));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message));
+    const auto &qs = read.value().quiz.questions;
+    QCOMPARE(qs.size(), 4);
+    // Recognised cards first, then the flashcards in note order.
+    QCOMPARE(qs.at(0).text, QStringLiteral("What is 2 + 2?"));
+    QCOMPARE(qs.at(1).text, QStringLiteral("Capital of Peru"));
+    QCOMPARE(qs.at(1).answers, QStringList({QStringLiteral("Lima")}));
+    QCOMPARE(qs.at(2).text, QStringLiteral("Pick"));
+    QCOMPARE(qs.at(2).answers, QStringList({QStringLiteral("Cat")}));
+    QCOMPARE(qs.at(3).text, QStringLiteral("Hear [sound:x.mp3]"));
+    QCOMPARE(qs.at(3).answers, QStringList({QStringLiteral("Bird")}));
+    for (const CQuestion &q : qs)
+        QCOMPARE(q.timeLimit, 17);
+    QCOMPARE(read.value().notes,
+             QStringList({QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."),
+                          QStringLiteral("2 cloze cards were skipped."),
+                          QStringLiteral("Images and audio on cards aren't imported.")}));
+    QVERIFY(workFolderEmpty());
+}
+
+void TestAnki::flashcardsToChoice()
+{
+    const QString longBack(121, QLatin1Char('L'));
+    const QStringList backs = {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                               QStringLiteral("four"), QStringLiteral("five"), longBack};
+    QStringList rows;
+    for (int i = 0; i < backs.size(); ++i)
+        rows.append(QStringLiteral("(%1, 'front %1' + sep + '%2')").arg(i + 1).arg(backs.at(i)));
+    const QByteArray package = pythonPackage(QString::fromLatin1(kNotesDeck) + QStringLiteral(R"(
+sep = '\x1f'
+z = zipfile.ZipFile(out, 'w')
+z.writestr('collection.anki2', collection([%1]))
+z.close()
+)").arg(rows.join(QLatin1Char(','))));
+    QVERIFY(!package.isEmpty());
+
+    QSet<QString> offered;
+    for (int round = 0; round < 20; ++round) {
+        const auto read = readAnki(package, QStringLiteral("d"), options(true));
+        QVERIFY(read.ok());
+        const auto &qs = read.value().quiz.questions;
+        QCOMPARE(qs.size(), 6);
+        for (int i = 0; i < qs.size(); ++i) {
+            const CQuestion &q = qs.at(i);
+            QCOMPARE(q.answers.size(), 4);
+            QCOMPARE(QSet<QString>(q.answers.begin(), q.answers.end()).size(), 4);
+            QCOMPARE(q.correct.size(), 1);
+            QCOMPARE(q.answers.at(q.correct.at(0)), backs.at(i));
+            for (int a = 0; a < q.answers.size(); ++a) {
+                if (a != q.correct.at(0))
+                    offered.insert(q.answers.at(a));
+            }
+        }
+        QCOMPARE(read.value().notes,
+                 QStringList({QStringLiteral("Wrong answers for 6 flashcards were picked at random from your other "
+                                             "cards. Skim them before class.")}));
+    }
+    QVERIFY(!offered.contains(longBack));
+    QCOMPARE(offered.size(), 5);
+}
+
+void TestAnki::readErrors_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("newest format only")
+        << QStringLiteral("z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki21b', b'zstd'); z.close()")
+        << QStringLiteral("This deck uses Anki's newest format. In Anki, export again and tick \u201cSupport older "
+                          "Anki versions\u201d.");
+    QTest::newRow("empty archive") << QStringLiteral("zipfile.ZipFile(out, 'w').close()")
+                                   << QStringLiteral("No Anki collection found in this .apkg.");
+    QTest::newRow("not a database")
+        << QStringLiteral("z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', b'hello' * 200); z.close()")
+        << QStringLiteral("Couldn't read notes from this Anki deck.");
+    QTest::newRow("no notes table")
+        << QString::fromLatin1(kNotesDeck).replace(QStringLiteral("TABLE notes"), QStringLiteral("TABLE other"))
+               .replace(QStringLiteral("INTO notes"), QStringLiteral("INTO other"))
+               + QStringLiteral("z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', collection([])); "
+                                "z.close()")
+        << QStringLiteral("Couldn't read notes from this Anki deck.");
+    QTest::newRow("only unusable notes")
+        << QString::fromLatin1(kNotesDeck)
+               + QStringLiteral("z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', collection("
+                                "[(1, 'front\\x1f<br>'), (2, '{{c1::x}}\\x1fy')])); z.close()")
+        << QStringLiteral("No usable cards found in this deck.");
+}
+
+void TestAnki::readErrors()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, message);
+    const QByteArray package = pythonPackage(script);
+    QVERIFY(!package.isEmpty());
+    const auto read = readAnki(package, QStringLiteral("d"), options());
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error().message, message);
+    QVERIFY(workFolderEmpty());
+
+    const auto notZip = readAnki(QByteArray("not a zip"), QStringLiteral("d"), options());
+    QVERIFY(!notZip.ok());
+    QCOMPARE(notZip.error(), ZipArchive::read(QByteArray("not a zip")).error());
+}
+
+void TestAnki::damagedCollectionFails()
+{
+    // The first half of the pages is intact, the rest is garbage: stepping yields rows, then fails. That must
+    // not pass as a deck of half its cards.
+    const QByteArray package = pythonPackage(QString::fromLatin1(kNotesDeck) + QStringLiteral(R"(
+rows = [(i, 'front %d\x1f' % i + 'back ' * 200) for i in range(1, 400)]
+data = collection(rows)
+z = zipfile.ZipFile(out, 'w')
+half = len(data) // 2 - (len(data) // 2) % 4096
+z.writestr('collection.anki2', data[:half] + b'\xff' * (len(data) - half))
+z.close()
+)"));
+    QVERIFY(!package.isEmpty());
+    const auto read = readAnki(package, QStringLiteral("d"), options(false));
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error().message, QStringLiteral("Couldn't read notes from this Anki deck."));
+    QVERIFY(workFolderEmpty());
+}
+
+void TestAnki::oversizedArchiveIsAnError()
+{
+    // More entries than the format's 16-bit count: the ZIP writer refuses, and that must not pass as a
+    // package of zero bytes.
+    ZipArchive::EntryList entries;
+    for (int i = 0; i < 65536; ++i)
+        entries.append({QString::number(i), QByteArray()});
+    const auto archive = zipOrError(entries);
+    QVERIFY(!archive.ok());
+    QCOMPARE(archive.error().message, QStringLiteral("This quiz is too large for an Anki package."));
+    QVERIFY(zipOrError({{QStringLiteral("media"), "{}"}}).ok());
+}
+
+void TestAnki::collectionWriteFailures()
+{
+    CQuiz quiz;
+    quiz.questions = {example()};
+    QTemporaryDir dir;
+    const auto nowhere = writeAnkiCollection(quiz, dir.filePath(QStringLiteral("missing/c.anki2")), 1700000000);
+    QVERIFY(!nowhere.ok());
+    QCOMPARE(nowhere.error().message, QStringLiteral("Couldn't create the Anki database."));
+
+    // A statement that fails stops the write with SQLite's own message.
+    const QString path = dir.filePath(QStringLiteral("c.anki2"));
+    QVERIFY(writeAnkiCollection(quiz, path, 1700000000).ok());
+    const auto again = writeAnkiCollection(quiz, path, 1700000000);
+    QVERIFY(!again.ok());
+    QCOMPARE(again.error().message, QStringLiteral("table col already exists"));
+}
+
+QTEST_GUILESS_MAIN(TestAnki)
+#include "tst_anki.moc"

@@ -1,0 +1,291 @@
+#include "BlooketFormat.h"
+#include "ConverterModel.h"
+#include "ImportDispatch.h"
+#include "TestSupport.h"
+
+#include <QJsonDocument>
+#include <QSet>
+#include <QTest>
+
+#include <optional>
+
+using Positions = QList<qint64>;
+using MaybeFormat = std::optional<ConvFormat>;
+Q_DECLARE_METATYPE(MaybeFormat)
+
+namespace {
+
+CQuestion question(const QString &text, const QStringList &answers, const Positions &correct)
+{
+    CQuestion q;
+    q.text = text;
+    q.answers = answers;
+    q.correct = correct;
+    return q;
+}
+
+QStringList answerTexts(const CQuestion &q)
+{
+    QStringList out;
+    for (const qint64 c : q.correct)
+        out.append(q.answers.at(c));
+    return out;
+}
+
+} // namespace
+
+class TstConverter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatForURL_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<MaybeFormat>("format");
+        QTest::newRow("XLSX in capitals") << "/tmp/Quiz.XLSX" << MaybeFormat(ConvFormat::kahoot);
+        QTest::newRow("json") << "/a/b.json" << MaybeFormat(ConvFormat::lumoret);
+        QTest::newRow("lumoret") << "/a/b.lumoret" << MaybeFormat(ConvFormat::lumoret);
+        QTest::newRow("lumoretn") << "/a/b.LumoretN" << MaybeFormat(ConvFormat::lumoret);
+        QTest::newRow("csv") << "/a/b.c.csv" << MaybeFormat(ConvFormat::blooket);
+        QTest::newRow("apkg") << "/a/deck.apkg" << MaybeFormat(ConvFormat::anki);
+        QTest::newRow("txt") << "/a/b.txt" << MaybeFormat();
+        QTest::newRow("no extension") << "/a/csv" << MaybeFormat();
+        QTest::newRow("trailing dot") << "/a/b." << MaybeFormat();
+        QTest::newRow("folder extension only") << "/a.csv/b" << MaybeFormat();
+    }
+
+    void formatForURL()
+    {
+        QFETCH(QString, path);
+        QFETCH(MaybeFormat, format);
+        QCOMPARE(Converter::formatForURL(QUrl::fromLocalFile(path)), format);
+        QCOMPARE(Converter::formatForPath(path), format);
+    }
+
+    void formatTables()
+    {
+        QStringList texts;
+        for (const ConvFormat f : Converter::allFormats()) {
+            texts.append(Converter::formatText(f));
+            QCOMPARE(Converter::formatFromText(Converter::formatText(f)), MaybeFormat(f));
+        }
+        QCOMPARE(texts, (QStringList{"lumoret", "kahoot", "blooket", "anki"}));
+        QCOMPARE(Converter::outputExtension(ConvFormat::lumoret), QString("lumoretn"));
+        QCOMPARE(Converter::formatFromText("Kahoot"), MaybeFormat());
+    }
+
+    void shuffleMovesCorrectWithAnswers()
+    {
+        const CQuestion q = question("q", {"A", "B", "C", "D"}, {2, 0});
+        QSet<QString> orders;
+        for (int run = 0; run < 200; ++run) {
+            const CQuestion s = Converter::shuffleAnswers(q);
+            QCOMPARE(s.id, q.id);
+            QCOMPARE(s.text, q.text);
+            QCOMPARE(QSet<QString>(s.answers.begin(), s.answers.end()), (QSet<QString>{"A", "B", "C", "D"}));
+            QVERIFY(std::is_sorted(s.correct.begin(), s.correct.end()));
+            QStringList correct = answerTexts(s);
+            correct.sort();
+            QCOMPARE(correct, (QStringList{"A", "C"}));
+            orders.insert(s.answers.join(QLatin1Char(',')));
+        }
+        // 24 orders are possible; a fixed order would show one.
+        QVERIFY(orders.size() > 12);
+    }
+
+    void shuffleEdgeCases()
+    {
+        const CQuestion one = question("q", {"A"}, {0});
+        QCOMPARE(Converter::shuffleAnswers(one), one);
+        QCOMPARE(Converter::shuffleAnswers(question("q", {"A", "B", "C"}, {5})).correct, Positions{});
+        QCOMPARE(Converter::shuffleAnswers(question("q", {}, {0})).correct, Positions{});
+        QCOMPARE(answerTexts(Converter::shuffleAnswers(question("q", {"A", "B"}, {-1, 1}))), QStringList{"B"});
+
+        CQuiz quiz;
+        quiz.title = "T";
+        quiz.questions = {question("1", {"a", "b", "c"}, {1}), question("2", {"x", "y"}, {0})};
+        const CQuiz shuffled = Converter::shuffleAllAnswers(quiz);
+        QCOMPARE(shuffled.title, quiz.title);
+        QCOMPARE(shuffled.questions.size(), 2);
+        QCOMPARE(answerTexts(shuffled.questions[0]), QStringList{"b"});
+        QCOMPARE(answerTexts(shuffled.questions[1]), QStringList{"x"});
+    }
+
+    void fitAnswers_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<Positions>("correct");
+        QTest::addColumn<QStringList>("keptAnswers");
+        QTest::addColumn<Positions>("keptCorrect");
+        const QStringList six = {"a0", "a1", "a2", "a3", "a4", "a5"};
+        QTest::newRow("late correct answers kept") << six << Positions{4, 5} << QStringList{"a0", "a1", "a4", "a5"}
+                                                   << Positions{2, 3};
+        QTest::newRow("five correct") << six << Positions{0, 1, 2, 3, 4} << QStringList{"a0", "a1", "a2", "a3"}
+                                      << Positions{0, 1, 2, 3};
+        QTest::newRow("fifth correct dropped")
+            << six << Positions{5, 4, 3, 2, 0} << QStringList{"a2", "a3", "a4", "a5"} << Positions{3, 2, 1, 0};
+        QTest::newRow("correct beyond max kept as filler")
+            << six << Positions{5, 5, 5, 5, 0} << QStringList{"a0", "a1", "a2", "a5"} << Positions{3, 3, 3, 3, 0};
+        QTest::newRow("no correct") << six << Positions{} << QStringList{"a0", "a1", "a2", "a3"} << Positions{};
+        QTest::newRow("correct naming nothing takes no place")
+            << six << Positions{9, -1, 5} << QStringList{"a0", "a1", "a2", "a5"} << Positions{3};
+        QTest::newRow("repeated correct") << six << Positions{5, 5} << QStringList{"a0", "a1", "a2", "a5"}
+                                          << Positions{3, 3};
+    }
+
+    void fitAnswers()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(Positions, correct);
+        QFETCH(QStringList, keptAnswers);
+        QFETCH(Positions, keptCorrect);
+        QStringList notes{"earlier"};
+        const CQuestion fitted = Converter::fitAnswers(question("q", answers, correct), 4, "Q3", notes);
+        QCOMPARE(fitted.answers, keptAnswers);
+        QCOMPARE(fitted.correct, keptCorrect);
+        QCOMPARE(notes, (QStringList{"earlier", "Q3: trimmed to 4 answers (some wrong answers dropped)."}));
+    }
+
+    void fitAnswersLeavesShortQuestions()
+    {
+        QStringList notes;
+        const CQuestion four = question("q", {"a", "b", "c", "d"}, {7});
+        QCOMPARE(Converter::fitAnswers(four, 4, "Q1", notes), four);
+        QVERIFY(notes.isEmpty());
+    }
+
+    void htmlToPlainText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("capital br with slash") << "one<BR />two" << "one\ntwo";
+        QTest::newRow("bold") << "a <b>bold</b> word" << "a bold word";
+        QTest::newRow("double escaped") << "&amp;lt;" << "&lt;";
+        QTest::newRow("paragraph") << "<p>Hello</p>" << "Hello";
+        QTest::newRow("nbsp") << "&nbsp;&nbsp;Word" << "Word";
+        QTest::newRow("div and entities") << "<div>x &quot;y&quot;</div><div>&#39;z&#39; &gt; 1</div>"
+                                          << "x \"y\"\n'z' > 1";
+        QTest::newRow("lone angle bracket kept") << "1 < 2" << "1 < 2";
+    }
+
+    void htmlToPlainText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(::htmlToPlainText(html), text);
+    }
+
+    void jsonForm()
+    {
+        CQuiz quiz;
+        quiz.title = "T";
+        quiz.questions = {question("Q \"1\"", {"a", "b"}, {1, 0})};
+        quiz.questions[0].timeLimit = 45;
+        quiz.questions[0].explanation = "why";
+        const QByteArray json = *Converter::toJson(quiz).compact();
+        const auto py = TestSupport::runPython(
+            "import json, sys\n"
+            "d = json.loads(sys.argv[1])\n"
+            "q = d['questions'][0]\n"
+            "print(list(d), list(q), q['correct'], q['timeLimit'], q['text'])\n",
+            {QString::fromUtf8(json)});
+        QCOMPARE(py.out.trimmed(), QByteArray("['title', 'questions'] ['text', 'answers', 'correct', 'timeLimit', "
+                                              "'explanation'] [1, 0] 45 Q \"1\""));
+
+        const auto back = Converter::quizFromJson(QJsonDocument::fromJson(json).object());
+        QVERIFY(back);
+        QVERIFY(back->id != quiz.id);
+        QCOMPARE(back->title, quiz.title);
+        QCOMPARE(back->questions.size(), 1);
+        CQuestion expected = quiz.questions[0];
+        expected.id = back->questions[0].id;
+        QCOMPARE(back->questions[0], expected);
+
+        QString error;
+        QJsonObject missing = QJsonDocument::fromJson(json).object();
+        QJsonArray questions = missing.value("questions").toArray();
+        QJsonObject q0 = questions[0].toObject();
+        q0.remove("explanation");
+        questions[0] = q0;
+        missing.insert("questions", questions);
+        QVERIFY(!Converter::quizFromJson(missing, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void importNativeIgnoresDefaultTime()
+    {
+        ConvOptions options;
+        options.defaultTime = 45;
+        const auto imported = Converter::importQuiz(R"({"questions":{"a":{"type":["typed"],"answers":["x"]}}})",
+                                                    ConvFormat::lumoret, "Name", options);
+        QVERIFY(imported.ok());
+        QCOMPARE(imported.value().quiz.title, QString("Name"));
+        QCOMPARE(imported.value().quiz.questions.first().timeLimit, qint64(20));
+    }
+
+    void importErrorsPassThrough()
+    {
+        const auto kahoot = Converter::importQuiz("not a zip", ConvFormat::kahoot, "n", ConvOptions{});
+        QVERIFY(!kahoot.ok());
+        QCOMPARE(kahoot.error().message, QString("This isn't a valid zip-based file."));
+
+        const auto native = Converter::importQuiz("{}", ConvFormat::lumoret, "n", ConvOptions{});
+        QCOMPARE(native.error().message, QString("That doesn't look like a valid Lumoret quiz file."));
+    }
+
+    // Import notes and export notes stay apart; each list keeps per-question notes before summary notes.
+    void pipelineNotes()
+    {
+        const QByteArray source = R"({"title":"Mixed","questions":{
+            "a":{"type":["blank"],"start":["x"],"blank":["y"]},
+            "b":{"type":["2choice"],"prompts":["Pick"],"checkanswers":["1"],"wronganswers":["2,3,4,5,6"]},
+            "c":{"type":["explain"],"prompts":["Why?"],"answers":["Because"]}}})";
+        const auto conversion = Converter::convert(source, ConvFormat::lumoret, "n", ConvOptions{},
+                                                   ConvFormat::blooket);
+        QVERIFY(conversion.ok());
+        QCOMPARE(conversion.value().importNotes,
+                 QStringList{"2 fill-in-the-blank, HTML or explanation questions were turned into plain "
+                             "typed-answer questions."});
+        QCOMPARE(conversion.value().output.notes,
+                 (QStringList{"Q1: Blooket needs at least 2 answers.",
+                              "Q2: trimmed to 4 answers (some wrong answers dropped).",
+                              "Q3: Blooket needs at least 2 answers."}));
+        QCOMPARE(conversion.value().quiz.title, QString("Mixed"));
+        QCOMPARE(CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes)).at(3),
+                 (QStringList{"2", "Pick", "1", "2", "3", "4", "20", "1"}));
+    }
+
+    void pipelineShufflesOnlyTheExport()
+    {
+        CQuiz quiz;
+        quiz.title = "S";
+        for (int i = 0; i < 20; ++i)
+            quiz.questions.append(question(QString::number(i), {"r", "w1", "w2", "w3"}, {0}));
+        ConvOptions options;
+        options.shuffleAnswers = true;
+        const auto conversion = Converter::convertQuiz(quiz, options, ConvFormat::blooket);
+        QVERIFY(conversion.ok());
+        QCOMPARE(conversion.value().quiz, quiz);
+        const auto rows = CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes));
+        QCOMPARE(rows.size(), 22);
+        bool moved = false;
+        for (qsizetype i = 2; i < rows.size(); ++i) {
+            const qsizetype correctColumn = 1 + rows[i][7].toInt();
+            QCOMPARE(rows[i][correctColumn], QString("r"));
+            moved = moved || correctColumn != 2;
+        }
+        QVERIFY(moved);
+    }
+
+    void pipelineImportFailure()
+    {
+        const auto conversion = Converter::convert("[]", ConvFormat::lumoret, "n", ConvOptions{},
+                                                   ConvFormat::lumoret);
+        QVERIFY(!conversion.ok());
+        QCOMPARE(conversion.error().message, QString("That doesn't look like a valid Lumoret quiz file."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstConverter)
+#include "tst_converter.moc"

@@ -1,0 +1,306 @@
+#include "KahootFormat.h"
+#include "TestSupport.h"
+#include "XLSX.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Converter;
+
+namespace {
+
+CQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct, qint64 time)
+{
+    CQuestion q;
+    q.text = text;
+    q.answers = answers;
+    q.correct = correct;
+    q.timeLimit = time;
+    return q;
+}
+
+// openpyxl's view of the first sheet: for every row, the A..H cells as [value, python type name].
+const char kDumpSheet[] = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+rows = []
+for r in range(1, ws.max_row + 1):
+    rows.append([[ws.cell(r, c).value, type(ws.cell(r, c).value).__name__] for c in range(1, 9)])
+print(json.dumps(rows))
+)";
+
+} // namespace
+
+class TestKahoot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writtenSheetOpensInOpenpyxl();
+    void openpyxlSheetReads();
+    void writtenSheetReadsBack();
+    void readErrors_data();
+    void readErrors();
+    void timeCells_data();
+    void timeCells();
+    void correctCells();
+    void splitOnNonDigits();
+};
+
+void TestKahoot::writtenSheetOpensInOpenpyxl()
+{
+    const QString long96 = QString(95, QLatin1Char('x')) + QStringLiteral("\U0001F469\u200D\U0001F469\u200D\U0001F467");
+    CQuiz quiz;
+    quiz.title = QStringLiteral("Sums");
+    quiz.questions = {
+        question(long96, {QStringLiteral("a"), QStringLiteral("b")}, {1}, 45),
+        question(QStringLiteral("Two right"), {QStringLiteral("A & <B>"), QStringLiteral("y"), QStringLiteral("z")},
+                 {2, 0}, 300),
+        question(QStringLiteral("Alone"), {QStringLiteral("only")}, {0}, 0),
+        question(QStringLiteral("Six"),
+                 {QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"),
+                  QStringLiteral("a4"), QStringLiteral("a5")},
+                 {0, 5}, 20),
+        question(QString(95, QLatin1Char('q')), {QString(61, QLatin1Char('w')), QStringLiteral("v")}, {7}, 20),
+    };
+    const auto written = writeKahoot(quiz);
+    QVERIFY(written.ok());
+    QCOMPARE(written.value().notes,
+             QStringList({QStringLiteral("Q1: text was shortened to Kahoot's character limits."),
+                          QStringLiteral("Q3: Kahoot needs at least 2 answers."),
+                          QStringLiteral("Q4: trimmed to 4 answers (some wrong answers dropped)."),
+                          QStringLiteral("Q5: text was shortened to Kahoot's character limits.")}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quiz.xlsx"));
+    QVERIFY(TestSupport::writeFile(path, written.value().bytes));
+    const auto result = TestSupport::runPython(QString::fromLatin1(kDumpSheet), {path});
+    QVERIFY2(result.exitCode == 0, result.err.constData());
+    const QJsonArray rows = QJsonDocument::fromJson(result.out).array();
+    QCOMPARE(rows.size(), 13);
+    auto cell = [&](int row, int column) { return rows.at(row - 1).toArray().at(column).toArray(); };
+    auto value = [&](int row, int column) { return cell(row, column).at(0).toVariant(); };
+    auto type = [&](int row, int column) { return cell(row, column).at(1).toString(); };
+
+    QCOMPARE(value(1, 0).toString(), QStringLiteral("Created with Lumoret"));
+    for (int r = 2; r <= 7; ++r) {
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(type(r, c), QStringLiteral("NoneType"));
+    }
+    const QStringList header = {QString(),
+                                QStringLiteral("Question - max 95 characters"),
+                                QStringLiteral("Answer 1 - max 60 characters"),
+                                QStringLiteral("Answer 2 - max 60 characters"),
+                                QStringLiteral("Answer 3 - max 60 characters"),
+                                QStringLiteral("Answer 4 - max 60 characters"),
+                                QStringLiteral("Time limit (sec) \u2013 5, 10, 20, 30, 60, 90, 120, 240 secs"),
+                                QStringLiteral("Correct answer(s) \u2013 choose at least one")};
+    QCOMPARE(type(8, 0), QStringLiteral("NoneType"));
+    for (int c = 1; c < 8; ++c)
+        QCOMPARE(value(8, c).toString(), header.at(c));
+
+    // Q1: cut to 94 graphemes and the ellipsis; time 45 snaps to 60; one correct answer is a number cell.
+    QCOMPARE(type(9, 0), QStringLiteral("int"));
+    QCOMPARE(value(9, 0).toInt(), 1);
+    QCOMPARE(value(9, 1).toString(), QString(94, QLatin1Char('x')) + QChar(0x2026));
+    QCOMPARE(value(9, 6).toInt(), 60);
+    QCOMPARE(type(9, 7), QStringLiteral("int"));
+    QCOMPARE(value(9, 7).toInt(), 2);
+    // Q2: several correct answers are the text "1,3"; 300 s gives 240; markup stays literal text.
+    QCOMPARE(value(10, 2).toString(), QStringLiteral("A & <B>"));
+    QCOMPARE(value(10, 6).toInt(), 240);
+    QCOMPARE(type(10, 7), QStringLiteral("str"));
+    QCOMPARE(value(10, 7).toString(), QStringLiteral("1,3"));
+    // Q3: one answer cell only, time 0 gives 5.
+    QCOMPARE(value(11, 2).toString(), QStringLiteral("only"));
+    QCOMPARE(type(11, 3), QStringLiteral("NoneType"));
+    QCOMPARE(value(11, 6).toInt(), 5);
+    // Q4: six answers fitted to four, the sixth correct one now answer 4.
+    QCOMPARE(value(12, 5).toString(), QStringLiteral("a5"));
+    QCOMPARE(value(12, 7).toString(), QStringLiteral("1,4"));
+    // Q5: exactly 95 characters stay whole; a 61-character answer is cut; a correct position naming no
+    // answer is not written.
+    QCOMPARE(value(13, 1).toString(), QString(95, QLatin1Char('q')));
+    QCOMPARE(value(13, 2).toString(), QString(59, QLatin1Char('w')) + QChar(0x2026));
+    QCOMPARE(type(13, 7), QStringLiteral("NoneType"));
+}
+
+void TestKahoot::openpyxlSheetReads()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("made.xlsx"));
+    const char script[] = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["Quiz export"])
+ws.append([])
+ws.append(["#", "  QUESTION  ", "ANSWER 1", " Answer 2\n", "answer 3", "Answer 4 ", "TIME LIMIT", "Correct Answers"])
+ws.append([1, "Capital of France?", "Paris", "Rome", "Paris, France", None, 7.9, "1;3"])
+ws.append([2, "   ", "skipped", "row"])
+ws.append([3, " Even? ", "1", "2", None, "4", "abc", "2 and 4"])
+ws.append([4, "No key", "a", "b", None, None, -3.5, "3"])
+ws.append([5, "Point zero", "a", "b", None, None, 30, "2.0"])
+wb.save(sys.argv[1])
+)";
+    const auto made = TestSupport::runPython(QString::fromLatin1(script), {path});
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+
+    const auto rows = XLSX::readRows(TestSupport::readFile(path));
+    QVERIFY(rows.ok());
+    const auto read = readTemplateRows(rows.value().rows, QStringLiteral("question"), QStringLiteral("made"), 25);
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message));
+    const CQuiz &quiz = read.value().quiz;
+    QCOMPARE(quiz.title, QStringLiteral("made"));
+    QCOMPARE(quiz.questions.size(), 4);
+
+    QCOMPARE(quiz.questions.at(0).text, QStringLiteral("Capital of France?"));
+    QCOMPARE(quiz.questions.at(0).answers,
+             QStringList({QStringLiteral("Paris"), QStringLiteral("Rome"), QStringLiteral("Paris, France")}));
+    QCOMPARE(quiz.questions.at(0).correct, QList<qint64>({0, 2}));
+    QCOMPARE(quiz.questions.at(0).timeLimit, 7);
+    QVERIFY(quiz.questions.at(0).explanation.isEmpty());
+
+    // Answer 3 empty: answers 2 and 4 are positions 1 and 2 of the compacted list.
+    QCOMPARE(quiz.questions.at(1).text, QStringLiteral("Even?"));
+    QCOMPARE(quiz.questions.at(1).answers,
+             QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+    QCOMPARE(quiz.questions.at(1).correct, QList<qint64>({1, 2}));
+    QCOMPARE(quiz.questions.at(1).timeLimit, 25);
+
+    QCOMPARE(quiz.questions.at(2).correct, QList<qint64>({0}));
+    QCOMPARE(quiz.questions.at(2).timeLimit, -3);
+    QCOMPARE(quiz.questions.at(3).correct, QList<qint64>({1}));
+    QCOMPARE(quiz.questions.at(3).timeLimit, 30);
+
+    // The skipped blank row does not count: the keyless question is number 3.
+    QCOMPARE(read.value().notes,
+             QStringList({QStringLiteral("Question 3: no correct answer found, defaulted to answer 1.")}));
+}
+
+void TestKahoot::writtenSheetReadsBack()
+{
+    CQuiz quiz;
+    quiz.questions = {
+        question(QStringLiteral("One"), {QStringLiteral("a"), QStringLiteral("b")}, {1}, 20),
+        question(QStringLiteral("Two"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {2, 0}, 45),
+    };
+    const auto written = writeKahoot(quiz);
+    QVERIFY(written.ok());
+    const auto rows = XLSX::readRows(written.value().bytes);
+    QVERIFY(rows.ok());
+    const auto read = readTemplateRows(rows.value().rows, QStringLiteral("question"), QStringLiteral("back"), 20);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().quiz.questions.size(), 2);
+    const CQuestion &two = read.value().quiz.questions.at(1);
+    QCOMPARE(two.text, QStringLiteral("Two"));
+    QCOMPARE(two.answers, quiz.questions.at(1).answers);
+    QCOMPARE(two.correct, QList<qint64>({0, 2}));
+    QCOMPARE(two.timeLimit, 60);
+    QCOMPARE(read.value().quiz.questions.at(0).correct, QList<qint64>({1}));
+    QVERIFY(read.value().notes.isEmpty());
+}
+
+void TestKahoot::readErrors_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("message");
+    const QString noHeader = QStringLiteral("Couldn't find the header row. Is this a Kahoot/Blooket template?");
+    QTest::newRow("empty") << QList<QStringList>() << noHeader;
+    QTest::newRow("no answer 1") << QList<QStringList>{{QStringLiteral("Question"), QStringLiteral("Answer 2")}}
+                                 << noHeader;
+    QTest::newRow("no answer 2") << QList<QStringList>{{QStringLiteral("Question"), QStringLiteral("Answer 1")}}
+                                 << QStringLiteral("Missing question or answer columns.");
+    QTest::newRow("header only") << QList<QStringList>{{QStringLiteral("Question"), QStringLiteral("Answer 1"),
+                                                        QStringLiteral("Answer 2")},
+                                                       {QString(), QStringLiteral("x")}}
+                                 << QStringLiteral("No questions found in this file.");
+}
+
+void TestKahoot::readErrors()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, message);
+    const auto read = readTemplateRows(rows, QStringLiteral("question"), QStringLiteral("n"), 20);
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error().message, message);
+}
+
+void TestKahoot::timeCells_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<qint64>("time");
+    const qint64 fallback = 33;
+    QTest::newRow("whole") << QStringLiteral("20") << qint64(20);
+    QTest::newRow("fraction truncates") << QStringLiteral("20.9") << qint64(20);
+    QTest::newRow("negative") << QStringLiteral("-7.9") << qint64(-7);
+    QTest::newRow("plus") << QStringLiteral("+12") << qint64(12);
+    QTest::newRow("exponent") << QStringLiteral("1.5e2") << qint64(150);
+    QTest::newRow("hex") << QStringLiteral("0x1Ap0") << qint64(26);
+    QTest::newRow("padded") << QStringLiteral(" 9 ") << qint64(9);
+    QTest::newRow("word") << QStringLiteral("twenty") << fallback;
+    QTest::newRow("empty") << QString() << fallback;
+    QTest::newRow("two signs") << QStringLiteral("+-5") << fallback;
+    QTest::newRow("trailing text") << QStringLiteral("20s") << fallback;
+    QTest::newRow("comma decimal") << QStringLiteral("20,5") << fallback;
+    QTest::newRow("inf") << QStringLiteral("inf") << fallback;
+    QTest::newRow("infinity") << QStringLiteral("-Infinity") << fallback;
+    QTest::newRow("nan") << QStringLiteral("NaN") << fallback;
+    QTest::newRow("huge") << QStringLiteral("1e300") << fallback;
+    QTest::newRow("just past int64") << QStringLiteral("9223372036854775808") << fallback;
+    QTest::newRow("int64 min") << QStringLiteral("-9223372036854775808") << std::numeric_limits<qint64>::min();
+}
+
+void TestKahoot::timeCells()
+{
+    QFETCH(QString, cell);
+    QFETCH(qint64, time);
+    const QList<QStringList> rows = {
+        {QStringLiteral("Question"), QStringLiteral("Answer 1"), QStringLiteral("Answer 2"), QStringLiteral("Time"),
+         QStringLiteral("Correct")},
+        {QStringLiteral("q"), QStringLiteral("a"), QStringLiteral("b"), cell, QStringLiteral("1")}};
+    const auto read = readTemplateRows(rows, QStringLiteral("question"), QStringLiteral("n"), 33);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().quiz.questions.at(0).timeLimit, time);
+}
+
+void TestKahoot::correctCells()
+{
+    // Blooket's keyword; no time column at all.
+    const QStringList header = {QStringLiteral("Question #"), QStringLiteral("Question Text"),
+                                QStringLiteral("Answer 1"), QStringLiteral("Answer 2"),
+                                QStringLiteral("Answer 3 (Optional)"), QStringLiteral("Correct Answer(s)")};
+    const QList<QStringList> rows = {
+        header,
+        {QStringLiteral("1"), QStringLiteral("repeat"), QStringLiteral("a"), QStringLiteral("b"),
+         QStringLiteral("c"), QStringLiteral("3 then 1 and 3 again")},
+        {QStringLiteral("2"), QStringLiteral("out of range"), QStringLiteral("a"), QStringLiteral("b"), QString(),
+         QStringLiteral("3, 99999999999999999999")},
+        {QStringLiteral("3"), QStringLiteral("short row"), QStringLiteral("a")},
+    };
+    const auto read = readTemplateRows(rows, QStringLiteral("question text"), QStringLiteral("n"), 15);
+    QVERIFY(read.ok());
+    const auto &questions = read.value().quiz.questions;
+    QCOMPARE(questions.size(), 3);
+    QCOMPARE(questions.at(0).correct, QList<qint64>({2, 0, 2}));
+    QCOMPARE(questions.at(0).timeLimit, 15);
+    QCOMPARE(questions.at(1).correct, QList<qint64>({0}));
+    QCOMPARE(questions.at(2).answers, QStringList({QStringLiteral("a")}));
+    QCOMPARE(read.value().notes,
+             QStringList({QStringLiteral("Question 2: no correct answer found, defaulted to answer 1."),
+                          QStringLiteral("Question 3: no correct answer found, defaulted to answer 1.")}));
+}
+
+void TestKahoot::splitOnNonDigits()
+{
+    QCOMPARE(Converter::splitOnNonDigits(QStringLiteral("1,3;12 and\u00BD x\u0663")),
+             QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("\u00BD"),
+                          QStringLiteral("\u0663")}));
+    QVERIFY(Converter::splitOnNonDigits(QStringLiteral(" ,-")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestKahoot)
+#include "tst_kahoot.moc"

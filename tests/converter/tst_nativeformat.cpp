@@ -1,0 +1,281 @@
+#include "NativeFormat.h"
+#include "TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+CQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
+                   const QString &explanation = QString())
+{
+    CQuestion q;
+    q.text = text;
+    q.answers = answers;
+    q.correct = correct;
+    q.explanation = explanation;
+    return q;
+}
+
+QByteArray wrap(const QByteArray &questions, const QByteArray &title = "\"T\"")
+{
+    return "{\"title\":" + title + ",\"questions\":{" + questions + "}}";
+}
+
+// Python's json module reads the file; prints the top-level keys, then per entry its key and its
+// members in file order, so both the content and the key order are judged by an outside parser.
+QByteArray pythonView(const QByteArray &json)
+{
+    const auto result = TestSupport::run(
+        TestSupport::python3(),
+        {QStringLiteral("-c"),
+         QStringLiteral("import json, sys\n"
+                        "doc = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+                        "lines = [repr(list(doc.keys())), repr(doc['title'])]\n"
+                        "for k, v in doc['questions'].items():\n"
+                        "    lines.append(repr(k) + ' ' + repr(list(v.items())))\n"
+                        "sys.stdout.buffer.write(('\\n'.join(lines) + '\\n').encode('utf-8'))\n")},
+        json);
+    if (result.exitCode != 0)
+        qWarning() << result.err;
+    return result.out;
+}
+
+} // namespace
+
+class TstNativeFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readQuestionKinds_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("choice with pieces")
+            << QByteArray(R"("k":{"type":["2choice"],"prompts":["Capital?"],"checkanswers":["Paris"],)"
+                          R"("wronganswers":[" Rome ,, Oslo,  ,\nBern"]})")
+            << "Capital?" << QStringList{"Paris", "Rome", "Oslo", "Bern"};
+        QTest::newRow("choice with empty prompt takes the key")
+            << QByteArray(R"("The key":{"type":["2choice"],"prompts":[""],"checkanswers":["a"]})") << "The key"
+            << QStringList{"a"};
+        QTest::newRow("unknown type reads as choice, missing lists as empty")
+            << QByteArray(R"("k":{"type":["poll"]})") << "k" << QStringList{""};
+        QTest::newRow("blank with start only")
+            << QByteArray(R"("k":{"type":["blank"],"prompts":["ignored"],"start":["The sky is"],)"
+                          R"("blank":["blue"]})")
+            << "The sky is _____" << QStringList{"blue"};
+        QTest::newRow("blank alone") << QByteArray(R"("k":{"type":["blank"],"start":[""],"end":[]})") << "_____"
+                                     << QStringList{""};
+        QTest::newRow("blank both sides")
+            << QByteArray(R"("k":{"type":["typed","blank"],"start":["a"],"end":["c"],"blank":["b"]})")
+            << "a _____ c" << QStringList{"b"};
+        QTest::newRow("html") << QByteArray(R"("k":{"type":["html"],"prompts":["Code"],"refrence":["<p>"]})")
+                              << "Code" << QStringList{"<p>"};
+        QTest::newRow("typed") << QByteArray(R"("k":{"type":["typed"],"prompts":["Q"],"answers":["A","B"]})")
+                               << "Q" << QStringList{"A"};
+        QTest::newRow("other keys ignored")
+            << QByteArray(R"("k":{"type":["typed"],"prompts":["Q"],"answers":["A"],"bun":7,"media":"x",)"
+                          R"("order":"first","group":[1]})")
+            << "Q" << QStringList{"A"};
+    }
+
+    void readQuestionKinds()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, text);
+        QFETCH(QStringList, answers);
+        const auto read = Converter::readNative(wrap(entry), "src");
+        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error().message));
+        QCOMPARE(read.value().quiz.questions.size(), 1);
+        const CQuestion &q = read.value().quiz.questions.first();
+        QCOMPARE(q.text, text);
+        QCOMPARE(q.answers, answers);
+        QCOMPARE(q.correct, QList<qint64>{0});
+        QCOMPARE(q.timeLimit, qint64(20));
+        QVERIFY(q.explanation.isEmpty());
+    }
+
+    void readOrderTitleAndNote()
+    {
+        const QByteArray data = wrap(R"("b":{"type":["explain"]},"a":{"type":["typed"]},)"
+                                     R"("10":{"type":["blank"]},"2":{"type":["2choice"]},"B":{"type":["html"]})",
+                                     "\"  \\n Title \\t\"");
+        const auto read = Converter::readNative(data, "src");
+        QVERIFY(read.ok());
+        QStringList order;
+        for (const CQuestion &q : read.value().quiz.questions)
+            order.append(q.text);
+        QCOMPARE(order, (QStringList{"_____", "2", "B", "a", "b"}));
+        QCOMPARE(read.value().quiz.title, QString("Title"));
+        QCOMPARE(read.value().notes,
+                 QStringList{"3 fill-in-the-blank, HTML or explanation questions were turned into plain "
+                             "typed-answer questions."});
+
+        QVERIFY(Converter::readNative(wrap(R"("a":{"type":["typed"]})"), "src").value().notes.isEmpty());
+    }
+
+    void readTitleFallback_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray questions = R"({"a":{"type":["typed"]}})";
+        QTest::newRow("absent") << QByteArray("{\"questions\":" + questions + "}");
+        QTest::newRow("null") << QByteArray("{\"title\":null,\"questions\":" + questions + "}");
+        QTest::newRow("spaces") << QByteArray("{\"title\":\"   \",\"questions\":" + questions + "}");
+    }
+
+    void readTitleFallback()
+    {
+        QFETCH(QByteArray, data);
+        QCOMPARE(Converter::readNative(data, "Source name").value().quiz.title, QString("Source name"));
+    }
+
+    void readFailures_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("message");
+        const QString invalid = "That doesn't look like a valid Lumoret quiz file.";
+        QTest::newRow("not json") << QByteArray("title: x") << invalid;
+        QTest::newRow("empty") << QByteArray() << invalid;
+        QTest::newRow("array") << QByteArray("[]") << invalid;
+        QTest::newRow("no questions") << QByteArray(R"({"title":"x"})") << invalid;
+        QTest::newRow("questions is a list") << QByteArray(R"({"questions":[]})") << invalid;
+        QTest::newRow("question not an object") << wrap(R"("a":"typed")") << invalid;
+        QTest::newRow("no type") << wrap(R"("a":{"prompts":["p"]})") << invalid;
+        QTest::newRow("type is text (classic maker file)") << wrap(R"("a":{"type":"typed"})") << invalid;
+        QTest::newRow("prompts of numbers") << wrap(R"("a":{"type":["typed"],"prompts":[1]})") << invalid;
+        QTest::newRow("title is a number") << wrap(R"("a":{"type":["typed"]})", "3") << invalid;
+        QTest::newRow("one bad question of two")
+            << wrap(R"("a":{"type":["typed"]},"b":{"type":["typed"],"answers":"x"})") << invalid;
+        QTest::newRow("empty questions") << wrap("") << "No questions found in this file.";
+    }
+
+    void readFailures()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+        const auto read = Converter::readNative(data, "src");
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().message, message);
+    }
+
+    // The exact bytes of the platform encoder's pretty layout, keys in record order.
+    void writeLayout()
+    {
+        CQuiz quiz;
+        quiz.title = "A/B";
+        quiz.questions = {question("Capital?", {"Rome", "Paris", "Oslo"}, {1}), question("2+2", {"4"}, {0})};
+        const auto written = Converter::writeNative(quiz);
+        QVERIFY(written.ok());
+        QCOMPARE(written.value().bytes, QByteArray(R"({
+  "title" : "A\/B",
+  "questions" : {
+    "Capital?" : {
+      "type" : [
+        "2choice"
+      ],
+      "prompts" : [
+        "Capital?"
+      ],
+      "checkanswers" : [
+        "Paris"
+      ],
+      "wronganswers" : [
+        "Rome, Oslo"
+      ]
+    },
+    "2+2" : {
+      "type" : [
+        "typed"
+      ],
+      "prompts" : [
+        "2+2"
+      ],
+      "answers" : [
+        "4"
+      ]
+    }
+  }
+})"));
+        QVERIFY(written.value().notes.isEmpty());
+    }
+
+    void writeKeysSemicolonsAndNotes()
+    {
+        const QString composed = QString::fromUtf8("caf\u00e9");
+        const QString decomposed = QString::fromUtf8("cafe\u0301");
+        CQuiz quiz;
+        quiz.title = "Quiz";
+        quiz.questions = {
+            question("Same", {"a", "b"}, {0}),
+            question("  Same\n", {"x"}, {0}),
+            question("Numbers", {"1,000", "2,5", "3"}, {2}),
+            question("", {"a", "b"}, {1, 0}, "because"),
+            question("none", {}, {0}),
+            question("Same", {"c"}, {0}),
+            question("bad", {"a"}, {-1}),
+            question(composed, {"a"}, {0}),
+            question(decomposed, {"a"}, {0}),
+            question("Several", {"A", "B", "C"}, {2, 0}),
+        };
+        const auto written = Converter::writeNative(quiz);
+        QVERIFY(written.ok());
+        QCOMPARE(written.value().notes,
+                 (QStringList{"Q5: no correct answer, skipped.", "Q7: no correct answer, skipped.",
+                              "2 questions had several correct answers; Lumoret supports one, so only the first "
+                              "was kept.",
+                              "Commas in wrong answers were replaced with semicolons, because .lumoretn splits "
+                              "wrong answers on commas.",
+                              "Explanations aren't stored in .lumoretn files."}));
+
+        const QByteArray expected =
+            "['title', 'questions']\n"
+            "'Quiz'\n"
+            "'Same' [('type', ['2choice']), ('prompts', ['Same']), ('checkanswers', ['a']), "
+            "('wronganswers', ['b'])]\n"
+            "'Same (2)' [('type', ['typed']), ('prompts', ['Same']), ('answers', ['x'])]\n"
+            "'Numbers' [('type', ['2choice']), ('prompts', ['Numbers']), ('checkanswers', ['3']), "
+            "('wronganswers', ['1;000, 2;5'])]\n"
+            "'Question 4' [('type', ['2choice']), ('prompts', ['Question 4']), ('checkanswers', ['b']), "
+            "('wronganswers', ['a'])]\n"
+            "'Same (3)' [('type', ['typed']), ('prompts', ['Same']), ('answers', ['c'])]\n"
+            "'caf\u00e9' [('type', ['typed']), ('prompts', ['caf\u00e9']), ('answers', ['a'])]\n"
+            "'cafe\u0301 (2)' [('type', ['typed']), ('prompts', ['cafe\u0301']), ('answers', ['a'])]\n"
+            "'Several' [('type', ['2choice']), ('prompts', ['Several']), ('checkanswers', ['C']), "
+            "('wronganswers', ['A, B'])]\n";
+        QCOMPARE(QString::fromUtf8(pythonView(written.value().bytes)), QString::fromUtf8(expected));
+    }
+
+    void writeEmptyTitleAndCommaNoteOnce()
+    {
+        CQuiz quiz;
+        quiz.questions = {question("a", {"x", "1,2", "3,4"}, {0}), question("b", {"y", "5,6"}, {0})};
+        const auto written = Converter::writeNative(quiz);
+        QCOMPARE(written.value().notes.count("Commas in wrong answers were replaced with semicolons, because "
+                                             ".lumoretn splits wrong answers on commas."),
+                 1);
+        QCOMPARE(QJsonDocument::fromJson(written.value().bytes).object().value("title").toString(), QString(""));
+        QVERIFY(QJsonDocument::fromJson(written.value().bytes).object().value("title").isString());
+    }
+
+    // What the writer keeps comes back through the reader: texts, the correct answer first, in key order.
+    void writeThenRead()
+    {
+        CQuiz quiz;
+        quiz.title = "Round trip";
+        quiz.questions = {question("b", {"w1", "c", "w2"}, {1}), question("a", {"only"}, {0})};
+        const auto read = Converter::readNative(Converter::writeNative(quiz).value().bytes, "src");
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().quiz.title, QString("Round trip"));
+        QCOMPARE(read.value().quiz.questions.size(), 2);
+        QCOMPARE(read.value().quiz.questions[0].text, QString("a"));
+        QCOMPARE(read.value().quiz.questions[0].answers, QStringList{"only"});
+        QCOMPARE(read.value().quiz.questions[1].answers, (QStringList{"c", "w1", "w2"}));
+        QVERIFY(read.value().notes.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNativeFormat)
+#include "tst_nativeformat.moc"
