@@ -1,5 +1,7 @@
-// lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so `farm-bench --vs` can time
-// the whole process against another tool doing the same job.
+// lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so a whole run can be timed
+// against another tool doing the same job.
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "SeededShuffle.h"
 #include "Unzip.h"
@@ -7,20 +9,81 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
+
+// A private home for the run, so nothing the app code writes (preferences, widget snapshot, work
+// folders, the Documents library) lands in the user's real folders. Made before any Qt object exists,
+// removed after every static store has been destroyed: the one instance below is constructed before
+// main and so destroyed after the function-local singletons made during the run.
+class PrivateHome
+{
+public:
+    // Unless LUMORET_BENCH_KEEP_HOME is set, points HOME and the XDG folders at a fresh temporary folder.
+    bool setUp()
+    {
+        if (std::getenv("LUMORET_BENCH_KEEP_HOME"))
+            return true;
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumoret-bench-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("lumoret-bench: mkdtemp");
+            return false;
+        }
+        m_path = pattern;
+        const std::pair<const char *, const char *> folders[] = {
+            {"HOME", "/home"},           {"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"},
+            {"XDG_CACHE_HOME", "/cache"}, {"XDG_RUNTIME_DIR", "/runtime"},
+        };
+        for (const auto &[variable, name] : folders) {
+            const std::string folder = m_path + name;
+            if (mkdir(folder.c_str(), 0700) != 0 || setenv(variable, folder.c_str(), 1) != 0) {
+                std::perror("lumoret-bench: private home");
+                return false;
+            }
+        }
+            return true;
+    }
+
+    ~PrivateHome()
+    {
+        if (m_path.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+private:
+    std::string m_path;
+};
+
+PrivateHome privateHome;
 
 int usage()
 {
     std::fputs("usage: lumoret-bench unzip ARCHIVE\n"
                "       lumoret-bench shuffle COUNT\n"
-               "       lumoret-bench prefs COUNT\n",
+               "       lumoret-bench prefs COUNT\n"
+               "       lumoret-bench scan DIR\n"
+               "       lumoret-bench load FILE [--list]\n"
+               "       lumoret-bench library DIR\n",
                stderr);
     return 2;
 }
@@ -77,10 +140,101 @@ int prefs(const QStringList &args)
     return 0;
 }
 
+// Writes text to stdout in one piece.
+void put(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+// The library screen of a window opening on DIR: the view model's constructor scans the library root
+// and writes the widget snapshot (loadFiles). Prints the file and folder counts.
+int scan(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
+    LumoretViewModel model;
+    put(QStringLiteral("files: %1\nfolders: %2\n").arg(model.files().size()).arg(model.folders().size()));
+    return 0;
+}
+
+// Opens one quiz file of any kind as the window does (openQuiz), with an empty library. Prints the
+// question count, with --list the keys in play order; on failure the window's error message.
+int load(const QStringList &args)
+{
+    if (args.isEmpty() || args.size() > 2 || (args.size() == 2 && args[1] != QLatin1String("--list")))
+        return usage();
+    LumoretViewModel model;
+    if (!model.openQuiz(QFileInfo(args[0]).absoluteFilePath())) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", qPrintable(model.loadError()));
+        return 1;
+    }
+    QString out = QStringLiteral("questions: %1\n").arg(model.questionCount());
+    if (args.size() == 2)
+        out += model.questionKeys().join(QLatin1Char('\n')) + QLatin1Char('\n');
+    put(out);
+    return 0;
+}
+
+// Builds the whole-library quiz of DIR as the "All Quizzes" button does, from a window already open on
+// an empty library. Prints the merged question count, and on stderr how the GUI thread fared meanwhile:
+// whether the busy flag was up, how long the call took to return, the longest gap between the ticks of a
+// 5 ms timer on that thread, and the last gap, which ends with the merged quiz installed there.
+int library(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    LumoretViewModel model; // opens on the empty Documents library of the private home
+    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
+
+    QEventLoop loop;
+    bool installed = false;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    qint64 finalGap = 0; // from the last tick to the outcome: the merged table being installed
+    QObject::connect(&model, &LumoretViewModel::wholeLibraryQuizBuilt, &loop, [&](bool ok) {
+        installed = ok;
+        finalGap = clock.elapsed() - lastTick;
+        loop.quit();
+    });
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    });
+
+    clock.start();
+    ticker.start();
+    model.buildWholeLibraryQuiz();
+    const qint64 returnedAfter = clock.elapsed();
+    const bool busy = model.libraryBusy();
+    loop.exec();
+    const qint64 total = clock.elapsed();
+    longestGap = std::max(longestGap, finalGap);
+
+    const qsizetype count = installed && model.data() ? model.data()->questions.size() : 0;
+    put(QStringLiteral("questions: %1\n").arg(count));
+    std::fflush(stdout);
+    std::fprintf(stderr, "busy while building: %s; call returned after %lld ms; build %lld ms; "
+                         "longest GUI-thread gap %lld ms, of which installing %lld ms\n",
+                 busy ? "yes" : "no", static_cast<long long>(returnedAfter), static_cast<long long>(total),
+                 static_cast<long long>(longestGap), static_cast<long long>(finalGap));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (!privateHome.setUp())
+        return 1;
+    // A reader that stops early (| head) must not kill the run before the private home is removed.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
     QStringList args = app.arguments().mid(1);
@@ -91,6 +245,9 @@ int main(int argc, char **argv)
         {QStringLiteral("unzip"), unzip},
         {QStringLiteral("shuffle"), shuffle},
         {QStringLiteral("prefs"), prefs},
+        {QStringLiteral("scan"), scan},
+        {QStringLiteral("load"), load},
+        {QStringLiteral("library"), library},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

@@ -1,8 +1,15 @@
 #include "AppStartup.h"
 
+#include "ActivityStatusCenter.h"
+#include "Analytics.h"
 #include "AppNotifications.h"
 #include "AppTheme.h"
+#include "ClassKitManager.h"
+#include "LibraryFolder.h"
+#include "MacRecentQuizzes.h"
 #include "Preferences.h"
+#include "QuickActionManager.h"
+#include "WindowManager.h"
 #include "WorkFolder.h"
 
 #include <QCoreApplication>
@@ -46,10 +53,65 @@ void registerQmlTypes()
     qmlRegisterSingletonType<AppNotifications>(
         "Lumoret.Platform", 1, 0, "AppNotifications",
         [](QQmlEngine *, QJSEngine *) { return shared(&AppNotifications::instance()); });
-    qmlRegisterSingletonType<AppTheme>("Lumoret.Platform", 1, 0, "AppTheme", [](QQmlEngine *, QJSEngine *) {
-        static AppTheme *theme = new AppTheme(qApp);
-        return shared(theme);
+    qmlRegisterSingletonType<AppTheme>("Lumoret.Platform", 1, 0, "AppTheme",
+                                       [](QQmlEngine *, QJSEngine *) { return shared(&theme()); });
+
+    qmlRegisterSingletonType<QuickActionManager>(
+        "Lumoret.Shell", 1, 0, "QuickActions",
+        [](QQmlEngine *, QJSEngine *) { return shared(&QuickActionManager::shared()); });
+    qmlRegisterSingletonType<MacRecentQuizzes>(
+        "Lumoret.Shell", 1, 0, "MacRecentQuizzes",
+        [](QQmlEngine *, QJSEngine *) { return shared(&MacRecentQuizzes::shared()); });
+    qmlRegisterSingletonType<ActivityStatusCenter>(
+        "Lumoret.Shell", 1, 0, "ActivityStatus",
+        [](QQmlEngine *, QJSEngine *) { return shared(&ActivityStatusCenter::shared()); });
+    qmlRegisterSingletonType<LibraryFolder>("Lumoret.Shell", 1, 0, "LibraryFolder",
+                                            [](QQmlEngine *, QJSEngine *) { return shared(&LibraryFolder::shared()); });
+    qmlRegisterSingletonType<WindowManager>("Lumoret.Shell", 1, 0, "Windows", [](QQmlEngine *, QJSEngine *) {
+        WindowManager *manager = WindowManager::instance();
+        return manager ? shared(manager) : nullptr;
     });
+}
+
+AppTheme &theme()
+{
+    static AppTheme *theme = new AppTheme(qApp);
+    return *theme;
+}
+
+namespace {
+bool launchTasksFlag = false;
+}
+
+void startUp()
+{
+    theme();
+    makeNotificationDelegateCurrent();
+    LibraryFolder::restoreMacLibraryFolder(Preferences::standard());
+    runLaunchTasksOnce();
+    ClassKitManager::shared();
+    QuickActionManager::shared().updateShortcutItems();
+}
+
+void makeNotificationDelegateCurrent()
+{
+    // The reminder centre is not built yet; its delegate attaches here so taps reach "lumoretOpenFile".
+}
+
+bool runLaunchTasksOnce()
+{
+    if (launchTasksFlag)
+        return false;
+    // Set before the tasks run, so a task that opens a window can't start them again.
+    launchTasksFlag = true;
+    // The A/B flags are applied here once they exist; analytics starts with its first use.
+    Analytics::shared();
+    return true;
+}
+
+bool launchTasksStarted()
+{
+    return launchTasksFlag;
 }
 
 QUrl mainWindowUrl()

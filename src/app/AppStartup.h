@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+class AppTheme;
 class QQmlEngine;
 
 // What every process that shows Lumoret's windows does first: application identity, the Material style,
@@ -12,9 +13,27 @@ namespace AppStartup {
 void configureApplication();
 // Once the application exists: leftovers of earlier runs go away.
 void housekeeping();
-// Makes Preferences, AppNotifications and the accent colour reachable from QML ("Lumoret.Platform").
+// Makes Preferences, AppNotifications and the accent colour reachable from QML ("Lumoret.Platform"),
+// and the shell's stores and window manager ("Lumoret.Shell").
 void registerQmlTypes();
 // The main window's QML file.
 QUrl mainWindowUrl();
+
+// The window tint, following "customAccentColor"; one per process.
+AppTheme &theme();
+
+// The application's initialiser, in this order: the accent colour setting is read, the reminder
+// notification delegate is made current, the chosen library folder is restored (before any view model
+// scans the library), the launch tasks run once per process, the ClassKit manager is made, and the quick
+// actions are published.
+void startUp();
+
+// The reminder notifications' delegate; repeated by every quiz window's content.
+void makeNotificationDelegateCurrent();
+
+// The launch tasks (A/B flags, analytics), at most once per process, whichever of the initialiser and the
+// first quiz window's content comes first. True when this call ran them.
+bool runLaunchTasksOnce();
+bool launchTasksStarted();
 
 } // namespace AppStartup

@@ -1,7 +1,14 @@
 #include "AppStartup.h"
+#include "Diagnostics.h"
+#include "LaunchArguments.h"
+#include "OpenRouter.h"
+#include "QuickActionManager.h"
+#include "SingleInstance.h"
+#include "WindowManager.h"
 
+#include <QDir>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -12,16 +19,62 @@ int main(int argc, char *argv[])
 {
     AppStartup::configureApplication();
     QGuiApplication app(argc, argv);
+
+    const QString workingDirectory = QDir::currentPath();
+    const QStringList arguments = app.arguments();
+    const LaunchArguments launch = LaunchArguments::parse(arguments, workingDirectory);
+    if (!launch.error.isEmpty()) {
+        std::fprintf(stderr, "lumoret: %s\n\n%s", qPrintable(launch.error), qPrintable(launch.helpText));
+        return 2;
+    }
+    if (launch.helpRequested) {
+        std::fputs(qPrintable(launch.helpText), stdout);
+        return 0;
+    }
+    if (launch.versionRequested) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+
+    // A later launch hands everything to the running instance and leaves.
+    SingleInstance instance(SingleInstance::defaultServerName());
+    QString error;
+    switch (instance.start({arguments.mid(1), workingDirectory}, &error)) {
+    case SingleInstance::Role::Forwarded:
+        Diagnostics::print(QStringLiteral("Lumoret: handed over to the running instance"));
+        return 0;
+    case SingleInstance::Role::Failed:
+        std::fprintf(stderr, "lumoret: %s\n", qPrintable(error));
+        return 1;
+    case SingleInstance::Role::Primary:
+        break;
+    }
+
     AppStartup::housekeeping();
     AppStartup::registerQmlTypes();
+    AppStartup::startUp();
 
-    QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+    WindowManager windows;
+    OpenRouter router;
+    QObject::connect(&router, &OpenRouter::quizWindowRequested, &windows, &WindowManager::openQuiz);
+    QObject::connect(&router, &OpenRouter::mainWindowRequested, &windows, &WindowManager::raiseMainWindow);
+    QObject::connect(&windows.engine(), &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(AppStartup::mainWindowUrl());
-    if (engine.rootObjects().isEmpty()) {
+    if (!windows.showMainWindow()) {
         std::fputs("Lumoret: the main window could not be created\n", stderr);
         return 1;
     }
+
+    QObject::connect(&instance, &SingleInstance::messageReceived, &router, [&router](const SingleInstance::Message &message) {
+        router.handle(LaunchArguments::parse(QStringList{QStringLiteral("lumoret")} + message.arguments,
+                                             message.workingDirectory),
+                      false);
+    });
+    router.handle(launch, true);
+    // The quick action this launch came with runs once the windows are up to receive it.
+    QTimer::singleShot(0, &app, [] { QuickActionManager::shared().consumePendingShortcutItem(); });
+    if (instance.isListening())
+        Diagnostics::print(QStringLiteral("Lumoret: ready"));
     return app.exec();
 }

@@ -112,7 +112,9 @@ struct Conversion
     ConvExport output;
 };
 
-// Import, shuffle when the options ask for it, then export with the target's writer.
+// Import, shuffle when the options ask for it, then export with the target's writer. A failed export
+// drops the import's result; a caller that keeps it (the converter screen) runs importQuiz and
+// convertQuiz itself.
 ConvResult<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
                                const ConvOptions &options, ConvFormat target);
 // The same for a quiz already read (a library quiz): no import step.

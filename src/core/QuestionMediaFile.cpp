@@ -67,7 +67,8 @@ bool holdsExactly(const QString &path, const QByteArray &bytes)
     return file.readAll() == bytes;
 }
 
-// QSaveFile follows a link at the target name, so whatever is not a regular file is removed first.
+// QSaveFile follows a link at the target name and refuses a read-only file, so whatever is not a
+// regular file is removed first and a regular one is made writable (the rename replaces it whole).
 bool clearForWriting(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -75,7 +76,7 @@ bool clearForWriting(const QString &path)
     if (::lstat(native.constData(), &st) != 0)
         return errno == ENOENT;
     if (S_ISREG(st.st_mode))
-        return true;
+        return ::chmod(native.constData(), 0600) == 0 || errno == ENOENT;
     return ::unlink(native.constData()) == 0;
 }
 

@@ -290,8 +290,9 @@ void Tst_questionmedia::reuseOnlyWhenContentMatches()
     QCOMPARE(QuestionMediaFile::temporaryFile(clip(wav)), path);
     QCOMPARE(readAll(*path), wav);
 
-    // Cut short.
+    // Cut short, and read-only.
     QVERIFY(writeAll(*path, wav.left(10)));
+    QVERIFY(QFile::setPermissions(*path, QFileDevice::ReadOwner));
     QCOMPARE(QuestionMediaFile::temporaryFile(clip(wav)), path);
     QCOMPARE(readAll(*path), wav);
 

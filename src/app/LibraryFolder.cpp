@@ -1,0 +1,86 @@
+#include "LibraryFolder.h"
+
+#include "LibraryStorage.h"
+#include "Preferences.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+LibraryFolder &LibraryFolder::shared()
+{
+    static LibraryFolder *folder = new LibraryFolder(Preferences::standard(), QCoreApplication::instance());
+    return *folder;
+}
+
+LibraryFolder::LibraryFolder(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
+{
+}
+
+QString LibraryFolder::root() const
+{
+    return LibraryRoot::root();
+}
+
+bool LibraryFolder::restoreMacLibraryFolder(Preferences &prefs)
+{
+    return LibraryRoot::restore(prefs);
+}
+
+std::optional<QString> LibraryFolder::usabilityProblem(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString name = info.fileName().isEmpty() ? folder : info.fileName();
+    if (folder.isEmpty() || !info.exists())
+        return QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(name);
+    if (!info.isDir())
+        return QStringLiteral("\u201C%1\u201D isn\u2019t a folder.").arg(name);
+    // A real write, not the permission bits: they say nothing for read-only mounts or for root.
+    QTemporaryFile probe(info.absoluteFilePath() + QStringLiteral("/.lumoret-write-check-XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("Lumoret can\u2019t save quizzes in \u201C%1\u201D.").arg(name);
+    return std::nullopt;
+}
+
+bool LibraryFolder::chooseMacLibraryFolder(const QString &folder)
+{
+    if (const std::optional<QString> problem = usabilityProblem(folder)) {
+        setLastError(*problem);
+        return false;
+    }
+    const QString before = root();
+    if (!LibraryRoot::choose(folder, m_prefs)) {
+        setLastError(QStringLiteral("The folder \u201C%1\u201D can\u2019t be used.").arg(QFileInfo(folder).fileName()));
+        return false;
+    }
+    setLastError({});
+    if (root() != before)
+        emit rootChanged();
+    return true;
+}
+
+bool LibraryFolder::chooseMacLibraryFolder(const QUrl &folder)
+{
+    // A cancelled panel hands over nothing: no change, no message.
+    if (folder.isEmpty())
+        return false;
+    if (!folder.isLocalFile()) {
+        setLastError(QStringLiteral("Only folders on this computer can hold the library."));
+        return false;
+    }
+    return chooseMacLibraryFolder(folder.toLocalFile());
+}
+
+void LibraryFolder::showQuizzesInFinder() const
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(root()));
+}
+
+void LibraryFolder::setLastError(const QString &error)
+{
+    if (error == m_lastError)
+        return;
+    m_lastError = error;
+    emit lastErrorChanged();
+}

@@ -1,0 +1,157 @@
+#include "MacRecentQuizzes.h"
+
+#include "Clock.h"
+#include "Json.h"
+#include "LibraryStorage.h"
+#include "Preferences.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+MacRecentQuizzes &MacRecentQuizzes::shared()
+{
+    static MacRecentQuizzes *store = new MacRecentQuizzes(Preferences::standard(), QCoreApplication::instance());
+    return *store;
+}
+
+MacRecentQuizzes::MacRecentQuizzes(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
+{
+    load();
+}
+
+void MacRecentQuizzes::setItems(const QList<MacRecentQuiz> &items)
+{
+    if (items == m_items)
+        return;
+    m_items = items;
+    emit itemsChanged();
+}
+
+void MacRecentQuizzes::load()
+{
+    // Undecodable data stays stored until the next save replaces it.
+    const std::optional<QByteArray> bytes = m_prefs.bytesValue(QString::fromLatin1(Key));
+    setItems(bytes ? decode(*bytes).value_or(QList<MacRecentQuiz>()) : QList<MacRecentQuiz>());
+}
+
+QString MacRecentQuizzes::standardizedPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+std::optional<MacRecentQuizzes::Resolved> MacRecentQuizzes::resolveBookmark(const QByteArray &bookmark)
+{
+    // Same bookmark form as the library folder's; a file is stale when nothing exists at its path.
+    const std::optional<LibraryRoot::Resolved> resolved = LibraryRoot::resolveBookmark(bookmark);
+    if (!resolved)
+        return std::nullopt;
+    return Resolved{resolved->path, !QFileInfo::exists(resolved->path)};
+}
+
+bool MacRecentQuizzes::add(const QString &filePath)
+{
+    if (filePath.isEmpty())
+        return false;
+    const QString path = standardizedPath(filePath);
+    if (!QFileInfo::exists(path))
+        return false;
+    QList<MacRecentQuiz> items = m_items;
+    items.removeIf([&](const MacRecentQuiz &entry) { return entry.path == path; });
+    const QString fileName = QFileInfo(path).fileName();
+    items.prepend(MacRecentQuiz{QUuid::createUuid(), LibraryStorage::deletingPathExtension(fileName), path,
+                                LibraryRoot::bookmarkData(path), Clock::current().now()});
+    if (items.size() > Limit)
+        items.resize(Limit);
+    setItems(items);
+    save();
+    return true;
+}
+
+void MacRecentQuizzes::remove(const QUuid &id)
+{
+    QList<MacRecentQuiz> items = m_items;
+    items.removeIf([&](const MacRecentQuiz &entry) { return entry.id == id; });
+    setItems(items);
+    save();
+}
+
+void MacRecentQuizzes::remove(const QString &id)
+{
+    remove(QUuid::fromString(id));
+}
+
+void MacRecentQuizzes::clear()
+{
+    setItems({});
+    save();
+}
+
+void MacRecentQuizzes::save()
+{
+    if (const std::optional<QByteArray> bytes = encode(m_items))
+        m_prefs.setBytes(QString::fromLatin1(Key), *bytes);
+}
+
+std::optional<QString> MacRecentQuizzes::reachableFile(const QUuid &id)
+{
+    const auto entry = std::find_if(m_items.cbegin(), m_items.cend(), [&](const MacRecentQuiz &e) { return e.id == id; });
+    if (entry == m_items.cend())
+        return std::nullopt;
+    const std::optional<Resolved> resolved = resolveBookmark(entry->bookmark);
+    if (!resolved || resolved->stale) {
+        remove(id);
+        return std::nullopt;
+    }
+    return resolved->path;
+}
+
+QVariantList MacRecentQuizzes::itemsForQml() const
+{
+    QVariantList list;
+    for (const MacRecentQuiz &entry : m_items) {
+        list.append(QVariantMap{{QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces).toUpper()},
+                                {QStringLiteral("name"), entry.name},
+                                {QStringLiteral("path"), entry.path},
+                                {QStringLiteral("date"), entry.date}});
+    }
+    return list;
+}
+
+std::optional<QList<MacRecentQuiz>> MacRecentQuizzes::decode(const QByteArray &json)
+{
+    const std::optional<QJsonArray> array = Json::parseArray(json);
+    if (!array)
+        return std::nullopt;
+    QList<MacRecentQuiz> items;
+    for (const QJsonValue &element : *array) {
+        if (!element.isObject())
+            return std::nullopt;
+        Json::Reader reader(element.toObject());
+        MacRecentQuiz entry;
+        entry.id = reader.requiredUuid(QStringLiteral("id"));
+        entry.name = reader.requiredString(QStringLiteral("name"));
+        entry.path = reader.requiredString(QStringLiteral("path"));
+        entry.bookmark = reader.requiredBytes(QStringLiteral("bookmark"));
+        entry.date = reader.requiredDate(QStringLiteral("date"));
+        if (!reader.ok())
+            return std::nullopt;
+        items.append(entry);
+    }
+    return items;
+}
+
+std::optional<QByteArray> MacRecentQuizzes::encode(const QList<MacRecentQuiz> &items)
+{
+    Json::Value array = Json::Value::array();
+    for (const MacRecentQuiz &entry : items) {
+        Json::Value object = Json::Value::object();
+        object.insert(QStringLiteral("id"), Json::Value::uuid(entry.id));
+        object.insert(QStringLiteral("name"), entry.name);
+        object.insert(QStringLiteral("path"), entry.path);
+        object.insert(QStringLiteral("bookmark"), Json::Value::bytes(entry.bookmark));
+        object.insert(QStringLiteral("date"), Json::Value::date(entry.date));
+        array.append(object);
+    }
+    return array.compact();
+}

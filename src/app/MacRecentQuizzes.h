@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+#include <optional>
+
+class Preferences;
+
+// One entry of the Home pane's recent files.
+struct MacRecentQuiz
+{
+    QUuid id;            // new for every addition
+    QString name;        // file name without its extension
+    QString path;        // standardised absolute path; the key for duplicates
+    QByteArray bookmark; // the absolute path as UTF-8
+    QDateTime date;      // when added
+
+    bool operator==(const MacRecentQuiz &other) const = default;
+};
+
+// The twelve quiz files opened last (also outside the library), newest first, each with a bookmark so it
+// can be reached again after a relaunch. Separate from the five-entry list behind the quick actions.
+class MacRecentQuizzes : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList items READ itemsForQml NOTIFY itemsChanged)
+
+public:
+    static constexpr const char *Key = "macRecentQuizzes";
+    static constexpr qsizetype Limit = 12;
+
+    static MacRecentQuizzes &shared();
+    // Loads at once.
+    explicit MacRecentQuizzes(Preferences &prefs, QObject *parent = nullptr);
+
+    QList<MacRecentQuiz> items() const { return m_items; }
+    QVariantList itemsForQml() const; // id (text), name, path, date
+
+    void load();
+    // Records the file at the front. A file that does not exist can't be bookmarked: false, nothing
+    // changes and nothing is written.
+    Q_INVOKABLE bool add(const QString &filePath);
+    void remove(const QUuid &id); // writes the list even when nothing matched
+    Q_INVOKABLE void remove(const QString &id);
+    Q_INVOKABLE void clear();
+    void save();
+
+    struct Resolved
+    {
+        QString path;
+        bool stale = false; // nothing exists there any more
+    };
+    static std::optional<Resolved> resolveBookmark(const QByteArray &bookmark);
+    static QString standardizedPath(const QString &path);
+
+    // A click on an entry: its file when the bookmark still leads to one. An entry whose bookmark does
+    // not resolve or whose file is gone is removed, and nothing is returned.
+    std::optional<QString> reachableFile(const QUuid &id);
+
+    static std::optional<QList<MacRecentQuiz>> decode(const QByteArray &json);
+    static std::optional<QByteArray> encode(const QList<MacRecentQuiz> &items);
+
+signals:
+    void itemsChanged();
+
+private:
+    void setItems(const QList<MacRecentQuiz> &items);
+    Preferences &m_prefs;
+    QList<MacRecentQuiz> m_items;
+};

@@ -1,0 +1,202 @@
+#include "OpenRouter.h"
+
+#include "Analytics.h"
+#include "AppNotifications.h"
+#include "Diagnostics.h"
+#include "LibraryStorage.h"
+#include "MacRecentQuizzes.h"
+#include "QuickActionManager.h"
+#include "SafeFileName.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+const QString linkPrefix = QStringLiteral("lumoret://openQuiz");
+
+void ignored(const QString &what, const QString &why)
+{
+    // Outside input can be anything: keep the line short.
+    const QString shown = what.size() > 200 ? what.left(200) + QStringLiteral("\u2026") : what;
+    Diagnostics::print(QStringLiteral("Lumoret: ignored %1: %2").arg(shown, why));
+}
+
+void setWhy(QString *why, const QString &text)
+{
+    if (why)
+        *why = text;
+}
+
+} // namespace
+
+OpenRouter::OpenRouter(QObject *parent) : QObject(parent)
+{
+    // A member slot with UniqueConnection: however often this runs, a posting reaches the receiver once.
+    connect(&AppNotifications::instance(), &AppNotifications::posted, this, &OpenRouter::onPosted,
+            Qt::UniqueConnection);
+}
+
+std::optional<QString> OpenRouter::resolveLibraryPath(const QString &relative, const QString &root,
+                                                      bool allowSubfolders, QString *why)
+{
+    if (relative.isEmpty()) {
+        setWhy(why, QStringLiteral("no file named"));
+        return std::nullopt;
+    }
+    if (relative.startsWith(u'/')) {
+        setWhy(why, QStringLiteral("an absolute path is not a library file"));
+        return std::nullopt;
+    }
+    for (const QChar c : relative) {
+        if (c == u'\\' || c.category() == QChar::Other_Control) {
+            setWhy(why, QStringLiteral("the name holds a backslash or a control character"));
+            return std::nullopt;
+        }
+    }
+    const QStringList segments = relative.split(u'/');
+    for (const QString &segment : segments) {
+        if (segment.isEmpty() || segment == u"." || segment == u"..") {
+            setWhy(why, QStringLiteral("the path has an empty, \".\" or \"..\" part"));
+            return std::nullopt;
+        }
+    }
+    if (!allowSubfolders && segments.size() > 1) {
+        setWhy(why, QStringLiteral("not a single file name"));
+        return std::nullopt;
+    }
+    const std::optional<QString> path = SafeFileName::resolveInside(root, relative);
+    if (!path) {
+        setWhy(why, QStringLiteral("the path leads outside the library"));
+        return std::nullopt;
+    }
+    const QFileInfo info(*path);
+    if (!info.exists()) {
+        setWhy(why, QStringLiteral("no such file in the library"));
+        return std::nullopt;
+    }
+    if (LibraryStorage::classify(info.fileName(), info.isDir() && !info.isSymLink())
+        != LibraryStorage::EntryKind::QuizFile) {
+        setWhy(why, QStringLiteral("not a quiz file"));
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QString> OpenRouter::resolveQuizLink(const QString &link, const QString &root, QString *why)
+{
+    // QUrl lower-cases scheme and host, so "exactly so" is checked on the text itself.
+    const QChar next = link.size() > linkPrefix.size() ? link.at(linkPrefix.size()) : QChar();
+    if (!link.startsWith(linkPrefix) || !(next.isNull() || next == u'/' || next == u'?' || next == u'#')) {
+        setWhy(why, QStringLiteral("not a lumoret://openQuiz link"));
+        return std::nullopt;
+    }
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || !url.hasQuery()) {
+        setWhy(why, QStringLiteral("the link has no file"));
+        return std::nullopt;
+    }
+    const QUrlQuery query(url);
+    if (!query.hasQueryItem(QStringLiteral("file"))) {
+        setWhy(why, QStringLiteral("the link has no file"));
+        return std::nullopt;
+    }
+    // The first "file" item counts.
+    const QString file = query.queryItemValue(QStringLiteral("file"), QUrl::FullyDecoded);
+    return resolveLibraryPath(file, root, true, why);
+}
+
+void OpenRouter::handle(const LaunchArguments &arguments, bool coldLaunch)
+{
+    for (const QString &problem : arguments.problems)
+        Diagnostics::print(QStringLiteral("Lumoret: ") + problem);
+    if (!arguments.error.isEmpty()) {
+        Diagnostics::print(QStringLiteral("Lumoret: ignored a launch: ") + arguments.error);
+        return;
+    }
+    bool opened = false;
+    for (const LaunchRequest &request : arguments.requests) {
+        switch (request.kind) {
+        case LaunchRequest::Kind::OpenFile:
+        case LaunchRequest::Kind::OpenLink:
+            handleOpenURL(request.value);
+            opened = true;
+            break;
+        case LaunchRequest::Kind::QuickAction: {
+            ShortcutItem item{request.value, {}, {}, {}, {}};
+            if (request.hasFileName)
+                item.userInfo.insert(QStringLiteral("fileName"), request.fileName);
+            if (!QuickActionManager::typeFromText(request.value))
+                ignored(QStringLiteral("quick action \u201C%1\u201D").arg(request.value), QStringLiteral("unknown type"));
+            if (coldLaunch) {
+                QuickActionManager::shared().setPendingShortcutItem(item);
+            } else {
+                emit mainWindowRequested();
+                QuickActionManager::shared().handle(item);
+            }
+            opened = true;
+            break;
+        }
+        }
+    }
+    if (!coldLaunch && !opened)
+        emit mainWindowRequested();
+}
+
+void OpenRouter::handleOpenURL(const QString &argument)
+{
+    if (argument.startsWith(QStringLiteral("lumoret:"), Qt::CaseInsensitive)) {
+        QString why;
+        const std::optional<QString> path = resolveQuizLink(argument, LibraryRoot::root(), &why);
+        if (!path) {
+            ignored(QStringLiteral("link ") + argument, why);
+            return;
+        }
+        openRecentFile(*path);
+        return;
+    }
+    const QUrl url(argument, QUrl::StrictMode);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute()) {
+        ignored(argument, QStringLiteral("not an absolute file path"));
+        return;
+    }
+    // A file handed over explicitly opens whatever its extension; a missing one still gets its window,
+    // whose load then reports the failure.
+    openRecentFile(path);
+}
+
+void OpenRouter::openFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        openRecentFile(path);
+}
+
+void OpenRouter::openRecentFile(const QString &path)
+{
+    const QString clean = MacRecentQuizzes::standardizedPath(path);
+    MacRecentQuizzes::shared().add(clean);
+    emit quizWindowRequested(clean);
+}
+
+void OpenRouter::openLibraryFile(const QVariantMap &userInfo)
+{
+    const QVariant value = userInfo.value(QStringLiteral("fileName"));
+    if (value.typeId() != QMetaType::QString)
+        return;
+    QString why;
+    const std::optional<QString> path = resolveLibraryPath(value.toString(), LibraryRoot::root(), false, &why);
+    if (!path) {
+        ignored(QStringLiteral("request to open \u201C%1\u201D").arg(value.toString()), why);
+        return;
+    }
+    Analytics::shared().track(QStringLiteral("quiz_open"));
+    emit quizWindowRequested(*path);
+}
+
+void OpenRouter::onPosted(const QString &name, const QVariantMap &userInfo)
+{
+    if (name == QLatin1String(AppNotifications::OpenFile))
+        openLibraryFile(userInfo);
+}

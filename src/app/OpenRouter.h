@@ -1,0 +1,49 @@
+#pragma once
+
+#include "LaunchArguments.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// Every way a quiz file reaches a window: files and lumoret:// links from the command line or another
+// launch, quick actions, and the "lumoretOpenFile" notification (reminder taps, classroom links, open-quiz
+// quick actions). It decides which file, and asks for its quiz window through quizWindowRequested.
+class OpenRouter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Subscribes once to the in-app notifications.
+    explicit OpenRouter(QObject *parent = nullptr);
+
+    // lumoret://openQuiz?file=REL: scheme and host exactly so; REL is a relative path inside root (no
+    // absolute path, no empty, "." or ".." segment, no backslash) naming an existing quiz file or bundle.
+    // The file's path, or nothing with *why set.
+    static std::optional<QString> resolveQuizLink(const QString &link, const QString &root, QString *why = nullptr);
+    // A relative path inside root under the same rules; with allowSubfolders false a single name only.
+    static std::optional<QString> resolveLibraryPath(const QString &relative, const QString &root,
+                                                     bool allowSubfolders, QString *why = nullptr);
+
+    // What a launch asked for. A quick action of a cold launch waits in the quick-action manager until
+    // the first window is up; one forwarded from a later launch runs at once.
+    void handle(const LaunchArguments &arguments, bool coldLaunch);
+    // A file path, a file URL or a lumoret:// link.
+    void handleOpenURL(const QString &argument);
+    // Files chosen in the open panel.
+    Q_INVOKABLE void openFiles(const QStringList &paths);
+    // Records the file in the Home pane's recents and opens it.
+    Q_INVOKABLE void openRecentFile(const QString &path);
+    // The receiver of "lumoretOpenFile".
+    void openLibraryFile(const QVariantMap &userInfo);
+
+signals:
+    void quizWindowRequested(const QString &path);
+    // A launch that only brings the application forward.
+    void mainWindowRequested();
+
+private slots:
+    void onPosted(const QString &name, const QVariantMap &userInfo);
+};

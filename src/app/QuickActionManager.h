@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+enum class QuickActionType { maker, planner, openQuiz };
+
+// One quick action: what the desktop launcher offers and what `--quick-action TYPE [--file NAME]` carries.
+struct ShortcutItem
+{
+    QString type;     // "ulv.Lumoret-Kesk.maker", …
+    QString title;
+    QString subtitle; // empty: none
+    QString icon;     // symbol name
+    QVariantMap userInfo;
+
+    bool operator==(const ShortcutItem &other) const = default;
+};
+
+// Builds the quick-action list (Maker, Planner, up to two recent quizzes) and turns a chosen action into
+// an in-app notification, so it never touches a window itself. Keeps the action a cold launch came with
+// until the first window can act on it.
+class QuickActionManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList shortcutItems READ shortcutItemsForQml NOTIFY shortcutItemsChanged)
+    Q_PROPERTY(bool hasPendingShortcutItem READ hasPendingShortcutItem NOTIFY pendingShortcutItemChanged)
+
+public:
+    static constexpr const char *MakerType = "ulv.Lumoret-Kesk.maker";
+    static constexpr const char *PlannerType = "ulv.Lumoret-Kesk.planner";
+    static constexpr const char *OpenQuizType = "ulv.Lumoret-Kesk.openQuiz";
+
+    static QuickActionManager &shared();
+
+    static QString typeText(QuickActionType type);
+    static std::optional<QuickActionType> typeFromText(const QString &text); // exact item types only
+
+    // Rebuilds the list from the recent quizzes. Called at launch and after every change of them.
+    void updateShortcutItems();
+    QList<ShortcutItem> shortcutItems() const { return m_items; }
+    QVariantList shortcutItemsForQml() const;
+
+    // Posts "lumoretSwitchTab" (maker, planner) or "lumoretOpenFile" (openQuiz with a text "fileName").
+    // Any other type, or an openQuiz item without a usable "fileName", does nothing.
+    void handle(const ShortcutItem &item);
+    Q_INVOKABLE void handleAction(const QString &type, const QVariantMap &userInfo = {});
+
+    std::optional<ShortcutItem> pendingShortcutItem() const { return m_pending; }
+    bool hasPendingShortcutItem() const { return m_pending.has_value(); }
+    // A quick action that launched the application; replaces an earlier one.
+    void setPendingShortcutItem(const ShortcutItem &item);
+    // Clears the pending item, then handles it, so it runs once. False when none was pending.
+    Q_INVOKABLE bool consumePendingShortcutItem();
+
+signals:
+    void shortcutItemsChanged();
+    void pendingShortcutItemChanged();
+
+private:
+    using QObject::QObject;
+    QList<ShortcutItem> m_items;
+    std::optional<ShortcutItem> m_pending;
+};

@@ -1,0 +1,72 @@
+#include "RecentQuizzesStore.h"
+
+#include "Json.h"
+#include "Preferences.h"
+#include "QuickActionManager.h"
+
+RecentQuizzesStore &RecentQuizzesStore::shared()
+{
+    static RecentQuizzesStore store(Preferences::standard());
+    return store;
+}
+
+RecentQuizzesStore::RecentQuizzesStore(Preferences &prefs, const QString &key) : m_prefs(prefs), m_key(key)
+{
+}
+
+QList<RecentQuiz> RecentQuizzesStore::load() const
+{
+    const std::optional<QByteArray> bytes = m_prefs.bytesValue(m_key);
+    if (!bytes)
+        return {};
+    return decode(*bytes).value_or(QList<RecentQuiz>());
+}
+
+void RecentQuizzesStore::add(const QString &title, const QString &fileName)
+{
+    QList<RecentQuiz> list = load();
+    list.removeIf([&](const RecentQuiz &entry) { return entry.fileName == fileName; });
+    list.prepend(RecentQuiz{title, fileName});
+    if (list.size() > Limit)
+        list.resize(Limit);
+    save(list);
+    QuickActionManager::shared().updateShortcutItems();
+}
+
+void RecentQuizzesStore::save(const QList<RecentQuiz> &list)
+{
+    if (const std::optional<QByteArray> bytes = encode(list))
+        m_prefs.setBytes(m_key, *bytes);
+}
+
+std::optional<QList<RecentQuiz>> RecentQuizzesStore::decode(const QByteArray &json)
+{
+    const std::optional<QJsonArray> array = Json::parseArray(json);
+    if (!array)
+        return std::nullopt;
+    QList<RecentQuiz> list;
+    for (const QJsonValue &element : *array) {
+        if (!element.isObject())
+            return std::nullopt;
+        Json::Reader reader(element.toObject());
+        RecentQuiz entry;
+        entry.title = reader.requiredString(QStringLiteral("title"));
+        entry.fileName = reader.requiredString(QStringLiteral("fileName"));
+        if (!reader.ok())
+            return std::nullopt;
+        list.append(entry);
+    }
+    return list;
+}
+
+std::optional<QByteArray> RecentQuizzesStore::encode(const QList<RecentQuiz> &list)
+{
+    Json::Value array = Json::Value::array();
+    for (const RecentQuiz &entry : list) {
+        Json::Value object = Json::Value::object();
+        object.insert(QStringLiteral("title"), entry.title);
+        object.insert(QStringLiteral("fileName"), entry.fileName);
+        array.append(object);
+    }
+    return array.compact();
+}

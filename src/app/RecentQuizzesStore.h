@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Preferences;
+
+// One recently opened quiz as the quick actions show it.
+struct RecentQuiz
+{
+    QString title;    // the file name without its extension
+    QString fileName; // with its extension; the identity of the entry
+
+    bool operator==(const RecentQuiz &other) const = default;
+};
+
+// The last five quiz files opened, newest first, by file name. Feeds the "Open quiz" quick actions; no
+// screen lists them. Nothing is cached: every load reads the preferences afresh.
+class RecentQuizzesStore
+{
+public:
+    static constexpr const char *Key = "recentQuizzes";
+    static constexpr qsizetype Limit = 5;
+
+    static RecentQuizzesStore &shared();
+    explicit RecentQuizzesStore(Preferences &prefs, const QString &key = QString::fromLatin1(Key));
+
+    QString key() const { return m_key; }
+
+    // Nothing stored, or a stored value that does not decode: an empty list.
+    QList<RecentQuiz> load() const;
+    // Moves (title, fileName) to the front, keeps five, stores, then rebuilds the quick actions.
+    void add(const QString &title, const QString &fileName);
+    void save(const QList<RecentQuiz> &list);
+
+    static std::optional<QList<RecentQuiz>> decode(const QByteArray &json);
+    static std::optional<QByteArray> encode(const QList<RecentQuiz> &list);
+
+private:
+    Preferences &m_prefs;
+    QString m_key;
+};

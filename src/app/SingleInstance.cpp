@@ -1,0 +1,223 @@
+#include "SingleInstance.h"
+
+#include "Diagnostics.h"
+#include "Json.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtEndian>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+const QByteArray ack = QByteArrayLiteral("OK");
+constexpr int connectTimeoutMs = 1000;
+constexpr int answerTimeoutMs = 5000;
+
+} // namespace
+
+QString SingleInstance::defaultServerName()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder + QStringLiteral("/lumoret-") + QString::number(::getuid());
+}
+
+SingleInstance::SingleInstance(const QString &serverName, QObject *parent) : QObject(parent), m_serverName(serverName)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool SingleInstance::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+QByteArray SingleInstance::frame(const Message &message)
+{
+    Json::Value object = Json::Value::object();
+    object.insert(QStringLiteral("cwd"), message.workingDirectory);
+    object.insert(QStringLiteral("args"), message.arguments);
+    const QByteArray payload = object.compact().value_or(QByteArray());
+    QByteArray framed(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), framed.data());
+    return framed + payload;
+}
+
+std::optional<SingleInstance::Message> SingleInstance::decode(const QByteArray &payload, QString *why)
+{
+    QString error;
+    const std::optional<QJsonObject> object = Json::parseObject(payload, &error);
+    if (!object) {
+        if (why)
+            *why = error;
+        return std::nullopt;
+    }
+    Json::Reader reader(*object);
+    Message message;
+    message.workingDirectory = reader.requiredString(QStringLiteral("cwd"));
+    message.arguments = reader.requiredStringList(QStringLiteral("args"));
+    if (!reader.ok()) {
+        if (why)
+            *why = reader.error();
+        return std::nullopt;
+    }
+    if (!QDir::isAbsolutePath(message.workingDirectory)) {
+        if (why)
+            *why = QStringLiteral("the working directory is not an absolute path");
+        return std::nullopt;
+    }
+    return message;
+}
+
+SingleInstance::Role SingleInstance::start(const Message &message, QString *error)
+{
+    // Two launches at the same moment must not both decide to be the instance: the decision is made
+    // under a lock file (a lock left by a crashed process is taken over).
+    QLockFile lock(m_serverName + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000))
+        Diagnostics::print(QStringLiteral("Lumoret: could not lock %1; going on without it").arg(lock.fileName()));
+
+    QLocalSocket probe;
+    probe.connectToServer(m_serverName);
+    if (probe.waitForConnected(connectTimeoutMs)) {
+        probe.abort();
+        return forward(message, error) ? Role::Forwarded : Role::Failed;
+    }
+
+    // Nobody answers: a socket file left by a crashed instance would block listen().
+    QLocalServer::removeServer(m_serverName);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(MaxConnections);
+    if (!m_server->listen(m_serverName)) {
+        Diagnostics::print(QStringLiteral("Lumoret: later launches can't reach this one: ") + m_server->errorString());
+        return Role::Primary;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return Role::Primary;
+}
+
+bool SingleInstance::forward(const Message &message, QString *error)
+{
+    const QByteArray framed = frame(message);
+    if (framed.size() - 4 > qsizetype(MaxMessageSize)) {
+        if (error)
+            *error = QStringLiteral("the arguments are too long to hand over");
+        return false;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(connectTimeoutMs)) {
+        if (error)
+            *error = socket.errorString();
+        return false;
+    }
+    socket.write(framed);
+    QByteArray answer;
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(answerTimeoutMs))
+            break;
+    }
+    while (answer.size() < ack.size() && socket.waitForReadyRead(answerTimeoutMs))
+        answer += socket.read(ack.size() - answer.size());
+    if (answer != ack) {
+        if (error)
+            *error = QStringLiteral("the running Lumoret did not answer");
+        return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (m_connections >= MaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        serve(socket);
+    }
+}
+
+void SingleInstance::serve(QLocalSocket *socket)
+{
+    struct State
+    {
+        QByteArray buffer;
+        bool done = false;
+    };
+    ++m_connections;
+    auto state = std::make_shared<State>();
+    auto *timer = new QTimer(socket);
+    timer->setSingleShot(true);
+
+    // Runs once per connection, whichever way it ends.
+    auto finish = [this, state](const QString &problem) {
+        if (state->done)
+            return;
+        state->done = true;
+        state->buffer.clear();
+        --m_connections;
+        if (!problem.isEmpty())
+            Diagnostics::print(QStringLiteral("Lumoret: ignored a message from another launch: ") + problem);
+    };
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QObject::destroyed, this, [finish] { finish(QStringLiteral("the connection closed early")); });
+    connect(timer, &QTimer::timeout, socket, [socket, finish] {
+        finish(QStringLiteral("it did not arrive in time"));
+        socket->abort();
+    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, state, timer, finish] {
+        if (state->done) {
+            socket->readAll();
+            return;
+        }
+        QByteArray &buffer = state->buffer;
+        // Never read more than the header and the announced payload.
+        if (buffer.size() < 4)
+            buffer += socket->read(4 - buffer.size());
+        if (buffer.size() < 4)
+            return;
+        const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+        if (length == 0 || length > MaxMessageSize) {
+            finish(QStringLiteral("a message of %1 bytes").arg(length));
+            socket->abort();
+            return;
+        }
+        const qsizetype wanted = 4 + qsizetype(length);
+        buffer += socket->read(wanted - buffer.size());
+        if (buffer.size() < wanted)
+            return;
+        QString why;
+        const std::optional<Message> message = decode(buffer.mid(4), &why);
+        if (!message) {
+            finish(why);
+            socket->abort();
+            return;
+        }
+        finish({});
+        timer->stop();
+        socket->write(ack);
+        socket->disconnectFromServer();
+        emit messageReceived(*message);
+    });
+    timer->start(ReceiveTimeoutMs);
+    if (socket->bytesAvailable() > 0)
+        emit socket->readyRead();
+}

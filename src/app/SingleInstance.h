@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One Lumoret process per user. The first launch listens on a local socket; a later launch hands its
+// arguments (and working directory) to it and exits. Each connection carries one message: a 4-byte
+// big-endian length, then that many bytes of JSON {"cwd": text, "args": [text]}; the receiver answers
+// "OK" once it has taken the message.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint32 MaxMessageSize = 64 * 1024;
+    static constexpr int MaxConnections = 8;
+    static constexpr int ReceiveTimeoutMs = 5000;
+
+    struct Message
+    {
+        QStringList arguments; // without the program name
+        QString workingDirectory;
+
+        bool operator==(const Message &other) const = default;
+    };
+
+    // "lumoret-<uid>" in the user's runtime folder (mode 0700).
+    static QString defaultServerName();
+
+    explicit SingleInstance(const QString &serverName, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    enum class Role {
+        Primary,   // this process is the instance; messages arrive through messageReceived
+        Forwarded, // a running instance took the message; this process should exit
+        Failed     // a running instance exists but did not take the message (see error)
+    };
+    Role start(const Message &message, QString *error = nullptr);
+
+    bool isListening() const;
+    QString serverName() const { return m_serverName; }
+
+    static QByteArray frame(const Message &message);
+    static std::optional<Message> decode(const QByteArray &payload, QString *why = nullptr);
+
+signals:
+    void messageReceived(const SingleInstance::Message &message);
+
+private:
+    bool forward(const Message &message, QString *error);
+    void accept();
+    void serve(QLocalSocket *socket);
+
+    QString m_serverName;
+    QLocalServer *m_server = nullptr;
+    int m_connections = 0;
+};

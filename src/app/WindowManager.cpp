@@ -1,0 +1,202 @@
+#include "WindowManager.h"
+
+#include "AppStartup.h"
+#include "Diagnostics.h"
+#include "LibraryStorage.h"
+#include "RecentQuizzesStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickWindow>
+
+namespace {
+WindowManager *current = nullptr;
+}
+
+WindowManager::WindowManager(QObject *parent) : QObject(parent), m_engine(new QQmlApplicationEngine(this))
+{
+    current = this;
+}
+
+WindowManager::~WindowManager()
+{
+    if (current == this)
+        current = nullptr;
+    // Windows go before the engine that made them.
+    for (const QPointer<QQuickWindow> &window : std::as_const(m_quizWindows))
+        delete window.data();
+    delete m_settings.data();
+    delete m_debug.data();
+    delete m_engine;
+}
+
+WindowManager *WindowManager::instance()
+{
+    return current;
+}
+
+QUrl WindowManager::quizWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Lumoret/qml/placeholders/QuizWindow.qml"));
+}
+
+QUrl WindowManager::settingsWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Lumoret/qml/placeholders/SettingsWindow.qml"));
+}
+
+QUrl WindowManager::debugWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Lumoret/qml/placeholders/DebugWindow.qml"));
+}
+
+bool WindowManager::showMainWindow()
+{
+    if (m_main) {
+        raise(m_main);
+        return true;
+    }
+    m_engine->load(AppStartup::mainWindowUrl());
+    const QList<QObject *> roots = m_engine->rootObjects();
+    m_main = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.last());
+    if (!m_main)
+        return false;
+    m_ownMinimum.insert(m_main, m_main->minimumSize());
+    setMinimumWindowSize(MinimumWidth, MinimumHeight);
+    return true;
+}
+
+QQuickWindow *WindowManager::create(const QUrl &url, const QVariantMap &properties)
+{
+    QQmlComponent component(m_engine, url);
+    QObject *object = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if (!window) {
+        delete object;
+        Diagnostics::print(QStringLiteral("Lumoret: a window could not be created: ") + component.errorString().trimmed());
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    track(window);
+    return window;
+}
+
+void WindowManager::track(QQuickWindow *window)
+{
+    m_ownMinimum.insert(window, window->minimumSize());
+    if (m_appMinimum.isValid())
+        window->setMinimumSize(window->minimumSize().expandedTo(m_appMinimum));
+    // A closed window is gone for good, with everything it created; opening the file again makes a new one.
+    connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+        if (visible)
+            return;
+        m_ownMinimum.remove(window);
+        for (auto it = m_quizWindows.begin(); it != m_quizWindows.end();) {
+            it = it.value() == window ? m_quizWindows.erase(it) : std::next(it);
+        }
+        window->deleteLater();
+    });
+}
+
+void WindowManager::raise(QQuickWindow *window)
+{
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+bool WindowManager::openWindow(const QString &id, const QString &value)
+{
+    if (id == u"quiz")
+        return openQuiz(value);
+    if (id == u"settings")
+        return openSettings();
+    if (id == u"dme")
+        return openDebug();
+    return false;
+}
+
+QString WindowManager::windowKey(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString WindowManager::displayName(const QString &path)
+{
+    QString name = LibraryStorage::deletingPathExtension(QFileInfo(path).fileName());
+    if (name.endsWith(QChar(0x3164))) {
+        name.chop(1);
+        name = name.trimmed();
+    }
+    return name;
+}
+
+bool WindowManager::openQuiz(const QString &path)
+{
+    // A quiz window without a file shows nothing, so none is made.
+    if (path.isEmpty())
+        return false;
+    const QString key = windowKey(path);
+    if (QQuickWindow *window = m_quizWindows.value(key)) {
+        Diagnostics::print(QStringLiteral("Lumoret: showing ") + key);
+        raise(window);
+        return true;
+    }
+    const QString name = displayName(key);
+    QQuickWindow *window = create(quizWindowUrl(), {{QStringLiteral("filePath"), key}, {QStringLiteral("displayName"), name}});
+    if (!window)
+        return false;
+    m_quizWindows.insert(key, window);
+    Diagnostics::print(QStringLiteral("Lumoret: opening ") + key);
+    raise(window);
+    setMinimumWindowSize(MinimumWidth, MinimumHeight);
+    // The window's first showing opens its file, which makes it the newest recent quiz.
+    RecentQuizzesStore::shared().add(name, QFileInfo(key).fileName());
+    emit quizWindowOpened(key);
+    return true;
+}
+
+bool WindowManager::openSettings()
+{
+    if (!m_settings)
+        m_settings = create(settingsWindowUrl(), {});
+    if (!m_settings)
+        return false;
+    raise(m_settings);
+    return true;
+}
+
+bool WindowManager::openDebug()
+{
+    if (!m_debug)
+        m_debug = create(debugWindowUrl(), {});
+    if (!m_debug)
+        return false;
+    raise(m_debug);
+    return true;
+}
+
+void WindowManager::raiseMainWindow()
+{
+    if (m_main)
+        raise(m_main);
+}
+
+QQuickWindow *WindowManager::quizWindow(const QString &path) const
+{
+    return m_quizWindows.value(windowKey(path));
+}
+
+int WindowManager::quizWindowCount() const
+{
+    return int(m_quizWindows.size());
+}
+
+void WindowManager::setMinimumWindowSize(int width, int height)
+{
+    m_appMinimum = QSize(width, height);
+    for (auto it = m_ownMinimum.cbegin(); it != m_ownMinimum.cend(); ++it)
+        it.key()->setMinimumSize(it.value().expandedTo(m_appMinimum));
+}

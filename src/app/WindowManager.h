@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+
+class QQmlApplicationEngine;
+#include <QQuickWindow>
+
+// All windows of the process, made by one QML engine: the main window, one "quiz" window per file
+// (raised when that file's window is already open), and the single "settings" and "dme" windows.
+class WindowManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MinimumWidth = 640;
+    static constexpr int MinimumHeight = 520;
+
+    explicit WindowManager(QObject *parent = nullptr);
+    ~WindowManager() override;
+
+    // The manager of this process, for QML; null before one exists.
+    static WindowManager *instance();
+
+    QQmlApplicationEngine &engine() { return *m_engine; }
+
+    static QUrl quizWindowUrl();
+    static QUrl settingsWindowUrl();
+    static QUrl debugWindowUrl();
+
+    // Loads the main window. False when it could not be created.
+    bool showMainWindow();
+
+    // Opens a window by identifier: "quiz" with a file path as value, "settings", "dme".
+    Q_INVOKABLE bool openWindow(const QString &id, const QString &value = QString());
+    Q_INVOKABLE bool openQuiz(const QString &path);
+    Q_INVOKABLE bool openSettings();
+    Q_INVOKABLE bool openDebug();
+    // Brings the main window forward.
+    Q_INVOKABLE void raiseMainWindow();
+
+    QQuickWindow *mainWindow() const { return m_main; }
+    QQuickWindow *quizWindow(const QString &path) const;
+    QQuickWindow *settingsWindow() const { return m_settings; }
+    QQuickWindow *debugWindow() const { return m_debug; }
+    int quizWindowCount() const;
+
+    // Every open window refuses to shrink below this size (never below its own content's minimum).
+    void setMinimumWindowSize(int width, int height);
+
+    // The quiz window's title: the file name without its extension; a trailing U+3164 is dropped and
+    // the rest trimmed.
+    static QString displayName(const QString &path);
+    static QString windowKey(const QString &path);
+
+signals:
+    void quizWindowOpened(const QString &path);
+
+private:
+    QQuickWindow *create(const QUrl &url, const QVariantMap &properties);
+    void track(QQuickWindow *window);
+    void raise(QQuickWindow *window);
+
+    QQmlApplicationEngine *m_engine;
+    QPointer<QQuickWindow> m_main;
+    QPointer<QQuickWindow> m_settings;
+    QPointer<QQuickWindow> m_debug;
+    QHash<QString, QPointer<QQuickWindow>> m_quizWindows;
+    QHash<QQuickWindow *, QSize> m_ownMinimum;
+    QSize m_appMinimum;
+};

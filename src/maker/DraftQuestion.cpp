@@ -1,0 +1,117 @@
+#include "DraftQuestion.h"
+
+#include "SeededShuffle.h"
+#include "TextOrder.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace {
+
+QString trimmed(const QString &text) { return TextOrder::trimWhitespaceAndNewlines(text); }
+bool filled(const QString &text) { return !trimmed(text).isEmpty(); }
+
+struct TypeInfo
+{
+    DraftQuestionType type;
+    const char *text;
+    const char *label;
+};
+
+constexpr TypeInfo typeTable[] = {
+    {DraftQuestionType::typed, "typed", "Typed Answer"},
+    {DraftQuestionType::twoChoice, "2choice", "Multiple Choice"},
+    {DraftQuestionType::explain, "explain", "Explanation Question"},
+    {DraftQuestionType::blank, "blank", "Fill in the Blank"},
+    {DraftQuestionType::html, "html", "HTML Code"},
+};
+
+const TypeInfo &info(DraftQuestionType type)
+{
+    for (const TypeInfo &entry : typeTable) {
+        if (entry.type == type)
+            return entry;
+    }
+    return typeTable[0];
+}
+
+} // namespace
+
+namespace DraftQuestionTypes {
+
+QList<DraftQuestionType> all()
+{
+    QList<DraftQuestionType> list;
+    for (const TypeInfo &entry : typeTable)
+        list.append(entry.type);
+    return list;
+}
+
+QString text(DraftQuestionType type) { return QString::fromLatin1(info(type).text); }
+
+std::optional<DraftQuestionType> fromText(const QString &text)
+{
+    for (const TypeInfo &entry : typeTable) {
+        if (text == QLatin1String(entry.text))
+            return entry.type;
+    }
+    return std::nullopt;
+}
+
+QString label(DraftQuestionType type) { return QString::fromLatin1(info(type).label); }
+
+} // namespace DraftQuestionTypes
+
+DraftQuestion DraftQuestion::create()
+{
+    DraftQuestion draft;
+    draft.id = QUuid::createUuid();
+    draft.shuffleSeed = QRandomGenerator::system()->generate64();
+    return draft;
+}
+
+ShuffledOptions DraftQuestion::shuffledOptions() const
+{
+    const QString correct = trimmed(correctAnswer);
+    QStringList options{correct};
+    for (const QString &piece : wrongAnswers.split(u',', Qt::SkipEmptyParts)) {
+        const QString option = trimmed(piece);
+        if (!option.isEmpty())
+            options.append(option);
+    }
+    ShuffledOptions result;
+    result.options = SeededShuffle::shuffled(options, shuffleSeed);
+    result.correctIndex = std::max<qsizetype>(0, result.options.indexOf(correct));
+    return result;
+}
+
+bool DraftQuestion::isComplete() const
+{
+    switch (type) {
+    case DraftQuestionType::blank:
+        return filled(blankStart) && filled(blankAnswer);
+    case DraftQuestionType::typed:
+        return filled(prompt) && filled(typedAnswer);
+    case DraftQuestionType::twoChoice:
+        return filled(prompt) && filled(correctAnswer) && filled(wrongAnswers);
+    case DraftQuestionType::explain:
+        return filled(prompt) && filled(explanationAnswer);
+    case DraftQuestionType::html:
+        return filled(prompt) && filled(htmlReference);
+    }
+    return false;
+}
+
+bool canSave(const QString &title, const QList<DraftQuestion> &drafts)
+{
+    if (!filled(title) || drafts.isEmpty())
+        return false;
+    return std::all_of(drafts.begin(), drafts.end(), [](const DraftQuestion &d) { return d.isComplete(); });
+}
+
+QString displayTitle(const QString &title)
+{
+    const QString t = trimmed(title);
+    return t.isEmpty() ? QStringLiteral("Untitled Quiz") : t;
+}

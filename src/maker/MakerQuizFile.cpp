@@ -1,0 +1,342 @@
+#include "MakerQuizFile.h"
+
+#include "Json.h"
+#include "LibraryStorage.h"
+#include "SafeFileName.h"
+#include "TextOrder.h"
+#include "WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QString trimmed(const QString &text) { return TextOrder::trimWhitespaceAndNewlines(text); }
+
+QString first(const std::optional<QStringList> &list)
+{
+    return list && !list->isEmpty() ? list->first() : QString();
+}
+
+DraftQuestionType kindOf(const QStringList &type)
+{
+    if (type.contains(u"blank"))
+        return DraftQuestionType::blank;
+    if (type.contains(u"html"))
+        return DraftQuestionType::html;
+    if (type.contains(u"explain"))
+        return DraftQuestionType::explain;
+    if (type.contains(u"typed"))
+        return DraftQuestionType::typed;
+    return DraftQuestionType::twoChoice;
+}
+
+// The texts a question fills in, as they stand in the file (no trimming, first entries only).
+void fillFrom(DraftQuestion &draft, const QString &key, const ExportQuestion &q)
+{
+    draft.prompt = q.prompts.isEmpty() ? key : q.prompts.first();
+    draft.media = q.media;
+    draft.group = q.group.value_or(QString());
+    draft.type = kindOf(q.type);
+    switch (draft.type) {
+    case DraftQuestionType::blank:
+        draft.blankStart = first(q.start);
+        draft.blankAnswer = first(q.blank);
+        draft.blankEnd = first(q.end);
+        break;
+    case DraftQuestionType::html:
+        draft.htmlReference = first(q.refrence);
+        break;
+    case DraftQuestionType::explain:
+        draft.explanationAnswer = first(q.answers);
+        break;
+    case DraftQuestionType::typed:
+        draft.typedAnswer = first(q.answers);
+        break;
+    case DraftQuestionType::twoChoice:
+        draft.correctAnswer = first(q.checkanswers);
+        draft.wrongAnswers = first(q.wronganswers);
+        break;
+    }
+}
+
+// One trimmed entry, plus the loaded list's further entries while the shown value is still the loaded one.
+QStringList entry(const QString &value, const QString *loadedValue, const std::optional<QStringList> &loaded)
+{
+    QStringList list{trimmed(value)};
+    if (loadedValue && loaded && loaded->size() > 1 && value == *loadedValue)
+        list += loaded->mid(1);
+    return list;
+}
+
+QString invalidQuiz(const QString &description)
+{
+    return QStringLiteral("That file doesn't look like a valid quiz: ") + description;
+}
+
+} // namespace
+
+namespace MakerQuizFile {
+
+QString questionKey(const DraftQuestion &draft)
+{
+    const QString key = draft.type == DraftQuestionType::blank
+        ? trimmed(trimmed(draft.blankStart) + QStringLiteral(" ____ ") + trimmed(draft.blankEnd))
+        : trimmed(draft.prompt);
+    return key.isEmpty() ? QStringLiteral("Question") : key;
+}
+
+ExportQuestion baseExportQuestion(const DraftQuestion &draft)
+{
+    // A loaded question keeps what the editor can't show only while its kind is the one it was loaded as.
+    std::optional<DraftQuestion> was;
+    const Question *src = nullptr;
+    if (draft.source && kindOf(draft.source->question.type) == draft.type) {
+        was.emplace();
+        fillFrom(*was, draft.source->key, draft.source->question);
+        src = &draft.source->question;
+    }
+    auto keep = [&](const QString &value, QString DraftQuestion::*field,
+                    std::optional<QStringList> Question::*member) {
+        return entry(value, was ? &((*was).*field) : nullptr, src ? src->*member : std::nullopt);
+    };
+    auto keepPrompt = [&] {
+        std::optional<QStringList> prompts;
+        if (src)
+            prompts = src->prompts;
+        return entry(draft.prompt, was ? &was->prompt : nullptr, prompts);
+    };
+
+    ExportQuestion q;
+    q.type = src ? src->type : QStringList{DraftQuestionTypes::text(draft.type)};
+    switch (draft.type) {
+    case DraftQuestionType::typed:
+        q.prompts = keepPrompt();
+        q.answers = keep(draft.typedAnswer, &DraftQuestion::typedAnswer, &Question::answers);
+        break;
+    case DraftQuestionType::twoChoice:
+        q.prompts = keepPrompt();
+        q.checkanswers = keep(draft.correctAnswer, &DraftQuestion::correctAnswer, &Question::checkanswers);
+        q.wronganswers = keep(draft.wrongAnswers, &DraftQuestion::wrongAnswers, &Question::wronganswers);
+        break;
+    case DraftQuestionType::explain:
+        q.prompts = keepPrompt();
+        q.answers = keep(draft.explanationAnswer, &DraftQuestion::explanationAnswer, &Question::answers);
+        break;
+    case DraftQuestionType::blank:
+        q.prompts = QStringList();
+        q.answers = QStringList();
+        q.checkanswers = QStringList();
+        q.wronganswers = QStringList();
+        q.start = keep(draft.blankStart, &DraftQuestion::blankStart, &Question::start);
+        q.blank = keep(draft.blankAnswer, &DraftQuestion::blankAnswer, &Question::blank);
+        q.end = keep(draft.blankEnd, &DraftQuestion::blankEnd, &Question::end);
+        break;
+    case DraftQuestionType::html:
+        q.prompts = keepPrompt();
+        q.refrence = keep(draft.htmlReference, &DraftQuestion::htmlReference, &Question::refrence);
+        break;
+    }
+    return q;
+}
+
+ExportQuestion exportQuestion(const DraftQuestion &draft, qint64 index)
+{
+    ExportQuestion q = baseExportQuestion(draft);
+    q.media = draft.media;
+    const QString group = trimmed(draft.group);
+    if (!group.isEmpty())
+        q.group = group;
+    q.order = index;
+    return q;
+}
+
+ExportQuizData exportData(const QString &title, const QList<DraftQuestion> &drafts)
+{
+    ExportQuizData data;
+    data.title = trimmed(title);
+    QSet<QString> taken;
+    for (qsizetype i = 0; i < drafts.size(); ++i) {
+        const QString base = questionKey(drafts.at(i));
+        QString candidate = base;
+        for (qint64 n = 2; taken.contains(candidate); ++n)
+            candidate = base + QStringLiteral(" (") + QString::number(n) + u')';
+        taken.insert(candidate);
+        data.questions.append({candidate, exportQuestion(drafts.at(i), i)});
+    }
+    return data;
+}
+
+Json::Value toJson(const ExportQuizData &data)
+{
+    Json::Value questions = Json::Value::object();
+    for (const auto &[key, question] : data.questions)
+        questions.insert(key, QuizDocument::toJson(question));
+    Json::Value v = Json::Value::object();
+    v.insert(QStringLiteral("title"), data.title);
+    v.insert(QStringLiteral("questions"), std::move(questions));
+    return v;
+}
+
+QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &drafts)
+{
+    // Only texts and integers: serialising cannot fail.
+    return toJson(exportData(title, drafts)).pretty().value_or(QByteArray());
+}
+
+std::optional<ImportQuizData> decode(const QByteArray &bytes, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    QString parseError;
+    const auto root = Json::parseObject(bytes, &parseError);
+    if (!root)
+        return fail(parseError);
+    Json::Reader r(*root);
+    ImportQuizData data;
+    data.title = r.optionalString(QStringLiteral("title"));
+    if (!r.ok())
+        return fail(r.error());
+    const auto decoded = QuizDocument::decode(bytes);
+    if (const auto *e = std::get_if<QuizError>(&decoded))
+        return fail(e->description());
+    const LumoretData &quiz = std::get<LumoretData>(decoded);
+    for (auto it = quiz.questions.begin(); it != quiz.questions.end(); ++it)
+        data.questions.append({it.key(), it.value()});
+    return data;
+}
+
+void sortImportedQuestions(QList<ExportEntry> &questions)
+{
+    static constexpr qint64 last = std::numeric_limits<qint64>::max();
+    std::stable_sort(questions.begin(), questions.end(), [](const ExportEntry &a, const ExportEntry &b) {
+        const qint64 oa = a.second.order.value_or(last);
+        const qint64 ob = b.second.order.value_or(last);
+        if (oa != ob)
+            return oa < ob;
+        return TextOrder::plainLess(a.first, b.first);
+    });
+}
+
+DraftQuestion draftFromQuestion(const QString &key, const ExportQuestion &question)
+{
+    DraftQuestion draft = DraftQuestion::create();
+    fillFrom(draft, key, question);
+    ExportQuestion kept = question;
+    kept.bun.reset(); // names an image of a bundle folder, which a single file doesn't have
+    draft.source = DraftSource{key, kept};
+    return draft;
+}
+
+QString saveFolder() { return LibraryRoot::root(); }
+
+QString savedMessage(const QString &fileName)
+{
+    return QStringLiteral("Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
+}
+
+SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, const QString &folder)
+{
+    SaveResult result;
+    if (!canSave(title, drafts))
+        return result;
+    const QString target = folder.isEmpty() ? saveFolder() : folder;
+    QDir().mkpath(target);
+    QString error;
+    const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
+                                                 QString::fromLatin1(Extension), encodedQuizData(title, drafts), &error);
+    if (!path) {
+        result.status = SaveResult::Status::Failed;
+        result.errorMessage = QStringLiteral("Could not save quiz: ") + error;
+        return result;
+    }
+    result.status = SaveResult::Status::Saved;
+    result.path = *path;
+    result.fileName = QFileInfo(*path).fileName();
+    return result;
+}
+
+LoadResult loadQuiz(const QString &path)
+{
+    LoadResult result;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        result.errorMessage = invalidQuiz(QStringLiteral("It is a folder, not a file."));
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.errorMessage = invalidQuiz(file.errorString());
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.errorMessage = invalidQuiz(file.errorString());
+        return result;
+    }
+    QString error;
+    auto data = decode(bytes, &error);
+    if (!data) {
+        result.errorMessage = invalidQuiz(error);
+        return result;
+    }
+    const QString title = data->title ? trimmed(*data->title) : QString();
+    result.title = title.isEmpty() ? LibraryStorage::deletingPathExtension(info.fileName()) : title;
+    sortImportedQuestions(data->questions);
+    for (const auto &[key, question] : std::as_const(data->questions))
+        result.drafts.append(draftFromQuestion(key, question));
+    result.ok = true;
+    return result;
+}
+
+QString shareFolder()
+{
+    const QString root = WorkFolder::root();
+    if (root.isEmpty())
+        return QString();
+    const QString folder = root + QStringLiteral("/Shared");
+    QDir().mkdir(folder);
+    const QFileInfo info(folder);
+    return info.isDir() && !info.isSymLink() ? folder : QString();
+}
+
+bool writeReplacing(const QString &folder, const QString &name, const QByteArray &data, QString *error)
+{
+    if (folder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("There is no private folder for shared files.");
+        return false;
+    }
+    QSaveFile file(folder + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts)
+{
+    ShareResult result;
+    const QString name = SafeFileName::fromTitle(displayTitle(title), SafeFileName::Target::Library)
+        + u'.' + QString::fromLatin1(Extension);
+    const QString folder = shareFolder();
+    QString error;
+    if (!writeReplacing(folder, name, encodedQuizData(title, drafts), &error)) {
+        result.errorMessage = QStringLiteral("Could not create the quiz file: ") + error;
+        return result;
+    }
+    result.path = folder + u'/' + name;
+    return result;
+}
+
+} // namespace MakerQuizFile

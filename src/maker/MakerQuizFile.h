@@ -1,0 +1,110 @@
+#pragma once
+
+#include "DraftQuestion.h"
+#include "QuizDocument.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+// The quiz maker's file ("lumoretn"): one pretty-printed JSON object with "title" and "questions". It is
+// an ordinary member of the quiz file family, so a question is the library's own record; the maker never
+// writes "bun".
+using ExportQuestion = Question;
+using ExportEntry = std::pair<QString, ExportQuestion>;
+
+// What the writer produces. Questions keep the editor's order (JSON readers go by key anyway).
+struct ExportQuizData
+{
+    QString title;
+    QList<ExportEntry> questions;
+};
+
+// What the reader accepts: "title" is optional, "questions" required, other members ignored.
+struct ImportQuizData
+{
+    std::optional<QString> title;
+    QList<ExportEntry> questions;
+};
+
+namespace MakerQuizFile {
+
+inline constexpr const char *Extension = "lumoretn";
+
+// The dictionary key of a draft before de-duplication: the trimmed prompt, or for a fill-in-the-blank
+// "start ____ end" trimmed; "Question" when that is empty.
+QString questionKey(const DraftQuestion &draft);
+
+// "type", "prompts" and the answer lists of the draft's kind, every text trimmed. A loaded draft whose
+// kind and shown texts are unchanged gets back what the editor could not show.
+ExportQuestion baseExportQuestion(const DraftQuestion &draft);
+// The base question plus "media", "group" (when not blank) and "order" = index.
+ExportQuestion exportQuestion(const DraftQuestion &draft, qint64 index);
+// Keys de-duplicated in list order: "Capital?", "Capital? (2)", ...
+ExportQuizData exportData(const QString &title, const QList<DraftQuestion> &drafts);
+Json::Value toJson(const ExportQuizData &data);
+// The file's bytes (pretty JSON); the same bytes are saved and shared.
+QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &drafts);
+
+// Strict decoding: not JSON, no "questions", a question without "type" or "prompts", or any member of
+// the wrong type fails the whole file. The error text names what was wrong.
+std::optional<ImportQuizData> decode(const QByteArray &bytes, QString *error = nullptr);
+
+// Stable, ascending by "order" (missing counts as the largest integer), ties by key in plain order.
+void sortImportedQuestions(QList<ExportEntry> &questions);
+
+// A fresh draft (new id and seed) from one question; the kind follows "type" by the words "blank",
+// "html", "explain", "typed" in that order, anything else is multiple choice.
+DraftQuestion draftFromQuestion(const QString &key, const ExportQuestion &question);
+
+// Where the maker saves: the library root.
+QString saveFolder();
+
+// "Saved as <name>. You'll find it in your Library."
+QString savedMessage(const QString &fileName);
+
+struct SaveResult
+{
+    enum class Status { Saved, NotReady, Failed };
+    Status status = Status::NotReady;
+    QString fileName;     // Saved: the name chosen
+    QString path;         // Saved: where it went
+    QString errorMessage; // Failed: "Could not save quiz: ..."
+
+    bool saved() const { return status == Status::Saved; }
+};
+
+// Saves into folder (the library root unless given) under a name made from the trimmed title, adding
+// " 2", " 3"... rather than replacing a file. Nothing is written unless canSave holds.
+SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts,
+                    const QString &folder = QString());
+
+struct LoadResult
+{
+    bool ok = false;
+    QString title;
+    QList<DraftQuestion> drafts;
+    QString errorMessage; // "That file doesn't look like a valid quiz: ..."
+};
+
+// Reads a maker file (or any quiz JSON) into a title and drafts. On failure nothing is built.
+LoadResult loadQuiz(const QString &path);
+
+// The private folder that shared copies and exported PDFs are written to; created on demand. Empty when
+// it can't be made.
+QString shareFolder();
+
+struct ShareResult
+{
+    std::optional<QString> path;
+    QString errorMessage; // "Could not create the quiz file: ..."
+};
+
+// Writes the quiz as "<safe display title>.lumoretn" into the share folder, replacing an earlier copy.
+ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts);
+
+// Writes data to folder/name through QSaveFile (never half a file), replacing what was there.
+bool writeReplacing(const QString &folder, const QString &name, const QByteArray &data, QString *error = nullptr);
+
+} // namespace MakerQuizFile

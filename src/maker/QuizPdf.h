@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DraftQuestion.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Printable quiz sheets and answer keys on US Letter pages.
+
+enum class PDFExportKind { quiz, answerKey, quizAndAnswerKey };
+
+namespace QuizPdf {
+
+// "Quiz", "Answer Key", "Quiz + Answer Key": the end of the file name.
+QString suffix(PDFExportKind kind);
+
+// Option letters: "A" .. "Z", then "AA", "AB", ... so a long option list never repeats a letter.
+QString optionLetter(qsizetype index);
+
+// The text of each section (quiz sheet, then answer key, as the kind asks), as printed.
+QStringList sectionTexts(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind);
+
+// The PDF document; each section starts on a page of its own. Empty when it could not be made.
+QByteArray render(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind);
+
+// "<safe title> - <suffix>", the title being the display title (trimmed, "Untitled Quiz" when blank).
+QString baseFileName(const QString &title, PDFExportKind kind);
+
+// Writes baseName + ".pdf" into folder (the private share folder unless given), replacing an earlier
+// file of that name. The path, or nothing when the PDF could not be made or written.
+std::optional<QString> makePDF(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind,
+                               const QString &baseName, const QString &folder = QString());
+
+struct ExportResult
+{
+    std::optional<QString> path;
+    QString errorMessage; // "Could not create the PDF."
+};
+
+// The editor's export: the display title on the page and in the file name.
+ExportResult exportPDF(const QString &quizTitle, const QList<DraftQuestion> &drafts, PDFExportKind kind);
+
+} // namespace QuizPdf

@@ -1,0 +1,136 @@
+#include "AnswerKey.h"
+
+#include "LanguageModel.h"
+#include "LumoretViewModel.h"
+#include "PlayerTexts.h"
+#include "SafeFileName.h"
+#include "WorkFolder.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QUrl>
+
+AnswerKey::AnswerKey(QObject *parent) : QObject(parent) {}
+
+AnswerKey::~AnswerKey()
+{
+    if (!m_workFolder.isEmpty())
+        WorkFolder::removeFolder(m_workFolder);
+}
+
+void AnswerKey::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void AnswerKey::setQuestions(const PlayList &questions)
+{
+    m_questions = questions;
+    emit changed();
+}
+
+void AnswerKey::loadFrom(LumoretViewModel *vm)
+{
+    if (!vm)
+        return;
+    m_title = PlayerTexts::quizTitle(vm->selectedFile());
+    setQuestions(vm->data() ? playOrder(*vm->data()) : PlayList());
+}
+
+QVariantList AnswerKey::rows() const
+{
+    QVariantList list;
+    const bool modelAvailable = LanguageModel::shared().isAvailable();
+    int number = 1;
+    for (const QuestionEntry &entry : m_questions) {
+        const Question &q = entry.second;
+        list.append(QVariantMap{
+            {QStringLiteral("number"), number++},
+            {QStringLiteral("question"), PlayerTexts::teacherQuestionText(q)},
+            {QStringLiteral("answer"), PlayerTexts::teacherAnswerText(q)},
+            {QStringLiteral("isCode"), q.type.contains(QStringLiteral("html"))},
+            {QStringLiteral("graderLogic"), PlayerTexts::graderInstructions(q, modelAvailable).value_or(QString())},
+        });
+    }
+    return list;
+}
+
+QString AnswerKey::exportText(const QString &title, const PlayList &questions)
+{
+    QString text = title + QStringLiteral(" — Answer Key\n\n");
+    int i = 1;
+    for (const QuestionEntry &entry : questions) {
+        text += QString::number(i++) + QStringLiteral(". ") + entry.first + QLatin1Char('\n');
+        text += QStringLiteral("   Q: ") + PlayerTexts::teacherQuestionText(entry.second) + QLatin1Char('\n');
+        text += QStringLiteral("   A: ") + PlayerTexts::teacherAnswerText(entry.second) + QStringLiteral("\n\n");
+    }
+    return text;
+}
+
+void AnswerKey::setExport(const QString &path, const QString &error)
+{
+    m_exportPath = path;
+    m_exportError = error;
+    emit exportChanged();
+}
+
+bool AnswerKey::exportAnswerKey()
+{
+    // The title may hold "/" or "..": it names the file only after the unsafe characters are replaced,
+    // and the file lands in a private folder, not a shared temporary one.
+    if (m_workFolder.isEmpty()) {
+        QString error;
+        m_workFolder = WorkFolder::create(QStringLiteral("AnswerKey-"), &error);
+        if (m_workFolder.isEmpty()) {
+            setExport(QString(), tr("Could not export the answer key: %1").arg(error));
+            return false;
+        }
+    }
+    const QString name = SafeFileName::fromTitle(m_title) + QStringLiteral(" Answer Key.txt");
+    const QString path = QDir(m_workFolder).filePath(name);
+    QSaveFile file(path);
+    const QByteArray bytes = exportText(m_title, m_questions).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        setExport(QString(), tr("Could not export the answer key: %1").arg(file.errorString()));
+        return false;
+    }
+    setExport(path, QString());
+    return true;
+}
+
+void AnswerKey::clearExport() { setExport(QString(), QString()); }
+
+bool AnswerKey::saveCopy(const QUrl &destination)
+{
+    if (m_exportPath.isEmpty() || !destination.isLocalFile())
+        return false;
+    QFile source(m_exportPath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        setExport(m_exportPath, tr("Could not save a copy: %1").arg(source.errorString()));
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(destination.toLocalFile());
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+        setExport(m_exportPath, tr("Could not save a copy: %1").arg(target.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void AnswerKey::copyPath() const
+{
+    if (!m_exportPath.isEmpty() && QGuiApplication::clipboard())
+        QGuiApplication::clipboard()->setText(m_exportPath);
+}
+
+QUrl AnswerKey::exportFolderUrl() const
+{
+    return m_workFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_workFolder);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "QuizDocument.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class LumoretViewModel;
+
+// The teacher's answer key of one quiz: its rows and the plain-text export.
+class AnswerKey : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QString exportPath READ exportPath NOTIFY exportChanged)
+    Q_PROPERTY(QString exportError READ exportError NOTIFY exportChanged)
+
+public:
+    explicit AnswerKey(QObject *parent = nullptr);
+    ~AnswerKey() override;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    const PlayList &questions() const { return m_questions; }
+    void setQuestions(const PlayList &questions);
+    // The quiz a view model has loaded, in key order, titled after its file.
+    Q_INVOKABLE void loadFrom(LumoretViewModel *vm);
+
+    // {number, question, answer, isCode, graderLogic} per question.
+    QVariantList rows() const;
+
+    static QString exportText(const QString &title, const PlayList &questions);
+    // Writes the export into a private work folder; on failure exportError says why and no path is set.
+    Q_INVOKABLE bool exportAnswerKey();
+    Q_INVOKABLE void clearExport();
+    QString exportPath() const { return m_exportPath; }
+    QString exportError() const { return m_exportError; }
+
+    // The share menu's actions on the exported file.
+    Q_INVOKABLE bool saveCopy(const QUrl &destination);
+    Q_INVOKABLE void copyPath() const;
+    Q_INVOKABLE QUrl exportFolderUrl() const;
+
+signals:
+    void changed();
+    void exportChanged();
+
+private:
+    void setExport(const QString &path, const QString &error);
+
+    QString m_title;
+    PlayList m_questions;
+    QString m_workFolder;
+    QString m_exportPath;
+    QString m_exportError;
+};

@@ -1,0 +1,141 @@
+#include "PlayerTexts.h"
+
+#include "AnswerGrading.h"
+#include "TextOrder.h"
+
+#include <QFileInfo>
+
+namespace PlayerTexts {
+
+namespace {
+
+QString first(const std::optional<QStringList> &list)
+{
+    return list ? list->value(0) : QString();
+}
+
+QString joined(const std::optional<QStringList> &list, const QString &separator)
+{
+    return list ? list->join(separator) : QString();
+}
+
+} // namespace
+
+QString displayName(const QString &path)
+{
+    QString name = path;
+    while (name.endsWith(QLatin1Char('/')) && name.size() > 1)
+        name.chop(1);
+    name = name.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    if (name.endsWith(QChar(0x3164))) {
+        name.chop(1);
+        qsizetype from = 0;
+        qsizetype to = name.size();
+        while (from < to && name.at(from) == QLatin1Char(' '))
+            ++from;
+        while (to > from && name.at(to - 1) == QLatin1Char(' '))
+            --to;
+        name = name.mid(from, to - from);
+    }
+    return name;
+}
+
+QString quizTitle(const QString &selectedFile)
+{
+    return selectedFile.isEmpty() ? QStringLiteral("Quiz") : displayName(selectedFile);
+}
+
+QString questionCount(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 question") : QStringLiteral("%1 questions").arg(n);
+}
+
+QString minuteCount(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(n);
+}
+
+QString countdown(qint64 seconds)
+{
+    const qint64 t = qMax<qint64>(0, seconds);
+    return QStringLiteral("%1:%2").arg(t / 60, 2, 10, QLatin1Char('0')).arg(t % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString displayQuestion(const QString &key, const Question *question)
+{
+    if (question) {
+        const QString prompt = question->prompts.value(0);
+        if (!TextOrder::trimWhitespaceAndNewlines(prompt).isEmpty())
+            return prompt;
+    }
+    return key;
+}
+
+QString teacherQuestionText(const Question &question)
+{
+    if (question.type.contains(QStringLiteral("blank")))
+        return first(question.start) + QStringLiteral(" ____ ") + first(question.end);
+    return question.prompts.value(0);
+}
+
+QStringList commaPieces(const QStringList &entries)
+{
+    QStringList pieces;
+    for (const QString &entry : entries) {
+        for (const QString &piece : entry.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString trimmed = TextOrder::trimWhitespaceAndNewlines(piece);
+            // A blank piece between two commas is a typing slip, not an answer.
+            if (!trimmed.isEmpty())
+                pieces.append(trimmed);
+        }
+    }
+    return pieces;
+}
+
+QString teacherAnswerText(const Question &question)
+{
+    const QStringList &type = question.type;
+    const QString slash = QStringLiteral(" / ");
+    if (type.contains(QStringLiteral("blank")))
+        return joined(question.blank, slash);
+    if (type.contains(QStringLiteral("html")))
+        return first(question.refrence);
+    if (type.contains(QStringLiteral("typed")) || type.contains(QStringLiteral("explain")))
+        return joined(question.answers, slash);
+    return commaPieces(question.checkanswers.value_or(QStringList())).join(slash);
+}
+
+QStringList teacherWrongOptions(const Question &question)
+{
+    return commaPieces(question.wronganswers.value_or(QStringList()));
+}
+
+std::optional<QString> graderInstructions(const Question &question, bool modelAvailable)
+{
+    if (!modelAvailable)
+        return std::nullopt;
+    if (question.type.contains(QStringLiteral("explain")))
+        return AnswerGrading::explainInstructions();
+    if (question.type.contains(QStringLiteral("html")))
+        return AnswerGrading::htmlInstructions();
+    return std::nullopt;
+}
+
+QString studyAnswerText(const Question &question)
+{
+    if (question.type.contains(QStringLiteral("blank")))
+        return first(question.blank);
+    if (question.type.contains(QStringLiteral("html")))
+        return first(question.refrence);
+    return first(question.checkanswers) + QLatin1Char(' ') + first(question.answers);
+}
+
+bool isBlank(const QString &text)
+{
+    return TextOrder::trimWhitespaceAndNewlines(text).isEmpty();
+}
+
+} // namespace PlayerTexts

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "QuizDocument.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The texts the player screens and the teacher views build from a question. Pure functions, so every
+// screen and the answer-key export agree on them.
+namespace PlayerTexts {
+
+// The title of a quiz file: last path component without its extension; the sample-quiz marker U+3164 at
+// the end is removed and spaces trimmed.
+QString displayName(const QString &path);
+// The title of the pre-run screens: the file's display name, or "Quiz" without a file.
+QString quizTitle(const QString &selectedFile);
+
+// "1 question", "0 questions", "12 questions".
+QString questionCount(qint64 n);
+// "1 minute", "15 minutes".
+QString minuteCount(qint64 n);
+// Countdown "%02d:%02d" of minutes and seconds; the width is a minimum (10800 s reads "180:00").
+QString countdown(qint64 seconds);
+
+// The text a review card, recap line or study card shows for a question: its first prompt, or the key
+// when the question has no prompt (keys of imported quizzes are often just "Q1").
+QString displayQuestion(const QString &key, const Question *question);
+
+// Teacher texts.
+QString teacherQuestionText(const Question &question);
+QString teacherAnswerText(const Question &question);
+QStringList teacherWrongOptions(const Question &question);
+// The instructions the on-device grader gets for this question; none for exact-match kinds or when the
+// model can't be used on this machine.
+std::optional<QString> graderInstructions(const Question &question, bool modelAvailable);
+
+// The answer text of study mode.
+QString studyAnswerText(const Question &question);
+
+// Splits entries at commas, trims each piece and drops pieces that end up empty.
+QStringList commaPieces(const QStringList &entries);
+
+// Blank for the purposes of enabling a button: nothing but white space and line breaks.
+bool isBlank(const QString &text);
+
+} // namespace PlayerTexts

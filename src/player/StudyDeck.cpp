@@ -1,0 +1,98 @@
+#include "StudyDeck.h"
+
+#include "LumoretViewModel.h"
+#include "PlayerTexts.h"
+#include "Preferences.h"
+#include "QuizFileLoader.h"
+#include "TextOrder.h"
+
+#include <QImageReader>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+const QString FlashcardsKey = QStringLiteral("studyflashcards");
+}
+
+StudyDeck::StudyDeck(QObject *parent) : QObject(parent)
+{
+    connect(&Preferences::standard(), &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key == FlashcardsKey)
+            emit flashcardsChanged();
+    });
+}
+
+void StudyDeck::setViewModel(LumoretViewModel *vm)
+{
+    if (m_vm == vm)
+        return;
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_vm = vm;
+    if (vm) {
+        m_connections << connect(vm, &LumoretViewModel::dataChanged, this, &StudyDeck::cardsChanged);
+        m_connections << connect(vm, &LumoretViewModel::bundleFolderChanged, this, &StudyDeck::cardsChanged);
+    }
+    emit viewModelChanged();
+    emit cardsChanged();
+}
+
+bool StudyDeck::hasQuiz() const { return m_vm && m_vm->data().has_value(); }
+
+PlayList StudyDeck::studySet(const QMap<QString, Question> &questions)
+{
+    PlayList set;
+    for (auto it = questions.cbegin(); it != questions.cend(); ++it) {
+        if (!it.value().type.contains(QStringLiteral("explain")))
+            set.append({it.key(), it.value()});
+    }
+    std::stable_sort(set.begin(), set.end(),
+                     [](const QuestionEntry &a, const QuestionEntry &b) { return TextOrder::plainLess(a.first, b.first); });
+    return set;
+}
+
+QVariantList StudyDeck::cards() const
+{
+    QVariantList list;
+    if (!hasQuiz())
+        return list;
+    const QString bundle = m_vm->bundleFolder();
+    for (const QuestionEntry &entry : studySet(m_vm->data()->questions)) {
+        const Question &q = entry.second;
+        QString imageUrl;
+        if (!bundle.isEmpty()) {
+            const std::optional<QString> path = QuizFileLoader::questionImagePath(bundle, q);
+            if (path && QImageReader(*path).canRead())
+                imageUrl = QUrl::fromLocalFile(*path).toString();
+        }
+        QVariantMap card{{QStringLiteral("key"), entry.first},
+                         {QStringLiteral("question"), PlayerTexts::displayQuestion(entry.first, &q)},
+                         {QStringLiteral("answer"), PlayerTexts::studyAnswerText(q)},
+                         {QStringLiteral("imageUrl"), imageUrl},
+                         {QStringLiteral("hasMedia"), q.media.has_value()}};
+        if (q.media) {
+            card.insert(QStringLiteral("media"), QVariantMap{{QStringLiteral("kind"), q.media->kind},
+                                                             {QStringLiteral("ext"), q.media->ext},
+                                                             {QStringLiteral("data"), q.media->data}});
+        }
+        list.append(card);
+    }
+    return list;
+}
+
+bool StudyDeck::flashcards() const { return Preferences::standard().boolOr(FlashcardsKey, false); }
+
+QStringList StudyDeck::flippedKeys() const
+{
+    QStringList keys(m_flipped.begin(), m_flipped.end());
+    std::sort(keys.begin(), keys.end(), TextOrder::plainLess);
+    return keys;
+}
+
+void StudyDeck::flipCard(const QString &key)
+{
+    if (!m_flipped.remove(key))
+        m_flipped.insert(key);
+    emit flippedChanged();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "QuizDocument.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class LumoretViewModel;
+
+// Study mode's cards: the loaded quiz without explanation questions, in plain key order, with the
+// answer text, picture and clip of each, and the set of cards turned to their answer face.
+class StudyDeck : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(bool hasQuiz READ hasQuiz NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(bool flashcards READ flashcards NOTIFY flashcardsChanged)
+    Q_PROPERTY(QStringList flippedKeys READ flippedKeys NOTIFY flippedChanged)
+
+public:
+    explicit StudyDeck(QObject *parent = nullptr);
+
+    LumoretViewModel *viewModel() const { return m_vm; }
+    void setViewModel(LumoretViewModel *vm);
+
+    bool hasQuiz() const;
+    // {key, question, answer, imageUrl, hasMedia, media} per card.
+    QVariantList cards() const;
+    bool flashcards() const;
+    QStringList flippedKeys() const;
+
+    Q_INVOKABLE bool isFlipped(const QString &key) const { return m_flipped.contains(key); }
+    Q_INVOKABLE void flipCard(const QString &key);
+
+    // The questions study mode shows, without "explain" ones, in plain key order.
+    static PlayList studySet(const QMap<QString, Question> &questions);
+
+signals:
+    void viewModelChanged();
+    void cardsChanged();
+    void flashcardsChanged();
+    void flippedChanged();
+
+private:
+    QPointer<LumoretViewModel> m_vm;
+    QList<QMetaObject::Connection> m_connections;
+    QSet<QString> m_flipped; // outlives quiz loads on purpose: the same key turns up turned again
+};
