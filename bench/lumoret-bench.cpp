@@ -59,7 +59,7 @@ public:
                 return false;
             }
         }
-            return true;
+        return true;
     }
 
     ~PrivateHome()

@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
-#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>

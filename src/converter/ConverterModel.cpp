@@ -1,7 +1,9 @@
 #include "ConverterModel.h"
 
+#include "AnkiFormat.h"
 #include "BlooketFormat.h"
 #include "ImportDispatch.h"
+#include "KahootFormat.h"
 #include "NativeFormat.h"
 #include "TextOrder.h"
 
@@ -49,17 +51,6 @@ bool namesAnswer(qint64 position, const CQuestion &question)
     return position >= 0 && position < question.answers.size();
 }
 
-// The Kahoot and Anki writers live in their own files; until they are linked in, exporting to those
-// formats reports that plainly. Each is one call once wired.
-ConvResult<ConvExport> kahootWriter(const CQuiz &)
-{
-    return ConvError{QStringLiteral("Writing Kahoot spreadsheets is not available yet.")};
-}
-
-ConvResult<ConvExport> ankiWriter(const CQuiz &)
-{
-    return ConvError{QStringLiteral("Writing Anki packages is not available yet.")};
-}
 
 } // namespace
 
@@ -275,11 +266,11 @@ ConvResult<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
     case ConvFormat::lumoret:
         return writeNative(quiz);
     case ConvFormat::kahoot:
-        return kahootWriter(quiz);
+        return writeKahoot(quiz);
     case ConvFormat::blooket:
         return writeBlooket(quiz);
     case ConvFormat::anki:
-        return ankiWriter(quiz);
+        return writeApkg(quiz);
     }
     return ConvError{QStringLiteral("Unknown target format.")};
 }

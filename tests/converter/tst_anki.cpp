@@ -1,4 +1,5 @@
 #include "AnkiFormat.h"
+#include "ImportDispatch.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
 #include "ZipArchive.h"
@@ -218,9 +219,10 @@ void TestAnki::writtenPackageReadsBack()
         question(QStringLiteral("Ninth"), nine, {8}),
         question(QStringLiteral("Single"), {QStringLiteral("only")}, {0}),
     };
-    const auto written = writeApkg(quiz);
+    // The whole road through the converter's export and import entries.
+    const auto written = exportQuiz(quiz, ConvFormat::anki);
     QVERIFY(written.ok());
-    const auto read = readAnki(written.value().bytes, QStringLiteral("Deck"), options(true));
+    const auto read = importQuiz(written.value().bytes, ConvFormat::anki, QStringLiteral("Deck"), options(true));
     QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message));
     QVERIFY(workFolderEmpty());
     const auto &qs = read.value().quiz.questions;

@@ -1,3 +1,4 @@
+#include "ImportDispatch.h"
 #include "KahootFormat.h"
 #include "TestSupport.h"
 #include "XLSX.h"
@@ -188,11 +189,10 @@ void TestKahoot::writtenSheetReadsBack()
         question(QStringLiteral("One"), {QStringLiteral("a"), QStringLiteral("b")}, {1}, 20),
         question(QStringLiteral("Two"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {2, 0}, 45),
     };
-    const auto written = writeKahoot(quiz);
+    // The whole road through the converter's export and import entries.
+    const auto written = exportQuiz(quiz, ConvFormat::kahoot);
     QVERIFY(written.ok());
-    const auto rows = XLSX::readRows(written.value().bytes);
-    QVERIFY(rows.ok());
-    const auto read = readTemplateRows(rows.value().rows, QStringLiteral("question"), QStringLiteral("back"), 20);
+    const auto read = importQuiz(written.value().bytes, ConvFormat::kahoot, QStringLiteral("back"), ConvOptions{});
     QVERIFY(read.ok());
     QCOMPARE(read.value().quiz.questions.size(), 2);
     const CQuestion &two = read.value().quiz.questions.at(1);
