@@ -191,9 +191,9 @@ QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &dra
 
 std::optional<ImportQuizData> decode(const QByteArray &bytes, QString *error)
 {
-    auto fail = [error](const QString &text) {
+    auto fail = [error](const QString &detail) {
         if (error)
-            *error = text;
+            *error = QuizError::decode(QStringLiteral("quiz file"), detail).description();
         return std::nullopt;
     };
     QString parseError;
@@ -206,8 +206,11 @@ std::optional<ImportQuizData> decode(const QByteArray &bytes, QString *error)
     if (!r.ok())
         return fail(r.error());
     const auto decoded = QuizDocument::decode(bytes);
-    if (const auto *e = std::get_if<QuizError>(&decoded))
-        return fail(e->description());
+    if (const auto *e = std::get_if<QuizError>(&decoded)) {
+        if (error)
+            *error = e->description();
+        return std::nullopt;
+    }
     const LumoretData &quiz = std::get<LumoretData>(decoded);
     for (auto it = quiz.questions.begin(); it != quiz.questions.end(); ++it)
         data.questions.append({it.key(), it.value()});

@@ -1,4 +1,446 @@
+#include "LibraryStorage.h"
+#include "MakerQuizFile.h"
+#include "TestSupport.h"
+#include "WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+
+DraftQuestion typed(const QString &prompt, const QString &answer)
+{
+    DraftQuestion d = DraftQuestion::create();
+    d.prompt = prompt;
+    d.typedAnswer = answer;
+    return d;
+}
+
+DraftQuestion choice(const QString &prompt, const QString &correct, const QString &wrong)
+{
+    DraftQuestion d = DraftQuestion::create();
+    d.type = DraftQuestionType::twoChoice;
+    d.prompt = prompt;
+    d.correctAnswer = correct;
+    d.wrongAnswers = wrong;
+    return d;
+}
+
+// Python's json module reads the file (refusing duplicate keys) and hands it back canonically.
+QJsonObject judge(const QString &path)
+{
+    static const char script[] = R"(
+import json, sys
+def no_dupes(pairs):
+    keys = [k for k, _ in pairs]
+    if len(keys) != len(set(keys)):
+        raise SystemExit("duplicate key")
+    return dict(pairs)
+with open(sys.argv[1], encoding="utf-8") as f:
+    doc = json.load(f, object_pairs_hook=no_dupes)
+print(json.dumps(doc, sort_keys=True))
+)";
+    const auto r = TestSupport::runPython(QString::fromUtf8(script), {path});
+    if (r.exitCode != 0) {
+        qWarning() << "python3 refused" << path << r.err;
+        return {};
+    }
+    return QJsonDocument::fromJson(r.out).object();
+}
+
+QJsonObject obj(const char *json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
+
+QString writeQuiz(const QTemporaryDir &dir, const QString &name, const QByteArray &json)
+{
+    const QString path = dir.filePath(name);
+    return writeFile(path, json) ? path : QString();
+}
+
+QStringList prompts(const QList<DraftQuestion> &drafts)
+{
+    QStringList list;
+    for (const DraftQuestion &d : drafts)
+        list << d.prompt;
+    return list;
+}
+
+} // namespace
+
+class TestMakerFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void cleanup() { LibraryRoot::setCustomLibraryFolder(std::nullopt); }
+
+    void eachKindWritesItsMembers()
+    {
+        DraftQuestion t = typed(QStringLiteral("  Capital of Peru? "), QStringLiteral(" Lima\n"));
+        t.correctAnswer = QStringLiteral("left over from another kind"); // not written for a typed draft
+        t.wrongAnswers = QStringLiteral("x, y");
+        t.group = QStringLiteral("  Geography / Maps ");
+        DraftQuestion c = choice(QStringLiteral("Year?"), QStringLiteral("1701"), QStringLiteral("1703, 1720, 1700"));
+        c.media = QuestionMedia{QStringLiteral("audio"), QStringLiteral("mp3"), QStringLiteral("AAEC")};
+        c.group = QStringLiteral("   ");
+        DraftQuestion e = DraftQuestion::create();
+        e.type = DraftQuestionType::explain;
+        e.prompt = QStringLiteral("Why is the sky blue?");
+        e.explanationAnswer = QStringLiteral("Scattering");
+        DraftQuestion b = DraftQuestion::create();
+        b.type = DraftQuestionType::blank;
+        b.prompt = QStringLiteral("ignored");
+        b.blankStart = QStringLiteral(" The sky is");
+        b.blankAnswer = QStringLiteral("blue ");
+        DraftQuestion h = DraftQuestion::create();
+        h.type = DraftQuestionType::html;
+        h.prompt = QStringLiteral("Make a link");
+        h.htmlReference = QStringLiteral("<a href='/x'>x</a>\n");
+
+        const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("  Kinds "), {t, c, e, b, h}, m_dir.path());
+        QVERIFY2(saved.saved(), qPrintable(saved.errorMessage));
+        QCOMPARE(saved.fileName, QStringLiteral("Kinds.lumoretn"));
+
+        const QJsonObject expected = obj(R"({
+            "title": "Kinds",
+            "questions": {
+              "Capital of Peru?": {"type": ["typed"], "prompts": ["Capital of Peru?"], "answers": ["Lima"],
+                                   "group": "Geography / Maps", "order": 0},
+              "Year?": {"type": ["2choice"], "prompts": ["Year?"], "checkanswers": ["1701"],
+                        "wronganswers": ["1703, 1720, 1700"],
+                        "media": {"kind": "audio", "ext": "mp3", "data": "AAEC"}, "order": 1},
+              "Why is the sky blue?": {"type": ["explain"], "prompts": ["Why is the sky blue?"],
+                                       "answers": ["Scattering"], "order": 2},
+              "The sky is ____": {"type": ["blank"], "prompts": [], "answers": [], "checkanswers": [],
+                                  "wronganswers": [], "start": ["The sky is"], "blank": ["blue"], "end": [""],
+                                  "order": 3},
+              "Make a link": {"type": ["html"], "prompts": ["Make a link"],
+                              "refrence": ["<a href='/x'>x</a>"], "order": 4}
+            }})");
+        QCOMPARE(judge(saved.path), expected);
+
+        // The platform encoder's layout: two-space indent, " : ", slashes escaped, members in record order.
+        const QByteArray raw = readFile(saved.path);
+        QVERIFY(raw.startsWith("{\n  \""));
+        QVERIFY(raw.contains("\"title\" : \"Kinds\""));
+        QVERIFY(raw.contains("\"group\" : \"Geography \\/ Maps\""));
+        const qsizetype type = raw.indexOf("\"type\" : [\n        \"2choice\"");
+        QVERIFY(type > 0);
+        QVERIFY(type < raw.indexOf("\"prompts\"", type));
+        QVERIFY(raw.indexOf("\"checkanswers\"", type) < raw.indexOf("\"wronganswers\"", type));
+        QVERIFY(raw.indexOf("\"media\"", type) < raw.indexOf("\"order\"", type));
+    }
+
+    void keysAreDeduplicatedAndPromptsKept()
+    {
+        const QList<DraftQuestion> drafts{
+            typed(QStringLiteral("Capital?"), QStringLiteral("a")), typed(QStringLiteral("Capital?"), QStringLiteral("b")),
+            typed(QStringLiteral("Capital? (2)"), QStringLiteral("c")), typed(QString(), QStringLiteral("d")),
+            typed(QStringLiteral("   "), QStringLiteral("e")), typed(QString(), QStringLiteral("f"))};
+        DraftQuestion onlyBlank = DraftQuestion::create();
+        onlyBlank.type = DraftQuestionType::blank;
+        onlyBlank.blankAnswer = QStringLiteral("g");
+        const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Dupes"), drafts, m_dir.path());
+        QVERIFY(!saved.saved()); // empty prompts: not complete, nothing is written
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Dupes.lumoretn"))));
+
+        // The writer itself names every draft, complete or not.
+        const QString path = m_dir.filePath(QStringLiteral("dupes.json"));
+        QVERIFY(writeFile(path, MakerQuizFile::encodedQuizData(QStringLiteral("Dupes"), drafts + QList{onlyBlank})));
+        const QJsonObject questions = judge(path).value(u"questions").toObject();
+        const QStringList expectedKeys{"Capital?", "Capital? (2)", "Capital? (2) (2)", "Question", "Question (2)",
+                                       "Question (3)", "____"};
+        QStringList keys = questions.keys();
+        QStringList sortedExpected = expectedKeys;
+        keys.sort();
+        sortedExpected.sort();
+        QCOMPARE(keys, sortedExpected);
+        QCOMPARE(questions.value(u"Capital?").toObject().value(u"prompts").toArray(), QJsonArray{"Capital?"});
+        QCOMPARE(questions.value(u"Capital? (2)").toObject().value(u"prompts").toArray(), QJsonArray{"Capital?"});
+        QCOMPARE(questions.value(u"Capital? (2)").toObject().value(u"answers").toArray(), QJsonArray{"b"});
+        QCOMPARE(questions.value(u"Capital? (2) (2)").toObject().value(u"answers").toArray(), QJsonArray{"c"});
+        QCOMPARE(questions.value(u"Question (2)").toObject().value(u"prompts").toArray(), QJsonArray{""});
+        for (int i = 0; i < expectedKeys.size(); ++i) // orders follow the list, 0..n-1
+            QCOMPARE(questions.value(expectedKeys[i]).toObject().value(u"order").toInt(-1), i);
+    }
+
+    void fileNames()
+    {
+        QTemporaryDir dir;
+        const QList<DraftQuestion> one{typed(QStringLiteral("Q?"), QStringLiteral("A"))};
+        auto first = MakerQuizFile::saveQuiz(QStringLiteral("Math: Unit 1/2?"), one, dir.path());
+        QCOMPARE(first.fileName, QStringLiteral("Math- Unit 1-2-.lumoretn"));
+        auto second = MakerQuizFile::saveQuiz(QStringLiteral("Math: Unit 1/2?"), one, dir.path());
+        QCOMPARE(second.fileName, QStringLiteral("Math- Unit 1-2- 2.lumoretn")); // never replaces
+        QVERIFY(!judge(first.path).isEmpty());
+
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Quiz.lumoretn")), "keep"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Quiz 2.lumoretn")), "keep"));
+        QCOMPARE(MakerQuizFile::saveQuiz(QStringLiteral(" Quiz "), one, dir.path()).fileName,
+                 QStringLiteral("Quiz 3.lumoretn"));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("Quiz.lumoretn"))), QByteArray("keep"));
+        QCOMPARE(MakerQuizFile::saveQuiz(QStringLiteral("50% done"), one, dir.path()).fileName,
+                 QStringLiteral("50- done.lumoretn"));
+        QCOMPARE(MakerQuizFile::savedMessage(QStringLiteral("Quiz 3.lumoretn")),
+                 QStringLiteral("Saved as Quiz 3.lumoretn. You'll find it in your Library."));
+    }
+
+    void savesIntoTheLibraryRoot()
+    {
+        const QList<DraftQuestion> one{typed(QStringLiteral("Q?"), QStringLiteral("A"))};
+        // Without a chosen folder: the Documents library.
+        auto plain = MakerQuizFile::saveQuiz(QStringLiteral("Rooted"), one);
+        QVERIFY(plain.saved());
+        QCOMPARE(QFileInfo(plain.path).absolutePath(), QFileInfo(LibraryRoot::root()).absoluteFilePath());
+
+        // With a chosen library folder the quiz lands there, where the library will list it.
+        QTemporaryDir chosen;
+        LibraryRoot::setCustomLibraryFolder(chosen.path());
+        auto custom = MakerQuizFile::saveQuiz(QStringLiteral("Rooted"), one);
+        QVERIFY(custom.saved());
+        QCOMPARE(custom.path, QDir(chosen.path()).filePath(QStringLiteral("Rooted.lumoretn")));
+        QVERIFY(LibraryStorage::scan(chosen.path()).files.contains(custom.path));
+    }
+
+    void saveFailureLeavesNothing()
+    {
+        const QList<DraftQuestion> one{typed(QStringLiteral("Q?"), QStringLiteral("A"))};
+        QVERIFY(MakerQuizFile::saveQuiz(QString(), one, m_dir.path()).status
+                == MakerQuizFile::SaveResult::Status::NotReady);
+
+        // The folder can't be written into: here a file stands where the folder should be.
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath(QStringLiteral("file"));
+        QVERIFY(writeFile(notAFolder, "x"));
+        const auto failed = MakerQuizFile::saveQuiz(QStringLiteral("Blocked"), one, notAFolder);
+        QCOMPARE(failed.status, MakerQuizFile::SaveResult::Status::Failed);
+        QVERIFY2(failed.errorMessage.startsWith(QStringLiteral("Could not save quiz: "))
+                     && failed.errorMessage.size() > 21,
+                 qPrintable(failed.errorMessage));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"file"});
+    }
+
+    void loadOrder()
+    {
+        // orders 2, absent, 0, absent under b, a, c, B
+        const QString path = writeQuiz(m_dir, QStringLiteral("order.lumoretn"), R"({"questions": {
+            "b": {"type": ["typed"], "prompts": ["b"], "order": 2},
+            "a": {"type": ["typed"], "prompts": ["a"]},
+            "c": {"type": ["typed"], "prompts": ["c"], "order": 0},
+            "B": {"type": ["typed"], "prompts": ["B"], "order": null},
+            "\u00e9": {"type": ["typed"], "prompts": ["e-acute"]},
+            "e\u0301z": {"type": ["typed"], "prompts": ["e-combining"]}}})");
+        const auto loaded = MakerQuizFile::loadQuiz(path);
+        QVERIFY2(loaded.ok, qPrintable(loaded.errorMessage));
+        // Keys without an order follow in plain order of their NFC forms ("e\u0301z" is "\u00e9z").
+        QCOMPARE(prompts(loaded.drafts),
+                 (QStringList{"c", "b", "B", "a", "e-acute", "e-combining"}));
+        QCOMPARE(loaded.title, QStringLiteral("order"));
+    }
+
+    void loadBuildsDrafts()
+    {
+        const QString path = writeQuiz(m_dir, QStringLiteral("Rivers.lumoretn"), R"({"title": "  ", "questions": {
+            "tf": {"type": ["truefalse"], "prompts": [" Is it? "], "checkanswers": ["True"],
+                   "wronganswers": ["Lyon", "Nice"], "order": 0},
+            "bh": {"type": ["blank", "html"], "prompts": [], "start": ["The Nile is"], "blank": ["long"],
+                   "refrence": ["<p>"], "order": 1, "group": "Africa"},
+            "html key": {"type": ["html"], "prompts": [], "refrence": ["<b>x</b>"], "order": 2,
+                         "media": {"kind": "video", "ext": "mp4", "data": "AAAA"}},
+            "ex": {"type": ["explain", "typed"], "prompts": ["Why?"], "answers": ["Because"], "order": 3},
+            "ty": {"type": ["typed"], "prompts": ["Name?"], "order": 4, "bun": ["img.png"]}}})");
+        const auto loaded = MakerQuizFile::loadQuiz(path);
+        QVERIFY2(loaded.ok, qPrintable(loaded.errorMessage));
+        QCOMPARE(loaded.title, QStringLiteral("Rivers")); // blank title: the file's name
+        QCOMPARE(loaded.drafts.size(), 5);
+
+        const DraftQuestion &tf = loaded.drafts[0];
+        QCOMPARE(tf.type, DraftQuestionType::twoChoice);
+        QCOMPARE(tf.prompt, QStringLiteral(" Is it? ")); // as in the file
+        QCOMPARE(tf.correctAnswer, QStringLiteral("True"));
+        QCOMPARE(tf.wrongAnswers, QStringLiteral("Lyon"));
+        const DraftQuestion &bh = loaded.drafts[1];
+        QCOMPARE(bh.type, DraftQuestionType::blank);
+        QCOMPARE(bh.prompt, QStringLiteral("bh")); // no prompts: the key
+        QCOMPARE(bh.blankStart, QStringLiteral("The Nile is"));
+        QCOMPARE(bh.blankAnswer, QStringLiteral("long"));
+        QVERIFY(bh.blankEnd.isEmpty() && bh.htmlReference.isEmpty());
+        QCOMPARE(bh.group, QStringLiteral("Africa"));
+        QCOMPARE(loaded.drafts[2].type, DraftQuestionType::html);
+        QCOMPARE(loaded.drafts[2].htmlReference, QStringLiteral("<b>x</b>"));
+        QCOMPARE(loaded.drafts[2].media, (QuestionMedia{"video", "mp4", "AAAA"}));
+        QCOMPARE(loaded.drafts[3].type, DraftQuestionType::explain);
+        QCOMPARE(loaded.drafts[3].explanationAnswer, QStringLiteral("Because"));
+        QCOMPARE(loaded.drafts[4].type, DraftQuestionType::typed);
+        QVERIFY(loaded.drafts[4].typedAnswer.isEmpty());
+
+        QSet<QUuid> ids;
+        for (const DraftQuestion &d : loaded.drafts)
+            ids.insert(d.id);
+        QCOMPARE(ids.size(), 5);
+    }
+
+    void invalidFilesFailWhole_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("detail"); // a word the message must carry
+        QTest::newRow("not json") << QByteArray("{\"questions\": ") << QString();
+        QTest::newRow("array") << QByteArray("[]") << QString();
+        QTest::newRow("no questions") << QByteArray(R"({"title": "x"})") << QStringLiteral("questions");
+        QTest::newRow("one lacks prompts")
+            << QByteArray(R"({"questions": {"ok": {"type": ["typed"], "prompts": ["ok"]}, "bad": {"type": ["typed"]}}})")
+            << QStringLiteral("prompts");
+        QTest::newRow("title not text") << QByteArray(R"({"title": 3, "questions": {}})") << QStringLiteral("title");
+        QTest::newRow("fractional order")
+            << QByteArray(R"({"questions": {"q": {"type": ["typed"], "prompts": ["q"], "order": 1.5}}})")
+            << QStringLiteral("order");
+        QTest::newRow("answers not a list")
+            << QByteArray(R"({"questions": {"q": {"type": ["typed"], "prompts": ["q"], "answers": "x"}}})")
+            << QStringLiteral("answers");
+        QTest::newRow("media without data")
+            << QByteArray(R"({"questions": {"q": {"type": ["typed"], "prompts": ["q"], "media": {"kind": "audio", "ext": "mp3"}}}})")
+            << QStringLiteral("data");
+    }
+
+    void invalidFilesFailWhole()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, detail);
+        const QString path = writeQuiz(m_dir, QStringLiteral("bad.lumoretn"), content);
+        const auto loaded = MakerQuizFile::loadQuiz(path);
+        QVERIFY(!loaded.ok);
+        QVERIFY(loaded.drafts.isEmpty() && loaded.title.isEmpty());
+        QVERIFY2(loaded.errorMessage.startsWith(QStringLiteral("That file doesn't look like a valid quiz: ")),
+                 qPrintable(loaded.errorMessage));
+        QVERIFY2(loaded.errorMessage.contains(detail), qPrintable(loaded.errorMessage));
+    }
+
+    void unreadableFilesFail()
+    {
+        for (const QString &path : {m_dir.filePath(QStringLiteral("missing.lumoretn")), m_dir.path()}) {
+            const auto loaded = MakerQuizFile::loadQuiz(path);
+            QVERIFY(!loaded.ok);
+            QVERIFY2(loaded.errorMessage.startsWith(QStringLiteral("That file doesn't look like a valid quiz: "))
+                         && loaded.errorMessage.size() > 45,
+                     qPrintable(loaded.errorMessage));
+        }
+    }
+
+    void saveAndLoadKeepTheQuiz()
+    {
+        DraftQuestion b = DraftQuestion::create();
+        b.type = DraftQuestionType::blank;
+        b.blankStart = QStringLiteral("Water boils at");
+        b.blankAnswer = QStringLiteral("100");
+        b.blankEnd = QStringLiteral("degrees");
+        DraftQuestion c = choice(QStringLiteral("Capital?"), QStringLiteral("Paris"), QStringLiteral("Lyon, Nice"));
+        c.group = QStringLiteral("Europe");
+        c.media = QuestionMedia{QStringLiteral("audio"), QStringLiteral("ogg"), QStringLiteral("T2dnUw==")};
+        DraftQuestion h = DraftQuestion::create();
+        h.type = DraftQuestionType::html;
+        h.prompt = QStringLiteral("Heading");
+        h.htmlReference = QStringLiteral("<h1>Hi</h1>");
+        // "Z" sorts after "W" and "C": only "order" keeps the list order.
+        const QList<DraftQuestion> drafts{typed(QStringLiteral("Zebra?"), QStringLiteral("horse")), b, c, h};
+
+        const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Mixed"), drafts, m_dir.path());
+        QVERIFY(saved.saved());
+        const auto loaded = MakerQuizFile::loadQuiz(saved.path);
+        QVERIFY(loaded.ok);
+        QCOMPARE(loaded.title, QStringLiteral("Mixed"));
+        QCOMPARE(loaded.drafts.size(), drafts.size());
+        for (int i = 0; i < drafts.size(); ++i) {
+            const DraftQuestion &a = drafts[i], &l = loaded.drafts[i];
+            QCOMPARE(l.type, a.type);
+            QVERIFY(l.id != a.id);
+            QCOMPARE(l.typedAnswer, a.typedAnswer);
+            QCOMPARE(l.correctAnswer, a.correctAnswer);
+            QCOMPARE(l.wrongAnswers, a.wrongAnswers);
+            QCOMPARE(l.blankStart, a.blankStart);
+            QCOMPARE(l.blankAnswer, a.blankAnswer);
+            QCOMPARE(l.blankEnd, a.blankEnd);
+            QCOMPARE(l.htmlReference, a.htmlReference);
+            QCOMPARE(l.group, a.group);
+            QCOMPARE(l.media, a.media);
+            if (a.type != DraftQuestionType::blank)
+                QCOMPARE(l.prompt, a.prompt);
+        }
+        // Saving the loaded quiz again gives the same file content.
+        const auto again = MakerQuizFile::saveQuiz(loaded.title, loaded.drafts, m_dir.path());
+        QCOMPARE(judge(again.path), judge(saved.path));
+    }
+
+    void hiddenEntriesSurviveLoadAndSave()
+    {
+        const QByteArray original = R"({"title": "Extras", "questions": {
+            "Capital?": {"type": ["typed"], "prompts": ["Capital?", "second prompt"],
+                         "answers": ["Paris", "paris city", "PARIS"], "order": 0},
+            "Primes?": {"type": ["2choice"], "prompts": ["Primes?"], "checkanswers": ["2", "3", "5"],
+                        "wronganswers": ["4", "6"], "order": 1},
+            "TF": {"type": ["truefalse"], "prompts": ["TF"], "checkanswers": ["True"], "wronganswers": ["False"],
+                   "order": 2},
+            "The sky is ____": {"type": ["blank", "html"], "prompts": [], "answers": [], "checkanswers": [],
+                                "wronganswers": [], "start": ["The sky is"], "blank": ["blue", "azure"],
+                                "end": [""], "order": 3},
+            "Why?": {"type": ["explain"], "prompts": ["Why?"], "answers": ["Because", "Since"], "order": 4},
+            "Code": {"type": ["html"], "prompts": ["Code"], "refrence": ["<p>", "<div>"], "order": 5}}})";
+        const QString path = writeQuiz(m_dir, QStringLiteral("extras.lumoretn"), original);
+        const auto loaded = MakerQuizFile::loadQuiz(path);
+        QVERIFY(loaded.ok);
+        QVERIFY(::canSave(loaded.title, loaded.drafts));
+
+        const auto resaved = MakerQuizFile::saveQuiz(loaded.title, loaded.drafts, m_dir.path());
+        QVERIFY(resaved.saved());
+        QCOMPARE(judge(resaved.path), judge(path)); // nothing lost, nothing added
+
+        // Once the shown value changes, the hidden ones no longer belong to it; a new kind writes its own.
+        QList<DraftQuestion> edited = loaded.drafts;
+        edited[0].typedAnswer = QStringLiteral("Lima");
+        edited[1].type = DraftQuestionType::typed;
+        edited[1].typedAnswer = QStringLiteral("2");
+        const QString editedPath = m_dir.filePath(QStringLiteral("edited.json"));
+        QVERIFY(writeFile(editedPath, MakerQuizFile::encodedQuizData(loaded.title, edited)));
+        const QJsonObject questions = judge(editedPath).value(u"questions").toObject();
+        QCOMPARE(questions.value(u"Capital?").toObject(),
+                 obj(R"({"type": ["typed"], "prompts": ["Capital?", "second prompt"], "answers": ["Lima"], "order": 0})"));
+        QCOMPARE(questions.value(u"Primes?").toObject(),
+                 obj(R"({"type": ["typed"], "prompts": ["Primes?"], "answers": ["2"], "order": 1})"));
+    }
+
+    void shareCopiesGoToThePrivateFolder()
+    {
+        const QList<DraftQuestion> one{typed(QStringLiteral("Q?"), QStringLiteral("A"))};
+        const QString folder = MakerQuizFile::shareFolder();
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(folder.startsWith(WorkFolder::root() + u'/'));
+
+        const auto shared = MakerQuizFile::shareQuizFile(QStringLiteral("A/B: test?"), one);
+        QVERIFY2(shared.path, qPrintable(shared.errorMessage));
+        QCOMPARE(*shared.path, folder + QStringLiteral("/A-B- test-.lumoretn"));
+        QCOMPARE(readFile(*shared.path), MakerQuizFile::encodedQuizData(QStringLiteral("A/B: test?"), one));
+
+        // The same title again replaces the earlier copy instead of numbering it.
+        const QList<DraftQuestion> two{typed(QStringLiteral("Q2?"), QStringLiteral("B"))};
+        QCOMPARE(*MakerQuizFile::shareQuizFile(QStringLiteral("A/B: test?"), two).path, *shared.path);
+        QCOMPARE(judge(*shared.path).value(u"questions").toObject().keys(), QStringList{"Q2?"});
+
+        QCOMPARE(QFileInfo(*MakerQuizFile::shareQuizFile(QStringLiteral(" "), one).path).fileName(),
+                 QStringLiteral("Untitled Quiz.lumoretn"));
+        QCOMPARE(QFileInfo(*MakerQuizFile::shareQuizFile(QStringLiteral("50% done"), one).path).fileName(),
+                 QStringLiteral("50- done.lumoretn"));
+    }
+};
+
+QTEST_MAIN(TestMakerFile)
 #include "tst_makerfile.moc"

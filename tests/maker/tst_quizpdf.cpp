@@ -1,4 +1,288 @@
+#include "MakerQuizFile.h"
+#include "QuizPdf.h"
+#include "TestSupport.h"
+#include "WorkFolder.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+namespace {
+
+DraftQuestion draft(DraftQuestionType type, const QString &prompt)
+{
+    DraftQuestion d = DraftQuestion::create();
+    d.type = type;
+    d.prompt = prompt;
+    return d;
+}
+
+// One question of each kind, as a teacher would write it.
+QList<DraftQuestion> volcanoQuiz()
+{
+    DraftQuestion typed = draft(DraftQuestionType::typed, QStringLiteral("  What erupts?\n"));
+    typed.typedAnswer = QStringLiteral("Magma");
+    DraftQuestion choice = draft(DraftQuestionType::twoChoice, QStringLiteral("Which is a volcano?"));
+    choice.correctAnswer = QStringLiteral("Etna");
+    choice.wrongAnswers = QStringLiteral("Alps, Sahara, Nile");
+    choice.shuffleSeed = 42;
+    DraftQuestion explain = draft(DraftQuestionType::explain, QStringLiteral("Why do volcanoes erupt?"));
+    explain.explanationAnswer = QStringLiteral("Pressure from gas and magma.");
+    DraftQuestion blank = draft(DraftQuestionType::blank, QString());
+    blank.blankStart = QStringLiteral("Molten rock above ground is");
+    blank.blankAnswer = QStringLiteral("lava");
+    DraftQuestion html = draft(DraftQuestionType::html, QStringLiteral("Write a heading that says Hot"));
+    html.htmlReference = QStringLiteral("<h1>Hot</h1>");
+    return {typed, choice, explain, blank, html};
+}
+
+TestSupport::ProcessResult tool(const QString &name, const QStringList &args)
+{
+    return TestSupport::run(QStringLiteral("/usr/bin/") + name, args);
+}
+
+QString pdfText(const QString &path, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << path << QStringLiteral("-");
+    const auto r = tool(QStringLiteral("pdftotext"), args);
+    return r.exitCode == 0 ? QString::fromUtf8(r.out) : QString();
+}
+
+struct PdfInfo
+{
+    int pages = -1;
+    QString pageSize;
+};
+
+PdfInfo pdfInfo(const QString &path)
+{
+    const auto r = tool(QStringLiteral("pdfinfo"), {path});
+    PdfInfo info;
+    if (r.exitCode != 0)
+        return info;
+    for (const QString &line : QString::fromUtf8(r.out).split(u'\n')) {
+        if (line.startsWith(QStringLiteral("Pages:")))
+            info.pages = line.mid(6).trimmed().toInt();
+        else if (line.startsWith(QStringLiteral("Page size:")))
+            info.pageSize = line.mid(10).trimmed();
+    }
+    return info;
+}
+
+QString writePdf(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
+{
+    const QString path = dir.filePath(name);
+    return TestSupport::writeFile(path, data) ? path : QString();
+}
+
+} // namespace
+
+class TestQuizPdf : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftotext")))
+            QSKIP("poppler-utils is not installed (scripts/install-deps)");
+    }
+
+    void optionLetters_data()
+    {
+        QTest::addColumn<qsizetype>("index");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("first") << qsizetype(0) << "A";
+        QTest::newRow("26th") << qsizetype(25) << "Z";
+        QTest::newRow("27th") << qsizetype(26) << "AA";
+        QTest::newRow("28th") << qsizetype(27) << "AB";
+        QTest::newRow("52nd") << qsizetype(51) << "AZ";
+        QTest::newRow("53rd") << qsizetype(52) << "BA";
+        QTest::newRow("702nd") << qsizetype(701) << "ZZ";
+        QTest::newRow("703rd") << qsizetype(702) << "AAA";
+    }
+
+    void optionLetters()
+    {
+        QFETCH(qsizetype, index);
+        QFETCH(QString, letters);
+        QCOMPARE(QuizPdf::optionLetter(index), letters);
+    }
+
+    void quizSheetAndKeyText()
+    {
+        const QStringList texts = QuizPdf::sectionTexts(QStringLiteral("Volcanoes"), volcanoQuiz(),
+                                                        PDFExportKind::quizAndAnswerKey);
+        QCOMPARE(texts.size(), 2);
+        // Seed 42 puts the four options in the order of the reference vector: third is the correct one.
+        QCOMPARE(texts[0],
+                 QStringLiteral("Volcanoes\n\n"
+                                "Name: ______________________    Date: ______________\n\n"
+                                "1. What erupts?\nAnswer: ______________________________\n\n"
+                                "2. Which is a volcano?\n      A) Sahara\n      B) Alps\n      C) Etna\n      D) Nile\n\n"
+                                "3. Why do volcanoes erupt?\nAnswer:\n\n\n\n\n\n"
+                                "4. Molten rock above ground is ______________ \n\n"
+                                "5. Write a heading that says Hot\nWrite your code below:\n\n\n\n\n\n\n\n\n"));
+        QCOMPARE(texts[1],
+                 QStringLiteral("Volcanoes - Answer Key\n\n"
+                                "1. Magma\n\n2. C (Etna)\n\n3. Pressure from gas and magma.\n\n4. lava\n\n"
+                                "5.\n<h1>Hot</h1>\n\n"));
+        QCOMPARE(QuizPdf::sectionTexts(QStringLiteral("V"), volcanoQuiz(), PDFExportKind::quiz).size(), 1);
+        QCOMPARE(QuizPdf::sectionTexts(QStringLiteral("V"), volcanoQuiz(), PDFExportKind::answerKey),
+                 QStringList{QString(texts[1]).replace(QStringLiteral("Volcanoes"), QStringLiteral("V"))});
+    }
+
+    void manyOptionsKeepDistinctLetters()
+    {
+        DraftQuestion d = draft(DraftQuestionType::twoChoice, QStringLiteral("Pick one"));
+        d.correctAnswer = QStringLiteral("o0");
+        QStringList wrong;
+        for (int i = 1; i < 30; ++i)
+            wrong << QStringLiteral("o%1").arg(i);
+        d.wrongAnswers = wrong.join(u',');
+        const QString sheet = QuizPdf::sectionTexts(QStringLiteral("T"), {d}, PDFExportKind::quiz).first();
+        QStringList letters;
+        static const QRegularExpression option(QStringLiteral("^      ([A-Z]+)\\) o\\d+$"),
+                                            QRegularExpression::MultilineOption);
+        for (auto it = option.globalMatch(sheet); it.hasNext();)
+            letters << it.next().captured(1);
+        QCOMPARE(letters.size(), 30);
+        QCOMPARE(letters.mid(24), (QStringList{"Y", "Z", "AA", "AB", "AC", "AD"}));
+
+        // The key names the letter the sheet printed next to the correct option.
+        const ShuffledOptions shuffled = d.shuffledOptions();
+        const QString key = QuizPdf::sectionTexts(QStringLiteral("T"), {d}, PDFExportKind::answerKey).first();
+        const QString letter = QuizPdf::optionLetter(shuffled.correctIndex);
+        QVERIFY(key.contains(QStringLiteral("1. ") + letter + QStringLiteral(" (o0)")));
+        QVERIFY(sheet.contains(QStringLiteral("      ") + letter + QStringLiteral(") o0\n")));
+    }
+
+    void renderedPdfReadsAsAQuizSheet()
+    {
+        const QString path = writePdf(m_dir, QStringLiteral("volcanoes.pdf"),
+                                      QuizPdf::render(QStringLiteral("Unit 3: Volcanoes"), volcanoQuiz(),
+                                                      PDFExportKind::quizAndAnswerKey));
+        QVERIFY(!path.isEmpty());
+        const PdfInfo info = pdfInfo(path);
+        QCOMPARE(info.pages, 2); // the key starts on a page of its own
+        QCOMPARE(info.pageSize, QStringLiteral("612 x 792 pts (letter)"));
+
+        const QString sheet = pdfText(path, 1);
+        QVERIFY2(sheet.contains(QStringLiteral("Unit 3: Volcanoes")), qPrintable(sheet));
+        static const QRegularExpression nameLine(QStringLiteral("Name: _{22}\\s+Date: _{14}"));
+        QVERIFY2(nameLine.match(sheet).hasMatch(), qPrintable(sheet));
+        QVERIFY(sheet.contains(QStringLiteral("1. What erupts?")));
+        QVERIFY(QRegularExpression(QStringLiteral("Answer: _{30}")).match(sheet).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("A\\) Sahara\\s*\\n\\s*B\\) Alps\\s*\\n\\s*C\\) Etna\\s*\\n\\s*D\\) Nile"))
+                    .match(sheet).hasMatch());
+        QVERIFY(sheet.contains(QStringLiteral("4. Molten rock above ground is ______________")));
+        QVERIFY(sheet.contains(QStringLiteral("Write your code below:")));
+        QVERIFY(!sheet.contains(QStringLiteral("Answer Key")));
+
+        const QString key = pdfText(path, 2);
+        QVERIFY2(key.trimmed().startsWith(QStringLiteral("Unit 3: Volcanoes - Answer Key")), qPrintable(key));
+        for (const char *line : {"1. Magma", "2. C (Etna)", "3. Pressure from gas and magma.", "4. lava", "<h1>Hot</h1>"})
+            QVERIFY2(key.contains(QString::fromUtf8(line)), line);
+
+        // Titles and questions bold, body regular, code monospaced: all fonts embedded.
+        const auto fonts = tool(QStringLiteral("pdffonts"), {path});
+        QCOMPARE(fonts.exitCode, 0);
+        const QString fontList = QString::fromUtf8(fonts.out);
+        QVERIFY2(fontList.contains(QStringLiteral("Bold")), qPrintable(fontList));
+        QVERIFY2(fontList.contains(QStringLiteral("Mono")), qPrintable(fontList));
+        static const QRegularExpression row(QStringLiteral("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"),
+                                            QRegularExpression::MultilineOption);
+        int rows = 0;
+        for (auto it = row.globalMatch(fontList); it.hasNext(); ++rows)
+            QCOMPARE(it.next().captured(1), QStringLiteral("yes")); // embedded
+        QVERIFY(rows >= 3);
+    }
+
+    void emptyQuizAndBlankTitle()
+    {
+        const QString sheetPath = writePdf(m_dir, QStringLiteral("empty.pdf"),
+                                           QuizPdf::render(QStringLiteral("   "), {}, PDFExportKind::quiz));
+        QCOMPARE(pdfInfo(sheetPath).pages, 1);
+        const QString sheet = pdfText(sheetPath).simplified();
+        QCOMPARE(sheet, QStringLiteral("Untitled Quiz Name: ______________________ Date: ______________"));
+
+        const QString keyPath = writePdf(m_dir, QStringLiteral("emptykey.pdf"),
+                                         QuizPdf::render(QString(), {}, PDFExportKind::answerKey));
+        QCOMPARE(pdfInfo(keyPath).pages, 1);
+        QCOMPARE(pdfText(keyPath).simplified(), QStringLiteral("Untitled Quiz - Answer Key"));
+    }
+
+    void longQuizRunsOverPagesWithoutLosingText()
+    {
+        QList<DraftQuestion> drafts;
+        for (int i = 1; i <= 40; ++i) {
+            DraftQuestion d = draft(DraftQuestionType::explain, QStringLiteral("Question number %1 about rocks").arg(i));
+            d.explanationAnswer = QStringLiteral("Answer %1").arg(i);
+            drafts << d;
+        }
+        // One very long prompt with an unbroken word must wrap inside the page, not run off it.
+        drafts[3].prompt = QString(300, u'x');
+        const QString path = writePdf(m_dir, QStringLiteral("long.pdf"),
+                                      QuizPdf::render(QStringLiteral("Rocks"), drafts, PDFExportKind::quizAndAnswerKey));
+        const PdfInfo info = pdfInfo(path);
+        QVERIFY2(info.pages >= 5, qPrintable(QString::number(info.pages)));
+        const QString all = pdfText(path);
+        for (int i = 1; i <= 40; ++i) {
+            if (i != 4)
+                QVERIFY2(all.contains(QStringLiteral("%1. Question number %1 about rocks").arg(i)), qPrintable(QString::number(i)));
+            QVERIFY(all.contains(QStringLiteral("%1. Answer %1").arg(i)));
+        }
+        QCOMPARE(all.count(u'x'), 300);
+        // Every page carries text: no page of empty lines at the end of a section.
+        for (int p = 1; p <= info.pages; ++p)
+            QVERIFY2(!pdfText(path, p).trimmed().isEmpty(), qPrintable(QString::number(p)));
+        // The key begins a page of its own.
+        bool keyStartsPage = false;
+        for (int p = 1; p <= info.pages; ++p)
+            keyStartsPage |= pdfText(path, p).trimmed().startsWith(QStringLiteral("Rocks - Answer Key"));
+        QVERIFY(keyStartsPage);
+    }
+
+    void exportWritesIntoThePrivateFolder()
+    {
+        const QList<DraftQuestion> quiz = volcanoQuiz();
+        const auto first = QuizPdf::exportPDF(QStringLiteral(" Unit 3: Volcanoes "), quiz, PDFExportKind::quizAndAnswerKey);
+        QVERIFY2(first.path, qPrintable(first.errorMessage));
+        QCOMPARE(QFileInfo(*first.path).fileName(), QStringLiteral("Unit 3- Volcanoes - Quiz + Answer Key.pdf"));
+        QCOMPARE(QFileInfo(*first.path).absolutePath(), MakerQuizFile::shareFolder());
+        QVERIFY(first.path->startsWith(WorkFolder::root() + u'/'));
+        QVERIFY(pdfText(*first.path, 1).contains(QStringLiteral("Unit 3: Volcanoes"))); // the title as typed
+
+        // Exporting again replaces the file; the options keep their order while the draft lives.
+        const QString before = pdfText(*first.path);
+        const auto second = QuizPdf::exportPDF(QStringLiteral("Unit 3: Volcanoes"), quiz, PDFExportKind::quizAndAnswerKey);
+        QCOMPARE(*second.path, *first.path);
+        QCOMPARE(pdfText(*second.path), before);
+
+        QCOMPARE(QFileInfo(*QuizPdf::exportPDF(QString(), quiz, PDFExportKind::answerKey).path).fileName(),
+                 QStringLiteral("Untitled Quiz - Answer Key.pdf"));
+        QCOMPARE(QuizPdf::baseFileName(QStringLiteral("A/B: test?"), PDFExportKind::quiz),
+                 QStringLiteral("A-B- test- - Quiz"));
+    }
+
+    void writeFailureGivesNoPdf()
+    {
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath(QStringLiteral("file"));
+        QVERIFY(TestSupport::writeFile(notAFolder, "x"));
+        QVERIFY(!QuizPdf::makePDF(QStringLiteral("T"), volcanoQuiz(), PDFExportKind::quiz, QStringLiteral("T - Quiz"),
+                                  notAFolder));
+        QVERIFY(!QuizPdf::makePDF(QStringLiteral("T"), volcanoQuiz(), PDFExportKind::quiz, QStringLiteral("../T"),
+                                  dir.path()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"file"});
+    }
+};
+
+QTEST_MAIN(TestQuizPdf)
 #include "tst_quizpdf.moc"

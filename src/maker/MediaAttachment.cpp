@@ -1,0 +1,51 @@
+#include "MediaAttachment.h"
+
+#include "QuestionMediaFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace MediaAttachment {
+
+namespace {
+
+Result failure(const QString &message) { return Result{std::nullopt, message}; }
+
+Result readFailure(const QString &reason)
+{
+    return failure(QStringLiteral("Couldn't read that file: ") + reason);
+}
+
+} // namespace
+
+Result load(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString ext = info.suffix().toLower();
+    const auto kind = QuestionMediaFile::kindForExtension(ext);
+    if (!kind)
+        return failure(QStringLiteral("That file isn't a supported audio or video format."));
+
+    // Only regular files: a pipe or a device would block or never end.
+    if (info.exists() && !info.isFile())
+        return readFailure(QStringLiteral("It is not a regular file."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return readFailure(file.errorString());
+    QByteArray data;
+    while (data.size() <= MaxBytes) {
+        const QByteArray chunk = file.read(std::min<qint64>(1 << 20, MaxBytes + 1 - data.size()));
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return readFailure(file.errorString());
+    if (data.size() > MaxBytes)
+        return failure(QStringLiteral("That file is too large. Keep clips under 10 MB."));
+    return Result{QuestionMedia{*kind, ext, QString::fromLatin1(data.toBase64())}, QString()};
+}
+
+qint64 estimatedBytes(const QuestionMedia &media) { return media.data.size() * 3 / 4; }
+
+} // namespace MediaAttachment
