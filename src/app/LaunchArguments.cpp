@@ -22,7 +22,7 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
     parser.addOption(fileName);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Quiz files or lumoret:// links to open."),
                                  QStringLiteral("[file|link...]"));
-    result.helpText = parser.helpText();
+    result.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("lumoret"));
 
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();

@@ -20,6 +20,8 @@ namespace {
 const QByteArray ack = QByteArrayLiteral("OK");
 constexpr int connectTimeoutMs = 1000;
 constexpr int answerTimeoutMs = 5000;
+// A connection that closes before sending anything is no message at all, so it is not reported.
+const QString closedEarly = QStringLiteral("the connection closed early");
 
 } // namespace
 
@@ -91,12 +93,10 @@ SingleInstance::Role SingleInstance::start(const Message &message, QString *erro
     if (!lock.tryLock(5000))
         Diagnostics::print(QStringLiteral("Lumoret: could not lock %1; going on without it").arg(lock.fileName()));
 
-    QLocalSocket probe;
-    probe.connectToServer(m_serverName);
-    if (probe.waitForConnected(connectTimeoutMs)) {
-        probe.abort();
-        return forward(message, error) ? Role::Forwarded : Role::Failed;
-    }
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (socket.waitForConnected(connectTimeoutMs))
+        return forward(socket, message, error) ? Role::Forwarded : Role::Failed;
 
     // Nobody answers: a socket file left by a crashed instance would block listen().
     QLocalServer::removeServer(m_serverName);
@@ -111,19 +111,12 @@ SingleInstance::Role SingleInstance::start(const Message &message, QString *erro
     return Role::Primary;
 }
 
-bool SingleInstance::forward(const Message &message, QString *error)
+bool SingleInstance::forward(QLocalSocket &socket, const Message &message, QString *error)
 {
     const QByteArray framed = frame(message);
     if (framed.size() - 4 > qsizetype(MaxMessageSize)) {
         if (error)
             *error = QStringLiteral("the arguments are too long to hand over");
-        return false;
-    }
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(connectTimeoutMs)) {
-        if (error)
-            *error = socket.errorString();
         return false;
     }
     socket.write(framed);
@@ -172,13 +165,13 @@ void SingleInstance::serve(QLocalSocket *socket)
         if (state->done)
             return;
         state->done = true;
-        state->buffer.clear();
         --m_connections;
-        if (!problem.isEmpty())
+        if (!problem.isEmpty() && !(problem == closedEarly && state->buffer.isEmpty()))
             Diagnostics::print(QStringLiteral("Lumoret: ignored a message from another launch: ") + problem);
+        state->buffer.clear();
     };
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QObject::destroyed, this, [finish] { finish(QStringLiteral("the connection closed early")); });
+    connect(socket, &QObject::destroyed, this, [finish] { finish(closedEarly); });
     connect(timer, &QTimer::timeout, socket, [socket, finish] {
         finish(QStringLiteral("it did not arrive in time"));
         socket->abort();

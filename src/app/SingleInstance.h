@@ -52,7 +52,7 @@ signals:
     void messageReceived(const SingleInstance::Message &message);
 
 private:
-    bool forward(const Message &message, QString *error);
+    bool forward(QLocalSocket &socket, const Message &message, QString *error);
     void accept();
     void serve(QLocalSocket *socket);
 
@@ -60,3 +60,5 @@ private:
     QLocalServer *m_server = nullptr;
     int m_connections = 0;
 };
+
+Q_DECLARE_METATYPE(SingleInstance::Message)

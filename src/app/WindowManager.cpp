@@ -24,11 +24,18 @@ WindowManager::~WindowManager()
 {
     if (current == this)
         current = nullptr;
-    // Windows go before the engine that made them.
+    // Windows go before the engine that made them, and tell this manager nothing while they go.
+    QList<QQuickWindow *> windows;
     for (const QPointer<QQuickWindow> &window : std::as_const(m_quizWindows))
-        delete window.data();
-    delete m_settings.data();
-    delete m_debug.data();
+        windows.append(window.data());
+    windows << m_settings.data() << m_debug.data();
+    m_quizWindows.clear();
+    for (QQuickWindow *window : std::as_const(windows)) {
+        if (window) {
+            window->disconnect(this);
+            delete window;
+        }
+    }
     delete m_engine;
 }
 
@@ -92,6 +99,8 @@ void WindowManager::track(QQuickWindow *window)
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
         if (visible)
             return;
+        // Once: the window hides again while it is destroyed, when it is no QQuickWindow any more.
+        window->disconnect(this);
         m_ownMinimum.remove(window);
         for (auto it = m_quizWindows.begin(); it != m_quizWindows.end();) {
             it = it.value() == window ? m_quizWindows.erase(it) : std::next(it);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -18,23 +19,32 @@ Q_IMPORT_QML_PLUGIN(LumoretPlugin)
 int main(int argc, char *argv[])
 {
     AppStartup::configureApplication();
-    QGuiApplication app(argc, argv);
 
+    // The command line is checked before the display is needed, so --help and mistakes work anywhere.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     const QString workingDirectory = QDir::currentPath();
-    const QStringList arguments = app.arguments();
-    const LaunchArguments launch = LaunchArguments::parse(arguments, workingDirectory);
-    if (!launch.error.isEmpty()) {
-        std::fprintf(stderr, "lumoret: %s\n\n%s", qPrintable(launch.error), qPrintable(launch.helpText));
-        return 2;
-    }
-    if (launch.helpRequested) {
+    LaunchArguments launch = LaunchArguments::parse(arguments, workingDirectory);
+    if (launch.error.isEmpty() && launch.helpRequested) {
         std::fputs(qPrintable(launch.helpText), stdout);
         return 0;
     }
-    if (launch.versionRequested) {
+    if (launch.error.isEmpty() && launch.versionRequested) {
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
                     qPrintable(QCoreApplication::applicationVersion()));
         return 0;
+    }
+
+    QGuiApplication app(argc, argv);
+    // Qt's own options (-platform, -style…) are gone from the application's arguments.
+    if (!launch.error.isEmpty()) {
+        arguments = app.arguments();
+        launch = LaunchArguments::parse(arguments, workingDirectory);
+        if (!launch.error.isEmpty()) {
+            std::fprintf(stderr, "lumoret: %s\n\n%s", qPrintable(launch.error), qPrintable(launch.helpText));
+            return 2;
+        }
     }
 
     // A later launch hands everything to the running instance and leaves.

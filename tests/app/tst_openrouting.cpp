@@ -1,0 +1,232 @@
+#include "Analytics.h"
+#include "AppNotifications.h"
+#include "AppStartup.h"
+#include "ClassKitManager.h"
+#include "Diagnostics.h"
+#include "LaunchArguments.h"
+#include "LibraryStorage.h"
+#include "MacRecentQuizzes.h"
+#include "OpenRouter.h"
+#include "Preferences.h"
+#include "QuickActionManager.h"
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TestSupport::writeFile;
+
+// Which file a launch, a link, a quick action or "lumoretOpenFile" opens, and what is refused.
+class TstOpenRouting : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    QString m_outside;
+
+    int quizOpenEvents()
+    {
+        int n = 0;
+        for (const Analytics::Event &e : Analytics::shared().recordedEvents())
+            n += e.name == u"quiz_open";
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_root = m_dir.filePath(QStringLiteral("Library"));
+        m_outside = m_dir.filePath(QStringLiteral("Outside"));
+        for (const char *name : {"Biology.lumoret", "Chapter 3.lumoret", "Unit 1/Cells.lumoret", "notes.txt",
+                                 "Deck.apkg", "Pack.lumbun", "Old.lumoretbundle/quiz.json", "Plain.json"})
+            QVERIFY(writeFile(m_root + u'/' + QString::fromLatin1(name), "{}"));
+        QVERIFY(writeFile(m_outside + QStringLiteral("/Secret.lumoret"), "{}"));
+        QVERIFY(QFile::link(m_outside, m_root + QStringLiteral("/Escape")));
+        QVERIFY(QFile::link(m_outside + QStringLiteral("/Secret.lumoret"), m_root + QStringLiteral("/Linked.lumoret")));
+        LibraryRoot::setCustomLibraryFolder(m_root);
+    }
+
+    void cleanupTestCase() { LibraryRoot::setCustomLibraryFolder(std::nullopt); }
+
+    void quizLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("expected"); // relative to the root; empty: refused
+        QTest::newRow("name") << "lumoret://openQuiz?file=Biology.lumoret" << "Biology.lumoret";
+        QTest::newRow("percent-encoded") << "lumoret://openQuiz?file=Chapter%203.lumoret" << "Chapter 3.lumoret";
+        QTest::newRow("subfolder") << "lumoret://openQuiz?file=Unit%201/Cells.lumoret" << "Unit 1/Cells.lumoret";
+        QTest::newRow("encoded slash") << "lumoret://openQuiz?file=Unit%201%2FCells.lumoret" << "Unit 1/Cells.lumoret";
+        QTest::newRow("first file item") << "lumoret://openQuiz?file=Biology.lumoret&file=Deck.apkg" << "Biology.lumoret";
+        QTest::newRow("path after host") << "lumoret://openQuiz/?file=Deck.apkg" << "Deck.apkg";
+        QTest::newRow("zipped bundle") << "lumoret://openQuiz?file=Pack.lumbun" << "Pack.lumbun";
+        QTest::newRow("bundle folder") << "lumoret://openQuiz?file=Old.lumoretbundle" << "Old.lumoretbundle";
+
+        QTest::newRow("host lower case") << "lumoret://openquiz?file=Biology.lumoret" << "";
+        QTest::newRow("scheme capitals") << "LUMORET://openQuiz?file=Biology.lumoret" << "";
+        QTest::newRow("longer host") << "lumoret://openQuizzes?file=Biology.lumoret" << "";
+        QTest::newRow("port") << "lumoret://openQuiz:80?file=Biology.lumoret" << "";
+        QTest::newRow("item named name") << "lumoret://openQuiz?name=Biology.lumoret" << "";
+        QTest::newRow("no query") << "lumoret://openQuiz" << "";
+        QTest::newRow("empty file") << "lumoret://openQuiz?file=" << "";
+        QTest::newRow("absolute") << "lumoret://openQuiz?file=/etc/passwd" << "";
+        QTest::newRow("absolute encoded") << "lumoret://openQuiz?file=%2Fetc%2Fpasswd" << "";
+        QTest::newRow("dot dot") << "lumoret://openQuiz?file=../Outside/Secret.lumoret" << "";
+        QTest::newRow("dot dot encoded") << "lumoret://openQuiz?file=%2E%2E%2FOutside%2FSecret.lumoret" << "";
+        QTest::newRow("dot dot inside") << "lumoret://openQuiz?file=Unit%201/../Biology.lumoret" << "";
+        QTest::newRow("dot segment") << "lumoret://openQuiz?file=./Biology.lumoret" << "";
+        QTest::newRow("empty segment") << "lumoret://openQuiz?file=Unit%201//Cells.lumoret" << "";
+        QTest::newRow("backslash") << "lumoret://openQuiz?file=Unit%201%5CCells.lumoret" << "";
+        QTest::newRow("control character") << "lumoret://openQuiz?file=Bio%0Alogy.lumoret" << "";
+        QTest::newRow("missing file") << "lumoret://openQuiz?file=Chemistry.lumoret" << "";
+        QTest::newRow("not a quiz") << "lumoret://openQuiz?file=notes.txt" << "";
+        QTest::newRow("json is not a library quiz") << "lumoret://openQuiz?file=Plain.json" << "";
+        QTest::newRow("a folder") << "lumoret://openQuiz?file=Unit%201" << "";
+        QTest::newRow("symlinked folder out") << "lumoret://openQuiz?file=Escape/Secret.lumoret" << "";
+        QTest::newRow("symlinked file out") << "lumoret://openQuiz?file=Linked.lumoret" << "";
+    }
+
+    void quizLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, expected);
+        QString why;
+        const std::optional<QString> path = OpenRouter::resolveQuizLink(link, m_root, &why);
+        if (expected.isEmpty()) {
+            QVERIFY2(!path, qPrintable(path.value_or(QString())));
+            QVERIFY(!why.isEmpty());
+        } else {
+            QVERIFY2(path, qPrintable(why));
+            QCOMPARE(*path, m_root + u'/' + expected);
+        }
+    }
+
+    void refusedLinkOpensNothingAndSaysWhy()
+    {
+        OpenRouter router;
+        QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
+        Diagnostics::Capture capture;
+        router.handleOpenURL(QStringLiteral("lumoret://openQuiz?file=../Outside/Secret.lumoret"));
+        QCOMPARE(opened.size(), 0);
+        QVERIFY(capture.contains(QStringLiteral("Lumoret: ignored link lumoret://openQuiz?file=../Outside")));
+
+        router.handleOpenURL(QStringLiteral("lumoret://openQuiz?file=Unit%201/Cells.lumoret"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toString(), m_root + QStringLiteral("/Unit 1/Cells.lumoret"));
+        QCOMPARE(MacRecentQuizzes::shared().items().first().path, m_root + QStringLiteral("/Unit 1/Cells.lumoret"));
+    }
+
+    void launchArguments()
+    {
+        const QString cwd = m_dir.path();
+        LaunchArguments a = LaunchArguments::parse(
+            {"lumoret", "Library/Biology.lumoret", "file://" + m_root + "/Deck.apkg", "lumoret://openQuiz?file=x",
+             "https://example.com/q.lumoret", "--quick-action", "ulv.Lumoret-Kesk.openQuiz", "--file", "Deck.apkg"},
+            cwd);
+        QVERIFY(a.error.isEmpty());
+        QCOMPARE(a.requests.size(), 4);
+        QCOMPARE(a.requests.at(0), (LaunchRequest{LaunchRequest::Kind::OpenFile, m_root + "/Biology.lumoret", {}, false}));
+        QCOMPARE(a.requests.at(1), (LaunchRequest{LaunchRequest::Kind::OpenFile, m_root + "/Deck.apkg", {}, false}));
+        QCOMPARE(a.requests.at(2), (LaunchRequest{LaunchRequest::Kind::OpenLink, "lumoret://openQuiz?file=x", {}, false}));
+        QCOMPARE(a.requests.at(3),
+                 (LaunchRequest{LaunchRequest::Kind::QuickAction, "ulv.Lumoret-Kesk.openQuiz", "Deck.apkg", true}));
+        QCOMPARE(a.problems.size(), 1); // the web link
+
+        QVERIFY(!LaunchArguments::parse({"lumoret", "--bogus"}, cwd).error.isEmpty());
+        QVERIFY(!LaunchArguments::parse({"lumoret", "--quick-action"}, cwd).error.isEmpty());
+        QCOMPARE(LaunchArguments::parse({"lumoret", "--file", "x"}, cwd).problems.size(), 1);
+    }
+
+    void openFileNotificationOpensOneWindowOnce()
+    {
+        OpenRouter router;
+        QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
+        const int before = quizOpenEvents();
+        AppNotifications::instance().post(QStringLiteral("lumoretOpenFile"), {{"fileName", "Biology.lumoret"}});
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toString(), m_root + QStringLiteral("/Biology.lumoret"));
+        QCOMPARE(quizOpenEvents(), before + 1);
+    }
+
+    void openFileNotificationRefusals_data()
+    {
+        QTest::addColumn<QVariantMap>("userInfo");
+        QTest::newRow("no info") << QVariantMap();
+        QTest::newRow("not text") << QVariantMap{{"fileName", 3}};
+        QTest::newRow("other case") << QVariantMap{{"fileName", "biology.lumoret"}};
+        QTest::newRow("missing") << QVariantMap{{"fileName", "Chemistry.lumoret"}};
+        QTest::newRow("subfolder path") << QVariantMap{{"fileName", "Unit 1/Cells.lumoret"}};
+        QTest::newRow("parent") << QVariantMap{{"fileName", "../Outside/Secret.lumoret"}};
+        QTest::newRow("absolute") << QVariantMap{{"fileName", QString(m_outside + "/Secret.lumoret")}};
+        QTest::newRow("not a quiz") << QVariantMap{{"fileName", "notes.txt"}};
+        QTest::newRow("link out") << QVariantMap{{"fileName", "Linked.lumoret"}};
+    }
+
+    void openFileNotificationRefusals()
+    {
+        QFETCH(QVariantMap, userInfo);
+        OpenRouter router;
+        QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
+        const int before = quizOpenEvents();
+        AppNotifications::instance().post(QStringLiteral("lumoretOpenFile"), userInfo);
+        QCOMPARE(opened.size(), 0);
+        QCOMPARE(quizOpenEvents(), before);
+    }
+
+    void everyPosterReachesTheReceiver()
+    {
+        OpenRouter router;
+        QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
+        // An open-quiz quick action forwarded from a later launch.
+        router.handle(LaunchArguments::parse({"lumoret", "--quick-action", "ulv.Lumoret-Kesk.openQuiz", "--file",
+                                              "Chapter 3.lumoret"},
+                                             m_dir.path()),
+                      false);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).first().toString(), m_root + QStringLiteral("/Chapter 3.lumoret"));
+
+        // A classroom-assignment link opens its quiz a moment later.
+        ClassKitManager::shared().handleDeepLink({QStringLiteral("Deck.apkg")});
+        QTRY_COMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(1).first().toString(), m_root + QStringLiteral("/Deck.apkg"));
+
+        // A cold launch keeps its quick action until the windows are up.
+        router.handle(LaunchArguments::parse({"lumoret", "--quick-action", "ulv.Lumoret-Kesk.openQuiz", "--file",
+                                              "Biology.lumoret"},
+                                             m_dir.path()),
+                      true);
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(QuickActionManager::shared().consumePendingShortcutItem());
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened.at(2).first().toString(), m_root + QStringLiteral("/Biology.lumoret"));
+    }
+
+    void filesAndBareLaunches()
+    {
+        OpenRouter router;
+        QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
+        QSignalSpy raised(&router, &OpenRouter::mainWindowRequested);
+        // A file handed over explicitly opens whatever its extension and wherever it is.
+        router.handle(LaunchArguments::parse({"lumoret", m_root + "/notes.txt", "Outside/Secret.lumoret"}, m_dir.path()),
+                      false);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(1).first().toString(), m_outside + QStringLiteral("/Secret.lumoret"));
+        QCOMPARE(raised.size(), 0);
+        router.handle(LaunchArguments::parse({"lumoret"}, m_dir.path()), false);
+        QCOMPARE(raised.size(), 1);
+        // A broken forwarded command line is ignored.
+        router.handle(LaunchArguments::parse({"lumoret", "--bogus"}, m_dir.path()), false);
+        QCOMPARE(opened.size(), 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    AppStartup::configureApplication();
+    QGuiApplication app(argc, argv);
+    TstOpenRouting t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_openrouting.moc"

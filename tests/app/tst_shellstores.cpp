@@ -1,0 +1,315 @@
+#include "ActivityStatusCenter.h"
+#include "AppNotifications.h"
+#include "AppStartup.h"
+#include "Clock.h"
+#include "LibraryFolder.h"
+#include "LibraryStorage.h"
+#include "MacRecentQuizzes.h"
+#include "Preferences.h"
+#include "QuickActionManager.h"
+#include "RecentQuizzesStore.h"
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using TestSupport::writeFile;
+
+// The shell's small stores: both recent lists, the quick-action list, the activity centre, the library
+// folder choice and the once-per-process launch tasks.
+class TstShellStores : public QObject
+{
+    Q_OBJECT
+
+    Preferences &prefs() { return Preferences::standard(); }
+
+    QStringList fileNames(const QList<RecentQuiz> &list)
+    {
+        QStringList names;
+        for (const RecentQuiz &entry : list)
+            names.append(entry.fileName);
+        return names;
+    }
+
+private slots:
+    void init()
+    {
+        prefs().remove(QString::fromLatin1(RecentQuizzesStore::Key));
+        prefs().remove(QString::fromLatin1(MacRecentQuizzes::Key));
+        MacRecentQuizzes::shared().load();
+    }
+
+    void recentQuizzesKeepFiveNewestByFileName()
+    {
+        RecentQuizzesStore &store = RecentQuizzesStore::shared();
+        for (int i = 1; i <= 6; ++i)
+            store.add(QStringLiteral("Quiz %1").arg(i), QStringLiteral("Quiz %1.lumoret").arg(i));
+        QCOMPARE(fileNames(store.load()),
+                 QStringList({"Quiz 6.lumoret", "Quiz 5.lumoret", "Quiz 4.lumoret", "Quiz 3.lumoret", "Quiz 2.lumoret"}));
+
+        // Same name again (from any folder: only the name counts): one entry, at the front, newest title.
+        store.add(QStringLiteral("Renamed"), QStringLiteral("Quiz 4.lumoret"));
+        const QList<RecentQuiz> list = store.load();
+        QCOMPARE(list.size(), 5);
+        QCOMPARE(list.first(), (RecentQuiz{"Renamed", "Quiz 4.lumoret"}));
+        QCOMPARE(fileNames(list).count(QStringLiteral("Quiz 4.lumoret")), 1);
+
+        // Stored form: compact JSON array of {"title","fileName"}.
+        QVERIFY(prefs().bytesValue(QStringLiteral("recentQuizzes"))
+                    ->startsWith("[{\"title\":\"Renamed\",\"fileName\":\"Quiz 4.lumoret\"},{"));
+    }
+
+    void recentQuizzesUnreadableValueReadsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("not json") << QByteArray("garbage");
+        QTest::newRow("object") << QByteArray("{\"title\":\"a\",\"fileName\":\"b\"}");
+        QTest::newRow("missing fileName") << QByteArray("[{\"title\":\"a\"}]");
+        QTest::newRow("number title") << QByteArray("[{\"title\":1,\"fileName\":\"b\"}]");
+        QTest::newRow("element not object") << QByteArray("[\"a\"]");
+    }
+
+    void recentQuizzesUnreadableValueReadsEmpty()
+    {
+        QFETCH(QByteArray, stored);
+        prefs().setBytes(QStringLiteral("recentQuizzes"), stored);
+        QVERIFY(RecentQuizzesStore::shared().load().isEmpty());
+        RecentQuizzesStore::shared().add(QStringLiteral("A"), QStringLiteral("A.lumoret"));
+        QCOMPARE(RecentQuizzesStore::shared().load(), QList<RecentQuiz>({{"A", "A.lumoret"}}));
+    }
+
+    void quickActionsFollowRecentQuizzes()
+    {
+        QuickActionManager &manager = QuickActionManager::shared();
+        manager.updateShortcutItems();
+        QList<ShortcutItem> items = manager.shortcutItems();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0), (ShortcutItem{"ulv.Lumoret-Kesk.maker", "Maker", {}, "hammer.fill", {}}));
+        QCOMPARE(items.at(1), (ShortcutItem{"ulv.Lumoret-Kesk.planner", "Planner", {}, "calendar", {}}));
+
+        // Adding rebuilds the list at once; only the two newest appear.
+        for (const char *name : {"One", "Two", "Three", "Four", "Five"})
+            RecentQuizzesStore::shared().add(QString::fromLatin1(name), QString::fromLatin1(name) + ".lumoret");
+        items = manager.shortcutItems();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.at(2), (ShortcutItem{"ulv.Lumoret-Kesk.openQuiz", "Five", "Open quiz", "questionmark.text.page",
+                                            {{"fileName", "Five.lumoret"}}}));
+        QCOMPARE(items.at(3).title, QStringLiteral("Four"));
+        QCOMPARE(manager.shortcutItemsForQml().size(), 4);
+    }
+
+    void quickActionHandlingPostsNotifications_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariantMap>("userInfo");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<QVariantMap>("postedInfo");
+        const QVariantMap none;
+        QTest::newRow("maker") << "ulv.Lumoret-Kesk.maker" << none << "lumoretSwitchTab" << QVariantMap{{"tab", "maker"}};
+        QTest::newRow("planner") << "ulv.Lumoret-Kesk.planner" << none << "lumoretSwitchTab"
+                                 << QVariantMap{{"tab", "planner"}};
+        QTest::newRow("open quiz") << "ulv.Lumoret-Kesk.openQuiz" << QVariantMap{{"fileName", "Bio.lumoret"}}
+                                   << "lumoretOpenFile" << QVariantMap{{"fileName", "Bio.lumoret"}};
+        QTest::newRow("open quiz, no info") << "ulv.Lumoret-Kesk.openQuiz" << none << "" << none;
+        QTest::newRow("open quiz, name not text") << "ulv.Lumoret-Kesk.openQuiz" << QVariantMap{{"fileName", 7}} << ""
+                                                  << none;
+        QTest::newRow("unknown type") << "ulv.Lumoret-Kesk.other" << none << "" << none;
+        QTest::newRow("short name is not a type") << "maker" << none << "" << none;
+    }
+
+    void quickActionHandlingPostsNotifications()
+    {
+        QFETCH(QString, type);
+        QFETCH(QVariantMap, userInfo);
+        QFETCH(QString, posted);
+        QFETCH(QVariantMap, postedInfo);
+        QSignalSpy spy(&AppNotifications::instance(), &AppNotifications::posted);
+        QuickActionManager::shared().handleAction(type, userInfo);
+        if (posted.isEmpty()) {
+            QCOMPARE(spy.size(), 0);
+            return;
+        }
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().at(0).toString(), posted);
+        QCOMPARE(spy.first().at(1).toMap(), postedInfo);
+    }
+
+    void pendingQuickActionIsHandledOnce()
+    {
+        QuickActionManager &manager = QuickActionManager::shared();
+        QSignalSpy spy(&AppNotifications::instance(), &AppNotifications::posted);
+        manager.setPendingShortcutItem({"ulv.Lumoret-Kesk.maker", {}, {}, {}, {}});
+        manager.setPendingShortcutItem({"ulv.Lumoret-Kesk.planner", {}, {}, {}, {}}); // replaces
+        QVERIFY(manager.hasPendingShortcutItem());
+        QCOMPARE(spy.size(), 0);
+        QVERIFY(manager.consumePendingShortcutItem());
+        QVERIFY(!manager.consumePendingShortcutItem());
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().at(1).toMap(), (QVariantMap{{"tab", "planner"}}));
+    }
+
+    void macRecentsKeepTwelveByStandardizedPath()
+    {
+        QTemporaryDir dir;
+        ManualClock clock(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+        Clock::setCurrent(&clock);
+        MacRecentQuizzes &store = MacRecentQuizzes::shared();
+        for (int i = 1; i <= 13; ++i) {
+            const QString path = dir.filePath(QStringLiteral("q%1.lumoret").arg(i));
+            QVERIFY(writeFile(path, "{}"));
+            QVERIFY(store.add(path));
+        }
+        QCOMPARE(store.items().size(), 12);
+        QCOMPARE(store.items().first().name, QStringLiteral("q13"));
+        QCOMPARE(store.items().last().name, QStringLiteral("q2"));
+
+        // The same file through "." and ".." is one entry, moved to the front with a new id.
+        const QUuid oldId = store.items().at(5).id;
+        QVERIFY(store.add(dir.path() + QStringLiteral("/./sub/../q8.lumoret")));
+        QCOMPARE(store.items().size(), 12);
+        QCOMPARE(store.items().first().path, dir.filePath(QStringLiteral("q8.lumoret")));
+        QVERIFY(store.items().first().id != oldId);
+        QCOMPARE(store.items().first().bookmark, dir.filePath(QStringLiteral("q8.lumoret")).toUtf8());
+
+        // The stored list reads back the same after a relaunch.
+        MacRecentQuizzes reloaded(prefs());
+        QCOMPARE(reloaded.items(), store.items());
+        Clock::setCurrent(nullptr);
+    }
+
+    void macRecentsMissingFileIsNotAdded()
+    {
+        MacRecentQuizzes &store = MacRecentQuizzes::shared();
+        QVERIFY(!store.add(QStringLiteral("/nonexistent/Quiz.lumoret")));
+        QVERIFY(store.items().isEmpty());
+        QVERIFY(!prefs().contains(QStringLiteral("macRecentQuizzes")));
+    }
+
+    void macRecentsStaleBookmarksAndRemoval()
+    {
+        QTemporaryDir dir;
+        const QString kept = dir.filePath(QStringLiteral("Kept.lumoret"));
+        const QString gone = dir.filePath(QStringLiteral("Gone.lumoret"));
+        QVERIFY(writeFile(kept, "{}"));
+        QVERIFY(writeFile(gone, "{}"));
+        MacRecentQuizzes &store = MacRecentQuizzes::shared();
+        QVERIFY(store.add(kept));
+        QVERIFY(store.add(gone));
+        QVERIFY(QFile::remove(gone));
+
+        const QUuid goneId = store.items().first().id;
+        QVERIFY(MacRecentQuizzes::resolveBookmark(store.items().first().bookmark)->stale);
+        QVERIFY(!store.reachableFile(goneId)); // the click removes it
+        QCOMPARE(store.items().size(), 1);
+        QCOMPARE(store.reachableFile(store.items().first().id), std::optional<QString>(kept));
+
+        // A bookmark that names no absolute path does not resolve.
+        QVERIFY(!MacRecentQuizzes::resolveBookmark("relative/path"));
+        QVERIFY(!MacRecentQuizzes::resolveBookmark(QByteArray("/a\0b", 4)));
+
+        // Removing an unknown id still writes the list; clear empties it.
+        prefs().remove(QStringLiteral("macRecentQuizzes"));
+        store.remove(QUuid::createUuid());
+        QVERIFY(prefs().contains(QStringLiteral("macRecentQuizzes")));
+        store.clear();
+        QVERIFY(store.items().isEmpty());
+        QCOMPARE(*prefs().bytesValue(QStringLiteral("macRecentQuizzes")), QByteArray("[]"));
+    }
+
+    void macRecentsCorruptDataLoadsEmpty()
+    {
+        prefs().setBytes(QStringLiteral("macRecentQuizzes"),
+                         "[{\"id\":\"not-a-uuid\",\"name\":\"a\",\"path\":\"/a\",\"bookmark\":\"\",\"date\":0}]");
+        MacRecentQuizzes store(prefs());
+        QVERIFY(store.items().isEmpty());
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("A.lumoret"), "{}"));
+        QVERIFY(store.add(dir.filePath("A.lumoret")));
+        QCOMPARE(MacRecentQuizzes::decode(*prefs().bytesValue(QStringLiteral("macRecentQuizzes")))->size(), 1);
+    }
+
+    void activityCentreCurrentAndProgress()
+    {
+        ActivityStatusCenter center;
+        QSignalSpy current(&center, &ActivityStatusCenter::currentChanged);
+        QVERIFY(!center.isActive());
+        center.setGenerating(ActivityStatusCenter::Activity{ActivityStatusCenter::Kind::generating, "Drafting", {}});
+        QCOMPARE(center.currentText(), QStringLiteral("Drafting"));
+        QVERIFY(!center.hasProgress());
+        center.setSending(ActivityStatusCenter::Activity{ActivityStatusCenter::Kind::sending, "Sending to Mac\u2026", 0.5});
+        QCOMPARE(center.currentText(), QStringLiteral("Sending to Mac\u2026")); // sending wins
+        QCOMPARE(center.currentPercent(), 50);
+        QCOMPARE(current.size(), 2);
+        center.setSending(center.sending()); // same activity: no change
+        QCOMPARE(current.size(), 2);
+        center.setSending(std::nullopt);
+        QCOMPARE(center.currentText(), QStringLiteral("Drafting"));
+
+        QCOMPARE(ActivityStatusCenter::clampedProgress(-0.5), 0.0);
+        QCOMPARE(ActivityStatusCenter::clampedProgress(1.7), 1.0);
+        QCOMPARE(ActivityStatusCenter::clampedProgress(std::numeric_limits<double>::quiet_NaN()), 0.0);
+        QCOMPARE(ActivityStatusCenter::percent(0.999), 99); // towards zero
+        QCOMPARE(ActivityStatusCenter::percent(std::numeric_limits<double>::infinity()), 100);
+    }
+
+    void choosingLibraryFolderChecksItFirst()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("First"));
+        QVERIFY(QDir().mkpath(first));
+        LibraryFolder folder(prefs());
+        QVERIFY(folder.chooseMacLibraryFolder(first));
+        QCOMPARE(LibraryRoot::root(), first);
+        QCOMPARE(*prefs().bytesValue(QStringLiteral("macLibraryFolderBookmark")), first.toUtf8());
+
+        QVERIFY(writeFile(dir.filePath("plain.txt"), "x"));
+        // /proc refuses new files even to root, unlike permission bits.
+        for (const QString &bad : {dir.filePath("Missing"), dir.filePath("plain.txt"), QStringLiteral("/proc")}) {
+            QVERIFY2(!folder.chooseMacLibraryFolder(bad), qPrintable(bad));
+            QVERIFY(!folder.lastError().isEmpty());
+            QCOMPARE(LibraryRoot::root(), first);
+            QCOMPARE(*prefs().bytesValue(QStringLiteral("macLibraryFolderBookmark")), first.toUtf8());
+        }
+        QVERIFY(!folder.chooseMacLibraryFolder(QUrl())); // a cancelled panel
+        QVERIFY(QDir(first).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty()); // no probe left
+
+        // After a relaunch the chosen folder is the root again; a folder that is gone leaves Documents.
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+        QVERIFY(LibraryFolder::restoreMacLibraryFolder(prefs()));
+        QCOMPARE(LibraryRoot::root(), first);
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+        QVERIFY(QDir(first).removeRecursively());
+        QVERIFY(!LibraryFolder::restoreMacLibraryFolder(prefs()));
+        QVERIFY(!LibraryRoot::customLibraryFolder());
+        QVERIFY(prefs().contains(QStringLiteral("macLibraryFolderBookmark")));
+        prefs().remove(QStringLiteral("macLibraryFolderBookmark"));
+    }
+
+    void startUpRestoresFolderAndRunsLaunchTasksOnce()
+    {
+        QTemporaryDir dir;
+        prefs().setBytes(QStringLiteral("macLibraryFolderBookmark"), dir.path().toUtf8());
+        QVERIFY(!AppStartup::launchTasksStarted());
+        AppStartup::startUp();
+        QCOMPARE(LibraryRoot::root(), dir.path());
+        QVERIFY(AppStartup::launchTasksStarted());
+        QVERIFY(!AppStartup::runLaunchTasksOnce()); // a quiz window's content comes later: nothing again
+        QCOMPARE(QuickActionManager::shared().shortcutItems().size(), 2);
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+        prefs().remove(QStringLiteral("macLibraryFolderBookmark"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    AppStartup::configureApplication();
+    QGuiApplication app(argc, argv);
+    TstShellStores t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_shellstores.moc"

@@ -1,0 +1,94 @@
+#include "AppStartup.h"
+#include "RecentQuizzesStore.h"
+#include "WindowManager.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LumoretPlugin)
+
+// One engine, one quiz window per file (raised when open), single settings and debug windows.
+class TstWindowManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppStartup::registerQmlTypes(); }
+
+    void quizWindowPerFileIsRaisedNotDuplicated()
+    {
+        WindowManager windows;
+        QList<QQmlError> warnings;
+        connect(&windows.engine(), &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
+        QVERIFY(windows.showMainWindow());
+        QSignalSpy opened(&windows, &WindowManager::quizWindowOpened);
+        QVERIFY(windows.openQuiz(QStringLiteral("/tmp/lib/Biology.lumoret")));
+        QQuickWindow *first = windows.quizWindow(QStringLiteral("/tmp/lib/Biology.lumoret"));
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->title(), QStringLiteral("Biology"));
+        QCOMPARE(first->property("filePath").toString(), QStringLiteral("/tmp/lib/Biology.lumoret"));
+
+        // The same file again, also spelled differently: the same window comes forward.
+        QVERIFY(windows.openWindow(QStringLiteral("quiz"), QStringLiteral("/tmp/lib/./x/../Biology.lumoret")));
+        QCOMPARE(windows.quizWindowCount(), 1);
+        QCOMPARE(windows.quizWindow(QStringLiteral("/tmp/lib/Biology.lumoret")), first);
+        QCOMPARE(opened.size(), 1);
+
+        // Another file: a second window; the recent quizzes follow the windows opened.
+        QVERIFY(windows.openQuiz(QStringLiteral("/tmp/lib/Cells\u3164.lumoret")));
+        QCOMPARE(windows.quizWindowCount(), 2);
+        QCOMPARE(windows.quizWindow(QStringLiteral("/tmp/lib/Cells\u3164.lumoret"))->title(), QStringLiteral("Cells"));
+        QCOMPARE(RecentQuizzesStore::shared().load().first().fileName, QStringLiteral("Cells\u3164.lumoret"));
+
+        // A window without a file is not made.
+        QVERIFY(!windows.openQuiz(QString()));
+        QCOMPARE(windows.quizWindowCount(), 2);
+
+        // Closing a window lets the file open a fresh one.
+        first->close();
+        QTRY_COMPARE(windows.quizWindowCount(), 1);
+        QVERIFY(windows.openQuiz(QStringLiteral("/tmp/lib/Biology.lumoret")));
+        QCOMPARE(windows.quizWindowCount(), 2);
+        QCOMPARE(opened.size(), 3);
+        QVERIFY(windows.openSettings() && windows.openDebug());
+        for (const QQmlError &e : warnings)
+            qWarning() << e.toString();
+        QVERIFY(warnings.isEmpty());
+    }
+
+    void settingsAndDebugAreSingleWithMinimumSizes()
+    {
+        WindowManager windows;
+        QVERIFY(windows.showMainWindow());
+        QVERIFY(windows.openSettings());
+        QQuickWindow *settings = windows.settingsWindow();
+        QVERIFY(windows.openWindow(QStringLiteral("settings")));
+        QCOMPARE(windows.settingsWindow(), settings);
+        QCOMPARE(settings->title(), QStringLiteral("Settings"));
+        QVERIFY(windows.openWindow(QStringLiteral("dme")));
+        QCOMPARE(windows.debugWindow()->title(), QStringLiteral("Debug"));
+        QVERIFY(!windows.openWindow(QStringLiteral("unknown")));
+
+        // 640 x 520 for every window, never below a window's own minimum.
+        QVERIFY(windows.openQuiz(QStringLiteral("/tmp/lib/Biology.lumoret")));
+        QCOMPARE(windows.quizWindow(QStringLiteral("/tmp/lib/Biology.lumoret"))->minimumSize(), QSize(640, 520));
+        QCOMPARE(settings->minimumSize(), QSize(640, 560));
+        QCOMPARE(windows.debugWindow()->minimumSize(), QSize(640, 600));
+        QVERIFY(windows.mainWindow()->minimumWidth() >= 640);
+        QVERIFY(windows.mainWindow()->minimumHeight() >= 520);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    AppStartup::configureApplication();
+    QGuiApplication app(argc, argv);
+    TstWindowManager t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_windowmanager.moc"
