@@ -1,5 +1,7 @@
 // lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so a whole run can be timed
 // against another tool doing the same job.
+#include "ConverterModel.h"
+#include "ImportDispatch.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -83,7 +87,8 @@ int usage()
                "       lumoret-bench prefs COUNT\n"
                "       lumoret-bench scan DIR\n"
                "       lumoret-bench load FILE [--list]\n"
-               "       lumoret-bench library DIR\n",
+               "       lumoret-bench library DIR\n"
+               "       lumoret-bench convert IN OUT\n",
                stderr);
     return 2;
 }
@@ -227,6 +232,53 @@ int library(const QStringList &args)
     return 0;
 }
 
+// Converts IN to the format of OUT's extension as the converter screen does: the import dispatch of IN's
+// format, then the target's writer with the default options; writes OUT. Prints the question count and
+// the import and export notes, one a line; on failure the converter's message.
+int convert(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage();
+    const auto fail = [](const QString &message) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return 1;
+    };
+    const std::optional<ConvFormat> from = Converter::formatForPath(args[0]);
+    if (!from)
+        return fail(QStringLiteral("Unknown input format: ") + args[0]);
+    const std::optional<ConvFormat> target = Converter::formatForPath(args[1]);
+    if (!target)
+        return fail(QStringLiteral("Unknown output format: ") + args[1]);
+
+    QFile in(args[0]);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    const QByteArray data = in.readAll();
+    in.close();
+
+    const ConvOptions options;
+    const QString name = LibraryStorage::deletingPathExtension(QFileInfo(args[0]).fileName());
+    auto imported = Converter::importQuiz(data, *from, name, options);
+    if (!imported)
+        return fail(imported.error().description());
+    auto converted = Converter::convertQuiz(imported.value().quiz, options, *target);
+    if (!converted)
+        return fail(converted.error().description());
+
+    const QByteArray &bytes = converted.value().output.bytes;
+    QFile out(args[1]);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
+        return fail(QStringLiteral("Couldn't write %1: %2").arg(args[1], out.errorString()));
+    out.close();
+
+    QString text = QStringLiteral("questions: %1\n").arg(imported.value().quiz.questions.size());
+    for (const QString &note : imported.value().notes + converted.value().output.notes)
+        text += note + QLatin1Char('\n');
+    put(text);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -248,6 +300,7 @@ int main(int argc, char **argv)
         {QStringLiteral("scan"), scan},
         {QStringLiteral("load"), load},
         {QStringLiteral("library"), library},
+        {QStringLiteral("convert"), convert},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);
