@@ -83,22 +83,56 @@ QMap<QString, QString> readMediaMap(const QString &folder)
     return map;
 }
 
+namespace {
+
+// Removes what the pattern <[^>]+> matches: a '<', at least one other character, up to the first '>'.
+QString withoutTags(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype open = text.indexOf(u'<', i);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(u'>', open + 1);
+        if (close < 0)
+            break; // no '>' left: nothing further can match
+        if (close == open + 1) { // "<>" is no tag; the search goes on after the '<'
+            out.append(QStringView(text).mid(i, open + 1 - i));
+            i = open + 1;
+            continue;
+        }
+        out.append(QStringView(text).mid(i, open - i));
+        i = close + 1;
+    }
+    out.append(QStringView(text).mid(i));
+    return out;
+}
+
+} // namespace
+
 QString plainText(const QString &html)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
     QString text = html;
-    const QString newline(QLatin1Char('\n'));
-    text.replace(QLatin1String("<br>"), newline, Qt::CaseInsensitive);
-    text.replace(QLatin1String("<br/>"), newline, Qt::CaseInsensitive);
-    text.replace(QLatin1String("<br />"), newline, Qt::CaseInsensitive);
-    text.remove(tag);
-    // &amp; first, as the cards have always been read: "&amp;lt;" ends up as "<".
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    // Most fields are plain text: the tag and entity steps are skipped when they can't match.
+    if (text.contains(u'<')) {
+        const QString newline(QLatin1Char('\n'));
+        text.replace(QLatin1String("<br>"), newline, Qt::CaseInsensitive);
+        text.replace(QLatin1String("<br/>"), newline, Qt::CaseInsensitive);
+        text.replace(QLatin1String("<br />"), newline, Qt::CaseInsensitive);
+        text = withoutTags(text);
+    }
+    if (text.contains(u'&')) {
+        // &amp; first, as the cards have always been read: "&amp;lt;" ends up as "<".
+        text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    }
     return TextOrder::trimWhitespaceAndNewlines(text);
 }
 
@@ -107,7 +141,8 @@ QStringList imageSources(const QString &html)
     static const QRegularExpression img(QStringLiteral(R"(<img[^>]+src\s*=\s*["']([^"']+)["'])"),
                                         QRegularExpression::CaseInsensitiveOption);
     QStringList sources;
-    if (!img.isValid())
+    // The pattern starts with a literal "<img": without one there is nothing to match.
+    if (!html.contains(QLatin1String("<img"), Qt::CaseInsensitive) || !img.isValid())
         return sources;
     auto it = img.globalMatch(html);
     while (it.hasNext())

@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------------------
 // LibraryMode
@@ -204,6 +207,60 @@ QFileInfoList entriesOf(const QString &folder)
                                       QDir::Unsorted);
 }
 
+// One directory entry, typed from the listing itself.
+struct ListedEntry
+{
+    QString name;
+    QString path;
+    bool realDirectory = false; // a folder, not a link to one
+    bool gone = false;          // removed since the listing
+};
+
+// entriesOf() without a QFileInfo per entry: same entries, order and paths, but the type comes from the
+// listing, so only entries of unknown type cost an lstat. A link (even a dangling one) counts as a
+// non-folder, as the QFileInfo checks had it.
+std::vector<ListedEntry> listedEntriesOf(const QString &folder)
+{
+    std::vector<ListedEntry> entries;
+    // The paths QDir would hand out: its path (one trailing slash dropped), then a slash, then the name.
+    QString base = QDir(folder).path();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    QByteArray nativePath = QFile::encodeName(base);
+    const QString decodedBase = QFile::decodeName(nativePath);
+    DIR *dir = ::opendir(nativePath.constData());
+    if (!dir)
+        return entries;
+    const qsizetype baseSize = nativePath.size();
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+            continue;
+        bool realDirectory = false;
+        bool gone = false;
+        switch (entry->d_type) {
+        case DT_DIR:
+            realDirectory = true;
+            break;
+        case DT_UNKNOWN: {
+            nativePath.truncate(baseSize);
+            nativePath += raw;
+            struct stat st;
+            gone = ::lstat(nativePath.constData(), &st) != 0;
+            realDirectory = !gone && S_ISDIR(st.st_mode);
+            break;
+        }
+        default:
+            break;
+        }
+        QString name = QFile::decodeName(raw);
+        QString path = decodedBase + name;
+        entries.push_back({std::move(name), std::move(path), realDirectory, gone});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
 const QStringList &quizExtensions()
 {
     static const QStringList extensions = {
@@ -345,30 +402,35 @@ LibraryScan LibraryStorage::scan(const QString &folder)
         Diagnostics::print(QStringLiteral("Failed to load files:"), result.error);
         return result;
     }
-    for (const QFileInfo &entry : entriesOf(folder)) {
-        const QString name = entry.fileName();
-        Diagnostics::print(QStringLiteral("Lumoret directory item: %1 | extension: %2 | path: %3")
-                               .arg(name, pathExtension(name), entry.filePath()));
+    // The lines go out in one write: a large library would otherwise cost a flushed write per line.
+    QStringList lines;
+    QStringList fileNames;
+    const std::vector<ListedEntry> entries = listedEntriesOf(folder);
+    lines.reserve(qsizetype(entries.size()) + 1);
+    for (const ListedEntry &entry : entries) {
+        const QString extension = pathExtension(entry.name);
+        lines.append(QStringLiteral("Lumoret directory item: ") + entry.name + QStringLiteral(" | extension: ")
+                     + extension + QStringLiteral(" | path: ") + entry.path);
         // An entry removed since the listing (another window, another program) is simply gone.
-        if (!entry.exists() && !entry.isSymLink())
+        if (entry.gone)
             continue;
-        switch (classify(name, isRealDirectory(entry))) {
+        switch (classify(entry.name, entry.realDirectory)) {
         case EntryKind::QuizFile:
-            result.files.append(entry.filePath());
+            result.files.append(entry.path);
+            fileNames.append(entry.name);
             break;
         case EntryKind::Folder:
-            result.folders.append(entry.filePath());
+            result.folders.append(entry.path);
             break;
         case EntryKind::Skipped:
             break;
         }
     }
     sortByName(result.folders);
-    Diagnostics::print(QStringLiteral("Detected Lumoret files:"));
-    for (const QString &file : std::as_const(result.files)) {
-        const QString name = lastComponent(file);
-        Diagnostics::print(QStringLiteral("  - %1 | %2").arg(name, pathExtension(name)));
-    }
+    lines.append(QStringLiteral("Detected Lumoret files:"));
+    for (const QString &name : std::as_const(fileNames))
+        lines.append(QStringLiteral("  - ") + name + QStringLiteral(" | ") + pathExtension(name));
+    Diagnostics::printLines(lines);
     result.ok = true;
     return result;
 }
@@ -391,12 +453,11 @@ QStringList LibraryStorage::moveTargets(const QString &folder)
     QStringList paths;
     if (listingError(folder))
         return paths;
-    for (const QFileInfo &entry : entriesOf(folder)) {
-        const QString name = entry.fileName();
-        const QString lower = name.toLower();
-        if (isRealDirectory(entry) && !lower.endsWith(bundleSuffix) && lower != u"recentlydeleted"
-            && !name.startsWith(u'.'))
-            paths.append(entry.filePath());
+    for (const ListedEntry &entry : listedEntriesOf(folder)) {
+        const QString lower = entry.name.toLower();
+        if (entry.realDirectory && !lower.endsWith(bundleSuffix) && lower != u"recentlydeleted"
+            && !entry.name.startsWith(u'.'))
+            paths.append(entry.path);
     }
     sortByName(paths);
     return paths;

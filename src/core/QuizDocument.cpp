@@ -3,8 +3,10 @@
 #include "TextOrder.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
+#include <vector>
 
 // ---- QuizError ----------------------------------------------------------------------------------------
 
@@ -92,8 +94,104 @@ namespace {
 
 const QString QuizFileWhat = QStringLiteral("quiz file");
 
+bool takeStringList(const QJsonValue &value, QStringList &into)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray array = value.toArray();
+    QStringList list;
+    list.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isString())
+            return false;
+        list.append(element.toString());
+    }
+    into = std::move(list);
+    return true;
+}
+
+bool takeStringList(const QJsonValue &value, std::optional<QStringList> &into)
+{
+    QStringList list;
+    if (!takeStringList(value, list))
+        return false;
+    into = std::move(list);
+    return true;
+}
+
+// A required media member: a string; null or absent counts as missing.
+bool takeMediaString(const QJsonObject &media, QLatin1StringView key, QString &into)
+{
+    const QJsonValue value = media.value(key);
+    if (!value.isString())
+        return false;
+    into = value.toString();
+    return true;
+}
+
+// One pass over the members, for the usual well-formed question. Anything the keyed reads would refuse
+// (a wrong type, a required key missing) answers nullopt, and the caller runs those reads, so a failure
+// is reported exactly as they word it. Unknown keys are ignored and null counts as absent there too.
+std::optional<Question> readWellFormedQuestion(const QJsonObject &object)
+{
+    Question q;
+    bool haveType = false;
+    bool havePrompts = false;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonValue value = it.value();
+        if (value.isNull())
+            continue;
+        const QString key = it.key();
+        bool good = true;
+        if (key == u"type")
+            good = haveType = takeStringList(value, q.type);
+        else if (key == u"prompts")
+            good = havePrompts = takeStringList(value, q.prompts);
+        else if (key == u"bun")
+            good = takeStringList(value, q.bun);
+        else if (key == u"answers")
+            good = takeStringList(value, q.answers);
+        else if (key == u"checkanswers")
+            good = takeStringList(value, q.checkanswers);
+        else if (key == u"wronganswers")
+            good = takeStringList(value, q.wronganswers);
+        else if (key == u"start")
+            good = takeStringList(value, q.start);
+        else if (key == u"blank")
+            good = takeStringList(value, q.blank);
+        else if (key == u"end")
+            good = takeStringList(value, q.end);
+        else if (key == u"refrence")
+            good = takeStringList(value, q.refrence);
+        else if (key == u"media") {
+            const QJsonObject media = value.toObject();
+            QuestionMedia m;
+            good = value.isObject() && takeMediaString(media, QLatin1StringView("kind"), m.kind)
+                   && takeMediaString(media, QLatin1StringView("ext"), m.ext)
+                   && takeMediaString(media, QLatin1StringView("data"), m.data);
+            if (good)
+                q.media = std::move(m);
+        } else if (key == u"group") {
+            good = value.isString();
+            if (good)
+                q.group = value.toString();
+        } else if (key == u"order") {
+            q.order = Json::toInteger(value);
+            good = q.order.has_value();
+        }
+        if (!good)
+            return std::nullopt;
+    }
+    if (!haveType || !havePrompts)
+        return std::nullopt;
+    return q;
+}
+
 Question readQuestion(Json::Reader &r)
 {
+    if (std::optional<Question> q = readWellFormedQuestion(r.object()); q && r.ok())
+        return std::move(*q);
+
     Question q;
     q.type = r.requiredStringList(QStringLiteral("type"));
     q.prompts = r.requiredStringList(QStringLiteral("prompts"));
@@ -289,12 +387,39 @@ QString groupName(const Question &question)
 
 PlayList playOrder(const LumoretData &data)
 {
+    // Each key is normalised once, not once per comparison.
+    QStringList normalized;
+    normalized.reserve(data.questions.size());
+    bool mapOrderIsPlainOrder = true;
+    for (auto it = data.questions.begin(); it != data.questions.end(); ++it) {
+        QString key = it.key().normalized(QString::NormalizationForm_C);
+        // QMap orders by UTF-16 units, which is code point order only below the surrogates.
+        if (mapOrderIsPlainOrder
+            && (key != it.key() || std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() >= 0xD800; })))
+            mapOrderIsPlainOrder = false;
+        normalized.append(std::move(key));
+    }
+
     PlayList list;
     list.reserve(data.questions.size());
-    for (auto it = data.questions.begin(); it != data.questions.end(); ++it)
-        list.append({it.key(), it.value()});
-    std::stable_sort(list.begin(), list.end(), [](const QuestionEntry &a, const QuestionEntry &b) {
-        return TextOrder::plainLess(a.first, b.first);
+    if (mapOrderIsPlainOrder) {
+        for (auto it = data.questions.begin(); it != data.questions.end(); ++it)
+            list.append({it.key(), it.value()});
+        return list;
+    }
+
+    std::vector<qsizetype> indices(size_t(normalized.size()));
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = qsizetype(i);
+    // Already normalised, so plainCompare only checks that and compares code points.
+    std::stable_sort(indices.begin(), indices.end(), [&normalized](qsizetype a, qsizetype b) {
+        return TextOrder::plainLess(normalized.at(a), normalized.at(b));
     });
+    QList<QMap<QString, Question>::const_iterator> entries;
+    entries.reserve(data.questions.size());
+    for (auto it = data.questions.cbegin(); it != data.questions.cend(); ++it)
+        entries.append(it);
+    for (const qsizetype i : indices)
+        list.append({entries.at(i).key(), entries.at(i).value()});
     return list;
 }

@@ -23,6 +23,22 @@ void print(const QString &line)
         captured.append(line);
 }
 
+void printLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    QMutexLocker lock(&mutex);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    if (captures > 0)
+        captured.append(lines);
+}
+
 void print(const QString &prefix, const QString &detail)
 {
     print(prefix + QLatin1Char(' ') + detail);

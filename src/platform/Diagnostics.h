@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Diagnostics are plain lines on standard output with a short subject prefix ("ClassKit: save OK").
 // There is no log file. Tests can capture the lines.
@@ -10,6 +11,8 @@ namespace Diagnostics {
 void print(const QString &line);
 // Prints "<prefix> <detail>", for the "Decode error: <description>" pattern.
 void print(const QString &prefix, const QString &detail);
+// Prints several lines with one write and one flush, kept together against other threads' lines.
+void printLines(const QStringList &lines);
 
 // While a Capture lives, lines are also collected (they still reach stdout).
 class Capture

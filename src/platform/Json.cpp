@@ -225,17 +225,18 @@ std::optional<T> read(Reader &reader, const QString &key, bool required, const c
     if (!reader.ok())
         return std::nullopt;
     const QJsonValue value = reader.object().value(key);
-    const QString name = QStringLiteral("key \"") + key + QLatin1Char('"');
+    // The message is put together only on failure: reads of a good record stay allocation-free here.
+    const auto name = [&key]() -> QString { return QStringLiteral("key \"") + key + QLatin1Char('"'); };
     if (value.isUndefined() || value.isNull()) {
         if (required)
-            reader.fail(name + QStringLiteral(" is missing"));
+            reader.fail(name() + QStringLiteral(" is missing"));
         return std::nullopt;
     }
     std::optional<T> result = convert(value);
     if (!result) {
         const QString found =
             value.isDouble() ? QString::fromLatin1(formatDouble(value.toDouble())) : describe(value);
-        reader.fail(name + QStringLiteral(": expected ") + QLatin1String(expected) + QStringLiteral(", found ") +
+        reader.fail(name() + QStringLiteral(": expected ") + QLatin1String(expected) + QStringLiteral(", found ") +
                     found);
     }
     return result;
@@ -500,9 +501,12 @@ public:
         case Value::Kind::Bool:
             m_out += value.m_bool ? "true" : "false";
             return true;
-        case Value::Kind::Int:
-            m_out += QByteArray::number(value.m_int);
+        case Value::Kind::Int: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.m_int).ptr;
+            m_out.append(digits, end - digits);
             return true;
+        }
         case Value::Kind::Double:
             if (!std::isfinite(value.m_double))
                 return false;
@@ -557,12 +561,29 @@ private:
         return true;
     }
 
+    // Geometric growth: reserving just the next string's size each time would reallocate on every call.
+    void ensureRoom(qsizetype extra)
+    {
+        if (m_out.capacity() - m_out.size() < extra)
+            m_out.reserve(std::max(m_out.size() + extra, 2 * m_out.capacity()));
+    }
+
+    // Runs that need no escaping are copied whole; only the few special bytes go one at a time.
     void writeString(const QString &text)
     {
         static const char hex[] = "0123456789abcdef";
-        m_out += '"';
         const QByteArray utf8 = text.toUtf8();
-        for (const char c : utf8) {
+        const char *data = utf8.constData();
+        const qsizetype size = utf8.size();
+        ensureRoom(size + 2);
+        m_out += '"';
+        qsizetype runStart = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (uchar(c) >= 0x20 && c != '"' && c != '\\' && (c != '/' || !m_options.escapeSlashes))
+                continue;
+            m_out.append(data + runStart, i - runStart);
+            runStart = i + 1;
             switch (c) {
             case '"':
                 m_out += "\\\"";
@@ -571,7 +592,7 @@ private:
                 m_out += "\\\\";
                 break;
             case '/':
-                m_out += m_options.escapeSlashes ? "\\/" : "/";
+                m_out += "\\/";
                 break;
             case '\b':
                 m_out += "\\b";
@@ -589,15 +610,12 @@ private:
                 m_out += "\\t";
                 break;
             default:
-                if (uchar(c) < 0x20) {
-                    m_out += "\\u00";
-                    m_out += hex[uchar(c) >> 4];
-                    m_out += hex[uchar(c) & 0xf];
-                } else {
-                    m_out += c;
-                }
+                m_out += "\\u00";
+                m_out += hex[uchar(c) >> 4];
+                m_out += hex[uchar(c) & 0xf];
             }
         }
+        m_out.append(data + runStart, size - runStart);
         m_out += '"';
     }
 

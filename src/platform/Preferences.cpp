@@ -407,7 +407,10 @@ bool Preferences::save()
         generation = m_generation;
     }
 
+    // Compact, and Base64 values spliced in as they are: the alphabet needs no JSON escaping, and pushing
+    // a large blob through QJsonDocument costs more than the rest of the file.
     QJsonObject root;
+    QByteArray bytesMembers;
     for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) {
         QJsonValue v;
         switch (it->type) {
@@ -416,13 +419,27 @@ bool Preferences::save()
         case Type::Double: v = encodeDouble(it->value.toDouble()); break;
         case Type::Text: v = it->value.toString(); break;
         case Type::TextList: v = QJsonArray::fromStringList(it->value.toStringList()); break;
-        case Type::Bytes: v = QString::fromLatin1(it->value.toByteArray().toBase64()); break;
+        case Type::Bytes: {
+            // The key still goes through the Qt writer, for the same escaping as every other key.
+            const QByteArray key = QJsonDocument(QJsonArray{it.key()}).toJson(QJsonDocument::Compact);
+            if (!bytesMembers.isEmpty())
+                bytesMembers += ',';
+            bytesMembers += QByteArrayView(key).sliced(1, key.size() - 2);
+            bytesMembers += ":{\"x\":\"";
+            bytesMembers += it->value.toByteArray().toBase64();
+            bytesMembers += "\"}";
+            continue;
+        }
         case Type::None: continue;
         }
         root.insert(it.key(), QJsonObject{{tagFor(it->type), v}});
     }
-    const QByteArray data = QJsonDocument(root).toJson(QJsonDocument::Indented);
-
+    QByteArray data = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    if (!bytesMembers.isEmpty()) {
+        if (!root.isEmpty())
+            bytesMembers += ',';
+        data.insert(1, bytesMembers);
+    }
     QString error;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);

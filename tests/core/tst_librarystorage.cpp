@@ -52,6 +52,7 @@ private slots:
     void pathExtension();
     void scanClassifiesEntries();
     void scanOfMissingFolderFails();
+    void scanTakesLinksAsFiles();
     void listFolderAndMoveTargets();
     void moveFileNeverReplaces();
     void removeItemDoesNotFollowLinks();
@@ -208,6 +209,27 @@ void Tst_librarystorage::scanClassifiesEntries()
                              + lib + QStringLiteral("/Algebra.lumoret")));
     QVERIFY(capture.lines().contains(QStringLiteral("Detected Lumoret files:")));
     QVERIFY(capture.lines().contains(QStringLiteral("  - Shout.LUMORETN | LUMORETN")));
+}
+
+void Tst_librarystorage::scanTakesLinksAsFiles()
+{
+    const QString lib = path(QStringLiteral("links"));
+    QVERIFY(QDir().mkpath(lib + QStringLiteral("/real")));
+    QVERIFY(QFile::link(lib + QStringLiteral("/real"), lib + QStringLiteral("/folder.lumoret")));
+    QVERIFY(QFile::link(lib + QStringLiteral("/real"), lib + QStringLiteral("/folderlink")));
+    QVERIFY(QFile::link(lib + QStringLiteral("/nothing"), lib + QStringLiteral("/dangling.lumoret")));
+
+    Diagnostics::Capture capture;
+    const LibraryScan scan = LibraryStorage::scan(lib);
+    QVERIFY(scan.ok);
+    QCOMPARE(nameSet(scan.files), nameSet({QStringLiteral("folder.lumoret"), QStringLiteral("dangling.lumoret")}));
+    QCOMPARE(scan.folders, QStringList{lib + QStringLiteral("/real")});
+    QVERIFY(capture.contains(QStringLiteral("Lumoret directory item: dangling.lumoret | extension: lumoret | path: ")
+                             + lib + QStringLiteral("/dangling.lumoret")));
+    QCOMPARE(LibraryStorage::moveTargets(lib), QStringList{lib + QStringLiteral("/real")});
+
+    // A trailing slash on the folder gives the same paths, with a single slash before each name.
+    QCOMPARE(LibraryStorage::scan(lib + u'/').folders, scan.folders);
 }
 
 void Tst_librarystorage::scanOfMissingFolderFails()

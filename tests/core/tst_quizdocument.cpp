@@ -16,6 +16,8 @@ private slots:
     void playOrder();
     void quizResultJson();
     void errorTexts();
+    void firstFaultInFieldOrder_data();
+    void firstFaultInFieldOrder();
 };
 
 namespace {
@@ -166,6 +168,12 @@ void Tst_quizdocument::playOrder_data()
     // Code points, not UTF-16 units: U+1F600 (a surrogate pair) sorts after U+FF01.
     QTest::newRow("astral") << QStringList{QStringLiteral("\U0001F600"), QStringLiteral("\uFF01")}
                             << QStringList{QStringLiteral("\uFF01"), QStringLiteral("\U0001F600")};
+    // Composed keys only: the map's own order already is the play order.
+    QTest::newRow("composed only") << QStringList{QStringLiteral("\u00e9"), "f", "e"}
+                                   << QStringList{"e", "f", QStringLiteral("\u00e9")};
+    // Keys equal once normalised keep the map's order.
+    QTest::newRow("equal after nfc") << QStringList{QStringLiteral("\u00e9"), QStringLiteral("e\u0301"), "z"}
+                                     << QStringList{"z", QStringLiteral("e\u0301"), QStringLiteral("\u00e9")};
 }
 
 void Tst_quizdocument::playOrder()
@@ -222,6 +230,29 @@ void Tst_quizdocument::errorTexts()
     QVERIFY(!wlp.userMessage().isEmpty());
     QVERIFY(wlp.description().contains(QStringLiteral("LumoretWLP")));
     QCOMPARE(QuizError::noBundle().description(), QStringLiteral("This archive contains no quiz bundle."));
+}
+
+void Tst_quizdocument::firstFaultInFieldOrder_data()
+{
+    QTest::addColumn<QByteArray>("question");
+    QTest::addColumn<QString>("detail");
+
+    // "bun" sorts before "type" in the object, yet "type" is read, and reported, first.
+    QTest::newRow("type before bun") << QByteArray(R"({"bun":"b","type":"t","prompts":["P"]})")
+                                     << QStringLiteral("questions.q1: key \"type\": expected an array of strings, found a string");
+    QTest::newRow("media before group") << QByteArray(R"({"type":[],"prompts":[],"group":1,"media":{"kind":null}})")
+                                        << QStringLiteral("questions.q1.media: key \"kind\" is missing");
+    QTest::newRow("order last") << QByteArray(R"({"type":[],"prompts":[],"order":1.5,"answers":[true]})")
+                                << QStringLiteral("questions.q1: key \"answers\": expected an array of strings, found an array");
+}
+
+void Tst_quizdocument::firstFaultInFieldOrder()
+{
+    QFETCH(QByteArray, question);
+    QFETCH(QString, detail);
+    const auto result = QuizDocument::decode(QByteArray(R"({"questions":{"q1":)") + question + "}}");
+    QVERIFY(std::holds_alternative<QuizError>(result));
+    QCOMPARE(std::get<QuizError>(result).description(), QuizError::decode(QStringLiteral("quiz file"), detail).description());
 }
 
 QTEST_GUILESS_MAIN(Tst_quizdocument)

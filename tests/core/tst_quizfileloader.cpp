@@ -188,6 +188,9 @@ void Tst_quizfileloader::plainText_data()
     QTest::newRow("trimmed") << "  <br> \n text \t<br/>" << "text";
     QTest::newRow("only an image") << "<img src=\"cat.jpg\">" << "";
     QTest::newRow("cloze kept") << "{{c1::Paris}}" << "{{c1::Paris}}";
+    QTest::newRow("empty and unclosed brackets kept") << "a<>b < c" << "a<>b < c";
+    QTest::newRow("tag ends at the first >") << "x<<b>y>z" << "xy>z";
+    QTest::newRow("tag across lines") << "a<span\nclass=x>b" << "ab";
 }
 
 void Tst_quizfileloader::plainText()
@@ -203,6 +206,7 @@ void Tst_quizfileloader::imageSources()
                  QStringLiteral("<img src=\"a.jpg\">x<IMG alt='y' SRC = 'b c.png'/><img src=\"\"><img alt=x>")),
              QStringList({QStringLiteral("a.jpg"), QStringLiteral("b c.png")}));
     QCOMPARE(AnkiReader::imageSources(QStringLiteral("no pictures")), QStringList());
+    QCOMPARE(AnkiReader::imageSources(QStringLiteral("<IMG SRC='u.png'>")), QStringList{QStringLiteral("u.png")});
 }
 
 void Tst_quizfileloader::pictureNames_data()

@@ -23,6 +23,7 @@ private slots:
     void init();
     void valuesKeepTheirTypesThroughTheFile();
     void typedReadsOfAnotherTypeAreAbsent();
+    void bytesOnlyFileReadsBack();
     void changesOfOneTurnAreWrittenOnce();
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
@@ -87,6 +88,29 @@ void Tst_preferences::valuesKeepTheirTypesThroughTheFile()
     QCOMPARE(p.textListValue(QStringLiteral("none")), QStringList());
     QCOMPARE(p.bytesValue(QStringLiteral("blob")), bytes);
     QCOMPARE(p.keys().size(), 11);
+}
+
+// Byte values are written outside the rest of the document; alone, and under keys that need escaping,
+// they must still make a file both this reader and another JSON reader take.
+void Tst_preferences::bytesOnlyFileReadsBack()
+{
+    const QString quoted = QStringLiteral("a \"quoted\"/key\t\u00e9");
+    const QByteArray blob(2000, '\xfb');
+    {
+        Preferences p(path());
+        p.setBytes(quoted, blob);
+        p.setBytes(QStringLiteral("empty"), QByteArray());
+        QVERIFY(p.flush());
+    }
+    const auto py = TestSupport::runPython(QStringLiteral("import json,sys; print(len(json.load(open(sys.argv[1]))))"),
+                                           {path()});
+    QCOMPARE(py.out.trimmed(), QByteArray("2"));
+
+    Preferences p(path());
+    QVERIFY(p.loadError().isEmpty());
+    QCOMPARE(p.bytesValue(quoted), blob);
+    QCOMPARE(p.bytesValue(QStringLiteral("empty")), QByteArray());
+    QCOMPARE(p.keys().size(), 2);
 }
 
 void Tst_preferences::typedReadsOfAnotherTypeAreAbsent()
