@@ -114,6 +114,11 @@ bool launchTasksStarted()
     return launchTasksFlag;
 }
 
+void prepareEngine(QQmlEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
 QUrl mainWindowUrl()
 {
     return QUrl(QStringLiteral("qrc:/Lumoret/qml/Main.qml"));

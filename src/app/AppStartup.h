@@ -16,6 +16,8 @@ void housekeeping();
 // Makes Preferences, AppNotifications and the accent colour reachable from QML ("Lumoret.Platform"),
 // and the shell's stores and window manager ("Lumoret.Shell").
 void registerQmlTypes();
+// Lets an engine find the application's QML modules (compiled into the resources).
+void prepareEngine(QQmlEngine &engine);
 // The main window's QML file.
 QUrl mainWindowUrl();
 

@@ -1,11 +1,12 @@
 #include "MacRecentQuizzes.h"
 
-#include "Clock.h"
+
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 
@@ -154,4 +155,29 @@ std::optional<QByteArray> MacRecentQuizzes::encode(const QList<MacRecentQuiz> &i
         array.append(object);
     }
     return array.compact();
+}
+
+QString MacRecentQuizzes::relativeDate(const QDateTime &date, const QDateTime &now)
+{
+    const auto count = [](qint64 n, const char *unit) {
+        return QStringLiteral("%1 %2%3 ago").arg(n).arg(QLatin1String(unit), n == 1 ? QString() : QStringLiteral("s"));
+    };
+    const qint64 seconds = date.secsTo(now);
+    // A date from a clock that was ahead reads as now.
+    if (seconds < 60)
+        return QStringLiteral("just now");
+    if (seconds < 3600)
+        return count(seconds / 60, "minute");
+    const qint64 days = date.toLocalTime().date().daysTo(now.toLocalTime().date());
+    if (seconds < 24 * 3600 && days == 0)
+        return count(seconds / 3600, "hour");
+    if (days <= 1)
+        return QStringLiteral("yesterday");
+    if (days < 7)
+        return count(days, "day");
+    if (days < 31)
+        return count(days / 7, "week");
+    if (days < 365)
+        return count(std::max<qint64>(1, days / 30), "month");
+    return count(days / 365, "year");
 }

@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <optional>
 
+#include "Clock.h"
+
 class Preferences;
 
 // One entry of the Home pane's recent files.
@@ -61,6 +63,13 @@ public:
     // A click on an entry: its file when the bookmark still leads to one. An entry whose bookmark does
     // not resolve or whose file is gone is removed, and nothing is returned.
     std::optional<QString> reachableFile(const QUuid &id);
+
+    // "just now", "5 minutes ago", "2 hours ago", "yesterday", "3 days ago", "2 weeks ago", ...
+    static QString relativeDate(const QDateTime &date, const QDateTime &now);
+    Q_INVOKABLE QString relativeDateText(const QDateTime &date) const
+    {
+        return relativeDate(date, Clock::current().now());
+    }
 
     static std::optional<QList<MacRecentQuiz>> decode(const QByteArray &json);
     static std::optional<QByteArray> encode(const QList<MacRecentQuiz> &items);

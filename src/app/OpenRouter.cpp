@@ -15,6 +15,7 @@
 namespace {
 
 const QString linkPrefix = QStringLiteral("lumoret://openQuiz");
+OpenRouter *currentRouter = nullptr;
 
 void ignored(const QString &what, const QString &why)
 {
@@ -36,6 +37,36 @@ OpenRouter::OpenRouter(QObject *parent) : QObject(parent)
     // A member slot with UniqueConnection: however often this runs, a posting reaches the receiver once.
     connect(&AppNotifications::instance(), &AppNotifications::posted, this, &OpenRouter::onPosted,
             Qt::UniqueConnection);
+    currentRouter = this;
+}
+
+OpenRouter::~OpenRouter()
+{
+    if (currentRouter == this)
+        currentRouter = nullptr;
+}
+
+OpenRouter *OpenRouter::current()
+{
+    return currentRouter;
+}
+
+QStringList OpenRouter::quizFileContentTypes()
+{
+    return {QStringLiteral("lumoretn"), QStringLiteral("lumoret"), QStringLiteral("lumoretstudent"),
+            QStringLiteral("lumoretstudentn"), QStringLiteral("lumbun"), QStringLiteral("apkg"),
+            QStringLiteral("json")};
+}
+
+QStringList OpenRouter::quizFileNameFilters()
+{
+    QStringList patterns;
+    for (const QString &extension : quizFileContentTypes())
+        patterns.append(QStringLiteral("*.") + extension);
+    return {QStringLiteral("Quiz files (%1)").arg(patterns.join(u' ')),
+            QStringLiteral("Lumoret quizzes (*.lumoretn *.lumoret *.lumoretstudent *.lumoretstudentn)"),
+            QStringLiteral("Zipped bundles (*.lumbun)"), QStringLiteral("Anki packages (*.apkg)"),
+            QStringLiteral("JSON files (*.json)")};
 }
 
 std::optional<QString> OpenRouter::resolveLibraryPath(const QString &relative, const QString &root,

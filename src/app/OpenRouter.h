@@ -18,6 +18,16 @@ class OpenRouter : public QObject
 public:
     // Subscribes once to the in-app notifications.
     explicit OpenRouter(QObject *parent = nullptr);
+    ~OpenRouter() override;
+
+    // The router of this process (the newest one made), for the windows; null before one exists.
+    static OpenRouter *current();
+
+    // The extensions the open panels accept, in the order they are offered; JSON files last. Folders
+    // (bundle folders too) are never offered.
+    static QStringList quizFileContentTypes();
+    // The same as file-dialog name filters: all quiz files, then each kind.
+    static QStringList quizFileNameFilters();
 
     // lumoret://openQuiz?file=REL: scheme and host exactly so; REL is a relative path inside root (no
     // absolute path, no empty, "." or ".." segment, no backslash) naming an existing quiz file or bundle.

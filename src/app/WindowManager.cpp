@@ -3,7 +3,6 @@
 #include "AppStartup.h"
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
-#include "RecentQuizzesStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +16,7 @@ WindowManager *current = nullptr;
 
 WindowManager::WindowManager(QObject *parent) : QObject(parent), m_engine(new QQmlApplicationEngine(this))
 {
+    AppStartup::prepareEngine(*m_engine);
     current = this;
 }
 
@@ -46,17 +46,17 @@ WindowManager *WindowManager::instance()
 
 QUrl WindowManager::quizWindowUrl()
 {
-    return QUrl(QStringLiteral("qrc:/Lumoret/qml/placeholders/QuizWindow.qml"));
+    return QUrl(QStringLiteral("qrc:/Lumoret/qml/QuizWindow.qml"));
 }
 
 QUrl WindowManager::settingsWindowUrl()
 {
-    return QUrl(QStringLiteral("qrc:/Lumoret/qml/placeholders/SettingsWindow.qml"));
+    return QUrl(QStringLiteral("qrc:/Lumoret/qml/SettingsWindow.qml"));
 }
 
 QUrl WindowManager::debugWindowUrl()
 {
-    return QUrl(QStringLiteral("qrc:/Lumoret/qml/placeholders/DebugWindow.qml"));
+    return QUrl(QStringLiteral("qrc:/Lumoret/qml/DebugWindow.qml"));
 }
 
 bool WindowManager::showMainWindow()
@@ -160,9 +160,8 @@ bool WindowManager::openQuiz(const QString &path)
     m_quizWindows.insert(key, window);
     Diagnostics::print(QStringLiteral("Lumoret: opening ") + key);
     raise(window);
+    // The window's content loads its file when it first shows, which also makes it the newest recent quiz.
     setMinimumWindowSize(MinimumWidth, MinimumHeight);
-    // The window's first showing opens its file, which makes it the newest recent quiz.
-    RecentQuizzesStore::shared().add(name, QFileInfo(key).fileName());
     emit quizWindowOpened(key);
     return true;
 }

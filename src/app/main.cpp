@@ -15,6 +15,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(LumoretPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 int main(int argc, char *argv[])
 {

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
 
@@ -52,10 +51,10 @@ const char kLatexPre[] = "\\documentclass[12pt]{article}\n"
                          "\\setlength{\\parindent}{0in}\n"
                          "\\begin{document}\n";
 
-const QRegularExpression &optionLine()
+// "A. " .. "H. " at the start of a line.
+bool isOptionLine(const QString &line)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-H]\\. "));
-    return re;
+    return line.size() >= 3 && line[0] >= u'A' && line[0] <= u'H' && line[1] == u'.' && line[2] == u' ';
 }
 
 // Finalizes the statements and closes the connection on every path out.
@@ -97,13 +96,25 @@ ConvError sqliteError(sqlite3 *db)
     return ConvError{QString::fromUtf8(message)};
 }
 
-QString escapeHtml(QString text)
+QString escapeHtml(const QString &text)
 {
-    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return text;
+    const auto special = [](QChar ch) { return ch == u'&' || ch == u'<' || ch == u'>' || ch == u'"'; };
+    const auto first = std::find_if(text.cbegin(), text.cend(), special);
+    if (first == text.cend())
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    out.append(QStringView(text.cbegin(), first));
+    for (auto it = first; it != text.cend(); ++it) {
+        switch (it->unicode()) {
+        case u'&': out.append(QLatin1String("&amp;")); break;
+        case u'<': out.append(QLatin1String("&lt;")); break;
+        case u'>': out.append(QLatin1String("&gt;")); break;
+        case u'"': out.append(QLatin1String("&quot;")); break;
+        default: out.append(*it); break;
+        }
+    }
+    return out;
 }
 
 QString letterOf(qint64 position)
@@ -155,6 +166,12 @@ void shuffleList(List &list)
         list.swapItemsAt(i, qsizetype(QRandomGenerator::global()->bounded(quint64(i) + 1)));
 }
 
+// At most 120 graphemes; a grapheme takes at least one UTF-16 unit, so short texts need no counting.
+bool fitsWrongAnswer(const QString &text)
+{
+    return text.size() <= 120 || TextOrder::graphemeCount(text) <= 120;
+}
+
 QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOptions &options, QStringList &notes)
 {
     QList<CQuestion> questions;
@@ -184,7 +201,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
     QStringList distinct;
     QSet<QString> seen;
     for (const Flashcard &card : cards) {
-        if (!seen.contains(card.back) && TextOrder::graphemeCount(card.back) <= 120) {
+        if (!seen.contains(card.back) && fitsWrongAnswer(card.back)) {
             seen.insert(card.back);
             distinct.append(card.back);
         }
@@ -329,7 +346,7 @@ std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QStri
     QStringList answers;
     for (const QString &raw : front.split(QLatin1Char('\n'))) {
         const QString line = TextOrder::trimSpacesAndTabs(raw);
-        if (optionLine().match(line).hasMatch())
+        if (isOptionLine(line))
             answers.append(line.mid(3));
         else if (!line.isEmpty())
             textLines.append(line);
@@ -343,7 +360,7 @@ std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QStri
         const QString line = TextOrder::trimSpacesAndTabs(raw);
         if (line.isEmpty())
             continue;
-        if (optionLine().match(line).hasMatch()) {
+        if (isOptionLine(line)) {
             const qint64 position = line.at(0).unicode() - 65;
             if (position < answers.size())
                 correct.append(position);
@@ -375,7 +392,10 @@ ConvResult<QByteArray> zipOrError(const ZipArchive::EntryList &entries)
 
 ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, const ConvOptions &options)
 {
-    auto entries = ZipArchive::read(data);
+    // Media files can be large and are not imported.
+    auto entries = ZipArchive::read(data, {}, [](const QString &name) {
+        return name == u"collection.anki21" || name == u"collection.anki2" || name == u"collection.anki21b";
+    });
     if (!entries)
         return entries.error();
     const ZipArchive::Entries &files = entries.value();

@@ -31,14 +31,19 @@ QString htmlToPlainText(const QString &text)
                                                    | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
     QString out = text;
-    out.replace(lineBreaks, QStringLiteral("\n"));
-    out.remove(tags);
-    out.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    out.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    // Both patterns start with '<' and every entity with '&': plain text skips the passes.
+    if (out.contains(QLatin1Char('<'))) {
+        out.replace(lineBreaks, QStringLiteral("\n"));
+        out.remove(tags);
+    }
+    if (out.contains(QLatin1Char('&'))) {
+        out.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+        out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+        out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        out.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+        out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    }
     return TextOrder::trimWhitespaceAndNewlines(out);
 }
 

@@ -58,9 +58,16 @@ std::optional<qint64> decimalInteger(const QString &run)
     return value;
 }
 
+// A grapheme takes at least one UTF-16 unit, so a text no longer than the limit in units fits without
+// counting graphemes.
+bool overLimit(const QString &text, qint64 limit)
+{
+    return text.size() > limit && TextOrder::graphemeCount(text) > limit;
+}
+
 QString shortened(const QString &text, qint64 limit)
 {
-    if (TextOrder::graphemeCount(text) <= limit)
+    if (!overLimit(text, limit))
         return text;
     return TextOrder::graphemePrefix(text, limit - 1) + QChar(0x2026);
 }
@@ -219,9 +226,9 @@ ConvResult<ConvExport> writeKahoot(const CQuiz &quiz)
         const CQuestion question = fitAnswers(quiz.questions.at(i), 4, label, notes);
         if (question.answers.size() < 2)
             notes.append(label + QStringLiteral(": Kahoot needs at least 2 answers."));
-        bool tooLong = TextOrder::graphemeCount(question.text) > kQuestionLimit;
+        bool tooLong = overLimit(question.text, kQuestionLimit);
         for (const QString &answer : question.answers)
-            tooLong = tooLong || TextOrder::graphemeCount(answer) > kAnswerLimit;
+            tooLong = tooLong || overLimit(answer, kAnswerLimit);
         if (tooLong)
             notes.append(label + kShortenedNote);
 

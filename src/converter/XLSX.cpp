@@ -6,8 +6,12 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -132,58 +136,198 @@ QString workbookRelationshipsPart()
 
 // ---- XLSXParser
 
+namespace {
+
+constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+constexpr bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Bytes the scanner vouches for: valid UTF-8 without carriage returns (line-end handling is the XML
+// reader's), without control characters and without U+FFFE/U+FFFF, which XML does not allow.
+bool plainBytes(QByteArrayView xml)
+{
+    if (!xml.isValidUtf8())
+        return false;
+    const auto *p = reinterpret_cast<const uchar *>(xml.data());
+    const auto *end = p + xml.size();
+    for (; p < end; ++p) {
+        const uchar b = *p;
+        if (b < 0x20 && b != '\t' && b != '\n')
+            return false;
+        if (b == 0xEF && end - p >= 3 && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF))
+            return false;
+    }
+    return true;
+}
+
+// An ASCII XML name with at most one inner colon; the scanner leaves other names to the XML reader.
+const char *scanName(const char *p, const char *end)
+{
+    if (p == end || !isNameStart(*p))
+        return nullptr;
+    bool colon = false;
+    for (++p; p < end; ++p) {
+        if (*p == ':' && !colon && p + 1 < end && isNameStart(p[1])) {
+            colon = true;
+            ++p;
+        } else if (!isNameChar(*p)) {
+            break;
+        }
+    }
+    return p;
+}
+
+// One reference after '&' (the five named ones or a character reference to an XML character): its end
+// after ';' and its code point, or nullptr.
+const char *scanReference(const char *p, const char *end, char32_t &code)
+{
+    const char *semi = p;
+    while (semi < end && semi - p <= 10 && *semi != ';')
+        ++semi;
+    if (semi == end || *semi != ';')
+        return nullptr;
+    const QByteArrayView name(p, semi - p);
+    if (name == "amp")
+        code = '&';
+    else if (name == "lt")
+        code = '<';
+    else if (name == "gt")
+        code = '>';
+    else if (name == "quot")
+        code = '"';
+    else if (name == "apos")
+        code = '\'';
+    else if (name.size() >= 2 && name[0] == '#') {
+        const bool hex = name[1] == 'x';
+        const QByteArrayView digits = name.sliced(hex ? 2 : 1);
+        if (digits.isEmpty() || digits.size() > 8)
+            return nullptr;
+        quint32 value = 0;
+        for (const char c : digits) {
+            int d = -1;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            if (d < 0)
+                return nullptr;
+            value = value * (hex ? 16 : 10) + quint32(d);
+        }
+        const bool legal = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF)
+                           || (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+        if (!legal)
+            return nullptr;
+        code = value;
+    } else {
+        return nullptr;
+    }
+    return semi + 1;
+}
+
+// Checks the references of a run without decoding it.
+bool referencesOk(const char *p, const char *end)
+{
+    char32_t code = 0;
+    while ((p = static_cast<const char *>(memchr(p, '&', end - p)))) {
+        p = scanReference(p + 1, end, code);
+        if (!p)
+            return false;
+    }
+    return true;
+}
+
+// The usual declaration: version 1.0, an optional UTF-8 encoding and standalone flag, in that order.
+// Returns the position after it, the start when there is none, or nullptr for anything else.
+const char *skipDeclaration(const char *p, const char *end)
+{
+    if (end - p < 6 || QByteArrayView(p, 5) != "<?xml" || !isSpace(p[5]))
+        return p;
+    p += 5;
+    const char *names[] = {"version", "encoding", "standalone"};
+    int next = 0;
+    for (;;) {
+        const char *s = p;
+        while (p < end && isSpace(*p))
+            ++p;
+        if (end - p >= 2 && p[0] == '?' && p[1] == '>')
+            return next > 0 ? p + 2 : nullptr;
+        if (p == s)
+            return nullptr;
+        const char *nameEnd = scanName(p, end);
+        if (!nameEnd)
+            return nullptr;
+        const QByteArrayView name(p, nameEnd - p);
+        if ((next == 0) != (name == "version"))
+            return nullptr;
+        while (next < 3 && name != names[next])
+            ++next;
+        if (next == 3)
+            return nullptr;
+        p = nameEnd;
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p == end || *p != '=')
+            return nullptr;
+        ++p;
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p == end || (*p != '"' && *p != '\''))
+            return nullptr;
+        const char quote = *p++;
+        const char *valueEnd = static_cast<const char *>(memchr(p, quote, end - p));
+        if (!valueEnd)
+            return nullptr;
+        const QByteArrayView value(p, valueEnd - p);
+        const bool ok = next == 0   ? value == "1.0"
+                        : next == 1 ? value.compare("UTF-8", Qt::CaseInsensitive) == 0
+                                    : value == "yes" || value == "no";
+        if (!ok)
+            return nullptr;
+        ++next;
+        p = valueEnd + 1;
+    }
+}
+
+char16_t unit(char c) { return char16_t(uchar(c)); }
+char16_t unit(QChar c) { return c.unicode(); }
+
+} // namespace
+
 XLSXParser::XLSXParser(bool sharedMode, QStringList lookup) : m_sharedMode(sharedMode), m_lookup(std::move(lookup))
 {
 }
 
-void XLSXParser::startElement(QStringView name, const QXmlStreamAttributes &attributes)
+void XLSXParser::reset()
 {
-    if (name == u"si") {
-        m_si.clear();
-    } else if (name == u"c") {
-        m_ref = attributes.value(QStringLiteral("r")).toString();
-        m_type = attributes.value(QStringLiteral("t")).toString();
-        m_val.clear();
-    } else if (name == u"t" || name == u"v") {
-        m_capturing = true;
-        m_buf.clear();
-    }
+    m_shared.clear();
+    m_entries.clear();
+    m_ordered = true;
+    m_keys.clear();
+    m_cellCount = 0;
+    m_tooLarge = false;
+    m_buf.clear();
+    m_capturing = false;
+    m_si.clear();
+    m_cellRow = m_cellColumn = 0;
+    m_cellOutside = m_cellShared = false;
+    m_val.clear();
 }
 
-void XLSXParser::characters(QStringView text)
-{
-    if (m_capturing)
-        m_buf.append(text);
-}
-
-void XLSXParser::endElement(QStringView name)
-{
-    if (name == u"t") {
-        m_capturing = false;
-        (m_sharedMode ? m_si : m_val).append(m_buf);
-    } else if (name == u"v") {
-        m_capturing = false;
-        m_val = m_buf;
-    } else if (name == u"si") {
-        if (m_shared.size() >= XLSX::kMaxCells) {
-            m_tooLarge = true;
-            return;
-        }
-        m_shared.append(m_si);
-    } else if (name == u"c") {
-        endCell();
-    }
-}
-
-void XLSXParser::endCell()
+template <typename View>
+void XLSXParser::readReference(View ref)
 {
     // Letters make the column (A = 1), digits the row; anything else is skipped. A number past the
     // spreadsheet's grid is unreadable, which also keeps the arithmetic far from overflow.
     qint64 column = 0;
     qint64 row = 0;
     bool outside = false;
-    for (const QChar ch : std::as_const(m_ref)) {
-        const char16_t u = ch.unicode();
+    for (const auto ch : ref) {
+        const char16_t u = unit(ch);
         if (u >= u'A' && u <= u'Z')
             column = column * 26 + (u - u'A' + 1);
         else if (u >= u'0' && u <= u'9')
@@ -195,43 +339,188 @@ void XLSXParser::endCell()
             break;
         }
     }
+    m_cellRow = row;
+    m_cellColumn = column;
+    m_cellOutside = outside;
+}
 
+void XLSXParser::startCell(QStringView ref, QStringView type)
+{
+    readReference(ref);
+    m_cellShared = type == u"s";
+    m_val.resize(0);
+}
+
+void XLSXParser::startCell(QByteArrayView ref, QByteArrayView type)
+{
+    readReference(ref);
+    m_cellShared = type == "s";
+    m_val.resize(0);
+}
+
+void XLSXParser::startElement(Tag tag)
+{
+    if (tag == Tag::Si) {
+        m_si.resize(0);
+    } else if (tag == Tag::T || tag == Tag::V) {
+        m_capturing = true;
+        m_buf.resize(0);
+    }
+}
+
+void XLSXParser::characters(QStringView text)
+{
+    if (m_capturing)
+        m_buf.append(text);
+}
+
+void XLSXParser::endElement(Tag tag)
+{
+    switch (tag) {
+    case Tag::T:
+        m_capturing = false;
+        (m_sharedMode ? m_si : m_val).append(m_buf);
+        break;
+    case Tag::V:
+        m_capturing = false;
+        m_val.resize(0);
+        m_val.append(m_buf);
+        break;
+    case Tag::Si:
+        if (m_shared.size() >= XLSX::kMaxCells) {
+            m_tooLarge = true;
+            return;
+        }
+        m_shared.append(QString(m_si.constData(), m_si.size()));
+        break;
+    case Tag::C:
+        endCell();
+        break;
+    case Tag::Other:
+        break;
+    }
+}
+
+void XLSXParser::endCell()
+{
     QString text;
-    if (m_type == u"s") {
+    if (m_cellShared) {
         const auto index = parseInteger(m_val);
         if (index && *index >= 0 && *index < m_lookup.size())
             text = m_lookup.at(*index);
-    } else {
-        text = m_val;
+    } else if (!m_val.isEmpty()) {
+        text = QString(m_val.constData(), m_val.size());
     }
 
-    if (outside || row < 1 || column < 1)
+    if (m_cellOutside || m_cellRow < 1 || m_cellColumn < 1)
         return;
-    auto &columns = m_cells[row];
-    if (!columns.contains(column - 1)) {
+    const qint64 key = (m_cellRow - 1) * XLSX::kMaxColumns + m_cellColumn - 1;
+    // Cells nearly always come in order, so a new one is seen without a lookup.
+    if (m_ordered && !m_entries.empty() && key <= m_entries.back().key) {
+        m_ordered = false;
+        m_keys.reserve(qsizetype(m_entries.size()) + 1);
+        for (const CellEntry &entry : m_entries)
+            m_keys.insert(entry.key);
+    }
+    if (m_ordered || !m_keys.contains(key)) {
         if (m_cellCount >= XLSX::kMaxCells) {
             m_tooLarge = true;
             return;
         }
         ++m_cellCount;
+        if (!m_ordered)
+            m_keys.insert(key);
     }
-    columns.insert(column - 1, text);
+    m_entries.push_back({key, std::move(text)});
 }
 
-bool XLSXParser::parse(const QByteArray &xml)
+bool XLSXParser::takeRows(QList<QStringList> &rows)
 {
+    if (!m_ordered) {
+        // A repeated reference keeps the cell met last.
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const CellEntry &a, const CellEntry &b) { return a.key < b.key; });
+        std::vector<CellEntry> unique;
+        unique.reserve(m_keys.size());
+        for (CellEntry &entry : m_entries) {
+            if (!unique.empty() && unique.back().key == entry.key)
+                unique.back() = std::move(entry);
+            else
+                unique.push_back(std::move(entry));
+        }
+        m_entries = std::move(unique);
+        m_ordered = true;
+    }
+    if (m_entries.empty())
+        return true;
+
+    // Empty cells between the ones present are filled in, so a few far-apart references could ask for
+    // a huge grid; it gets the same cap as the cells themselves.
+    qint64 gridCells = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const qint64 row = m_entries[i].key / XLSX::kMaxColumns;
+        if (i + 1 == m_entries.size() || m_entries[i + 1].key / XLSX::kMaxColumns != row)
+            gridCells += m_entries[i].key % XLSX::kMaxColumns + 1;
+    }
+    if (gridCells > XLSX::kMaxCells)
+        return false;
+
+    rows.resize(m_entries.back().key / XLSX::kMaxColumns + 1);
+    for (std::size_t i = 0; i < m_entries.size();) {
+        const qint64 row = m_entries[i].key / XLSX::kMaxColumns;
+        std::size_t last = i;
+        while (last + 1 < m_entries.size() && m_entries[last + 1].key / XLSX::kMaxColumns == row)
+            ++last;
+        QStringList &cells = rows[row];
+        cells.resize(m_entries[last].key % XLSX::kMaxColumns + 1);
+        for (; i <= last; ++i)
+            cells[m_entries[i].key % XLSX::kMaxColumns] = std::move(m_entries[i].text);
+    }
+    m_entries.clear();
+    return true;
+}
+
+bool XLSXParser::parse(const QByteArray &xml, Path path)
+{
+    if (path == Path::Auto) {
+        if (parseBytes(xml))
+            return true;
+        reset();
+    }
+    return parseStream(xml);
+}
+
+bool XLSXParser::parseStream(const QByteArray &xml)
+{
+    const auto tagOf = [](QStringView name) {
+        if (name == u"si")
+            return Tag::Si;
+        if (name == u"c")
+            return Tag::C;
+        if (name == u"t")
+            return Tag::T;
+        if (name == u"v")
+            return Tag::V;
+        return Tag::Other;
+    };
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd() && !m_tooLarge) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            startElement(reader.qualifiedName(), reader.attributes());
+        case QXmlStreamReader::StartElement: {
+            const Tag tag = tagOf(reader.qualifiedName());
+            if (tag == Tag::C) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                startCell(attributes.value(QStringLiteral("r")), attributes.value(QStringLiteral("t")));
+            }
+            startElement(tag);
             break;
+        }
         case QXmlStreamReader::Characters:
             characters(reader.text());
             break;
         case QXmlStreamReader::EndElement:
-            endElement(reader.qualifiedName());
+            endElement(tagOf(reader.qualifiedName()));
             break;
         default:
             break;
@@ -240,22 +529,242 @@ bool XLSXParser::parse(const QByteArray &xml)
     return !reader.hasError();
 }
 
+// Appends a run of text, its references resolved; false on a reference the scanner does not take.
+bool XLSXParser::appendText(const char *p, const char *end)
+{
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    const qsizetype start = m_buf.size();
+    m_buf.resize(start + (end - p));
+    char16_t *out = reinterpret_cast<char16_t *>(m_buf.data()) + start;
+    const auto *s = reinterpret_cast<const uchar *>(p);
+    const auto *e = reinterpret_cast<const uchar *>(end);
+    while (s < e) {
+        const uchar b = *s;
+        char32_t code;
+        if (b < 0x80) {
+            if (b != '&') {
+                *out++ = b;
+                ++s;
+                continue;
+            }
+            const char *next = scanReference(reinterpret_cast<const char *>(s) + 1, end, code);
+            if (!next)
+                return false;
+            s = reinterpret_cast<const uchar *>(next);
+        } else if (b < 0xE0) {
+            code = char32_t(b & 0x1F) << 6 | (s[1] & 0x3F);
+            s += 2;
+        } else if (b < 0xF0) {
+            code = char32_t(b & 0x0F) << 12 | char32_t(s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+            s += 3;
+        } else {
+            code = char32_t(b & 0x07) << 18 | char32_t(s[1] & 0x3F) << 12 | char32_t(s[2] & 0x3F) << 6
+                   | (s[3] & 0x3F);
+            s += 4;
+        }
+        if (code >= 0x10000) {
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+        } else {
+            *out++ = char16_t(code);
+        }
+    }
+    m_buf.resize(out - reinterpret_cast<const char16_t *>(m_buf.constData()));
+    return true;
+}
+
+// The byte scanner: elements, attributes, text and the five named and numeric references of well-formed
+// UTF-8 XML. False, with the results to be dropped, on anything else (a DOCTYPE, comments, CDATA,
+// processing instructions, other names or damage), which the XML stream reader then reads instead.
+bool XLSXParser::parseBytes(const QByteArray &xml)
+{
+    if (!plainBytes(xml))
+        return false;
+    const char *p = xml.constData();
+    const char *const end = p + xml.size();
+    p = skipDeclaration(p, end);
+    if (!p)
+        return false;
+
+    std::vector<QByteArrayView> open;
+    bool rootDone = false;
+    while (p < end) {
+        if (*p != '<') {
+            const char *next = static_cast<const char *>(memchr(p, '<', end - p));
+            if (!next)
+                next = end;
+            if (open.empty()) {
+                for (; p < next; ++p) {
+                    if (!isSpace(*p))
+                        return false;
+                }
+                continue;
+            }
+            if (QByteArrayView(p, next - p).contains("]]>"))
+                return false;
+            if (m_capturing ? !appendText(p, next) : !referencesOk(p, next))
+                return false;
+            p = next;
+            continue;
+        }
+
+        ++p;
+        if (p < end && *p == '/') {
+            const char *nameEnd = scanName(p + 1, end);
+            if (!nameEnd || open.empty() || QByteArrayView(p + 1, nameEnd - p - 1) != open.back())
+                return false;
+            const QByteArrayView name = open.back();
+            open.pop_back();
+            p = nameEnd;
+            while (p < end && isSpace(*p))
+                ++p;
+            if (p == end || *p != '>')
+                return false;
+            ++p;
+            endElement(name == "si" ? Tag::Si : name == "c" ? Tag::C : name == "t" ? Tag::T
+                                               : name == "v"  ? Tag::V
+                                                              : Tag::Other);
+            rootDone = open.empty();
+        } else {
+            const char *nameEnd = scanName(p, end);
+            if (!nameEnd || rootDone)
+                return false;
+            const QByteArrayView name(p, nameEnd - p);
+            const Tag tag = name == "si" ? Tag::Si : name == "c" ? Tag::C : name == "t" ? Tag::T
+                                                    : name == "v"  ? Tag::V
+                                                                   : Tag::Other;
+            p = nameEnd;
+            QByteArrayView ref;
+            QByteArrayView type;
+            QByteArrayView names[16];
+            int count = 0;
+            bool selfClosing = false;
+            for (;;) {
+                const char *s = p;
+                while (p < end && isSpace(*p))
+                    ++p;
+                if (p == end)
+                    return false;
+                if (*p == '>') {
+                    ++p;
+                    break;
+                }
+                if (*p == '/') {
+                    if (p + 1 == end || p[1] != '>')
+                        return false;
+                    p += 2;
+                    selfClosing = true;
+                    break;
+                }
+                const char *attributeEnd = scanName(p, end);
+                if (p == s || !attributeEnd || count == 16)
+                    return false;
+                const QByteArrayView attribute(p, attributeEnd - p);
+                for (int i = 0; i < count; ++i) {
+                    if (names[i] == attribute)
+                        return false;
+                }
+                names[count++] = attribute;
+                p = attributeEnd;
+                while (p < end && isSpace(*p))
+                    ++p;
+                if (p == end || *p != '=')
+                    return false;
+                ++p;
+                while (p < end && isSpace(*p))
+                    ++p;
+                if (p == end || (*p != '"' && *p != '\''))
+                    return false;
+                const char quote = *p++;
+                const char *valueEnd = static_cast<const char *>(memchr(p, quote, end - p));
+                if (!valueEnd)
+                    return false;
+                const QByteArrayView value(p, valueEnd - p);
+                if (value.contains('<') || !referencesOk(p, valueEnd))
+                    return false;
+                if (tag == Tag::C && (attribute == "r" || attribute == "t")) {
+                    // Values with references or white space (which XML normalises) go the long way.
+                    for (const char c : value) {
+                        if (c == '&' || isSpace(c))
+                            return false;
+                    }
+                    (attribute == "r" ? ref : type) = value;
+                }
+                p = valueEnd + 1;
+            }
+            if (tag == Tag::C)
+                startCell(ref, type);
+            startElement(tag);
+            if (selfClosing) {
+                endElement(tag);
+                rootDone = open.empty();
+            } else {
+                open.push_back(name);
+            }
+        }
+        // The stream reader stops here too; the caller fails the read.
+        if (m_tooLarge)
+            return true;
+    }
+    return rootDone && open.empty();
+}
+
 // ---- XLSX
 
 namespace XLSX {
 
-QString columnName(qint64 index)
+namespace {
+
+// The column letters, written into the end of buf (at least 4 chars); returns where they start.
+char *columnLetters(qint64 index, char *bufEnd)
 {
     // Bijective base 26: after Z comes AA.
-    QString letters;
+    char *p = bufEnd;
     for (qint64 n = index + 1; n > 0; n = (n - 1) / 26)
-        letters.prepend(QChar(u'A' + char16_t((n - 1) % 26)));
-    return letters;
+        *--p = char('A' + (n - 1) % 26);
+    return p;
+}
+
+void appendNumber(std::string &out, qint64 value)
+{
+    char buf[24];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, result.ptr - buf);
+}
+
+// Whether the text goes into XML as it is: nothing to escape or leave out.
+bool plainXmlText(const QString &text)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20) {
+            if (u != 0x09 && u != 0x0A && u != 0x0D)
+                return false;
+        } else if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString columnName(qint64 index)
+{
+    char buf[16];
+    char *const end = buf + sizeof buf;
+    const char *start = columnLetters(std::clamp<qint64>(index, 0, std::numeric_limits<qint64>::max() - 1), end);
+    return index < 0 ? QString() : QString::fromLatin1(start, end - start);
 }
 
 ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits)
 {
-    auto archive = ZipArchive::read(package, limits);
+    // Only the parts read below are kept (pictures and the like can be large).
+    const auto isSheet = [](const QString &name) {
+        return name.startsWith(u"xl/worksheets/sheet") && name.endsWith(u".xml");
+    };
+    auto archive = ZipArchive::read(package, limits,
+                                    [&](const QString &name) { return name == kSharedStringsPart || isSheet(name); });
     if (!archive)
         return archive.error();
     const ZipArchive::Entries &entries = archive.value();
@@ -274,7 +783,7 @@ ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::Read
 
     QStringList sheets;
     for (const QString &name : entries.keys()) {
-        if (name.startsWith(u"xl/worksheets/sheet") && name.endsWith(u".xml"))
+        if (isSheet(name))
             sheets.append(name);
     }
     if (sheets.isEmpty())
@@ -283,28 +792,8 @@ ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::Read
 
     XLSXParser parser(false, sharedStrings);
     damaged |= !parser.parse(entries.value(sheets.first()));
-    if (parser.tooLarge())
+    if (parser.tooLarge() || !parser.takeRows(result.rows))
         return ConvError{tooLargeMessage()};
-    const auto &cells = parser.cells();
-
-    if (!cells.isEmpty()) {
-        // Empty cells between the ones present are filled in, so a few far-apart references could ask for
-        // a huge grid; it gets the same cap as the cells themselves.
-        qint64 gridCells = 0;
-        for (const auto &columns : cells)
-            gridCells += columns.isEmpty() ? 0 : columns.lastKey() + 1;
-        if (gridCells > kMaxCells)
-            return ConvError{tooLargeMessage()};
-
-        const qint64 rowCount = cells.lastKey();
-        result.rows.resize(rowCount);
-        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
-            QStringList &row = result.rows[it.key() - 1];
-            row.resize(it.value().lastKey() + 1);
-            for (auto c = it.value().cbegin(); c != it.value().cend(); ++c)
-                row[c.key()] = c.value();
-        }
-    }
     if (damaged)
         result.notes.append(damagedNote());
     return result;
@@ -315,48 +804,76 @@ QByteArray write(const QList<Row> &rows)
     QStringList table;
     QHash<QString, qint64> indexOf;
 
-    QString sheet = QString::fromUtf16(kDeclaration) + u"<worksheet xmlns=\"" + QString::fromUtf16(kMainNamespace)
-                    + u"\"><sheetData>";
+    // std::string appends are plain copies; the parts become QByteArrays once at the end.
+    std::string sheet;
+    sheet.reserve(256 + std::size_t(rows.size()) * 200);
+    sheet += QString::fromUtf16(kDeclaration).toStdString();
+    sheet += "<worksheet xmlns=\"";
+    sheet += QString::fromUtf16(kMainNamespace).toStdString();
+    sheet += "\"><sheetData>";
     const qint64 rowCount = std::min<qint64>(rows.size(), kMaxRows);
+    char number[24];
+    char letters[8];
+    char *const lettersEnd = letters + sizeof letters;
     for (qint64 r = 0; r < rowCount; ++r) {
-        const QString number = QString::number(r + 1);
-        sheet += u"<row r=\"" + number + u"\">";
+        const std::string_view rowNumber(number, std::to_chars(number, number + sizeof number, r + 1).ptr - number);
+        sheet += "<row r=\"";
+        sheet += rowNumber;
+        sheet += "\">";
         const Row &row = rows.at(r);
         const qint64 columnCount = std::min<qint64>(row.size(), kMaxColumns);
         for (qint64 k = 0; k < columnCount; ++k) {
             const Cell &cell = row.at(k);
-            const QString ref = columnName(k) + number;
+            qint64 value;
             if (cell.kind() == Cell::Kind::Num) {
-                sheet += u"<c r=\"" + ref + u"\"><v>" + QString::number(cell.numValue()) + u"</v></c>";
-                continue;
+                value = cell.numValue();
+            } else {
+                if (cell.textValue().isEmpty())
+                    continue;
+                auto it = indexOf.constFind(cell.textValue());
+                if (it == indexOf.cend()) {
+                    it = indexOf.insert(cell.textValue(), table.size());
+                    table.append(cell.textValue());
+                }
+                value = it.value();
             }
-            if (cell.textValue().isEmpty())
-                continue;
-            auto it = indexOf.constFind(cell.textValue());
-            if (it == indexOf.cend()) {
-                it = indexOf.insert(cell.textValue(), table.size());
-                table.append(cell.textValue());
-            }
-            sheet += u"<c r=\"" + ref + u"\" t=\"s\"><v>" + QString::number(it.value()) + u"</v></c>";
+            const char *column = columnLetters(k, lettersEnd);
+            sheet += "<c r=\"";
+            sheet.append(column, lettersEnd - column);
+            sheet += rowNumber;
+            sheet += cell.kind() == Cell::Kind::Num ? "\"><v>" : "\" t=\"s\"><v>";
+            appendNumber(sheet, value);
+            sheet += "</v></c>";
         }
-        sheet += u"</row>";
+        sheet += "</row>";
     }
-    sheet += u"</sheetData></worksheet>";
+    sheet += "</sheetData></worksheet>";
 
-    const QString count = QString::number(table.size());
-    QString strings = QString::fromUtf16(kDeclaration) + u"<sst xmlns=\"" + QString::fromUtf16(kMainNamespace)
-                      + u"\" count=\"" + count + u"\" uniqueCount=\"" + count + u"\">";
-    for (const QString &text : std::as_const(table))
-        strings += u"<si><t xml:space=\"preserve\">" + escapeXml(text) + u"</t></si>";
-    strings += u"</sst>";
+    std::string strings;
+    strings.reserve(256 + std::size_t(table.size()) * 64);
+    strings += QString::fromUtf16(kDeclaration).toStdString();
+    strings += "<sst xmlns=\"";
+    strings += QString::fromUtf16(kMainNamespace).toStdString();
+    strings += "\" count=\"";
+    appendNumber(strings, table.size());
+    strings += "\" uniqueCount=\"";
+    appendNumber(strings, table.size());
+    strings += "\">";
+    for (const QString &text : std::as_const(table)) {
+        strings += "<si><t xml:space=\"preserve\">";
+        const QByteArray utf8 = plainXmlText(text) ? text.toUtf8() : escapeXml(text).toUtf8();
+        strings.append(utf8.constData(), std::size_t(utf8.size()));
+        strings += "</t></si>";
+    }
+    strings += "</sst>";
 
     return ZipArchive::write({
         {QStringLiteral("[Content_Types].xml"), contentTypesPart().toUtf8()},
         {QStringLiteral("_rels/.rels"), packageRelationshipsPart().toUtf8()},
         {QStringLiteral("xl/workbook.xml"), workbookPart().toUtf8()},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsPart().toUtf8()},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet.toUtf8()},
-        {kSharedStringsPart, strings.toUtf8()},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), QByteArray(sheet.data(), qsizetype(sheet.size()))},
+        {kSharedStringsPart, QByteArray(strings.data(), qsizetype(strings.size()))},
     });
 }
 

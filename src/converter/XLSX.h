@@ -5,14 +5,13 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <utility>
-
-class QXmlStreamAttributes;
+#include <vector>
 
 // The spreadsheet (.xlsx) code the converter needs: the first worksheet as rows of texts, and a minimal
 // one-sheet workbook of texts and whole numbers.
@@ -78,34 +77,59 @@ class XLSXParser
 public:
     XLSXParser(bool sharedMode, QStringList lookup);
 
-    void startElement(QStringView name, const QXmlStreamAttributes &attributes);
-    void characters(QStringView text);
-    void endElement(QStringView name);
+    // Which reader a parse may use: the byte scanner handles the plain UTF-8 XML that spreadsheet programs
+    // write and hands anything else to the XML stream reader; StreamOnly skips the scanner (for comparing).
+    enum class Path { Auto, StreamOnly };
 
     // Feeds the whole part through the XML reader. False when the XML is damaged: what was read before
     // the damage stays in the results.
-    bool parse(const QByteArray &xml);
+    bool parse(const QByteArray &xml, Path path = Path::Auto);
 
     // Shared mode: one text per string item, in document order.
     const QStringList &shared() const { return m_shared; }
-    // Worksheet mode: row number (1-based) -> column index (0-based) -> text.
-    const QMap<qint64, QMap<qint64, QString>> &cells() const { return m_cells; }
+    // Worksheet mode: row 1 first, each row holding columns A .. its last cell (missing cells are empty).
+    // False when filling in the empty cells would pass kMaxCells.
+    bool takeRows(QList<QStringList> &rows);
     // More than kMaxCells strings or cells were met; parsing stopped there.
     bool tooLarge() const { return m_tooLarge; }
 
 private:
+    enum class Tag { Other, Si, C, T, V };
+    struct CellEntry
+    {
+        qint64 key; // (row - 1) * kMaxColumns + column - 1
+        QString text;
+    };
+
+    bool parseStream(const QByteArray &xml);
+    bool parseBytes(const QByteArray &xml);
+    void reset();
+    bool appendText(const char *p, const char *end);
+
+    void startCell(QStringView ref, QStringView type);
+    void startCell(QByteArrayView ref, QByteArrayView type);
+    template <typename View>
+    void readReference(View ref);
+    void startElement(Tag tag);
+    void characters(QStringView text);
+    void endElement(Tag tag);
     void endCell();
 
     bool m_sharedMode;
     QStringList m_lookup;
     QStringList m_shared;
-    QMap<qint64, QMap<qint64, QString>> m_cells;
+    // Cells in document order; sorted (later ones winning) only if they came out of order.
+    std::vector<CellEntry> m_entries;
+    bool m_ordered = true;
+    QSet<qint64> m_keys; // only once out of order
     qint64 m_cellCount = 0;
     bool m_tooLarge = false;
     QString m_buf;
     bool m_capturing = false;
     QString m_si;
-    QString m_ref;
-    QString m_type;
+    qint64 m_cellRow = 0;
+    qint64 m_cellColumn = 0;
+    bool m_cellOutside = false;
+    bool m_cellShared = false;
     QString m_val;
 };

@@ -94,29 +94,37 @@ QByteArray bytes(QByteArrayView buffer)
     return buffer.toByteArray();
 }
 
-ConvResult<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
-{
-    if (expectedSize == 0)
-        return QByteArray();
-    if (expectedSize < 0 || expectedSize > maxSize || compressed.size() > qint64(kMax32) + 1)
-        return ConvError{cannotDecompress()};
+namespace {
 
+// Decodes the stream into out, or with out null only checks it through a small scratch buffer.
+bool inflateStream(QByteArrayView compressed, qint64 expectedSize, QByteArray *out)
+{
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return ConvError{cannotDecompress()};
+        return false;
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
     stream.avail_in = uInt(compressed.size());
 
     // The buffer grows with the real output (doubling, 64 KiB first), never straight to the size the
     // header claims, so a tiny entry that lies about its size costs nothing.
-    QByteArray out;
+    constexpr qint64 kScratchSize = 64 << 10;
+    QByteArray scratch;
+    if (!out)
+        scratch.resize(kScratchSize);
     qint64 produced = 0;
     bool failed = false;
     while (produced < expectedSize) {
-        const qint64 chunk = std::min({expectedSize - produced, std::max<qint64>(produced, 64 << 10),
-                                       qint64(1) << 30});
-        out.resize(produced + chunk);
-        stream.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        qint64 chunk;
+        Bytef *target;
+        if (out) {
+            chunk = std::min({expectedSize - produced, std::max<qint64>(produced, kScratchSize), qint64(1) << 30});
+            out->resize(produced + chunk);
+            target = reinterpret_cast<Bytef *>(out->data() + produced);
+        } else {
+            chunk = std::min(expectedSize - produced, kScratchSize);
+            target = reinterpret_cast<Bytef *>(scratch.data());
+        }
+        stream.next_out = target;
         stream.avail_out = uInt(chunk);
         const int rc = ::inflate(&stream, Z_NO_FLUSH);
         produced += chunk - qint64(stream.avail_out);
@@ -130,12 +138,30 @@ ConvResult<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize, q
     }
     inflateEnd(&stream);
     if (failed || produced != expectedSize)
+        return false;
+    if (out)
+        out->resize(produced);
+    return true;
+}
+
+bool inflateAllowed(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
+{
+    return expectedSize >= 0 && expectedSize <= maxSize && compressed.size() <= qint64(kMax32) + 1;
+}
+
+} // namespace
+
+ConvResult<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
+{
+    if (expectedSize == 0)
+        return QByteArray();
+    QByteArray out;
+    if (!inflateAllowed(compressed, expectedSize, maxSize) || !inflateStream(compressed, expectedSize, &out))
         return ConvError{cannotDecompress()};
-    out.resize(produced);
     return out;
 }
 
-ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits)
+ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits, const NameFilter &keep)
 {
     const QByteArrayView data(archive);
     const qint64 n = data.size();
@@ -188,21 +214,34 @@ ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits)
         const QByteArrayView stored = data.sliced(start, compressedSize);
 
         const qint64 budget = std::min(limits.maxEntrySize, limits.maxTotalSize - total);
+        const bool kept = !keep || keep(name);
         QByteArray content;
+        qint64 size = 0;
         if (method == 0) {
             if (compressedSize > budget)
                 return ConvError{cannotDecompress()};
-            content = stored.toByteArray();
+            if (kept)
+                content = stored.toByteArray();
+            size = compressedSize;
         } else if (method == 8) {
-            auto inflated = inflate(stored, uncompressedSize, budget);
-            if (!inflated)
-                return inflated.error();
-            content = std::move(inflated).value();
+            if (kept) {
+                auto inflated = inflate(stored, uncompressedSize, budget);
+                if (!inflated)
+                    return inflated.error();
+                content = std::move(inflated).value();
+            } else if (uncompressedSize != 0
+                       && (!inflateAllowed(stored, uncompressedSize, budget)
+                           || !inflateStream(stored, uncompressedSize, nullptr))) {
+                return ConvError{cannotDecompress()};
+            }
+            size = uncompressedSize;
         } else {
             return ConvError{unsupportedMethod()};
         }
-        total += content.size();
-        entries.insert(name, content);
+        // Skipped entries count as well, so the caps fail the same reads with or without a filter.
+        total += size;
+        if (kept)
+            entries.insert(name, content);
     }
     return entries;
 }

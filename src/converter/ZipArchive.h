@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 // The converter's small ZIP module: reads a whole archive held in memory (stored and DEFLATE entries) and
 // writes archives of stored entries. No ZIP64, encryption, data descriptors or multi-disk archives.
 namespace ZipArchive {
@@ -26,9 +28,14 @@ struct ReadLimits
     qint64 maxTotalSize = qint64(256) << 20; // all entries of one read together
 };
 
+// Picks the entries a reader keeps, by full name.
+using NameFilter = std::function<bool(const QString &name)>;
+
 // Every file entry of the archive; directory entries are skipped and a repeated name keeps the entry met
-// later in the central directory. CRCs are not checked.
-ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits = {});
+// later in the central directory. CRCs are not checked. With a filter, only the entries it accepts are
+// kept; the others are still checked (bounds, method, sizes against the caps, DEFLATE stream) without
+// being held, so a read fails exactly when it would without the filter.
+ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits = {}, const NameFilter &keep = {});
 
 // An archive of stored entries in the given order, all with the fixed time stamp 1980-01-01 00:00:00 and
 // UTF-8 names. Input beyond the format's 16/32-bit fields (more than 65,535 entries or a name longer than

@@ -377,6 +377,11 @@ QString LibraryStorage::deletingPathExtension(const QString &name)
 LibraryStorage::EntryKind LibraryStorage::classify(const QString &name, bool isDirectory)
 {
     if (!isDirectory) {
+        // Usually a lower-case extension with nothing to trim: matched as it is, without copies.
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QStringView plain = dot <= 0 ? QStringView() : QStringView(name).sliced(dot + 1);
+        if (std::all_of(plain.begin(), plain.end(), [](QChar c) { return c >= u'a' && c <= u'z'; }))
+            return quizExtensions().contains(plain) ? EntryKind::QuizFile : EntryKind::Skipped;
         const QString extension = TextOrder::trimWhitespaceAndNewlines(pathExtension(name)).toLower();
         return quizExtensions().contains(extension) ? EntryKind::QuizFile : EntryKind::Skipped;
     }
@@ -405,6 +410,7 @@ LibraryScan LibraryStorage::scan(const QString &folder)
     // The lines go out in one write: a large library would otherwise cost a flushed write per line.
     QStringList lines;
     QStringList fileNames;
+    QStringList fileExtensions;
     const std::vector<ListedEntry> entries = listedEntriesOf(folder);
     lines.reserve(qsizetype(entries.size()) + 1);
     for (const ListedEntry &entry : entries) {
@@ -418,6 +424,7 @@ LibraryScan LibraryStorage::scan(const QString &folder)
         case EntryKind::QuizFile:
             result.files.append(entry.path);
             fileNames.append(entry.name);
+            fileExtensions.append(extension);
             break;
         case EntryKind::Folder:
             result.folders.append(entry.path);
@@ -428,8 +435,8 @@ LibraryScan LibraryStorage::scan(const QString &folder)
     }
     sortByName(result.folders);
     lines.append(QStringLiteral("Detected Lumoret files:"));
-    for (const QString &name : std::as_const(fileNames))
-        lines.append(QStringLiteral("  - ") + name + QStringLiteral(" | ") + pathExtension(name));
+    for (qsizetype i = 0; i < fileNames.size(); ++i)
+        lines.append(QStringLiteral("  - ") + fileNames.at(i) + QStringLiteral(" | ") + fileExtensions.at(i));
     Diagnostics::printLines(lines);
     result.ok = true;
     return result;

@@ -6,7 +6,11 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
+#include <map>
+#include <string_view>
 #include <vector>
+
+#include <simdjson.h>
 
 // ---- QuizError ----------------------------------------------------------------------------------------
 
@@ -219,9 +223,238 @@ Question readQuestion(Json::Reader &r)
 
 } // namespace
 
+// ---- Direct decoding of quiz files -------------------------------------------------------------------
+// The bytes go straight into Question records. Whatever this path does not take as it is (a parse error,
+// a wrong type, a missing key, an order written as 1.0) it leaves to the Qt-based path, so every error is
+// worded there and only documents both paths accept are decoded here.
+
+namespace {
+
+namespace dom = simdjson::dom;
+
+// Deeper documents go to the Qt parser, which has its own nesting limit (1024).
+constexpr size_t kFastMaxDepth = 512;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool fastStringList(dom::element value, QStringList &into)
+{
+    dom::array array;
+    if (value.get(array) != simdjson::SUCCESS)
+        return false;
+    QStringList list;
+    list.reserve(qsizetype(array.size()));
+    for (dom::element element : array) {
+        std::string_view text;
+        if (element.get(text) != simdjson::SUCCESS)
+            return false;
+        list.append(fromUtf8(text));
+    }
+    into = std::move(list);
+    return true;
+}
+
+// Type lists and group names repeat across a quiz's questions: equal values share one copy instead of
+// allocating their own. Bounded, so a quiz of all-different values pays only a short scan.
+template <typename T>
+class Repeats
+{
+public:
+    const T *find(std::string_view raw) const
+    {
+        for (const auto &[text, value] : m_seen) {
+            if (text == raw)
+                return &value;
+        }
+        return nullptr;
+    }
+    void remember(std::string_view raw, const T &value)
+    {
+        if (m_seen.size() < kLimit)
+            m_seen.emplace_back(raw, value);
+    }
+
+private:
+    static constexpr size_t kLimit = 16;
+    std::vector<std::pair<std::string_view, T>> m_seen; // views into the parser's string buffer
+};
+
+// A one-string list through the cache; longer lists are read as they are.
+bool fastStringList(dom::element value, QStringList &into, Repeats<QStringList> &repeats)
+{
+    dom::array array;
+    std::string_view text;
+    if (value.get(array) != simdjson::SUCCESS || array.size() != 1 || (*array.begin()).get(text) != simdjson::SUCCESS)
+        return fastStringList(value, into);
+    if (const QStringList *seen = repeats.find(text)) {
+        into = *seen;
+        return true;
+    }
+    into = QStringList{fromUtf8(text)};
+    repeats.remember(text, into);
+    return true;
+}
+
+struct Caches
+{
+    Repeats<QStringList> types;
+    Repeats<QString> groups;
+};
+
+bool fastStringList(dom::element value, std::optional<QStringList> &into)
+{
+    QStringList list;
+    if (!fastStringList(value, list))
+        return false;
+    into = std::move(list);
+    return true;
+}
+
+// Members may repeat: as in the Qt parser the last one of a name counts, a null included.
+bool fastMedia(dom::element value, QuestionMedia &into)
+{
+    dom::object object;
+    if (value.get(object) != simdjson::SUCCESS)
+        return false;
+    std::optional<std::string_view> kind, ext, data;
+    for (dom::key_value_pair member : object) {
+        std::optional<std::string_view> *slot = member.key == "kind" ? &kind
+                                                : member.key == "ext"  ? &ext
+                                                : member.key == "data" ? &data
+                                                                       : nullptr;
+        if (!slot)
+            continue;
+        std::string_view text;
+        if (member.value.get(text) == simdjson::SUCCESS)
+            *slot = text;
+        else
+            slot->reset(); // null or a wrong type; refused below unless a later member replaces it
+    }
+    if (!kind || !ext || !data)
+        return false;
+    into = {fromUtf8(*kind), fromUtf8(*ext), fromUtf8(*data)};
+    return true;
+}
+
+bool fastQuestion(dom::object object, Question &q, Caches &caches)
+{
+    bool haveType = false;
+    bool havePrompts = false;
+    for (dom::key_value_pair member : object) {
+        const std::string_view key = member.key;
+        const dom::element value = member.value;
+        const bool null = value.is_null();
+        bool good = true;
+        const auto optionalList = [&](std::optional<QStringList> &field) {
+            if (null)
+                field.reset();
+            else
+                good = fastStringList(value, field);
+        };
+        if (key == "type") {
+            haveType = !null && fastStringList(value, q.type, caches.types);
+            good = haveType || null;
+        } else if (key == "prompts") {
+            havePrompts = !null && fastStringList(value, q.prompts);
+            good = havePrompts || null;
+        } else if (key == "bun") {
+            optionalList(q.bun);
+        } else if (key == "answers") {
+            optionalList(q.answers);
+        } else if (key == "checkanswers") {
+            optionalList(q.checkanswers);
+        } else if (key == "wronganswers") {
+            optionalList(q.wronganswers);
+        } else if (key == "start") {
+            optionalList(q.start);
+        } else if (key == "blank") {
+            optionalList(q.blank);
+        } else if (key == "end") {
+            optionalList(q.end);
+        } else if (key == "refrence") {
+            optionalList(q.refrence);
+        } else if (key == "media") {
+            QuestionMedia media;
+            if (null)
+                q.media.reset();
+            else if ((good = fastMedia(value, media)))
+                q.media = std::move(media);
+        } else if (key == "group") {
+            std::string_view text;
+            if (null)
+                q.group.reset();
+            else if ((good = value.get(text) == simdjson::SUCCESS)) {
+                if (const QString *seen = caches.groups.find(text)) {
+                    q.group = *seen;
+                } else {
+                    q.group = fromUtf8(text);
+                    caches.groups.remember(text, *q.group);
+                }
+            }
+        } else if (key == "order") {
+            // Only plain integer literals: a number like 2.0 or 1e3 is left to the Qt path's rules.
+            int64_t order = 0;
+            if (null)
+                q.order.reset();
+            else if ((good = value.get(order) == simdjson::SUCCESS))
+                q.order = order;
+        }
+        if (!good)
+            return false;
+    }
+    return haveType && havePrompts;
+}
+
+} // namespace
+
 namespace QuizDocument {
 
+std::optional<LumoretData> decodeDirect(const QByteArray &bytes)
+{
+    dom::parser parser;
+    dom::element root;
+    if (parser.allocate(size_t(bytes.size()), kFastMaxDepth) != simdjson::SUCCESS
+        || parser.parse(bytes.constData(), size_t(bytes.size())).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    dom::object top;
+    if (root.get(top) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::optional<dom::element> questionsValue;
+    for (dom::key_value_pair member : top) {
+        if (member.key == "questions")
+            questionsValue = member.value;
+    }
+    dom::object questions;
+    if (!questionsValue || questionsValue->get(questions) != simdjson::SUCCESS)
+        return std::nullopt;
+
+    // Built as a std::map, which can take keys and records by move; files list their keys in order, so
+    // the end is the usual place, and a repeated key is replaced.
+    std::map<QString, Question> map;
+    Caches caches;
+    for (dom::key_value_pair member : questions) {
+        dom::object object;
+        Question q;
+        if (member.value.get(object) != simdjson::SUCCESS || !fastQuestion(object, q, caches))
+            return std::nullopt;
+        map.insert_or_assign(map.end(), fromUtf8(member.key), std::move(q));
+    }
+    LumoretData data;
+    data.questions = QMap<QString, Question>(std::move(map));
+    return data;
+}
+
 std::variant<LumoretData, QuizError> decode(const QByteArray &bytes)
+{
+    if (std::optional<LumoretData> data = decodeDirect(bytes))
+        return std::move(*data);
+    return decodeWithQt(bytes);
+}
+
+std::variant<LumoretData, QuizError> decodeWithQt(const QByteArray &bytes)
 {
     QString parseError;
     const auto root = Json::parseObject(bytes, &parseError);

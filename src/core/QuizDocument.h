@@ -135,6 +135,11 @@ namespace QuizDocument {
 // Strict decoding: a missing required key, a null required value or a value of the wrong type anywhere
 // fails the whole document; null and missing optionals are absent; unknown keys are ignored.
 std::variant<LumoretData, QuizError> decode(const QByteArray &bytes);
+// The two ways decode() goes, for tests that hold them to the same answers. decodeDirect() answers
+// nullopt for anything it does not take as it is, errors included; decodeWithQt() takes everything and
+// words every error.
+std::optional<LumoretData> decodeDirect(const QByteArray &bytes);
+std::variant<LumoretData, QuizError> decodeWithQt(const QByteArray &bytes);
 std::variant<Question, QuizError> decodeQuestion(const QJsonObject &object);
 std::variant<BundleInfo, QuizError> decodeBundleInfo(const QByteArray &bytes);
 std::variant<QuizResult, QuizError> decodeResult(const QJsonObject &object);

@@ -68,7 +68,8 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
                     q.bun = QStringList{*name};
             }
         }
-        questions.insert(QStringLiteral("Anki %1").arg(i + 1), std::move(q));
+        // Plain concatenation: arg() parses its pattern on every call.
+        questions.insert(QStringLiteral("Anki ") + QString::number(i + 1), std::move(q));
     }
     return questions;
 }

@@ -30,13 +30,23 @@ void LumoretViewModel::loadFiles()
 SharedQuizInfo LumoretViewModel::quizStyle(const QString &file)
 {
     const Preferences &prefs = Preferences::standard();
-    const QString name = QFileInfo(file).fileName();
+    // QFileInfo(file).fileName() without building a QFileInfo: on this platform both take the text
+    // after the last '/' as it is.
+    const QString name = file.sliced(file.lastIndexOf(u'/') + 1);
     SharedQuizInfo info;
     info.fileName = name;
     info.displayName = LibraryStorage::deletingPathExtension(name);
-    info.colorIndex = prefs.intOr(QStringLiteral("quizColor-") + name, 0);
-    info.secondaryColorIndex = prefs.intOr(QStringLiteral("quizColor2-") + name, 0);
-    info.symbolIndex = prefs.intOr(QStringLiteral("quizSymbol-") + name, 0);
+    // The three keys are built in one buffer: a large library asks for them thousands of times.
+    QString key;
+    key.reserve(16 + name.size());
+    const auto read = [&](QStringView prefix) {
+        key.resize(0);
+        key.append(prefix).append(name);
+        return prefs.intOr(key, 0);
+    };
+    info.colorIndex = read(u"quizColor-");
+    info.secondaryColorIndex = read(u"quizColor2-");
+    info.symbolIndex = read(u"quizSymbol-");
     return info;
 }
 

@@ -5,6 +5,10 @@
 
 #include <QMutex>
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
 namespace {
 
 void store(const char *key, const std::optional<QByteArray> &bytes)
@@ -27,22 +31,65 @@ void recordReload(const QString &kind)
 
 } // namespace
 
+namespace {
+
+// A string as the compact writer puts it. Printable ASCII without '"', '\\' or '/' (nearly every file
+// name) is copied as it is; anything else goes through the writer itself, so escaping stays its own.
+void appendString(std::string &out, const QString &text)
+{
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x7f && u != u'"' && u != u'\\' && u != u'/';
+    });
+    if (!plain) {
+        const QByteArray escaped = Json::Value(text).compact().value_or(QByteArray());
+        out.append(escaped.constData(), size_t(escaped.size()));
+        return;
+    }
+    out += '"';
+    for (const QChar c : text)
+        out += char(c.unicode());
+    out += '"';
+}
+
+void appendInteger(std::string &out, qint64 value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, size_t(end - digits));
+}
+
+} // namespace
+
+// Written straight into the bytes, member order and layout as Json::Value's compact form: a large
+// library's snapshot would otherwise build a value tree of tens of thousands of nodes first.
 std::optional<QByteArray> SharedWidgetData::toJson() const
 {
-    Json::Value list = Json::Value::array();
+    std::string out;
+    size_t estimate = 32;
+    for (const SharedQuizInfo &quiz : quizzes)
+        estimate += 120 + size_t(quiz.fileName.size() + quiz.displayName.size());
+    out.reserve(estimate);
+    out += "{\"quizzes\":[";
+    bool first = true;
     for (const SharedQuizInfo &quiz : quizzes) {
-        Json::Value entry = Json::Value::object();
-        entry.insert(QStringLiteral("fileName"), quiz.fileName);
-        entry.insert(QStringLiteral("displayName"), quiz.displayName);
-        entry.insert(QStringLiteral("colorIndex"), quiz.colorIndex);
-        entry.insert(QStringLiteral("secondaryColorIndex"), quiz.secondaryColorIndex);
-        entry.insert(QStringLiteral("symbolIndex"), quiz.symbolIndex);
-        list.append(entry);
+        out += first ? "{\"fileName\":" : ",{\"fileName\":";
+        first = false;
+        appendString(out, quiz.fileName);
+        out += ",\"displayName\":";
+        appendString(out, quiz.displayName);
+        out += ",\"colorIndex\":";
+        appendInteger(out, quiz.colorIndex);
+        out += ",\"secondaryColorIndex\":";
+        appendInteger(out, quiz.secondaryColorIndex);
+        out += ",\"symbolIndex\":";
+        appendInteger(out, quiz.symbolIndex);
+        out += '}';
     }
-    Json::Value snapshot = Json::Value::object();
-    snapshot.insert(QStringLiteral("quizzes"), list);
-    snapshot.insert(QStringLiteral("quizPoints"), quizPoints);
-    return snapshot.compact();
+    out += "],\"quizPoints\":";
+    appendInteger(out, quizPoints);
+    out += '}';
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 void SharedWidgetData::writeToAppGroup() const

@@ -1,5 +1,6 @@
 #include "Json.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QVariant>
@@ -453,12 +454,19 @@ Value Value::fromQt(const QJsonValue &value)
     return Value();
 }
 
+struct Value::MemberIndex
+{
+    QHash<QString, std::size_t> positions;
+};
+
 void Value::detach()
 {
     if (m_elements && m_elements.use_count() > 1)
         m_elements = std::make_shared<std::vector<Value>>(*m_elements);
-    if (m_members && m_members.use_count() > 1)
+    if (m_members && m_members.use_count() > 1) {
         m_members = std::make_shared<std::vector<std::pair<QString, Value>>>(*m_members);
+        m_index.reset();
+    }
 }
 
 Value &Value::insert(const QString &key, Value value)
@@ -467,13 +475,32 @@ Value &Value::insert(const QString &key, Value value)
     if (m_kind != Kind::Object)
         return *this;
     detach();
-    for (auto &member : *m_members) {
-        if (member.first == key) {
-            member.second = std::move(value);
-            return *this;
+    auto &members = *m_members;
+    // Small objects are cheaper to scan than to hash.
+    constexpr std::size_t kScanLimit = 8;
+    if (members.size() < kScanLimit) {
+        for (auto &member : members) {
+            if (member.first == key) {
+                member.second = std::move(value);
+                return *this;
+            }
         }
+        members.emplace_back(key, std::move(value));
+        return *this;
     }
-    m_members->emplace_back(key, std::move(value));
+    if (!m_index) {
+        m_index = std::make_shared<MemberIndex>();
+        m_index->positions.reserve(qsizetype(members.size()) * 2);
+        for (std::size_t i = 0; i < members.size(); ++i)
+            m_index->positions.insert(members[i].first, i);
+    }
+    const auto it = m_index->positions.constFind(key);
+    if (it != m_index->positions.cend()) {
+        members[*it].second = std::move(value);
+        return *this;
+    }
+    m_index->positions.insert(key, members.size());
+    members.emplace_back(key, std::move(value));
     return *this;
 }
 

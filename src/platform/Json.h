@@ -145,6 +145,10 @@ private:
     QString m_string;
     std::shared_ptr<std::vector<Value>> m_elements;                     // Array
     std::shared_ptr<std::vector<std::pair<QString, Value>>> m_members; // Object
+    // Object: key -> position in m_members, built once the object passes a few members so inserting many
+    // keys stays fast; shared and dropped together with m_members.
+    struct MemberIndex;
+    std::shared_ptr<MemberIndex> m_index;
     void detach();
     friend class Writer;
 };

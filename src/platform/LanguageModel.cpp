@@ -13,10 +13,55 @@
 
 namespace {
 
-QString schemaTypeName(LanguageModel::Property::Kind kind)
+using Kind = LanguageModel::Property::Kind;
+
+QString schemaTypeName(const LanguageModel::Property &p)
 {
-    return kind == LanguageModel::Property::Kind::Boolean ? QStringLiteral("boolean")
-                                                          : QStringLiteral("array of strings");
+    switch (p.kind) {
+    case Kind::Boolean:
+        return QStringLiteral("boolean");
+    case Kind::StringList:
+        return QStringLiteral("array of strings");
+    case Kind::String: {
+        if (p.choices.isEmpty())
+            return QStringLiteral("string");
+        QStringList quoted;
+        for (const QString &c : p.choices)
+            quoted.append(QLatin1Char('"') + c + QLatin1Char('"'));
+        return QStringLiteral("string, one of ") + quoted.join(QStringLiteral(", "));
+    }
+    case Kind::ObjectList:
+        return QStringLiteral("array of objects with these properties");
+    }
+    return QString();
+}
+
+Json::Value schemaJson(const QList<LanguageModel::Property> &schema);
+
+Json::Value propertyJson(const LanguageModel::Property &p)
+{
+    Json::Value prop = Json::Value::object();
+    switch (p.kind) {
+    case Kind::Boolean:
+        prop.insert(QStringLiteral("type"), "boolean");
+        break;
+    case Kind::StringList:
+        prop.insert(QStringLiteral("type"), "array");
+        prop.insert(QStringLiteral("items"), Json::Value::object().insert(QStringLiteral("type"), "string"));
+        break;
+    case Kind::String:
+        prop.insert(QStringLiteral("type"), "string");
+        if (!p.choices.isEmpty())
+            prop.insert(QStringLiteral("enum"), Json::Value(p.choices));
+        break;
+    case Kind::ObjectList:
+        prop.insert(QStringLiteral("type"), "array");
+        prop.insert(QStringLiteral("items"), schemaJson(p.items));
+        break;
+    }
+    if (!p.description.isEmpty())
+        prop.insert(QStringLiteral("description"), p.description);
+    return prop;
 }
 
 Json::Value schemaJson(const QList<LanguageModel::Property> &schema)
@@ -24,15 +69,7 @@ Json::Value schemaJson(const QList<LanguageModel::Property> &schema)
     Json::Value properties = Json::Value::object();
     Json::Value required = Json::Value::array();
     for (const LanguageModel::Property &p : schema) {
-        Json::Value prop = Json::Value::object();
-        if (p.kind == LanguageModel::Property::Kind::Boolean) {
-            prop.insert(QStringLiteral("type"), "boolean");
-        } else {
-            prop.insert(QStringLiteral("type"), "array");
-            prop.insert(QStringLiteral("items"), Json::Value::object().insert(QStringLiteral("type"), "string"));
-        }
-        prop.insert(QStringLiteral("description"), p.description);
-        properties.insert(p.name, prop);
+        properties.insert(p.name, propertyJson(p));
         required.append(p.name);
     }
     Json::Value root = Json::Value::object();
@@ -41,6 +78,77 @@ Json::Value schemaJson(const QList<LanguageModel::Property> &schema)
     root.insert(QStringLiteral("required"), required);
     root.insert(QStringLiteral("additionalProperties"), false);
     return root;
+}
+
+void describe(const QList<LanguageModel::Property> &schema, const QString &indent, QString *text)
+{
+    for (const LanguageModel::Property &p : schema) {
+        *text += QLatin1Char('\n') + indent + QStringLiteral("- \"") + p.name + QStringLiteral("\" (") + schemaTypeName(p)
+                 + QLatin1Char(')');
+        if (!p.description.isEmpty())
+            *text += QStringLiteral(": ") + p.description;
+        if (p.kind == Kind::ObjectList)
+            describe(p.items, indent + QStringLiteral("  "), text);
+    }
+}
+
+// Where an answer failed its schema: the path below the top-level property ("[2].blankEnd") and the
+// property that did not match.
+struct Mismatch
+{
+    QString path;
+    const LanguageModel::Property *property = nullptr;
+};
+
+// Checks one value of the answer against its property; objects keep only their declared members.
+bool readValue(const QJsonValue &v, const LanguageModel::Property &p, QJsonValue *out, Mismatch *mismatch)
+{
+    mismatch->property = &p;
+    switch (p.kind) {
+    case Kind::Boolean:
+        *out = v;
+        return v.isBool();
+    case Kind::String:
+        // choices only guide the model; a value outside them is the caller's to judge
+        *out = v;
+        return v.isString();
+    case Kind::StringList: {
+        if (!v.isArray())
+            return false;
+        for (const QJsonValue &item : v.toArray()) {
+            if (!item.isString())
+                return false;
+        }
+        *out = v;
+        return true;
+    }
+    case Kind::ObjectList: {
+        if (!v.isArray())
+            return false;
+        QJsonArray list;
+        const QJsonArray array = v.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (!array.at(i).isObject()) {
+                mismatch->path = QStringLiteral("[%1]").arg(i);
+                return false;
+            }
+            const QJsonObject object = array.at(i).toObject();
+            QJsonObject kept;
+            for (const LanguageModel::Property &item : p.items) {
+                QJsonValue value;
+                if (!readValue(object.value(item.name), item, &value, mismatch)) {
+                    mismatch->path = QStringLiteral("[%1].").arg(i) + item.name + mismatch->path;
+                    return false;
+                }
+                kept.insert(item.name, value);
+            }
+            list.append(kept);
+        }
+        *out = list;
+        return true;
+    }
+    }
+    return false;
 }
 
 // Some servers wrap the JSON answer in a Markdown code fence.
@@ -140,9 +248,7 @@ void LanguageModel::checkHealth()
 QString LanguageModel::schemaDescription(const QList<Property> &schema)
 {
     QString text = QStringLiteral("Answer with one JSON object and nothing else. Its properties:");
-    for (const Property &p : schema)
-        text += QStringLiteral("\n- \"") + p.name + QStringLiteral("\" (") + schemaTypeName(p.kind)
-                + QStringLiteral("): ") + p.description;
+    describe(schema, QString(), &text);
     return text;
 }
 
@@ -152,19 +258,33 @@ QByteArray LanguageModel::requestBody(const Request &request, const QString &mod
     messages.append(Json::Value::object()
                         .insert(QStringLiteral("role"), "system")
                         .insert(QStringLiteral("content"), request.instructions));
+    for (const Turn &turn : request.history) {
+        messages.append(Json::Value::object()
+                            .insert(QStringLiteral("role"), "user")
+                            .insert(QStringLiteral("content"), turn.prompt));
+        messages.append(Json::Value::object()
+                            .insert(QStringLiteral("role"), "assistant")
+                            .insert(QStringLiteral("content"), turn.reply));
+    }
+    const bool plainText = request.schema.isEmpty();
     messages.append(Json::Value::object()
                         .insert(QStringLiteral("role"), "user")
                         .insert(QStringLiteral("content"),
-                                QString(request.prompt + QStringLiteral("\n\n") + schemaDescription(request.schema))));
+                                plainText ? request.prompt
+                                          : QString(request.prompt + QStringLiteral("\n\n") + schemaDescription(request.schema))));
+    Json::Value body = Json::Value::object();
+    body.insert(QStringLiteral("model"), model);
+    body.insert(QStringLiteral("messages"), messages);
+    if (plainText) {
+        body.insert(QStringLiteral("stream"), false);
+        return body.compact().value_or(QByteArray());
+    }
     Json::Value format = Json::Value::object();
     format.insert(QStringLiteral("type"), "json_schema");
     format.insert(QStringLiteral("json_schema"), Json::Value::object()
                                                      .insert(QStringLiteral("name"), "response")
                                                      .insert(QStringLiteral("strict"), true)
                                                      .insert(QStringLiteral("schema"), schemaJson(request.schema)));
-    Json::Value body = Json::Value::object();
-    body.insert(QStringLiteral("model"), model);
-    body.insert(QStringLiteral("messages"), messages);
     body.insert(QStringLiteral("response_format"), format);
     body.insert(QStringLiteral("stream"), false);
     return body.compact().value_or(QByteArray());
@@ -177,29 +297,55 @@ LanguageModel::Response LanguageModel::decodeReply(const QByteArray &body, const
     if (!root)
         return {std::nullopt, QStringLiteral("The server's reply is not JSON: ") + error};
     const QJsonArray choices = root->value(QStringLiteral("choices")).toArray();
-    const QJsonValue content = choices.isEmpty() ? QJsonValue()
-                                                 : choices.first().toObject().value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
+    const QJsonObject choice = choices.isEmpty() ? QJsonObject() : choices.first().toObject();
+    const QString finish = choice.value(QStringLiteral("finish_reason")).toString();
+    if (finish == QLatin1String("content_filter"))
+        return {std::nullopt, QStringLiteral("The model's safety filter blocked this request."), false, {}, Failure::GuardrailViolation};
+    // No response length is ever set, so an answer cut short ran out of context.
+    if (finish == QLatin1String("length"))
+        return {std::nullopt, QStringLiteral("The request and its answer don't fit in the model's context window."), false, {},
+                Failure::ContextWindowExceeded};
+    const QJsonValue content = choice.value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
     if (!content.isString())
         return {std::nullopt, QStringLiteral("The server's reply has no message content.")};
+    if (schema.isEmpty())
+        return {QJsonObject(), QString(), false, content.toString()};
     const std::optional<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()), &error);
     if (!answer)
         return {std::nullopt, QStringLiteral("The model's answer is not a JSON object: ") + error};
     QJsonObject value;
     for (const Property &p : schema) {
-        const QJsonValue v = answer->value(p.name);
-        bool ok = false;
-        if (p.kind == Property::Kind::Boolean) {
-            ok = v.isBool();
-        } else if (v.isArray()) {
-            ok = true;
-            for (const QJsonValue &item : v.toArray())
-                ok = ok && item.isString();
+        QJsonValue v;
+        Mismatch mismatch;
+        if (!readValue(answer->value(p.name), p, &v, &mismatch)) {
+            return {std::nullopt, QStringLiteral("The model's answer lacks \"%1\" of type %2.")
+                                      .arg(p.name + mismatch.path, schemaTypeName(*mismatch.property))};
         }
-        if (!ok)
-            return {std::nullopt, QStringLiteral("The model's answer lacks \"%1\" of type %2.").arg(p.name, schemaTypeName(p.kind))};
         value.insert(p.name, v);
     }
     return {value, QString()};
+}
+
+LanguageModel::Failure LanguageModel::classifyError(const QByteArray &body)
+{
+    const std::optional<QJsonObject> root = Json::parseObject(body);
+    if (!root)
+        return Failure::Other;
+    const QJsonValue errorValue = root->value(QStringLiteral("error"));
+    const QJsonObject error = errorValue.toObject();
+    const QString code = error.value(QStringLiteral("code")).toVariant().toString();
+    const QString type = error.value(QStringLiteral("type")).toString();
+    const QString message = (errorValue.isString() ? errorValue.toString() : error.value(QStringLiteral("message")).toString()).toLower();
+    // OpenAI's code, llama.cpp's type, and the wording of servers that only send a message
+    if (code == QLatin1String("context_length_exceeded") || type == QLatin1String("exceed_context_size_error")
+        || (message.contains(QLatin1String("context"))
+            && (message.contains(QLatin1String("exceed")) || message.contains(QLatin1String("too long"))
+                || message.contains(QLatin1String("length")))))
+        return Failure::ContextWindowExceeded;
+    if (code == QLatin1String("content_filter") || code == QLatin1String("content_policy_violation")
+        || type == QLatin1String("content_filter"))
+        return Failure::GuardrailViolation;
+    return Failure::Other;
 }
 
 void LanguageModel::respond(const Request &request, QObject *context, Callback callback)
@@ -222,7 +368,7 @@ void LanguageModel::respond(const Request &request, QObject *context, Callback c
         if (!guard)
             return;
         if (reply->error() != QNetworkReply::NoError) {
-            callback({std::nullopt, reply->errorString()});
+            callback({std::nullopt, reply->errorString(), false, {}, classifyError(reply->readAll())});
             return;
         }
         callback(decodeReply(reply->readAll(), schema));

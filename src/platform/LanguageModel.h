@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -32,26 +33,46 @@ public:
     // One property of the answer's schema.
     struct Property
     {
-        enum class Kind { Boolean, StringList };
+        enum class Kind { Boolean, StringList, String, ObjectList };
         QString name;
         Kind kind = Kind::Boolean;
-        QString description;
+        QString description; // may be empty
+        // String: the values the model is steered to. Only a guide: a reply outside it is still read.
+        QStringList choices = {};
+        // ObjectList: the properties of every object in the list.
+        QList<Property> items = {};
     };
 
+    // One earlier exchange of a conversation.
+    struct Turn
+    {
+        QString prompt;
+        QString reply;
+    };
+
+    // An empty schema asks for a plain text answer. history continues a conversation (oldest first);
+    // without it every request is a fresh one.
     struct Request
     {
         QString instructions;
         QString prompt;
         QList<Property> schema;
+        QList<Turn> history = {};
     };
 
-    // The decoded answer (every schema property present with its declared type), or nothing with the
-    // reason in error. unavailable: nothing was asked (no server configured, or it failed its check).
+    // What kind of failure a response without a value is; a caller words the last two for the user.
+    enum class Failure { Other, ContextWindowExceeded, GuardrailViolation };
+
+    // The decoded answer (every schema property present with its declared type; for a plain text request
+    // an empty object, with the answer in text), or nothing with the reason in error.
+    // unavailable: nothing was asked (no server configured, or it failed its check).
     struct Response
     {
         std::optional<QJsonObject> value;
         QString error;
         bool unavailable = false;
+        QString text = {};
+        Failure failure = Failure::Other;
     };
     using Callback = std::function<void(const Response &)>;
 
@@ -76,8 +97,10 @@ public:
     static QByteArray requestBody(const Request &request, const QString &model);
     // The schema described in words, appended to the prompt.
     static QString schemaDescription(const QList<Property> &schema);
-    // Reads a chat-completions reply into the schema's properties.
+    // Reads a chat-completions reply into the schema's properties (or the text, for an empty schema).
     static Response decodeReply(const QByteArray &body, const QList<Property> &schema);
+    // Reads a failed reply's body (HTTP error) for the failures a caller words itself.
+    static Failure classifyError(const QByteArray &body);
 
     // Request timeout in milliseconds (tests shorten it).
     void setTimeout(int ms) { m_timeoutMs = ms; }

@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class LumoretViewModel;
+#include "LumoretViewModel.h"
 
 // The teacher's answer key of one quiz: its rows and the plain-text export.
 class AnswerKey : public QObject

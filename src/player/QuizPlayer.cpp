@@ -267,7 +267,8 @@ void QuizPlayer::refreshQuestion()
         map.insert(QStringLiteral("key"), entry.first);
         map.insert(QStringLiteral("index"), index);
         map.insert(QStringLiteral("kind"), kindWord(kind));
-        map.insert(QStringLiteral("isBlankPrompt"), kind == QuestionKind::Blank);
+        // The blank prompt follows the type list, not the input: ["typed", "blank"] asks with the blank.
+        map.insert(QStringLiteral("isBlankPrompt"), q.type.contains(QStringLiteral("blank")));
         map.insert(QStringLiteral("prompt"), q.prompts.value(0));
         map.insert(QStringLiteral("blankStart"), q.start ? q.start->value(0) : QString());
         map.insert(QStringLiteral("blankEnd"), q.end ? q.end->value(0) : QString());

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-class LumoretViewModel;
+#include "LumoretViewModel.h"
 
 // The screen state of one quiz window's player: the setup form's group actions, the current question as
 // the screen draws it, the option order and keyboard, submit feedback, group recaps and the results.

@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class LumoretViewModel;
+#include "LumoretViewModel.h"
 
 // Study mode's cards: the loaded quiz without explanation questions, in plain key order, with the
 // answer text, picture and clip of each, and the set of cards turned to their answer face.

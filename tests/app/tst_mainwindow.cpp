@@ -8,6 +8,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(LumoretPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 // The main window loads without a single QML warning and follows the accent colour setting.
 class TstMainWindow : public QObject
@@ -23,6 +24,7 @@ private slots:
     void loadsWithoutWarnings()
     {
         QQmlApplicationEngine engine;
+        AppStartup::prepareEngine(engine);
         QList<QQmlError> warnings;
         connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
         engine.load(AppStartup::mainWindowUrl());
@@ -40,6 +42,7 @@ private slots:
     void accentFollowsSetting()
     {
         QQmlApplicationEngine engine;
+        AppStartup::prepareEngine(engine);
         engine.load(AppStartup::mainWindowUrl());
         QObject *root = engine.rootObjects().value(0);
         QVERIFY(root);

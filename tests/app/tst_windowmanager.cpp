@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(LumoretPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 // One engine, one quiz window per file (raised when open), single settings and debug windows.
 class TstWindowManager : public QObject

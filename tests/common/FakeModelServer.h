@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+#include <tuple>
+#include <utility>
 
 // A scripted OpenAI-compatible chat-completions server on 127.0.0.1. Each request gets the next queued
 // answer (or an empty object). While held, requests wait until release().
@@ -38,6 +40,8 @@ public:
     void queueContent(const QByteArray &content) { m_contents.append(content); }
     // The raw HTTP status for the next chat request (answered with an empty body).
     void queueStatus(int status) { m_statuses.append(status); }
+    // A whole raw reply (status and body) for the next chat request.
+    void queueReply(int status, const QByteArray &body) { m_replies.append({status, body}); }
     void hold() { m_held = true; }
     void release()
     {
@@ -88,7 +92,9 @@ private:
         int status = 200;
         QByteArray body = "{\"object\":\"list\",\"data\":[]}";
         if (m_paths.take(socket).endsWith("/chat/completions")) {
-            if (!m_statuses.isEmpty()) {
+            if (!m_replies.isEmpty()) {
+                std::tie(status, body) = m_replies.takeFirst();
+            } else if (!m_statuses.isEmpty()) {
                 status = m_statuses.takeFirst();
                 body = "{}";
             } else {
@@ -108,6 +114,7 @@ private:
     QHash<QTcpSocket *, QByteArray> m_paths;
     QList<QByteArray> m_contents;
     QList<int> m_statuses;
+    QList<std::pair<int, QByteArray>> m_replies;
     QList<QPointer<QTcpSocket>> m_waiting;
     QList<Seen> m_seen;
     bool m_held = false;

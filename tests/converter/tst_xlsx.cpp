@@ -251,6 +251,88 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
                          : QStringList());
     }
 
+    // The byte scanner and the XML stream reader must agree on every part, damaged or not: the scanner
+    // either reads it alike or hands it over.
+    void scannerMatchesStreamReader_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("sharedMode");
+
+        const QByteArray sheet = kDeclaration + R"(<worksheet xmlns="m" xmlns:x14ac="x"><sheetData>)"
+                                 R"(<row r="1" x14ac:dyDescent="0.25"><c r="A1" t="s"><v>1</v></c><c r='B1' ><v>2.5</v></c>)"
+                                 R"(<c r="C1" t="inlineStr"><is><t>a &amp; b &lt;&gt;&quot;&apos; &#65;&#x1F600; ñ 😀</t></is></c>)"
+                                 R"(<c r="D1" s="3"/><c r="E1"><v>
+ spaced </v></c></row><row r="3"><c r="B3"><v>x</v></c><c r="A3"><v>back</v></c><c r="B3"><v>again</v></c>)"
+                                 "</row></sheetData></worksheet>\n";
+        const QByteArray shared = kDeclaration + R"(<sst count="2"><si><t xml:space="preserve"> one </t></si>)"
+                                  R"(<si><r><rPr><b/></rPr><t>t&#x77;o</t></r><rPh sb="0"><t>ph</t></rPh></si></sst>)";
+        QTest::newRow("sheet") << sheet << false;
+        QTest::newRow("shared") << shared << true;
+        const QList<QPair<const char *, QByteArray>> odd = {
+            {"no declaration", "<w><c r=\"A1\"><v>1</v></c></w>"},
+            {"declaration variants", "<?xml version='1.0' encoding='utf-8'?><w><c r=\"A1\"><v>1</v></c></w>"},
+            {"declaration without version", "<?xml encoding=\"UTF-8\"?><w/>"},
+            {"other encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><w><c r=\"A1\"><v>\xE9</v></c></w>"},
+            {"byte-order mark", "\xEF\xBB\xBF<w><c r=\"A1\"><v>1</v></c></w>"},
+            {"comment and instruction", "<w><!-- c --><?pi x?><c r=\"A1\"><v>1</v></c></w>"},
+            {"CDATA", "<w><c r=\"A1\"><v><![CDATA[<b>&]]></v></c></w>"},
+            {"DOCTYPE entity", "<!DOCTYPE w [<!ENTITY e \"E\">]><w><c r=\"A1\"><v>&e;</v></c></w>"},
+            {"unknown entity", "<w><c r=\"A1\"><v>&nbsp;</v></c></w>"},
+            {"bad character reference", "<w><c r=\"A1\"><v>&#1;</v></c><c r=\"A2\"><v>&#xD800;</v></c></w>"},
+            {"carriage returns", "<w>\r\n<c r=\"A1\"><v>a\r\nb\rc</v></c></w>"},
+            {"control character", "<w><c r=\"A1\"><v>a\x01b</v></c></w>"},
+            {"invalid UTF-8", "<w><c r=\"A1\"><v>a\xC3" "b</v></c></w>"},
+            {"reference in attribute", "<w><c r=\"&#65;1\" t=\"s\"><v>0</v></c><c r=\"B&#10;1\"><v>n</v></c></w>"},
+            {"white space in attribute", "<w><c r=\" A1\"><v>1</v></c><c r=\"B\t1\" t=\"s \"><v>0</v></c></w>"},
+            {"duplicate attribute", "<w><c r=\"A1\" r=\"B1\"><v>1</v></c></w>"},
+            {"attribute without space", "<w><c r=\"A1\"t=\"s\"><v>0</v></c></w>"},
+            {"prefixed names", "<x:w xmlns:x=\"m\"><x:c r=\"A1\"><x:v>1</x:v></x:c><c r=\"A2\"><v>2</v></c></x:w>"},
+            {"odd names", "<w><a:b:c/><_1 a-b.c=\"1\"/><c r=\"A1\"><v>1</v></c></w>"},
+            {"end of CDATA in text", "<w><c r=\"A1\"><v>a]]>b</v></c></w>"},
+            {"lone angle in attribute", "<w><c r=\"A1\" q=\"a<b\"><v>1</v></c></w>"},
+            {"two roots", "<w><c r=\"A1\"><v>1</v></c></w><w/>"},
+            {"text after the root", "<w><c r=\"A1\"><v>1</v></c></w>x"},
+            {"nested cells and values", "<w><c r=\"A1\"><v>1<t>2</t>3</v><c r=\"B1\" t=\"s\"/></c></w>"},
+            {"non-characters", "<w><c r=\"A1\"><v>\xEF\xBF\xBF</v></c></w>"},
+            {"empty", ""},
+        };
+        for (const auto &[name, xml] : odd) {
+            QTest::addRow("%s (sheet)", name) << xml << false;
+            QTest::addRow("%s (shared)", name) << QByteArray(xml).replace("<c ", "<si ").replace("</c>", "</si>")
+                                              << true;
+        }
+    }
+
+    void scannerMatchesStreamReader()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, sharedMode);
+        const QStringList lookup{QStringLiteral("zero"), QStringLiteral("one")};
+        const auto compare = [&](const QByteArray &part) {
+            XLSXParser fast(sharedMode, lookup);
+            XLSXParser slow(sharedMode, lookup);
+            const bool fastOk = fast.parse(part);
+            const bool slowOk = slow.parse(part, XLSXParser::Path::StreamOnly);
+            QList<QStringList> fastRows;
+            QList<QStringList> slowRows;
+            QCOMPARE(fast.takeRows(fastRows), slow.takeRows(slowRows));
+            QCOMPARE(fastOk, slowOk);
+            QCOMPARE(fast.shared(), slow.shared());
+            QCOMPARE(fastRows, slowRows);
+        };
+        compare(xml);
+        if (QTest::currentTestFailed())
+            return;
+        // Every cut of the part is damage somewhere.
+        for (qsizetype n = 0; n < xml.size(); ++n) {
+            compare(xml.left(n));
+            if (QTest::currentTestFailed()) {
+                qWarning("cut at %lld", qlonglong(n));
+                return;
+            }
+        }
+    }
+
     void gridLimits()
     {
         // The very last cell of a spreadsheet still reads.

@@ -291,6 +291,30 @@ print('{}')
         const auto read = ZipArchive::read(zip);
         QVERIFY(!read.ok());
         QCOMPARE(read.error().message, message);
+        // Entries a filter turns down are checked all the same.
+        const auto filtered = ZipArchive::read(zip, {}, [](const QString &) { return false; });
+        QVERIFY(!filtered.ok());
+        QCOMPARE(filtered.error().message, message);
+    }
+
+    void filterKeepsOnlyWhatItAccepts()
+    {
+        const auto keepInner = [](const QString &name) { return name == u"dir/inner.txt"; };
+        const auto read = ZipArchive::read(m_python, {}, keepInner);
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().keys(), QStringList{QStringLiteral("dir/inner.txt")});
+        QCOMPARE(read.value().value(QStringLiteral("dir/inner.txt")), m_pythonEntries.value("dir/inner.txt"));
+
+        // Skipped entries still count against the caps, as without the filter.
+        const QByteArray twoParts = ZipArchive::write(
+            {{QStringLiteral("a"), QByteArray(600 << 10, 'a')}, {QStringLiteral("b"), QByteArray(600 << 10, 'b')}});
+        const auto onlyB = [](const QString &name) { return name == u"b"; };
+        auto capped = ZipArchive::read(twoParts, {1 << 20, 1 << 20}, onlyB);
+        QVERIFY(!capped.ok());
+        QCOMPARE(capped.error().message, kDecompress);
+        capped = ZipArchive::read(twoParts, {1 << 20, 2 << 20}, onlyB);
+        QVERIFY(capped.ok());
+        QCOMPARE(capped.value().keys(), QStringList{QStringLiteral("b")});
     }
 
     // Fields the reader does not trust or does not read.

@@ -18,6 +18,8 @@ private slots:
     void errorTexts();
     void firstFaultInFieldOrder_data();
     void firstFaultInFieldOrder();
+    void directAndQtDecodingAgree_data();
+    void directAndQtDecodingAgree();
 };
 
 namespace {
@@ -253,6 +255,99 @@ void Tst_quizdocument::firstFaultInFieldOrder()
     const auto result = QuizDocument::decode(QByteArray(R"({"questions":{"q1":)") + question + "}}");
     QVERIFY(std::holds_alternative<QuizError>(result));
     QCOMPARE(std::get<QuizError>(result).description(), QuizError::decode(QStringLiteral("quiz file"), detail).description());
+}
+
+
+// decode() reads most files straight from the bytes and leaves the rest to the Qt-based reader. Each row
+// runs both: whatever the direct reader takes must equal the Qt reader's result, and decode() must answer
+// exactly what the Qt reader answers, data or error text.
+void Tst_quizdocument::directAndQtDecodingAgree_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("direct"); // taken by the direct reader
+    QTest::addColumn<bool>("ok");     // decodes at all
+
+    auto q = [](const QByteArray &body) -> QByteArray { return R"({"questions":{"q1":{)" + body + "}}}"; };
+    const QByteArray base = R"("type":["typed"],"prompts":["P"])";
+    auto with = [&](const QByteArray &extra) -> QByteArray { return q(base + "," + extra); };
+
+    QTest::newRow("every field") << QByteArray(R"({"title":"T","questions":{"k":{
+        "order":-9223372036854775808,"group":" G ","media":{"data":"AAE=","ext":"m4a","kind":"audio","x":[1]},
+        "refrence":["<p>"],"end":["e"],"blank":["b"],"start":["s"],"wronganswers":["w1","w2"],
+        "checkanswers":[],"answers":["a"],"bun":["pic.png"],"prompts":["P"],"type":["2choice","html"]},
+        "plain":{"prompts":["Q"],"type":["typed"],"bun":null,"unknown":{"deep":[[{"x":null}]]}}}})") << true << true;
+    QTest::newRow("shared types and groups")
+        << QByteArray(R"({"questions":{"a":{"type":["typed"],"prompts":["1"],"group":"G"},)"
+                      R"("b":{"type":["typed"],"prompts":["2"],"group":"G"},"c":{"type":["choice"],"prompts":["3"],"group":"H"},)"
+                      R"("d":{"type":["typed"],"prompts":["4"],"group":"H"}}})") << true << true;
+    QTest::newRow("keys out of order") << QByteArray(R"({"questions":{"b":{"type":[],"prompts":[]},"a":{"type":[],"prompts":[]}}})") << true << true;
+    QTest::newRow("escapes and unicode")
+        << QByteArray("{\"questions\":{\"\\u00e9t\\u00e9 \xe2\x82\xac\":{\"type\":[\"t\\\"\\\\\\/\\b\\f\\n\\r\\t\"],"
+                      "\"prompts\":[\"\\ud83d\\ude00 \xf0\x9f\x98\x80 nul:\\u0000.\"]}}}") << true << true;
+    QTest::newRow("repeated question: last wins")
+        << QByteArray(R"({"questions":{"a":{"type":["x"],"prompts":["1"]},"a":{"type":["y"],"prompts":["2"]}}})") << true << true;
+    QTest::newRow("repeated questions member: last wins")
+        << QByteArray(R"({"questions":{"a":{"type":["x"],"prompts":["1"]}},"questions":{"b":{"type":["y"],"prompts":["2"]}}})") << true << true;
+    QTest::newRow("repeated member: later null empties it") << with(R"("bun":["a.png"],"group":"G","order":1,"bun":null,"group":null,"order":null)") << true << true;
+    QTest::newRow("repeated member: later value replaces") << with(R"("answers":["a"],"answers":["b"],"type":["choice"])") << true << true;
+    QTest::newRow("repeated media member") << with(R"("media":{"kind":null,"ext":"m","data":"","kind":"audio"})") << true << true;
+    QTest::newRow("unknown keys of any kind") << with(R"("x":1.5e300,"y":[true,false,null],"z":{"type":3})") << true << true;
+
+    // Accepted only by the Qt reader; decode() still gives its result.
+    QTest::newRow("order written as 2.0") << with(R"("order":2.0)") << false << true;
+    QTest::newRow("order with exponent") << with(R"("order":1e3)") << false << true;
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf" R"({"questions":{}})") << false << true;
+    QTest::newRow("lone surrogate") << with(R"("answers":["\ud800"])") << false << true;
+    QTest::newRow("raw control character") << with("\"answers\":[\"a\x01\"]") << false << true;
+    QTest::newRow("number ending in a dot") << with(R"("x":1.)") << false << true;
+    QTest::newRow("bad member replaced by a later good one") << q(base + R"(,"type":"typed","type":["typed"])") << false << true;
+    QTest::newRow("bad question replaced by a later good one")
+        << QByteArray(R"({"questions":{"a":null,"a":{"type":[],"prompts":[]}}})") << false << true;
+    QTest::newRow("deep unknown value")
+        << with("\"x\":" + QByteArray(600, '[') + QByteArray(600, ']')) << false << true;
+
+    // Refused by both; the Qt reader words the error.
+    QTest::newRow("not json") << QByteArray("questions: none") << false << false;
+    QTest::newRow("trailing garbage") << QByteArray(R"({"questions":{}} x)") << false << false;
+    QTest::newRow("invalid utf-8") << with("\"answers\":[\"\xc3\x28\"]") << false << false;
+    QTest::newRow("top level array") << QByteArray("[]") << false << false;
+    QTest::newRow("questions missing") << QByteArray(R"({"title":"T"})") << false << false;
+    QTest::newRow("questions null") << QByteArray(R"({"questions":null})") << false << false;
+    QTest::newRow("question not an object") << QByteArray(R"({"questions":{"q1":[]}})") << false << false;
+    QTest::newRow("type missing") << q(R"("prompts":["P"])") << false << false;
+    QTest::newRow("prompts null") << q(R"("type":["t"],"prompts":null)") << false << false;
+    QTest::newRow("required emptied by a later null") << q(base + R"(,"type":null)") << false << false;
+    QTest::newRow("list of numbers") << with(R"("answers":[1])") << false << false;
+    QTest::newRow("group number") << with(R"("group":1)") << false << false;
+    QTest::newRow("order fractional") << with(R"("order":2.5)") << false << false;
+    QTest::newRow("order above int64") << with(R"("order":9223372036854775808)") << false << false;
+    QTest::newRow("order boolean") << with(R"("order":true)") << false << false;
+    QTest::newRow("media missing data") << with(R"("media":{"kind":"audio","ext":"m4a"})") << false << false;
+    QTest::newRow("media member null") << with(R"("media":{"kind":"audio","ext":"m4a","data":null})") << false << false;
+    QTest::newRow("media text") << with(R"("media":"audio")") << false << false;
+    QTest::newRow("good member replaced by a bad one") << with(R"("bun":["a"],"bun":"a")") << false << false;
+}
+
+void Tst_quizdocument::directAndQtDecodingAgree()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, direct);
+    QFETCH(bool, ok);
+
+    const auto viaQt = QuizDocument::decodeWithQt(json);
+    QCOMPARE(std::holds_alternative<LumoretData>(viaQt), ok);
+    const std::optional<LumoretData> viaBytes = QuizDocument::decodeDirect(json);
+    QCOMPARE(viaBytes.has_value(), direct);
+    if (viaBytes)
+        QCOMPARE(*viaBytes, std::get<LumoretData>(viaQt));
+
+    const auto result = QuizDocument::decode(json);
+    if (ok) {
+        QCOMPARE(std::get<LumoretData>(result), std::get<LumoretData>(viaQt));
+    } else {
+        QCOMPARE(std::get<QuizError>(result).kind, QuizError::Kind::Decode);
+        QCOMPARE(std::get<QuizError>(result).description(), std::get<QuizError>(viaQt).description());
+    }
 }
 
 QTEST_GUILESS_MAIN(Tst_quizdocument)

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 const QByteArray TwoQuizzes =
@@ -32,6 +34,36 @@ private slots:
                  TwoQuizzes);
         // Only the shared suite holds it.
         QVERIFY(!Preferences::standard().contains(QString::fromLatin1(SharedWidgetData::Key)));
+    }
+
+    // Names that need escaping come out exactly as the general JSON writer puts them.
+    void quizSnapshotEscapesLikeTheWriter()
+    {
+        const QList<SharedQuizInfo> quizzes = {
+            {u"say \"hi\".lumoret"_s, u"say \"hi\""_s, 1, 2, 3},
+            {u"a/b\\c.lumoret"_s, u"a/b\\c"_s, 0, 0, 0},
+            {u"tab\tnew\nline\u0001.lumoret"_s, u"tab\tnew\nline\u0001"_s, -7, 0, 9},
+            {u"Ärger €\U0001F600.lumoret"_s, u"Ärger €\U0001F600"_s, 0, 0, 0},
+            {QString(), QString(), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0},
+        };
+        Json::Value list = Json::Value::array();
+        for (const SharedQuizInfo &quiz : quizzes) {
+            Json::Value entry = Json::Value::object();
+            entry.insert(u"fileName"_s, quiz.fileName);
+            entry.insert(u"displayName"_s, quiz.displayName);
+            entry.insert(u"colorIndex"_s, quiz.colorIndex);
+            entry.insert(u"secondaryColorIndex"_s, quiz.secondaryColorIndex);
+            entry.insert(u"symbolIndex"_s, quiz.symbolIndex);
+            list.append(entry);
+        }
+        Json::Value snapshot = Json::Value::object();
+        snapshot.insert(u"quizzes"_s, list);
+        snapshot.insert(u"quizPoints"_s, qint64(-5));
+
+        const auto bytes = SharedWidgetData{quizzes, -5}.toJson();
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, snapshot.compact().value());
+        QVERIFY(bytes->contains(R"("a\/b\\c.lumoret")"));
     }
 
     void examSnapshot()

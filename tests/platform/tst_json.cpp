@@ -1,6 +1,7 @@
 #include "Json.h"
 #include "TestSupport.h"
 
+#include <QJsonDocument>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -154,6 +155,33 @@ private slots:
         QCOMPARE(b.compact().value_or(""), QByteArray(R"({"x":3,"y":2})")); // replaced in place, order kept
         QCOMPARE(list.compact().value_or(""), QByteArray(R"([{"x":1}])"));
         QCOMPARE(a.compact().value_or(""), QByteArray(R"({"x":1,"z":true})"));
+    }
+
+    // Past a few members the keys are looked up through an index; replacing keeps the first position,
+    // also in copies made before or after the index exists.
+    void largeObjectsReplaceInPlace()
+    {
+        Json::Value big = Json::Value::object();
+        QByteArray expected = "{";
+        for (int i = 0; i < 40; ++i) {
+            big.insert(QString::number(i), i);
+            expected += (i ? ",\"" : "\"") + QByteArray::number(i) + "\":" + QByteArray::number(i == 3 ? -3 : i == 30 ? -30 : i);
+        }
+        expected += "}";
+        const Json::Value before = big;
+        big.insert(QStringLiteral("3"), -3).insert(QStringLiteral("30"), -30);
+        QCOMPARE(*big.compact(), expected);
+        QVERIFY(before.compact()->startsWith("{\"0\":0,\"1\":1,\"2\":2,\"3\":3,"));
+
+        Json::Value copy = big;
+        copy.insert(QStringLiteral("30"), 0).insert(QStringLiteral("new"), 1);
+        QCOMPARE(*big.compact(), expected);
+        QVERIFY(copy.compact()->endsWith(",\"30\":0,\"31\":31,\"32\":32,\"33\":33,\"34\":34,\"35\":35,\"36\":36,"
+                                         "\"37\":37,\"38\":38,\"39\":39,\"new\":1}"));
+
+        Json::Value fromQt = Json::Value::fromQt(QJsonDocument::fromJson(expected).object());
+        fromQt.insert(QStringLiteral("39"), true);
+        QVERIFY(fromQt.compact()->contains(",\"39\":true,\"4\":4,"));
     }
 
     void fromQtKeepsIntegersExact()

@@ -1,15 +1,22 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
+import Lumoret
+import Lumoret.Core
 import Lumoret.Platform
+import Lumoret.Shell
 
+// The main window: the sidebar of sections on the left, the selected section's screen on the right,
+// the menu bar, and the commands' shortcuts, which work in every window of the application.
 ApplicationWindow {
     id: window
+    objectName: "mainWindow"
     width: 1100
     height: 720
-    minimumWidth: 760
-    minimumHeight: 500
+    minimumWidth: 640
+    minimumHeight: 520
     visible: true
     title: "Lumoret"
 
@@ -17,70 +24,175 @@ ApplicationWindow {
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
 
-    property string section: "home"
+    readonly property alias rootView: rootView
+    readonly property alias commands: commands
+
+    LumoretViewModel { id: mainViewModel }
+    MacRootView { id: rootView }
+    MacCommands { id: commands }
+
+    // ---- Menus and shortcuts ------------------------------------------------------------------------
+
+    menuBar: MenuBar {
+        Menu {
+            title: qsTr("&File")
+            CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: commands.newQuiz() }
+            CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
+            CommandMenuItem {
+                text: qsTr("Show Quizzes in File Manager")
+                shortcutText: showQuizzesShortcut.nativeText
+                onTriggered: commands.showQuizzesInFinder()
+            }
+            MenuSeparator {}
+            CommandMenuItem { text: qsTr("Open Planner"); shortcutText: openPlannerShortcut.nativeText; onTriggered: commands.openPlanner() }
+            MenuSeparator {}
+            CommandMenuItem { text: qsTr("Settings…"); shortcutText: settingsShortcut.nativeText; onTriggered: commands.openSettings() }
+            MenuSeparator {}
+            CommandMenuItem { text: qsTr("Quit"); shortcutText: quitShortcut.nativeText; onTriggered: Qt.quit() }
+        }
+        Menu {
+            id: debugMenu
+            objectName: "debugMenu"
+            title: qsTr("&Debug")
+            CommandMenuItem {
+                objectName: "debugMeEverythingItem"
+                text: qsTr("Debug Me Everything")
+                shortcutText: debugShortcut.nativeText
+                visible: commands.debugMeEverything
+                height: visible ? implicitHeight : 0
+                onTriggered: commands.openDebugMeEverything()
+            }
+            MenuSeparator {
+                visible: commands.debugMeEverything
+                height: visible ? implicitHeight : 0
+            }
+            CommandMenuItem {
+                objectName: "toggleDebugToolsItem"
+                text: commands.toggleDebugToolsTitle
+                shortcutText: toggleDebugShortcut.nativeText
+                onTriggered: commands.toggleDebugTools()
+            }
+        }
+    }
+
+    Shortcut { id: newQuizShortcut; sequence: "Ctrl+N"; context: Qt.ApplicationShortcut; onActivated: commands.newQuiz() }
+    Shortcut { id: openQuizShortcut; sequence: "Ctrl+O"; context: Qt.ApplicationShortcut; onActivated: commands.openQuiz() }
+    Shortcut {
+        id: showQuizzesShortcut
+        sequence: "Ctrl+Shift+O"
+        context: Qt.ApplicationShortcut
+        onActivated: commands.showQuizzesInFinder()
+    }
+    Shortcut { id: openPlannerShortcut; sequence: "Ctrl+Shift+P"; context: Qt.ApplicationShortcut; onActivated: commands.openPlanner() }
+    Shortcut { id: settingsShortcut; sequence: "Ctrl+,"; context: Qt.ApplicationShortcut; onActivated: commands.openSettings() }
+    Shortcut {
+        id: debugShortcut
+        sequence: "Ctrl+Shift+M"
+        context: Qt.ApplicationShortcut
+        enabled: commands.debugMeEverything
+        onActivated: commands.openDebugMeEverything()
+    }
+    Shortcut {
+        id: toggleDebugShortcut
+        sequence: "Ctrl+Alt+M"
+        context: Qt.ApplicationShortcut
+        onActivated: commands.toggleDebugTools()
+    }
+    Shortcut { id: quitShortcut; sequence: StandardKey.Quit; context: Qt.ApplicationShortcut; onActivated: Qt.quit() }
+
+    // ---- Panels ---------------------------------------------------------------------------------------
+
+    FileDialog {
+        id: openPanel
+        objectName: "openPanel"
+        title: qsTr("Open Quiz")
+        fileMode: FileDialog.OpenFiles
+        nameFilters: rootView.quizFileNameFilters
+        onAccepted: rootView.openFiles(selectedFiles)
+        onVisibleChanged: if (!visible) rootView.showOpenPanel = false
+    }
+    FolderDialog {
+        id: folderPanel
+        objectName: "folderPanel"
+        title: qsTr("Choose Quiz Folder")
+        onAccepted: rootView.chooseFolder(selectedFolder)
+        onVisibleChanged: if (!visible) rootView.showFolderPanel = false
+    }
+    Connections {
+        target: rootView
+        function onShowOpenPanelChanged() { if (rootView.showOpenPanel) openPanel.open() }
+        function onShowFolderPanelChanged() { if (rootView.showFolderPanel) folderPanel.open() }
+    }
+
+    // ---- Sidebar and detail ---------------------------------------------------------------------------
 
     RowLayout {
         anchors.fill: parent
         spacing: 0
 
-        Pane {
+        Sidebar {
             Layout.fillHeight: true
-            Layout.preferredWidth: 220
-            padding: 8
-            Material.elevation: 1
-
-            ColumnLayout {
-                anchors.fill: parent
-                spacing: 2
-
-                Label {
-                    text: "Lumoret"
-                    font.pixelSize: 22
-                    font.bold: true
-                    Layout.margins: 12
-                }
-
-                Repeater {
-                    model: [
-                        { key: "home", title: qsTr("Home") },
-                        { key: "maker", title: qsTr("Maker") },
-                        { key: "planner", title: qsTr("Planner") }
-                    ]
-                    delegate: ItemDelegate {
-                        required property var modelData
-                        Layout.fillWidth: true
-                        text: modelData.title
-                        highlighted: window.section === modelData.key
-                        onClicked: window.section = modelData.key
-                    }
-                }
-
-                Item { Layout.fillHeight: true }
-            }
+            Layout.preferredWidth: 224
+            rootView: rootView
         }
 
-        Page {
+        Rectangle {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            color: Qt.alpha(window.Material.foreground, 0.12)
+        }
+
+        Loader {
+            id: detail
+            objectName: "detail"
             Layout.fillWidth: true
             Layout.fillHeight: true
-
-            header: ToolBar {
-                Material.background: "transparent"
-                Material.elevation: 0
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 20
-                    font.pixelSize: 20
-                    text: window.section === "maker" ? qsTr("Maker")
-                        : window.section === "planner" ? qsTr("Planner") : qsTr("Home")
+            sourceComponent: {
+                switch (rootView.selection) {
+                case "library": return libraryRoot
+                case "maker": return rootView.makerredesign ? quizEditor : classicMaker
+                case "planner": return planner
+                case "converter": return converter
+                case "webBuilder": return webBuilder
+                case "classroom": return classroom
+                case "analytics": return analytics
+                default: return home
                 }
-            }
-
-            Label {
-                anchors.centerIn: parent
-                text: qsTr("Welcome to Lumoret")
-                font.pixelSize: 28
-                color: Material.accent
             }
         }
     }
+
+    // One component per section; each screen is swapped in here.
+    Component {
+        id: home
+        MacHomePane {
+            onOpenQuiz: rootView.openPanelFromHome()
+            onChooseFolder: rootView.folderPanelFromHome()
+            onOpenRecent: (id) => rootView.openRecent(id)
+        }
+    }
+    Component {
+        id: libraryRoot
+        Item {
+            SectionPlaceholder { anchors.fill: parent; viewModel: mainViewModel; title: qsTr("Library"); symbol: "folder" }
+            ActivityPill { anchors.top: parent.top; allowed: rootView.libraryModeRaw !== "simple" }
+        }
+    }
+    Component { id: classicMaker; SectionPlaceholder { title: qsTr("Maker"); symbol: "hammer.fill" } }
+    Component {
+        id: quizEditor
+        SectionPlaceholder {
+            title: qsTr("Maker")
+            symbol: "hammer.fill"
+            property bool libraryBackgroundActive: rootView.libraryBackgroundActive
+        }
+    }
+    Component { id: planner; SectionPlaceholder { viewModel: mainViewModel; title: qsTr("Planner"); symbol: "calendar" } }
+    Component { id: converter; SectionPlaceholder { title: qsTr("Converter"); symbol: "doc.on.doc.fill" } }
+    Component { id: webBuilder; SectionPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
+    Component {
+        id: classroom
+        ClassroomPane { hostName: rootView.myDisplayName; nameFilters: rootView.quizFileNameFilters }
+    }
+    Component { id: analytics; SectionPlaceholder { title: qsTr("Analytics"); symbol: "chart.xyaxis.line" } }
 }

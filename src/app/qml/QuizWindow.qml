@@ -1,26 +1,187 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret
 import Lumoret.Platform
 
-// Stand-in for the quiz window until its single-file screen arrives.
+// One quiz file in a window of its own: the file's title, the Quiz/Study choice and the quiz or the
+// study content, with its own view model that loads the file the first time the window shows.
 ApplicationWindow {
     id: window
+    objectName: "quizWindow"
+
     required property string filePath
     required property string displayName
+    readonly property alias content: content
 
-    width: 900
-    height: 680
+    width: 960
+    height: 720
     minimumWidth: 640
     minimumHeight: 520
     title: displayName.length > 0 ? displayName : qsTr("Quiz")
 
+    Material.theme: Material.System
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
 
-    Label {
+    ContentView {
+        id: content
+        standaloneFile: window.filePath
+    }
+
+    // The window is made for its file and goes away when closed, so its content appears once: the file
+    // is loaded before the window first shows.
+    Component.onCompleted: content.singleFileOnAppear()
+
+    header: ToolBar {
+        Material.background: window.Material.backgroundColor
+        Material.foreground: window.Material.foreground
+        Material.elevation: 0
+        height: 56
+
+        Label {
+            objectName: "quizTitle"
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.right: modePicker.left
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            text: content.displayName
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+
+        TabBar {
+            id: modePicker
+            objectName: "modePicker"
+            anchors.centerIn: parent
+            width: 180
+            enabled: content.modePickerEnabled
+            currentIndex: content.standaloneMode === 0 ? 0 : 1
+            Material.background: "transparent"
+            Accessible.name: qsTr("Mode")
+            TabButton {
+                objectName: "quizModeButton"
+                text: qsTr("Quiz")
+                font.capitalization: Font.MixedCase
+                onClicked: content.standaloneMode = 0
+            }
+            TabButton {
+                objectName: "studyModeButton"
+                text: qsTr("Study")
+                font.capitalization: Font.MixedCase
+                onClicked: content.standaloneMode = 1
+            }
+        }
+
+        ToolButton {
+            objectName: "teacherEyeButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: content.isTeacherMode
+            contentItem: ShellIcon { symbol: content.teacherEyeSymbol; size: 22 }
+            ToolTip.visible: hovered
+            ToolTip.text: content.teacherShowAnswers ? qsTr("Hide Answers") : qsTr("Show Answers")
+            onClicked: content.toggleTeacherShowAnswers()
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Qt.alpha(window.Material.foreground, 0.12)
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+
+        ColumnLayout {
+            // At most 720 wide, centred in the window.
+            width: Math.min(parent.width, 720)
+            height: parent.height
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 0
+
+            Pane {
+                objectName: "loadErrorBanner"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                visible: content.vm.loadError.length > 0 && !content.vm.hasQuiz
+                padding: 14
+                Material.elevation: 0
+                background: Rectangle {
+                    radius: 8
+                    color: Qt.alpha(window.Material.color(Material.Red), 0.10)
+                    border.color: Qt.alpha(window.Material.color(Material.Red), 0.35)
+                }
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 12
+                    ShellIcon {
+                        symbol: "exclamationmark.triangle"
+                        size: 24
+                        color: window.Material.color(Material.Red)
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        text: qsTr("This quiz couldn’t be opened. %1").arg(content.vm.loadError)
+                    }
+                }
+            }
+
+            Loader {
+                id: modeContent
+                objectName: "modeContent"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: content.standaloneMode === 0 ? quizTab : studyBody
+            }
+        }
+
+        ActivityPill {
+            anchors.top: parent.top
+            allowed: content.showsActivityBanner
+        }
+    }
+
+    // The player's screens take the window's view model.
+    Component { id: quizTab; SectionPlaceholder { viewModel: content.vm; title: qsTr("Quiz"); symbol: "doc.text.fill" } }
+    Component { id: studyBody; SectionPlaceholder { viewModel: content.vm; title: qsTr("Study"); symbol: "book" } }
+
+    // The code preview the quiz screens ask for.
+    Dialog {
+        id: htmlPreview
+        objectName: "htmlPreviewSheet"
+        parent: Overlay.overlay
         anchors.centerIn: parent
-        text: window.displayName
-        font.pixelSize: 24
+        width: Math.min(parent.width - 48, 760)
+        height: Math.min(parent.height - 48, 600)
+        modal: true
+        title: qsTr("Preview")
+        onClosed: content.showHTMLPreview = false
+        contentItem: Loader { sourceComponent: htmlPreviewContent }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("Done")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+    Component { id: htmlPreviewContent; SectionPlaceholder { viewModel: content.vm; title: qsTr("Preview"); symbol: "globe" } }
+
+    Connections {
+        target: content
+        function onShowHTMLPreviewChanged() {
+            if (content.showHTMLPreview && content.standaloneMode === 0)
+                htmlPreview.open()
+            else
+                htmlPreview.close()
+        }
     }
 }

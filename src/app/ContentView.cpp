@@ -1,0 +1,146 @@
+#include "ContentView.h"
+
+#include "Analytics.h"
+#include "AppStartup.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+#include "RecentQuizzesStore.h"
+#include "WindowManager.h"
+
+#include <QFileInfo>
+
+ContentView::ContentView(QObject *parent) : ContentView(Preferences::standard(), parent) {}
+
+ContentView::ContentView(Preferences &prefs, QObject *parent)
+    : QObject(parent), m_prefs(prefs), m_vm(new LumoretViewModel(this))
+{
+    AppStartup::makeNotificationDelegateCurrent();
+    AppStartup::runLaunchTasksOnce();
+    connect(m_vm, &LumoretViewModel::quizActiveChanged, this, &ContentView::modePickerEnabledChanged);
+    connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key == u"libraryMode" || key == u"teacherShowAnswers")
+            emit settingsChanged();
+    });
+}
+
+ContentView::~ContentView() = default;
+
+void ContentView::setStandaloneFile(const QString &path)
+{
+    if (m_standaloneFile == path)
+        return;
+    m_standaloneFile = path;
+    emit standaloneFileChanged();
+}
+
+QString ContentView::displayName() const
+{
+    return WindowManager::displayName(m_standaloneFile);
+}
+
+void ContentView::setStandaloneMode(int mode)
+{
+    // The mode can't change under a running quiz.
+    if (m_standaloneMode == mode || m_vm->quizActive())
+        return;
+    m_standaloneMode = mode;
+    emit standaloneModeChanged();
+}
+
+bool ContentView::modePickerEnabled() const
+{
+    return !m_vm->quizActive();
+}
+
+void ContentView::setShowHTMLPreview(bool shown)
+{
+    if (m_showHTMLPreview == shown)
+        return;
+    m_showHTMLPreview = shown;
+    emit showHTMLPreviewChanged();
+}
+
+void ContentView::setActiveMode(const QString &mode)
+{
+    if (m_activeMode == mode)
+        return;
+    m_activeMode = mode;
+    emit activeModeChanged();
+}
+
+QString ContentView::libraryModeRaw() const
+{
+    return m_prefs.textOr(QStringLiteral("libraryMode"), QStringLiteral("projects"));
+}
+
+bool ContentView::isTeacherMode() const
+{
+    return libraryModeFromText(libraryModeRaw()) == LibraryMode::teacher;
+}
+
+bool ContentView::teacherShowAnswers() const
+{
+    return m_prefs.boolOr(QStringLiteral("teacherShowAnswers"), true);
+}
+
+QString ContentView::teacherEyeSymbol() const
+{
+    return teacherShowAnswers() ? QStringLiteral("eye.fill") : QStringLiteral("eye.slash.fill");
+}
+
+bool ContentView::showsActivityBanner() const
+{
+    return libraryModeFromText(libraryModeRaw()) != LibraryMode::simple;
+}
+
+void ContentView::singleFileOnAppear()
+{
+    if (WindowManager *windows = WindowManager::instance())
+        windows->setMinimumWindowSize(WindowManager::MinimumWidth, WindowManager::MinimumHeight);
+    if (m_standaloneFile.isEmpty() || m_vm->selectedFile() == m_standaloneFile)
+        return;
+    // A file that failed to load is not read again at every showing (the view model went back to what
+    // it had); only another file loaded since then gives way to the window's own file.
+    if (m_failedWith && *m_failedWith == m_vm->selectedFile())
+        return;
+    m_failedWith.reset();
+    if (!openQuiz(m_standaloneFile))
+        m_failedWith = m_vm->selectedFile();
+}
+
+bool ContentView::load(const QString &path)
+{
+    m_vm->setSelectedFile(path);
+    const bool loaded = m_vm->loadQuiz(path);
+    ++m_loadCount;
+    emit loadCountChanged();
+    return loaded;
+}
+
+bool ContentView::openQuiz(const QString &path)
+{
+    const bool loaded = load(path);
+    const QString fileName = QFileInfo(path).fileName();
+    RecentQuizzesStore::shared().add(LibraryStorage::deletingPathExtension(fileName), fileName);
+    return loaded;
+}
+
+void ContentView::openStudy(const QString &path)
+{
+    Analytics::shared().track(QStringLiteral("study_open"),
+                              {{QStringLiteral("flashcards"), m_prefs.boolOr(QStringLiteral("studyflashcards"), false)}});
+    load(path);
+    setActiveMode(QStringLiteral("study"));
+}
+
+void ContentView::openAnswerKey(const QString &path)
+{
+    load(path);
+    setActiveMode(QStringLiteral("answerKey"));
+}
+
+void ContentView::toggleTeacherShowAnswers()
+{
+    m_prefs.setBool(QStringLiteral("teacherShowAnswers"), !teacherShowAnswers());
+}

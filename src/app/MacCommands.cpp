@@ -1,0 +1,61 @@
+#include "MacCommands.h"
+
+#include "AppNotifications.h"
+#include "LibraryFolder.h"
+#include "Preferences.h"
+#include "WindowManager.h"
+
+MacCommands::MacCommands(QObject *parent) : MacCommands(Preferences::standard(), parent) {}
+
+MacCommands::MacCommands(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
+{
+    connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key == QLatin1String(DebugKey))
+            emit debugMeEverythingChanged();
+    });
+}
+
+bool MacCommands::debugMeEverything() const
+{
+    return m_prefs.boolOr(QString::fromLatin1(DebugKey), false);
+}
+
+QString MacCommands::toggleDebugToolsTitle() const
+{
+    return debugMeEverything() ? QStringLiteral("Disable Debug Tools") : QStringLiteral("Enable Debug Tools");
+}
+
+void MacCommands::postSwitchTab(const QString &name)
+{
+    AppNotifications::instance().post(QString::fromLatin1(AppNotifications::SwitchTab),
+                                      {{QStringLiteral("tab"), name}});
+}
+
+void MacCommands::openQuiz()
+{
+    AppNotifications::instance().post(QString::fromLatin1(AppNotifications::OpenQuizPanel));
+}
+
+void MacCommands::showQuizzesInFinder()
+{
+    LibraryFolder::shared().showQuizzesInFinder();
+}
+
+void MacCommands::openSettings()
+{
+    if (WindowManager *windows = WindowManager::instance())
+        windows->openSettings();
+}
+
+void MacCommands::openDebugMeEverything()
+{
+    if (!debugMeEverything())
+        return;
+    if (WindowManager *windows = WindowManager::instance())
+        windows->openDebug();
+}
+
+void MacCommands::toggleDebugTools()
+{
+    m_prefs.setBool(QString::fromLatin1(DebugKey), !debugMeEverything());
+}

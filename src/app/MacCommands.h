@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class Preferences;
+
+// The application's menu commands. They never touch a screen: they post in-app notifications the main
+// window answers, open windows by id, show the library folder, or flip the debug tools flag.
+class MacCommands : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(bool debugMeEverything READ debugMeEverything NOTIFY debugMeEverythingChanged)
+    Q_PROPERTY(QString toggleDebugToolsTitle READ toggleDebugToolsTitle NOTIFY debugMeEverythingChanged)
+
+public:
+    static constexpr const char *DebugKey = "debugMeEverything";
+
+    explicit MacCommands(QObject *parent = nullptr);
+    MacCommands(Preferences &prefs, QObject *parent = nullptr);
+
+    bool debugMeEverything() const;
+    QString toggleDebugToolsTitle() const;
+
+    // Posts "lumoretSwitchTab" with "tab" = name.
+    static void postSwitchTab(const QString &name);
+
+    Q_INVOKABLE void newQuiz() { postSwitchTab(QStringLiteral("maker")); }
+    Q_INVOKABLE void openQuiz();
+    Q_INVOKABLE void showQuizzesInFinder();
+    Q_INVOKABLE void openPlanner() { postSwitchTab(QStringLiteral("planner")); }
+    Q_INVOKABLE void openSettings();
+    // Only while the debug tools are on.
+    Q_INVOKABLE void openDebugMeEverything();
+    Q_INVOKABLE void toggleDebugTools();
+
+signals:
+    void debugMeEverythingChanged();
+
+private:
+    Preferences &m_prefs;
+};

@@ -1,0 +1,239 @@
+#include "MacRootView.h"
+
+#include "AppNotifications.h"
+#include "Diagnostics.h"
+#include "LibraryFolder.h"
+#include "LibraryStorage.h"
+#include "MacRecentQuizzes.h"
+#include "OpenRouter.h"
+#include "Preferences.h"
+
+#include <QUuid>
+
+namespace MacSections {
+
+namespace {
+struct Row
+{
+    MacSection section;
+    const char *raw;
+    const char *title;
+    const char *image;
+};
+
+constexpr Row rows[] = {
+    {MacSection::home, "home", "Home", "house"},
+    {MacSection::library, "library", "Library", "folder"},
+    {MacSection::maker, "maker", "Maker", "hammer.fill"},
+    {MacSection::planner, "planner", "Planner", "calendar"},
+    {MacSection::converter, "converter", "Converter", "doc.on.doc.fill"},
+    {MacSection::webBuilder, "webBuilder", "Web Builder", "globe"},
+    {MacSection::classroom, "classroom", "Classroom", "person.3.fill"},
+    {MacSection::analytics, "analytics", "Analytics", "chart.xyaxis.line"},
+};
+
+const Row &row(MacSection section)
+{
+    for (const Row &r : rows) {
+        if (r.section == section)
+            return r;
+    }
+    return rows[0];
+}
+} // namespace
+
+QString rawValue(MacSection section)
+{
+    return QString::fromLatin1(row(section).raw);
+}
+
+std::optional<MacSection> fromRawValue(const QString &text)
+{
+    for (const Row &r : rows) {
+        if (text == QLatin1String(r.raw))
+            return r.section;
+    }
+    return std::nullopt;
+}
+
+QString title(MacSection section)
+{
+    return QString::fromLatin1(row(section).title);
+}
+
+QString systemImage(MacSection section)
+{
+    return QString::fromLatin1(row(section).image);
+}
+
+} // namespace MacSections
+
+MacRootView::MacRootView(QObject *parent) : MacRootView(Preferences::standard(), parent) {}
+
+MacRootView::MacRootView(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
+{
+    connect(&AppNotifications::instance(), &AppNotifications::posted, this, &MacRootView::onPosted);
+    connect(&m_prefs, &Preferences::valueChanged, this, &MacRootView::onValueChanged);
+}
+
+QList<MacSection> MacRootView::visibleSections(const QString &libraryModeRaw)
+{
+    QList<MacSection> sections{MacSection::home, MacSection::library, MacSection::maker, MacSection::planner};
+    const std::optional<LibraryMode> mode = libraryModeFromText(libraryModeRaw);
+    if (mode == LibraryMode::teacher)
+        sections << MacSection::converter << MacSection::webBuilder << MacSection::classroom;
+    if (!mode || mode == LibraryMode::normal)
+        sections << MacSection::analytics;
+    return sections;
+}
+
+QVariantList MacRootView::visibleSectionsForQml() const
+{
+    QVariantList list;
+    for (MacSection section : visibleSections()) {
+        list.append(QVariantMap{{QStringLiteral("section"), MacSections::rawValue(section)},
+                                {QStringLiteral("title"), MacSections::title(section)},
+                                {QStringLiteral("systemImage"), MacSections::systemImage(section)}});
+    }
+    return list;
+}
+
+void MacRootView::setSelection(std::optional<MacSection> section)
+{
+    if (m_selection == section)
+        return;
+    m_selection = section;
+    emit selectionChanged();
+}
+
+QString MacRootView::selectionText() const
+{
+    return m_selection ? MacSections::rawValue(*m_selection) : QString();
+}
+
+void MacRootView::setSelectionText(const QString &text)
+{
+    if (text.isEmpty()) {
+        setSelection(std::nullopt);
+        return;
+    }
+    if (const std::optional<MacSection> section = MacSections::fromRawValue(text))
+        setSelection(section);
+}
+
+QString MacRootView::selectionTitle() const
+{
+    return MacSections::title(m_selection.value_or(MacSection::home));
+}
+
+QString MacRootView::libraryModeRaw() const
+{
+    return m_prefs.textOr(QString::fromLatin1(LibraryModeKey), QStringLiteral("normal"));
+}
+
+QString MacRootView::myDisplayName() const
+{
+    return m_prefs.textOr(QStringLiteral("displayName"), QString());
+}
+
+bool MacRootView::makerredesign() const
+{
+    return m_prefs.boolOr(QStringLiteral("AB_makerredesign"), false);
+}
+
+bool MacRootView::libraryBackgroundActive() const
+{
+    return m_prefs.textOr(QStringLiteral("libraryBackground"), QStringLiteral("none")) != u"none";
+}
+
+void MacRootView::setShowOpenPanel(bool shown)
+{
+    if (m_showOpenPanel == shown)
+        return;
+    m_showOpenPanel = shown;
+    emit showOpenPanelChanged();
+}
+
+void MacRootView::setShowFolderPanel(bool shown)
+{
+    if (m_showFolderPanel == shown)
+        return;
+    m_showFolderPanel = shown;
+    emit showFolderPanelChanged();
+}
+
+QStringList MacRootView::quizFileNameFilters()
+{
+    return OpenRouter::quizFileNameFilters();
+}
+
+void MacRootView::handleSwitchTab(const QVariantMap &userInfo)
+{
+    const QVariant tab = userInfo.value(QStringLiteral("tab"));
+    if (tab.typeId() != QMetaType::QString)
+        return;
+    const QString name = tab.toString();
+    if (name == u"maker")
+        setSelection(MacSection::maker);
+    else if (name == u"planner")
+        setSelection(MacSection::planner);
+}
+
+void MacRootView::resetHiddenSelection()
+{
+    if (!m_selection || visibleSections().contains(*m_selection))
+        return;
+    setSelection(MacSection::home);
+}
+
+void MacRootView::openRecentFile(const QString &path)
+{
+    if (OpenRouter *router = OpenRouter::current())
+        router->openRecentFile(path);
+    else
+        Diagnostics::print(QStringLiteral("Lumoret: no window can open ") + path);
+}
+
+bool MacRootView::openRecent(const QString &id)
+{
+    const std::optional<QString> path = MacRecentQuizzes::shared().reachableFile(QUuid::fromString(id));
+    if (!path)
+        return false;
+    openRecentFile(*path);
+    return true;
+}
+
+void MacRootView::openFiles(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (OpenRouter *router = OpenRouter::current())
+        router->openFiles(paths);
+}
+
+bool MacRootView::chooseFolder(const QUrl &folder)
+{
+    return LibraryFolder::shared().chooseMacLibraryFolder(folder);
+}
+
+void MacRootView::onPosted(const QString &name, const QVariantMap &userInfo)
+{
+    if (name == QLatin1String(AppNotifications::OpenQuizPanel))
+        setShowOpenPanel(true);
+    else if (name == QLatin1String(AppNotifications::SwitchTab))
+        handleSwitchTab(userInfo);
+}
+
+void MacRootView::onValueChanged(const QString &key)
+{
+    if (key == QLatin1String(LibraryModeKey)) {
+        emit settingsChanged();
+        emit visibleSectionsChanged();
+        resetHiddenSelection();
+    } else if (key == u"displayName" || key == u"AB_makerredesign" || key == u"libraryBackground") {
+        emit settingsChanged();
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class Preferences;
+
+// The main window's sidebar sections, in sidebar order. "library" shows the tabbed root (library
+// browser, trophies, stats and the rest), which has no window of its own on the desktop.
+enum class MacSection { home, library, maker, planner, converter, webBuilder, classroom, analytics };
+
+namespace MacSections {
+QString rawValue(MacSection section);
+// Exactly one of the raw values; anything else is no section.
+std::optional<MacSection> fromRawValue(const QString &text);
+QString title(MacSection section);
+QString systemImage(MacSection section);
+} // namespace MacSections
+
+// The state behind the main window: which sidebar sections the library mode shows, the selected one,
+// the two panels the Home pane asks for, and the notifications the main window answers
+// ("macOpenQuizPanel", "lumoretSwitchTab"). "lumoretOpenFile" is left to the router.
+class MacRootView : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QVariantList visibleSections READ visibleSectionsForQml NOTIFY visibleSectionsChanged)
+    // A raw section value; empty when the user cleared the selection (the Home pane shows then).
+    Q_PROPERTY(QString selection READ selectionText WRITE setSelectionText NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectionTitle READ selectionTitle NOTIFY selectionChanged)
+    Q_PROPERTY(QString libraryModeRaw READ libraryModeRaw NOTIFY settingsChanged)
+    Q_PROPERTY(QString myDisplayName READ myDisplayName NOTIFY settingsChanged)
+    Q_PROPERTY(bool makerredesign READ makerredesign NOTIFY settingsChanged)
+    Q_PROPERTY(bool libraryBackgroundActive READ libraryBackgroundActive NOTIFY settingsChanged)
+    Q_PROPERTY(bool showOpenPanel READ showOpenPanel WRITE setShowOpenPanel NOTIFY showOpenPanelChanged)
+    Q_PROPERTY(bool showFolderPanel READ showFolderPanel WRITE setShowFolderPanel NOTIFY showFolderPanelChanged)
+    Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
+
+public:
+    static constexpr const char *LibraryModeKey = "libraryMode";
+
+    explicit MacRootView(QObject *parent = nullptr);
+    MacRootView(Preferences &prefs, QObject *parent = nullptr);
+
+    // Home, Library, Maker, Planner; then Converter, Web Builder, Classroom for "teacher", or Analytics
+    // for "normal" and for any text that is no library mode.
+    static QList<MacSection> visibleSections(const QString &libraryModeRaw);
+    QList<MacSection> visibleSections() const { return visibleSections(libraryModeRaw()); }
+    QVariantList visibleSectionsForQml() const;
+
+    std::optional<MacSection> selection() const { return m_selection; }
+    void setSelection(std::optional<MacSection> section);
+    QString selectionText() const;
+    void setSelectionText(const QString &text); // unknown text is ignored
+    QString selectionTitle() const;
+
+    QString libraryModeRaw() const; // "normal" while nothing is stored
+    QString myDisplayName() const;
+    bool makerredesign() const;
+    bool libraryBackgroundActive() const;
+
+    bool showOpenPanel() const { return m_showOpenPanel; }
+    void setShowOpenPanel(bool shown);
+    bool showFolderPanel() const { return m_showFolderPanel; }
+    void setShowFolderPanel(bool shown);
+    static QStringList quizFileNameFilters();
+
+    // "tab" = "maker" or "planner" selects that section; anything else changes nothing.
+    Q_INVOKABLE void handleSwitchTab(const QVariantMap &userInfo);
+    // A section the library mode no longer shows gives way to Home.
+    Q_INVOKABLE void resetHiddenSelection();
+
+    // The Home pane's actions.
+    Q_INVOKABLE void openPanelFromHome() { setShowOpenPanel(true); }
+    Q_INVOKABLE void folderPanelFromHome() { setShowFolderPanel(true); }
+    // Records the file in the recents and opens its quiz window.
+    Q_INVOKABLE void openRecentFile(const QString &path);
+    // A click on a recent entry: opens its file, or drops the entry when the file can't be reached.
+    // False when the entry was dropped.
+    Q_INVOKABLE bool openRecent(const QString &id);
+
+    // The panels' results.
+    Q_INVOKABLE void openFiles(const QList<QUrl> &urls);
+    Q_INVOKABLE bool chooseFolder(const QUrl &folder);
+
+signals:
+    void visibleSectionsChanged();
+    void selectionChanged();
+    void settingsChanged();
+    void showOpenPanelChanged();
+    void showFolderPanelChanged();
+
+private:
+    void onPosted(const QString &name, const QVariantMap &userInfo);
+    void onValueChanged(const QString &key);
+
+    Preferences &m_prefs;
+    std::optional<MacSection> m_selection = MacSection::home;
+    bool m_showOpenPanel = false;
+    bool m_showFolderPanel = false;
+};

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Lumoret
+
+// The Classroom section: pick one quiz and host a live class with it in a sheet.
+Page {
+    id: pane
+    objectName: "classroomPane"
+
+    property alias hostName: host.hostName
+    property var nameFilters: []
+    readonly property alias classroom: host
+
+    MacClassroomPane { id: host }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 460)
+        spacing: 16
+
+        ShellIcon {
+            Layout.alignment: Qt.AlignHCenter
+            symbol: "person.3.fill"
+            size: 56
+            opacity: 0.45
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Classroom")
+            font.pixelSize: 28
+            font.weight: Font.Bold
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("Pick a quiz to host. Students get an invite and accept to join.")
+            opacity: 0.65
+        }
+        Button {
+            objectName: "chooseQuizToHostButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Choose Quiz to Host…")
+            highlighted: true
+            font.capitalization: Font.MixedCase
+            onClicked: picker.open()
+        }
+        Label {
+            objectName: "classroomError"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: host.errorMessage
+            color: pane.Material.color(Material.Red)
+        }
+    }
+
+    FileDialog {
+        id: picker
+        title: qsTr("Choose Quiz to Host")
+        fileMode: FileDialog.OpenFile
+        nameFilters: pane.nameFilters
+        onAccepted: host.loadPickedQuiz(selectedFile)
+    }
+
+    Dialog {
+        id: hostSheet
+        objectName: "hostSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 720)
+        height: Math.min(parent.height - 48, 620)
+        modal: true
+        padding: 0
+        onClosed: host.endHosting()
+        contentItem: Loader { sourceComponent: host.hosting ? hostView : null }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("Done")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+    Connections {
+        target: host
+        function onHostQuizChanged() {
+            if (host.hosting)
+                hostSheet.open()
+            else
+                hostSheet.close()
+        }
+    }
+    // The teacher's classroom screen for the chosen quiz; an empty host name shows as "Teacher".
+    Component {
+        id: hostView
+        SectionPlaceholder {
+            title: host.hostQuizTitle
+            symbol: "person.3.fill"
+            detail: qsTr("Hosting as %1").arg(host.hostName.length > 0 ? host.hostName : qsTr("Teacher"))
+        }
+    }
+}

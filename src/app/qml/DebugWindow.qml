@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Lumoret
+import Lumoret.Platform
+
+// The "Debug" window ("dme"): the hidden debug screen with its own state.
+ApplicationWindow {
+    objectName: "debugWindow"
+    width: 600
+    height: 680
+    minimumWidth: 520
+    minimumHeight: 600
+    title: qsTr("Debug")
+
+    Material.theme: Material.System
+    Material.accent: AppTheme.accent
+    Material.primary: AppTheme.accent
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: debugView
+    }
+    Component {
+        id: debugView
+        SectionPlaceholder { title: qsTr("Debug Me Everything"); symbol: "ladybug" }
+    }
+}

@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret
+import Lumoret.Shell
+
+// The Home section: the quiz files opened lately, newest first, each reopened with one click. It asks
+// the root view for the panels and for opening; it knows nothing of windows itself.
+Page {
+    id: pane
+    objectName: "homePane"
+
+    signal openQuiz()
+    signal chooseFolder()
+    signal openRecent(string id)
+
+    // Relative dates ("5 minutes ago") move on by themselves.
+    property int clockTick: 0
+    Timer { interval: 60000; running: pane.visible; repeat: true; onTriggered: pane.clockTick++ }
+
+    readonly property var recents: MacRecentQuizzes.items
+
+    header: ToolBar {
+        Material.background: pane.Material.backgroundColor
+        Material.foreground: pane.Material.foreground
+        Material.elevation: 0
+        height: 56
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 24
+            anchors.rightMargin: 8
+            spacing: 2
+
+            Label {
+                text: qsTr("Recent")
+                font.pixelSize: 22
+                font.weight: Font.DemiBold
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+            }
+            ToolbarButton {
+                objectName: "clearButton"
+                visible: pane.recents.length > 0
+                text: qsTr("Clear")
+                symbol: "trash"
+                onClicked: MacRecentQuizzes.clear()
+            }
+            ToolbarButton {
+                objectName: "showInFileManagerButton"
+                text: qsTr("Show in File Manager")
+                symbol: "folder"
+                onClicked: LibraryFolder.showQuizzesInFinder()
+            }
+            ToolbarButton {
+                objectName: "chooseFolderButton"
+                text: qsTr("Choose Quiz Folder…")
+                symbol: "folder.badge.gearshape"
+                onClicked: pane.chooseFolder()
+            }
+            ToolbarButton {
+                objectName: "openQuizButton"
+                text: qsTr("Open Quiz…")
+                symbol: "arrow.up.doc"
+                prominent: true
+                onClicked: pane.openQuiz()
+            }
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Qt.alpha(pane.Material.foreground, 0.12)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // A folder that could not become the library says why; the old choice stays.
+        Pane {
+            objectName: "folderErrorBanner"
+            Layout.fillWidth: true
+            Layout.margins: 16
+            Layout.bottomMargin: 0
+            visible: LibraryFolder.lastError.length > 0
+            padding: 12
+            background: Rectangle {
+                radius: 8
+                color: Qt.alpha(pane.Material.color(Material.Red), 0.10)
+                border.color: Qt.alpha(pane.Material.color(Material.Red), 0.35)
+            }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 12
+                ShellIcon { symbol: "exclamationmark.triangle"; size: 22; color: pane.Material.color(Material.Red) }
+                Label {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: LibraryFolder.lastError
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                objectName: "emptyState"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                visible: pane.recents.length === 0
+                spacing: 12
+                ShellIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    symbol: "clock.arrow.circlepath"
+                    size: 56
+                    opacity: 0.45
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("No recent quizzes")
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("Quizzes you open will show up here.")
+                    opacity: 0.6
+                }
+            }
+
+            ListView {
+                id: list
+                objectName: "recentList"
+                anchors.fill: parent
+                anchors.topMargin: 8
+                visible: pane.recents.length > 0
+                clip: true
+                model: pane.recents
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: ItemDelegate {
+                    id: row
+                    required property var modelData
+                    width: ListView.view.width
+                    leftPadding: 24
+                    rightPadding: 24
+                    topPadding: 10
+                    bottomPadding: 10
+                    onClicked: pane.openRecent(modelData.id)
+
+                    contentItem: RowLayout {
+                        spacing: 12
+                        ShellIcon {
+                            Layout.preferredWidth: 32
+                            symbol: "doc.text.fill"
+                            size: 28
+                            color: pane.Material.accent
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: row.modelData.name
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: pane.clockTick >= 0 ? MacRecentQuizzes.relativeDateText(row.modelData.date) : ""
+                                font.pixelSize: 12
+                                opacity: 0.6
+                                elide: Text.ElideRight
+                            }
+                        }
+                    }
+
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: rowMenu.popup()
+                    }
+                    onPressAndHold: rowMenu.popup()
+
+                    Menu {
+                        id: rowMenu
+                        MenuItem {
+                            text: qsTr("Remove from Recents")
+                            onTriggered: MacRecentQuizzes.remove(row.modelData.id)
+                        }
+                    }
+                }
+            }
+        }
+
+        Label {
+            objectName: "libraryFolderLine"
+            Layout.fillWidth: true
+            Layout.margins: 12
+            Layout.leftMargin: 24
+            text: qsTr("Library: %1").arg(LibraryFolder.root)
+            font.pixelSize: 12
+            opacity: 0.55
+            elide: Text.ElideMiddle
+        }
+    }
+}

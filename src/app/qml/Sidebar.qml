@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret
+
+// The main window's list of sections; the library mode decides which are there.
+Pane {
+    id: sidebar
+    objectName: "sidebar"
+
+    required property MacRootView rootView
+
+    padding: 0
+    Material.background: Qt.alpha(Material.foreground, 0.035)
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 2
+
+        Label {
+            text: "Lumoret"
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            Layout.leftMargin: 12
+            Layout.topMargin: 10
+            Layout.bottomMargin: 12
+        }
+
+        Repeater {
+            objectName: "sectionRepeater"
+            model: sidebar.rootView.visibleSections
+            delegate: ItemDelegate {
+                id: row
+                required property var modelData
+                readonly property bool selected: sidebar.rootView.selection === modelData.section
+                                                 || (sidebar.rootView.selection === "" && modelData.section === "home")
+                objectName: "section_" + modelData.section
+                Layout.fillWidth: true
+                implicitHeight: 40
+                leftPadding: 12
+                highlighted: selected
+                onClicked: sidebar.rootView.selection = modelData.section
+
+                background: Rectangle {
+                    radius: 8
+                    color: row.selected ? Qt.alpha(sidebar.Material.accent, 0.16)
+                         : row.hovered ? Qt.alpha(sidebar.Material.foreground, 0.06) : "transparent"
+                }
+                contentItem: RowLayout {
+                    spacing: 12
+                    ShellIcon {
+                        Layout.preferredWidth: 24
+                        symbol: row.modelData.systemImage
+                        size: 20
+                        color: row.selected ? sidebar.Material.accent : sidebar.Material.foreground
+                        opacity: row.selected ? 1 : 0.7
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: row.modelData.title
+                        font.pixelSize: 15
+                        font.weight: row.selected ? Font.DemiBold : Font.Normal
+                        color: row.selected ? sidebar.Material.accent : sidebar.Material.foreground
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+    }
+}

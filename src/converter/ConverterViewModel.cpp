@@ -1,0 +1,694 @@
+#include "ConverterViewModel.h"
+
+#include "ImportDispatch.h"
+#include "LibraryStorage.h"
+#include "NativeFormat.h"
+#include "SafeFileName.h"
+#include "TextOrder.h"
+#include "WorkFolder.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+const QString arrow = QStringLiteral(" \u2192 ");
+const QString middleDot = QStringLiteral(" \u00B7 ");
+
+// Reads a picked or listed file whole; nullopt when it is not a readable regular file or is too large.
+std::optional<QByteArray> readWhole(const QString &path, qint64 limit, bool *tooLarge = nullptr)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    if (info.size() > limit) {
+        if (tooLarge)
+            *tooLarge = true;
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Read one byte past the limit: a file that grew since the check is still refused.
+    QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (bytes.size() > limit) {
+        if (tooLarge)
+            *tooLarge = true;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QString cantReadMessage(const QString &fileName)
+{
+    return QStringLiteral("Can't read .") + LibraryStorage::pathExtension(fileName) + QStringLiteral(" files.");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// ConverterItemList
+
+ConverterItemList::ConverterItemList(QObject *parent) : QAbstractListModel(parent) {}
+
+int ConverterItemList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant ConverterItemList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_items.size())
+        return {};
+    const ConverterItem &item = m_items[index.row()];
+    switch (role) {
+    case ItemIdRole:
+        return item.id.toString(QUuid::WithoutBraces);
+    case Qt::DisplayRole:
+    case NameRole:
+        return item.name;
+    case SubtitleRole:
+        return subtitle(item);
+    case ErrorRole:
+        return item.error.value_or(QString());
+    case NotesRole:
+        return item.importNotes + item.exportNotes;
+    case OutputPathRole:
+        return item.outputPath;
+    case OutputNameRole:
+        return item.outputPath.isEmpty() ? QString() : QFileInfo(item.outputPath).fileName();
+    case CanAddToLibraryRole:
+        return item.quiz.has_value() && item.format.has_value();
+    case ConvertingRole:
+        return item.converting;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ConverterItemList::roleNames() const
+{
+    return {
+        {ItemIdRole, "itemId"},
+        {NameRole, "name"},
+        {SubtitleRole, "subtitle"},
+        {ErrorRole, "error"},
+        {NotesRole, "notes"},
+        {OutputPathRole, "outputPath"},
+        {OutputNameRole, "outputName"},
+        {CanAddToLibraryRole, "canAddToLibrary"},
+        {ConvertingRole, "converting"},
+    };
+}
+
+int ConverterItemList::indexOf(const QUuid &id) const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+const ConverterItem *ConverterItemList::find(const QUuid &id) const
+{
+    const int row = indexOf(id);
+    return row < 0 ? nullptr : &m_items[row];
+}
+
+void ConverterItemList::append(const ConverterItem &item)
+{
+    beginInsertRows(QModelIndex(), int(m_items.size()), int(m_items.size()));
+    m_items.append(item);
+    endInsertRows();
+    emit countChanged();
+}
+
+void ConverterItemList::replace(int row, const ConverterItem &item)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    m_items[row] = item;
+    emit dataChanged(index(row), index(row));
+}
+
+void ConverterItemList::removeAt(int row)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_items.removeAt(row);
+    endRemoveRows();
+    emit countChanged();
+}
+
+void ConverterItemList::setTargetLabel(const QString &label)
+{
+    if (label == m_targetLabel)
+        return;
+    m_targetLabel = label;
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0), index(int(m_items.size()) - 1), {SubtitleRole});
+}
+
+QString ConverterItemList::subtitle(const ConverterItem &item) const
+{
+    const QString source =
+        item.format ? ConverterViewModel::formatLabel(*item.format) : QStringLiteral("Lumoret library");
+    const qsizetype count = item.quiz ? item.quiz->questions.size() : 0;
+    return source + arrow + m_targetLabel + middleDot + QString::number(count) + QStringLiteral(" questions");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// ConverterViewModel
+
+// What the worker and the model share: the current run's number (a newer run voids older results and
+// stops an older worker between items) and every output folder made and not yet removed, so none is
+// left behind when the model goes, applied or not.
+struct ConverterViewModel::Shared
+{
+    std::atomic<quint64> generation{0};
+    QMutex mutex;
+    QStringList folders;
+
+    void addFolder(const QString &folder)
+    {
+        QMutexLocker lock(&mutex);
+        folders.append(folder);
+    }
+    void forgetFolder(const QString &folder)
+    {
+        QMutexLocker lock(&mutex);
+        folders.removeAll(folder);
+    }
+    QStringList takeFolders()
+    {
+        QMutexLocker lock(&mutex);
+        return std::exchange(folders, {});
+    }
+};
+
+struct ConverterViewModel::Job
+{
+    QUuid id;
+    QString name;
+    QString sourcePath;
+    std::optional<QByteArray> data;
+    std::optional<ConvFormat> format;
+    std::optional<CQuiz> quiz;
+};
+
+struct ConverterViewModel::ItemResult
+{
+    QUuid id;
+    std::optional<QByteArray> data; // read during this run
+    bool unreadable = false;        // the file could not be read: the item becomes an unreadable file
+    bool imported = false;
+    CQuiz quiz;
+    QStringList importNotes;
+    QStringList exportNotes;
+    QString outputPath;
+    QString outputFolder;
+    std::optional<QString> error;
+};
+
+ConverterViewModel::ConverterViewModel(QObject *parent)
+    : QObject(parent), m_items(this), m_shared(std::make_shared<Shared>())
+{
+    m_pool.setMaxThreadCount(1);
+    m_libraryPool.setMaxThreadCount(1);
+    m_items.setTargetLabel(targetLabel());
+}
+
+ConverterViewModel::~ConverterViewModel()
+{
+    // Void every run, let the one in progress stop after its current item, then remove every output.
+    ++m_shared->generation;
+    m_pool.waitForDone();
+    m_libraryPool.waitForDone();
+    for (const QString &folder : m_shared->takeFolders())
+        WorkFolder::removeFolder(folder);
+}
+
+QString ConverterViewModel::formatLabel(ConvFormat format)
+{
+    switch (format) {
+    case ConvFormat::lumoret:
+        return QStringLiteral("Lumoretn");
+    case ConvFormat::kahoot:
+        return QStringLiteral("Kahoot");
+    case ConvFormat::blooket:
+        return QStringLiteral("Blooket");
+    case ConvFormat::anki:
+        return QStringLiteral("Anki (.apkg)");
+    }
+    return QString();
+}
+
+QString ConverterViewModel::formatDescription(ConvFormat format)
+{
+    switch (format) {
+    case ConvFormat::lumoret:
+        return QStringLiteral("A .lumoret file you can open in Lumoret or share with other teachers.");
+    case ConvFormat::kahoot:
+        return QStringLiteral("Upload the .xlsx with Kahoot's spreadsheet import when creating a kahoot.");
+    case ConvFormat::blooket:
+        return QStringLiteral("Use Blooket's import-from-spreadsheet option when creating a set.");
+    case ConvFormat::anki:
+        return QStringLiteral("Open the .apkg in Anki or AnkiMobile to import it as a deck.");
+    }
+    return QString();
+}
+
+QString ConverterViewModel::glyph(const QString &symbol)
+{
+    // Material Icons code points for the symbols this screen shows.
+    static const QHash<QString, QString> glyphs = {
+        {QStringLiteral("graduationcap"), QStringLiteral("\ue80c")},       // school
+        {QStringLiteral("rectangle.stack"), QStringLiteral("\ue41d")},     // style
+        {QStringLiteral("folder"), QStringLiteral("\ue2c7")},              // folder
+        {QStringLiteral("books.vertical"), QStringLiteral("\ue02f")},      // library_books
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue80d")}, // share
+        {QStringLiteral("xmark.octagon.fill"), QStringLiteral("\ue5c9")},  // cancel
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("\ue002")}, // warning
+        {QStringLiteral("trash"), QStringLiteral("\ue872")},               // delete
+        {QStringLiteral("checkmark"), QStringLiteral("\ue5ca")},           // check
+        {QStringLiteral("plus"), QStringLiteral("\ue145")},                // add
+    };
+    return glyphs.value(symbol);
+}
+
+QVariantList ConverterViewModel::formats() const
+{
+    QVariantList list;
+    for (ConvFormat format : Converter::allFormats()) {
+        QString icon;
+        QString badge;
+        switch (format) {
+        case ConvFormat::lumoret:
+            icon = QStringLiteral("graduationcap");
+            break;
+        case ConvFormat::kahoot:
+            icon = QStringLiteral("k.square");
+            badge = QStringLiteral("K"); // a lettered square: the icon font has no letters
+            break;
+        case ConvFormat::blooket:
+            icon = QStringLiteral("b.square");
+            badge = QStringLiteral("B");
+            break;
+        case ConvFormat::anki:
+            icon = QStringLiteral("rectangle.stack");
+            break;
+        }
+        list.append(QVariantMap{
+            {QStringLiteral("key"), Converter::formatText(format)},
+            {QStringLiteral("label"), formatLabel(format)},
+            {QStringLiteral("icon"), icon},
+            {QStringLiteral("glyph"), glyph(icon)},
+            {QStringLiteral("badge"), badge},
+            {QStringLiteral("description"), formatDescription(format)},
+            {QStringLiteral("extension"), Converter::outputExtension(format)},
+        });
+    }
+    return list;
+}
+
+void ConverterViewModel::setTarget(int index)
+{
+    const QList<ConvFormat> &all = Converter::allFormats();
+    if (index < 0 || index >= all.size() || all[index] == m_target)
+        return;
+    m_target = all[index];
+    m_items.setTargetLabel(targetLabel());
+    emit targetChanged();
+    convertAll();
+}
+
+QStringList ConverterViewModel::libraryNames() const
+{
+    QStringList names;
+    for (const LibraryEntry &entry : m_library)
+        names.append(entry.id);
+    return names;
+}
+
+void ConverterViewModel::setShowAlert(bool show)
+{
+    if (show == m_showAlert)
+        return;
+    m_showAlert = show;
+    emit alertChanged();
+}
+
+void ConverterViewModel::alert(const QString &text)
+{
+    m_alertText = text;
+    m_showAlert = true;
+    emit alertChanged();
+}
+
+void ConverterViewModel::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void ConverterViewModel::loadLibrary()
+{
+    const quint64 generation = ++m_libraryGeneration;
+    const QString root = LibraryRoot::root(); // read afresh each time; on this thread only
+    if (!m_libraryLoading) {
+        m_libraryLoading = true;
+        emit libraryLoadingChanged();
+    }
+    m_listing = QtConcurrent::run(&m_libraryPool, [this, root, generation] {
+        QList<LibraryEntry> entries;
+        // Hidden files count too; folders (and so bundles) do not.
+        const QFileInfoList listing =
+            QDir(root).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        for (const QFileInfo &info : listing) {
+            if (LibraryStorage::pathExtension(info.fileName()).toLower() != QLatin1String("lumoretn"))
+                continue;
+            const QString base = LibraryStorage::deletingPathExtension(info.fileName());
+            const std::optional<QByteArray> bytes = readWhole(info.filePath(), MaxInputBytes);
+            if (!bytes)
+                continue;
+            auto read = Converter::readNative(*bytes, base);
+            if (!read)
+                continue; // not a quiz this converter reads: left out without a word
+            entries.append(LibraryEntry{base, std::move(read).value().quiz});
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const LibraryEntry &a, const LibraryEntry &b) { return TextOrder::plainLess(a.id, b.id); });
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, entries = std::move(entries)] {
+                if (generation != m_libraryGeneration)
+                    return; // a newer listing is on its way
+                m_library = entries;
+                m_libraryLoading = false;
+                emit libraryLoadingChanged();
+                emit libraryChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ConverterViewModel::addFiles(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    addPaths(paths);
+}
+
+void ConverterViewModel::addPaths(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QString fileName = QFileInfo(path).fileName();
+        ConverterItem item;
+        item.name = LibraryStorage::deletingPathExtension(fileName);
+        const std::optional<ConvFormat> format = Converter::formatForPath(fileName);
+        // Only local files are read; anything else is as unreadable as an unknown extension.
+        if (format && QFileInfo(path).isAbsolute()) {
+            item.format = format;
+            item.sourcePath = path; // read by the run below, off this thread
+        } else {
+            item.error = cantReadMessage(fileName);
+        }
+        m_items.append(item);
+    }
+    convertAll();
+}
+
+void ConverterViewModel::addFromLibrary(int index)
+{
+    if (index < 0 || index >= m_library.size())
+        return;
+    ConverterItem item;
+    item.name = m_library[index].id;
+    item.quiz = m_library[index].quiz;
+    m_items.append(item);
+    convertAll();
+}
+
+void ConverterViewModel::removeItem(const QString &itemId)
+{
+    const int row = m_items.indexOf(QUuid::fromString(itemId));
+    if (row >= 0)
+        removeItems({row});
+}
+
+void ConverterViewModel::removeItems(const QList<int> &rows)
+{
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int row : sorted) {
+        if (row < 0 || row >= m_items.count())
+            continue;
+        dropOutput(m_items.items()[row].outputFolder);
+        m_items.removeAt(row);
+    }
+    // A run still working on a removed item finds it gone and drops its output.
+}
+
+void ConverterViewModel::dropOutput(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    WorkFolder::removeFolder(folder);
+    m_shared->forgetFolder(folder);
+}
+
+void ConverterViewModel::convertAll()
+{
+    const quint64 generation = ++m_shared->generation;
+    QList<Job> jobs;
+    for (int row = 0; row < m_items.count(); ++row) {
+        ConverterItem item = m_items.items()[row];
+        if (item.isUnreadable())
+            continue;
+        // Each run writes a new output; the one it replaces is of no further use.
+        dropOutput(item.outputFolder);
+        item.outputFolder.clear();
+        item.outputPath.clear();
+        item.exportNotes.clear();
+        item.error.reset();
+        item.converting = true;
+        m_items.replace(row, item);
+        jobs.append(Job{item.id, item.name, item.sourcePath, item.data, item.format, item.quiz});
+    }
+    if (jobs.isEmpty()) {
+        setBusy(false);
+        emit conversionFinished();
+        return;
+    }
+    setBusy(true);
+    m_conversion = QtConcurrent::run(&m_pool, &ConverterViewModel::runJobs, m_shared, std::move(jobs), generation,
+                                     m_target, m_options, this);
+}
+
+void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs, quint64 generation,
+                                 ConvFormat target, ConvOptions options, QObject *receiver)
+{
+    auto *model = static_cast<ConverterViewModel *>(receiver);
+    for (const Job &job : jobs) {
+        if (shared->generation != generation)
+            return; // voided by a newer run or by the model going away
+        ItemResult result;
+        result.id = job.id;
+        std::optional<QByteArray> data = job.data;
+        std::optional<CQuiz> quiz = job.quiz;
+
+        if (job.format && !data) {
+            bool tooLarge = false;
+            data = readWhole(job.sourcePath, MaxInputBytes, &tooLarge);
+            if (!data) {
+                result.unreadable = true;
+                result.error = tooLarge ? QStringLiteral("This file is too large to convert.")
+                                        : cantReadMessage(QFileInfo(job.sourcePath).fileName());
+            } else {
+                result.data = data;
+            }
+        }
+
+        if (!result.unreadable && job.format && data) {
+            auto imported = Converter::importQuiz(*data, *job.format, job.name, options);
+            if (imported) {
+                result.imported = true;
+                result.quiz = imported.value().quiz;
+                result.importNotes = imported.value().notes;
+                quiz = std::move(imported).value().quiz;
+            } else {
+                result.error = imported.error().description();
+                quiz.reset(); // no export from a failed import
+            }
+        }
+
+        if (!result.error && quiz) {
+            auto converted = Converter::convertQuiz(*quiz, options, target);
+            if (!converted) {
+                result.error = converted.error().description();
+            } else {
+                const QString title = quiz->title.isEmpty() ? job.name : quiz->title;
+                const QString fileName = SafeFileName::fromTitle(title) + u'.' + Converter::outputExtension(target);
+                QString error;
+                const QString folder = WorkFolder::create(QString(), &error);
+                if (folder.isEmpty()) {
+                    result.error = error;
+                } else {
+                    shared->addFolder(folder);
+                    QSaveFile file(folder + u'/' + fileName);
+                    const QByteArray &bytes = converted.value().output.bytes;
+                    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+                        result.error = QStringLiteral("Couldn't write the converted file: %1").arg(file.errorString());
+                        WorkFolder::removeFolder(folder);
+                        shared->forgetFolder(folder);
+                    } else {
+                        result.outputPath = file.fileName();
+                        result.outputFolder = folder;
+                        result.exportNotes = converted.value().output.notes;
+                    }
+                }
+            }
+        }
+
+        QMetaObject::invokeMethod(
+            receiver, [model, generation, result] { model->applyResult(generation, result); }, Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(receiver, [model, generation] { model->finishRun(generation); }, Qt::QueuedConnection);
+}
+
+void ConverterViewModel::applyResult(quint64 generation, const ItemResult &result)
+{
+    const int row = m_items.indexOf(result.id);
+    if (generation != m_shared->generation || row < 0) {
+        dropOutput(result.outputFolder);
+        return;
+    }
+    ConverterItem item = m_items.items()[row];
+    item.converting = false;
+    if (result.unreadable) {
+        item.format.reset();
+        item.sourcePath.clear();
+    }
+    if (result.data) {
+        item.data = result.data;
+        item.sourcePath.clear();
+    }
+    if (result.imported) {
+        item.quiz = result.quiz;
+        item.importNotes = result.importNotes;
+    }
+    item.error = result.error;
+    item.outputPath = result.outputPath;
+    item.outputFolder = result.outputFolder;
+    item.exportNotes = result.exportNotes;
+    m_items.replace(row, item);
+}
+
+void ConverterViewModel::finishRun(quint64 generation)
+{
+    if (generation != m_shared->generation)
+        return;
+    setBusy(false);
+    emit conversionFinished();
+}
+
+void ConverterViewModel::saveToLibrary(const QString &itemId)
+{
+    const ConverterItem *item = m_items.find(QUuid::fromString(itemId));
+    // Only quizzes imported from files: a library quiz is already there.
+    if (!item || !item->quiz || !item->format)
+        return;
+    const auto written = Converter::writeNative(*item->quiz);
+    if (!written) {
+        alert(QStringLiteral("Couldn't save: ") + written.error().description());
+        return;
+    }
+    const QString base = SafeFileName::fromTitle(TextOrder::trimWhitespaceAndNewlines(item->quiz->title),
+                                                 SafeFileName::Target::Library);
+    QString error;
+    // Never replaces a file: a name taken meanwhile moves on to the next number.
+    const std::optional<QString> path =
+        SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), written.value().bytes,
+                                   &error);
+    if (!path) {
+        alert(QStringLiteral("Couldn't save: ") + error);
+        return;
+    }
+    alert(QStringLiteral("Saved as ") + QFileInfo(*path).fileName()
+          + QStringLiteral(". You'll find it in your Library."));
+    loadLibrary();
+    emit savedToLibrary(*path);
+}
+
+QString ConverterViewModel::outputPath(const QString &itemId) const
+{
+    const ConverterItem *item = m_items.find(QUuid::fromString(itemId));
+    return item ? item->outputPath : QString();
+}
+
+QUrl ConverterViewModel::suggestedCopyUrl(const QString &itemId) const
+{
+    const QString path = outputPath(itemId);
+    if (path.isEmpty())
+        return QUrl();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(documents + u'/' + QFileInfo(path).fileName());
+}
+
+bool ConverterViewModel::saveCopy(const QString &itemId, const QUrl &destination)
+{
+    const QString source = outputPath(itemId);
+    if (source.isEmpty() || !destination.isLocalFile())
+        return false;
+    const QString target = destination.toLocalFile();
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        alert(QStringLiteral("Couldn't save a copy: ") + in.errorString());
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        alert(QStringLiteral("Couldn't save a copy: ") + out.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ConverterViewModel::showInFolder(const QString &itemId)
+{
+    const QString path = outputPath(itemId);
+    if (path.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+bool ConverterViewModel::copyPath(const QString &itemId)
+{
+    const QString path = outputPath(itemId);
+    if (path.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    QGuiApplication::clipboard()->setText(path);
+    return true;
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "ConverterModel.h"
+
+#include <QAbstractListModel>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+#include <QUrl>
+#include <QUuid>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+// One quiz on the converter screen. Three kinds, each kept for the item's whole life: a file item (format
+// present; its bytes arrive with the first run that reads the file), a library item (quiz present from the
+// start, no format), and an unreadable file (error only).
+struct ConverterItem
+{
+    QUuid id = QUuid::createUuid();
+    QString name;
+    QString sourcePath;              // file items: read by the first run, then never again
+    std::optional<QByteArray> data;  // file items: the bytes as read once
+    std::optional<ConvFormat> format;
+    std::optional<CQuiz> quiz;
+    QStringList importNotes;
+    QStringList exportNotes;
+    QString outputPath;              // the converted file of the last successful run, or empty
+    QString outputFolder;            // its private job folder, removed with the output
+    std::optional<QString> error;
+    bool converting = false;
+
+    bool isUnreadable() const { return !format && !quiz; }
+};
+
+// The quizzes on the screen as rows for a QML list.
+class ConverterItemList : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        ItemIdRole = Qt::UserRole + 1,
+        NameRole,
+        SubtitleRole,
+        ErrorRole,       // "" when none
+        NotesRole,       // import notes, then export notes
+        OutputPathRole,  // "" when none
+        OutputNameRole,
+        CanAddToLibraryRole,
+        ConvertingRole,
+    };
+
+    explicit ConverterItemList(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return int(m_items.size()); }
+
+    const QList<ConverterItem> &items() const { return m_items; }
+    int indexOf(const QUuid &id) const;
+    const ConverterItem *find(const QUuid &id) const;
+
+    void append(const ConverterItem &item);
+    void replace(int row, const ConverterItem &item);
+    void removeAt(int row);
+    void setTargetLabel(const QString &label); // every subtitle names the target
+
+signals:
+    void countChanged();
+
+private:
+    QString subtitle(const ConverterItem &item) const;
+
+    QList<ConverterItem> m_items;
+    QString m_targetLabel;
+};
+
+// The state and actions of the converter screen. Conversions run on a worker thread, one item after the
+// other; each item's result is applied on the GUI thread as soon as it is done. A newer run makes the
+// results of an older one void. Converted files live in private work folders, one per output, removed when
+// superseded, when their item goes, and when the model goes.
+class ConverterViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Index into formats (lumoret, kahoot, blooket, anki); kahoot at first.
+    Q_PROPERTY(int target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(QString targetLabel READ targetLabel NOTIFY targetChanged)
+    Q_PROPERTY(QString targetDescription READ targetDescription NOTIFY targetChanged)
+    // Each entry: key, label, icon (symbol name), glyph, badge, description, extension.
+    Q_PROPERTY(QVariantList formats READ formats CONSTANT)
+    Q_PROPERTY(ConverterItemList *items READ items CONSTANT)
+    // The native quizzes at the top of the library, by name in plain order.
+    Q_PROPERTY(QStringList libraryNames READ libraryNames NOTIFY libraryChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool libraryLoading READ libraryLoading NOTIFY libraryLoadingChanged)
+    Q_PROPERTY(bool showAlert READ showAlert WRITE setShowAlert NOTIFY alertChanged)
+    Q_PROPERTY(QString alertText READ alertText NOTIFY alertChanged)
+
+public:
+    // Files larger than this are refused before they are read: no reader accepts more.
+    static constexpr qint64 MaxInputBytes = qint64(256) << 20;
+
+    explicit ConverterViewModel(QObject *parent = nullptr);
+    ~ConverterViewModel() override;
+
+    struct LibraryEntry
+    {
+        QString id; // the file's name without its extension
+        CQuiz quiz;
+    };
+
+    static QString formatLabel(ConvFormat format);
+    static QString formatDescription(ConvFormat format);
+    // The icon font's glyph for one of the screen's symbol names ("" for a name without one).
+    static QString glyph(const QString &symbol);
+    Q_INVOKABLE QString symbol(const QString &name) const { return glyph(name); }
+
+    int target() const { return int(m_target); }
+    void setTarget(int index);
+    ConvFormat targetFormat() const { return m_target; }
+    QString targetLabel() const { return formatLabel(m_target); }
+    QString targetDescription() const { return formatDescription(m_target); }
+    QVariantList formats() const;
+    ConverterItemList *items() { return &m_items; }
+    const ConvOptions &options() const { return m_options; }
+    const QList<LibraryEntry> &library() const { return m_library; }
+    QStringList libraryNames() const;
+    bool busy() const { return m_busy; }
+    bool libraryLoading() const { return m_libraryLoading; }
+    bool showAlert() const { return m_showAlert; }
+    void setShowAlert(bool show);
+    QString alertText() const { return m_alertText; }
+
+    // Lists the library root's native quizzes again (in the background).
+    Q_INVOKABLE void loadLibrary();
+    // Appends one item per file, in order, then converts every item.
+    Q_INVOKABLE void addFiles(const QList<QUrl> &urls);
+    void addPaths(const QStringList &paths);
+    // Appends the library quiz at that position of libraryNames, then converts every item.
+    Q_INVOKABLE void addFromLibrary(int index);
+    Q_INVOKABLE void removeItem(const QString &itemId);
+    void removeItems(const QList<int> &rows);
+    // Converts every item that has something to convert to the current target.
+    Q_INVOKABLE void convertAll();
+    // Writes the item's quiz (as read, never shuffled) into the library root under a free name.
+    Q_INVOKABLE void saveToLibrary(const QString &itemId);
+
+    // The share menu of an output.
+    Q_INVOKABLE QString outputPath(const QString &itemId) const;
+    Q_INVOKABLE QUrl suggestedCopyUrl(const QString &itemId) const;
+    Q_INVOKABLE bool saveCopy(const QString &itemId, const QUrl &destination);
+    Q_INVOKABLE bool showInFolder(const QString &itemId);
+    Q_INVOKABLE bool copyPath(const QString &itemId);
+
+signals:
+    void targetChanged();
+    void libraryChanged();
+    void busyChanged();
+    void libraryLoadingChanged();
+    void alertChanged();
+    // After each successful save into the library, with the written file.
+    void savedToLibrary(const QString &path);
+    // A run has applied its last result (or was replaced by a newer one that has).
+    void conversionFinished();
+
+private:
+    struct Shared;
+    struct ItemResult;
+    struct Job;
+
+    static void runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs, quint64 generation, ConvFormat target,
+                        ConvOptions options, QObject *receiver);
+    void applyResult(quint64 generation, const ItemResult &result);
+    void finishRun(quint64 generation);
+    void setBusy(bool busy);
+    void alert(const QString &text);
+    void dropOutput(const QString &folder);
+
+    ConverterItemList m_items;
+    ConvFormat m_target = ConvFormat::kahoot;
+    const ConvOptions m_options; // no control changes them
+    QList<LibraryEntry> m_library;
+    bool m_busy = false;
+    bool m_libraryLoading = false;
+    bool m_showAlert = false;
+    QString m_alertText;
+    quint64 m_libraryGeneration = 0;
+
+    std::shared_ptr<Shared> m_shared;
+    QThreadPool m_pool;        // conversions, one at a time
+    QThreadPool m_libraryPool; // library listing, so the menu never waits for a long run
+    QFuture<void> m_conversion; // the newest run (older ones stop between items)
+    QFuture<void> m_listing;
+};

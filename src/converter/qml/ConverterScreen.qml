@@ -1,0 +1,474 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtQuick.Dialogs
+import Lumoret.Platform
+import Lumoret.Converter
+
+// The converter: pick quizzes, pick a target, share or keep what comes out.
+Page {
+    id: screen
+    objectName: "converterScreen"
+    // Fixed, so the scrolling content's width (which follows the screen's) feeds nothing back.
+    implicitWidth: 720
+    implicitHeight: 640
+
+    Material.accent: AppTheme.accent
+
+    readonly property ConverterViewModel viewModel: ConverterViewModel {}
+    readonly property color warningColor: Material.color(Material.Orange, Material.Shade800)
+    readonly property color errorColor: Material.color(Material.Red)
+
+    // The library can change while the screen is away (saves elsewhere, another folder chosen).
+    onVisibleChanged: if (visible) viewModel.loadLibrary()
+    Component.onCompleted: if (visible) viewModel.loadLibrary()
+
+    component Glyph: Label {
+        property string symbol
+        text: screen.viewModel.symbol(symbol)
+        font.family: "Material Icons"
+        font.pixelSize: 18
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    component SectionHeader: Label {
+        Layout.topMargin: 20
+        Layout.leftMargin: 4
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        font.capitalization: Font.AllUppercase
+        font.letterSpacing: 0.6
+        color: Material.secondaryTextColor
+    }
+
+    component IconButton: Button {
+        id: iconButton
+        property string symbol
+        contentItem: RowLayout {
+            spacing: 8
+            Glyph {
+                symbol: iconButton.symbol
+                color: !iconButton.enabled ? Material.hintTextColor
+                     : iconButton.highlighted ? Material.primaryHighlightedTextColor : Material.accent
+            }
+            Label {
+                text: iconButton.text
+                font: iconButton.font
+                color: !iconButton.enabled ? Material.hintTextColor
+                     : iconButton.highlighted ? Material.primaryHighlightedTextColor : Material.foreground
+            }
+        }
+    }
+
+    header: Item {
+        implicitHeight: 56
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 20
+            anchors.rightMargin: 12
+            Label {
+                text: "Converter"
+                font.pixelSize: 20
+                Layout.fillWidth: true
+            }
+            BusyIndicator {
+                objectName: "busyIndicator"
+                running: screen.viewModel.busy
+                visible: running
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+            }
+        }
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            id: column
+            width: Math.min(scroller.availableWidth - 48, 760)
+            x: (scroller.availableWidth - width) / 2
+            spacing: 8
+
+            SectionHeader { text: "Convert to" }
+
+            Pane {
+                Layout.fillWidth: true
+                Material.elevation: 1
+                padding: 0
+
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 0
+
+                    Repeater {
+                        model: screen.viewModel.formats
+                        delegate: ItemDelegate {
+                            id: formatRow
+                            required property var modelData
+                            required property int index
+                            objectName: "format_" + modelData.key
+                            Layout.fillWidth: true
+                            checkable: true
+                            checked: screen.viewModel.target === index
+                            onClicked: screen.viewModel.target = index
+                            Accessible.name: modelData.label
+                            contentItem: RowLayout {
+                                spacing: 14
+                                Item {
+                                    Layout.preferredWidth: 24
+                                    Layout.preferredHeight: 24
+                                    Rectangle {
+                                        visible: formatRow.modelData.badge !== ""
+                                        anchors.centerIn: parent
+                                        width: 20
+                                        height: 20
+                                        radius: 4
+                                        color: "transparent"
+                                        border.width: 2
+                                        border.color: Material.accent
+                                        Label {
+                                            anchors.centerIn: parent
+                                            text: formatRow.modelData.badge
+                                            font.pixelSize: 12
+                                            font.bold: true
+                                            color: Material.accent
+                                        }
+                                    }
+                                    Glyph {
+                                        visible: formatRow.modelData.badge === ""
+                                        anchors.centerIn: parent
+                                        symbol: formatRow.modelData.icon
+                                        font.pixelSize: 22
+                                        color: Material.accent
+                                    }
+                                }
+                                Label {
+                                    text: formatRow.modelData.label
+                                    Layout.fillWidth: true
+                                    font.pixelSize: 15
+                                }
+                                Glyph {
+                                    symbol: "checkmark"
+                                    visible: formatRow.checked
+                                    color: Material.accent
+                                    font.pixelSize: 22
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "targetDescription"
+                text: screen.viewModel.targetDescription
+                Layout.fillWidth: true
+                Layout.leftMargin: 4
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Material.secondaryTextColor
+            }
+
+            SectionHeader { text: "Quizzes" }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                IconButton {
+                    objectName: "chooseFilesButton"
+                    text: "Choose files…"
+                    symbol: "folder"
+                    highlighted: true
+                    onClicked: openDialog.open()
+                }
+
+                IconButton {
+                    id: libraryButton
+                    objectName: "libraryButton"
+                    text: "From my Lumoret library"
+                    symbol: "books.vertical"
+                    visible: screen.viewModel.libraryNames.length > 0
+                    onClicked: libraryMenu.open()
+
+                    Menu {
+                        id: libraryMenu
+                        y: libraryButton.height
+
+                        Instantiator {
+                            model: screen.viewModel.libraryNames
+                            delegate: MenuItem {
+                                required property string modelData
+                                required property int index
+                                text: modelData
+                                onTriggered: screen.viewModel.addFromLibrary(index)
+                            }
+                            onObjectAdded: (index, object) => libraryMenu.insertItem(index, object)
+                            onObjectRemoved: (index, object) => libraryMenu.removeItem(object)
+                        }
+                    }
+                }
+
+                Item { Layout.fillWidth: true }
+            }
+
+            Pane {
+                objectName: "itemsPane"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 24
+                Material.elevation: 1
+                padding: 0
+                visible: screen.viewModel.items.count > 0
+
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 0
+
+                    Repeater {
+                        model: screen.viewModel.items
+                        delegate: ColumnLayout {
+                            id: row
+                            required property int index
+                            required property string itemId
+                            required property string name
+                            required property string subtitle
+                            required property string error
+                            required property var notes
+                            required property string outputPath
+                            required property string outputName
+                            required property bool canAddToLibrary
+                            required property bool converting
+
+                            objectName: "itemRow"
+                            Layout.fillWidth: true
+                            spacing: 6
+
+                            Rectangle {
+                                visible: row.index > 0
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: 1
+                                color: Material.dividerColor
+                            }
+
+                            RowLayout {
+                                Layout.fillWidth: true
+                                Layout.leftMargin: 16
+                                Layout.rightMargin: 8
+                                Layout.topMargin: 10
+                                spacing: 8
+
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Label {
+                                        text: row.name
+                                        font.pixelSize: 16
+                                        font.weight: Font.DemiBold
+                                        elide: Text.ElideRight
+                                        Layout.fillWidth: true
+                                    }
+                                    Label {
+                                        objectName: "itemSubtitle"
+                                        text: row.subtitle
+                                        font.pixelSize: 12
+                                        color: Material.secondaryTextColor
+                                        elide: Text.ElideRight
+                                        Layout.fillWidth: true
+                                    }
+                                }
+
+                                BusyIndicator {
+                                    running: row.converting
+                                    visible: running
+                                    Layout.preferredWidth: 28
+                                    Layout.preferredHeight: 28
+                                }
+
+                                ToolButton {
+                                    id: shareButton
+                                    objectName: "shareButton"
+                                    visible: row.outputPath !== ""
+                                    text: screen.viewModel.symbol("square.and.arrow.up")
+                                    font.family: "Material Icons"
+                                    font.pixelSize: 20
+                                    Accessible.name: "Share"
+                                    ToolTip.visible: hovered
+                                    ToolTip.delay: 500
+                                    ToolTip.text: row.outputName
+                                    onClicked: {
+                                        shareMenu.itemId = row.itemId
+                                        shareMenu.fileName = row.outputName
+                                        shareMenu.parent = shareButton
+                                        shareMenu.y = shareButton.height
+                                        shareMenu.open()
+                                    }
+                                }
+
+                                ToolButton {
+                                    objectName: "removeButton"
+                                    text: screen.viewModel.symbol("trash")
+                                    font.family: "Material Icons"
+                                    font.pixelSize: 20
+                                    Accessible.name: "Remove"
+                                    ToolTip.visible: hovered
+                                    ToolTip.delay: 500
+                                    ToolTip.text: "Remove"
+                                    onClicked: screen.viewModel.removeItem(row.itemId)
+                                }
+                            }
+
+                            RowLayout {
+                                objectName: "itemError"
+                                visible: row.error !== ""
+                                Layout.fillWidth: true
+                                Layout.leftMargin: 16
+                                Layout.rightMargin: 16
+                                spacing: 6
+                                Glyph {
+                                    symbol: "xmark.octagon.fill"
+                                    font.pixelSize: 14
+                                    color: screen.errorColor
+                                    Layout.alignment: Qt.AlignTop
+                                }
+                                Label {
+                                    text: row.error
+                                    font.pixelSize: 12
+                                    color: screen.errorColor
+                                    wrapMode: Text.Wrap
+                                    Layout.fillWidth: true
+                                }
+                            }
+
+                            Repeater {
+                                model: row.notes
+                                delegate: RowLayout {
+                                    required property string modelData
+                                    objectName: "itemNote"
+                                    Layout.fillWidth: true
+                                    Layout.leftMargin: 16
+                                    Layout.rightMargin: 16
+                                    spacing: 6
+                                    Glyph {
+                                        symbol: "exclamationmark.triangle.fill"
+                                        font.pixelSize: 14
+                                        color: screen.warningColor
+                                        Layout.alignment: Qt.AlignTop
+                                    }
+                                    Label {
+                                        text: parent.modelData
+                                        font.pixelSize: 12
+                                        color: screen.warningColor
+                                        wrapMode: Text.Wrap
+                                        Layout.fillWidth: true
+                                    }
+                                }
+                            }
+
+                            Button {
+                                objectName: "addToLibraryButton"
+                                visible: row.canAddToLibrary
+                                text: "Add to my library"
+                                flat: true
+                                highlighted: true
+                                font.pixelSize: 12
+                                Layout.leftMargin: 8
+                                Layout.topMargin: -4
+                                Layout.bottomMargin: -4
+                                onClicked: screen.viewModel.saveToLibrary(row.itemId)
+                            }
+
+                            Item {
+                                Layout.preferredHeight: 4
+                            }
+                        }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "emptyHint"
+                visible: screen.viewModel.items.count === 0
+                text: "Choose quiz files, or a quiz from your library, to convert them."
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.leftMargin: 4
+                wrapMode: Text.Wrap
+                color: Material.hintTextColor
+            }
+        }
+    }
+
+    Menu {
+        id: shareMenu
+        objectName: "shareMenu"
+        property string itemId
+        property string fileName
+
+        MenuItem {
+            text: "Save a Copy…"
+            onTriggered: {
+                saveDialog.itemId = shareMenu.itemId
+                saveDialog.selectedFile = screen.viewModel.suggestedCopyUrl(shareMenu.itemId)
+                saveDialog.open()
+            }
+        }
+        MenuItem {
+            text: "Show in Folder"
+            onTriggered: screen.viewModel.showInFolder(shareMenu.itemId)
+        }
+        MenuItem {
+            text: "Copy Path"
+            onTriggered: screen.viewModel.copyPath(shareMenu.itemId)
+        }
+    }
+
+    FileDialog {
+        id: openDialog
+        title: "Choose files"
+        fileMode: FileDialog.OpenFiles
+        nameFilters: ["All files (*)", "Quiz files (*.lumoretn *.lumoret *.json *.xlsx *.csv *.apkg)"]
+        onAccepted: screen.viewModel.addFiles(selectedFiles)
+    }
+
+    FileDialog {
+        id: saveDialog
+        property string itemId
+        title: "Save a Copy"
+        fileMode: FileDialog.SaveFile
+        onAccepted: screen.viewModel.saveCopy(itemId, selectedFile)
+    }
+
+    Dialog {
+        id: alertDialog
+        objectName: "alertDialog"
+        title: "Converter"
+        modal: true
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(screen.width - 48, 420)
+        standardButtons: Dialog.Ok
+        onClosed: screen.viewModel.showAlert = false
+
+        Label {
+            objectName: "alertText"
+            width: parent.width
+            text: screen.viewModel.alertText
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Connections {
+        target: screen.viewModel
+        function onAlertChanged() {
+            if (screen.viewModel.showAlert)
+                alertDialog.open()
+            else
+                alertDialog.close()
+        }
+    }
+}

@@ -1,0 +1,117 @@
+#include "RecentlyDeletedModel.h"
+
+#include "LumoretViewModel.h"
+
+#include <algorithm>
+
+RecentlyDeletedModel::RecentlyDeletedModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void RecentlyDeletedModel::setViewModel(LumoretViewModel *vm)
+{
+    if (m_vm == vm)
+        return;
+    m_vm = vm;
+    emit viewModelChanged();
+}
+
+int RecentlyDeletedModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant RecentlyDeletedModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return {};
+    const DeletedFileInfo &item = m_items.at(index.row());
+    switch (role) {
+    case FileNameRole:
+        return item.fileName;
+    case Qt::DisplayRole:
+    case OriginalNameRole:
+        return item.originalName;
+    case DeletedDateRole:
+        return item.deletedDate;
+    case DaysRemainingRole:
+        return item.daysRemaining();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> RecentlyDeletedModel::roleNames() const
+{
+    return {{FileNameRole, "fileName"},
+            {OriginalNameRole, "originalName"},
+            {DeletedDateRole, "deletedDate"},
+            {DaysRemainingRole, "daysRemaining"}};
+}
+
+void RecentlyDeletedModel::appear()
+{
+    setErrorMessage(QString());
+    LumoretViewModel::purgeRecentlyDeleted();
+    refresh();
+}
+
+void RecentlyDeletedModel::refresh()
+{
+    QList<DeletedFileInfo> items = RecentlyDeletedStore::loadMetadata();
+    std::stable_sort(items.begin(), items.end(), [](const DeletedFileInfo &a, const DeletedFileInfo &b) {
+        return a.deletedDate > b.deletedDate;
+    });
+    const int before = count();
+    beginResetModel();
+    m_items = std::move(items);
+    endResetModel();
+    if (count() != before)
+        emit countChanged();
+}
+
+bool RecentlyDeletedModel::restore(const QString &fileName)
+{
+    setErrorMessage(QString());
+    const std::optional<DeletedFileInfo> entry = entryNamed(fileName);
+    if (!entry)
+        return false;
+    const bool restored = LumoretViewModel::restoreFromRecentlyDeleted(*entry).has_value();
+    LumoretViewModel::purgeRecentlyDeleted();
+    refresh();
+    if (m_vm)
+        m_vm->loadFiles();
+    if (!restored) {
+        // The store has printed why; the user learns at least which item stayed behind.
+        setErrorMessage(tr("\u201C%1\u201D couldn\u2019t be restored. An item with that name may already be in "
+                           "the library.")
+                            .arg(entry->originalName));
+    }
+    return restored;
+}
+
+void RecentlyDeletedModel::deletePermanently(const QString &fileName)
+{
+    setErrorMessage(QString());
+    const std::optional<DeletedFileInfo> entry = entryNamed(fileName);
+    if (!entry)
+        return;
+    LumoretViewModel::deletePermanently(*entry);
+    LumoretViewModel::purgeRecentlyDeleted();
+    refresh();
+}
+
+std::optional<DeletedFileInfo> RecentlyDeletedModel::entryNamed(const QString &fileName) const
+{
+    for (const DeletedFileInfo &item : m_items) {
+        if (item.fileName == fileName)
+            return item;
+    }
+    return std::nullopt;
+}
+
+void RecentlyDeletedModel::setErrorMessage(const QString &message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    emit errorMessageChanged();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The first page of the maker: which way to make a quiz, and where each card leads.
+class QuizCreationChooser : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool showAIQuiz READ showAIQuiz WRITE setShowAIQuiz NOTIFY showAIQuizChanged)
+    Q_PROPERTY(bool showManualQuiz READ showManualQuiz WRITE setShowManualQuiz NOTIFY showManualQuizChanged)
+    // The AI card needs the on-device model.
+    Q_PROPERTY(bool aiAvailable READ aiAvailable NOTIFY aiAvailableChanged)
+    // "AB_makerredesign": the manual card of the variant opens the new editor rather than the classic maker.
+    Q_PROPERTY(bool makerRedesign READ makerRedesign WRITE setMakerRedesign NOTIFY makerRedesignChanged)
+
+public:
+    explicit QuizCreationChooser(QObject *parent = nullptr);
+
+    bool showAIQuiz() const { return m_showAIQuiz; }
+    void setShowAIQuiz(bool show);
+    bool showManualQuiz() const { return m_showManualQuiz; }
+    void setShowManualQuiz(bool show);
+    bool aiAvailable() const;
+    bool makerRedesign() const;
+    void setMakerRedesign(bool on);
+
+    Q_INVOKABLE void chooseAIQuiz() { setShowAIQuiz(true); }
+    Q_INVOKABLE void chooseManualQuiz() { setShowManualQuiz(true); }
+    // The pushed page was closed.
+    Q_INVOKABLE void back();
+
+signals:
+    void showAIQuizChanged();
+    void showManualQuizChanged();
+    void aiAvailableChanged();
+    void makerRedesignChanged();
+
+private:
+    bool m_showAIQuiz = false;
+    bool m_showManualQuiz = false;
+};
+
+// Named symbols drawn from the Material Icons font: one table for every maker screen.
+class MakerSymbols : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    // The glyph for a symbol name, or empty for a name not in the table.
+    Q_INVOKABLE static QString glyph(const QString &name);
+};

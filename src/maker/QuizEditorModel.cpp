@@ -1,0 +1,534 @@
+#include "QuizEditorModel.h"
+
+#include "AppNotifications.h"
+#include "LanguageModel.h"
+#include "MakerQuizFile.h"
+#include "Preferences.h"
+#include "TextOrder.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QRandomGenerator64>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+const QString explanationUnsupKey = QStringLiteral("explanationunsup");
+const QString toolbarAssistKey = QStringLiteral("AB_toolbarassist");
+const QString libraryModeKey = QStringLiteral("libraryMode");
+const QString quizLibraryBackgroundKey = QStringLiteral("AB_quizLibraryBackground");
+
+QString trimmed(const QString &text) { return TextOrder::trimWhitespaceAndNewlines(text); }
+
+DraftQuestion draftFromSuggestion(const QVariantMap &s)
+{
+    DraftQuestion draft = DraftQuestion::create();
+    const QString type = s.value(QStringLiteral("type")).toString();
+    const QString prompt = s.value(QStringLiteral("prompt")).toString();
+    const QString answer = s.value(QStringLiteral("answer")).toString();
+    if (type == QLatin1String("2choice")) {
+        draft.type = DraftQuestionType::twoChoice;
+        draft.prompt = prompt;
+        draft.correctAnswer = answer;
+        draft.wrongAnswers = s.value(QStringLiteral("wrongAnswers")).toString();
+    } else if (type == QLatin1String("blank")) {
+        draft.type = DraftQuestionType::blank;
+        const QString start = s.value(QStringLiteral("blankStart")).toString();
+        draft.blankStart = start.isEmpty() ? prompt : start;
+        draft.blankAnswer = answer;
+        draft.blankEnd = s.value(QStringLiteral("blankEnd")).toString();
+    } else {
+        draft.type = DraftQuestionType::typed;
+        draft.prompt = prompt;
+        draft.typedAnswer = answer;
+    }
+    return draft;
+}
+
+} // namespace
+
+QuizEditorModel::QuizEditorModel(QObject *parent)
+    : QObject(parent), m_questions(new DraftQuestionList(this))
+{
+    connect(m_questions, &DraftQuestionList::draftsChanged, this, &QuizEditorModel::refreshDerived);
+    connect(m_questions, &DraftQuestionList::countChanged, this, &QuizEditorModel::questionsChanged);
+    connect(&Preferences::standard(), &Preferences::valueChanged, this, &QuizEditorModel::settingChanged);
+    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &QuizEditorModel::settingsChanged);
+}
+
+QuizEditorModel::~QuizEditorModel() = default;
+
+void QuizEditorModel::settingChanged(const QString &key)
+{
+    if (key == explanationUnsupKey || key == toolbarAssistKey || key == libraryModeKey
+        || key == quizLibraryBackgroundKey)
+        emit settingsChanged();
+}
+
+void QuizEditorModel::refreshDerived()
+{
+    const bool save = canSave();
+    if (save != m_lastCanSave) {
+        m_lastCanSave = save;
+        emit canSaveChanged();
+    }
+    const QStringList groups = existingGroups();
+    if (groups != m_lastGroups) {
+        m_lastGroups = groups;
+        emit existingGroupsChanged();
+    }
+}
+
+void QuizEditorModel::setScannedText(const QString &text)
+{
+    if (text == m_scannedText)
+        return;
+    m_scannedText = text;
+    emit scannedTextChanged();
+}
+
+void QuizEditorModel::setQuizTitle(const QString &title)
+{
+    if (title == m_quizTitle)
+        return;
+    m_quizTitle = title;
+    emit quizTitleChanged();
+    refreshDerived();
+}
+
+bool QuizEditorModel::canSave() const { return ::canSave(m_quizTitle, drafts()); }
+
+QStringList QuizEditorModel::existingGroups() const { return ::existingGroups(drafts()); }
+
+void QuizEditorModel::setLibraryBackgroundActive(bool active)
+{
+    if (active == m_libraryBackgroundActive)
+        return;
+    m_libraryBackgroundActive = active;
+    emit settingsChanged();
+}
+
+bool QuizEditorModel::showsLibraryBackground() const
+{
+    return m_libraryBackgroundActive && Preferences::standard().boolOr(quizLibraryBackgroundKey, false);
+}
+
+bool QuizEditorModel::isTeacherMode() const
+{
+    // Exactly the mode word: no trimming, case-sensitive.
+    return Preferences::standard().textOr(libraryModeKey, QStringLiteral("projects")) == QLatin1String("teacher");
+}
+
+bool QuizEditorModel::explanationAvailable() const
+{
+    return Preferences::standard().boolOr(explanationUnsupKey, false) || LanguageModel::shared().isAvailable();
+}
+
+bool QuizEditorModel::assistantAvailable() const { return LanguageModel::shared().isAvailable(); }
+
+bool QuizEditorModel::toolbarAssist() const { return Preferences::standard().boolOr(toolbarAssistKey, false); }
+
+QVariantList QuizEditorModel::kindOptions() const
+{
+    QList<DraftQuestionType> kinds{DraftQuestionType::typed, DraftQuestionType::twoChoice, DraftQuestionType::blank};
+    if (explanationAvailable())
+        kinds << DraftQuestionType::explain << DraftQuestionType::html;
+    QVariantList options;
+    for (DraftQuestionType kind : kinds)
+        options << QVariantMap{{QStringLiteral("value"), DraftQuestionTypes::text(kind)},
+                               {QStringLiteral("label"), DraftQuestionTypes::label(kind)}};
+    return options;
+}
+
+QStringList QuizEditorModel::presetQuestions() const
+{
+    return {QStringLiteral("How do I make my questions more concise?"),
+            QStringLiteral("How can I make my questions harder?")};
+}
+
+void QuizEditorModel::setShowSavedAlert(bool show)
+{
+    if (show == m_showSavedAlert)
+        return;
+    m_showSavedAlert = show;
+    emit alertsChanged();
+}
+
+QString QuizEditorModel::savedMessage() const { return MakerQuizFile::savedMessage(m_savedFileName); }
+
+void QuizEditorModel::setShowSaveError(bool show)
+{
+    if (show == m_showSaveError)
+        return;
+    m_showSaveError = show;
+    emit alertsChanged();
+}
+
+void QuizEditorModel::setShowLoadError(bool show)
+{
+    if (show == m_showLoadError)
+        return;
+    m_showLoadError = show;
+    emit alertsChanged();
+}
+
+void QuizEditorModel::setShowOverwriteConfirm(bool show)
+{
+    if (show == m_showOverwriteConfirm)
+        return;
+    m_showOverwriteConfirm = show;
+    emit alertsChanged();
+}
+
+void QuizEditorModel::setShowImporter(bool show)
+{
+    if (show == m_showImporter)
+        return;
+    m_showImporter = show;
+    emit importerChanged();
+}
+
+QString QuizEditorModel::mediaTargetIdText() const
+{
+    return m_mediaTargetId.isNull() ? QString() : m_mediaTargetId.toString(QUuid::WithoutBraces);
+}
+
+void QuizEditorModel::setShowAI(bool show)
+{
+    if (show == m_showAI)
+        return;
+    m_showAI = show;
+    emit showAIChanged();
+}
+
+QString QuizEditorModel::shareItemId() const
+{
+    return m_shareItemPath.isEmpty() ? QString() : m_shareItemId.toString(QUuid::WithoutBraces);
+}
+
+QString QuizEditorModel::shareItemName() const { return QFileInfo(m_shareItemPath).fileName(); }
+
+void QuizEditorModel::showLoadFailure(const QString &message)
+{
+    m_loadErrorMessage = message;
+    m_showLoadError = true;
+    emit alertsChanged();
+}
+
+void QuizEditorModel::showSaveFailure(const QString &message)
+{
+    m_saveErrorMessage = message;
+    m_showSaveError = true;
+    emit alertsChanged();
+}
+
+// Questions
+
+void QuizEditorModel::addQuestion() { m_questions->append({DraftQuestion::create()}); }
+
+void QuizEditorModel::deleteQuestion(int row) { deleteQuestions({row}); }
+
+void QuizEditorModel::deleteQuestions(const QList<int> &rows) { m_questions->remove(rows); }
+
+bool QuizEditorModel::moveQuestion(int from, int to) { return m_questions->move(from, to); }
+
+void QuizEditorModel::setGroup(int row, const QString &name) { m_questions->setField(row, QStringLiteral("group"), name); }
+
+void QuizEditorModel::removeMedia(int row)
+{
+    if (row < 0 || row >= drafts().size() || !drafts().at(row).media)
+        return;
+    DraftQuestion draft = drafts().at(row);
+    draft.media.reset();
+    m_questions->update(row, draft);
+}
+
+void QuizEditorModel::addSuggestedQuestions(const QVariantList &suggestions)
+{
+    QList<DraftQuestion> added;
+    for (const QVariant &s : suggestions)
+        added << draftFromSuggestion(s.toMap());
+    m_questions->append(added);
+}
+
+void QuizEditorModel::clearEditor()
+{
+    setQuizTitle(QString());
+    m_questions->setDrafts({});
+}
+
+// Loading and clips
+
+void QuizEditorModel::openQuizImporter()
+{
+    if (!m_mediaTargetId.isNull()) {
+        m_mediaTargetId = QUuid();
+        emit importerChanged();
+    }
+    setShowImporter(true);
+}
+
+void QuizEditorModel::chooseMedia(int row)
+{
+    if (row < 0 || row >= drafts().size())
+        return;
+    m_mediaTargetId = drafts().at(row).id;
+    emit importerChanged();
+    setShowImporter(true);
+}
+
+void QuizEditorModel::handleImport(const QList<QUrl> &urls)
+{
+    setShowImporter(false);
+    if (!m_mediaTargetId.isNull()) {
+        importMedia(urls, false, QString());
+        return;
+    }
+    if (urls.isEmpty())
+        return;
+    const QUrl url = urls.first();
+    if (trimmed(m_quizTitle).isEmpty() && drafts().isEmpty()) {
+        loadQuiz(url.toLocalFile());
+        return;
+    }
+    m_pendingImportUrl = url;
+    m_showOverwriteConfirm = true;
+    emit alertsChanged();
+}
+
+void QuizEditorModel::importFailed(const QString &description)
+{
+    setShowImporter(false);
+    if (!m_mediaTargetId.isNull()) {
+        importMedia({}, false, description);
+        return;
+    }
+    showLoadFailure(QStringLiteral("Could not open file: ") + description);
+}
+
+void QuizEditorModel::importCancelled()
+{
+    setShowImporter(false);
+    if (!m_mediaTargetId.isNull())
+        importMedia({}, true, QString());
+}
+
+void QuizEditorModel::confirmPendingImport()
+{
+    const QUrl url = m_pendingImportUrl;
+    m_pendingImportUrl = QUrl();
+    m_showOverwriteConfirm = false;
+    emit alertsChanged();
+    if (!url.isEmpty())
+        loadQuiz(url.toLocalFile());
+}
+
+void QuizEditorModel::cancelPendingImport()
+{
+    m_pendingImportUrl = QUrl();
+    m_showOverwriteConfirm = false;
+    emit alertsChanged();
+}
+
+bool QuizEditorModel::loadQuiz(const QString &path)
+{
+    const MakerQuizFile::LoadResult result = MakerQuizFile::loadQuiz(path);
+    if (!result.ok) {
+        showLoadFailure(result.errorMessage);
+        return false;
+    }
+    setQuizTitle(result.title);
+    m_questions->setDrafts(result.drafts);
+    return true;
+}
+
+void QuizEditorModel::importMedia(const QList<QUrl> &urls, bool cancelled, const QString &failure)
+{
+    const QUuid target = m_mediaTargetId;
+    if (target.isNull() || m_questions->indexOf(target) < 0)
+        return;
+    // Cleared before the result is looked at, so a cancel clears it too.
+    m_mediaTargetId = QUuid();
+    emit importerChanged();
+    if (cancelled)
+        return;
+    if (!failure.isEmpty()) {
+        showLoadFailure(QStringLiteral("Could not open file: ") + failure);
+        return;
+    }
+    if (urls.isEmpty())
+        return;
+
+    // Reading and Base64 of up to 10 MB would stall the window: done on a worker, the result goes to
+    // whichever draft still has this id when it is ready.
+    const QString path = urls.first().toLocalFile();
+    ++m_pendingClips;
+    emit busyChanged();
+    m_questions->setAttaching(target, true);
+    auto *watcher = new QFutureWatcher<MediaAttachment::Result>(this);
+    connect(watcher, &QFutureWatcher<MediaAttachment::Result>::finished, this, [this, watcher, target] {
+        watcher->deleteLater();
+        attachClipFinished(target, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return MediaAttachment::load(path); }));
+}
+
+void QuizEditorModel::attachClipFinished(const QUuid &target, const MediaAttachment::Result &result)
+{
+    --m_pendingClips;
+    emit busyChanged();
+    m_questions->setAttaching(target, false);
+    if (!result.media) {
+        showLoadFailure(result.errorMessage);
+    } else if (const int row = m_questions->indexOf(target); row >= 0) {
+        DraftQuestion draft = drafts().at(row);
+        draft.media = result.media;
+        m_questions->update(row, draft);
+    }
+    emit mediaImportFinished();
+}
+
+// Saving, sharing and export
+
+bool QuizEditorModel::saveQuiz()
+{
+    if (!canSave())
+        return false;
+    const MakerQuizFile::SaveResult result = MakerQuizFile::saveQuiz(m_quizTitle, drafts());
+    if (!result.saved()) {
+        showSaveFailure(result.errorMessage);
+        return false;
+    }
+    m_savedFileName = result.fileName;
+    m_showSavedAlert = true;
+    emit alertsChanged();
+    emit saved(result.path);
+    // Open libraries pick the new file up.
+    AppNotifications::instance().post(QString::fromLatin1(AppNotifications::FilesChanged));
+    return true;
+}
+
+void QuizEditorModel::acknowledgeSaved()
+{
+    setShowSavedAlert(false);
+    clearEditor();
+}
+
+void QuizEditorModel::setShareItem(const QString &path)
+{
+    m_shareItemId = QUuid::createUuid();
+    m_shareItemPath = path;
+    emit shareItemChanged();
+}
+
+bool QuizEditorModel::shareQuizFile()
+{
+    if (!canSave())
+        return false;
+    const MakerQuizFile::ShareResult result = MakerQuizFile::shareQuizFile(m_quizTitle, drafts());
+    if (!result.path) {
+        showSaveFailure(result.errorMessage);
+        return false;
+    }
+    setShareItem(*result.path);
+    return true;
+}
+
+bool QuizEditorModel::exportPDF(int kind)
+{
+    if (!canSave() || kind < QuizSheet || kind > QuizAndAnswerKey)
+        return false;
+    const auto pdfKind = kind == QuizSheet ? PDFExportKind::quiz
+                         : kind == AnswerKey ? PDFExportKind::answerKey
+                                             : PDFExportKind::quizAndAnswerKey;
+    const QuizPdf::ExportResult result = QuizPdf::exportPDF(m_quizTitle, drafts(), pdfKind);
+    if (!result.path) {
+        showSaveFailure(result.errorMessage);
+        return false;
+    }
+    setShareItem(*result.path);
+    return true;
+}
+
+void QuizEditorModel::dismissShare()
+{
+    if (m_shareItemPath.isEmpty())
+        return;
+    m_shareItemPath.clear();
+    m_shareItemId = QUuid();
+    emit shareItemChanged();
+}
+
+bool QuizEditorModel::saveShareCopy(const QUrl &destination)
+{
+    if (m_shareItemPath.isEmpty())
+        return false;
+    const QString target = destination.isLocalFile() ? destination.toLocalFile() : destination.toString();
+    QFile source(m_shareItemPath);
+    QString error;
+    if (!source.open(QIODevice::ReadOnly)) {
+        error = source.errorString();
+    } else {
+        const QByteArray bytes = source.readAll();
+        source.close();
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            error = out.errorString();
+    }
+    if (error.isEmpty())
+        return true;
+    showSaveFailure(QStringLiteral("Could not save a copy: ") + error);
+    return false;
+}
+
+QUrl QuizEditorModel::shareFolderUrl() const
+{
+    return m_shareItemPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(QFileInfo(m_shareItemPath).absolutePath());
+}
+
+void QuizEditorModel::copySharePath() const
+{
+    if (!m_shareItemPath.isEmpty() && QGuiApplication::clipboard())
+        QGuiApplication::clipboard()->setText(m_shareItemPath);
+}
+
+QUrl QuizEditorModel::suggestedCopyUrl() const
+{
+    if (m_shareItemPath.isEmpty())
+        return QUrl();
+    return QUrl::fromLocalFile(QDir::homePath() + u'/' + shareItemName());
+}
+
+bool QuizEditorModel::fileChooserAvailable() const
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        return false;
+    static const bool available = [engine] {
+        QQmlComponent probe(engine);
+        probe.setData("import QtQml\nimport Qt.labs.folderlistmodel\nQtObject {}", QUrl());
+        return probe.isReady();
+    }();
+    return available;
+}
+
+void QuizEditorModel::copyFailed(const QString &description)
+{
+    showSaveFailure(QStringLiteral("Could not save a copy: ") + description);
+}
+
+QStringList QuizEditorModel::importerNameFilters() const
+{
+    if (!m_mediaTargetId.isNull())
+        return {QStringLiteral("Audio or video (*.mp3 *.m4a *.aac *.wav *.ogg *.oga *.opus *.flac *.mp4 *.m4v "
+                               "*.mov *.webm *.mkv *.avi)"),
+                QStringLiteral("All files (*)")};
+    return {QStringLiteral("Quiz files (*.lumoretn *.json)"), QStringLiteral("All files (*)")};
+}

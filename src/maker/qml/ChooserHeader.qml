@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// "Create a Quiz" with its subtitle.
+ColumnLayout {
+    id: header
+    spacing: 8
+    Label {
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        Layout.topMargin: 16
+        text: "Create a Quiz"
+        font.pixelSize: 34
+        font.bold: true
+    }
+    Label {
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        text: "Choose how you want to make your quiz."
+        color: header.Material.secondaryTextColor
+        font.pixelSize: 15
+    }
+}

@@ -1,0 +1,217 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Platform
+import Lumoret.Maker
+
+// The classic manual quiz maker: one form, questions from comma-separated fields, saved as its own
+// "lumoretn" record in the Documents folder. The state lives in ClassicMaker.
+Page {
+    id: view
+    objectName: "classicMakerView"
+
+    readonly property ClassicMaker maker: ClassicMaker {}
+    readonly property bool dark: Material.theme === Material.Dark
+
+    Material.accent: AppTheme.accent
+    title: "Manual Quiz"
+    implicitWidth: 640
+    implicitHeight: 720
+    background: Rectangle { color: view.dark ? "#1c1c1e" : "#f2f2f7" }
+
+    component SectionHeader: Label {
+        Layout.topMargin: 18
+        Layout.leftMargin: 16
+        font.pixelSize: 12
+        font.capitalization: Font.AllUppercase
+        color: view.Material.secondaryTextColor
+    }
+
+    component SectionCard: Pane {
+        Layout.fillWidth: true
+        padding: 12
+        Material.elevation: 0
+        background: Rectangle { radius: 10; color: view.dark ? "#2c2c2e" : "#ffffff" }
+    }
+
+    component FormField: TextField {
+        Layout.fillWidth: true
+        selectByMouse: true
+    }
+
+    header: ToolBar {
+        Material.background: view.dark ? "#232325" : "#fbfbfd"
+        Material.elevation: 0
+        implicitHeight: 52
+        Label {
+            anchors.centerIn: parent
+            text: view.title
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+        }
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: Math.min(scroller.availableWidth - 32, 640)
+            x: (scroller.availableWidth - width) / 2
+            spacing: 6
+
+            SectionHeader { text: "Quiz" }
+            SectionCard {
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    FormField {
+                        objectName: "titleField"
+                        placeholderText: "Quiz Title"
+                        text: view.maker.title
+                        onTextEdited: view.maker.title = text
+                    }
+                    RowLayout {
+                        Label { text: "Question Type"; Layout.fillWidth: true }
+                        ComboBox {
+                            objectName: "typePicker"
+                            model: view.maker.types
+                            currentIndex: view.maker.types.indexOf(view.maker.questionType)
+                            displayText: view.maker.questionType
+                            onActivated: index => view.maker.questionType = view.maker.types[index]
+                            Layout.preferredWidth: 180
+                        }
+                    }
+                }
+            }
+
+            SectionHeader { text: "Question" }
+            SectionCard {
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    FormField {
+                        objectName: "termsField"
+                        placeholderText: "Terms (comma separated)"
+                        text: view.maker.terms
+                        onTextEdited: view.maker.terms = text
+                    }
+                    FormField {
+                        objectName: "promptsField"
+                        placeholderText: "Prompts (comma separated)"
+                        text: view.maker.prompts
+                        onTextEdited: view.maker.prompts = text
+                    }
+                    FormField {
+                        objectName: "answersField"
+                        placeholderText: "Answers (comma separated)"
+                        text: view.maker.answers
+                        onTextEdited: view.maker.answers = text
+                    }
+                    FormField {
+                        objectName: "wrongAnswersField"
+                        visible: view.maker.showsWrongAnswers
+                        placeholderText: "Wrong Answers"
+                        text: view.maker.wrongAnswers
+                        onTextEdited: view.maker.wrongAnswers = text
+                    }
+                    FormField {
+                        objectName: "resultField"
+                        visible: view.maker.showsResult
+                        placeholderText: "Result"
+                        text: view.maker.result
+                        onTextEdited: view.maker.result = text
+                    }
+                    Button {
+                        objectName: "addQuestionButton"
+                        text: "Add / Edit Question"
+                        highlighted: true
+                        font.capitalization: Font.MixedCase
+                        onClicked: view.maker.addQuestion()
+                    }
+                }
+            }
+
+            SectionHeader { text: "Questions" }
+            SectionCard {
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 0
+                    Label {
+                        visible: view.maker.questionKeys.length === 0
+                        text: "No questions yet."
+                        color: view.Material.secondaryTextColor
+                    }
+                    Repeater {
+                        model: view.maker.questionKeys
+                        ItemDelegate {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            text: modelData
+                            font.capitalization: Font.MixedCase
+                            onClicked: view.maker.editQuestion(modelData)
+                        }
+                    }
+                }
+            }
+
+            SectionHeader { text: "Files" }
+            SectionCard {
+                Layout.bottomMargin: 24
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    ItemDelegate {
+                        objectName: "saveButton"
+                        Layout.fillWidth: true
+                        text: "Save LumoretN"
+                        font.capitalization: Font.MixedCase
+                        Material.foreground: view.Material.accent
+                        onClicked: view.maker.saveQuiz()
+                    }
+                    ItemDelegate {
+                        objectName: "loadButton"
+                        Layout.fillWidth: true
+                        text: "Load LumoretN"
+                        font.capitalization: Font.MixedCase
+                        Material.foreground: view.Material.accent
+                        onClicked: view.maker.loadQuiz()
+                    }
+                    Label {
+                        objectName: "statusText"
+                        visible: view.maker.statusMessage !== ""
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        text: view.maker.statusMessage
+                        wrapMode: Text.Wrap
+                        color: view.Material.secondaryTextColor
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        objectName: "errorAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(440, (parent ? parent.width : 440) - 48)
+        modal: true
+        title: "Something went wrong"
+        visible: view.maker.errorMessage !== ""
+        closePolicy: Popup.CloseOnEscape
+        onClosed: view.maker.dismissError()
+        standardButtons: Dialog.Ok
+        Label {
+            objectName: "errorText"
+            width: parent.width
+            text: view.maker.errorMessage
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: view.Material.secondaryTextColor
+        }
+    }
+}

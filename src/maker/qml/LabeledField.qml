@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// A single-line field whose placeholder stays readable above it once text is typed.
+ColumnLayout {
+    id: labeled
+
+    property alias placeholderText: field.placeholderText
+    property alias text: field.text
+    property alias field: field
+    signal edited(string text)
+
+    spacing: 0
+
+    Label {
+        text: field.placeholderText
+        opacity: field.text !== "" ? 1 : 0
+        font.pixelSize: 11
+        color: field.activeFocus ? labeled.Material.accent : labeled.Material.secondaryTextColor
+    }
+
+    TextField {
+        id: field
+        Layout.fillWidth: true
+        topPadding: 4
+        selectByMouse: true
+        onTextEdited: labeled.edited(text)
+    }
+}

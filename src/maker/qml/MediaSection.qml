@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+
+// A question's clip: the preview, its size, "Remove", and the button that picks a file.
+ColumnLayout {
+    id: section
+
+    property bool hasMedia
+    property var media
+    property string mediaInfo
+    property bool attaching
+    signal chooseClicked()
+    signal removeClicked()
+
+    spacing: 6
+
+    QuestionMediaView {
+        objectName: "clipPreview"
+        visible: section.hasMedia
+        Layout.fillWidth: true
+        media: section.hasMedia ? section.media : ({})
+    }
+
+    RowLayout {
+        visible: section.hasMedia
+        Layout.fillWidth: true
+        Label {
+            objectName: "clipInfo"
+            text: section.mediaInfo
+            font.pixelSize: 12
+            color: section.Material.secondaryTextColor
+        }
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "removeClip"
+            text: "Remove"
+            flat: true
+            Material.foreground: Material.Red
+            onClicked: section.removeClicked()
+        }
+    }
+
+    RowLayout {
+        spacing: 8
+        Button {
+            id: chooseButton
+            objectName: "chooseClip"
+            flat: true
+            enabled: !section.attaching
+            text: section.hasMedia ? "Replace Audio or Video" : "Add Audio or Video"
+            onClicked: section.chooseClicked()
+            contentItem: RowLayout {
+                spacing: 6
+                MakerIcon {
+                    symbol: "paperclip"
+                    size: 18
+                    color: chooseButton.enabled ? chooseButton.Material.accent : chooseButton.Material.hintTextColor
+                }
+                Label {
+                    text: chooseButton.text
+                    color: chooseButton.enabled ? chooseButton.Material.accent : chooseButton.Material.hintTextColor
+                }
+            }
+        }
+        BusyIndicator {
+            objectName: "clipBusy"
+            visible: section.attaching
+            running: visible
+            Layout.preferredWidth: 28
+            Layout.preferredHeight: 28
+        }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Maker
+
+// A page pushed from the chooser: a back bar over the destination.
+Page {
+    id: page
+
+    property string backTitle: "Maker"
+    property alias destination: loader.sourceComponent
+    readonly property alias item: loader.item
+    signal back()
+
+    header: ToolBar {
+        Material.elevation: 0
+        Material.background: "transparent"
+        implicitHeight: 44
+        ToolButton {
+            id: backButton
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: page.back()
+            contentItem: RowLayout {
+                spacing: 0
+                MakerIcon { symbol: "chevron.left"; size: 24; color: backButton.Material.accent }
+                Label { text: page.backTitle; color: backButton.Material.accent; font.pixelSize: 15 }
+            }
+        }
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+    }
+}

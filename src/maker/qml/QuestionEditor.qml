@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Maker
+
+// The fields of one question: prompt, kind, group, the answers of its kind, and its clip.
+ColumnLayout {
+    id: fields
+
+    required property var row
+    readonly property QuizEditorModel editor: row.editor
+
+    spacing: 10
+
+    LabeledField {
+        objectName: "promptField"
+        visible: fields.row.type !== "blank"
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        placeholderText: "Question prompt"
+        text: fields.row.prompt
+        onEdited: value => fields.row.setField("prompt", value)
+    }
+
+    KindPicker {
+        objectName: "kindPicker"
+        Layout.fillWidth: true
+        options: fields.editor.kindOptions
+        current: fields.row.type
+        onPicked: value => fields.row.setField("type", value)
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 4
+        LabeledField {
+            objectName: "groupField"
+            Layout.fillWidth: true
+            placeholderText: "Group (optional)"
+            text: fields.row.group
+            onEdited: value => fields.row.setField("group", value)
+        }
+        ToolButton {
+            id: groupButton
+            objectName: "groupMenuButton"
+            visible: fields.editor.existingGroups.length > 0
+            contentItem: MakerIcon { symbol: "folder"; color: groupButton.Material.accent }
+            onClicked: groupMenu.open()
+            ToolTip.visible: hovered
+            ToolTip.text: "Choose a group"
+
+            Menu {
+                id: groupMenu
+                objectName: "groupMenu"
+                y: parent.height
+                MenuItem {
+                    text: "No Group"
+                    onTriggered: fields.editor.clearGroup(fields.row.index)
+                }
+                Repeater {
+                    model: fields.editor.existingGroups
+                    delegate: MenuItem {
+                        required property string modelData
+                        text: modelData
+                        onTriggered: fields.editor.setGroup(fields.row.index, modelData)
+                    }
+                }
+            }
+        }
+    }
+
+    // Typed answer
+    LabeledField {
+        objectName: "typedAnswerField"
+        visible: fields.row.type === "typed"
+        Layout.fillWidth: true
+        placeholderText: "Correct answer"
+        text: fields.row.typedAnswer
+        onEdited: value => fields.row.setField("typedAnswer", value)
+    }
+
+    // Multiple choice
+    ColumnLayout {
+        visible: fields.row.type === "2choice"
+        Layout.fillWidth: true
+        spacing: 6
+        LabeledField {
+            objectName: "correctAnswerField"
+            Layout.fillWidth: true
+            placeholderText: "Correct answer"
+            text: fields.row.correctAnswer
+            onEdited: value => fields.row.setField("correctAnswer", value)
+        }
+        LabeledField {
+            objectName: "wrongAnswersField"
+            Layout.fillWidth: true
+            placeholderText: "Wrong answers (comma separated)"
+            text: fields.row.wrongAnswers
+            onEdited: value => fields.row.setField("wrongAnswers", value)
+        }
+        HintLabel { text: "Example: 1703, 1720, 1700" }
+    }
+
+    // Fill in the blank
+    ColumnLayout {
+        visible: fields.row.type === "blank"
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        spacing: 6
+        LabeledField {
+            objectName: "blankStartField"
+            Layout.fillWidth: true
+            placeholderText: "Text before the blank"
+            text: fields.row.blankStart
+            onEdited: value => fields.row.setField("blankStart", value)
+        }
+        LabeledField {
+            objectName: "blankAnswerField"
+            Layout.fillWidth: true
+            placeholderText: "Correct answer for the blank"
+            text: fields.row.blankAnswer
+            onEdited: value => fields.row.setField("blankAnswer", value)
+        }
+        LabeledField {
+            objectName: "blankEndField"
+            Layout.fillWidth: true
+            placeholderText: "Text after the blank (optional)"
+            text: fields.row.blankEnd
+            onEdited: value => fields.row.setField("blankEnd", value)
+        }
+        HintLabel {
+            text: "Example: \"The capital of France is\" \u2581\u2581\u2581\u2581 \".\" with the answer \"Paris\""
+        }
+    }
+
+    // Explanation
+    ColumnLayout {
+        visible: fields.row.type === "explain"
+        Layout.fillWidth: true
+        spacing: 6
+        MultiLineEditor {
+            objectName: "explanationEditor"
+            Layout.fillWidth: true
+            text: fields.row.explanationAnswer
+            onEdited: value => fields.row.setField("explanationAnswer", value)
+        }
+        HintLabel {
+            text: "Enter the ideal answer. Students can use different wording as long as their answer is semantically correct."
+        }
+    }
+
+    // HTML code
+    ColumnLayout {
+        visible: fields.row.type === "html"
+        Layout.fillWidth: true
+        spacing: 6
+        MultiLineEditor {
+            objectName: "htmlEditor"
+            Layout.fillWidth: true
+            font.family: "monospace"
+            font.pixelSize: 14
+            text: fields.row.htmlReference
+            onEdited: value => fields.row.setField("htmlReference", value)
+        }
+        HintLabel {
+            text: "Enter reference HTML/CSS/JS code. Students can write functionally equivalent code in a different style and still get credit."
+        }
+    }
+
+    MediaSection {
+        objectName: "mediaSection"
+        Layout.fillWidth: true
+        hasMedia: fields.row.hasMedia
+        media: fields.row.media
+        mediaInfo: fields.row.mediaInfo
+        attaching: fields.row.attaching
+        onChooseClicked: fields.editor.chooseMedia(fields.row.index)
+        onRemoveClicked: fields.editor.removeMedia(fields.row.index)
+    }
+}

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Maker
+
+// One question of the list: its summary, and in place below it (when expanded) its editor. Every
+// field writes straight into the editor's draft.
+ColumnLayout {
+    id: questionRow
+
+    required property int index
+    required property string draftId
+    required property string prompt
+    required property string type
+    required property string typeLabel
+    required property string typedAnswer
+    required property string correctAnswer
+    required property string wrongAnswers
+    required property string explanationAnswer
+    required property string blankStart
+    required property string blankAnswer
+    required property string blankEnd
+    required property string htmlReference
+    required property string group
+    required property string summaryTitle
+    required property string groupCaption
+    required property string mediaSymbol
+    required property bool hasMedia
+    required property var media
+    required property string mediaInfo
+    required property bool attaching
+
+    property QuizEditorModel editor
+    property bool expanded: false
+    property bool last: false
+
+    objectName: "questionRow_" + index
+    spacing: 0
+
+    function setField(name, value) { editor.questions.setField(index, name, value) }
+
+    SwipeDelegate {
+        id: summary
+        objectName: "rowSummary"
+        Layout.fillWidth: true
+        padding: 0
+        topPadding: 4
+        bottomPadding: 4
+        onClicked: questionRow.expanded = !questionRow.expanded
+        Accessible.name: questionRow.summaryTitle
+        background: Rectangle {
+            color: summary.pressed ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
+                 : summary.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+        }
+
+        swipe.right: Rectangle {
+            width: 96
+            height: summary.height
+            anchors.right: parent.right
+            color: Material.color(Material.Red)
+            Label {
+                anchors.centerIn: parent
+                text: "Delete"
+                color: "white"
+                font.weight: Font.DemiBold
+            }
+            TapHandler { onTapped: questionRow.editor.deleteQuestion(questionRow.index) }
+        }
+
+        contentItem: RowLayout {
+            spacing: 10
+
+            MakerIcon {
+                symbol: "chevron.right"
+                size: 22
+                Layout.leftMargin: 10
+                color: summary.Material.secondaryTextColor
+                rotation: questionRow.expanded ? 90 : 0
+                Behavior on rotation { NumberAnimation { duration: 120 } }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                Layout.bottomMargin: 4
+                spacing: 4
+
+                Label {
+                    objectName: "rowTitle"
+                    Layout.fillWidth: true
+                    text: questionRow.summaryTitle
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    font.pixelSize: 15
+                }
+
+                RowLayout {
+                    spacing: 6
+                    Label {
+                        objectName: "rowKind"
+                        text: questionRow.typeLabel
+                        font.pixelSize: 12
+                        color: summary.Material.secondaryTextColor
+                    }
+                    Label {
+                        objectName: "rowGroup"
+                        visible: questionRow.groupCaption !== ""
+                        text: questionRow.groupCaption
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: summary.Material.secondaryTextColor
+                    }
+                    MakerIcon {
+                        objectName: "rowClip"
+                        visible: questionRow.mediaSymbol !== ""
+                        symbol: questionRow.mediaSymbol
+                        size: 14
+                        color: summary.Material.secondaryTextColor
+                    }
+                }
+            }
+
+            ToolButton {
+                objectName: "rowMenuButton"
+                Layout.rightMargin: 4
+                contentItem: MakerIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
+                onClicked: rowMenu.open()
+                ToolTip.visible: hovered
+                ToolTip.text: "Question actions"
+
+                Menu {
+                    id: rowMenu
+                    y: parent.height
+                    MenuItem {
+                        text: "Move Up"
+                        enabled: questionRow.index > 0
+                        onTriggered: questionRow.editor.moveQuestion(questionRow.index, questionRow.index - 1)
+                    }
+                    MenuItem {
+                        text: "Move Down"
+                        enabled: questionRow.index < questionRow.editor.questionCount - 1
+                        onTriggered: questionRow.editor.moveQuestion(questionRow.index, questionRow.index + 1)
+                    }
+                    MenuSeparator {}
+                    MenuItem {
+                        text: "Delete"
+                        Material.foreground: Material.Red
+                        onTriggered: questionRow.editor.deleteQuestion(questionRow.index)
+                    }
+                }
+            }
+        }
+    }
+
+    QuestionEditor {
+        objectName: "questionEditor"
+        visible: questionRow.expanded
+        row: questionRow
+        Layout.fillWidth: true
+        Layout.leftMargin: 44
+        Layout.rightMargin: 16
+        Layout.bottomMargin: 14
+    }
+
+    Rectangle {
+        visible: !questionRow.last
+        Layout.fillWidth: true
+        Layout.leftMargin: 44
+        Layout.rightMargin: 1
+        implicitHeight: 1
+        color: questionRow.Material.dividerColor
+    }
+}

@@ -1,0 +1,425 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Lumoret.Platform
+import Lumoret.Maker
+
+// The quiz editor: title, optional scanned text, the questions (each expands into its editor) and a
+// toolbar to load, save, share or export the quiz and to open the question assistant.
+Page {
+    id: screen
+    objectName: "quizMakerView"
+
+    // What the host hands in.
+    property string scannedText
+    property bool libraryBackgroundActive: false
+    // The question assistant's screen. It gets "scannedText", "isTeacherMode", "presetQuestions" and
+    // "editor" (call editor.addSuggestedQuestions(list) to hand questions over) when it has them.
+    property Component assistantComponent: null
+    // After each successful save, with the saved file's path.
+    signal saved(string path)
+
+    readonly property QuizEditorModel editor: QuizEditorModel {
+        scannedText: screen.scannedText
+        libraryBackgroundActive: screen.libraryBackgroundActive
+        onSaved: path => screen.saved(path)
+    }
+    readonly property color pageColor: Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7"
+
+    Material.accent: AppTheme.accent
+    title: "Quiz Maker"
+    implicitWidth: 760
+    implicitHeight: 680
+
+    background: Rectangle { color: screen.editor.showsLibraryBackground ? "transparent" : screen.pageColor }
+
+    component ToolbarTextButton: ToolButton {
+        id: textButton
+        font.pixelSize: 15
+        font.capitalization: Font.MixedCase
+        contentItem: Label {
+            text: textButton.text
+            font: textButton.font
+            color: textButton.enabled ? textButton.Material.accent : textButton.Material.hintTextColor
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    header: ToolBar {
+        Material.background: screen.Material.theme === Material.Dark ? "#232325" : "#fbfbfd"
+        Material.elevation: 0
+        implicitHeight: 56
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 12
+            spacing: 6
+
+            ToolbarTextButton {
+                objectName: "loadFileButton"
+                text: "Load File"
+                onClicked: screen.editor.openQuizImporter()
+            }
+
+            Label {
+                text: screen.title
+                color: screen.Material.foreground
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+            }
+
+            ToolButton {
+                objectName: "toolbarAssistantButton"
+                visible: screen.editor.assistantAvailable && screen.editor.toolbarAssist
+                contentItem: MakerIcon { symbol: "sparkles"; color: screen.Material.accent }
+                onClicked: screen.editor.openAssistant()
+                ToolTip.visible: hovered
+                ToolTip.text: "Question Assistant"
+            }
+
+            ToolButton {
+                id: shareButton
+                objectName: "shareMenuButton"
+                visible: screen.editor.isTeacherMode
+                enabled: screen.editor.canSave
+                contentItem: MakerIcon {
+                    symbol: "square.and.arrow.up"
+                    color: shareButton.enabled ? screen.Material.accent : screen.Material.hintTextColor
+                }
+                onClicked: shareMenu.open()
+                ToolTip.visible: hovered
+                ToolTip.text: "Share or Export"
+
+                Menu {
+                    id: shareMenu
+                    objectName: "shareMenu"
+                    y: parent.height
+                    x: parent.width - width
+
+                    component MenuHeader: Label {
+                        leftPadding: 16
+                        topPadding: 8
+                        bottomPadding: 4
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        color: screen.Material.secondaryTextColor
+                    }
+
+                    MenuHeader { text: "Share" }
+                    MenuItem {
+                        objectName: "shareQuizFile"
+                        text: "Quiz File (.lumoretn)"
+                        onTriggered: screen.editor.shareQuizFile()
+                    }
+                    MenuSeparator {}
+                    MenuHeader { text: "Export" }
+                    MenuItem {
+                        objectName: "exportQuiz"
+                        text: "Quiz (PDF)"
+                        onTriggered: screen.editor.exportPDF(QuizEditorModel.QuizSheet)
+                    }
+                    MenuItem {
+                        objectName: "exportAnswerKey"
+                        text: "Answer Key (PDF)"
+                        onTriggered: screen.editor.exportPDF(QuizEditorModel.AnswerKey)
+                    }
+                    MenuItem {
+                        objectName: "exportBoth"
+                        text: "Quiz + Answer Key (PDF)"
+                        onTriggered: screen.editor.exportPDF(QuizEditorModel.QuizAndAnswerKey)
+                    }
+                }
+            }
+
+            Button {
+                objectName: "saveButton"
+                text: "Save"
+                highlighted: true
+                enabled: screen.editor.canSave
+                onClicked: screen.editor.saveQuiz()
+            }
+        }
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: screen.Material.dividerColor
+        }
+    }
+
+    ScrollView {
+        id: scroller
+        objectName: "editorScroller"
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            id: form
+            width: Math.min(scroller.availableWidth - 48, 820)
+            x: (scroller.availableWidth - width) / 2
+            spacing: 22
+
+            Item { implicitHeight: 2 }
+
+            FormSection {
+                objectName: "scannedTextSection"
+                visible: screen.editor.scannedText !== ""
+                Layout.fillWidth: true
+                header: "Scanned Text"
+                footer: "This is the raw text pulled from your worksheet. Copy the parts you need into the questions below."
+
+                MultiLineEditor {
+                    objectName: "scannedTextEditor"
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 160
+                    border.width: 0
+                    font.family: "monospace"
+                    font.pixelSize: 12
+                    text: screen.editor.scannedText
+                    onEdited: value => screen.editor.scannedText = value
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                header: "Quiz Info"
+
+                TextField {
+                    objectName: "titleField"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 14
+                    Layout.rightMargin: 14
+                    Layout.topMargin: 4
+                    Layout.bottomMargin: 4
+                    placeholderText: "Quiz Title"
+                    text: screen.editor.quizTitle
+                    selectByMouse: true
+                    onTextEdited: screen.editor.quizTitle = text
+                }
+            }
+
+            FormSection {
+                objectName: "questionsSection"
+                Layout.fillWidth: true
+                header: "Questions"
+                footer: "Tap a question to edit it. Swipe left to delete."
+
+                Label {
+                    objectName: "noQuestions"
+                    visible: screen.editor.questionCount === 0
+                    Layout.fillWidth: true
+                    Layout.margins: 14
+                    text: "No questions yet. Tap \"Add Question\" below to start."
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    color: screen.Material.secondaryTextColor
+                }
+
+                Repeater {
+                    objectName: "questionRows"
+                    model: screen.editor.questions
+                    delegate: QuestionRow {
+                        editor: screen.editor
+                        last: false
+                        Layout.fillWidth: true
+                    }
+                }
+
+                ItemDelegate {
+                    id: addButton
+                    objectName: "addQuestionButton"
+                    Layout.fillWidth: true
+                    text: "Add Question"
+                    onClicked: screen.editor.addQuestion()
+                    contentItem: RowLayout {
+                        spacing: 10
+                        MakerIcon { symbol: "plus.circle.fill"; size: 22; color: screen.Material.accent }
+                        Label { text: addButton.text; color: screen.Material.accent; font.pixelSize: 15 }
+                        Item { Layout.fillWidth: true }
+                    }
+                }
+            }
+
+            FormSection {
+                objectName: "summarySection"
+                visible: screen.editor.questionCount > 0
+                Layout.fillWidth: true
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.margins: 14
+                    Label { text: "Questions"; Layout.fillWidth: true; font.pixelSize: 15 }
+                    Label {
+                        objectName: "questionCountLabel"
+                        text: screen.editor.questionCount
+                        font.pixelSize: 15
+                        color: screen.Material.secondaryTextColor
+                    }
+                }
+            }
+
+            // Keeps the floating assistant button off the last row.
+            Item { implicitHeight: 50 }
+        }
+    }
+
+    RoundButton {
+        objectName: "floatingAssistantButton"
+        visible: screen.editor.assistantAvailable && !screen.editor.toolbarAssist
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        width: 56
+        height: 56
+        highlighted: true
+        Material.background: screen.Material.accent
+        contentItem: MakerIcon { symbol: "sparkles"; size: 24; color: "white" }
+        onClicked: screen.editor.openAssistant()
+        ToolTip.visible: hovered
+        ToolTip.text: "Question Assistant"
+    }
+
+    BusyIndicator {
+        objectName: "busyIndicator"
+        visible: screen.editor.busy
+        running: visible
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+    }
+
+    // One importer for quiz files and clips: the editor knows which one is asked for.
+    FileDialog {
+        id: importer
+        objectName: "importer"
+        fileMode: FileDialog.OpenFile
+        onAccepted: screen.editor.handleImport([selectedFile])
+        onRejected: screen.editor.importCancelled()
+    }
+
+    Connections {
+        target: screen.editor
+        function onShowImporterChanged() {
+            if (!screen.editor.showImporter)
+                return
+            if (!screen.editor.fileChooserAvailable()) {
+                screen.editor.importFailed("No file chooser is available on this system.")
+                return
+            }
+            importer.title = screen.editor.importingMedia ? "Choose Audio or Video" : "Load Quiz File"
+            importer.nameFilters = screen.editor.importerNameFilters()
+            importer.open()
+        }
+        function onShareItemChanged() {
+            if (screen.editor.hasShareItem)
+                shareSheet.open()
+        }
+        function onShowAIChanged() {
+            if (screen.editor.showAI)
+                assistantSheet.open()
+        }
+    }
+
+    EditorAlert {
+        objectName: "savedAlert"
+        title: "Quiz Saved"
+        message: screen.editor.savedMessage
+        visible: screen.editor.showSavedAlert
+        closePolicy: Popup.NoAutoClose
+        Button {
+            text: "OK"
+            flat: true
+            onClicked: screen.editor.acknowledgeSaved()
+        }
+    }
+
+    EditorAlert {
+        objectName: "saveErrorAlert"
+        title: "Couldn't Save Quiz"
+        message: screen.editor.saveErrorMessage
+        visible: screen.editor.showSaveError
+        onClosed: screen.editor.showSaveError = false
+        Button {
+            text: "OK"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+    }
+
+    EditorAlert {
+        objectName: "loadErrorAlert"
+        title: "Couldn't Load File"
+        message: screen.editor.loadErrorMessage
+        visible: screen.editor.showLoadError
+        onClosed: screen.editor.showLoadError = false
+        Button {
+            text: "OK"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+    }
+
+    EditorAlert {
+        objectName: "replaceConfirm"
+        title: "Replace Current Quiz?"
+        message: "Loading a file will replace the title and questions you're currently editing."
+        visible: screen.editor.showOverwriteConfirm
+        onClosed: if (screen.editor.showOverwriteConfirm) screen.editor.cancelPendingImport()
+        Button {
+            text: "Cancel"
+            flat: true
+            onClicked: screen.editor.cancelPendingImport()
+        }
+        Button {
+            text: "Load File"
+            flat: true
+            Material.foreground: Material.Red
+            onClicked: screen.editor.confirmPendingImport()
+        }
+    }
+
+    ShareSheet {
+        id: shareSheet
+        objectName: "shareSheet"
+        editor: screen.editor
+    }
+
+    Popup {
+        id: assistantSheet
+        objectName: "assistantSheet"
+        modal: true
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(720, (parent ? parent.width : 720) - 48)
+        height: Math.min(760, (parent ? parent.height : 760) - 48)
+        padding: 0
+        onClosed: screen.editor.showAI = false
+
+        Loader {
+            anchors.fill: parent
+            active: assistantSheet.opened || assistantSheet.visible
+            sourceComponent: screen.assistantComponent
+            onLoaded: {
+                const props = {
+                    scannedText: screen.editor.scannedText,
+                    isTeacherMode: screen.editor.isTeacherMode,
+                    presetQuestions: screen.editor.presetQuestions,
+                    editor: screen.editor
+                }
+                for (const name in props) {
+                    if (name in item)
+                        item[name] = props[name]
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The preview of the code typed so far.
+Popup {
+    id: root
+
+    required property var viewModel
+
+    modal: true
+    // Button texts stand as written, not in the style's capitals.
+    font.capitalization: Font.MixedCase
+    width: parent ? parent.width - 48 : 600
+    height: parent ? parent.height - 48 : 480
+    padding: 0
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        ToolBar {
+            Layout.fillWidth: true
+            Material.background: "transparent"
+            Material.elevation: 0
+            RowLayout {
+                anchors.fill: parent
+                Item { Layout.preferredWidth: doneButton.implicitWidth }
+                Label {
+                    text: qsTr("Preview")
+                    font.pixelSize: 17
+                    font.bold: true
+                    horizontalAlignment: Text.AlignHCenter
+                    Layout.fillWidth: true
+                }
+                ToolButton {
+                    id: doneButton
+                    objectName: "previewDone"
+                    text: qsTr("Done")
+                    onClicked: root.close()
+                }
+            }
+        }
+        HTMLCodePreview {
+            objectName: "htmlPreview"
+            html: root.opened ? root.viewModel.userAnswer : ""
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+}

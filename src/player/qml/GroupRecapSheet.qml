@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The recap of a finished group, over the next question; only Continue closes it.
+Popup {
+    id: root
+
+    required property var player
+
+    readonly property var recap: player.groupRecap
+
+    modal: true
+    // Button texts stand as written, not in the style's capitals.
+    font.capitalization: Font.MixedCase
+    closePolicy: Popup.NoAutoClose
+    visible: player.hasGroupRecap
+    width: Math.min(parent ? parent.width - 48 : 480, 480)
+    height: Math.min(parent ? parent.height - 48 : 520, content.implicitHeight + topPadding + bottomPadding)
+    padding: 24
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        spacing: 16
+
+        Label {
+            objectName: "recapName"
+            text: root.recap.name !== undefined ? root.recap.name : ""
+            font.pixelSize: 22
+            font.bold: true
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+        Label {
+            objectName: "recapScore"
+            text: qsTr("%1 / %2 correct").arg(root.recap.correct).arg(root.recap.total)
+            font.pixelSize: 30
+            font.bold: true
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "recapPerfect"
+            visible: root.recap.missed !== undefined && root.recap.missed.length === 0
+            text: qsTr("Perfect! 🎉")
+            font.pixelSize: 20
+            Layout.alignment: Qt.AlignHCenter
+        }
+        ListView {
+            objectName: "recapMissed"
+            visible: count > 0
+            clip: true
+            model: root.recap.missed !== undefined ? root.recap.missed : []
+            spacing: 10
+            implicitHeight: contentHeight
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: Math.min(contentHeight, 120)
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ColumnLayout {
+                required property var modelData
+                width: ListView.view.width
+                spacing: 4
+                Label {
+                    text: modelData.question
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                Label {
+                    text: qsTr("Correct: %1").arg(modelData.answer)
+                    opacity: 0.7
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
+        }
+        Button {
+            objectName: "recapContinue"
+            text: qsTr("Continue")
+            highlighted: true
+            font.bold: true
+            Layout.fillWidth: true
+            onClicked: root.player.dismissGroupRecap()
+        }
+    }
+}

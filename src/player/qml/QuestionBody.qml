@@ -1,0 +1,217 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+
+// The middle of the question card: picture, clip, prompt, the teacher's answer box and the answer input
+// of the question's kind. Every input is bound to the view model's userAnswer.
+ColumnLayout {
+    id: root
+
+    required property var player
+    required property var viewModel
+
+    readonly property var question: player.question
+    readonly property string kind: question.kind !== undefined ? question.kind : ""
+    readonly property bool simple: player.simpleMode
+
+    signal wantsQuizFocus()
+    signal runCode()
+
+    spacing: 16
+
+    function escaped(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                           .replace(/\n/g, "<br>")
+    }
+
+    function takeFocus() {
+        if (root.player.focusTarget === "answer" && input.item && input.item.answerField)
+            input.item.answerField.forceActiveFocus()
+        else
+            root.wantsQuizFocus()
+    }
+
+    // Focus moves on the next turn, after the new input exists.
+    Component.onCompleted: Qt.callLater(takeFocus)
+    Connections {
+        target: root.player
+        function onQuestionChanged() { Qt.callLater(root.takeFocus) }
+    }
+
+    Image {
+        objectName: "questionImage"
+        visible: source != ""
+        source: root.question.imageUrl !== undefined ? root.question.imageUrl : ""
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
+        Layout.fillWidth: true
+        Layout.maximumHeight: 250
+        Layout.preferredHeight: visible ? Math.min(250, implicitHeight) : 0
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+    }
+
+    Loader {
+        objectName: "questionMedia"
+        active: root.question.hasMedia === true
+        visible: active
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        sourceComponent: QuestionMediaView { media: root.question.media }
+    }
+
+    Label {
+        objectName: "promptText"
+        textFormat: root.question.isBlankPrompt ? Text.StyledText : Text.PlainText
+        text: root.question.isBlankPrompt
+              ? root.escaped(root.question.blankStart)
+                + "<font color=\"" + Material.accent + "\">" + qsTr("  ▁▁▁▁▁  ") + "</font>"
+                + root.escaped(root.question.blankEnd)
+              : (root.question.prompt !== undefined ? root.question.prompt : "")
+        font.pixelSize: root.simple ? 34 : 22
+        font.bold: root.simple
+        font.weight: root.simple ? Font.Bold : Font.Medium
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+    }
+
+    Loader {
+        objectName: "teacherAnswerBox"
+        active: root.player.showTeacherAnswers && root.kind !== ""
+        visible: active
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        sourceComponent: TeacherAnswerBox { question: root.question }
+    }
+
+    Loader {
+        id: input
+        objectName: "answerInput"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.fillWidth: root.kind === "choice"
+        sourceComponent: root.kind === "explain" ? explainInput
+                       : root.kind === "typed" || root.kind === "blank" ? fieldInput
+                       : root.kind === "html" ? codeInput
+                       : root.kind === "choice" ? choiceInput : null
+    }
+
+    Component {
+        id: fieldInput
+        TextField {
+            property alias answerField: field
+            id: field
+            objectName: "answerField"
+            placeholderText: qsTr(root.question.placeholder)
+            text: root.viewModel.userAnswer
+            implicitWidth: 300
+            font.pixelSize: root.simple ? 20 : 15
+            onTextEdited: root.viewModel.userAnswer = text
+            onAccepted: root.player.answerFeedback()
+            EnterKey.type: Qt.EnterKeyDone
+        }
+    }
+
+    Component {
+        id: explainInput
+        AnswerEditor {
+            placeholder: qsTr("Explain your answer")
+            viewModel: root.viewModel
+            editorHeight: 150
+            // Return submits; Shift-Return makes a new line.
+            onReturnPressed: event => {
+                if (event.modifiers & Qt.ShiftModifier) {
+                    event.accepted = false
+                } else {
+                    event.accepted = true
+                    root.player.answerFeedback()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: codeInput
+        ColumnLayout {
+            property alias answerField: editor.answerField
+            spacing: 10
+            AnswerEditor {
+                id: editor
+                placeholder: qsTr("Write your HTML/CSS/JS here")
+                viewModel: root.viewModel
+                editorHeight: 200
+                monospace: true
+                // Command-Return (Ctrl-Return here) submits; plain Return makes a new line.
+                onReturnPressed: event => {
+                    if (event.modifiers & Qt.ControlModifier) {
+                        event.accepted = true
+                        root.player.answerFeedback()
+                    } else {
+                        event.accepted = false
+                    }
+                }
+            }
+            Button {
+                objectName: "runButton"
+                enabled: root.viewModel.userAnswer.trim().length > 0
+                Layout.alignment: Qt.AlignHCenter
+                contentItem: RowLayout {
+                    spacing: 6
+                    PlayerIcon { symbol: "play.fill"; size: 18; color: parent.parent.enabled ? Material.accent : Material.hintTextColor }
+                    Label { text: qsTr("Run"); font.bold: true; color: parent.parent.enabled ? Material.accent : Material.hintTextColor }
+                }
+                onClicked: root.runCode()
+            }
+        }
+    }
+
+    Component {
+        id: choiceInput
+        ColumnLayout {
+            id: options
+            spacing: root.simple ? 20 : 12
+            property bool appeared: false
+            Component.onCompleted: appeared = true
+
+            Repeater {
+                model: root.player.currentOptions
+                delegate: Button {
+                    id: option
+                    required property int index
+                    required property string modelData
+                    readonly property bool chosen: root.viewModel.userAnswer === modelData
+                    objectName: "option_" + index
+                    text: modelData
+                    highlighted: chosen
+                    font.pixelSize: root.simple ? 24 : 15
+                    font.weight: root.simple ? Font.DemiBold : Font.Normal
+                    font.capitalization: Font.MixedCase
+                    topPadding: root.simple ? 18 : 14
+                    bottomPadding: root.simple ? 18 : 14
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 560
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    scale: chosen && root.player.engagement ? 1.03 : 1
+                    opacity: root.player.engagement && !options.appeared ? 0 : 1
+                    Behavior on opacity {
+                        enabled: root.player.engagement
+                        SequentialAnimation {
+                            PauseAnimation { duration: 60 * option.index }
+                            NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+                        }
+                    }
+                    Behavior on scale { NumberAnimation { duration: 150 } }
+                    onClicked: root.player.animateSelection(modelData)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,271 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The setup screen: title and question count, the run options, and "Start Quiz".
+Item {
+    id: root
+
+    required property var player
+    required property var viewModel
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // A plain column: a wrapped title inside a nested layout kept a stale height and hid the count.
+        Column {
+            objectName: "setupHeader"
+            spacing: 8
+            topPadding: 24
+            bottomPadding: 8
+            Layout.fillWidth: true
+            Label {
+                objectName: "setupTitle"
+                text: root.player.title
+                font.pixelSize: 30
+                font.bold: true
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                x: 24
+                width: parent.width - 48
+            }
+            Label {
+                objectName: "setupCount"
+                text: root.player.activeQuestionsText
+                font.pixelSize: 20
+                opacity: 0.7
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+        }
+
+        ScrollView {
+            id: scroll
+            objectName: "setupScroll"
+            clip: true
+            contentWidth: availableWidth
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                width: Math.min(scroll.availableWidth - 48, 640)
+                x: (scroll.availableWidth - width) / 2
+                spacing: 16
+
+                Item { Layout.preferredHeight: 4 }
+
+                // Groups
+                Pane {
+                    objectName: "groupsSection"
+                    visible: root.viewModel.hasGroups
+                    Material.elevation: 1
+                    padding: 16
+                    Layout.fillWidth: true
+
+                    ColumnLayout {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        spacing: 4
+
+                        Label {
+                            text: qsTr("Groups")
+                            font.pixelSize: 13
+                            font.bold: true
+                            font.capitalization: Font.AllUppercase
+                            color: Material.accent
+                        }
+                        Repeater {
+                            model: root.player.groupRows
+                            delegate: Item {
+                                id: groupRow
+                                required property var modelData
+                                objectName: "groupRow_" + modelData.label
+                                implicitHeight: groupLine.implicitHeight
+                                Layout.fillWidth: true
+
+                                RowLayout {
+                                    id: groupLine
+                                    anchors.fill: parent
+                                    spacing: 12
+                                    Label {
+                                        text: groupRow.modelData.label
+                                        font.pixelSize: 15
+                                        elide: Text.ElideRight
+                                        Layout.fillWidth: true
+                                    }
+                                    Label {
+                                        text: groupRow.modelData.count
+                                        font.pixelSize: 15
+                                        opacity: 0.6
+                                    }
+                                    Switch {
+                                        objectName: "groupSwitch"
+                                        topPadding: 4
+                                        bottomPadding: 4
+                                        checked: groupRow.modelData.on
+                                        onToggled: root.player.setGroupOn(groupRow.modelData.name, checked)
+                                    }
+                                }
+                                // A secondary click or a long press offers doing only this group.
+                                TapHandler {
+                                    acceptedButtons: Qt.RightButton
+                                    onTapped: groupMenu.popup()
+                                }
+                                TapHandler {
+                                    onLongPressed: groupMenu.popup()
+                                }
+                                Menu {
+                                    id: groupMenu
+                                    objectName: "groupMenu"
+                                    MenuItem {
+                                        text: qsTr("Only This Group")
+                                        onTriggered: root.player.onlyThisGroup(groupRow.modelData.name)
+                                    }
+                                }
+                            }
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Button {
+                                objectName: "allGroupsButton"
+                                highlighted: true
+                                leftPadding: 0
+                                rightPadding: 0
+                                // As wide as the word, so it lines up with the rows above.
+                                implicitWidth: implicitContentWidth
+                                text: qsTr("All")
+                                flat: true
+                                onClicked: root.player.selectAllGroups()
+                            }
+                            Item { Layout.fillWidth: true }
+                            Button {
+                                objectName: "noGroupsButton"
+                                highlighted: true
+                                leftPadding: 0
+                                rightPadding: 0
+                                // As wide as the word, so it lines up with the rows above.
+                                implicitWidth: implicitContentWidth
+                                text: qsTr("None")
+                                flat: true
+                                onClicked: root.player.selectNoGroups()
+                            }
+                        }
+                        SetupRow {
+                            objectName: "resultsPerGroupRow"
+                            text: qsTr("Results After Each Group")
+                            checked: root.viewModel.resultsPerGroup
+                            onToggled: on => root.viewModel.resultsPerGroup = on
+                        }
+                        Label {
+                            text: qsTr("Long-press a group to do only that one.")
+                            font.pixelSize: 12
+                            opacity: 0.6
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                    }
+                }
+
+                // Run options
+                Pane {
+                    Material.elevation: 1
+                    padding: 16
+                    Layout.fillWidth: true
+
+                    ColumnLayout {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        spacing: 4
+
+                        SetupRow {
+                            objectName: "shuffleRow"
+                            text: qsTr("Shuffle Questions")
+                            checked: root.viewModel.shuffleQuestions
+                            onToggled: on => root.viewModel.shuffleQuestions = on
+                        }
+                        SetupRow {
+                            objectName: "timerRow"
+                            text: qsTr("Enable Timer")
+                            checked: root.viewModel.timerEnabled
+                            onToggled: on => root.viewModel.timerEnabled = on
+                        }
+                        RowLayout {
+                            objectName: "durationPicker"
+                            visible: root.viewModel.timerEnabled
+                            spacing: 12
+                            Layout.fillWidth: true
+                            Label {
+                                text: qsTr("Duration")
+                                font.pixelSize: 15
+                                Layout.fillWidth: true
+                            }
+                            Row {
+                                spacing: 0
+                                Repeater {
+                                    model: root.viewModel.timerOptions
+                                    delegate: Button {
+                                        required property string modelData
+                                        objectName: "duration_" + modelData
+                                        readonly property bool chosen: root.viewModel.timerOption === modelData
+                                        text: modelData
+                                        highlighted: chosen
+                                        flat: !chosen
+                                        onClicked: root.viewModel.timerOption = modelData
+                                    }
+                                }
+                            }
+                        }
+                        RowLayout {
+                            objectName: "customMinutes"
+                            visible: root.viewModel.timerEnabled && root.viewModel.timerOption === "Custom"
+                            spacing: 12
+                            Layout.fillWidth: true
+                            Label {
+                                objectName: "customMinutesLabel"
+                                text: root.player.customMinutesText
+                                font.pixelSize: 15
+                                Layout.fillWidth: true
+                            }
+                            SpinBox {
+                                objectName: "customMinutesStepper"
+                                from: 1
+                                to: 180
+                                stepSize: 1
+                                value: root.viewModel.customTimerMinutes
+                                onValueModified: root.viewModel.customTimerMinutes = value
+                            }
+                        }
+                        SetupRow {
+                            objectName: "examLockRow"
+                            text: qsTr("Exam Lock")
+                            checked: root.viewModel.cramMode
+                            onToggled: on => root.viewModel.cramMode = on
+                        }
+                    }
+                }
+
+                Item { Layout.preferredHeight: 8 }
+            }
+        }
+
+        Button {
+            objectName: "startQuizButton"
+            text: qsTr("Start Quiz")
+            font.pixelSize: 17
+            font.bold: true
+            highlighted: true
+            enabled: root.viewModel.activeQuestionCount > 0
+            topPadding: 14
+            bottomPadding: 14
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 40
+            Layout.rightMargin: 40
+            Layout.bottomMargin: 24
+            Layout.topMargin: 8
+            onClicked: root.player.startFromSetup()
+        }
+    }
+}

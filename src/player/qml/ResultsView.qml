@@ -1,0 +1,183 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtQuick.Shapes
+
+// The results of a run: score ring (engagement look), title, "Redo Missed" and one card per answer.
+ScrollView {
+    id: root
+
+    required property var player
+    required property var viewModel
+
+    clip: true
+    contentWidth: availableWidth
+    ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+    property bool appeared: false
+    Component.onCompleted: appeared = true
+
+    ColumnLayout {
+        width: Math.min(root.availableWidth - 48, 720)
+        x: (root.availableWidth - width) / 2
+        spacing: 16
+
+        Item {
+            id: ring
+            objectName: "scoreRing"
+            visible: root.player.engagement
+            implicitWidth: 140
+            implicitHeight: 140
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: qsTr("Score")
+            Accessible.description: qsTr("%1 percent").arg(root.player.scorePercent)
+
+            property real shown: root.appeared ? root.player.scoreFraction : 0
+            Behavior on shown { SpringAnimation { spring: 2; damping: 0.5 } }
+
+            Shape {
+                anchors.fill: parent
+                layer.enabled: true
+                layer.samples: 4
+                ShapePath {
+                    strokeColor: Qt.rgba(Material.foreground.r, Material.foreground.g, Material.foreground.b, 0.15)
+                    strokeWidth: 14
+                    fillColor: "transparent"
+                    PathAngleArc { centerX: 70; centerY: 70; radiusX: 63; radiusY: 63; startAngle: 0; sweepAngle: 360 }
+                }
+                ShapePath {
+                    strokeColor: Material.accent
+                    strokeWidth: 14
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    PathAngleArc {
+                        centerX: 70; centerY: 70; radiusX: 63; radiusY: 63
+                        startAngle: -90
+                        sweepAngle: 360 * ring.shown
+                    }
+                }
+            }
+            Label {
+                anchors.centerIn: parent
+                text: root.player.scorePercent + "%"
+                font.pixelSize: 34
+                font.bold: true
+            }
+        }
+
+        Label {
+            objectName: "resultsTitle"
+            text: root.player.resultsTitle
+            font.pixelSize: root.player.simpleMode ? 40 : 30
+            font.bold: true
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: root.player.engagement ? 0 : 8
+        }
+
+        Button {
+            objectName: "redoMissedButton"
+            visible: root.player.missedCount > 0
+            text: qsTr("Redo Missed (%1)").arg(root.player.missedCount)
+            highlighted: true
+            font.bold: true
+            leftPadding: 24
+            rightPadding: 24
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 8
+            onClicked: root.player.redoMissed()
+        }
+
+        Repeater {
+            objectName: "reviewCards"
+            model: root.player.reviewCards
+            delegate: Pane {
+                id: reviewCard
+                required property var modelData
+                objectName: "reviewCard_" + modelData.position
+                Material.elevation: 1
+                padding: 16
+                Layout.fillWidth: true
+                Layout.leftMargin: root.player.engagement ? 16 : 0
+                Layout.rightMargin: root.player.engagement ? 16 : 0
+                opacity: root.player.engagement && !root.appeared ? 0 : 1
+
+                readonly property color verdictColor: modelData.isCorrect ? "#2e7d32" : "#c62828"
+
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: root.player.simpleMode ? 8 : 4
+
+                    // Simple mode: a star or a retry mark next to the question.
+                    RowLayout {
+                        visible: root.player.simpleMode
+                        spacing: 8
+                        Layout.fillWidth: true
+                        PlayerIcon {
+                            symbol: reviewCard.modelData.isCorrect ? "star.fill" : "arrow.counterclockwise.circle.fill"
+                            color: reviewCard.modelData.isCorrect ? "#f9a825" : "#ef6c00"
+                            size: 24
+                        }
+                        Label {
+                            text: reviewCard.modelData.question
+                            font.pixelSize: 20
+                            font.weight: Font.DemiBold
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                    }
+                    Label {
+                        visible: root.player.simpleMode && !reviewCard.modelData.isCorrect
+                        text: qsTr("Answer: %1").arg(reviewCard.modelData.correctAnswers)
+                        font.pixelSize: 18
+                        opacity: 0.7
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+
+                    Label {
+                        objectName: "reviewQuestion"
+                        visible: !root.player.simpleMode
+                        text: reviewCard.modelData.question
+                        font.pixelSize: 15
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                    RowLayout {
+                        visible: !root.player.simpleMode
+                        spacing: 6
+                        Layout.fillWidth: true
+                        Accessible.name: qsTr("Your answer: %1, %2").arg(reviewCard.modelData.userAnswer)
+                                         .arg(reviewCard.modelData.isCorrect ? qsTr("correct") : qsTr("incorrect"))
+                        PlayerIcon {
+                            symbol: reviewCard.modelData.isCorrect ? "checkmark.circle.fill" : "xmark.circle.fill"
+                            color: reviewCard.verdictColor
+                            size: 18
+                        }
+                        Label {
+                            objectName: "reviewAnswer"
+                            text: qsTr("You: %1").arg(reviewCard.modelData.userAnswer)
+                            color: reviewCard.verdictColor
+                            font.pixelSize: 15
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                    }
+                    Label {
+                        visible: !root.player.simpleMode
+                        text: qsTr("Correct: %1").arg(reviewCard.modelData.correctAnswers)
+                        font.pixelSize: 15
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+        }
+
+        Item { Layout.preferredHeight: 24 }
+    }
+}

@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The running quiz: counter, countdown and progress above the question card and Submit, or the results
+// once the run is through. Number keys and Return reach the player while no text input has focus.
+FocusScope {
+    id: root
+
+    required property var player
+    required property var viewModel
+
+    focus: true
+
+    // The card's horizontal offset of the wrong-answer shake.
+    property real wrongShake: 0
+
+    Keys.onPressed: event => {
+        const isReturn = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        event.accepted = root.player.handleQuizKey(isReturn, event.text, event.modifiers)
+    }
+
+    Connections {
+        target: root.player
+        function onWrongAnswerShake() { shake.restart() }
+    }
+    SequentialAnimation {
+        id: shake
+        NumberAnimation { target: root; property: "wrongShake"; to: 12; duration: 60 }
+        PauseAnimation { duration: 50 }
+        SpringAnimation { target: root; property: "wrongShake"; to: 0; spring: 6; damping: 0.15 }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: 16
+        spacing: 20
+
+        // Header
+        ColumnLayout {
+            objectName: "quizHeader"
+            visible: root.player.total > 0
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    objectName: "counterNumber"
+                    text: root.player.shownNumber
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+                Item { Layout.fillWidth: true }
+                Label {
+                    objectName: "counterTotal"
+                    text: root.player.total
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+            }
+            Label {
+                id: countdown
+                objectName: "countdown"
+                visible: root.player.showCountdown
+                text: root.player.countdownText
+                font.pixelSize: 20
+                font.bold: true
+                font.family: "monospace"
+                color: root.player.countdownWarning ? "#e53935" : Material.foreground
+                Layout.alignment: Qt.AlignHCenter
+                transformOrigin: Item.Center
+
+                SequentialAnimation on scale {
+                    running: root.player.countdownPulsing
+                    loops: Animation.Infinite
+                    alwaysRunToEnd: true
+                    NumberAnimation { from: 1.0; to: 1.1; duration: 500; easing.type: Easing.InOutQuad }
+                    NumberAnimation { from: 1.1; to: 1.0; duration: 500; easing.type: Easing.InOutQuad }
+                }
+            }
+            Item {
+                id: bar
+                objectName: "progressBar"
+                implicitHeight: root.player.engagement ? 12 : 10
+                Layout.fillWidth: true
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: Material.foreground
+                    opacity: 0.12
+                }
+                Rectangle {
+                    objectName: "progressFill"
+                    height: parent.height
+                    width: root.player.progress * bar.width
+                    radius: height / 2
+                    color: Material.accent
+                    Behavior on width { NumberAnimation { duration: 450; easing.type: Easing.OutCubic } }
+                }
+            }
+        }
+
+        // Question card and Submit, or the results.
+        Loader {
+            id: body
+            objectName: "quizBody"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: root.player.showingResults ? results : card
+        }
+    }
+
+    Component {
+        id: results
+        ResultsView { player: root.player; viewModel: root.viewModel }
+    }
+
+    Component {
+        id: card
+        ScrollView {
+            id: cardScroll
+            clip: true
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                width: cardScroll.availableWidth
+                spacing: 20
+
+                QuestionBody {
+                    id: questionBody
+                    objectName: "questionBody"
+                    player: root.player
+                    viewModel: root.viewModel
+                    // A key-handling screen takes focus back whenever the question needs no typing.
+                    onWantsQuizFocus: root.forceActiveFocus()
+                    onRunCode: root.showCodePreview()
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 720
+                    Layout.alignment: Qt.AlignHCenter
+                    transform: Translate { x: root.wrongShake }
+                }
+
+                Item {
+                    implicitHeight: submit.implicitHeight
+                    implicitWidth: submit.implicitWidth
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.bottomMargin: 24
+
+                    Button {
+                        id: submit
+                        objectName: "submitButton"
+                        text: root.player.submitTitle
+                        highlighted: true
+                        font.pixelSize: root.player.simpleMode ? 20 : 15
+                        font.bold: true
+                        leftPadding: 28
+                        rightPadding: 28
+                        topPadding: root.player.simpleMode ? 16 : 12
+                        bottomPadding: root.player.simpleMode ? 16 : 12
+                        enabled: root.player.canSubmit
+                        onClicked: root.player.answerFeedback()
+                    }
+                    BusyIndicator {
+                        objectName: "gradingIndicator"
+                        running: root.viewModel.gradingPending
+                        visible: running
+                        implicitWidth: 32
+                        implicitHeight: 32
+                        anchors.left: submit.right
+                        anchors.leftMargin: 8
+                        anchors.verticalCenter: submit.verticalCenter
+                    }
+                    CorrectBurst {
+                        anchors.centerIn: submit
+                        active: root.player.engagement && root.player.showCorrectBurst
+                    }
+                }
+            }
+        }
+    }
+
+    GroupRecapSheet {
+        objectName: "groupRecapSheet"
+        player: root.player
+        anchors.centerIn: parent
+    }
+
+    CodePreviewSheet {
+        id: codePreview
+        objectName: "codePreviewSheet"
+        viewModel: root.viewModel
+        anchors.centerIn: parent
+    }
+
+    // The Run button of a code question opens the preview.
+    function showCodePreview() { codePreview.open() }
+}

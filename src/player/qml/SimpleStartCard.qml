@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The big single-button start screen for young learners.
+Item {
+    id: root
+
+    required property var player
+    required property var viewModel
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 40
+        anchors.rightMargin: 40
+        anchors.bottomMargin: 40
+        spacing: 24
+
+        Item { Layout.fillHeight: true }
+
+        PlayerIcon {
+            symbol: "gamecontroller.fill"
+            size: 70
+            color: Material.accent
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "startCardTitle"
+            text: root.player.title
+            font.pixelSize: 34
+            font.weight: Font.Black
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+        }
+        Label {
+            objectName: "startCardCount"
+            text: root.player.allQuestionsText
+            font.pixelSize: 20
+            opacity: 0.7
+            Layout.alignment: Qt.AlignHCenter
+        }
+
+        Item { Layout.fillHeight: true }
+
+        Button {
+            objectName: "startCardButton"
+            text: qsTr("Start! 🚀")
+            font.pixelSize: 26
+            font.bold: true
+            highlighted: true
+            enabled: root.viewModel.questionCount > 0
+            topPadding: 18
+            bottomPadding: 18
+            Layout.fillWidth: true
+            Layout.maximumWidth: 520
+            Layout.alignment: Qt.AlignHCenter
+            onClicked: root.player.startFromSimpleCard()
+        }
+    }
+}

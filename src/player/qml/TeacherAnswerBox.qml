@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// A teacher's view of the current question's answer, its wrong options and how it is graded.
+Pane {
+    id: root
+
+    // The player's question map (teacherAnswer, teacherWrongOptions, graderInstructions, ...).
+    required property var question
+
+    Material.elevation: 1
+    padding: 16
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 8
+
+        RowLayout {
+            spacing: 4
+            PlayerIcon { symbol: "checkmark.seal.fill"; size: 14; color: "#2e7d32" }
+            Label { text: qsTr("Answer"); font.pixelSize: 12; font.bold: true; color: "#2e7d32" }
+        }
+        Label {
+            objectName: "teacherAnswerText"
+            text: root.question.teacherAnswer
+            font.family: root.question.teacherAnswerIsCode ? "monospace" : font.family
+            font.pixelSize: root.question.teacherAnswerIsCode ? 13 : 15
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+        Label {
+            visible: root.question.teacherWrongOptions !== ""
+            text: qsTr("Wrong options: ") + root.question.teacherWrongOptions
+            font.pixelSize: 12
+            opacity: 0.7
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+        Button {
+            objectName: "howGradedButton"
+            visible: root.question.graderInstructions !== ""
+            flat: true
+            font.pixelSize: 12
+            contentItem: RowLayout {
+                spacing: 4
+                PlayerIcon { symbol: "brain"; size: 16; color: Material.accent }
+                Label { text: qsTr("How this is graded"); font.pixelSize: 12; color: Material.accent }
+            }
+            onClicked: logic.open()
+        }
+    }
+
+    TeacherGraderLogicView {
+        id: logic
+        question: root.question
+        parent: Overlay.overlay
+        anchors.centerIn: Overlay.overlay
+    }
+}

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Lumoret.Platform
+import Lumoret.Player
+
+// The teacher's answer key: every question with its answer, export as a text file, and Done.
+// The presenter fills `key` (title and questions, e.g. key.loadFrom(viewModel)) and handles done().
+Page {
+    id: root
+
+    property AnswerKey key: AnswerKey {}
+    signal done()
+    // Button texts stand as written, not in the style's capitals.
+    font.capitalization: Font.MixedCase
+
+    Material.accent: AppTheme.accent
+
+    header: ToolBar {
+        Material.background: "transparent"
+        Material.elevation: 0
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                id: exportButton
+                objectName: "exportAnswerKey"
+                contentItem: PlayerIcon { symbol: "square.and.arrow.up"; size: 22; color: Material.accent }
+                onClicked: {
+                    if (root.key.exportAnswerKey())
+                        shareMenu.popup(exportButton, 0, exportButton.height)
+                    else
+                        exportFailed.open()
+                }
+            }
+            Label {
+                objectName: "answerKeyTitle"
+                text: root.key.title
+                font.pixelSize: 17
+                font.bold: true
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
+            ToolButton {
+                objectName: "answerKeyDone"
+                text: qsTr("Done")
+                onClicked: root.done()
+            }
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "answerKeyRows"
+        anchors.fill: parent
+        clip: true
+        model: root.key.rows
+        ScrollBar.vertical: ScrollBar {}
+        delegate: ItemDelegate {
+            id: row
+            required property var modelData
+            width: rows.width
+            hoverEnabled: false
+            topPadding: 12
+            bottomPadding: 12
+            leftPadding: 24
+            rightPadding: 24
+            contentItem: ColumnLayout {
+                spacing: 6
+                Label {
+                    text: row.modelData.number + ". " + row.modelData.question
+                    font.pixelSize: 15
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                Label {
+                    text: row.modelData.answer
+                    color: "#2e7d32"
+                    font.family: row.modelData.isCode ? "monospace" : font.family
+                    font.pixelSize: row.modelData.isCode ? 13 : 15
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                ColumnLayout {
+                    visible: row.modelData.graderLogic !== ""
+                    spacing: 4
+                    Layout.fillWidth: true
+                    property bool expanded: false
+                    Button {
+                        flat: true
+                        padding: 0
+                        font.pixelSize: 12
+                        text: (parent.expanded ? "▾ " : "▸ ") + qsTr("Grader logic")
+                        onClicked: parent.expanded = !parent.expanded
+                    }
+                    Label {
+                        visible: parent.expanded
+                        text: row.modelData.graderLogic
+                        font.pixelSize: 12
+                        opacity: 0.7
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+        }
+    }
+
+    ShareMenu {
+        id: shareMenu
+        key: root.key
+        onFailed: exportFailed.open()
+    }
+
+    Dialog {
+        id: exportFailed
+        objectName: "exportFailedDialog"
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Export Failed")
+        standardButtons: Dialog.Ok
+        Label {
+            text: root.key.exportError
+            wrapMode: Text.Wrap
+            width: Math.min(root.width - 96, 420)
+        }
+    }
+}

@@ -1,0 +1,506 @@
+#include "ActivityStatusCenter.h"
+#include "AppNotifications.h"
+#include "AppStartup.h"
+#include "ContentView.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "MacClassroomPane.h"
+#include "MacCommands.h"
+#include "MacRecentQuizzes.h"
+#include "MacRootView.h"
+#include "OpenRouter.h"
+#include "Preferences.h"
+#include "RecentQuizzesStore.h"
+#include "TestSupport.h"
+#include "WindowManager.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LumoretPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+
+namespace {
+
+// Finds a named object anywhere below root: QObject children, visual children and popup contents.
+QObject *find(QObject *root, const QString &name)
+{
+    QList<QObject *> queue{root};
+    QSet<QObject *> seen;
+    while (!queue.isEmpty()) {
+        QObject *o = queue.takeFirst();
+        if (!o || seen.contains(o))
+            continue;
+        seen.insert(o);
+        if (o->objectName() == name)
+            return o;
+        queue << o->children();
+        if (auto *item = qobject_cast<QQuickItem *>(o)) {
+            for (QQuickItem *child : item->childItems())
+                queue << child;
+        }
+        if (auto *window = qobject_cast<QQuickWindow *>(o))
+            queue << window->contentItem();
+    }
+    return nullptr;
+}
+
+QByteArray quizJson(int questions)
+{
+    QJsonObject all;
+    for (int i = 1; i <= questions; ++i) {
+        all.insert(QStringLiteral("q%1").arg(i),
+                   QJsonObject{{QStringLiteral("type"), QJsonArray{QStringLiteral("typed")}},
+                               {QStringLiteral("prompts"), QJsonArray{QStringLiteral("Question %1").arg(i)}},
+                               {QStringLiteral("answers"), QJsonArray{QStringLiteral("Answer %1").arg(i)}}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("questions"), all}}).toJson();
+}
+
+void clearPreferences()
+{
+    Preferences &prefs = Preferences::standard();
+    for (const QString &key : prefs.keys())
+        prefs.remove(key);
+}
+
+QStringList sectionNames(const QList<MacSection> &sections)
+{
+    QStringList names;
+    for (MacSection section : sections)
+        names << MacSections::rawValue(section);
+    return names;
+}
+
+} // namespace
+
+// The main window's sidebar, commands and Home pane, the quiz window's screen, the classroom pane and the
+// activity banner, driven through real windows on the offscreen platform.
+class TstShellScreens : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_library;
+    std::unique_ptr<WindowManager> m_windows;
+    std::unique_ptr<OpenRouter> m_router;
+    QList<QQmlError> m_warnings;
+
+    QString writeQuiz(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_library.filePath(name);
+        TestSupport::writeFile(path, bytes);
+        return path;
+    }
+
+    QQuickWindow *mainWindow() const { return m_windows->mainWindow(); }
+    MacRootView *rootView() const { return mainWindow()->property("rootView").value<MacRootView *>(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_library.isValid());
+        AppStartup::registerQmlTypes();
+        LibraryRoot::setCustomLibraryFolder(m_library.path());
+    }
+
+    void init()
+    {
+        clearPreferences();
+        MacRecentQuizzes::shared().clear();
+        m_warnings.clear();
+        m_windows = std::make_unique<WindowManager>();
+        m_router = std::make_unique<OpenRouter>();
+        connect(m_router.get(), &OpenRouter::quizWindowRequested, m_windows.get(), &WindowManager::openQuiz);
+        connect(&m_windows->engine(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { m_warnings += w; });
+        QVERIFY(m_windows->showMainWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+    }
+
+    void cleanup()
+    {
+        for (const QQmlError &e : std::as_const(m_warnings))
+            qWarning() << e.toString();
+        m_router.reset();
+        m_windows.reset();
+        ActivityStatusCenter::shared().setSending(std::nullopt);
+        QVERIFY2(m_warnings.isEmpty(), "QML warnings");
+    }
+
+    void sectionsFollowTheLibraryMode_data()
+    {
+        QTest::addColumn<QVariant>("mode"); // null: nothing stored
+        QTest::addColumn<QStringList>("expected");
+        const QStringList base{"home", "library", "maker", "planner"};
+        QTest::newRow("nothing stored") << QVariant() << base + QStringList{"analytics"};
+        QTest::newRow("normal") << QVariant("normal") << base + QStringList{"analytics"};
+        QTest::newRow("simple") << QVariant("simple") << base;
+        QTest::newRow("projects") << QVariant("projects") << base;
+        QTest::newRow("clean") << QVariant("clean") << base;
+        QTest::newRow("teacher") << QVariant("teacher") << base + QStringList{"converter", "webBuilder", "classroom"};
+        QTest::newRow("capitalised is no mode") << QVariant("Teacher") << base + QStringList{"analytics"};
+        QTest::newRow("empty is no mode") << QVariant("") << base + QStringList{"analytics"};
+    }
+
+    void sectionsFollowTheLibraryMode()
+    {
+        QFETCH(QVariant, mode);
+        QFETCH(QStringList, expected);
+        if (!mode.isNull())
+            Preferences::standard().setText(QStringLiteral("libraryMode"), mode.toString());
+        QCOMPARE(sectionNames(MacRootView::visibleSections(mode.isNull() ? QStringLiteral("normal") : mode.toString())),
+                 expected);
+        // The sidebar of the live window shows the same rows, with Home selected.
+        QCOMPARE(sectionNames(rootView()->visibleSections()), expected);
+        for (const QString &section : expected)
+            QVERIFY2(find(mainWindow(), QStringLiteral("section_") + section), qPrintable(section));
+        QCOMPARE(rootView()->selectionText(), QStringLiteral("home"));
+        QVERIFY(find(mainWindow(), QStringLiteral("homePane")));
+    }
+
+    void hiddenSelectionFallsBackToHome()
+    {
+        Preferences &prefs = Preferences::standard();
+        prefs.setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        rootView()->setSelectionText(QStringLiteral("classroom"));
+        QTRY_VERIFY(find(mainWindow(), QStringLiteral("classroomPane")));
+        prefs.setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
+        QCOMPARE(rootView()->selectionText(), QStringLiteral("home"));
+        QTRY_VERIFY(find(mainWindow(), QStringLiteral("homePane")));
+
+        // Maker is in every mode: no change of mode moves it.
+        rootView()->setSelectionText(QStringLiteral("maker"));
+        for (const char *mode : {"teacher", "simple", "clean", "bogus"}) {
+            prefs.setText(QStringLiteral("libraryMode"), QString::fromLatin1(mode));
+            QCOMPARE(rootView()->selectionText(), QStringLiteral("maker"));
+        }
+    }
+
+    void switchTabNotification()
+    {
+        AppNotifications &bus = AppNotifications::instance();
+        const QString name = QString::fromLatin1(AppNotifications::SwitchTab);
+        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("planner")}});
+        QCOMPARE(rootView()->selectionText(), QStringLiteral("planner"));
+        // Only "maker" and "planner", spelled exactly, as text.
+        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("converter")}});
+        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("home")}});
+        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("Maker")}});
+        bus.post(name, {{QStringLiteral("tab"), 4}});
+        bus.post(name, {});
+        QCOMPARE(rootView()->selectionText(), QStringLiteral("planner"));
+        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("maker")}});
+        QCOMPARE(rootView()->selectionText(), QStringLiteral("maker"));
+    }
+
+    void shortcutsWorkInEveryWindow()
+    {
+        QSignalSpy posted(&AppNotifications::instance(), &AppNotifications::posted);
+        QTest::keyClick(mainWindow(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.at(0).at(0).toString(), QStringLiteral("macOpenQuizPanel"));
+        QVERIFY(posted.at(0).at(1).toMap().isEmpty());
+        QVERIFY(rootView()->showOpenPanel());
+        QObject *panel = find(mainWindow(), QStringLiteral("openPanel"));
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->property("visible").toBool());
+        QMetaObject::invokeMethod(panel, "close");
+        QTRY_VERIFY(!rootView()->showOpenPanel());
+
+        // From a quiz window the commands still reach the main window.
+        const QString path = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(2));
+        QVERIFY(m_windows->openQuiz(path));
+        QQuickWindow *quiz = m_windows->quizWindow(path);
+        QVERIFY(QTest::qWaitForWindowExposed(quiz));
+        QTest::keyClick(quiz, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(rootView()->selectionText(), QStringLiteral("maker"));
+        QTest::keyClick(quiz, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(rootView()->selectionText(), QStringLiteral("planner"));
+        QTest::keyClick(quiz, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(rootView()->showOpenPanel());
+        QMetaObject::invokeMethod(panel, "close");
+
+        QTest::keyClick(mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(m_windows->settingsWindow());
+        QCOMPARE(m_windows->settingsWindow()->title(), QStringLiteral("Settings"));
+    }
+
+    void debugMenuFollowsTheFlag()
+    {
+        auto *commands = mainWindow()->property("commands").value<MacCommands *>();
+        QVERIFY(commands);
+        QObject *menu = find(mainWindow(), QStringLiteral("debugMenu"));
+        QObject *item = find(mainWindow(), QStringLiteral("debugMeEverythingItem"));
+        QObject *toggle = find(mainWindow(), QStringLiteral("toggleDebugToolsItem"));
+        QVERIFY(menu && item && toggle);
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Enable Debug Tools"));
+        QVERIFY(!item->property("visible").toBool());
+        QMetaObject::invokeMethod(menu, "close");
+        // The debug window stays shut while the tools are off, shortcut or not.
+        QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!m_windows->debugWindow());
+
+        QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Preferences::standard().boolValue(QStringLiteral("debugMeEverything")), std::optional<bool>(true));
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Disable Debug Tools"));
+        QVERIFY(item->property("visible").toBool());
+        QMetaObject::invokeMethod(menu, "close");
+        QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(m_windows->debugWindow());
+        QCOMPARE(m_windows->debugWindow()->title(), QStringLiteral("Debug"));
+    }
+
+    void quizWindowLoadsItsOwnFile()
+    {
+        const QString biology = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(2));
+        const QString cells = writeQuiz(QStringLiteral("Cells\u3164.lumoretn"), quizJson(3));
+        QVERIFY(m_windows->openQuiz(biology));
+        QVERIFY(m_windows->openQuiz(cells));
+        auto content = [this](const QString &path) {
+            return m_windows->quizWindow(path)->property("content").value<ContentView *>();
+        };
+        ContentView *first = content(biology);
+        ContentView *second = content(cells);
+        QVERIFY(first && second);
+        QVERIFY(first->vm() != second->vm());
+        QCOMPARE(first->vm()->selectedFile(), biology);
+        QCOMPARE(first->vm()->questionCount(), 2);
+        QCOMPARE(second->vm()->questionCount(), 3);
+        QCOMPARE(second->displayName(), QStringLiteral("Cells"));
+        QCOMPARE(qobject_cast<QQuickItem *>(find(m_windows->quizWindow(cells), QStringLiteral("quizTitle")))
+                     ->property("text").toString(),
+                 QStringLiteral("Cells"));
+        // Recorded with the title and the full file name.
+        QCOMPARE(RecentQuizzesStore::shared().load().first(), (RecentQuiz{QStringLiteral("Cells\u3164"), QStringLiteral("Cells\u3164.lumoretn")}));
+
+        // Showing the screen again loads nothing again; nor does switching modes.
+        first->singleFileOnAppear();
+        first->setStandaloneMode(1);
+        first->setStandaloneMode(0);
+        QCOMPARE(first->loadCount(), 1);
+        // Opening the same file raises its window: still one load.
+        QVERIFY(m_windows->openQuiz(biology));
+        QCOMPARE(content(biology), first);
+        QCOMPARE(first->loadCount(), 1);
+    }
+
+    void modePickerIsLockedWhileAQuizRuns()
+    {
+        const QString path = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(2));
+        QVERIFY(m_windows->openQuiz(path));
+        QQuickWindow *window = m_windows->quizWindow(path);
+        ContentView *content = window->property("content").value<ContentView *>();
+        auto *picker = qobject_cast<QQuickItem *>(find(window, QStringLiteral("modePicker")));
+        auto *modeContent = find(window, QStringLiteral("modeContent"));
+        QVERIFY(picker && modeContent);
+        QVERIFY(picker->isEnabled());
+
+        content->vm()->startQuiz();
+        QVERIFY(content->vm()->quizActive());
+        QVERIFY(!picker->isEnabled());
+        content->setStandaloneMode(1); // refused
+        QCOMPARE(content->standaloneMode(), 0);
+
+        content->vm()->resetQuiz();
+        QVERIFY(!content->vm()->quizActive());
+        QVERIFY(picker->isEnabled());
+        auto *study = qobject_cast<QQuickItem *>(find(window, QStringLiteral("studyModeButton")));
+        QVERIFY(study);
+        QTest::mouseClick(window, Qt::LeftButton, {}, study->mapToScene(QPointF(study->width() / 2, study->height() / 2)).toPoint());
+        QCOMPARE(content->standaloneMode(), 1);
+        QCOMPARE(modeContent->property("item").value<QObject *>()->property("title").toString(), QStringLiteral("Study"));
+    }
+
+    void unreadableFileSaysWhyAndIsNotRetried()
+    {
+        const QString path = writeQuiz(QStringLiteral("Broken.lumoret"), "{ not json");
+        QVERIFY(m_windows->openQuiz(path));
+        QQuickWindow *window = m_windows->quizWindow(path);
+        ContentView *content = window->property("content").value<ContentView *>();
+        QVERIFY(!content->vm()->hasQuiz());
+        QVERIFY(!content->vm()->loadError().isEmpty());
+        auto *banner = qobject_cast<QQuickItem *>(find(window, QStringLiteral("loadErrorBanner")));
+        QVERIFY(banner && banner->isVisible());
+        QCOMPARE(window->title(), QStringLiteral("Broken"));
+        // The recent entry is recorded all the same; a second showing does not read the file again.
+        QCOMPARE(RecentQuizzesStore::shared().load().first().fileName, QStringLiteral("Broken.lumoret"));
+        content->singleFileOnAppear();
+        QCOMPARE(content->loadCount(), 1);
+    }
+
+    void teacherEyeButton()
+    {
+        const QString path = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(1));
+        QVERIFY(m_windows->openQuiz(path));
+        QQuickWindow *window = m_windows->quizWindow(path);
+        ContentView *content = window->property("content").value<ContentView *>();
+        auto *eye = qobject_cast<QQuickItem *>(find(window, QStringLiteral("teacherEyeButton")));
+        QVERIFY(eye);
+        QVERIFY(!eye->isVisible()); // "projects" while nothing is stored
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        QVERIFY(eye->isVisible());
+        QCOMPARE(content->teacherEyeSymbol(), QStringLiteral("eye.fill"));
+        QMetaObject::invokeMethod(eye, "clicked");
+        QCOMPARE(content->teacherEyeSymbol(), QStringLiteral("eye.slash.fill"));
+        QCOMPARE(Preferences::standard().boolValue(QStringLiteral("teacherShowAnswers")), std::optional<bool>(false));
+    }
+
+    void activityBannerShowsAndHides()
+    {
+        const QString path = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(1));
+        QVERIFY(m_windows->openQuiz(path));
+        QQuickWindow *window = m_windows->quizWindow(path);
+        auto *pill = qobject_cast<QQuickItem *>(find(window, QStringLiteral("activityPill")));
+        QVERIFY(pill);
+        QVERIFY(!pill->property("shown").toBool());
+        QTRY_VERIFY(!pill->isVisible()); // no empty capsule
+
+        ActivityStatusCenter &center = ActivityStatusCenter::shared();
+        using Activity = ActivityStatusCenter::Activity;
+        center.setSending(Activity{ActivityStatusCenter::Kind::sending, QStringLiteral("Sending to Pixel\u2026"), 0.456});
+        QVERIFY(pill->property("shown").toBool());
+        QTRY_VERIFY(pill->isVisible());
+        QCOMPARE(find(pill, QStringLiteral("activityText"))->property("text").toString(), QStringLiteral("Sending to Pixel\u2026"));
+        QCOMPARE(find(pill, QStringLiteral("activityPercent"))->property("text").toString(), QStringLiteral("45%"));
+        QVERIFY(find(pill, QStringLiteral("activityRing"))->property("visible").toBool());
+        QVERIFY(!find(pill, QStringLiteral("activitySpinner"))->property("visible").toBool());
+
+        // Without progress: the spinner, no percentage.
+        center.setSending(Activity{ActivityStatusCenter::Kind::sending, QStringLiteral("Sending to Pixel\u2026"), std::nullopt});
+        QVERIFY(find(pill, QStringLiteral("activitySpinner"))->property("visible").toBool());
+        QVERIFY(!find(pill, QStringLiteral("activityPercent"))->property("visible").toBool());
+
+        // The "simple" mode never shows it.
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
+        QVERIFY(!pill->property("shown").toBool());
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
+        QVERIFY(pill->property("shown").toBool());
+
+        center.setSending(std::nullopt);
+        QVERIFY(!pill->property("shown").toBool());
+        QTRY_VERIFY(!pill->isVisible());
+    }
+
+    void homePaneRecents()
+    {
+        const QString biology = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(1));
+        const QString history = writeQuiz(QStringLiteral("History.lumoret"), quizJson(1));
+        QVERIFY(find(mainWindow(), QStringLiteral("emptyState"))->property("visible").toBool());
+        QVERIFY(!find(mainWindow(), QStringLiteral("clearButton"))->property("visible").toBool());
+
+        QSignalSpy requested(m_router.get(), &OpenRouter::quizWindowRequested);
+        rootView()->openRecentFile(biology);
+        rootView()->openRecentFile(history);
+        QCOMPARE(requested.size(), 2);
+        QCOMPARE(m_windows->quizWindowCount(), 2);
+        QCOMPARE(MacRecentQuizzes::shared().items().size(), 2);
+        QObject *list = find(mainWindow(), QStringLiteral("recentList"));
+        QVERIFY(list->property("visible").toBool());
+        QCOMPARE(list->property("count").toInt(), 2);
+        QVERIFY(find(mainWindow(), QStringLiteral("clearButton"))->property("visible").toBool());
+
+        // A click on an entry whose file is gone drops it and opens nothing.
+        const QString goneId = MacRecentQuizzes::shared().items().first().id.toString();
+        QVERIFY(QFile::remove(history));
+        requested.clear();
+        QVERIFY(!rootView()->openRecent(goneId));
+        QCOMPARE(requested.size(), 0);
+        QCOMPARE(MacRecentQuizzes::shared().items().size(), 1);
+        QCOMPARE(list->property("count").toInt(), 1);
+        // A click on a reachable one opens it again, at the top.
+        QVERIFY(rootView()->openRecent(MacRecentQuizzes::shared().items().first().id.toString()));
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.at(0).at(0).toString(), biology);
+
+        // A folder that can't be the library is refused with a message, and the library stays.
+        const QString before = LibraryRoot::root();
+        QVERIFY(!rootView()->chooseFolder(QUrl::fromLocalFile(m_library.filePath(QStringLiteral("missing")))));
+        QCOMPARE(LibraryRoot::root(), before);
+        QTRY_VERIFY(find(mainWindow(), QStringLiteral("folderErrorBanner"))->property("visible").toBool());
+        // A cancelled panel changes nothing.
+        QVERIFY(!rootView()->chooseFolder(QUrl()));
+        QCOMPARE(LibraryRoot::root(), before);
+    }
+
+    void relativeDates_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("future") << qint64(-300) << "just now";
+        QTest::newRow("seconds") << qint64(30) << "just now";
+        QTest::newRow("one minute") << qint64(60) << "1 minute ago";
+        QTest::newRow("minutes") << qint64(59 * 60) << "59 minutes ago";
+        QTest::newRow("days") << qint64(3 * 86400) << "3 days ago";
+        QTest::newRow("weeks") << qint64(15 * 86400) << "2 weeks ago";
+        QTest::newRow("months") << qint64(70 * 86400) << "2 months ago";
+        QTest::newRow("years") << qint64(800 * 86400) << "2 years ago";
+    }
+
+    void relativeDates()
+    {
+        QFETCH(qint64, secondsAgo);
+        QFETCH(QString, expected);
+        const QDateTime now(QDate(2024, 6, 15), QTime(12, 0));
+        QCOMPARE(MacRecentQuizzes::relativeDate(now.addSecs(-secondsAgo), now), expected);
+        // Calendar days: late yesterday is "yesterday", not hours.
+        QCOMPARE(MacRecentQuizzes::relativeDate(QDateTime(QDate(2024, 6, 14), QTime(23, 0)), now), QStringLiteral("yesterday"));
+        QCOMPARE(MacRecentQuizzes::relativeDate(QDateTime(QDate(2024, 6, 15), QTime(9, 0)), now), QStringLiteral("3 hours ago"));
+    }
+
+    void classroomPaneHostsOnlyQuizJson()
+    {
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        rootView()->setSelectionText(QStringLiteral("classroom"));
+        QObject *pane = nullptr;
+        QTRY_VERIFY((pane = find(mainWindow(), QStringLiteral("classroomPane"))));
+        auto *classroom = pane->property("classroom").value<MacClassroomPane *>();
+        QVERIFY(classroom);
+        QCOMPARE(classroom->hostName(), QString()); // "displayName" unset
+
+        // Not a quiz, an Anki package, a missing file: refused with a message, the pane stays idle.
+        for (const QString &name : {QStringLiteral("notes.json"), QStringLiteral("Deck.apkg")})
+            writeQuiz(name, "PK\x03\x04 not a quiz");
+        for (const QString &name : {QStringLiteral("notes.json"), QStringLiteral("Deck.apkg"), QStringLiteral("gone.lumoret")}) {
+            QVERIFY(!classroom->loadPickedQuiz(QUrl::fromLocalFile(m_library.filePath(name))));
+            QVERIFY(!classroom->hosting());
+            QVERIFY2(classroom->errorMessage().contains(name), qPrintable(classroom->errorMessage()));
+        }
+        // Cancelled: nothing changes.
+        QVERIFY(!classroom->loadPickedQuiz(QUrl()));
+
+        const QString quiz = writeQuiz(QStringLiteral("Chemistry.lumoret"), quizJson(4));
+        QVERIFY(classroom->loadPickedQuiz(QUrl::fromLocalFile(quiz)));
+        QVERIFY(classroom->hosting());
+        QVERIFY(classroom->errorMessage().isEmpty());
+        QCOMPARE(classroom->hostQuizTitle(), QStringLiteral("Chemistry"));
+        QCOMPARE(classroom->hostQuizQuestionCount(), 4);
+        auto *sheet = find(mainWindow(), QStringLiteral("hostSheet"));
+        QTRY_VERIFY(sheet->property("visible").toBool());
+        // Closing the sheet ends hosting; another quiz can be chosen.
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY(!classroom->hosting());
+        QVERIFY(classroom->loadPickedQuiz(QUrl::fromLocalFile(quiz)));
+        QTRY_VERIFY(sheet->property("visible").toBool());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    AppStartup::configureApplication();
+    QGuiApplication app(argc, argv);
+    TstShellScreens t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_shellscreens.moc"

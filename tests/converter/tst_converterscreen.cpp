@@ -1,0 +1,491 @@
+#include "ConverterViewModel.h"
+#include "LibraryStorage.h"
+#include "TestSupport.h"
+#include "WorkFolder.h"
+
+#include <QClipboard>
+#include <QColor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LumoretConverterPlugin)
+
+// Qt Quick 6.4 keeps the textures of the Material controls' images in a cycle that is never freed when
+// the window goes; that memory is Qt's, not the screen's. Full stacks let the suppression name Qt's
+// image loading exactly instead of whole Qt libraries.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QQuickPixmap::load\nleak:QQuickImage::updatePaintNode\n";
+}
+
+namespace {
+
+// The shell's accent colour object, as the screen imports it.
+class FakeTheme : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor accent READ accent CONSTANT)
+public:
+    QColor accent() const { return QColor(0x3F, 0x51, 0xB5); }
+};
+
+const QByteArray nativeCapitals = R"({
+  "title" : "Capitals",
+  "questions" : {
+    "1" : { "type" : ["2choice"], "prompts" : ["Capital of France?"], "checkanswers" : ["Paris"],
+            "wronganswers" : ["Lyon, Nice, Lille, Brest"] },
+    "2" : { "type" : ["blank"], "start" : ["Rome is in"], "blank" : ["Italy"], "end" : [""] }
+  }
+})";
+
+const QByteArray blooketAnimals = "\"Blooket\nImport Template\",,,,,,,\n"
+                                  "Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
+                                  "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n"
+                                  "1,Which one barks?,Cat,Dog,,,20,2\n"
+                                  "2,Which one swims?,Trout,Owl,,,30,\n";
+
+QByteArray nativeWithTitle(const QString &title)
+{
+    return QStringLiteral(R"({"title": "%1", "questions": {"1": {"type": ["2choice"], "prompts": ["Q?"],
+        "checkanswers": ["yes"], "wronganswers": ["no"]}}})")
+        .arg(title)
+        .toUtf8();
+}
+
+constexpr int lumoretIndex = 0;
+constexpr int blooketIndex = 2;
+
+QStringList workFolders()
+{
+    return QDir(WorkFolder::root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QVariant role(ConverterItemList *list, int row, ConverterItemList::Role r)
+{
+    return list->data(list->index(row), r);
+}
+
+QString itemId(ConverterViewModel &vm, int row)
+{
+    return role(vm.items(), row, ConverterItemList::ItemIdRole).toString();
+}
+
+} // namespace
+
+class TstConverterScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_files;
+    QString m_library;
+
+    QString file(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_files.filePath(name);
+        TestSupport::writeFile(path, content);
+        return path;
+    }
+
+    static bool waitIdle(ConverterViewModel &vm)
+    {
+        return QTest::qWaitFor([&] { return !vm.busy(); }, 20000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_files.isValid());
+        qmlRegisterSingletonType<FakeTheme>("Lumoret.Platform", 1, 0, "AppTheme",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new FakeTheme; });
+    }
+
+    void init()
+    {
+        // A fresh, empty library root per test.
+        static int n = 0;
+        m_library = m_files.filePath(QStringLiteral("library-%1").arg(++n));
+        QVERIFY(QDir().mkpath(m_library));
+        LibraryRoot::setCustomLibraryFolder(m_library);
+        WorkFolder::cleanLeftovers();
+    }
+
+    void startsEmpty()
+    {
+        ConverterViewModel vm;
+        QCOMPARE(vm.target(), 1);
+        QCOMPARE(vm.targetLabel(), QStringLiteral("Kahoot"));
+        QCOMPARE(vm.options(), (ConvOptions{20, false, true}));
+        QCOMPARE(vm.formats().size(), 4);
+        // With no items a new target only changes the description: nothing is written.
+        vm.setTarget(blooketIndex);
+        QCOMPARE(vm.targetDescription(),
+                 QStringLiteral("Use Blooket's import-from-spreadsheet option when creating a set."));
+        QVERIFY(!vm.busy());
+        QVERIFY(workFolders().isEmpty());
+    }
+
+    // A native file, a Blooket file, a file of an unknown kind and a broken quiz go through one pick.
+    void convertsPickedFiles()
+    {
+        ConverterViewModel vm;
+        vm.setTarget(blooketIndex);
+        const QString missing = m_files.filePath(QStringLiteral("gone.csv"));
+        vm.addFiles({QUrl::fromLocalFile(file(QStringLiteral("capitals.lumoretn"), nativeCapitals)),
+                     QUrl::fromLocalFile(file(QStringLiteral("Animals.csv"), blooketAnimals)),
+                     QUrl::fromLocalFile(file(QStringLiteral("notes.txt"), "hello")),
+                     QUrl::fromLocalFile(file(QStringLiteral("broken.lumoretn"), "{ not json")),
+                     QUrl::fromLocalFile(missing), QUrl::fromLocalFile(file(QStringLiteral("README"), "x"))});
+        QVERIFY(vm.busy());
+        QVERIFY(waitIdle(vm));
+        ConverterItemList *items = vm.items();
+        QCOMPARE(items->count(), 6);
+
+        QCOMPARE(role(items, 0, ConverterItemList::NameRole).toString(), QStringLiteral("capitals"));
+        QCOMPARE(role(items, 0, ConverterItemList::SubtitleRole).toString(),
+                 QStringLiteral("Lumoretn \u2192 Blooket \u00B7 2 questions"));
+        QCOMPARE(role(items, 0, ConverterItemList::ErrorRole).toString(), QString());
+        const QStringList nativeNotes = role(items, 0, ConverterItemList::NotesRole).toStringList();
+        QCOMPARE(nativeNotes.value(0), QStringLiteral("1 fill-in-the-blank, HTML or explanation questions were turned "
+                                                      "into plain typed-answer questions."));
+        QVERIFY(nativeNotes.contains(QStringLiteral("Q1: trimmed to 4 answers (some wrong answers dropped).")));
+        QVERIFY(role(items, 0, ConverterItemList::CanAddToLibraryRole).toBool());
+        // The output is named after the quiz title, not the file, in a private job folder.
+        const QString capitalsOutput = role(items, 0, ConverterItemList::OutputPathRole).toString();
+        QCOMPARE(QFileInfo(capitalsOutput).fileName(), QStringLiteral("Capitals.csv"));
+        QCOMPARE(QFileInfo(QFileInfo(capitalsOutput).path()).path(), WorkFolder::root());
+        QVERIFY(TestSupport::readFile(capitalsOutput).contains("Capital of France?"));
+
+        QCOMPARE(role(items, 1, ConverterItemList::SubtitleRole).toString(),
+                 QStringLiteral("Blooket \u2192 Blooket \u00B7 2 questions"));
+        QCOMPARE(role(items, 1, ConverterItemList::NotesRole).toStringList().value(0),
+                 QStringLiteral("Question 2: no correct answer found, defaulted to answer 1."));
+        QCOMPARE(QFileInfo(role(items, 1, ConverterItemList::OutputPathRole).toString()).fileName(),
+                 QStringLiteral("Animals.csv"));
+
+        struct Failed
+        {
+            int row;
+            QString error;
+        };
+        const QList<Failed> failed = {
+            {2, QStringLiteral("Can't read .txt files.")},
+            {3, QStringLiteral("That doesn't look like a valid Lumoret quiz file.")},
+            {4, QStringLiteral("Can't read .csv files.")},
+            {5, QStringLiteral("Can't read . files.")},
+        };
+        for (const Failed &f : failed) {
+            QCOMPARE(role(items, f.row, ConverterItemList::ErrorRole).toString(), f.error);
+            QCOMPARE(role(items, f.row, ConverterItemList::OutputPathRole).toString(), QString());
+            QVERIFY(!role(items, f.row, ConverterItemList::CanAddToLibraryRole).toBool());
+        }
+        QCOMPARE(role(items, 2, ConverterItemList::SubtitleRole).toString(),
+                 QStringLiteral("Lumoret library \u2192 Blooket \u00B7 0 questions"));
+        QCOMPARE(role(items, 3, ConverterItemList::SubtitleRole).toString(),
+                 QStringLiteral("Lumoretn \u2192 Blooket \u00B7 0 questions"));
+        QCOMPARE(workFolders().size(), 2);
+
+        // A new target converts every item again, from the bytes read at the start: the file may be gone.
+        QFile::remove(m_files.filePath(QStringLiteral("Animals.csv")));
+        vm.setTarget(lumoretIndex);
+        QCOMPARE(role(items, 2, ConverterItemList::SubtitleRole).toString(),
+                 QStringLiteral("Lumoret library \u2192 Lumoretn \u00B7 0 questions"));
+        QVERIFY(waitIdle(vm));
+        const QString animalsOutput = role(items, 1, ConverterItemList::OutputPathRole).toString();
+        QCOMPARE(QFileInfo(animalsOutput).fileName(), QStringLiteral("Animals.lumoretn"));
+        QVERIFY(TestSupport::readFile(animalsOutput).contains("Which one swims?"));
+        QCOMPARE(role(items, 0, ConverterItemList::NotesRole).toStringList().size(), 1); // native writes all 5
+        QCOMPARE(role(items, 3, ConverterItemList::ErrorRole).toString(),
+                 QStringLiteral("That doesn't look like a valid Lumoret quiz file."));
+        // The superseded outputs are gone; one folder per current output remains.
+        QVERIFY(!QFile::exists(capitalsOutput));
+        QCOMPARE(workFolders().size(), 2);
+
+        // Removing an item removes its output and converts nothing.
+        vm.removeItem(itemId(vm, 1));
+        QVERIFY(!vm.busy());
+        QVERIFY(!QFile::exists(animalsOutput));
+        QCOMPARE(items->count(), 5);
+        QCOMPARE(workFolders().size(), 1);
+    }
+
+    void everyTarget_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("lumoret") << 0 << "Capitals.lumoretn" << QByteArray("{");
+        QTest::newRow("kahoot") << 1 << "Capitals.xlsx" << QByteArray("PK");
+        QTest::newRow("blooket") << 2 << "Capitals.csv" << QByteArray("\"Blooket");
+        QTest::newRow("anki") << 3 << "Capitals.apkg" << QByteArray("PK");
+    }
+
+    // Every target's writer is reached, and its file gets the target's extension.
+    void everyTarget()
+    {
+        QFETCH(int, target);
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, start);
+        ConverterViewModel vm;
+        vm.setTarget(target);
+        vm.addPaths({file(QStringLiteral("capitals.lumoretn"), nativeCapitals)});
+        QVERIFY(waitIdle(vm));
+        QCOMPARE(role(vm.items(), 0, ConverterItemList::ErrorRole).toString(), QString());
+        const QString output = role(vm.items(), 0, ConverterItemList::OutputPathRole).toString();
+        QCOMPARE(QFileInfo(output).fileName(), fileName);
+        QVERIFY(TestSupport::readFile(output).startsWith(start));
+    }
+
+    // Converted files live only as long as the screen: whether applied or still on their way.
+    void outputsGoWithTheModel()
+    {
+        QString output;
+        {
+            ConverterViewModel vm;
+            vm.addPaths({file(QStringLiteral("a.lumoretn"), nativeCapitals)});
+            vm.setTarget(lumoretIndex);
+            QVERIFY(waitIdle(vm));
+            output = role(vm.items(), 0, ConverterItemList::OutputPathRole).toString();
+            QVERIFY(QFile::exists(output));
+        }
+        QVERIFY(!QFile::exists(output));
+        QVERIFY(workFolders().isEmpty());
+
+        {
+            ConverterViewModel vm;
+            vm.setTarget(lumoretIndex);
+            QStringList many;
+            for (int i = 0; i < 20; ++i)
+                many.append(file(QStringLiteral("q%1.lumoretn").arg(i), nativeCapitals));
+            vm.addPaths(many);
+            vm.setTarget(blooketIndex); // voids the first run while it works
+            QTest::qWait(5);
+        }
+        QVERIFY(workFolders().isEmpty());
+    }
+
+    void libraryList()
+    {
+        TestSupport::writeFile(m_library + QStringLiteral("/beta.lumoretn"), nativeWithTitle(QStringLiteral("B")));
+        TestSupport::writeFile(m_library + QStringLiteral("/Zeta.LUMORETN"), nativeWithTitle(QStringLiteral("Z")));
+        TestSupport::writeFile(m_library + QStringLiteral("/Alpha.lumoretn"), nativeWithTitle(QStringLiteral("A")));
+        TestSupport::writeFile(m_library + QStringLiteral("/broken.lumoretn"), "[]");
+        TestSupport::writeFile(m_library + QStringLiteral("/sheet.csv"), blooketAnimals);
+        TestSupport::writeFile(m_library + QStringLiteral("/sub/inner.lumoretn"), nativeWithTitle(QStringLiteral("I")));
+
+        ConverterViewModel vm;
+        QSignalSpy changed(&vm, &ConverterViewModel::libraryChanged);
+        vm.loadLibrary();
+        QVERIFY(changed.wait(10000));
+        QCOMPARE(vm.libraryNames(),
+                 (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta"), QStringLiteral("beta")}));
+
+        vm.setTarget(lumoretIndex);
+        vm.addFromLibrary(1);
+        vm.addFromLibrary(1); // each addition is an item of its own
+        vm.addFromLibrary(7); // no such entry
+        QVERIFY(waitIdle(vm));
+        QCOMPARE(vm.items()->count(), 2);
+        QCOMPARE(role(vm.items(), 0, ConverterItemList::NameRole).toString(), QStringLiteral("Zeta"));
+        QCOMPARE(role(vm.items(), 0, ConverterItemList::SubtitleRole).toString(),
+                 QStringLiteral("Lumoret library \u2192 Lumoretn \u00B7 1 questions"));
+        QVERIFY(!role(vm.items(), 0, ConverterItemList::CanAddToLibraryRole).toBool());
+        QCOMPARE(QFileInfo(role(vm.items(), 1, ConverterItemList::OutputPathRole).toString()).fileName(),
+                 QStringLiteral("Z.lumoretn"));
+
+        // A root that can't be listed gives an empty list.
+        LibraryRoot::setCustomLibraryFolder(m_files.filePath(QStringLiteral("no-such-folder")));
+        vm.loadLibrary();
+        QVERIFY(changed.wait(10000));
+        QVERIFY(vm.libraryNames().isEmpty());
+    }
+
+    void saveToLibraryNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("outputName");
+        QTest::addColumn<QString>("libraryName");
+        QTest::newRow("plain") << "Capitals" << "Capitals.lumoretn" << "Capitals";
+        QTest::newRow("percent kept in output only") << "100% sure?" << "100% sure-.lumoretn" << "100- sure-";
+        QTest::newRow("nine characters") << "a/b\\\\c:d*e|f\\\"g<h>i" << "a-b-c-d-e-f-g-h-i.lumoretn"
+                                         << "a-b-c-d-e-f-g-h-i";
+    }
+
+    // Saving the same quiz again never replaces a file: " 2", " 3" follow.
+    void saveToLibraryNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, outputName);
+        QFETCH(QString, libraryName);
+        ConverterViewModel vm;
+        vm.setTarget(lumoretIndex);
+        vm.addPaths({file(QStringLiteral("source.lumoretn"), nativeWithTitle(title))});
+        QVERIFY(waitIdle(vm));
+        QCOMPARE(QFileInfo(role(vm.items(), 0, ConverterItemList::OutputPathRole).toString()).fileName(), outputName);
+
+        QSignalSpy saved(&vm, &ConverterViewModel::savedToLibrary);
+        const QStringList suffixes = {QString(), QStringLiteral(" 2"), QStringLiteral(" 3")};
+        for (const QString &suffix : suffixes) {
+            vm.setShowAlert(false);
+            vm.saveToLibrary(itemId(vm, 0));
+            const QString name = libraryName + suffix + QStringLiteral(".lumoretn");
+            QVERIFY(vm.showAlert());
+            QCOMPARE(vm.alertText(),
+                     QStringLiteral("Saved as ") + name + QStringLiteral(". You'll find it in your Library."));
+            QVERIFY(QFile::exists(m_library + u'/' + name));
+            QCOMPARE(saved.takeLast().value(0).toString(), m_library + u'/' + name);
+        }
+        QCOMPARE(QDir(m_library).entryList(QDir::Files).size(), 3);
+        QTRY_COMPARE(vm.libraryNames().size(), 3);
+        // The conversion does not run again after a save.
+        QVERIFY(!vm.busy());
+    }
+
+    void saveToLibraryFailure()
+    {
+        ConverterViewModel vm;
+        vm.setTarget(lumoretIndex);
+        vm.addPaths({file(QStringLiteral("x.lumoretn"), nativeCapitals)});
+        QVERIFY(waitIdle(vm));
+        const QString missing = m_files.filePath(QStringLiteral("removed-library"));
+        LibraryRoot::setCustomLibraryFolder(missing);
+        QSignalSpy saved(&vm, &ConverterViewModel::savedToLibrary);
+        vm.saveToLibrary(itemId(vm, 0));
+        QVERIFY(vm.showAlert());
+        QVERIFY2(vm.alertText().startsWith(QStringLiteral("Couldn't save: ")), qPrintable(vm.alertText()));
+        QVERIFY(vm.alertText().size() > QStringLiteral("Couldn't save: ").size());
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    void shareMenuActions()
+    {
+        ConverterViewModel vm;
+        vm.setTarget(blooketIndex);
+        vm.addPaths({file(QStringLiteral("c.lumoretn"), nativeCapitals)});
+        QVERIFY(waitIdle(vm));
+        const QString id = itemId(vm, 0);
+        const QString output = vm.outputPath(id);
+        QVERIFY(vm.copyPath(id));
+        QCOMPARE(QGuiApplication::clipboard()->text(), output);
+
+        QCOMPARE(vm.suggestedCopyUrl(id).fileName(), QStringLiteral("Capitals.csv"));
+        const QString copy = m_files.filePath(QStringLiteral("copies/Capitals.csv"));
+        QDir().mkpath(QFileInfo(copy).path());
+        QVERIFY(vm.saveCopy(id, QUrl::fromLocalFile(copy)));
+        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(output));
+        // A copy that can't be written says so and leaves nothing behind.
+        const QString nowhere = m_files.filePath(QStringLiteral("no-folder/Capitals.csv"));
+        QVERIFY(!vm.saveCopy(id, QUrl::fromLocalFile(nowhere)));
+        QVERIFY(vm.alertText().startsWith(QStringLiteral("Couldn't save a copy: ")));
+        QVERIFY(!QFileInfo::exists(nowhere));
+        // Unknown items share nothing.
+        QVERIFY(!vm.copyPath(QStringLiteral("not-an-item")));
+        QVERIFY(!vm.saveCopy(QStringLiteral("not-an-item"), QUrl::fromLocalFile(copy)));
+    }
+
+    // The screen loads without a warning, and a converted item shows its share button, notes and
+    // "Add to my library".
+    void screenLoads()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QList<QQmlError> warnings;
+        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Converter\n"
+                          "ApplicationWindow { width: 900; height: 760; visible: true; title: \"Converter\"\n"
+                          "  ConverterScreen { anchors.fill: parent } }",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        auto *screen = root->findChild<QQuickItem *>(QStringLiteral("converterScreen"));
+        QVERIFY(screen);
+        auto *vm = screen->property("viewModel").value<ConverterViewModel *>();
+        QVERIFY(vm);
+
+        vm->setTarget(blooketIndex);
+        vm->addPaths({file(QStringLiteral("capitals.lumoretn"), nativeCapitals),
+                      file(QStringLiteral("notes.txt"), "x")});
+        QVERIFY(waitIdle(*vm));
+        QTest::qWait(100);
+
+        // Repeater rows are found through the item tree, not QObject children.
+        const std::function<int(QQuickItem *, const QString &)> countVisible = [&](QQuickItem *item,
+                                                                                    const QString &name) {
+            if (!item->isVisible())
+                return 0;
+            int n = item->objectName() == name ? 1 : 0;
+            for (QQuickItem *child : item->childItems())
+                n += countVisible(child, name);
+            return n;
+        };
+        const auto visibleChildren = [&](const QString &name) { return countVisible(window->contentItem(), name); };
+        QCOMPARE(visibleChildren(QStringLiteral("itemRow")), 2);
+        QCOMPARE(visibleChildren(QStringLiteral("shareButton")), 1);
+        QCOMPARE(visibleChildren(QStringLiteral("addToLibraryButton")), 1);
+        QCOMPARE(visibleChildren(QStringLiteral("itemError")), 1);
+        QCOMPARE(visibleChildren(QStringLiteral("itemNote")),
+                 role(vm->items(), 0, ConverterItemList::NotesRole).toStringList().size());
+        QCOMPARE(visibleChildren(QStringLiteral("emptyHint")), 0);
+
+        // The share button offers the output through the share menu.
+        using Finder = std::function<QQuickItem *(QQuickItem *, const QString &)>;
+        const Finder findVisible = [&](QQuickItem *item, const QString &name) -> QQuickItem * {
+            if (!item->isVisible())
+                return nullptr;
+            if (item->objectName() == name)
+                return item;
+            for (QQuickItem *child : item->childItems()) {
+                if (QQuickItem *found = findVisible(child, name))
+                    return found;
+            }
+            return nullptr;
+        };
+        QQuickItem *share = findVisible(window->contentItem(), QStringLiteral("shareButton"));
+        QVERIFY(share);
+        QVERIFY(QMetaObject::invokeMethod(share, "clicked"));
+        QObject *menu = root->findChild<QObject *>(QStringLiteral("shareMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("visible").toBool());
+        QCOMPARE(menu->property("itemId").toString(), itemId(*vm, 0));
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+
+        vm->saveToLibrary(itemId(*vm, 0));
+        QTRY_VERIFY(root->findChild<QObject *>(QStringLiteral("alertDialog"))->property("visible").toBool());
+        QTRY_VERIFY(visibleChildren(QStringLiteral("libraryButton")) == 1);
+        QTest::qWait(300); // let the dialog's transition settle
+
+        const QByteArray shots = qgetenv("LUMORET_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            root->findChild<QObject *>(QStringLiteral("alertDialog"))->setProperty("visible", false);
+            QTest::qWait(400);
+            QVERIFY(window->grabWindow().save(QFile::decodeName(shots) + QStringLiteral("/converter.png")));
+        }
+
+        for (const QQmlError &e : warnings)
+            qWarning() << e.toString();
+        QVERIFY(warnings.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstConverterScreen)
+#include "tst_converterscreen.moc"

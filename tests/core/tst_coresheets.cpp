@@ -1,0 +1,454 @@
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "MoveToFolderModel.h"
+#include "Preferences.h"
+#include "RecentlyDeletedModel.h"
+#include "RecentlyDeletedStore.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+
+using TestSupport::writeFile;
+
+namespace {
+
+// The window tint the sheets read from "Lumoret.Platform"; the application registers the real one.
+class TestTheme : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor accent READ accent CONSTANT)
+public:
+    QColor accent() const { return QColor(0x2E, 0x7D, 0x32); }
+};
+
+// Monday, mid-year, so 30 days cross no daylight-saving change in any usual time zone.
+const QDateTime monday = QDateTime(QDate(2024, 6, 3), QTime(10, 0), Qt::UTC);
+
+QStringList namesOf(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &p : paths)
+        names << QFileInfo(p).fileName();
+    return names;
+}
+
+QStringList originalNames(const RecentlyDeletedModel &model)
+{
+    QStringList names;
+    for (const DeletedFileInfo &item : model.items())
+        names << item.originalName;
+    return names;
+}
+
+// The first visible item with that object name below item.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QList<QQuickItem *> findItems(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            found << child;
+        found << findItems(child, name);
+    }
+    return found;
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+} // namespace
+
+class Tst_coresheets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void binListsNewestFirstWithDaysLeft();
+    void restoreRescansAndKeepsWhatFails();
+    void deleteForGoodLeavesLibraryAlone();
+    void moveSheetBrowsesFolders();
+    void moveHere_data();
+    void moveHere();
+    void sheetsInAWindow();
+
+private:
+    QString root() const { return m_dir->path(); }
+    QString path(const QString &relative) const { return root() + u'/' + relative; }
+    QString file(const QString &relative) const
+    {
+        const QString p = path(relative);
+        return writeFile(p, "quiz") ? p : QString();
+    }
+    QString folder(const QString &relative) const
+    {
+        QDir().mkpath(path(relative));
+        return path(relative);
+    }
+    // Puts a new file into the bin at the given moment; returns its bin name.
+    QString binned(const QString &relative, const QDateTime &when)
+    {
+        m_clock->setNow(when);
+        const std::optional<QString> name = LumoretViewModel::moveToRecentlyDeleted(file(relative));
+        return name.value_or(QString());
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<ScopedClock> m_scopedClock;
+};
+
+void Tst_coresheets::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    LibraryRoot::setCustomLibraryFolder(root());
+    Preferences &prefs = Preferences::standard();
+    for (const QString &key : prefs.keys())
+        prefs.remove(key);
+    m_clock = std::make_unique<ManualClock>(monday);
+    m_scopedClock = std::make_unique<ScopedClock>(*m_clock);
+}
+
+void Tst_coresheets::cleanup()
+{
+    m_scopedClock.reset();
+    m_clock.reset();
+    LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    m_dir.reset();
+}
+
+void Tst_coresheets::binListsNewestFirstWithDaysLeft()
+{
+    binned(QStringLiteral("Monday.lumoret"), monday);
+    binned(QStringLiteral("Wednesday.lumoret"), monday.addDays(2));
+    binned(QStringLiteral("Tuesday.lumoret"), monday.addDays(1));
+    binned(QStringLiteral("Tie A.lumoret"), monday.addDays(1));
+    binned(QStringLiteral("Tie B.lumoret"), monday.addDays(1));
+    const QString old = binned(QStringLiteral("Old.lumoret"), monday.addDays(-40));
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("RecentlyDeleted/")) + old));
+    m_clock->setNow(monday.addDays(2).addSecs(60));
+
+    RecentlyDeletedModel model;
+    QCOMPARE(model.count(), 0); // nothing until the sheet is shown
+    model.appear();
+
+    // Showing the sheet purged the 40-day-old item; equal dates keep their index order.
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("RecentlyDeleted/")) + old));
+    QCOMPARE(originalNames(model), (QStringList{"Wednesday.lumoret", "Tuesday.lumoret", "Tie A.lumoret",
+                                                "Tie B.lumoret", "Monday.lumoret"}));
+    QList<int> days;
+    for (int row = 0; row < model.rowCount(); ++row)
+        days << model.data(model.index(row), RecentlyDeletedModel::DaysRemainingRole).toInt();
+    QCOMPARE(days, (QList<int>{29, 28, 28, 28, 27}));
+
+    // Due within the next day: 0 days left, but not purged yet. A minute past 30 days: gone.
+    m_clock->setNow(monday.addDays(29).addSecs(23 * 3600));
+    model.appear();
+    QCOMPARE(model.items().constLast().originalName, QStringLiteral("Monday.lumoret"));
+    QCOMPARE(model.data(model.index(model.count() - 1), RecentlyDeletedModel::DaysRemainingRole).toInt(), 0);
+    m_clock->setNow(monday.addDays(30).addSecs(60));
+    model.appear();
+    QVERIFY(!originalNames(model).contains(QStringLiteral("Monday.lumoret")));
+}
+
+void Tst_coresheets::restoreRescansAndKeepsWhatFails()
+{
+    binned(QStringLiteral("Math/Algebra.lumoret"), monday);
+    binned(QStringLiteral("Other/Algebra.lumoret"), monday.addSecs(60));
+    const QString taken = file(QStringLiteral("Algebra.lumoret"));
+
+    LumoretViewModel vm;
+    QCOMPARE(namesOf(vm.files()), QStringList{"Algebra.lumoret"});
+    RecentlyDeletedModel model;
+    model.setViewModel(&vm);
+    model.appear();
+    QCOMPARE(model.count(), 2);
+
+    // The name is taken in the root: the item comes back as "Algebra restored.lumoret" and the library,
+    // showing the root, lists it at once.
+    QVERIFY(model.restore(model.items().at(0).fileName));
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("Algebra restored.lumoret"))));
+    QVERIFY(vm.files().contains(path(QStringLiteral("Algebra restored.lumoret"))));
+    QCOMPARE(model.count(), 1);
+    QVERIFY(model.errorMessage().isEmpty());
+
+    // Both names taken: the entry stays, nothing in the root is replaced, and the user is told.
+    Diagnostics::Capture capture;
+    QVERIFY(!model.restore(model.items().at(0).fileName));
+    QVERIFY(capture.contains(QStringLiteral("Failed to restore file:")));
+    QCOMPARE(model.count(), 1);
+    QVERIFY(model.errorMessage().contains(QStringLiteral("Algebra.lumoret")));
+    QCOMPARE(TestSupport::readFile(taken), QByteArray("quiz"));
+    QCOMPARE(QDir(root()).entryList({QStringLiteral("*.lumoret")}, QDir::Files).size(), 2);
+}
+
+void Tst_coresheets::deleteForGoodLeavesLibraryAlone()
+{
+    const QString name = binned(QStringLiteral("Gone.lumoret"), monday);
+    LumoretViewModel vm;
+    RecentlyDeletedModel model;
+    model.setViewModel(&vm);
+    model.appear();
+    QSignalSpy rescans(&vm, &LumoretViewModel::filesChanged);
+
+    model.deletePermanently(name);
+    QCOMPARE(model.count(), 0);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("RecentlyDeleted/")) + name));
+    QVERIFY(RecentlyDeletedStore::loadMetadata().isEmpty());
+    QCOMPARE(rescans.count(), 0);
+}
+
+void Tst_coresheets::moveSheetBrowsesFolders()
+{
+    for (const char *dir : {"Archive", "Projects/7C0F1A2B-0000-4000-8000-000000000002",
+                            "Projects/0A1B2C3D-0000-4000-8000-000000000001", "RecentlyDeleted", "X.lumoretbundle",
+                            "Quiz.LumoretBundle", ".hidden", "beta", "Alpha/Inner/Deepest", "alpha2"})
+        folder(QString::fromLatin1(dir));
+    const QString quiz = file(QStringLiteral("Quiz.lumoret"));
+    QVERIFY(QFile::link(path(QStringLiteral("beta")), path(QStringLiteral("link to beta"))));
+
+    LumoretViewModel vm;
+    MoveToFolderModel model;
+    model.setFile(quiz);
+    model.setViewModel(&vm);
+    model.appear();
+
+    // At the root: the special folders other than the bin are ordinary targets; bundles, hidden folders
+    // and links are not.
+    QVERIFY(model.atLibraryRoot());
+    QVERIFY(!model.canGoBack());
+    QCOMPARE(namesOf(model.subfolders()), (QStringList{"Alpha", "alpha2", "Archive", "beta", "Projects"}));
+    QCOMPARE(model.data(model.index(4), MoveToFolderModel::NameRole).toString(), QStringLiteral("Projects"));
+
+    model.openFolder(path(QStringLiteral("Projects")));
+    QVERIFY(!model.atLibraryRoot());
+    QCOMPARE(model.folderName(), QStringLiteral("Projects"));
+    QVERIFY(model.canGoBack());
+    QCOMPARE(namesOf(model.subfolders()), (QStringList{"0A1B2C3D-0000-4000-8000-000000000001",
+                                                       "7C0F1A2B-0000-4000-8000-000000000002"}));
+
+    // Two levels down and back again, twice over.
+    model.goBack();
+    for (int round = 0; round < 2; ++round) {
+        model.openFolder(path(QStringLiteral("Alpha")));
+        model.openFolder(path(QStringLiteral("Alpha/Inner")));
+        QCOMPARE(model.breadcrumbs(), (QStringList{root(), path(QStringLiteral("Alpha"))}));
+        QCOMPARE(namesOf(model.subfolders()), QStringList{"Deepest"});
+        model.goBack();
+        model.goBack();
+        QVERIFY(model.atLibraryRoot());
+        QVERIFY(!model.canGoBack());
+    }
+    model.goBack(); // nothing left to go back to
+    QCOMPARE(model.browseFolder(), root());
+
+    // A new showing starts over at the root; a folder that vanished shows no subfolders.
+    model.openFolder(path(QStringLiteral("Alpha/Inner")));
+    QVERIFY(QDir(path(QStringLiteral("Alpha/Inner"))).removeRecursively());
+    model.loadSubfolders();
+    QCOMPARE(model.count(), 0);
+    model.appear();
+    QVERIFY(model.atLibraryRoot());
+    QVERIFY(!model.canGoBack());
+    QCOMPARE(model.count(), 5);
+}
+
+void Tst_coresheets::moveHere_data()
+{
+    QTest::addColumn<QString>("destination"); // relative to the root; "." is the root itself
+    QTest::addColumn<bool>("nameTaken");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<bool>("moved");
+
+    QTest::newRow("into a subfolder") << "Sub" << false << true << true;
+    QTest::newRow("out of a subfolder to the root") << "." << false << true << true;
+    QTest::newRow("the folder it lies in") << "Here" << false << true << false;
+    QTest::newRow("name taken there") << "Sub" << true << false << false;
+}
+
+void Tst_coresheets::moveHere()
+{
+    QFETCH(QString, destination);
+    QFETCH(bool, nameTaken);
+    QFETCH(bool, done);
+    QFETCH(bool, moved);
+
+    folder(QStringLiteral("Sub"));
+    const QString quiz = file(QStringLiteral("Here/Quiz.lumoret"));
+    const QString target = destination == u"." ? root() : path(destination);
+    const QString other = nameTaken ? file(destination + QStringLiteral("/Quiz.lumoret")) : QString();
+    if (nameTaken)
+        QVERIFY(writeFile(other, "other"));
+
+    LumoretViewModel vm;
+    vm.openFolder(path(QStringLiteral("Here")));
+    vm.setSelectedFile(quiz);
+    MoveToFolderModel model;
+    model.setFile(quiz);
+    model.setViewModel(&vm);
+    model.appear();
+    if (target != root())
+        model.openFolder(target);
+
+    Diagnostics::Capture capture;
+    QCOMPARE(model.moveHere(), done);
+    const QString movedTo = QDir(target).filePath(QStringLiteral("Quiz.lumoret"));
+    QCOMPARE(QFileInfo::exists(quiz), !moved);
+    if (moved) {
+        QCOMPARE(vm.selectedFile(), movedTo);
+        QVERIFY(!vm.files().contains(quiz)); // the library was rescanned
+    } else {
+        QCOMPARE(vm.selectedFile(), quiz);
+    }
+    // Staying put is not a failure; a refused move is, and says so.
+    QCOMPARE(capture.contains(QStringLiteral("Failed to move file:")), nameTaken);
+    QCOMPARE(model.errorMessage().isEmpty(), !nameTaken);
+    if (nameTaken)
+        QCOMPARE(TestSupport::readFile(other), QByteArray("other"));
+}
+
+void Tst_coresheets::sheetsInAWindow()
+{
+    folder(QStringLiteral("Sub"));
+    const QString quiz = file(QStringLiteral("Quiz.lumoret"));
+    binned(QStringLiteral("Deleted Quiz.lumoret"), monday);
+    const QString swiped = binned(QStringLiteral("Swiped.lumoret"), monday.addSecs(60));
+    m_clock->advance(5); // deleted a moment ago
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QList<QQmlError> warnings;
+    connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
+
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick.Controls
+import Lumoret.Core
+
+ApplicationWindow {
+    property string quizFile
+    readonly property alias vm: vm
+    readonly property alias bin: binSheet
+    readonly property alias mover: moveSheet
+    width: 640
+    height: 720
+    visible: true
+    LumoretViewModel { id: vm }
+    RecentlyDeletedView { id: binSheet; viewModel: vm }
+    MoveToFolderView { id: moveSheet; viewModel: vm; file: quizFile }
+}
+)",
+                      QUrl());
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({{QStringLiteral("quizFile"), quiz}}));
+    auto *window = qobject_cast<QQuickWindow *>(object.get());
+    QVERIFY2(window, qPrintable(component.errorString()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *vm = object->property("vm").value<LumoretViewModel *>();
+    QVERIFY(vm);
+    QObject *bin = object->property("bin").value<QObject *>();
+    QObject *mover = object->property("mover").value<QObject *>();
+    QQuickItem *scene = window->contentItem();
+
+    // Recently Deleted: a full swipe deletes the newest row for good, without asking; Restore puts the
+    // other file back and leaves the empty state.
+    QMetaObject::invokeMethod(bin, "open");
+    QTRY_VERIFY(bin->property("opened").toBool());
+    QCOMPARE(findItems(scene, QStringLiteral("binRow")).size(), 2);
+    QQuickItem *newest = findItem(scene, QStringLiteral("binRow"));
+    // From the middle of the row (clear of the button and the scroll bar) to its leading edge.
+    const QPointF from = newest->mapToScene(QPointF(newest->width() * 0.6, newest->height() / 2));
+    const qreal distance = newest->width() * 0.55;
+    QTest::mousePress(window, Qt::LeftButton, {}, from.toPoint());
+    for (qreal dx = 10; dx <= distance; dx += 10)
+        QTest::mouseMove(window, (from - QPointF(dx, 0)).toPoint(), 5);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, (from - QPointF(distance, 0)).toPoint());
+    QTRY_COMPARE(findItems(scene, QStringLiteral("binRow")).size(), 1);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("RecentlyDeleted/")) + swiped));
+    QCOMPARE(textOf(findItem(scene, QStringLiteral("sheetTitle"))), QStringLiteral("Recently Deleted"));
+    QCOMPARE(textOf(findItem(scene, QStringLiteral("doneButton"))), QStringLiteral("Done"));
+    QCOMPARE(textOf(findItem(scene, QStringLiteral("binRowName"))), QStringLiteral("Deleted Quiz.lumoret"));
+    QCOMPARE(textOf(findItem(scene, QStringLiteral("binRowDays"))), QStringLiteral("29 days left"));
+    QVERIFY(!findItem(scene, QStringLiteral("emptyState")));
+    click(window, findItem(scene, QStringLiteral("restoreButton")));
+    QTRY_VERIFY(findItem(scene, QStringLiteral("emptyState")));
+    QVERIFY(vm->files().contains(path(QStringLiteral("Deleted Quiz.lumoret"))));
+    click(window, findItem(scene, QStringLiteral("doneButton")));
+    QTRY_VERIFY(!bin->property("visible").toBool());
+
+    // Move: into "Sub" and back, then "Move Here" in "Sub" moves the file and closes the sheet.
+    QMetaObject::invokeMethod(mover, "open");
+    QTRY_VERIFY(mover->property("opened").toBool());
+    QCOMPARE(textOf(findItem(scene, QStringLiteral("sheetTitle"))), QStringLiteral("Library"));
+    QVERIFY(!findItem(scene, QStringLiteral("backButton")));
+    QCOMPARE(textOf(findItem(scene, QStringLiteral("foldersHeader"))), QStringLiteral("Folders"));
+    const QList<QQuickItem *> rows = findItems(scene, QStringLiteral("folderRowName"));
+    QCOMPARE(rows.size(), 1); // the bin is never a target
+    QCOMPARE(textOf(rows.value(0)), QStringLiteral("Sub"));
+    click(window, findItems(scene, QStringLiteral("folderRow")).value(0));
+    QTRY_COMPARE(textOf(findItem(scene, QStringLiteral("sheetTitle"))), QStringLiteral("Sub"));
+    QVERIFY(findItem(scene, QStringLiteral("backButton")));
+    QVERIFY(!findItem(scene, QStringLiteral("foldersHeader")));
+    click(window, findItem(scene, QStringLiteral("moveHereButton")));
+    QTRY_VERIFY(!mover->property("visible").toBool());
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("Sub/Quiz.lumoret"))));
+
+    for (const QQmlError &e : std::as_const(warnings))
+        qWarning() << e.toString();
+    QVERIFY(warnings.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication app(argc, argv);
+    qmlRegisterSingletonType<TestTheme>("Lumoret.Platform", 1, 0, "AppTheme",
+                                        [](QQmlEngine *, QJSEngine *) { return new TestTheme; });
+    Tst_coresheets t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_coresheets.moc"

@@ -1,0 +1,449 @@
+#include "LibraryStorage.h"
+#include "Preferences.h"
+#include "QuizCreationChooser.h"
+#include "QuizEditorModel.h"
+
+#include <QColor>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LumoretMakerPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+
+// Qt's PulseAudio service keeps its half-made context when no sound server answers (as on a build
+// machine); that memory belongs to libpulse, not to us.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libpulse.so\n";
+}
+
+namespace {
+
+// By object name, through both object children and visual children (a Repeater's rows are only the
+// latter).
+QObject *findNamed(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QObject *child : root->children())
+        if (QObject *found = findNamed(child, name))
+            return found;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = findNamed(child, name))
+                return found;
+    }
+    return nullptr;
+}
+
+template <typename T = QQuickItem>
+T *findIn(QObject *root, const QString &name)
+{
+    return qobject_cast<T *>(findNamed(root, name));
+}
+
+// The shell's accent colour object, as the screens import it.
+class FakeTheme : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor accent READ accent CONSTANT)
+public:
+    QColor accent() const { return QColor(0x1E, 0x88, 0xE5); }
+};
+
+// One screen of the module in a window of its own, with every QML warning collected.
+struct Screen
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> object;
+    QList<QQmlError> warnings;
+
+    explicit Screen(const QByteArray &type, const QSize &size = QSize(900, 800))
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&engine, &QQmlEngine::warnings, &engine,
+                         [this](const QList<QQmlError> &w) { warnings += w; });
+        window.resize(size);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Lumoret.Maker\n" + type + " { anchors.fill: parent }", QUrl());
+        if (!component.isReady()) {
+            qWarning() << component.errorString();
+            return;
+        }
+        object.reset(component.beginCreate(engine.rootContext()));
+        if (auto *item = qobject_cast<QQuickItem *>(object.get()))
+            item->setParentItem(window.contentItem());
+        component.completeCreate();
+        window.show();
+    }
+    ~Screen()
+    {
+        object.reset();
+        QTest::qWait(10);
+    }
+
+    QQuickItem *root() const { return qobject_cast<QQuickItem *>(object.get()); }
+    template <typename T = QQuickItem>
+    T *find(const QString &name) const
+    {
+        return findIn<T>(object.get(), name);
+    }
+    QuizEditorModel *editor() const { return object->property("editor").value<QuizEditorModel *>(); }
+    QString warningText() const
+    {
+        QStringList lines;
+        for (const QQmlError &e : warnings)
+            lines << e.toString();
+        return lines.join(u'\n');
+    }
+};
+
+bool shown(QQuickItem *item)
+{
+    return item && item->isVisible();
+}
+
+// The row's editor fields that are visible, by object name.
+QStringList visibleFields(QQuickItem *row)
+{
+    static const QStringList names{"promptField",      "typedAnswerField", "correctAnswerField", "wrongAnswersField",
+                                   "blankStartField",  "blankAnswerField", "blankEndField",      "explanationEditor",
+                                   "htmlEditor",       "groupField",       "kindPicker",         "mediaSection"};
+    QStringList out;
+    for (const QString &name : names)
+        if (shown(findIn<QQuickItem>(row, name)))
+            out << name;
+    return out;
+}
+
+QQuickItem *rowAt(const Screen &s, int index)
+{
+    return s.find(QStringLiteral("questionRow_%1").arg(index));
+}
+
+void typeInto(QQuickWindow &window, QQuickItem *field, const QString &text)
+{
+    // Labelled and multi-line fields take their keys in the text field or area inside them.
+    if (auto *inner = field->property("field").value<QQuickItem *>())
+        field = inner;
+    if (auto *area = field->property("area").value<QQuickItem *>())
+        field = area;
+    field->forceActiveFocus();
+    for (const QChar c : text)
+        QTest::keyClick(&window, c.toLatin1());
+}
+
+} // namespace
+
+class Tst_editorscreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        qmlRegisterSingletonType<FakeTheme>("Lumoret.Platform", 1, 0, "AppTheme",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new FakeTheme; });
+    }
+
+    void init()
+    {
+        Preferences::standard().remove(QStringLiteral("libraryMode"));
+        Preferences::standard().remove(QStringLiteral("explanationunsup"));
+        Preferences::standard().remove(QStringLiteral("AB_makerredesign"));
+    }
+
+    void emptyEditorLoadsCleanly()
+    {
+        Screen s("QuizMakerView");
+        QVERIFY(s.root());
+        QuizEditorModel *editor = s.editor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+
+        QVERIFY(shown(s.find("noQuestions")));
+        QVERIFY(!shown(s.find("summarySection")));
+        QVERIFY(!shown(s.find("scannedTextSection")));
+        QVERIFY(!s.find("saveButton")->isEnabled());
+        QVERIFY(!shown(s.find("shareMenuButton"))); // not a teacher
+        QVERIFY(!shown(s.find("floatingAssistantButton"))); // no on-device model
+        QVERIFY(!shown(s.find("toolbarAssistantButton")));
+
+        // Teacher mode shows the share menu, live; it stays off until the quiz can be saved.
+        Preferences::standard().setValue("libraryMode", QStringLiteral("teacher"));
+        QVERIFY(shown(s.find("shareMenuButton")));
+        QVERIFY(!s.find("shareMenuButton")->isEnabled());
+
+        typeInto(s.window, s.find("titleField"), "Rivers");
+        QCOMPARE(editor->quizTitle(), QStringLiteral("Rivers"));
+        QMetaObject::invokeMethod(s.find("addQuestionButton"), "clicked");
+        QCOMPARE(editor->questionCount(), 1);
+        QVERIFY(!shown(s.find("noQuestions")));
+        QVERIFY(shown(s.find("summarySection")));
+        QCOMPARE(s.find("questionCountLabel")->property("text").toString(), QStringLiteral("1"));
+        auto *row = rowAt(s, 0);
+        QVERIFY(row);
+        QCOMPARE(findIn<QQuickItem>(row, "rowTitle")->property("text").toString(), QStringLiteral("New Question"));
+        QCOMPARE(findIn<QQuickItem>(row, "rowKind")->property("text").toString(), QStringLiteral("Typed Answer"));
+        QVERIFY(!shown(findIn<QQuickItem>(row, "questionEditor")));
+
+        editor->questions()->setField(0, "prompt", "Longest river?");
+        editor->questions()->setField(0, "typedAnswer", "Nile");
+        QVERIFY(s.find("saveButton")->isEnabled());
+        QVERIFY(s.find("shareMenuButton")->isEnabled());
+
+        editor->setScannedText("Worksheet text");
+        QVERIFY(shown(s.find("scannedTextSection")));
+        editor->setScannedText(QString());
+        QVERIFY(!shown(s.find("scannedTextSection")));
+
+        QTest::qWait(50);
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    void oneEditorPerKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("typedField"); // a field typed into through the keyboard
+        QTest::addColumn<QString>("draftField");
+
+        const QStringList common{"groupField", "kindPicker", "mediaSection"};
+        QTest::newRow("typed") << "typed" << QStringList{"promptField", "typedAnswerField"} + common
+                               << "typedAnswerField" << "typedAnswer";
+        QTest::newRow("multiple choice")
+            << "2choice" << QStringList{"promptField", "correctAnswerField", "wrongAnswersField"} + common
+            << "wrongAnswersField" << "wrongAnswers";
+        QTest::newRow("blank") << "blank"
+                               << QStringList{"blankStartField", "blankAnswerField", "blankEndField"} + common
+                               << "blankEndField" << "blankEnd";
+        QTest::newRow("explanation") << "explain" << QStringList{"promptField", "explanationEditor"} + common
+                                     << "explanationEditor" << "explanationAnswer";
+        QTest::newRow("html") << "html" << QStringList{"promptField", "htmlEditor"} + common << "htmlEditor"
+                              << "htmlReference";
+    }
+
+    void oneEditorPerKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, typedField);
+        QFETCH(QString, draftField);
+
+        Preferences::standard().setValue("explanationunsup", true);
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        editor->addQuestion();
+        editor->questions()->setField(0, "type", kind);
+        QQuickItem *row = rowAt(s, 0);
+        QVERIFY(row);
+        QMetaObject::invokeMethod(findIn<QObject>(row, "rowSummary"), "clicked");
+        QVERIFY(row->property("expanded").toBool());
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+
+        QStringList expected = fields;
+        QStringList actual = visibleFields(row);
+        expected.sort();
+        actual.sort();
+        QCOMPARE(actual, expected);
+
+        // The picker marks the kind; the folder menu waits for a group.
+        auto *segment = findIn<QObject>(row, "kind_" + kind);
+        QVERIFY(segment);
+        QVERIFY(segment->property("checked").toBool());
+        QVERIFY(!shown(findIn<QQuickItem>(row, "groupMenuButton")));
+        QCOMPARE(findIn<QQuickItem>(row, "chooseClip")->property("text").toString(),
+                 QStringLiteral("Add Audio or Video"));
+
+        // Typing goes straight into the draft, and the summary follows.
+        typeInto(s.window, findIn<QQuickItem>(row, typedField), "Nile");
+        QCOMPARE(editor->questions()->get(0).value(draftField).toString(), QStringLiteral("Nile"));
+        typeInto(s.window, findIn<QQuickItem>(row, "groupField"), "Rivers");
+        QCOMPARE(editor->drafts().at(0).group, QStringLiteral("Rivers"));
+        QVERIFY(shown(findIn<QQuickItem>(row, "groupMenuButton")));
+        QCOMPARE(findIn<QQuickItem>(row, "rowGroup")->property("text").toString(),
+                 QString::fromUtf8("\u00B7 Rivers"));
+
+        // Another kind from the picker changes only the kind.
+        auto *typedSegment = findIn<QObject>(row, "kind_typed");
+        QMetaObject::invokeMethod(typedSegment, "clicked");
+        QCOMPARE(editor->drafts().at(0).type, DraftQuestionType::typed);
+        QCOMPARE(editor->questions()->get(0).value(draftField).toString(), QStringLiteral("Nile"));
+
+        QTest::qWait(50);
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    void kindOutsideThePickerKeepsItsEditor()
+    {
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        editor->addQuestion();
+        editor->questions()->setField(0, "type", "html");
+        QQuickItem *row = rowAt(s, 0);
+        row->setProperty("expanded", true);
+        QVERIFY(shown(findIn<QQuickItem>(row, "htmlEditor")));
+        QVERIFY(!findIn<QObject>(row, "kind_html"));
+        for (const char *k : {"kind_typed", "kind_2choice", "kind_blank"})
+            QVERIFY(!findIn<QObject>(row, k)->property("checked").toBool());
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    void clipRows()
+    {
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        editor->addQuestion();
+        DraftQuestion d = editor->drafts().at(0);
+        d.media = QuestionMedia{"audio", "wav", "QUJD"};
+        editor->questions()->update(0, d);
+        QQuickItem *row = rowAt(s, 0);
+        row->setProperty("expanded", true);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+
+        QVERIFY(shown(findIn<QQuickItem>(row, "clipPreview")));
+        QCOMPARE(findIn<QQuickItem>(row, "clipInfo")->property("text").toString(),
+                 QString::fromUtf8("Audio \u00B7 3 bytes"));
+        QCOMPARE(findIn<QQuickItem>(row, "chooseClip")->property("text").toString(),
+                 QStringLiteral("Replace Audio or Video"));
+        QVERIFY(shown(findIn<QQuickItem>(row, "rowClip")));
+
+        QMetaObject::invokeMethod(findIn<QObject>(row, "removeClip"), "clicked");
+        QVERIFY(!editor->drafts().at(0).media);
+        QVERIFY(!shown(findIn<QQuickItem>(row, "clipPreview")));
+        QVERIFY(!shown(findIn<QQuickItem>(row, "rowClip")));
+        QCOMPARE(findIn<QQuickItem>(row, "chooseClip")->property("text").toString(),
+                 QStringLiteral("Add Audio or Video"));
+        QTest::qWait(50);
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    void alertsFollowTheEditor()
+    {
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        auto *loadError = s.find<QObject>("loadErrorAlert");
+        QVERIFY(loadError);
+        editor->openQuizImporter();
+        editor->importFailed("No such device");
+        QTRY_VERIFY(loadError->property("opened").toBool());
+        QCOMPARE(findIn<QObject>(loadError, "alertMessage")->property("text").toString(),
+                 QStringLiteral("Could not open file: No such device"));
+        QMetaObject::invokeMethod(loadError, "reject");
+        QTRY_VERIFY(!editor->showLoadError());
+
+        editor->setQuizTitle("Mine");
+        editor->handleImport({QUrl::fromLocalFile("/nowhere/quiz.lumoretn")});
+        auto *confirm = s.find<QObject>("replaceConfirm");
+        QTRY_VERIFY(confirm->property("opened").toBool());
+        QMetaObject::invokeMethod(confirm, "close");
+        QTRY_VERIFY(!editor->showOverwriteConfirm());
+        QVERIFY(editor->pendingImportUrl().isEmpty());
+        QCOMPARE(editor->quizTitle(), QStringLiteral("Mine"));
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    void chooserOpensTheEditor()
+    {
+        Screen s("QuizCreationChooserView");
+        QVERIFY(s.root());
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        auto *stack = s.find("chooserStack");
+        QVERIFY(stack);
+        auto *manual = s.find("manualQuizCard");
+        QTRY_VERIFY(shown(manual));
+        QVERIFY(!shown(s.find("aiQuizCard"))); // no on-device model
+        QMetaObject::invokeMethod(manual, "clicked");
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(s.find("quizMakerView"));
+        QMetaObject::invokeMethod(s.find("backButton"), "clicked");
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        auto *chooser = s.object->property("chooser").value<QuizCreationChooser *>();
+        QVERIFY(!chooser->showManualQuiz());
+        QTest::qWait(50);
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    void variantFollowsTheRedesignFlag()
+    {
+        Screen s("QuizCreationChooserViewDeb");
+        QVERIFY(s.root());
+        QQmlComponent classic(&s.engine);
+        classic.setData("import QtQuick\nItem { objectName: \"classicMaker\" }", QUrl());
+        s.object->setProperty("classicMakerComponent", QVariant::fromValue(&classic));
+        auto *stack = s.find("chooserStack");
+        auto *chooser = s.object->property("chooser").value<QuizCreationChooser *>();
+
+        QMetaObject::invokeMethod(s.find("manualQuizCard"), "clicked");
+        QTRY_VERIFY(s.find<QObject>("classicMaker"));
+        QMetaObject::invokeMethod(s.find("backButton"), "clicked");
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QVERIFY(!chooser->showManualQuiz());
+
+        Preferences::standard().setValue("AB_makerredesign", true);
+        QMetaObject::invokeMethod(s.find("manualQuizCard"), "clicked");
+        QTRY_VERIFY(s.find("quizMakerView"));
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    // Not a check: with LUMORET_SCREENSHOT=<file.png> it saves the editor with one question of each kind.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("LUMORET_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("LUMORET_SCREENSHOT not set");
+        Preferences::standard().setValue("explanationunsup", true);
+        Preferences::standard().setValue("libraryMode", QStringLiteral("teacher"));
+        Screen s("QuizMakerView", QSize(1000, 2700));
+        QuizEditorModel *editor = s.editor();
+        editor->setQuizTitle("World Geography");
+        editor->setScannedText("Rivers of the world: the Nile flows north...\nThe Amazon carries the most water.");
+        editor->addSuggestedQuestions({
+            QVariantMap{{"type", "typed"}, {"prompt", "What is the longest river in Africa?"}, {"answer", "Nile"}},
+            QVariantMap{{"type", "2choice"}, {"prompt", "Which ocean is the largest?"}, {"answer", "Pacific"},
+                        {"wrongAnswers", "Atlantic, Indian, Arctic"}},
+            QVariantMap{{"type", "blank"}, {"blankStart", "The capital of Japan is"}, {"answer", "Tokyo"},
+                        {"blankEnd", "."}},
+        });
+        editor->addQuestion();
+        editor->addQuestion();
+        auto *q = editor->questions();
+        q->setField(3, "type", "explain");
+        q->setField(3, "prompt", "Why do rivers meander?");
+        q->setField(3, "explanationAnswer", "Erosion on the outer bank and deposition on the inner bank.");
+        q->setField(4, "type", "html");
+        q->setField(4, "prompt", "Make a heading that says Hello");
+        q->setField(4, "htmlReference", "<h1>Hello</h1>");
+        editor->setGroup(0, "Rivers");
+        editor->setGroup(2, "Capitals");
+        DraftQuestion d = editor->drafts().at(0);
+        d.media = QuestionMedia{"audio", "wav", "QUJD"};
+        q->update(0, d);
+        for (int i = 0; i < 5; ++i)
+            rowAt(s, i)->setProperty("expanded", true);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QTest::qWait(400);
+        QVERIFY(s.window.grabWindow().save(path));
+
+        Screen chooser("QuizCreationChooserView", QSize(900, 700));
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser.window));
+        QTest::qWait(300);
+        QVERIFY(chooser.window.grabWindow().save(QString(path).replace(".png", "-chooser.png")));
+    }
+};
+
+QTEST_MAIN(Tst_editorscreen)
+#include "tst_editorscreen.moc"

@@ -1,0 +1,558 @@
+#include "AnswerKey.h"
+#include "AppStartup.h"
+#include "PlayerFixture.h"
+#include "QuizPlayer.h"
+
+#include <QDir>
+#include <QSet>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LumoretPlayerPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+
+using namespace PlayerFixture;
+
+// Loads the player's screens into a real window with a C++ view model, and drives them with mouse and
+// keyboard events.
+class TestPlayerScreens : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    std::unique_ptr<Library> m_lib;
+    QList<LumoretViewModel *> m_models;
+
+    // View models outlive the screens that bind to them.
+    LumoretViewModel &newModel()
+    {
+        m_models.append(new LumoretViewModel);
+        return *m_models.last();
+    }
+
+    QQuickItem *show(const QString &file, const QVariantMap &properties)
+    {
+        QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Lumoret/Player/qml/") + file));
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+        if (!object) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        m_root.reset(qobject_cast<QQuickItem *>(object.release()));
+        m_root->setParentItem(m_window->contentItem());
+        m_root->setSize(m_window->size());
+        return m_root.get();
+    }
+
+    // Every object below the screen: QObject children, visual children, and the content of popups.
+    QList<QObject *> everything() const
+    {
+        QList<QObject *> out;
+        QSet<QObject *> seen;
+        QList<QObject *> queue;
+        if (m_root)
+            queue << m_root.get();
+        while (!queue.isEmpty()) {
+            QObject *o = queue.takeFirst();
+            if (!o || seen.contains(o))
+                continue;
+            seen.insert(o);
+            out << o;
+            queue << o->children();
+            if (auto *item = qobject_cast<QQuickItem *>(o)) {
+                for (QQuickItem *child : item->childItems())
+                    queue << child;
+            }
+            if (o->metaObject()->indexOfProperty("contentItem") >= 0)
+                queue << o->property("contentItem").value<QObject *>();
+        }
+        return out;
+    }
+
+    template <typename T = QQuickItem>
+    T *find(const QString &name) const
+    {
+        for (QObject *o : everything()) {
+            if (o->objectName() == name) {
+                if (T *t = qobject_cast<T *>(o))
+                    return t;
+            }
+        }
+        return nullptr;
+    }
+    QList<QQuickItem *> findAll(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        for (QObject *o : everything()) {
+            if (o->objectName() == name && qobject_cast<QQuickItem *>(o))
+                found << qobject_cast<QQuickItem *>(o);
+        }
+        return found;
+    }
+    QQuickItem *findIn(QQuickItem *scope, const QString &name) const
+    {
+        if (!scope)
+            return nullptr;
+        QList<QQuickItem *> queue{scope};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            queue << item->childItems();
+        }
+        return nullptr;
+    }
+
+    bool click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        if (!item || !item->isVisible() || !item->window())
+            return false;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window.get(), button, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+
+    void settle() { QTest::qWait(50); }
+
+    QuizPlayer *player() const { return m_root->property("player").value<QuizPlayer *>(); }
+
+    void grab(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("LUMORET_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(400);
+        m_window->grabWindow().save(QDir(folder).filePath(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AppStartup::registerQmlTypes();
+        // The application's style, so the screens look here as they do in the application.
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+    }
+
+    void init()
+    {
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(900, 680);
+        m_window->setColor(Qt::white);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_lib = std::make_unique<Library>();
+    }
+
+    void cleanup()
+    {
+        m_root.reset();
+        m_window.reset();
+        qDeleteAll(m_models);
+        m_models.clear();
+        m_lib.reset();
+    }
+
+    void setupFormGroups()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("Birds.lumoret"),
+                         {{"a1", typed("p", "x", "Alpha")}, {"a2", typed("p", "x", "Alpha")},
+                          {"b1", typed("p", "x", "Beta")}, {"u1", typed("p", "x")}}));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        settle();
+        QCOMPARE(find("setupTitle")->property("text").toString(), QStringLiteral("Birds"));
+        QCOMPARE(find("setupCount")->property("text").toString(), QStringLiteral("4 questions"));
+        QVERIFY(find("groupsSection")->isVisible());
+        grab(QStringLiteral("setup-form.png"));
+
+        QVERIFY(click(find("noGroupsButton")));
+        settle();
+        for (QQuickItem *toggle : findAll("groupSwitch"))
+            QVERIFY(!toggle->property("checked").toBool());
+        QCOMPARE(findAll("groupSwitch").size(), 3);
+        QCOMPARE(find("setupCount")->property("text").toString(), QStringLiteral("0 questions"));
+        QVERIFY(!find("startQuizButton")->isEnabled());
+
+        QVERIFY(click(find("allGroupsButton")));
+        settle();
+        for (QQuickItem *toggle : findAll("groupSwitch"))
+            QVERIFY(toggle->property("checked").toBool());
+
+        // A group's switch, then "Only This Group" from its context menu.
+        QVERIFY(click(findIn(find("groupRow_Alpha"), "groupSwitch")));
+        settle();
+        QCOMPARE(find("setupCount")->property("text").toString(), QStringLiteral("2 questions"));
+        QVERIFY(find("groupRow_Beta")->findChild<QObject *>("groupMenu"));
+        QVERIFY(QMetaObject::invokeMethod(player(), "onlyThisGroup", Q_ARG(QString, QStringLiteral("Beta"))));
+        settle();
+        QCOMPARE(find("setupCount")->property("text").toString(), QStringLiteral("1 question"));
+
+        // Timer options: the picker and, for Custom, the minutes stepper.
+        QVERIFY(!find("durationPicker")->isVisible());
+        vm.setTimerEnabled(true);
+        vm.setTimerOptionText(QStringLiteral("Custom"));
+        vm.setCustomTimerMinutes(1);
+        settle();
+        QVERIFY(find("durationPicker")->isVisible());
+        QVERIFY(find("customMinutes")->isVisible());
+        QCOMPARE(find("customMinutesLabel")->property("text").toString(), QStringLiteral("1 minute"));
+
+        QVERIFY(click(find("startQuizButton")));
+        settle();
+        QVERIFY(vm.quizStarted());
+        QCOMPARE(vm.questionCount(), 1);
+        QVERIFY(find("submitButton"));
+    }
+
+    void simpleStartCard()
+    {
+        Library &lib = *m_lib;
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("Kids.lumoret"), {{"a", typed("p", "x", "A")}, {"b", typed("p", "x", "B")}}));
+        vm.setSkippedGroups({QStringLiteral("A")});
+        vm.setTimerEnabled(true);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        settle();
+        QCOMPARE(find("startCardTitle")->property("text").toString(), QStringLiteral("Kids"));
+        QCOMPARE(find("startCardCount")->property("text").toString(), QStringLiteral("2 questions"));
+        QVERIFY(click(find("startCardButton")));
+        settle();
+        QVERIFY(vm.quizStarted());
+        QCOMPARE(vm.questionCount(), 2);
+        QVERIFY(!vm.timerActive());
+        QCOMPARE(find("submitButton")->property("text").toString(), QStringLiteral("Check! ✅"));
+
+        LumoretViewModel &empty = newModel();
+        QVERIFY(lib.open(empty, QStringLiteral("Empty.lumoret"), {}));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&empty)}}));
+        settle();
+        QVERIFY(!find("startCardButton")->isEnabled());
+    }
+
+    // One question of each kind: its input, typing into it without a click, and Submit.
+    void questionKinds_data()
+    {
+        QTest::addColumn<QStringList>("type");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("typed") << QStringList{"typed"} << "Answer" << "Prompt";
+        QTest::newRow("blank") << QStringList{"2choice", "blank"} << "Fill in the blank" << "Sky is  ▁▁▁▁▁  today";
+        QTest::newRow("typed+blank") << QStringList{"typed", "blank"} << "Answer" << "Sky is  ▁▁▁▁▁  today";
+        QTest::newRow("explain") << QStringList{"typed", "explain"} << "Explain your answer" << "Prompt";
+        QTest::newRow("html") << QStringList{"html"} << "Write your HTML/CSS/JS here" << "Prompt";
+    }
+    void questionKinds()
+    {
+        QFETCH(QStringList, type);
+        QFETCH(QString, placeholder);
+        QFETCH(QString, prompt);
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("K.lumoret"),
+                         {{"q", question(type, QStringLiteral("Prompt"),
+                                         {{"answers", list({"blue"})}, {"blank", list({"blue"})},
+                                          {"start", list({"Sky is"})}, {"end", list({"today"})},
+                                          {"refrence", list({"<b>x</b>"})}})}}));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+        QQuickItem *prompText = find("promptText");
+        QCOMPARE(prompText->property("text").toString().remove(QRegularExpression(QStringLiteral("<[^>]*>"))), prompt);
+        QQuickItem *field = find("answerField");
+        QVERIFY(field);
+        QCOMPARE(field->property("placeholderText").toString(), placeholder);
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (const char c : QByteArray("blue"))
+            QTest::keyClick(m_window.get(), c);
+        QCOMPARE(vm.userAnswer(), QStringLiteral("blue"));
+        if (type.contains(QStringLiteral("html"))) {
+            QVERIFY(find("runButton")->isEnabled());
+            QVERIFY(click(find("runButton")));
+            settle();
+            QVERIFY(find<QObject>("codePreviewSheet")->property("visible").toBool());
+            QTRY_COMPARE(find("htmlPreview")->property("html").toString(), QStringLiteral("blue"));
+            QVERIFY(click(find("previewDone")));
+            QTRY_VERIFY(!find<QObject>("codePreviewSheet")->property("visible").toBool());
+            // Spaces and line breaks alone give nothing to run.
+            vm.setUserAnswer(QStringLiteral(" \n\t"));
+            QVERIFY(!find("runButton")->isEnabled());
+            vm.setUserAnswer(QStringLiteral("blue"));
+        }
+        QVERIFY(click(find("submitButton")));
+        settle();
+        if (type.contains(QStringLiteral("explain")) || type.contains(QStringLiteral("html"))) {
+            // Without an on-device model these kinds are passed over, not graded.
+            QCOMPARE(vm.resultCount(), 0);
+        } else {
+            QCOMPARE(vm.resultCount(), 1);
+            QVERIFY(vm.results().first().isCorrect);
+        }
+        QVERIFY(find("resultsTitle"));
+    }
+
+    void choiceQuestion()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("Capitals.lumoret"),
+                         {{"q1", choice("What is the capital of France?", "Paris", "Rome, Berlin, ,Madrid")},
+                          {"q2", typed("Second", "x")}}));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.setShuffleQuestions(false);
+        vm.startQuiz();
+        settle();
+        QCOMPARE(findAll(QStringLiteral("option_0")).size(), 1);
+        QStringList options;
+        for (int i = 0; i < 4; ++i)
+            options << find(QStringLiteral("option_%1").arg(i))->property("text").toString();
+        options.sort();
+        QCOMPARE(options, (QStringList{"Berlin", "Madrid", "Paris", "Rome"}));
+        QVERIFY(!find(QStringLiteral("option_4")));
+
+        // The quiz screen has the keys: 3 picks the third option; Return submits.
+        QTest::keyClick(m_window.get(), Qt::Key_3);
+        QCOMPARE(vm.userAnswer(), find("option_2")->property("text").toString());
+        QVERIFY(click(find("option_1")));
+        QCOMPARE(vm.userAnswer(), find("option_1")->property("text").toString());
+        QVERIFY(find("option_1")->property("highlighted").toBool());
+        grab(QStringLiteral("choice-question.png"));
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        settle();
+        QCOMPARE(vm.resultCount(), 1);
+        QCOMPARE(vm.currentIndex(), 1);
+    }
+
+    void digitKeysWithManyOptions()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QStringList wrong;
+        for (int i = 2; i <= 12; ++i)
+            wrong << QString::number(i);
+        QVERIFY(lib.open(vm, QStringLiteral("D.lumoret"), {{"q", choice("Pick", "1", wrong.join(','))}}));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+        QTest::keyClick(m_window.get(), Qt::Key_1);
+        QCOMPARE(vm.userAnswer(), find("option_0")->property("text").toString());
+        QTest::keyClick(m_window.get(), Qt::Key_2);
+        QCOMPARE(vm.userAnswer(), find("option_11")->property("text").toString());
+        // Command+digit is never the quiz's.
+        QTest::keyClick(m_window.get(), Qt::Key_4, Qt::ControlModifier);
+        QCOMPARE(vm.userAnswer(), find("option_11")->property("text").toString());
+    }
+
+    void countdown()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("T.lumoret"), {{"q", typed("p", "x")}}));
+        vm.setTimerEnabled(true);
+        vm.setTimerOptionText(QStringLiteral("Custom"));
+        vm.setCustomTimerMinutes(180);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+        QQuickItem *label = find("countdown");
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->property("text").toString(), QStringLiteral("180:00"));
+        while (vm.timeRemaining() > 605)
+            vm.timerTick();
+        QCOMPARE(label->property("text").toString(), QStringLiteral("10:05"));
+        while (vm.timeRemaining() > 59)
+            vm.timerTick();
+        QCOMPARE(label->property("text").toString(), QStringLiteral("00:59"));
+        QVERIFY(label->property("color").value<QColor>() != QColor("#e53935"));
+        while (vm.timeRemaining() > 30)
+            vm.timerTick();
+        QCOMPARE(label->property("color").value<QColor>(), QColor("#e53935"));
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
+        settle();
+        QVERIFY(!find("countdown") || !find("countdown")->isVisible());
+    }
+
+    void resultsAndRedo()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("R.lumoret"),
+                         {{"k1", typed("What colour is the sky?", "blue")}, {"k2", typed("2 + 2?", "4")},
+                          {"k3", typed("Capital of Italy?", "Rome")}}));
+        vm.setShuffleQuestions(false);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        for (const char *answer : {"blue", "5", "Rome"}) {
+            vm.setUserAnswer(QString::fromLatin1(answer));
+            vm.submitAnswer();
+        }
+        settle();
+        QCOMPARE(find("resultsTitle")->property("text").toString(), QStringLiteral("Your Results"));
+        QCOMPARE(find("counterNumber")->property("text").toString(), QStringLiteral("3"));
+        QCOMPARE(find("counterTotal")->property("text").toString(), QStringLiteral("3"));
+        QCOMPARE(findAll("reviewQuestion").size(), 3);
+        QQuickItem *redo = find("redoMissedButton");
+        QCOMPARE(redo->property("text").toString(), QStringLiteral("Redo Missed (1)"));
+        QCOMPARE(findIn(find("reviewCard_1"), "reviewAnswer")->property("text").toString(),
+                 QStringLiteral("You: 5"));
+        grab(QStringLiteral("results.png"));
+        QVERIFY(click(redo));
+        settle();
+        QCOMPARE(vm.questionKeys(), QStringList{QStringLiteral("k2")});
+        QCOMPARE(find("promptText")->property("text").toString(), QStringLiteral("2 + 2?"));
+    }
+
+    void groupRecapSheet()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("G.lumoret"),
+                         {{"1", typed("One", "x", "A")}, {"2", typed("Two", "x", "A")}, {"3", typed("Three", "x", "B")}}));
+        vm.setShuffleQuestions(false);
+        vm.setResultsPerGroup(true);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        vm.setUserAnswer(QStringLiteral("x"));
+        vm.submitAnswer();
+        vm.setUserAnswer(QStringLiteral("no"));
+        vm.submitAnswer();
+        settle();
+        QObject *sheet = find<QObject>("groupRecapSheet");
+        QVERIFY(sheet->property("visible").toBool());
+        QCOMPARE(find("recapName")->property("text").toString(), QStringLiteral("A"));
+        QCOMPARE(find("recapScore")->property("text").toString(), QStringLiteral("1 / 2 correct"));
+        QVERIFY(!find("recapPerfect")->isVisible());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        settle();
+        QVERIFY(sheet->property("visible").toBool());
+        QVERIFY(click(find("recapContinue")));
+        QVERIFY(!player()->hasGroupRecap());
+        // The sheet fades out before it is gone.
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+
+    void studyListAndCards()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(show(QStringLiteral("StudyBody.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        settle();
+        QVERIFY(find("noQuizLoaded"));
+        QVERIFY(lib.open(vm, QStringLiteral("S.lumoret"), {{"Q2", typed("Two?", "two")}, {"Q10", typed("", "ten")}}));
+        settle();
+        QQuickItem *listView = find("studyList");
+        QVERIFY(listView);
+        QCOMPARE(listView->property("count").toInt(), 2);
+        Preferences::standard().setBool(QStringLiteral("studyflashcards"), true);
+        settle();
+        QVERIFY(find("studyPages"));
+        QQuickItem *card = find("flashcard_Q10");
+        QVERIFY(card);
+        QVERIFY(click(card));
+        settle();
+        QObject *deck = m_root->property("deck").value<QObject *>();
+        QVERIFY(deck->property("flippedKeys").toStringList().contains(QStringLiteral("Q10")));
+    }
+
+    void answerKeyScreen()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("Unit: 1.lumoret"), {{"Q1", typed("P1", "a")}, {"Q2", typed("P2", "b")}}));
+        QVERIFY(show(QStringLiteral("TeacherAnswerKeyView.qml"), {}));
+        auto *key = m_root->property("key").value<AnswerKey *>();
+        key->loadFrom(&vm);
+        settle();
+        QCOMPARE(find("answerKeyRows")->property("count").toInt(), 2);
+        QSignalSpy done(m_root.get(), SIGNAL(done()));
+        QVERIFY(click(find("exportAnswerKey")));
+        settle();
+        QVERIFY(!key->exportPath().isEmpty());
+        QCOMPARE(TestSupport::readFile(key->exportPath()),
+                 QByteArray("Unit: 1 \xE2\x80\x94 Answer Key\n\n1. Q1\n   Q: P1\n   A: a\n\n2. Q2\n   Q: P2\n   A: b\n\n"));
+        QCOMPARE(QFileInfo(key->exportPath()).fileName(), QStringLiteral("Unit- 1 Answer Key.txt"));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(click(find("answerKeyDone")));
+        QCOMPARE(done.size(), 1);
+    }
+
+    // Four fingers held for a second fire once; other finger counts, short presses and the keys of
+    // another count do not. The keyboard stands in for the fingers on desktops without touch.
+    void multiFingerLongPress()
+    {
+        QVERIFY(show(QStringLiteral("MultiFingerLongPress.qml"), {{"touchesRequired", 4}}));
+        QSignalSpy fired(m_root.get(), SIGNAL(longPressed()));
+        QCOMPARE(m_root->property("shortcut").toString(), QStringLiteral("Ctrl+Shift+L, 4"));
+
+        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_3);
+        QCOMPARE(fired.size(), 0);
+        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_4);
+        QCOMPARE(fired.size(), 1);
+
+        QPointingDevice *screen = QTest::createTouchDevice();
+        screen->setParent(this); // freed with the test object, not leaked
+        auto press = [&](int fingers) {
+            auto touch = QTest::touchEvent(m_window.get(), screen);
+            for (int i = 0; i < fingers; ++i)
+                touch.press(i, QPoint(100 + 40 * i, 200));
+        };
+        auto release = [&](int fingers) {
+            auto touch = QTest::touchEvent(m_window.get(), screen);
+            for (int i = 0; i < fingers; ++i)
+                touch.release(i, QPoint(100 + 40 * i, 200));
+        };
+        press(4);
+        QTest::qWait(500);
+        release(4);
+        QTest::qWait(700);
+        QCOMPARE(fired.size(), 1);
+        press(3);
+        QTest::qWait(1200);
+        release(3);
+        QCOMPARE(fired.size(), 1);
+        // Held on well past the second: still one action.
+        press(4);
+        QTRY_COMPARE_WITH_TIMEOUT(fired.size(), 2, 2000);
+        QTest::qWait(1200);
+        release(4);
+        QCOMPARE(fired.size(), 2);
+    }
+
+    void subjectPicker()
+    {
+        QVERIFY(show(QStringLiteral("SubjectQuizPickerView.qml"), {}));
+        QSignalSpy submitted(m_root.get(), SIGNAL(submitted(QString)));
+        QSignalSpy dismissed(m_root.get(), SIGNAL(dismissed()));
+        QVERIFY(!find("subjectStart")->isEnabled());
+        m_root->setProperty("subject", QStringLiteral("   "));
+        QVERIFY(!find("subjectStart")->isEnabled());
+        m_root->setProperty("subject", QStringLiteral(" Algebra "));
+        QVERIFY(click(find("subjectStart")));
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(submitted.first().first().toString(), QStringLiteral(" Algebra "));
+        QVERIFY(click(find("subjectCancel")));
+        QCOMPARE(dismissed.size(), 1);
+        QCOMPARE(submitted.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestPlayerScreens)
+#include "tst_playerscreens.moc"
