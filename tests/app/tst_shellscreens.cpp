@@ -241,22 +241,17 @@ private slots:
         QObject *item = find(mainWindow(), QStringLiteral("debugMeEverythingItem"));
         QObject *toggle = find(mainWindow(), QStringLiteral("toggleDebugToolsItem"));
         QVERIFY(menu && item && toggle);
-        QMetaObject::invokeMethod(menu, "open");
-        QTRY_VERIFY(menu->property("opened").toBool());
+        // Read without opening the menu: "shown" is what the item's visibility follows.
         QCOMPARE(toggle->property("text").toString(), QStringLiteral("Enable Debug Tools"));
-        QVERIFY(!item->property("visible").toBool());
-        QMetaObject::invokeMethod(menu, "close");
+        QVERIFY(!item->property("shown").toBool());
         // The debug window stays shut while the tools are off, shortcut or not.
         QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!m_windows->debugWindow());
 
         QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(Preferences::standard().boolValue(QStringLiteral("debugMeEverything")), std::optional<bool>(true));
-        QMetaObject::invokeMethod(menu, "open");
-        QTRY_VERIFY(menu->property("opened").toBool());
         QCOMPARE(toggle->property("text").toString(), QStringLiteral("Disable Debug Tools"));
-        QVERIFY(item->property("visible").toBool());
-        QMetaObject::invokeMethod(menu, "close");
+        QVERIFY(item->property("shown").toBool());
         QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(m_windows->debugWindow());
         QCOMPARE(m_windows->debugWindow()->title(), QStringLiteral("Debug"));

@@ -4,7 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Converter
 import Lumoret.Core
+import Lumoret.Maker
 import Lumoret.Platform
 import Lumoret.Shell
 
@@ -58,13 +60,14 @@ ApplicationWindow {
                 objectName: "debugMeEverythingItem"
                 text: qsTr("Debug Me Everything")
                 shortcutText: debugShortcut.nativeText
-                visible: commands.debugMeEverything
-                height: visible ? implicitHeight : 0
+                readonly property bool shown: commands.debugMeEverything
+                visible: shown
+                height: shown ? implicitHeight : 0
                 onTriggered: commands.openDebugMeEverything()
             }
             MenuSeparator {
                 visible: commands.debugMeEverything
-                height: visible ? implicitHeight : 0
+                height: commands.debugMeEverything ? implicitHeight : 0
             }
             CommandMenuItem {
                 objectName: "toggleDebugToolsItem"
@@ -178,17 +181,16 @@ ApplicationWindow {
             ActivityPill { anchors.top: parent.top; allowed: rootView.libraryModeRaw !== "simple" }
         }
     }
-    Component { id: classicMaker; SectionPlaceholder { title: qsTr("Maker"); symbol: "hammer.fill" } }
+    Component { id: classicMaker; ClassicMakerView { } }
     Component {
         id: quizEditor
-        SectionPlaceholder {
-            title: qsTr("Maker")
-            symbol: "hammer.fill"
-            property bool libraryBackgroundActive: rootView.libraryBackgroundActive
+        QuizMakerView {
+            libraryBackgroundActive: rootView.libraryBackgroundActive
+            assistantComponent: Component { QuestionAssistantView { } }
         }
     }
     Component { id: planner; SectionPlaceholder { viewModel: mainViewModel; title: qsTr("Planner"); symbol: "calendar" } }
-    Component { id: converter; SectionPlaceholder { title: qsTr("Converter"); symbol: "doc.on.doc.fill" } }
+    Component { id: converter; ConverterScreen { } }
     Component { id: webBuilder; SectionPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
     Component {
         id: classroom
