@@ -21,17 +21,6 @@
 
 Q_IMPORT_QML_PLUGIN(LumoretConverterPlugin)
 
-// Qt Quick 6.4 keeps the textures of the Material controls' images in a cycle that is never freed when
-// the window goes; that memory is Qt's, not the screen's. Full stacks let the suppression name Qt's
-// image loading exactly instead of whole Qt libraries.
-extern "C" const char *__asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:QQuickPixmap::load\nleak:QQuickImage::updatePaintNode\n";
-}
 
 namespace {
 

@@ -19,13 +19,6 @@
 Q_IMPORT_QML_PLUGIN(LumoretMakerPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
-// Qt's PulseAudio service keeps its half-made context when no sound server answers (as on a build
-// machine); that memory belongs to libpulse, not to us.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libpulse.so\n";
-}
-
 namespace {
 
 // By object name, through both object children and visual children (a Repeater's rows are only the
