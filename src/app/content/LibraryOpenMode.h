@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// How the library presents one quiz over the whole window. Every case carries the file it shows; quizzes
+// built from many files (whole library, subject) use the fixed path "/wlp-mode".
+struct LibraryOpenMode
+{
+    enum class Kind { quiz, study, voice, answerKey };
+
+    static constexpr const char *MergedQuizPath = "/wlp-mode";
+
+    Kind kind = Kind::quiz;
+    QString path; // file-system path, never percent-encoded
+
+    // A file URL becomes its local path; a plain path stays as it is.
+    static LibraryOpenMode make(Kind kind, const QString &fileOrUrl);
+
+    // Case prefix followed by the path; two modes show the same screen exactly when their ids match.
+    QString id() const;
+    static QString prefix(Kind kind);
+    // "quiz", "study", "voice", "answerKey": what the screens switch on.
+    static QString kindText(Kind kind);
+
+    bool operator==(const LibraryOpenMode &other) const = default;
+};

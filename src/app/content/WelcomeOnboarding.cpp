@@ -1,0 +1,89 @@
+#include "WelcomeOnboarding.h"
+
+#include "LibraryStorage.h"
+#include "Preferences.h"
+
+namespace {
+const QString modeKey = QStringLiteral("libraryMode");
+
+QVariantMap pageOf(const char *icon, const QString &title, const QString &message)
+{
+    return {{QStringLiteral("icon"), QString::fromLatin1(icon)},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("message"), message}};
+}
+} // namespace
+
+WelcomeOnboarding::WelcomeOnboarding(QObject *parent)
+    : QObject(parent), m_prefs(Preferences::standard()), m_pages(defaultPages())
+{
+    connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key == modeKey)
+            emit libraryModeChanged();
+    });
+}
+
+QVariantList WelcomeOnboarding::defaultPages()
+{
+    return {pageOf("sparkles", tr("Welcome to Lumoret"), tr("Turn your notes into quizzes and learn them for good.")),
+            pageOf("folder", tr("Your Library"), tr("Keep quizzes in folders and projects, and find any of them with search and tags.")),
+            pageOf("hammer.fill", tr("Make and Study"), tr("Write your own quizzes, then take them, study them as flashcards or share them."))};
+}
+
+void WelcomeOnboarding::setPages(const QVariantList &pages)
+{
+    if (m_pages == pages)
+        return;
+    m_pages = pages;
+    emit pagesChanged();
+    emit pageChanged();
+}
+
+void WelcomeOnboarding::setPage(int page)
+{
+    page = qBound(0, page, int(m_pages.size()));
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit pageChanged();
+}
+
+QString WelcomeOnboarding::buttonLabel() const
+{
+    return onModePage() ? tr("Get Started") : tr("Next");
+}
+
+QString WelcomeOnboarding::libraryMode() const
+{
+    const std::optional<LibraryMode> mode = libraryModeFromText(m_prefs.textOr(modeKey, QString()));
+    return libraryModeText(mode.value_or(LibraryMode::normal));
+}
+
+void WelcomeOnboarding::setLibraryMode(const QString &mode)
+{
+    if (const std::optional<LibraryMode> parsed = libraryModeFromText(mode))
+        m_prefs.setText(modeKey, libraryModeText(*parsed));
+}
+
+QVariantList WelcomeOnboarding::modes() const
+{
+    auto row = [](LibraryMode mode, const QString &title, const QString &detail) {
+        return QVariantMap{{QStringLiteral("mode"), libraryModeText(mode)},
+                           {QStringLiteral("title"), title},
+                           {QStringLiteral("detail"), detail}};
+    };
+    return {row(LibraryMode::simple, tr("Simple"), tr("Big cards and stars, made for children.")),
+            row(LibraryMode::normal, tr("Normal"), tr("Folders, cards and your statistics.")),
+            row(LibraryMode::projects, tr("Projects"), tr("Group quizzes, files and links into projects.")),
+            row(LibraryMode::clean, tr("Clean"), tr("A plain list without tags or decoration.")),
+            row(LibraryMode::teacher, tr("Teacher"), tr("Answer keys, the converter and the web builder."))};
+}
+
+void WelcomeOnboarding::advance()
+{
+    if (onModePage()) {
+        emit finished();
+        return;
+    }
+    setPage(m_page + 1);
+}

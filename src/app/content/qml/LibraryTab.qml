@@ -1,0 +1,422 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Player
+import Lumoret.Content
+
+// The Library tab: toolbar, search field and tag filter, then the projects, folders and quizzes of the
+// current folder. Opening a quiz covers the window in the chosen mode.
+Page {
+    id: library
+    objectName: "libraryTab"
+
+    required property ContentViewState state
+    readonly property LumoretViewModel vm: state.vm
+    readonly property QuizTags tagStore: QuizTags {}
+
+    font.capitalization: Font.MixedCase
+    background: Rectangle { color: library.Material.theme === Material.Dark ? "#1c1c1e" : "#f4f4f7" }
+
+    // The rows of the list, in sections.
+    readonly property var rows: {
+        const list = []
+        if (state.showsProjects) {
+            list.push({ kind: "header", title: qsTr("Projects") })
+            for (const p of state.projects)
+                list.push({ kind: "project", path: p.path, title: p.name, colorIndex: p.colorIndex })
+            list.push({ kind: "newProject", title: qsTr("New Project…") })
+        }
+        if (state.folderRows.length > 0) {
+            list.push({ kind: "header", title: qsTr("Folders") })
+            for (const f of state.folderRows)
+                list.push({ kind: "folder", path: f.path, title: f.name })
+        }
+        if (state.visibleFiles.length > 0) {
+            list.push({ kind: "header", title: qsTr("Quizzes") })
+            for (const q of state.visibleFiles)
+                list.push({ kind: "file", path: q.path, title: q.title, fileName: q.fileName })
+        }
+        return list
+    }
+
+    header: ToolBar {
+        objectName: "libraryToolbar"
+        Material.background: "transparent"
+        Material.elevation: 0
+        height: 60
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            spacing: 4
+
+            // Leading
+            ToolButton {
+                objectName: "settingsButton"
+                contentItem: ContentIcon { symbol: library.state.settingsSymbol; size: 22 }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Settings")
+                onClicked: library.state.openSettings()
+            }
+            ToolButton {
+                objectName: "reloadButton"
+                visible: library.state.showReloadButton
+                contentItem: ContentIcon { symbol: "arrow.clockwise"; size: 22 }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Reload")
+                onClicked: library.state.reload()
+            }
+            ToolButton {
+                objectName: "backButton"
+                visible: library.vm.canGoBack
+                contentItem: ContentIcon { symbol: "chevron.left"; size: 24 }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Back")
+                onClicked: library.state.goBack()
+            }
+            Label {
+                objectName: "folderTitle"
+                text: library.state.folderTitle
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                Layout.maximumWidth: 260
+                Layout.leftMargin: 6
+            }
+            Item { Layout.fillWidth: true }
+
+            TextField {
+                id: search
+                objectName: "librarySearchField"
+                visible: !library.state.toolbarReduced
+                Layout.preferredWidth: Math.min(280, library.width * 0.32)
+                placeholderText: qsTr("Search Library")
+                text: library.state.librarySearchText
+                onTextEdited: library.state.librarySearchText = text
+                leftPadding: 34
+                selectByMouse: true
+                ContentIcon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "magnifyingglass"
+                    size: 18
+                    opacity: 0.5
+                }
+            }
+
+            // Trailing
+            ToolButton {
+                objectName: "statsButton"
+                visible: library.state.showStatsButton
+                contentItem: ContentIcon { symbol: "chart.bar.fill"; size: 22 }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Statistics")
+                onClicked: library.state.showStats = true
+            }
+            ToolButton {
+                objectName: "importButton"
+                visible: library.state.showImportButton
+                contentItem: ContentIcon { symbol: "folder.fill"; size: 22 }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Import")
+                onClicked: library.state.showImporter = true
+            }
+            ToolButton {
+                objectName: "recentlyDeletedButton"
+                visible: !library.state.toolbarReduced
+                contentItem: ContentIcon { symbol: "trash"; size: 22 }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Recently Deleted")
+                onClicked: library.state.showRecentlyDeleted = true
+            }
+            ToolButton {
+                id: moreButton
+                objectName: "libraryMoreButton"
+                visible: !library.state.toolbarReduced
+                contentItem: ContentIcon { symbol: "ellipsis"; size: 22 }
+                onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
+                Menu {
+                    id: moreMenu
+                    MenuItem {
+                        text: qsTr("New Project…")
+                        visible: library.state.showsProjects
+                        height: visible ? implicitHeight : 0
+                        onTriggered: library.state.showNewProjectAlert = true
+                    }
+                    MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.showTagManager = true }
+                    MenuItem { text: qsTr("Quiz Whole Library"); onTriggered: library.state.openWholeLibraryQuiz() }
+                    MenuItem { text: qsTr("Recently Deleted"); onTriggered: library.state.showRecentlyDeleted = true }
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 8
+
+        Pane {
+            objectName: "libraryErrorBanner"
+            Layout.fillWidth: true
+            visible: library.state.libraryError.length > 0
+            padding: 12
+            background: Rectangle {
+                radius: 8
+                color: Qt.alpha(library.Material.color(Material.Red), 0.10)
+                border.color: Qt.alpha(library.Material.color(Material.Red), 0.35)
+            }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 10
+                ContentIcon { symbol: "exclamationmark.triangle"; size: 22; color: library.Material.color(Material.Red) }
+                Label {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: library.state.libraryError
+                }
+                ToolButton {
+                    contentItem: ContentIcon { symbol: "xmark"; size: 18 }
+                    onClicked: library.state.clearLibraryError()
+                }
+            }
+        }
+
+        // Tag filter chips.
+        Flow {
+            objectName: "tagFilterBar"
+            Layout.fillWidth: true
+            spacing: 8
+            visible: library.state.filtersEnabled && !library.state.kidsLayout && library.tagStore.all.length > 0
+            Repeater {
+                model: library.tagStore.all
+                Button {
+                    id: chip
+                    required property var modelData
+                    readonly property bool selected: library.state.selectedTagFilter === modelData.id
+                    flat: !selected
+                    highlighted: selected
+                    Material.accent: modelData.color
+                    font.capitalization: Font.MixedCase
+                    text: modelData.name
+                    topInset: 0
+                    bottomInset: 0
+                    implicitHeight: 32
+                    onClicked: library.state.selectedTagFilter = selected ? "" : modelData.id
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "libraryList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: library.rows
+            spacing: 2
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Loader {
+                id: rowLoader
+                required property var modelData
+                width: ListView.view.width
+                sourceComponent: modelData.kind === "header" ? sectionHeader
+                               : modelData.kind === "file" ? fileRow
+                               : modelData.kind === "folder" ? folderRow
+                               : modelData.kind === "project" ? projectRow : newProjectRow
+                Component {
+                    id: sectionHeader
+                    Label {
+                        text: rowLoader.modelData.title
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        opacity: 0.55
+                        topPadding: 14
+                        bottomPadding: 4
+                        leftPadding: 4
+                    }
+                }
+                Component {
+                    id: fileRow
+                    LibraryRow {
+                        objectName: "fileRow"
+                        symbol: "doc.text.fill"
+                        title: rowLoader.modelData.title
+                        subtitle: rowLoader.modelData.fileName
+                        onClicked: library.state.openInQuiz(rowLoader.modelData.path)
+                        menu: Menu {
+                            MenuItem { text: qsTr("Take Quiz"); onTriggered: library.state.openInQuiz(rowLoader.modelData.path) }
+                            MenuItem { text: qsTr("Study"); onTriggered: library.state.openInStudy(rowLoader.modelData.path) }
+                            MenuItem { text: qsTr("Voice Quiz"); onTriggered: library.state.openVoice(rowLoader.modelData.path) }
+                            MenuItem {
+                                text: qsTr("Answer Key")
+                                visible: library.state.teacherMode
+                                height: visible ? implicitHeight : 0
+                                onTriggered: library.state.openAnswerKey(rowLoader.modelData.path)
+                            }
+                            MenuSeparator {}
+                            MenuItem { text: qsTr("Tags…"); onTriggered: library.state.tagPickerFile = rowLoader.modelData.path }
+                            MenuItem { text: qsTr("Move to Folder…"); onTriggered: library.state.moveFileTarget = rowLoader.modelData.path }
+                            MenuItem { text: qsTr("Host a Class…"); onTriggered: library.state.hostQuizFromFile(rowLoader.modelData.path) }
+                        }
+                    }
+                }
+                Component {
+                    id: folderRow
+                    LibraryRow {
+                        objectName: "folderRow"
+                        symbol: "folder.fill"
+                        tint: "#0a84ff"
+                        title: rowLoader.modelData.title
+                        chevron: true
+                        onClicked: library.state.openFolder(rowLoader.modelData.path)
+                    }
+                }
+                Component {
+                    id: projectRow
+                    LibraryRow {
+                        objectName: "projectRow"
+                        symbol: "square.grid.2x2.fill"
+                        tint: library.tagStore.colorName(rowLoader.modelData.colorIndex)
+                        title: rowLoader.modelData.title
+                        chevron: true
+                        onClicked: library.state.openProject = rowLoader.modelData.path
+                        menu: Menu {
+                            MenuItem {
+                                text: qsTr("Rename…")
+                                onTriggered: {
+                                    library.state.renameProjectName = rowLoader.modelData.title
+                                    library.state.renameProjectTarget = rowLoader.modelData.path
+                                }
+                            }
+                        }
+                    }
+                }
+                Component {
+                    id: newProjectRow
+                    LibraryRow {
+                        objectName: "newProjectRow"
+                        symbol: "plus"
+                        title: rowLoader.modelData.title
+                        onClicked: library.state.showNewProjectAlert = true
+                    }
+                }
+            }
+
+            // Nothing to show.
+            ColumnLayout {
+                anchors.centerIn: parent
+                visible: list.count === 0
+                spacing: 10
+                ContentIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    symbol: library.state.librarySearchText.length > 0 ? "magnifyingglass" : "books.vertical.fill"
+                    size: 52
+                    opacity: 0.35
+                }
+                Label {
+                    objectName: "emptyLibraryTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: library.state.librarySearchText.length > 0 ? qsTr("No Results") : qsTr("No Quizzes Yet")
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    opacity: 0.6
+                    text: library.state.librarySearchText.length > 0
+                          ? qsTr("No quiz title contains “%1”.").arg(library.state.librarySearchText)
+                          : qsTr("Quizzes you add to the library folder show up here.")
+                }
+            }
+        }
+    }
+
+    // Three fingers on the Library tab: Recently Deleted.
+    MultiFingerLongPress {
+        anchors.fill: parent
+        touchesRequired: 3
+        onLongPressed: library.state.threeFingerPress()
+    }
+
+    RecentlyDeletedView {
+        id: recentlyDeleted
+        viewModel: library.vm
+        onClosed: {
+            library.state.showRecentlyDeleted = false
+            library.vm.loadFiles()
+        }
+    }
+    Connections {
+        target: library.state
+        function onShowRecentlyDeletedChanged() {
+            if (library.state.showRecentlyDeleted)
+                recentlyDeleted.open()
+            else
+                recentlyDeleted.close()
+        }
+    }
+
+    Loader {
+        objectName: "moveToFolderLoader"
+        active: library.state.moveFileTarget.length > 0
+        sourceComponent: MoveToFolderView {
+            file: library.state.moveFileTarget
+            viewModel: library.vm
+            Component.onCompleted: open()
+            onClosed: library.state.moveFileTarget = ""
+        }
+    }
+
+    // Every change of the tags rescans the library once.
+    Connections {
+        target: library.tagStore
+        function onChanged() { library.state.tagsChanged() }
+    }
+    TagPickerSheet { state: library.state; tags: library.tagStore }
+    TagManagerSheet { state: library.state; tags: library.tagStore }
+    ProjectSheets { state: library.state }
+    ClassroomSheets { state: library.state }
+    OpenModeCover { state: library.state }
+
+    Dialog {
+        objectName: "statsSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 480, 480)
+        height: Math.min(parent ? parent.height - 48 : 420, 420)
+        modal: true
+        padding: 0
+        visible: library.state.showStats
+        onClosed: library.state.showStats = false
+        contentItem: ContentPlaceholder {
+            title: qsTr("Statistics")
+            symbol: "chart.bar.fill"
+            showDone: true
+            onDone: library.state.showStats = false
+        }
+    }
+
+    FileDialog {
+        id: importer
+        title: qsTr("Import Quizzes")
+        fileMode: FileDialog.OpenFiles
+        nameFilters: library.state.quizFileNameFilters
+        onAccepted: library.state.importFiles(selectedFiles)
+        onRejected: library.state.showImporter = false
+    }
+    Connections {
+        target: library.state
+        function onSheetsChanged() {
+            if (library.state.showImporter && !importer.visible) {
+                library.state.showImporter = false
+                importer.open()
+            }
+        }
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Content
+
+// Everything about projects besides their list: the "New Project" and "Rename Project" alerts and the
+// project's board over the whole window.
+Item {
+    id: sheets
+
+    required property ContentViewState state
+
+    component NameAlert: Dialog {
+        id: alert
+        property alias field: nameField
+        property string message
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 360, 360)
+        modal: true
+        font.capitalization: Font.MixedCase
+        ColumnLayout {
+            width: parent.width
+            spacing: 12
+            Label {
+                Layout.fillWidth: true
+                visible: alert.message.length > 0
+                text: alert.message
+                wrapMode: Text.Wrap
+                opacity: 0.7
+            }
+            TextField {
+                id: nameField
+                objectName: "projectNameField"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Project Name")
+                selectByMouse: true
+                onAccepted: alert.accept()
+            }
+        }
+        onOpened: nameField.forceActiveFocus()
+    }
+
+    NameAlert {
+        id: newProject
+        objectName: "newProjectAlert"
+        title: qsTr("New Project")
+        message: qsTr("Give your project a name.")
+        visible: sheets.state.showNewProjectAlert
+        field.text: sheets.state.newProjectName
+        field.onTextEdited: sheets.state.newProjectName = field.text
+        footer: DialogButtonBox {
+            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "createProject"; text: qsTr("Create"); highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: sheets.state.createProject()
+        onClosed: sheets.state.showNewProjectAlert = false
+    }
+
+    NameAlert {
+        id: renameProject
+        objectName: "renameProjectAlert"
+        title: qsTr("Rename Project")
+        visible: sheets.state.renameProjectTarget.length > 0
+        field.text: sheets.state.renameProjectName
+        field.onTextEdited: sheets.state.renameProjectName = field.text
+        footer: DialogButtonBox {
+            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "renameProject"; text: qsTr("Rename"); highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: sheets.state.renameProject()
+        onClosed: sheets.state.renameProjectTarget = ""
+    }
+
+    Popup {
+        objectName: "projectBoardCover"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        modal: true
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        visible: sheets.state.openProject.length > 0
+        onClosed: sheets.state.openProject = ""
+        background: Rectangle { color: Material.backgroundColor }
+        contentItem: ContentPlaceholder {
+            title: sheets.state.projectName(sheets.state.openProject)
+            symbol: "square.grid.2x2.fill"
+            detail: qsTr("Project board")
+            showDone: true
+            onDone: sheets.state.openProject = ""
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// What a tool shows in place of its screen while the window's quiz runs.
+Item {
+    id: notice
+    property string message
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 6
+        Label {
+            objectName: "quizNoticeTitle"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Quiz in Progress")
+            font.pixelSize: 26
+            font.bold: true
+        }
+        Label {
+            objectName: "quizNoticeMessage"
+            Layout.alignment: Qt.AlignHCenter
+            text: notice.message
+            opacity: 0.6
+        }
+    }
+}

@@ -1,0 +1,244 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Platform
+import Lumoret.Shell
+import Lumoret.Player
+import Lumoret.Maker
+import Lumoret.Converter
+import Lumoret.Content
+
+// The content view without a file: the tab bar of tools (the library first), the selected tool, the
+// activity banner, and the covers and hidden tools every content view carries.
+Page {
+    id: root
+    objectName: "tabbedRoot"
+
+    readonly property ContentViewState state: ContentViewState {}
+    // The tag shown: the selected one, or the library while the selected tool is not offered.
+    readonly property int shownTag: tagIndex(state.tab) >= 0 ? state.tab : 0
+
+    function tagIndex(tag) {
+        for (let i = 0; i < state.tabs.length; ++i)
+            if (state.tabs[i].tag === tag)
+                return i
+        return -1
+    }
+
+    font.capitalization: Font.MixedCase
+    Material.accent: AppTheme.accent
+    Material.primary: AppTheme.accent
+    implicitWidth: 960
+    implicitHeight: 720
+
+    Component.onCompleted: state.onFirstAppear()
+
+    header: Pane {
+        padding: 0
+        Material.elevation: 0
+        height: 52
+        TabBar {
+            id: tabBar
+            objectName: "contentTabBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            width: Math.min(parent.width - 32, 130 * Math.max(1, root.state.tabs.length))
+            currentIndex: root.tagIndex(root.state.tab)
+            Material.background: "transparent"
+            Repeater {
+                model: root.state.tabs
+                TabButton {
+                    id: tabButton
+                    required property var modelData
+                    objectName: "tab_" + modelData.tag
+                    width: tabBar.width / Math.max(1, root.state.tabs.length)
+                    font.capitalization: Font.MixedCase
+                    onClicked: root.state.tab = modelData.tag
+                    contentItem: RowLayout {
+                        spacing: 6
+                        Item { Layout.fillWidth: true }
+                        ContentIcon {
+                            symbol: tabButton.modelData.symbol
+                            size: 18
+                            color: tabButton.checked ? root.Material.accent : root.Material.foreground
+                            opacity: tabButton.checked ? 1 : 0.7
+                        }
+                        Label {
+                            text: tabButton.modelData.title
+                            font.pixelSize: 14
+                            font.weight: tabButton.checked ? Font.DemiBold : Font.Normal
+                            color: tabButton.checked ? root.Material.accent : root.Material.foreground
+                            opacity: tabButton.checked ? 1 : 0.7
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                }
+            }
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Qt.alpha(root.Material.foreground, 0.12)
+        }
+    }
+
+    // One slot per tool; a tool is built when first shown and kept while it is offered.
+    Item {
+        id: tools
+        anchors.fill: parent
+        Repeater {
+            model: [0, 6, 5, 9, 12, 8, 13, 4]
+            Loader {
+                id: slot
+                required property int modelData
+                property bool visited: false
+                readonly property bool shown: root.shownTag === modelData
+                objectName: "toolSlot_" + modelData
+                anchors.fill: parent
+                visible: shown
+                active: (visited || shown) && root.tagIndex(modelData) >= 0
+                onShownChanged: if (shown) visited = true
+                Component.onCompleted: if (shown) visited = true
+                sourceComponent: root.toolComponent(modelData)
+            }
+        }
+    }
+
+    function toolComponent(tag) {
+        switch (tag) {
+        case 0: return libraryTool
+        case 4: return makerTool
+        case 5: return plannerTool
+        case 6: return trophiesTool
+        case 8: return debugTool
+        case 9: return converterTool
+        case 12: return webBuilderTool
+        case 13: return analyticsTool
+        }
+        return null
+    }
+
+    Component { id: libraryTool; LibraryTab { state: root.state } }
+    Component {
+        id: makerTool
+        Loader {
+            sourceComponent: root.state.quizActive ? makerNotice : makerScreen
+            Component { id: makerNotice; QuizNotice { message: root.state.quizNotice(4) } }
+            Component {
+                id: makerScreen
+                QuizCreationChooserViewDeb { libraryBackgroundActive: root.state.hasLibraryBackground }
+            }
+        }
+    }
+    Component {
+        id: plannerTool
+        Loader {
+            sourceComponent: root.state.quizActive ? plannerNotice : plannerScreen
+            Component { id: plannerNotice; QuizNotice { message: root.state.quizNotice(5) } }
+            Component { id: plannerScreen; ContentPlaceholder { title: qsTr("Planner"); symbol: "calendar" } }
+        }
+    }
+    Component {
+        id: trophiesTool
+        Loader {
+            sourceComponent: root.state.quizActive ? trophiesNotice : trophiesScreen
+            Component { id: trophiesNotice; QuizNotice { message: root.state.quizNotice(6) } }
+            Component {
+                id: trophiesScreen
+                ContentPlaceholder {
+                    title: root.state.kidsLayout ? qsTr("Stars") : qsTr("Trophies")
+                    symbol: root.state.kidsLayout ? "star.fill" : "trophy"
+                    detail: qsTr("%1 points").arg(root.state.vm.quizPoints)
+                }
+            }
+        }
+    }
+    Component {
+        id: converterTool
+        Loader {
+            sourceComponent: root.state.quizActive ? converterNotice : converterScreen
+            Component { id: converterNotice; QuizNotice { message: root.state.quizNotice(9) } }
+            Component { id: converterScreen; ConverterScreen {} }
+        }
+    }
+    Component {
+        id: webBuilderTool
+        Loader {
+            sourceComponent: root.state.quizActive ? webBuilderNotice : webBuilderScreen
+            Component { id: webBuilderNotice; QuizNotice { message: root.state.quizNotice(12) } }
+            Component { id: webBuilderScreen; ContentPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
+        }
+    }
+    Component { id: debugTool; ContentPlaceholder { title: "dme"; symbol: "battery.100percent.bolt" } }
+    Component { id: analyticsTool; ContentPlaceholder { title: qsTr("Analytics"); symbol: "chart.xyaxis.line" } }
+
+    // The activity banner.
+    Pane {
+        objectName: "activityBanner"
+        anchors.top: parent.top
+        anchors.topMargin: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: root.state.showsActivityBanner && ActivityStatus.active
+        padding: 10
+        leftPadding: 16
+        rightPadding: 16
+        Material.elevation: 4
+        background: Rectangle { radius: height / 2; color: root.Material.dialogColor }
+        RowLayout {
+            spacing: 10
+            BusyIndicator { Layout.preferredWidth: 22; Layout.preferredHeight: 22; visible: !ActivityStatus.hasProgress }
+            Label { text: ActivityStatus.text }
+            Label { visible: ActivityStatus.hasProgress; text: ActivityStatus.percent + "%"; opacity: 0.7 }
+        }
+    }
+
+    // Hidden tools: four fingers open the debug screen, five the object explorer.
+    MultiFingerLongPress {
+        anchors.fill: parent
+        touchesRequired: 4
+        onLongPressed: root.state.showDebugCover(true)
+    }
+    MultiFingerLongPress {
+        anchors.fill: parent
+        touchesRequired: 5
+        onLongPressed: root.state.showExplorer()
+    }
+
+    DebugCover {
+        shown: root.state.showDebugEverything
+        onDone: root.state.showDebugCover(false)
+    }
+
+    Popup {
+        id: welcomeCover
+        objectName: "welcomeCover"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        modal: true
+        padding: 0
+        // Only the pager's own finish closes it.
+        closePolicy: Popup.NoAutoClose
+        visible: root.state.showWelcome
+        contentItem: WelcomeOnboardingView { onFinished: root.state.finishWelcome() }
+    }
+
+    Loader {
+        id: explorer
+        active: false
+        sourceComponent: InspectorWindow { onClosing: explorer.active = false }
+    }
+    Connections {
+        target: root.state
+        function onExplorerRequested() {
+            if (explorer.active && explorer.item)
+                explorer.item.raise()
+            else
+                explorer.active = true
+        }
+    }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Content
+
+// The tags of one quiz file: tick the tags it carries, or make a new one for it.
+Dialog {
+    id: sheet
+    objectName: "tagPickerSheet"
+
+    required property ContentViewState state
+    required property QuizTags tags
+    property int revision: 0
+    readonly property var assigned: { revision; return state.tagPickerFile.length > 0 ? tags.fileTagIds(state.tagPickerFile) : [] }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 400, 400)
+    height: Math.min(parent ? parent.height - 48 : 480, 480)
+    modal: true
+    title: qsTr("Tags")
+    visible: state.tagPickerFile.length > 0
+    onClosed: state.tagPickerFile = ""
+    font.capitalization: Font.MixedCase
+
+    Connections {
+        target: sheet.tags
+        function onChanged() { sheet.revision++ }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+        Label {
+            Layout.fillWidth: true
+            text: sheet.state.displayName(sheet.state.tagPickerFile)
+            opacity: 0.65
+            elide: Text.ElideRight
+        }
+        ListView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: sheet.tags.all
+            delegate: CheckDelegate {
+                required property var modelData
+                width: ListView.view.width
+                text: modelData.name
+                checked: sheet.assigned.indexOf(modelData.id) >= 0
+                onClicked: sheet.tags.toggle(sheet.state.tagPickerFile, modelData.id)
+                indicator.x: width - indicator.width - rightPadding
+                leftPadding: 40
+                Rectangle {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 14
+                    height: 14
+                    radius: 7
+                    color: parent.modelData.color
+                }
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: sheet.tags.error.length > 0
+            text: sheet.tags.error
+            wrapMode: Text.Wrap
+            color: Material.color(Material.Red)
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            TextField {
+                id: newTag
+                objectName: "newTagField"
+                Layout.fillWidth: true
+                placeholderText: qsTr("New Tag")
+                onAccepted: add.clicked()
+            }
+            Button {
+                id: add
+                text: qsTr("Add")
+                enabled: newTag.text.trim().length > 0
+                onClicked: if (sheet.tags.create(newTag.text, sheet.state.tagPickerFile)) newTag.clear()
+            }
+        }
+    }
+    footer: DialogButtonBox {
+        Button { text: qsTr("Done"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+    }
+}

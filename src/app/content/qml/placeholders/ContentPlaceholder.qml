@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Content
+
+// Holds the place of a screen another part of the application provides: its title and symbol, and a
+// "Done" button when it is shown as a cover.
+Pane {
+    id: placeholder
+    objectName: "contentPlaceholder"
+
+    property string title
+    property string symbol
+    property string detail
+    property bool showDone: false
+    signal done()
+
+    padding: 24
+    font.capitalization: Font.MixedCase
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width, 440)
+        spacing: 12
+
+        ContentIcon {
+            Layout.alignment: Qt.AlignHCenter
+            symbol: placeholder.symbol
+            size: 56
+            opacity: 0.45
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: placeholder.title
+            font.pixelSize: 22
+            font.weight: Font.DemiBold
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: text.length > 0
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            opacity: 0.65
+            text: placeholder.detail
+        }
+        Button {
+            objectName: "placeholderDone"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            visible: placeholder.showDone
+            text: qsTr("Done")
+            highlighted: true
+            onClicked: placeholder.done()
+        }
+    }
+}

@@ -1,0 +1,409 @@
+#include "Analytics.h"
+#include "AppNotifications.h"
+#include "ClassroomClient.h"
+#include "ContentViewState.h"
+#include "LibraryOpenMode.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+#include "QuickActionManager.h"
+#include "QuizTagStore.h"
+#include "TestSupport.h"
+#include "WelcomeOnboarding.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray quizJson = R"({"questions": {"1": {"type": ["2choice"], "prompts": ["Two plus two?"],
+    "checkanswers": ["4"], "wronganswers": ["3, 5"]}}})";
+
+QStringList events(const QString &name, const QString &property)
+{
+    QStringList values;
+    for (const Analytics::Event &event : Analytics::shared().recordedEvents())
+        if (event.name == name)
+            values.append(event.props.value(property));
+    return values;
+}
+
+QList<int> tagsOf(const ContentViewState &state)
+{
+    return state.tabTags();
+}
+
+} // namespace
+
+class TstContentState : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    Preferences &prefs() { return Preferences::standard(); }
+
+    QString quiz(const QString &name, const QByteArray &content = quizJson)
+    {
+        const QString path = m_root.filePath(name);
+        TestSupport::writeFile(path, content);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        LibraryRoot::setCustomLibraryFolder(m_root.path());
+    }
+
+    void init()
+    {
+        for (const QString &key : prefs().keys())
+            prefs().remove(key);
+        Analytics::shared().clearRecordedEvents();
+    }
+
+    void openModeIdentity_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("quiz") << int(LibraryOpenMode::Kind::quiz) << "/a/b.json" << "quiz-/a/b.json";
+        QTest::newRow("study") << int(LibraryOpenMode::Kind::study) << "/a/b.json" << "study-/a/b.json";
+        QTest::newRow("voice") << int(LibraryOpenMode::Kind::voice) << "/a/b.json" << "voice-/a/b.json";
+        QTest::newRow("answer key is lower case") << int(LibraryOpenMode::Kind::answerKey) << "/a/b.json"
+                                                  << "answerkey-/a/b.json";
+        QTest::newRow("URL with spaces decoded") << int(LibraryOpenMode::Kind::quiz)
+                                                 << "file:///My%20Folder/Q%20one.json" << "quiz-/My Folder/Q one.json";
+        QTest::newRow("whole library") << int(LibraryOpenMode::Kind::quiz) << "/wlp-mode" << "quiz-/wlp-mode";
+    }
+    void openModeIdentity()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, file);
+        QFETCH(QString, id);
+        QCOMPARE(LibraryOpenMode::make(LibraryOpenMode::Kind(kind), file).id(), id);
+    }
+
+    // Each writer prepares the view model first; a file that can't be read presents nothing.
+    void libraryOpenModes()
+    {
+        const QString good = quiz(QStringLiteral("Maths.json"));
+        const QString bad = quiz(QStringLiteral("Broken.json"), "{ not json");
+        ContentViewState state;
+
+        QVERIFY(state.openInQuiz(good));
+        QCOMPARE(state.activeModeKind(), QStringLiteral("quiz"));
+        QCOMPARE(state.activeModeId(), QStringLiteral("quiz-") + good);
+        QCOMPARE(state.vm()->selectedFile(), good);
+        QCOMPARE(events(QStringLiteral("quiz_open"), {}).size(), 1);
+
+        QSignalSpy changed(&state, &ContentViewState::activeModeChanged);
+        QVERIFY(state.openInStudy(good));
+        QCOMPARE(state.activeModeId(), QStringLiteral("study-") + good); // replaces the quiz screen
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(events(QStringLiteral("study_open"), QStringLiteral("flashcards")), QStringList{QStringLiteral("false")});
+
+        QVERIFY(state.openAnswerKey(good));
+        QCOMPARE(state.activeModeKind(), QStringLiteral("answerKey"));
+        QVERIFY(state.openVoice(good));
+        QCOMPARE(state.activeModeKind(), QStringLiteral("voice"));
+
+        QVERIFY(!state.openInQuiz(bad));
+        QCOMPARE(state.activeModeKind(), QStringLiteral("voice")); // nothing new presented
+        QVERIFY(state.libraryError().contains(QStringLiteral("Broken")));
+        QCOMPARE(state.vm()->selectedFile(), good); // the loaded quiz is kept
+
+        state.closeActiveMode();
+        QVERIFY(state.activeModeId().isEmpty());
+    }
+
+    void searchAndTagFilter()
+    {
+        const QString algebra = quiz(QStringLiteral("Algebra.lumoret"));
+        const QString biology = quiz(QStringLiteral("Biology Basics.lumoret"));
+        const QString padded = quiz(QStringLiteral("Chem \u3164.lumoret"));
+        ContentViewState state;
+        state.vm()->loadFiles();
+        QCOMPARE(state.visibleFilePaths().size(), 3);
+        QVERIFY(state.visibleFilePaths().contains(padded));
+        QCOMPARE(ContentViewState::displayName(padded), QStringLiteral("Chem"));
+
+        state.setLibrarySearchText(QStringLiteral("BIO"));
+        QCOMPARE(state.visibleFilePaths(), QStringList{biology});
+        state.setLibrarySearchText(QStringLiteral("chem "));
+        QVERIFY(state.visibleFilePaths().isEmpty()); // the title is trimmed, the search is not
+
+        state.setLibrarySearchText(QString());
+        const std::optional<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral(" Exam "));
+        QVERIFY(tag);
+        QCOMPARE(tag->name, QStringLiteral("Exam"));
+        QuizTagStore::setTagIDs(prefs(), {*tag}, algebra);
+        state.setSelectedTagFilter(tag->id.toString(QUuid::WithoutBraces));
+        QCOMPARE(state.visibleFilePaths(), QStringList{algebra});
+
+        // The clean mode filters nothing.
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("clean"));
+        QCOMPARE(state.visibleFilePaths().size(), 3);
+    }
+
+    // An unreadable stored tag list is never overwritten.
+    void unreadableTagsAreKept()
+    {
+        prefs().setBytes(QString::fromLatin1(QuizTagStore::AllTagsKey), "[{\"id\": 3}]");
+        QuizTags tags;
+        QVERIFY(!tags.create(QStringLiteral("New")));
+        QVERIFY(!tags.error().isEmpty());
+        QCOMPARE(*prefs().bytesValue(QString::fromLatin1(QuizTagStore::AllTagsKey)), QByteArray("[{\"id\": 3}]"));
+    }
+
+    void tabLayouts_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("trophies");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<QList<int>>("tags");
+        QTest::newRow("nothing stored") << QString() << false << false << QList<int>{0, 5, 4};
+        QTest::newRow("teacher, trophies on") << "teacher" << true << false << QList<int>{0, 5, 9, 12, 4};
+        QTest::newRow("normal, trophies on") << "normal" << true << false << QList<int>{0, 6, 5, 13, 4};
+        QTest::newRow("unknown text") << "Teacher" << false << true << QList<int>{0, 5, 8, 4};
+        QTest::newRow("teacher with dme") << "teacher" << false << true << QList<int>{0, 5, 9, 12, 8, 4};
+        QTest::newRow("simple") << "simple" << true << true << QList<int>{0, 6};
+    }
+    void tabLayouts()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, trophies);
+        QFETCH(bool, debug);
+        QFETCH(QList<int>, tags);
+        if (!mode.isEmpty())
+            prefs().setText(QStringLiteral("libraryMode"), mode);
+        prefs().setBool(QStringLiteral("trophieson"), trophies);
+        prefs().setBool(QStringLiteral("debugMeEverything"), debug);
+        ContentViewState state;
+        QCOMPARE(tagsOf(state), tags);
+        QCOMPARE(state.tab(), 0);
+    }
+
+    void quizNotices()
+    {
+        ContentViewState state;
+        QVERIFY(state.quizNotice(4).isEmpty());
+        QVERIFY(state.openInQuiz(quiz(QStringLiteral("Run.json"))));
+        state.vm()->startQuiz();
+        QVERIFY(state.quizActive());
+        QCOMPARE(state.quizNotice(4), QStringLiteral("Maker is disabled during a quiz."));
+        QCOMPARE(state.quizNotice(6), QStringLiteral("Trophies are disabled during a quiz."));
+        QVERIFY(state.quizNotice(0).isEmpty()); // the library stays
+        QVERIFY(state.quizNotice(13).isEmpty());
+    }
+
+    void switchTabNotification()
+    {
+        ContentViewState first;
+        ContentViewState second;
+        const auto post = [](const QVariantMap &info) { AppNotifications::instance().post(QStringLiteral("lumoretSwitchTab"), info); };
+        post({{QStringLiteral("tab"), QStringLiteral("Maker")}});
+        post({{QStringLiteral("tab"), 4}});
+        post({});
+        QCOMPARE(first.tab(), 0);
+        QVERIFY(events(QStringLiteral("tab_view"), QStringLiteral("tab")).isEmpty());
+
+        post({{QStringLiteral("tab"), QStringLiteral("maker")}});
+        QCOMPARE(first.tab(), 4);
+        QCOMPARE(second.tab(), 4);
+        // Once per view, and no second event for the same tab.
+        post({{QStringLiteral("tab"), QStringLiteral("maker")}});
+        QCOMPARE(events(QStringLiteral("tab_view"), QStringLiteral("tab")),
+                 (QStringList{QStringLiteral("maker"), QStringLiteral("maker")}));
+
+        Analytics::shared().clearRecordedEvents();
+        first.setTab(13);
+        first.setTab(12);
+        post({{QStringLiteral("tab"), QStringLiteral("planner")}});
+        QCOMPARE(events(QStringLiteral("tab_view"), QStringLiteral("tab")),
+                 (QStringList{QStringLiteral("13"), QStringLiteral("web_builder"), QStringLiteral("planner"),
+                              QStringLiteral("planner")}));
+    }
+
+    void modeChangeOncePerChange()
+    {
+        ContentViewState first;
+        ContentViewState second;
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        QCOMPARE(events(QStringLiteral("mode_change"), QStringLiteral("mode")),
+                 (QStringList{QStringLiteral("teacher"), QStringLiteral("teacher")}));
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("bogus"));
+        QCOMPARE(events(QStringLiteral("mode_change"), QStringLiteral("mode")).mid(2),
+                 (QStringList{QStringLiteral("bogus"), QStringLiteral("bogus")}));
+        QCOMPARE(first.tab(), 0); // a mode change never moves the tab
+    }
+
+    void filesChangedRescansOnce()
+    {
+        ContentViewState state;
+        QSignalSpy scans(state.vm(), &LumoretViewModel::filesChanged);
+        quiz(QStringLiteral("Received.lumoret"));
+        AppNotifications::instance().post(QStringLiteral("lumoretFilesChanged"));
+        QTRY_VERIFY(state.vm()->files().contains(m_root.filePath(QStringLiteral("Received.lumoret"))));
+        QCOMPARE(scans.size(), 1);
+    }
+
+    void debugUnlockAndCovers()
+    {
+        ContentViewState state;
+        state.setLibrarySearchText(QStringLiteral("wemblo "));
+        QVERIFY(!prefs().boolOr(QStringLiteral("debugMeEverything"), false));
+        state.setLibrarySearchText(QStringLiteral("WEMBLO"));
+        QVERIFY(prefs().boolOr(QStringLiteral("debugMeEverything"), false));
+        QVERIFY(state.librarySearchText().isEmpty());
+        QVERIFY(state.tabTags().contains(8));
+
+        state.setTab(5);
+        state.threeFingerPress();
+        QVERIFY(!state.showRecentlyDeleted());
+        state.setTab(0);
+        state.threeFingerPress();
+        QVERIFY(state.showRecentlyDeleted());
+    }
+
+    void welcomeAndPendingShortcut()
+    {
+        QuickActionManager::shared().setPendingShortcutItem(
+            {QString::fromLatin1(QuickActionManager::MakerType), QStringLiteral("Maker"), {}, {}, {}});
+        ContentViewState first;
+        ContentViewState second;
+        first.onFirstAppear();
+        second.onFirstAppear();
+        QCOMPARE(first.tab(), 4); // handled exactly once, through "lumoretSwitchTab"
+        QCOMPARE(events(QStringLiteral("tab_view"), QStringLiteral("tab")).size(), 2);
+        QVERIFY(!QuickActionManager::shared().hasPendingShortcutItem());
+
+        QVERIFY(first.showWelcome());
+        first.finishWelcome();
+        QVERIFY(!first.showWelcome());
+        ContentViewState third;
+        third.onFirstAppear();
+        QVERIFY(!third.showWelcome());
+    }
+
+    void welcomePager()
+    {
+        WelcomeOnboarding pager;
+        QSignalSpy finished(&pager, &WelcomeOnboarding::finished);
+        QCOMPARE(pager.pages().size(), 3);
+        QStringList labels;
+        for (int i = 0; i < 4; ++i) {
+            labels.append(pager.buttonLabel());
+            pager.advance();
+        }
+        QCOMPARE(labels, (QStringList{QStringLiteral("Next"), QStringLiteral("Next"), QStringLiteral("Next"),
+                                      QStringLiteral("Get Started")}));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(pager.page(), 3);
+
+        pager.setPages({});
+        QCOMPARE(pager.buttonLabel(), QStringLiteral("Get Started"));
+
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("odd"));
+        QCOMPARE(pager.libraryMode(), QStringLiteral("normal"));
+        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd")); // nothing written
+        pager.setLibraryMode(QStringLiteral("teacher"));
+        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
+    }
+
+    void toolbar_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QVariantMap>("flags");
+        QTest::addColumn<QString>("shown"); // reload, stats, import
+        QTest::newRow("defaults") << QString() << QVariantMap{} << "---";
+        QTest::newRow("relayout off") << "normal" << QVariantMap{{"AB_relayout", false}, {"apkg", true}} << "-S-";
+        QTest::newRow("refresh") << "projects" << QVariantMap{{"AB_refreshintoolbar", true}} << "R--";
+        QTest::newRow("import") << "teacher" << QVariantMap{{"apkg", true}} << "--I";
+        QTest::newRow("import, glassy scan") << "teacher" << QVariantMap{{"apkg", true}, {"glassyscan", true}} << "---";
+        QTest::newRow("simple") << "simple" << QVariantMap{{"AB_relayout", false}, {"AB_refreshintoolbar", true}} << "---";
+    }
+    void toolbar()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QVariantMap, flags);
+        QFETCH(QString, shown);
+        if (!mode.isEmpty())
+            prefs().setText(QStringLiteral("libraryMode"), mode);
+        for (auto it = flags.begin(); it != flags.end(); ++it)
+            prefs().setBool(it.key(), it->toBool());
+        ContentViewState state;
+        const QString got = QString(state.showReloadButton() ? u'R' : u'-') + (state.showStatsButton() ? u'S' : u'-')
+                            + (state.showImportButton() ? u'I' : u'-');
+        QCOMPARE(got, shown);
+        QCOMPARE(state.settingsSymbol(), QStringLiteral("gearshape.fill"));
+    }
+
+    void projects()
+    {
+        ContentViewState state;
+        state.setNewProjectName(QStringLiteral("  Thesis  "));
+        state.createProject();
+        QCOMPARE(state.projects().size(), 1);
+        const QString folder = state.projects().first().toMap().value(QStringLiteral("path")).toString();
+        QCOMPARE(ContentViewState::projectName(folder), QStringLiteral("Thesis"));
+        const int version = state.projectsVersion();
+        state.setNewProjectName(QStringLiteral("   "));
+        state.createProject();
+        QCOMPARE(state.projects().size(), 1);
+        QCOMPARE(state.projectsVersion(), version + 1); // the list reloads anyway
+
+        const QString metaPath = folder + QStringLiteral("/project.json");
+        const ProjectMeta before = *ProjectMeta::decode(TestSupport::readFile(metaPath));
+        state.setRenameProjectTarget(folder);
+        state.setRenameProjectName(QStringLiteral(" Final "));
+        QVERIFY(state.renameProject());
+        QVERIFY(state.renameProjectTarget().isEmpty());
+        ProjectMeta after = *ProjectMeta::decode(TestSupport::readFile(metaPath));
+        QCOMPARE(after.name, QStringLiteral(" Final ")); // as typed
+        after.name = before.name;
+        QCOMPARE(after, before); // id, colour, symbol and links kept
+
+        // Undecodable: set aside first, then a fresh record named as typed.
+        TestSupport::writeFile(metaPath, "{ broken");
+        state.setRenameProjectTarget(folder);
+        state.setRenameProjectName(QStringLiteral("Again"));
+        QVERIFY(state.renameProject());
+        const ProjectMeta fresh = *ProjectMeta::decode(TestSupport::readFile(metaPath));
+        QCOMPARE(fresh.id, QFileInfo(folder).fileName());
+        QCOMPARE(fresh.name, QStringLiteral("Again"));
+        QVERIFY(fresh.colorIndex >= 0 && fresh.colorIndex <= 11);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("project.json.bad-*")}).size(), 1);
+    }
+
+    void classroom()
+    {
+        QCOMPARE(ClassroomClient::inviteMessage(QString(), QStringLiteral("Maths")),
+                 QStringLiteral(" invited you to \"Maths\""));
+        ClassroomClient client;
+        client.startAdvertising(QString());
+        QVERIFY(!client.isAdvertising());
+        client.startAdvertising(QStringLiteral("Ann"));
+        QSignalSpy restarted(&client, &ClassroomClient::advertisingChanged);
+        client.startAdvertising(QStringLiteral("Ann"));
+        QCOMPARE(restarted.size(), 0);
+        client.receiveInvite(QStringLiteral("Mr B"), QStringLiteral("Maths"));
+        QCOMPARE(client.inviteMessage(), QStringLiteral("Mr B invited you to \"Maths\""));
+        client.acceptInvite();
+        QVERIFY(!client.hasInvite());
+        QCOMPARE(client.phase(), ClassroomClient::Phase::joining);
+        client.reset();
+        QCOMPARE(client.phase(), ClassroomClient::Phase::idle);
+        QVERIFY(client.isAdvertising());
+    }
+};
+
+QTEST_MAIN(TstContentState)
+#include "tst_contentstate.moc"
