@@ -6,7 +6,12 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
+
+#include <simdjson.h>
 
 namespace Converter {
 
@@ -81,9 +86,219 @@ bool fillQuestion(const QString &key, const NativeQuestion &source, CQuestion &o
     return false;
 }
 
+// Questions already in play order to the import: each with correct [0] and 20 seconds, plus the note.
+ConvResult<ConvImport> assemble(const QList<std::pair<QString, NativeQuestion>> &entries,
+                                const std::optional<QString> &title, const QString &name)
+{
+    ConvImport result;
+    result.quiz.questions.reserve(entries.size());
+    qint64 converted = 0;
+    for (const auto &[key, source] : entries) {
+        CQuestion question;
+        if (fillQuestion(key, source, question))
+            ++converted;
+        question.correct = {0};
+        question.timeLimit = 20;
+        result.quiz.questions.append(std::move(question));
+    }
+    if (result.quiz.questions.isEmpty())
+        return ConvError{kNoQuestions};
+    if (converted > 0) {
+        result.notes.append(QString::number(converted)
+                            + QStringLiteral(" fill-in-the-blank, HTML or explanation questions were turned into "
+                                             "plain typed-answer questions."));
+    }
+    const QString fileTitle = TextOrder::trimWhitespaceAndNewlines(title.value_or(QString()));
+    result.quiz.title = fileTitle.isEmpty() ? name : fileTitle;
+    return result;
+}
+
+// ---- Straight from the bytes
+// Takes only documents the Qt-based reading takes as they are; anything else (a parse error, a wrong
+// type, a key order the two could see differently) is left to that reading, which has the last word.
+
+namespace dom = simdjson::dom;
+
+// Deeper documents go to the Qt parser, which has its own nesting limit.
+constexpr size_t kFastMaxDepth = 512;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool fastStringList(dom::element value, QStringList &into)
+{
+    dom::array array;
+    if (value.get(array) != simdjson::SUCCESS)
+        return false;
+    QStringList list;
+    list.reserve(qsizetype(array.size()));
+    for (dom::element element : array) {
+        std::string_view text;
+        if (element.get(text) != simdjson::SUCCESS)
+            return false;
+        list.append(fromUtf8(text));
+    }
+    into = std::move(list);
+    return true;
+}
+
+// Type lists repeat across a quiz's questions: equal ones share one copy. Bounded, so a quiz of
+// all-different types pays only a short scan.
+class RepeatedTypes
+{
+public:
+    bool read(dom::element value, QStringList &into)
+    {
+        dom::array array;
+        std::string_view text;
+        if (value.get(array) != simdjson::SUCCESS || array.size() != 1
+            || (*array.begin()).get(text) != simdjson::SUCCESS)
+            return fastStringList(value, into);
+        for (const auto &[raw, list] : m_seen) {
+            if (raw == text) {
+                into = list;
+                return true;
+            }
+        }
+        into = QStringList{fromUtf8(text)};
+        if (m_seen.size() < 16)
+            m_seen.emplace_back(text, into);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, QStringList>> m_seen; // views into the parser's strings
+};
+
+// As the keyed reads see the object: the last member of a name counts, and null counts as absent.
+bool fastQuestion(dom::object object, NativeQuestion &q, RepeatedTypes &types)
+{
+    bool haveType = false;
+    for (dom::key_value_pair member : object) {
+        const std::string_view key = member.key;
+        const dom::element value = member.value;
+        std::optional<QStringList> *list = key == "prompts"        ? &q.prompts
+                                           : key == "answers"      ? &q.answers
+                                           : key == "checkanswers" ? &q.checkanswers
+                                           : key == "wronganswers" ? &q.wronganswers
+                                           : key == "start"        ? &q.start
+                                           : key == "blank"        ? &q.blank
+                                           : key == "end"          ? &q.end
+                                           : key == "refrence"     ? &q.refrence
+                                                                   : nullptr;
+        if (key == "type") {
+            haveType = !value.is_null() && types.read(value, q.type);
+            if (!haveType && !value.is_null())
+                return false;
+        } else if (list) {
+            QStringList read;
+            if (value.is_null())
+                list->reset();
+            else if (fastStringList(value, read))
+                *list = std::move(read);
+            else
+                return false;
+        }
+    }
+    return haveType;
+}
+
+std::optional<QList<std::pair<QString, NativeQuestion>>> fastEntries(dom::object questions)
+{
+    // A std::map orders keys by UTF-16 units, as the Qt object does, and keeps the last of a repeated key.
+    std::map<QString, NativeQuestion> map;
+    RepeatedTypes types;
+    for (dom::key_value_pair member : questions) {
+        dom::object object;
+        NativeQuestion q;
+        if (member.value.get(object) != simdjson::SUCCESS || !fastQuestion(object, q, types))
+            return std::nullopt;
+        map.insert_or_assign(map.end(), fromUtf8(member.key), std::move(q));
+    }
+
+    // Plain order. Each key is normalised once; when they all are already, and no surrogate can make
+    // UTF-16 order differ from code point order, the map's order is that order.
+    std::vector<QString> normalized;
+    normalized.reserve(map.size());
+    bool mapOrderIsPlainOrder = true;
+    for (const auto &entry : map) {
+        QString key = entry.first.normalized(QString::NormalizationForm_C);
+        if (mapOrderIsPlainOrder
+            && (key != entry.first
+                || std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() >= 0xD800; })))
+            mapOrderIsPlainOrder = false;
+        normalized.push_back(std::move(key));
+    }
+    std::vector<std::map<QString, NativeQuestion>::iterator> order;
+    order.reserve(map.size());
+    for (auto it = map.begin(); it != map.end(); ++it)
+        order.push_back(it);
+    if (!mapOrderIsPlainOrder) {
+        std::vector<size_t> indices(order.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = i;
+        std::stable_sort(indices.begin(), indices.end(), [&normalized](size_t a, size_t b) {
+            return TextOrder::plainLess(normalized[a], normalized[b]);
+        });
+        // Keys that differ but read the same keep the Qt object's order among them: left to that path.
+        for (size_t i = 1; i < indices.size(); ++i) {
+            if (normalized[indices[i - 1]] == normalized[indices[i]])
+                return std::nullopt;
+        }
+        std::vector<std::map<QString, NativeQuestion>::iterator> sorted;
+        sorted.reserve(order.size());
+        for (const size_t i : indices)
+            sorted.push_back(order[i]);
+        order = std::move(sorted);
+    }
+
+    QList<std::pair<QString, NativeQuestion>> entries;
+    entries.reserve(qsizetype(order.size()));
+    for (const auto &it : order)
+        entries.append({it->first, std::move(it->second)});
+    return entries;
+}
+
 } // namespace
 
-ConvResult<ConvImport> readNative(const QByteArray &data, const QString &name)
+std::optional<ConvImport> readNativeDirect(const QByteArray &data, const QString &name)
+{
+    dom::parser parser;
+    dom::element root;
+    dom::object top;
+    if (parser.allocate(size_t(data.size()), kFastMaxDepth) != simdjson::SUCCESS
+        || parser.parse(data.constData(), size_t(data.size())).get(root) != simdjson::SUCCESS
+        || root.get(top) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::optional<dom::element> titleValue, questionsValue;
+    for (dom::key_value_pair member : top) {
+        if (member.key == "title")
+            titleValue = member.value;
+        else if (member.key == "questions")
+            questionsValue = member.value;
+    }
+    std::optional<QString> title;
+    if (titleValue && !titleValue->is_null()) {
+        std::string_view text;
+        if (titleValue->get(text) != simdjson::SUCCESS)
+            return std::nullopt;
+        title = fromUtf8(text);
+    }
+    dom::object questions;
+    if (!questionsValue || questionsValue->get(questions) != simdjson::SUCCESS)
+        return std::nullopt;
+    auto entries = fastEntries(questions);
+    if (!entries)
+        return std::nullopt;
+    auto result = assemble(*entries, title, name);
+    if (!result)
+        return std::nullopt;
+    return std::move(result).value();
+}
+
+ConvResult<ConvImport> readNativeWithQt(const QByteArray &data, const QString &name)
 {
     const auto root = Json::parseObject(data);
     if (!root)
@@ -106,27 +321,14 @@ ConvResult<ConvImport> readNative(const QByteArray &data, const QString &name)
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto &a, const auto &b) { return TextOrder::plainLess(a.first, b.first); });
+    return assemble(entries, title, name);
+}
 
-    ConvImport result;
-    qint64 converted = 0;
-    for (const auto &[key, source] : entries) {
-        CQuestion question;
-        if (fillQuestion(key, source, question))
-            ++converted;
-        question.correct = {0};
-        question.timeLimit = 20;
-        result.quiz.questions.append(std::move(question));
-    }
-    if (result.quiz.questions.isEmpty())
-        return ConvError{kNoQuestions};
-    if (converted > 0) {
-        result.notes.append(QString::number(converted)
-                            + QStringLiteral(" fill-in-the-blank, HTML or explanation questions were turned into "
-                                             "plain typed-answer questions."));
-    }
-    const QString fileTitle = TextOrder::trimWhitespaceAndNewlines(title.value_or(QString()));
-    result.quiz.title = fileTitle.isEmpty() ? name : fileTitle;
-    return result;
+ConvResult<ConvImport> readNative(const QByteArray &data, const QString &name)
+{
+    if (std::optional<ConvImport> result = readNativeDirect(data, name))
+        return std::move(*result);
+    return readNativeWithQt(data, name);
 }
 
 ConvResult<ConvExport> writeNative(const CQuiz &quiz)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 
 std::variant<QByteArray, QuizError> readWholeFile(const QString &path)
@@ -49,29 +51,41 @@ std::optional<QString> collectionIn(const QString &folder)
 // One typed question per note with a non-empty front, keyed by its position among all notes read.
 QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const QMap<QString, QString> *media)
 {
-    QMap<QString, Question> questions;
-    for (qsizetype i = 0; i < notes.size(); ++i) {
-        const QStringList &fields = notes[i].fields;
-        if (fields.isEmpty())
-            continue;
-        const QString front = AnkiReader::plainText(fields[0]);
-        if (front.isEmpty())
-            continue;
-        Question q;
-        q.type = QStringList{QStringLiteral("typed")};
-        q.prompts = QStringList{front};
-        q.answers = QStringList{fields.size() > 1 ? AnkiReader::plainText(fields[1]) : QString()};
-        if (media) {
-            const QStringList sources = AnkiReader::imageSources(fields[0]);
-            if (!sources.isEmpty()) {
-                if (const auto name = AnkiReader::pictureName(sources.first(), *media))
-                    q.bun = QStringList{*name};
+    const QStringList typed{QStringLiteral("typed")}; // shared by every question
+    std::map<QString, Question> questions;
+    // Notes are taken in the order of their keys "Anki N" in the map (N's digits compared as text: 1, 10,
+    // 100, 11, ..., 2), so every insertion lands at the end instead of searching the tree.
+    const qint64 count = notes.size();
+    qint64 n = 1;
+    for (qint64 visited = 0; visited < count; ++visited) {
+        const QStringList &fields = notes[n - 1].fields;
+        const QString front = fields.isEmpty() ? QString() : AnkiReader::plainText(fields[0]);
+        if (!front.isEmpty()) {
+            Question q;
+            q.type = typed;
+            q.prompts = QStringList{front};
+            q.answers = QStringList{fields.size() > 1 ? AnkiReader::plainText(fields[1]) : QString()};
+            if (media) {
+                const QStringList sources = AnkiReader::imageSources(fields[0]);
+                if (!sources.isEmpty()) {
+                    if (const auto name = AnkiReader::pictureName(sources.first(), *media))
+                        q.bun = QStringList{*name};
+                }
             }
+            // Plain concatenation: arg() parses its pattern on every call.
+            questions.emplace_hint(questions.end(), QStringLiteral("Anki ") + QString::number(n), std::move(q));
         }
-        // Plain concatenation: arg() parses its pattern on every call.
-        questions.insert(QStringLiteral("Anki ") + QString::number(i + 1), std::move(q));
+        if (n * 10 <= count) {
+            n *= 10;
+        } else {
+            if (n >= count)
+                n /= 10;
+            ++n;
+            while (n % 10 == 0)
+                n /= 10;
+        }
     }
-    return questions;
+    return QMap<QString, Question>(std::move(questions));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "Diagnostics.h"
 
 #include <QMutex>
+#include <QStringEncoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Diagnostics {
@@ -11,6 +13,15 @@ namespace {
 QMutex mutex;
 int captures = 0;
 QStringList captured;
+// No early exit, so the compiler can check many units at a time.
+bool hasSurrogate(QStringView text)
+{
+    unsigned found = 0;
+    for (const QChar c : text)
+        found |= unsigned((c.unicode() & 0xf800) == 0xd800);
+    return found != 0;
+}
+
 } // namespace
 
 void print(const QString &line)
@@ -27,11 +38,24 @@ void printLines(const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
-    QByteArray bytes;
+    // Encoded straight into one buffer sized for the worst case, instead of a temporary per line.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype room = 0;
+    for (const QString &line : lines)
+        room += encoder.requiredSpace(line.size()) + 1;
+    QByteArray bytes(room, Qt::Uninitialized);
+    char *end = bytes.data();
     for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
+        // The encoder writes U+FFFD for a lone surrogate where toUtf8() writes '?': such lines keep toUtf8().
+        if (hasSurrogate(line)) {
+            const QByteArray utf8 = line.toUtf8();
+            end = std::copy(utf8.cbegin(), utf8.cend(), end);
+        } else {
+            end = encoder.appendToBuffer(end, line);
+        }
+        *end++ = '\n';
     }
+    bytes.truncate(end - bytes.constData());
     QMutexLocker lock(&mutex);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);

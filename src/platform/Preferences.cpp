@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -66,6 +67,45 @@ std::optional<double> decodeDouble(const QJsonValue &v)
     if (s == QLatin1String("-inf"))
         return -std::numeric_limits<double>::infinity();
     return std::nullopt;
+}
+
+// Appends data as QByteArray::toBase64() writes it (standard alphabet, '=' padding), straight into the
+// file's buffer: a large blob then costs one pass and no copy of its own. Whole groups of three bytes go
+// through a table of the two characters for each 12 bits.
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+struct Base64Pairs
+{
+    char pairs[4096][2];
+    constexpr Base64Pairs() : pairs()
+    {
+        for (int i = 0; i < 4096; ++i) {
+            pairs[i][0] = kBase64[i >> 6];
+            pairs[i][1] = kBase64[i & 63];
+        }
+    }
+};
+
+void appendBase64(QByteArray &out, QByteArrayView data)
+{
+    static constexpr Base64Pairs table;
+    const qsizetype start = out.size();
+    out.resize(start + (data.size() + 2) / 3 * 4);
+    char *to = out.data() + start;
+    const auto *from = reinterpret_cast<const uchar *>(data.data());
+    const qsizetype whole = data.size() / 3 * 3;
+    for (qsizetype i = 0; i < whole; i += 3, to += 4) {
+        const quint32 v = quint32(from[i]) << 16 | quint32(from[i + 1]) << 8 | from[i + 2];
+        std::memcpy(to, table.pairs[v >> 12], 2);
+        std::memcpy(to + 2, table.pairs[v & 0xfff], 2);
+    }
+    if (const qsizetype left = data.size() - whole) {
+        const quint32 v = quint32(from[whole]) << 16 | (left == 2 ? quint32(from[whole + 1]) << 8 : 0);
+        to[0] = kBase64[v >> 18];
+        to[1] = kBase64[(v >> 12) & 63];
+        to[2] = left == 2 ? kBase64[(v >> 6) & 63] : '=';
+        to[3] = '=';
+    }
 }
 
 bool sameDouble(double a, double b)
@@ -410,7 +450,7 @@ bool Preferences::save()
     // Compact, and Base64 values spliced in as they are: the alphabet needs no JSON escaping, and pushing
     // a large blob through QJsonDocument costs more than the rest of the file.
     QJsonObject root;
-    QByteArray bytesMembers;
+    QByteArray bytesMembers("{"); // the start of the file when there are any
     for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) {
         QJsonValue v;
         switch (it->type) {
@@ -422,11 +462,11 @@ bool Preferences::save()
         case Type::Bytes: {
             // The key still goes through the Qt writer, for the same escaping as every other key.
             const QByteArray key = QJsonDocument(QJsonArray{it.key()}).toJson(QJsonDocument::Compact);
-            if (!bytesMembers.isEmpty())
+            if (bytesMembers.size() > 1)
                 bytesMembers += ',';
             bytesMembers += QByteArrayView(key).sliced(1, key.size() - 2);
             bytesMembers += ":{\"x\":\"";
-            bytesMembers += it->value.toByteArray().toBase64();
+            appendBase64(bytesMembers, it->value.toByteArray());
             bytesMembers += "\"}";
             continue;
         }
@@ -435,10 +475,11 @@ bool Preferences::save()
         root.insert(it.key(), QJsonObject{{tagFor(it->type), v}});
     }
     QByteArray data = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    if (!bytesMembers.isEmpty()) {
+    if (bytesMembers.size() > 1) {
         if (!root.isEmpty())
             bytesMembers += ',';
-        data.insert(1, bytesMembers);
+        bytesMembers += QByteArrayView(data).sliced(1);
+        data = std::move(bytesMembers);
     }
     QString error;
     QDir().mkpath(QFileInfo(m_path).absolutePath());

@@ -42,6 +42,26 @@ QByteArray pythonView(const QByteArray &json)
     return result.out;
 }
 
+
+// Everything a read gives except the on-screen ids, which are new on every read.
+QStringList summary(const ConvImport &read)
+{
+    QStringList lines = {read.quiz.title, read.notes.join(u'|')};
+    for (const CQuestion &q : read.quiz.questions) {
+        QStringList correct;
+        for (const qint64 c : q.correct)
+            correct.append(QString::number(c));
+        lines.append(q.text + u'|' + q.answers.join(u'|') + u'|' + correct.join(u',') + u'|'
+                     + QString::number(q.timeLimit) + u'|' + q.explanation);
+    }
+    return lines;
+}
+
+QStringList summary(const ConvResult<ConvImport> &read)
+{
+    return read.ok() ? summary(read.value()) : QStringList{QStringLiteral("error: ") + read.error().message};
+}
+
 } // namespace
 
 class TstNativeFormat : public QObject
@@ -159,6 +179,97 @@ private slots:
         const auto read = Converter::readNative(data, "src");
         QVERIFY(!read.ok());
         QCOMPARE(read.error().message, message);
+    }
+
+    // readNative reads most files straight from the bytes and leaves the rest to the Qt-based reading.
+    // Each row runs both: what the direct way takes must equal the Qt way's result, and readNative must
+    // answer exactly what the Qt way answers.
+    void directAndQtReadingAgree_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("direct"); // taken by the direct way
+
+        QTest::newRow("every kind and member")
+            << wrap(R"("c":{"type":["2choice"],"prompts":["Capital?"],"checkanswers":["Paris"],)"
+                    R"("wronganswers":[" Rome ,, Oslo,  ,\nBern"],"x":{"y":[1,null]}},)"
+                    R"("b":{"type":["typed","blank"],"start":["a"],"end":["c"],"blank":["b"],"media":3},)"
+                    R"("h":{"type":["html"],"prompts":["Code"],"refrence":["<p>"]},)"
+                    R"("e":{"type":["explain"],"prompts":[""],"answers":["A","B"]},"t":{"type":[]}, )"
+                    R"("u":{"type":["typed"],"prompts":null,"answers":[]})",
+                    "\" \\n Title\\t\"")
+            << true;
+        QTest::newRow("shared types") << wrap(R"("a":{"type":["typed"]},"b":{"type":["typed"]},"c":{"type":["x"]})")
+                                      << true;
+        QTest::newRow("title absent") << QByteArray(R"({"questions":{"a":{"type":["typed"]}}})") << true;
+        QTest::newRow("title null") << wrap(R"("a":{"type":["typed"]})", "null") << true;
+        QTest::newRow("escapes and unicode")
+            << wrap("\"\\u00e9t\\u00e9 \xe2\x82\xac\":{\"type\":[\"typed\"],\"prompts\":[\"\\ud83d\\ude00 "
+                    "\xf0\x9f\x98\x80 nul:\\u0000.\"],\"answers\":[\"t\\\"\\\\\\/\\b\\f\\n\\r\\t\"]}")
+            << true;
+        QTest::newRow("plain order differs from UTF-16 order")
+            << wrap("\"\xef\xbc\x81\":{\"type\":[\"typed\"]},\"\xf0\x9f\x98\x80\":{\"type\":[\"typed\"]},"
+                    "\"e\xcc\x81x\":{\"type\":[\"typed\"]},\"\xc3\xa9y\":{\"type\":[\"typed\"]},\"z\":{\"type\":[\"typed\"]}")
+            << true;
+        QTest::newRow("numbers in order") << wrap(R"("10":{"type":["blank"]},"2":{"type":["2choice"]},"B":{"type":["html"]})")
+                                          << true;
+        QTest::newRow("repeated question: last wins")
+            << wrap(R"("a":{"type":["x"],"prompts":["1"]},"a":{"type":["y"],"prompts":["2"]})") << true;
+        QTest::newRow("repeated questions and title: last wins")
+            << QByteArray(R"({"title":"A","questions":{"a":{"type":["x"]}},"title":"B","questions":{"b":{"type":["y"]}}})")
+            << true;
+        QTest::newRow("repeated member: later null empties it")
+            << wrap(R"("a":{"type":["typed"],"answers":["x"],"answers":null,"prompts":["p"]})") << true;
+        QTest::newRow("repeated member: later value replaces")
+            << wrap(R"("a":{"type":["typed"],"answers":["x"],"answers":["y"],"type":["2choice"],"checkanswers":["c"]})")
+            << true;
+        QTest::newRow("bad title replaced by a later good one")
+            << QByteArray(R"({"title":1,"title":"T","questions":{"a":{"type":["typed"]}}})") << true;
+
+        // Taken only by the Qt way; readNative still gives its result.
+        QTest::newRow("keys that read the same")
+            << wrap("\"e\xcc\x81\":{\"type\":[\"typed\"],\"prompts\":[\"1\"]},\"\xc3\xa9\":{\"type\":[\"typed\"],"
+                    "\"prompts\":[\"2\"]},\"\xe2\x84\xaa\":{\"type\":[\"typed\"],\"prompts\":[\"3\"]},"
+                    "\"K\":{\"type\":[\"typed\"],\"prompts\":[\"4\"]}")
+            << false;
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf") + wrap(R"("a":{"type":["typed"]})") << false;
+        QTest::newRow("lone surrogate") << wrap(R"("a":{"type":["typed"],"prompts":["\ud800"]})") << false;
+        QTest::newRow("raw control character") << wrap("\"a\":{\"type\":[\"typed\"],\"prompts\":[\"a\x01\"]}") << false;
+        QTest::newRow("number ending in a dot") << wrap(R"("a":{"type":["typed"],"x":1.})") << false;
+        QTest::newRow("bad member replaced by a later good one")
+            << wrap(R"("a":{"type":"typed","type":["typed"]})") << false;
+        QTest::newRow("bad question replaced by a later good one") << wrap(R"("a":null,"a":{"type":["typed"]})") << false;
+        QTest::newRow("deep unknown value")
+            << wrap("\"a\":{\"type\":[\"typed\"],\"x\":" + QByteArray(600, '[') + QByteArray(600, ']') + "}") << false;
+
+        // Refused by both; the Qt way words the error.
+        QTest::newRow("not json") << QByteArray("title: x") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("trailing garbage") << wrap(R"("a":{"type":["typed"]})") + " x" << false;
+        QTest::newRow("invalid utf-8") << wrap("\"a\":{\"type\":[\"typed\"],\"prompts\":[\"\xc3\x28\"]}") << false;
+        QTest::newRow("array") << QByteArray("[]") << false;
+        QTest::newRow("questions missing") << QByteArray(R"({"title":"x"})") << false;
+        QTest::newRow("questions null") << QByteArray(R"({"questions":null})") << false;
+        QTest::newRow("question not an object") << wrap(R"("a":"typed")") << false;
+        QTest::newRow("type missing") << wrap(R"("a":{"prompts":["p"]})") << false;
+        QTest::newRow("type null") << wrap(R"("a":{"type":null})") << false;
+        QTest::newRow("type emptied by a later null") << wrap(R"("a":{"type":["typed"],"type":null})") << false;
+        QTest::newRow("list of numbers") << wrap(R"("a":{"type":["typed"],"answers":[1]})") << false;
+        QTest::newRow("list as text") << wrap(R"("a":{"type":["typed"],"refrence":"x"})") << false;
+        QTest::newRow("title a number") << wrap(R"("a":{"type":["typed"]})", "3") << false;
+        QTest::newRow("good member replaced by a bad one") << wrap(R"("a":{"type":["typed"],"end":[],"end":{}})") << false;
+        QTest::newRow("no questions") << wrap("") << false;
+    }
+
+    void directAndQtReadingAgree()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, direct);
+        const QStringList viaQt = summary(Converter::readNativeWithQt(data, "src"));
+        const std::optional<ConvImport> viaBytes = Converter::readNativeDirect(data, "src");
+        QCOMPARE(viaBytes.has_value(), direct);
+        if (viaBytes)
+            QCOMPARE(summary(*viaBytes), viaQt);
+        QCOMPARE(summary(Converter::readNative(data, "src")), viaQt);
     }
 
     // The exact bytes of the platform encoder's pretty layout, keys in record order.

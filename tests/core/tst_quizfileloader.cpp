@@ -1,9 +1,12 @@
 #include "AnkiReader.h"
 #include "QuizFileLoader.h"
+#include "TextOrder.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
 
 #include <QDirIterator>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +70,10 @@ package('anki21b.apkg', [('collection.anki21b', b'zstd data'), ('media', '{}')])
 package('nonotes.apkg', [('collection.anki2', collection(tmp, [])), ('media', '{}')])
 package('emptyfronts.apkg', [('collection.anki2', collection(tmp, [
     (1, '<img src="cat.jpg">' + S + 'x'), (2, ' <br /> &nbsp; ' + S + 'y'), (3, '')])), ('media', '{}')])
+# Every seventh front empty, fields split on empty and repeated separators.
+package('many.apkg', [('collection.anki2', collection(tmp, [
+    (i, ('' if i % 7 == 0 else 'front %d' % i) + S + 'back' + S * (i % 3) + S) for i in range(1, 1001)])),
+    ('media', '{}')])
 package('notable.apkg', [('collection.anki2', collection(tmp, [], table=False)), ('media', '{}')])
 package('garbage.apkg', [('collection.anki2', b'this is not a database at all' * 100), ('media', '{}')])
 big = collection(tmp, [(i, 'front %d' % i + S + 'back ' + 'x' * 100) for i in range(1, 301)], page_size=1024)
@@ -120,6 +127,37 @@ QStringList workFolderEntries()
     return QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+
+// The card cleanup as it was first written, one whole-text step after another: the readers' single
+// passes must give the same text on everything.
+QString stepByStepPlainText(const QString &html)
+{
+    QString text = html;
+    const QString newline(QLatin1Char('\n'));
+    text.replace(QLatin1String("<br>"), newline, Qt::CaseInsensitive);
+    text.replace(QLatin1String("<br/>"), newline, Qt::CaseInsensitive);
+    text.replace(QLatin1String("<br />"), newline, Qt::CaseInsensitive);
+    text.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    return TextOrder::trimWhitespaceAndNewlines(text);
+}
+
+QStringList regexImageSources(const QString &html)
+{
+    static const QRegularExpression img(QStringLiteral(R"(<img[^>]+src\s*=\s*["']([^"']+)["'])"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QStringList sources;
+    auto it = img.globalMatch(html);
+    while (it.hasNext())
+        sources.append(it.next().captured(1));
+    return sources;
+}
+
 } // namespace
 
 class Tst_quizfileloader : public QObject
@@ -132,6 +170,7 @@ private slots:
     void plainText_data();
     void plainText();
     void imageSources();
+    void cardTextAsStepByStep();
     void pictureNames_data();
     void pictureNames();
 
@@ -209,6 +248,46 @@ void Tst_quizfileloader::imageSources()
     QCOMPARE(AnkiReader::imageSources(QStringLiteral("<IMG SRC='u.png'>")), QStringList{QStringLiteral("u.png")});
 }
 
+void Tst_quizfileloader::cardTextAsStepByStep()
+{
+    // Pieces that start, end, nest or break up line breaks, tags, entities and image tags.
+    const QStringList pieces = {
+        QStringLiteral("<"),       QStringLiteral(">"),      QStringLiteral("&"),      QStringLiteral(";"),
+        QStringLiteral("amp;"),    QStringLiteral("lt;"),    QStringLiteral("gt;"),    QStringLiteral("quot;"),
+        QStringLiteral("#39;"),    QStringLiteral("nbsp;"),  QStringLiteral("&amp;"),  QStringLiteral("<br>"),
+        QStringLiteral("<BR/>"),   QStringLiteral("<bR />"), QStringLiteral("br"),     QStringLiteral("<b"),
+        QStringLiteral("/"),       QStringLiteral(" "),      QStringLiteral("x"),      QStringLiteral("\n"),
+        QStringLiteral("<>"),      QStringLiteral("<IMG"),   QStringLiteral("<iMg"),   QStringLiteral(" src='a'"),
+        QStringLiteral("\u00a0"), QStringLiteral("\u0130"), QStringLiteral("\U0001F600"),
+    };
+    QStringList samples = {
+        QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"), QStringLiteral("&am<b>p;lt;"),
+        QStringLiteral("&amp;<i>lt;</i>"), QStringLiteral("<a <br> b>c"), QStringLiteral("<<br>>x"),
+        QStringLiteral("&l&lt;t;"), QStringLiteral("<b&amp;>&amp;lt;"), QStringLiteral("&amp;&amp;lt;"),
+        QStringLiteral("<img alt=x src=\"y.png\"><IMG SRC='z'>"), QStringLiteral("< img src='n'>"),
+    };
+    for (const QString &a : pieces) {
+        samples.append(a);
+        for (const QString &b : pieces) {
+            samples.append(a + b);
+            for (const QString &c : pieces)
+                samples.append(a + b + c);
+        }
+    }
+    QRandomGenerator random(42);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int k = int(random.bounded(4, 14)); k > 0; --k)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        samples.append(text);
+    }
+    for (const QString &html : std::as_const(samples)) {
+        const QByteArray shown = html.toUtf8();
+        QVERIFY2(AnkiReader::plainText(html) == stepByStepPlainText(html), shown.constData());
+        QVERIFY2(AnkiReader::imageSources(html) == regexImageSources(html), shown.constData());
+    }
+}
+
 void Tst_quizfileloader::pictureNames_data()
 {
     QTest::addColumn<QString>("source");
@@ -270,6 +349,23 @@ void Tst_quizfileloader::ankiImport()
     QVERIFY(!q.value(QStringLiteral("Anki 9")).bun);                            // maps to ../escape.png
     QCOMPARE(q.value(QStringLiteral("Anki 9")).prompts, QStringList{"Map value escapes"});
     QCOMPARE(q.value(QStringLiteral("Anki 12")).answers.value(), QStringList{QString()});
+
+    // Past 10, 100 and 1000 notes every key is still there once, with its own note.
+    auto many = QuizFileLoader::importAnki(fixture(QStringLiteral("many.apkg")));
+    QVERIFY2(std::holds_alternative<LoadedQuizFile>(many), describe(many));
+    m_loadedWorkFolders << std::get<LoadedQuizFile>(many).workFolder;
+    QStringList keys;
+    for (int i = 1; i <= 1000; ++i) {
+        if (i % 7 != 0)
+            keys.append(QStringLiteral("Anki %1").arg(i));
+    }
+    keys.sort();
+    const QMap<QString, Question> &manyQuestions = std::get<LoadedQuizFile>(many).data.questions;
+    QCOMPARE(manyQuestions.keys(), keys);
+    for (auto it = manyQuestions.begin(); it != manyQuestions.end(); ++it) {
+        QCOMPARE(it->prompts, QStringList{QStringLiteral("front ") + it.key().mid(5)});
+        QCOMPARE(it->answers.value(), QStringList{QStringLiteral("back")});
+    }
 
     // collection.anki21 is preferred over collection.anki2.
     auto newer = QuizFileLoader::importAnki(fixture(QStringLiteral("newer.apkg")));

@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -24,6 +27,7 @@ private slots:
     void valuesKeepTheirTypesThroughTheFile();
     void typedReadsOfAnotherTypeAreAbsent();
     void bytesOnlyFileReadsBack();
+    void bytesAreWrittenAsQtBase64();
     void changesOfOneTurnAreWrittenOnce();
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
@@ -111,6 +115,42 @@ void Tst_preferences::bytesOnlyFileReadsBack()
     QCOMPARE(p.bytesValue(quoted), blob);
     QCOMPARE(p.bytesValue(QStringLiteral("empty")), QByteArray());
     QCOMPARE(p.keys().size(), 2);
+}
+
+// The file's Base64 is written by hand: every length (each padding case) and every byte value must come
+// out as QByteArray::toBase64() writes it, and read back.
+void Tst_preferences::bytesAreWrittenAsQtBase64()
+{
+    QList<QByteArray> values;
+    for (int size = 0; size <= 260; ++size) {
+        QByteArray value(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            value[i] = char((i * 37 + size * 11) & 0xff);
+        values.append(value);
+    }
+    QByteArray all(256, Qt::Uninitialized);
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(255 - i);
+    values.append(all);
+    {
+        Preferences p(path());
+        for (qsizetype i = 0; i < values.size(); ++i)
+            p.setBytes(QStringLiteral("b%1").arg(i), values.at(i));
+        p.setText(QStringLiteral("text"), QStringLiteral("t"));
+        QVERIFY(p.flush());
+    }
+    QFile file(path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(written.size(), values.size() + 1);
+    Preferences p(path());
+    QVERIFY(p.loadError().isEmpty());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString key = QStringLiteral("b%1").arg(i);
+        QCOMPARE(written.value(key).toObject().value(QStringLiteral("x")).toString().toLatin1(), values.at(i).toBase64());
+        QCOMPARE(p.bytesValue(key), values.at(i));
+    }
+    QCOMPARE(p.textValue(QStringLiteral("text")), QStringLiteral("t"));
 }
 
 void Tst_preferences::typedReadsOfAnotherTypeAreAbsent()
