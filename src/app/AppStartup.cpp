@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 namespace AppStartup {
 
@@ -33,6 +34,10 @@ void configureApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMORET_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("lumoret"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The code preview's web view, when Qt WebEngine is installed, shares the windows' OpenGL context;
+    // both must be settled before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }
 
 void housekeeping()

@@ -36,7 +36,7 @@ void ContentView::setStandaloneFile(const QString &path)
 
 QString ContentView::displayName() const
 {
-    return WindowManager::displayName(m_standaloneFile);
+    return LibraryStorage::displayName(m_standaloneFile);
 }
 
 void ContentView::setStandaloneMode(int mode)

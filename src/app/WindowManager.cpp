@@ -132,16 +132,6 @@ QString WindowManager::windowKey(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-QString WindowManager::displayName(const QString &path)
-{
-    QString name = LibraryStorage::deletingPathExtension(QFileInfo(path).fileName());
-    if (name.endsWith(QChar(0x3164))) {
-        name.chop(1);
-        name = name.trimmed();
-    }
-    return name;
-}
-
 bool WindowManager::openQuiz(const QString &path)
 {
     // A quiz window without a file shows nothing, so none is made.
@@ -153,7 +143,7 @@ bool WindowManager::openQuiz(const QString &path)
         raise(window);
         return true;
     }
-    const QString name = displayName(key);
+    const QString name = LibraryStorage::displayName(key);
     QQuickWindow *window = create(quizWindowUrl(), {{QStringLiteral("filePath"), key}, {QStringLiteral("displayName"), name}});
     if (!window)
         return false;

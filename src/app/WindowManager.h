@@ -52,9 +52,6 @@ public:
     // Every open window refuses to shrink below this size (never below its own content's minimum).
     void setMinimumWindowSize(int width, int height);
 
-    // The quiz window's title: the file name without its extension; a trailing U+3164 is dropped and
-    // the rest trimmed.
-    static QString displayName(const QString &path);
     static QString windowKey(const QString &path);
 
 signals:

@@ -3,6 +3,7 @@
 #include "LaunchArguments.h"
 #include "OpenRouter.h"
 #include "QuickActionManager.h"
+#include "ScreenPlugins.h"
 #include "SingleInstance.h"
 #include "WindowManager.h"
 
@@ -10,12 +11,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(LumoretPlugin)
-Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 int main(int argc, char *argv[])
 {

@@ -4,6 +4,7 @@
 #include "LibraryStorage.h"
 #include "NativeFormat.h"
 #include "SafeFileName.h"
+#include "Symbols.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
 
@@ -275,20 +276,7 @@ QString ConverterViewModel::formatDescription(ConvFormat format)
 
 QString ConverterViewModel::glyph(const QString &symbol)
 {
-    // Material Icons code points for the symbols this screen shows.
-    static const QHash<QString, QString> glyphs = {
-        {QStringLiteral("graduationcap"), QStringLiteral("\ue80c")},       // school
-        {QStringLiteral("rectangle.stack"), QStringLiteral("\ue41d")},     // style
-        {QStringLiteral("folder"), QStringLiteral("\ue2c7")},              // folder
-        {QStringLiteral("books.vertical"), QStringLiteral("\ue02f")},      // library_books
-        {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue80d")}, // share
-        {QStringLiteral("xmark.octagon.fill"), QStringLiteral("\ue5c9")},  // cancel
-        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("\ue002")}, // warning
-        {QStringLiteral("trash"), QStringLiteral("\ue872")},               // delete
-        {QStringLiteral("checkmark"), QStringLiteral("\ue5ca")},           // check
-        {QStringLiteral("plus"), QStringLiteral("\ue145")},                // add
-    };
-    return glyphs.value(symbol);
+    return Symbols::glyph(symbol);
 }
 
 QVariantList ConverterViewModel::formats() const

@@ -374,6 +374,27 @@ QString LibraryStorage::deletingPathExtension(const QString &name)
     return name.left(dot);
 }
 
+QString LibraryStorage::displayName(const QString &path)
+{
+    QStringView name(path);
+    // A bundle folder's path may end in "/".
+    while (name.size() > 1 && name.endsWith(u'/'))
+        name.chop(1);
+    QString title = deletingPathExtension(name.sliced(name.lastIndexOf(u'/') + 1).toString());
+    if (!title.endsWith(QChar(0x3164)))
+        return title;
+    title.chop(1);
+    // Horizontal blanks only: a line break stays.
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype from = 0;
+    qsizetype to = title.size();
+    while (from < to && blank(title.at(from)))
+        ++from;
+    while (to > from && blank(title.at(to - 1)))
+        --to;
+    return title.mid(from, to - from);
+}
+
 LibraryStorage::EntryKind LibraryStorage::classify(const QString &name, bool isDirectory)
 {
     if (!isDirectory) {

@@ -138,6 +138,9 @@ public:
     static QString pathExtension(const QString &name);
     // The name without that extension and its dot.
     static QString deletingPathExtension(const QString &name);
+    // A quiz file's title: the last path component without its extension; a trailing U+3164 (the
+    // marker of the bundled sample quizzes) is dropped and spaces and tabs trimmed from both ends.
+    static QString displayName(const QString &path);
 
     enum class EntryKind { QuizFile, Folder, Skipped };
     // How the scan counts one entry of a folder.

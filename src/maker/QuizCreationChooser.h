@@ -41,16 +41,3 @@ private:
     bool m_showAIQuiz = false;
     bool m_showManualQuiz = false;
 };
-
-// Named symbols drawn from the Material Icons font: one table for every maker screen.
-class MakerSymbols : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
-public:
-    using QObject::QObject;
-    // The glyph for a symbol name, or empty for a name not in the table.
-    Q_INVOKABLE static QString glyph(const QString &name);
-};

@@ -1,9 +1,9 @@
 #include "PlayerTexts.h"
 
 #include "AnswerGrading.h"
+#include "LibraryStorage.h"
 #include "TextOrder.h"
 
-#include <QFileInfo>
 
 namespace PlayerTexts {
 
@@ -21,31 +21,9 @@ QString joined(const std::optional<QStringList> &list, const QString &separator)
 
 } // namespace
 
-QString displayName(const QString &path)
-{
-    QString name = path;
-    while (name.endsWith(QLatin1Char('/')) && name.size() > 1)
-        name.chop(1);
-    name = name.section(QLatin1Char('/'), -1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    if (name.endsWith(QChar(0x3164))) {
-        name.chop(1);
-        qsizetype from = 0;
-        qsizetype to = name.size();
-        while (from < to && name.at(from) == QLatin1Char(' '))
-            ++from;
-        while (to > from && name.at(to - 1) == QLatin1Char(' '))
-            --to;
-        name = name.mid(from, to - from);
-    }
-    return name;
-}
-
 QString quizTitle(const QString &selectedFile)
 {
-    return selectedFile.isEmpty() ? QStringLiteral("Quiz") : displayName(selectedFile);
+    return selectedFile.isEmpty() ? QStringLiteral("Quiz") : LibraryStorage::displayName(selectedFile);
 }
 
 QString questionCount(qint64 n)

@@ -10,9 +10,6 @@
 // screen and the answer-key export agree on them.
 namespace PlayerTexts {
 
-// The title of a quiz file: last path component without its extension; the sample-quiz marker U+3164 at
-// the end is removed and spaces trimmed.
-QString displayName(const QString &path);
 // The title of the pre-run screens: the file's display name, or "Quiz" without a file.
 QString quizTitle(const QString &selectedFile);
 

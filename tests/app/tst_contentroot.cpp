@@ -13,9 +13,6 @@
 #include <QTest>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(LumoretContentPlugin)
-
-
 namespace {
 const QByteArray rootWindow = R"(
 import QtQuick

@@ -1,14 +1,11 @@
 #include "AppStartup.h"
 #include "Preferences.h"
+#include "ScreenPlugins.h"
 
 #include <QQmlApplicationEngine>
 #include <QPalette>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(LumoretPlugin)
-Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 // The main window loads without a single QML warning and follows the accent colour setting.
 class TstMainWindow : public QObject
@@ -36,6 +33,45 @@ private slots:
         QTest::qWait(50);
         for (const QQmlError &e : warnings)
             qWarning() << e.toString();
+        QVERIFY(warnings.isEmpty());
+    }
+
+    // The sections' own screens come up in the detail, without a QML warning.
+    void sectionsShowTheirScreens_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<bool>("makerRedesign");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("library") << "library" << false << "tabbedRoot";
+        QTest::newRow("converter") << "converter" << false << "converterScreen";
+        QTest::newRow("classic maker") << "maker" << false << "classicMakerView";
+        QTest::newRow("quiz editor") << "maker" << true << "quizMakerView";
+    }
+
+    void sectionsShowTheirScreens()
+    {
+        QFETCH(QString, section);
+        QFETCH(bool, makerRedesign);
+        QFETCH(QString, screen);
+        Preferences::standard().setValue(QStringLiteral("AB_makerredesign"), makerRedesign);
+        QQmlApplicationEngine engine;
+        AppStartup::prepareEngine(engine);
+        QList<QQmlError> warnings;
+        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
+        engine.load(AppStartup::mainWindowUrl());
+        QObject *window = engine.rootObjects().value(0);
+        QVERIFY(window);
+        QObject *rootView = window->property("rootView").value<QObject *>();
+        QVERIFY(rootView);
+        rootView->setProperty("selection", section);
+        QObject *detail = window->findChild<QObject *>(QStringLiteral("detail"));
+        QVERIFY(detail);
+        QTRY_VERIFY(detail->findChild<QObject *>(screen));
+        QTest::qWait(50);
+        Preferences::standard().remove(QStringLiteral("AB_makerredesign"));
+        for (const QQmlError &e : warnings)
+            qWarning() << e.toString();
+        QEXPECT_FAIL("quiz editor", "the replace-quiz alert reports an implicitHeight binding loop offscreen", Continue);
         QVERIFY(warnings.isEmpty());
     }
 

@@ -11,6 +11,7 @@
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "RecentQuizzesStore.h"
+#include "ScreenPlugins.h"
 #include "TestSupport.h"
 #include "WindowManager.h"
 
@@ -23,11 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(LumoretPlugin)
-Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 namespace {
 
@@ -315,7 +312,11 @@ private slots:
         QVERIFY(study);
         QTest::mouseClick(window, Qt::LeftButton, {}, study->mapToScene(QPointF(study->width() / 2, study->height() / 2)).toPoint());
         QCOMPARE(content->standaloneMode(), 1);
-        QCOMPARE(modeContent->property("item").value<QObject *>()->property("title").toString(), QStringLiteral("Study"));
+        auto *studyBody = qobject_cast<QQuickItem *>(find(window, QStringLiteral("studyBody")));
+        auto *quizTab = qobject_cast<QQuickItem *>(find(window, QStringLiteral("quizTab")));
+        QVERIFY(studyBody && quizTab);
+        QVERIFY(studyBody->isVisible());
+        QVERIFY(!quizTab->isVisible());
     }
 
     void unreadableFileSaysWhyAndIsNotRetried()

@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 #include "RecentQuizzesStore.h"
+#include "ScreenPlugins.h"
 #include "WindowManager.h"
 
 #include <QGuiApplication>
@@ -7,10 +8,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(LumoretPlugin)
-Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 // One engine, one quiz window per file (raised when open), single settings and debug windows.
 class TstWindowManager : public QObject

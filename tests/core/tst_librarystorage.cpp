@@ -50,6 +50,8 @@ private slots:
     void libraryRootFromBookmark();
     void pathExtension_data();
     void pathExtension();
+    void displayName_data();
+    void displayName();
     void scanClassifiesEntries();
     void scanOfMissingFolderFails();
     void scanTakesLinksAsFiles();
@@ -173,6 +175,27 @@ void Tst_librarystorage::pathExtension()
     QFETCH(QString, base);
     QCOMPARE(LibraryStorage::pathExtension(name), extension);
     QCOMPARE(LibraryStorage::deletingPathExtension(name), base);
+}
+
+void Tst_librarystorage::displayName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/lib/Unit 1.lumoret" << "Unit 1";
+    QTest::newRow("last extension only") << "/lib/Notes.part2.lumoret" << "Notes.part2";
+    QTest::newRow("marker and blanks") << QStringLiteral("/lib/Birds \t\u3164.json") << "Birds";
+    QTest::newRow("no marker keeps blanks") << "/lib/ Cells .lumoret" << " Cells ";
+    QTest::newRow("line break stays") << QStringLiteral("/lib/Cells\n\u3164.lumoret") << "Cells\n";
+    QTest::newRow("marker inside stays") << QStringLiteral("/lib/A\u3164B.lumoret") << QStringLiteral("A\u3164B");
+    QTest::newRow("bundle folder") << "/lib/Pack.lumoretbundle/" << "Pack";
+    QTest::newRow("no folder") << "Quiz.lumoret" << "Quiz";
+}
+
+void Tst_librarystorage::displayName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(LibraryStorage::displayName(path), title);
 }
 
 void Tst_librarystorage::scanClassifiesEntries()

@@ -19,6 +19,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(LumoretMakerPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 namespace {
 

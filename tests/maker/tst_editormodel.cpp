@@ -611,9 +611,6 @@ private slots:
         QVERIFY(chooser.makerRedesign());
         QCOMPARE(redesign.count(), 1);
         Preferences::standard().remove("AB_makerredesign");
-
-        QCOMPARE(MakerSymbols::glyph("paperclip"), QStringLiteral("\ue226"));
-        QCOMPARE(MakerSymbols::glyph("no.such.symbol"), QString());
     }
 };
 

@@ -74,12 +74,11 @@ private slots:
         QCOMPARE(PlayerTexts::countdown(seconds), text);
     }
 
-    void displayName()
+    // The file's title rule itself is the library's; tested with it.
+    void quizTitle()
     {
-        QCOMPARE(PlayerTexts::displayName(QStringLiteral("/lib/Unit 1.lumoret")), QStringLiteral("Unit 1"));
-        QCOMPARE(PlayerTexts::displayName(QStringLiteral("/lib/Birds ") + QChar(0x3164) + QStringLiteral(".json")),
+        QCOMPARE(PlayerTexts::quizTitle(QStringLiteral("/lib/Birds ") + QChar(0x3164) + QStringLiteral(".json")),
                  QStringLiteral("Birds"));
-        QCOMPARE(PlayerTexts::displayName(QStringLiteral("/lib/Pack.lumoretbundle/")), QStringLiteral("Pack"));
         QCOMPARE(PlayerTexts::quizTitle(QString()), QStringLiteral("Quiz"));
     }
 

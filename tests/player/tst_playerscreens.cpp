@@ -4,6 +4,7 @@
 #include "QuizPlayer.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QSet>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -554,5 +555,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlayerScreens)
+int main(int argc, char **argv)
+{
+    // As the application starts: the code preview's web view needs its settings before the app exists.
+    AppStartup::configureApplication();
+    QGuiApplication app(argc, argv);
+    TestPlayerScreens t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_playerscreens.moc"

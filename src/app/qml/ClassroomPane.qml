@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Core
 
 // The Classroom section: pick one quiz and host a live class with it in a sheet.
 Page {
@@ -21,7 +22,7 @@ Page {
         width: Math.min(parent.width - 48, 460)
         spacing: 16
 
-        ShellIcon {
+        SymbolIcon {
             Layout.alignment: Qt.AlignHCenter
             symbol: "person.3.fill"
             size: 56

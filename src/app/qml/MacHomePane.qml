@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Core
 import Lumoret.Shell
 
 // The Home section: the quiz files opened lately, newest first, each reopened with one click. It asks
@@ -96,7 +97,7 @@ Page {
             RowLayout {
                 anchors.fill: parent
                 spacing: 12
-                ShellIcon { symbol: "exclamationmark.triangle"; size: 22; color: pane.Material.color(Material.Red) }
+                SymbolIcon { symbol: "exclamationmark.triangle"; size: 22; color: pane.Material.color(Material.Red) }
                 Label {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
@@ -115,7 +116,7 @@ Page {
                 width: Math.min(parent.width - 48, 420)
                 visible: pane.recents.length === 0
                 spacing: 12
-                ShellIcon {
+                SymbolIcon {
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "clock.arrow.circlepath"
                     size: 56
@@ -158,7 +159,7 @@ Page {
 
                     contentItem: RowLayout {
                         spacing: 12
-                        ShellIcon {
+                        SymbolIcon {
                             Layout.preferredWidth: 32
                             symbol: "doc.text.fill"
                             size: 28

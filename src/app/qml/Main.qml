@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Content
 import Lumoret.Converter
 import Lumoret.Core
 import Lumoret.Maker
@@ -177,7 +178,7 @@ ApplicationWindow {
     Component {
         id: libraryRoot
         Item {
-            SectionPlaceholder { anchors.fill: parent; viewModel: mainViewModel; title: qsTr("Library"); symbol: "folder" }
+            TabbedRoot { anchors.fill: parent }
             ActivityPill { anchors.top: parent.top; allowed: rootView.libraryModeRaw !== "simple" }
         }
     }

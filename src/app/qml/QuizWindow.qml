@@ -3,7 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Core
 import Lumoret.Platform
+import Lumoret.Player
 
 // One quiz file in a window of its own: the file's title, the Quiz/Study choice and the quiz or the
 // study content, with its own view model that loads the file the first time the window shows.
@@ -82,7 +84,7 @@ ApplicationWindow {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             visible: content.isTeacherMode
-            contentItem: ShellIcon { symbol: content.teacherEyeSymbol; size: 22 }
+            contentItem: SymbolIcon { symbol: content.teacherEyeSymbol; size: 22 }
             ToolTip.visible: hovered
             ToolTip.text: content.teacherShowAnswers ? qsTr("Hide Answers") : qsTr("Show Answers")
             onClicked: content.toggleTeacherShowAnswers()
@@ -121,7 +123,7 @@ ApplicationWindow {
                 RowLayout {
                     anchors.fill: parent
                     spacing: 12
-                    ShellIcon {
+                    SymbolIcon {
                         symbol: "exclamationmark.triangle"
                         size: 24
                         color: window.Material.color(Material.Red)
@@ -134,12 +136,15 @@ ApplicationWindow {
                 }
             }
 
-            Loader {
+            // Both stay for the window's life: the quiz keeps its option order, the study its turned cards.
+            StackLayout {
                 id: modeContent
                 objectName: "modeContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: content.standaloneMode === 0 ? quizTab : studyBody
+                currentIndex: content.standaloneMode === 0 ? 0 : 1
+                QuizTab { objectName: "quizTab"; viewModel: content.vm }
+                StudyBody { objectName: "studyBody"; viewModel: content.vm }
             }
         }
 
@@ -148,10 +153,6 @@ ApplicationWindow {
             allowed: content.showsActivityBanner
         }
     }
-
-    // The player's screens take the window's view model.
-    Component { id: quizTab; SectionPlaceholder { viewModel: content.vm; title: qsTr("Quiz"); symbol: "doc.text.fill" } }
-    Component { id: studyBody; SectionPlaceholder { viewModel: content.vm; title: qsTr("Study"); symbol: "book" } }
 
     // The code preview the quiz screens ask for.
     Dialog {
@@ -164,7 +165,10 @@ ApplicationWindow {
         modal: true
         title: qsTr("Preview")
         onClosed: content.showHTMLPreview = false
-        contentItem: Loader { sourceComponent: htmlPreviewContent }
+        contentItem: Loader {
+            active: htmlPreview.visible
+            sourceComponent: HTMLCodePreview { html: content.vm.userAnswer }
+        }
         footer: DialogButtonBox {
             Button {
                 text: qsTr("Done")
@@ -173,7 +177,6 @@ ApplicationWindow {
             }
         }
     }
-    Component { id: htmlPreviewContent; SectionPlaceholder { viewModel: content.vm; title: qsTr("Preview"); symbol: "globe" } }
 
     Connections {
         target: content

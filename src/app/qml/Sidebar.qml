@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Core
 
 // The main window's list of sections; the library mode decides which are there.
 Pane {
@@ -50,7 +51,7 @@ Pane {
                 }
                 contentItem: RowLayout {
                     spacing: 12
-                    ShellIcon {
+                    SymbolIcon {
                         Layout.preferredWidth: 24
                         symbol: row.modelData.systemImage
                         size: 20

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // A toolbar button with a symbol and a title.
 ToolButton {
@@ -17,7 +18,7 @@ ToolButton {
 
     contentItem: RowLayout {
         spacing: 6
-        ShellIcon {
+        SymbolIcon {
             symbol: button.symbol
             size: 20
             color: button.Material.foreground

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "LumoretViewModel.h"
+#include "Symbols.h"
+
+#include <QObject>
 
 #include <QtQml/qqml.h>
 
@@ -11,4 +14,16 @@ struct LumoretViewModelForeign
     Q_GADGET
     QML_FOREIGN(LumoretViewModel)
     QML_NAMED_ELEMENT(LumoretViewModel)
+};
+
+// The symbol table for QML: `Symbols.glyph("trash")`; SymbolIcon draws one.
+class SymbolTable : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Symbols)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static QString glyph(const QString &name) { return Symbols::glyph(name); }
 };

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Maker
 
 // A large card of the creation chooser: icon, title and description on a gradient.
@@ -35,7 +36,7 @@ AbstractButton {
             width: parent.width
             spacing: 16
 
-            MakerIcon {
+            SymbolIcon {
                 Layout.alignment: Qt.AlignHCenter
                 symbol: card.symbol
                 size: 50

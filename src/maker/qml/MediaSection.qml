@@ -54,7 +54,7 @@ ColumnLayout {
             onClicked: section.chooseClicked()
             contentItem: RowLayout {
                 spacing: 6
-                MakerIcon {
+                SymbolIcon {
                     symbol: "paperclip"
                     size: 18
                     color: chooseButton.enabled ? chooseButton.Material.accent : chooseButton.Material.hintTextColor

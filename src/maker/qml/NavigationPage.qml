@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Maker
 
 // A page pushed from the chooser: a back bar over the destination.
@@ -26,7 +27,7 @@ Page {
             onClicked: page.back()
             contentItem: RowLayout {
                 spacing: 0
-                MakerIcon { symbol: "chevron.left"; size: 24; color: backButton.Material.accent }
+                SymbolIcon { symbol: "chevron.left"; size: 24; color: backButton.Material.accent }
                 Label { text: page.backTitle; color: backButton.Material.accent; font.pixelSize: 15 }
             }
         }

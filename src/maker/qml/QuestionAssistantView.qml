@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Maker
 
@@ -244,7 +245,7 @@ Page {
                 RowLayout {
                     visible: row.hasSuggestions && row.added
                     spacing: 4
-                    MakerIcon { symbol: "checkmark.circle.fill"; size: 15; color: view.Material.color(Material.Green) }
+                    SymbolIcon { symbol: "checkmark.circle.fill"; size: 15; color: view.Material.color(Material.Green) }
                     Label {
                         text: "Added to quiz"
                         font.pixelSize: 13
@@ -332,9 +333,8 @@ Page {
                         objectName: "pasteButton"
                         Layout.alignment: Qt.AlignBottom
                         highlighted: true
-                        contentItem: MakerIcon {
+                        contentItem: SymbolIcon {
                             symbol: "doc.on.clipboard"
-                            text: MakerSymbols.glyph(symbol) || "\ue14f" // content_paste
                             size: 20
                             color: "white"
                         }
@@ -347,9 +347,8 @@ Page {
                         Layout.alignment: Qt.AlignBottom
                         visible: assistant.scannedText !== ""
                         highlighted: true
-                        contentItem: MakerIcon {
+                        contentItem: SymbolIcon {
                             symbol: "doc.text.viewfinder"
-                            text: MakerSymbols.glyph(symbol) || "\ue5fa" // document_scanner
                             size: 20
                             color: "white"
                         }
@@ -392,7 +391,7 @@ Page {
                         Layout.alignment: Qt.AlignBottom
                         highlighted: true
                         enabled: assistant.canSend
-                        contentItem: MakerIcon { symbol: "arrow.up"; size: 22; color: "white" }
+                        contentItem: SymbolIcon { symbol: "arrow.up"; size: 22; color: "white" }
                         onClicked: assistant.send()
                         ToolTip.visible: hovered
                         ToolTip.text: "Send (Ctrl+Enter)"
@@ -436,10 +435,9 @@ Page {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 spacing: 14
-                MakerIcon {
+                SymbolIcon {
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "eye.trianglebadge.exclamationmark.fill"
-                    text: MakerSymbols.glyph(symbol) || "\ue160" // report
                     size: 44
                     color: view.Material.color(Material.Orange)
                 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Maker
 
 // The fields of one question: prompt, kind, group, the answers of its kind, and its clip.
@@ -45,7 +46,7 @@ ColumnLayout {
             id: groupButton
             objectName: "groupMenuButton"
             visible: fields.editor.existingGroups.length > 0
-            contentItem: MakerIcon { symbol: "folder"; color: groupButton.Material.accent }
+            contentItem: SymbolIcon { symbol: "folder"; color: groupButton.Material.accent }
             onClicked: groupMenu.open()
             ToolTip.visible: hovered
             ToolTip.text: "Choose a group"

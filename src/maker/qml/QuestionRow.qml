@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Maker
 
 // One question of the list: its summary, and in place below it (when expanded) its editor. Every
@@ -71,7 +72,7 @@ ColumnLayout {
         contentItem: RowLayout {
             spacing: 10
 
-            MakerIcon {
+            SymbolIcon {
                 symbol: "chevron.right"
                 size: 22
                 Layout.leftMargin: 10
@@ -113,7 +114,7 @@ ColumnLayout {
                         font.pixelSize: 12
                         color: summary.Material.secondaryTextColor
                     }
-                    MakerIcon {
+                    SymbolIcon {
                         objectName: "rowClip"
                         visible: questionRow.mediaSymbol !== ""
                         symbol: questionRow.mediaSymbol
@@ -126,7 +127,7 @@ ColumnLayout {
             ToolButton {
                 objectName: "rowMenuButton"
                 Layout.rightMargin: 4
-                contentItem: MakerIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
+                contentItem: SymbolIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
                 onClicked: rowMenu.open()
                 ToolTip.visible: hovered
                 ToolTip.text: "Question actions"

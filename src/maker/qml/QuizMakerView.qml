@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Maker
 
@@ -78,7 +79,7 @@ Page {
             ToolButton {
                 objectName: "toolbarAssistantButton"
                 visible: screen.editor.assistantAvailable && screen.editor.toolbarAssist
-                contentItem: MakerIcon { symbol: "sparkles"; color: screen.Material.accent }
+                contentItem: SymbolIcon { symbol: "sparkles"; color: screen.Material.accent }
                 onClicked: screen.editor.openAssistant()
                 ToolTip.visible: hovered
                 ToolTip.text: "Question Assistant"
@@ -89,7 +90,7 @@ Page {
                 objectName: "shareMenuButton"
                 visible: screen.editor.isTeacherMode
                 enabled: screen.editor.canSave
-                contentItem: MakerIcon {
+                contentItem: SymbolIcon {
                     symbol: "square.and.arrow.up"
                     color: shareButton.enabled ? screen.Material.accent : screen.Material.hintTextColor
                 }
@@ -242,7 +243,7 @@ Page {
                     onClicked: screen.editor.addQuestion()
                     contentItem: RowLayout {
                         spacing: 10
-                        MakerIcon { symbol: "plus.circle.fill"; size: 22; color: screen.Material.accent }
+                        SymbolIcon { symbol: "plus.circle.fill"; size: 22; color: screen.Material.accent }
                         Label { text: addButton.text; color: screen.Material.accent; font.pixelSize: 15 }
                         Item { Layout.fillWidth: true }
                     }
@@ -282,7 +283,7 @@ Page {
         height: 56
         highlighted: true
         Material.background: screen.Material.accent
-        contentItem: MakerIcon { symbol: "sparkles"; size: 24; color: "white" }
+        contentItem: SymbolIcon { symbol: "sparkles"; size: 24; color: "white" }
         onClicked: screen.editor.openAssistant()
         ToolTip.visible: hovered
         ToolTip.text: "Question Assistant"
@@ -326,6 +327,8 @@ Page {
         function onShowAIChanged() {
             if (screen.editor.showAI)
                 assistantSheet.open()
+            else
+                assistantSheet.close()
         }
     }
 
@@ -405,6 +408,7 @@ Page {
         onClosed: screen.editor.showAI = false
 
         Loader {
+            id: assistantLoader
             anchors.fill: parent
             active: assistantSheet.opened || assistantSheet.visible
             sourceComponent: screen.assistantComponent
@@ -420,6 +424,12 @@ Page {
                         item[name] = props[name]
                 }
             }
+        }
+        // The assistant's Done.
+        Connections {
+            target: assistantLoader.item
+            ignoreUnknownSignals: true
+            function onFinished() { assistantSheet.close() }
         }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Maker
 
 // What can be done with a shared or exported file: save a copy, show its folder, copy its path.
@@ -24,7 +25,7 @@ Dialog {
         Layout.fillWidth: true
         contentItem: RowLayout {
             spacing: 14
-            MakerIcon { symbol: action.symbol; color: action.Material.accent }
+            SymbolIcon { symbol: action.symbol; color: action.Material.accent }
             Label { text: action.text; Layout.fillWidth: true }
         }
     }
@@ -38,7 +39,7 @@ Dialog {
             Layout.fillWidth: true
             Layout.bottomMargin: 8
             spacing: 12
-            MakerIcon {
+            SymbolIcon {
                 symbol: sheet.editor.shareItemName.endsWith(".pdf") ? "doc.richtext" : "doc"
                 size: 32
                 color: sheet.Material.accent

@@ -41,11 +41,15 @@ Popup {
                 }
             }
         }
-        HTMLCodePreview {
-            objectName: "htmlPreview"
-            html: root.opened ? root.viewModel.userAnswer : ""
+        // Made when shown: the web view is not started for a sheet that never opens.
+        Loader {
+            active: root.visible
             Layout.fillWidth: true
             Layout.fillHeight: true
+            sourceComponent: HTMLCodePreview {
+                objectName: "htmlPreview"
+                html: root.opened ? root.viewModel.userAnswer : ""
+            }
         }
     }
 }

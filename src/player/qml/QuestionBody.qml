@@ -163,7 +163,7 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignHCenter
                 contentItem: RowLayout {
                     spacing: 6
-                    PlayerIcon { symbol: "play.fill"; size: 18; color: parent.parent.enabled ? Material.accent : Material.hintTextColor }
+                    SymbolIcon { symbol: "play.fill"; size: 18; color: parent.parent.enabled ? Material.accent : Material.hintTextColor }
                     Label { text: qsTr("Run"); font.bold: true; color: parent.parent.enabled ? Material.accent : Material.hintTextColor }
                 }
                 onClicked: root.runCode()

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Shapes
+import Lumoret.Core
 
 // The results of a run: score ring (engagement look), title, "Redo Missed" and one card per answer.
 ScrollView {
@@ -116,7 +117,7 @@ ScrollView {
                         visible: root.player.simpleMode
                         spacing: 8
                         Layout.fillWidth: true
-                        PlayerIcon {
+                        SymbolIcon {
                             symbol: reviewCard.modelData.isCorrect ? "star.fill" : "arrow.counterclockwise.circle.fill"
                             color: reviewCard.modelData.isCorrect ? "#f9a825" : "#ef6c00"
                             size: 24
@@ -153,7 +154,7 @@ ScrollView {
                         Layout.fillWidth: true
                         Accessible.name: qsTr("Your answer: %1, %2").arg(reviewCard.modelData.userAnswer)
                                          .arg(reviewCard.modelData.isCorrect ? qsTr("correct") : qsTr("incorrect"))
-                        PlayerIcon {
+                        SymbolIcon {
                             symbol: reviewCard.modelData.isCorrect ? "checkmark.circle.fill" : "xmark.circle.fill"
                             color: reviewCard.verdictColor
                             size: 18

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // The big single-button start screen for young learners.
 Item {
@@ -19,7 +20,7 @@ Item {
 
         Item { Layout.fillHeight: true }
 
-        PlayerIcon {
+        SymbolIcon {
             symbol: "gamecontroller.fill"
             size: 70
             color: Material.accent

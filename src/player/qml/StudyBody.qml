@@ -31,7 +31,7 @@ Pane {
             objectName: "noQuizLoaded"
             spacing: 12
             Item { Layout.fillHeight: true }
-            PlayerIcon { symbol: "book"; size: 40; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
+            SymbolIcon { symbol: "book"; size: 40; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
             Label { text: qsTr("No Quiz Loaded"); font.pixelSize: 17; font.bold: true; Layout.alignment: Qt.AlignHCenter }
             Label { text: qsTr("Load a quiz from the Library."); font.pixelSize: 14; opacity: 0.7; Layout.alignment: Qt.AlignHCenter }
             Item { Layout.fillHeight: true }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // A teacher's view of the current question's answer, its wrong options and how it is graded.
 Pane {
@@ -20,7 +21,7 @@ Pane {
 
         RowLayout {
             spacing: 4
-            PlayerIcon { symbol: "checkmark.seal.fill"; size: 14; color: "#2e7d32" }
+            SymbolIcon { symbol: "checkmark.seal.fill"; size: 14; color: "#2e7d32" }
             Label { text: qsTr("Answer"); font.pixelSize: 12; font.bold: true; color: "#2e7d32" }
         }
         Label {
@@ -46,7 +47,7 @@ Pane {
             font.pixelSize: 12
             contentItem: RowLayout {
                 spacing: 4
-                PlayerIcon { symbol: "brain"; size: 16; color: Material.accent }
+                SymbolIcon { symbol: "brain"; size: 16; color: Material.accent }
                 Label { text: qsTr("How this is graded"); font.pixelSize: 12; color: Material.accent }
             }
             onClicked: logic.open()

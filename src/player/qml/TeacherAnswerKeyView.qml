@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Player
 
@@ -26,7 +27,7 @@ Page {
             ToolButton {
                 id: exportButton
                 objectName: "exportAnswerKey"
-                contentItem: PlayerIcon { symbol: "square.and.arrow.up"; size: 22; color: Material.accent }
+                contentItem: SymbolIcon { symbol: "square.and.arrow.up"; size: 22; color: Material.accent }
                 onClicked: {
                     if (root.key.exportAnswerKey())
                         shareMenu.popup(exportButton, 0, exportButton.height)

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Core
 
 // Holds the place of a screen that another part of the application provides.
 Pane {
@@ -22,7 +23,7 @@ Pane {
         width: Math.min(parent.width, 420)
         spacing: 12
 
-        ShellIcon {
+        SymbolIcon {
             Layout.alignment: Qt.AlignHCenter
             symbol: placeholder.symbol
             size: 56

@@ -1,13 +1,13 @@
 import QtQuick
 import QtQuick.Controls
-import Lumoret.Maker
+import Lumoret.Core
 
-// A named symbol from the Material Icons font.
+// A named symbol drawn from the Material Icons font.
 Label {
     property string symbol
     property real size: 20
 
-    text: MakerSymbols.glyph(symbol)
+    text: Symbols.glyph(symbol)
     font.family: "Material Icons"
     font.pixelSize: size
     verticalAlignment: Text.AlignVCenter

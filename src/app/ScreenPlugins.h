@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtQml/qqmlextensionplugin.h>
+
+// The QML modules the application's windows are made of; a program that shows those windows includes
+// this once and links ${LUMORET_SCREEN_PLUGINS}.
+Q_IMPORT_QML_PLUGIN(LumoretPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+Q_IMPORT_QML_PLUGIN(LumoretPlayerPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretMakerPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretConverterPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretContentPlugin)

@@ -1,0 +1,87 @@
+#include "Symbols.h"
+
+#include <QHash>
+
+namespace Symbols {
+
+namespace {
+
+// Code points of the Material Icons font; its icon name follows each.
+const QHash<QString, QString> &table()
+{
+    static const QHash<QString, QString> glyphs{
+        {QStringLiteral("apple.intelligence"), QStringLiteral("\ue65f")},           // auto_awesome
+        {QStringLiteral("arrow.counterclockwise.circle.fill"), QStringLiteral("\ue9d8")}, // replay_circle_filled
+        {QStringLiteral("arrow.down"), QStringLiteral("\ue5db")},                   // arrow_downward
+        {QStringLiteral("arrow.up"), QStringLiteral("\ue5d8")},                     // arrow_upward
+        {QStringLiteral("arrow.up.doc"), QStringLiteral("\ueaf3")},                 // file_open
+        {QStringLiteral("book"), QStringLiteral("\uea19")},                         // menu_book
+        {QStringLiteral("books.vertical"), QStringLiteral("\ue02f")},               // library_books
+        {QStringLiteral("brain"), QStringLiteral("\uea4a")},                        // psychology
+        {QStringLiteral("calendar"), QStringLiteral("\ue935")},                     // calendar_today
+        {QStringLiteral("chart.xyaxis.line"), QStringLiteral("\ue6e1")},            // show_chart
+        {QStringLiteral("checkmark"), QStringLiteral("\ue5ca")},                    // check
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("\ue86c")},        // check_circle
+        {QStringLiteral("checkmark.seal.fill"), QStringLiteral("\uef76")},          // verified
+        {QStringLiteral("chevron.down"), QStringLiteral("\ue5cf")},                 // expand_more
+        {QStringLiteral("chevron.left"), QStringLiteral("\ue5cb")},                 // chevron_left
+        {QStringLiteral("chevron.right"), QStringLiteral("\ue5cc")},                // chevron_right
+        {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("\ue889")},       // history
+        {QStringLiteral("doc"), QStringLiteral("\ue873")},                          // description
+        {QStringLiteral("doc.on.clipboard"), QStringLiteral("\ue14f")},             // content_paste
+        {QStringLiteral("doc.on.doc"), QStringLiteral("\ue14d")},                   // content_copy
+        {QStringLiteral("doc.on.doc.fill"), QStringLiteral("\ue173")},              // file_copy
+        {QStringLiteral("doc.richtext"), QStringLiteral("\ue415")},                 // picture_as_pdf
+        {QStringLiteral("doc.text.fill"), QStringLiteral("\ue873")},                // description
+        {QStringLiteral("doc.text.viewfinder"), QStringLiteral("\ue5fa")},          // document_scanner
+        {QStringLiteral("ellipsis"), QStringLiteral("\ue5d4")},                     // more_vert
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("\ue002")},     // warning
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("\ue002")}, // warning
+        {QStringLiteral("eye.fill"), QStringLiteral("\ue8f4")},                     // visibility
+        {QStringLiteral("eye.slash.fill"), QStringLiteral("\ue8f5")},               // visibility_off
+        {QStringLiteral("eye.trianglebadge.exclamationmark.fill"), QStringLiteral("\ue160")}, // report
+        {QStringLiteral("folder"), QStringLiteral("\ue2c7")},                       // folder
+        {QStringLiteral("folder.badge.gearshape"), QStringLiteral("\ue9a3")},       // drive_folder_upload
+        {QStringLiteral("folder.open"), QStringLiteral("\ue2c8")},                  // folder_open
+        {QStringLiteral("gamecontroller.fill"), QStringLiteral("\uea28")},          // sports_esports
+        {QStringLiteral("gearshape"), QStringLiteral("\ue8b8")},                    // settings
+        {QStringLiteral("globe"), QStringLiteral("\ue80b")},                        // public
+        {QStringLiteral("graduationcap"), QStringLiteral("\ue80c")},                // school
+        {QStringLiteral("hammer.fill"), QStringLiteral("\uea3c")},                  // construction
+        {QStringLiteral("house"), QStringLiteral("\ue88a")},                        // home
+        {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                      // bug_report
+        {QStringLiteral("paperclip"), QStringLiteral("\ue226")},                    // attach_file
+        {QStringLiteral("person.3.fill"), QStringLiteral("\uf233")},                // groups
+        {QStringLiteral("play.fill"), QStringLiteral("\ue037")},                    // play_arrow
+        {QStringLiteral("plus"), QStringLiteral("\ue145")},                         // add
+        {QStringLiteral("plus.circle.fill"), QStringLiteral("\ue147")},             // add_circle
+        {QStringLiteral("rectangle.stack"), QStringLiteral("\ue41d")},              // style
+        {QStringLiteral("sparkles"), QStringLiteral("\ue65f")},                     // auto_awesome
+        {QStringLiteral("square.and.arrow.down"), QStringLiteral("\ue161")},        // save
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue6b8")},          // ios_share
+        {QStringLiteral("star.fill"), QStringLiteral("\ue838")},                    // star
+        {QStringLiteral("text.viewfinder"), QStringLiteral("\ue873")},              // description
+        {QStringLiteral("trash"), QStringLiteral("\ue872")},                        // delete
+        {QStringLiteral("trash.fill"), QStringLiteral("\ue872")},                   // delete
+        {QStringLiteral("video.fill"), QStringLiteral("\ue04b")},                   // videocam
+        {QStringLiteral("waveform"), QStringLiteral("\ue1b8")},                     // graphic_eq
+        {QStringLiteral("xmark"), QStringLiteral("\ue5cd")},                        // close
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("\ue5c9")},            // cancel
+        {QStringLiteral("xmark.octagon.fill"), QStringLiteral("\ue5c9")},           // cancel
+    };
+    return glyphs;
+}
+
+} // namespace
+
+QString glyph(const QString &name)
+{
+    return table().value(name);
+}
+
+QStringList names()
+{
+    return table().keys();
+}
+
+} // namespace Symbols
