@@ -5,6 +5,7 @@
 #include "AppNotifications.h"
 #include "AppTheme.h"
 #include "ClassKitManager.h"
+#include "CodePreviewWeb.h"
 #include "LibraryFolder.h"
 #include "MacRecentQuizzes.h"
 #include "Preferences.h"
@@ -38,6 +39,7 @@ void configureApplication()
     // both must be settled before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    CodePreviewWeb::initialize();
 }
 
 void housekeeping()

@@ -2,6 +2,7 @@
 #include "AppStartup.h"
 #include "PlayerFixture.h"
 #include "QuizPlayer.h"
+#include "WebEngineSanitizer.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -72,6 +73,9 @@ class TestPlayerScreens : public QObject
                 continue;
             seen.insert(o);
             out << o;
+            // A web view's insides are Chromium's objects, built without type information for UBSan's checks.
+            if (o->inherits("QQuickWebEngineView"))
+                continue;
             queue << o->children();
             if (auto *item = qobject_cast<QQuickItem *>(o)) {
                 for (QQuickItem *child : item->childItems())
@@ -510,15 +514,15 @@ private slots:
 
         QPointingDevice *screen = QTest::createTouchDevice();
         screen->setParent(this); // freed with the test object, not leaked
-        auto press = [&](int fingers) {
+        auto press = [&](int fingers, int x = 100) {
             auto touch = QTest::touchEvent(m_window.get(), screen);
             for (int i = 0; i < fingers; ++i)
-                touch.press(i, QPoint(100 + 40 * i, 200));
+                touch.press(i, QPoint(x + 40 * i, 200));
         };
-        auto release = [&](int fingers) {
+        auto release = [&](int fingers, int x = 100) {
             auto touch = QTest::touchEvent(m_window.get(), screen);
             for (int i = 0; i < fingers; ++i)
-                touch.release(i, QPoint(100 + 40 * i, 200));
+                touch.release(i, QPoint(x + 40 * i, 200));
         };
         press(4);
         QTest::qWait(500);
@@ -535,6 +539,35 @@ private slots:
         QTest::qWait(1200);
         release(4);
         QCOMPARE(fired.size(), 2);
+
+        // The press takes no touches: a tap on what lies under it still lands, and fingers on an item
+        // that takes every touch (the right half here) still make the press.
+        const auto make = [&](const QByteArray &qml) {
+            QQmlComponent component(m_engine);
+            component.setData(qml, QUrl());
+            std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
+            if (item)
+                item->setParentItem(m_window->contentItem());
+            return item;
+        };
+        const auto under = make("import QtQuick\nItem { width: 900; height: 680; z: -1; property int taps: 0\n"
+                                "  TapHandler { onTapped: parent.taps++ } }");
+        const auto over = make("import QtQuick\nMultiPointTouchArea { x: 450; width: 450; height: 680; z: 1 }");
+        QVERIFY(under && over);
+        press(1);
+        release(1);
+        QTRY_COMPARE(under->property("taps").toInt(), 1);
+        press(4, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(fired.size(), 3, 2000);
+        release(4, 500);
+        QCOMPARE(under->property("taps").toInt(), 1);
+
+        // Hidden, it does nothing.
+        m_root->setVisible(false);
+        press(4);
+        QTest::qWait(1200);
+        release(4);
+        QCOMPARE(fired.size(), 3);
     }
 
     void subjectPicker()

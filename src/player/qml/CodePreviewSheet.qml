@@ -23,6 +23,8 @@ Popup {
             Layout.fillWidth: true
             Material.background: "transparent"
             Material.elevation: 0
+            // The bar shows the sheet's own background, so its text takes the sheet's colour, not the bar's.
+            Material.foreground: root.Material.foreground
             RowLayout {
                 anchors.fill: parent
                 Item { Layout.preferredWidth: doneButton.implicitWidth }

@@ -41,6 +41,7 @@ WebEngineView {
 
     // No base address: relative links and resources have nothing to resolve against.
     function load() {
+        failed = false
         const previous = publishedUrl
         if (CodePreviewWeb.fitsInDataUrl(html)) {
             publishedUrl = ""
@@ -55,9 +56,9 @@ WebEngineView {
     onNavigationRequested: function(request) {
         let allowed
         if (request.isMainFrame) {
+            // Only the loads made here; anything the page starts comes as a link or other type.
             allowed = (request.navigationType === WebEngineNavigationRequest.TypedNavigation
-                       || request.navigationType === WebEngineNavigationRequest.ReloadNavigation
-                       || request.navigationType === WebEngineNavigationRequest.OtherNavigation)
+                       || request.navigationType === WebEngineNavigationRequest.ReloadNavigation)
                     && CodePreviewWeb.isOwnPage(request.url)
         } else {
             // Frames inside the page may hold inline documents only.
@@ -65,9 +66,14 @@ WebEngineView {
             allowed = scheme === "about" || scheme === "data" || scheme === "blob"
         }
         if (allowed)
-            request.action = WebEngineNavigationRequest.AcceptRequest
+            request.accept()
         else
-            request.action = WebEngineNavigationRequest.IgnoreRequest
+            request.reject()
+    }
+    // Chromium moves to about:blank without asking; the page is put back.
+    onUrlChanged: {
+        if (url.toString() !== "" && !CodePreviewWeb.isOwnPage(url))
+            load()
     }
     onNewWindowRequested: function(request) {
         // Not opened anywhere: the request lapses.
@@ -86,9 +92,6 @@ WebEngineView {
         request.reject()
     }
     onRegisterProtocolHandlerRequested: function(request) {
-        request.reject()
-    }
-    onQuotaRequested: function(request) {
         request.reject()
     }
     onRenderProcessTerminated: function(status, exitCode) {

@@ -1,44 +1,51 @@
 import QtQuick
 import QtQuick.Controls
+import Lumoret.Player
 
-// Renders an HTML string. Uses Qt WebEngine when it is installed; otherwise a rich-text rendering of the
-// same markup, without scripts.
+// Renders an HTML string in a web view, scripts included. If the web view can't start, the same markup
+// is shown as formatted text without scripts, with a note saying so.
 Item {
     id: root
 
     property string html
 
-    property var webView: null
+    readonly property Item webView: webLoader.status === Loader.Ready ? webLoader.item : null
+    readonly property bool usingWebView: webView !== null && !webView.failed
 
-    Component.onCompleted: {
-        try {
-            webView = Qt.createQmlObject(
-                'import QtWebEngine; WebEngineView { anchors.fill: parent; backgroundColor: "transparent";'
-                + ' settings.localContentCanAccessFileUrls: false; settings.localContentCanAccessRemoteUrls: false }',
-                root, "HTMLCodePreviewWeb")
-        } catch (error) {
-            webView = null
-        }
-        load()
-    }
-    onHtmlChanged: load()
-
-    function load() {
-        if (webView)
-            webView.loadHtml(html)
-    }
-
-    ScrollView {
+    Loader {
+        id: webLoader
         anchors.fill: parent
-        visible: root.webView === null
-        contentWidth: availableWidth
+        active: CodePreviewWeb.available
+        visible: root.usingWebView
+        source: "CodePreviewWebView.qml"
+        onLoaded: item.html = Qt.binding(() => root.html)
+    }
+
+    Column {
+        anchors.fill: parent
+        visible: !root.usingWebView
+
         Label {
-            objectName: "richTextPreview"
+            objectName: "previewFallbackNote"
             width: parent.width
-            padding: 16
-            textFormat: Text.RichText
-            text: root.html
+            padding: 12
             wrapMode: Text.Wrap
+            font.italic: true
+            color: palette.placeholderText
+            text: qsTr("The web preview could not start, so the page is shown as plain formatting and its scripts do not run.")
+        }
+        ScrollView {
+            width: parent.width
+            height: parent.height - y
+            contentWidth: availableWidth
+            Label {
+                objectName: "richTextPreview"
+                width: parent.width
+                padding: 16
+                textFormat: Text.RichText
+                text: root.usingWebView ? "" : CodePreviewWeb.textOnlyMarkup(root.html)
+                wrapMode: Text.Wrap
+            }
         }
     }
 }
