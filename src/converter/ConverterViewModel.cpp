@@ -4,20 +4,15 @@
 #include "LibraryStorage.h"
 #include "NativeFormat.h"
 #include "SafeFileName.h"
-#include "Symbols.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
 
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -274,11 +269,6 @@ QString ConverterViewModel::formatDescription(ConvFormat format)
     return QString();
 }
 
-QString ConverterViewModel::glyph(const QString &symbol)
-{
-    return Symbols::glyph(symbol);
-}
-
 QVariantList ConverterViewModel::formats() const
 {
     QVariantList list;
@@ -305,7 +295,6 @@ QVariantList ConverterViewModel::formats() const
             {QStringLiteral("key"), Converter::formatText(format)},
             {QStringLiteral("label"), formatLabel(format)},
             {QStringLiteral("icon"), icon},
-            {QStringLiteral("glyph"), glyph(icon)},
             {QStringLiteral("badge"), badge},
             {QStringLiteral("description"), formatDescription(format)},
             {QStringLiteral("extension"), Converter::outputExtension(format)},
@@ -631,52 +620,4 @@ QString ConverterViewModel::outputPath(const QString &itemId) const
 {
     const ConverterItem *item = m_items.find(QUuid::fromString(itemId));
     return item ? item->outputPath : QString();
-}
-
-QUrl ConverterViewModel::suggestedCopyUrl(const QString &itemId) const
-{
-    const QString path = outputPath(itemId);
-    if (path.isEmpty())
-        return QUrl();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QUrl::fromLocalFile(documents + u'/' + QFileInfo(path).fileName());
-}
-
-bool ConverterViewModel::saveCopy(const QString &itemId, const QUrl &destination)
-{
-    const QString source = outputPath(itemId);
-    if (source.isEmpty() || !destination.isLocalFile())
-        return false;
-    const QString target = destination.toLocalFile();
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
-        return true;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        alert(QStringLiteral("Couldn't save a copy: ") + in.errorString());
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        alert(QStringLiteral("Couldn't save a copy: ") + out.errorString());
-        return false;
-    }
-    return true;
-}
-
-bool ConverterViewModel::showInFolder(const QString &itemId)
-{
-    const QString path = outputPath(itemId);
-    if (path.isEmpty())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-}
-
-bool ConverterViewModel::copyPath(const QString &itemId)
-{
-    const QString path = outputPath(itemId);
-    if (path.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return false;
-    QGuiApplication::clipboard()->setText(path);
-    return true;
 }

@@ -95,7 +95,7 @@ class ConverterViewModel : public QObject
     Q_PROPERTY(int target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QString targetLabel READ targetLabel NOTIFY targetChanged)
     Q_PROPERTY(QString targetDescription READ targetDescription NOTIFY targetChanged)
-    // Each entry: key, label, icon (symbol name), glyph, badge, description, extension.
+    // Each entry: key, label, icon (symbol name), badge, description, extension.
     Q_PROPERTY(QVariantList formats READ formats CONSTANT)
     Q_PROPERTY(ConverterItemList *items READ items CONSTANT)
     // The native quizzes at the top of the library, by name in plain order.
@@ -120,9 +120,6 @@ public:
 
     static QString formatLabel(ConvFormat format);
     static QString formatDescription(ConvFormat format);
-    // The icon font's glyph for one of the screen's symbol names ("" for a name without one).
-    static QString glyph(const QString &symbol);
-    Q_INVOKABLE QString symbol(const QString &name) const { return glyph(name); }
 
     int target() const { return int(m_target); }
     void setTarget(int index);
@@ -154,12 +151,8 @@ public:
     // Writes the item's quiz (as read, never shuffled) into the library root under a free name.
     Q_INVOKABLE void saveToLibrary(const QString &itemId);
 
-    // The share menu of an output.
+    // The converted file of an item, for its share menu; "" before it is converted.
     Q_INVOKABLE QString outputPath(const QString &itemId) const;
-    Q_INVOKABLE QUrl suggestedCopyUrl(const QString &itemId) const;
-    Q_INVOKABLE bool saveCopy(const QString &itemId, const QUrl &destination);
-    Q_INVOKABLE bool showInFolder(const QString &itemId);
-    Q_INVOKABLE bool copyPath(const QString &itemId);
 
 signals:
     void targetChanged();

@@ -4,18 +4,13 @@
 #include "LanguageModel.h"
 #include "MakerQuizFile.h"
 #include "Preferences.h"
+#include "ShareActions.h"
 #include "TextOrder.h"
 
-#include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QGuiApplication>
 #include <QRandomGenerator64>
-#include <QQmlComponent>
 #include <QQmlEngine>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -466,62 +461,9 @@ void QuizEditorModel::dismissShare()
     emit shareItemChanged();
 }
 
-bool QuizEditorModel::saveShareCopy(const QUrl &destination)
-{
-    if (m_shareItemPath.isEmpty())
-        return false;
-    const QString target = destination.isLocalFile() ? destination.toLocalFile() : destination.toString();
-    QFile source(m_shareItemPath);
-    QString error;
-    if (!source.open(QIODevice::ReadOnly)) {
-        error = source.errorString();
-    } else {
-        const QByteArray bytes = source.readAll();
-        source.close();
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            error = out.errorString();
-    }
-    if (error.isEmpty())
-        return true;
-    showSaveFailure(QStringLiteral("Could not save a copy: ") + error);
-    return false;
-}
-
-QUrl QuizEditorModel::shareFolderUrl() const
-{
-    return m_shareItemPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(QFileInfo(m_shareItemPath).absolutePath());
-}
-
-void QuizEditorModel::copySharePath() const
-{
-    if (!m_shareItemPath.isEmpty() && QGuiApplication::clipboard())
-        QGuiApplication::clipboard()->setText(m_shareItemPath);
-}
-
-QUrl QuizEditorModel::suggestedCopyUrl() const
-{
-    if (m_shareItemPath.isEmpty())
-        return QUrl();
-    return QUrl::fromLocalFile(QDir::homePath() + u'/' + shareItemName());
-}
-
 bool QuizEditorModel::fileChooserAvailable() const
 {
-    QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
-        return false;
-    static const bool available = [engine] {
-        QQmlComponent probe(engine);
-        probe.setData("import QtQml\nimport Qt.labs.folderlistmodel\nQtObject {}", QUrl());
-        return probe.isReady();
-    }();
-    return available;
-}
-
-void QuizEditorModel::copyFailed(const QString &description)
-{
-    showSaveFailure(QStringLiteral("Could not save a copy: ") + description);
+    return ShareActions::fileChooserAvailable(qmlEngine(this));
 }
 
 QStringList QuizEditorModel::importerNameFilters() const

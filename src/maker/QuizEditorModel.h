@@ -144,19 +144,11 @@ public:
     Q_INVOKABLE bool shareQuizFile();
     Q_INVOKABLE bool exportPDF(int kind);
     Q_INVOKABLE void dismissShare();
-    // The share menu: a copy wherever the user picks, the folder, the path on the clipboard.
-    Q_INVOKABLE bool saveShareCopy(const QUrl &destination);
-    Q_INVOKABLE QUrl shareFolderUrl() const;
-    Q_INVOKABLE void copySharePath() const;
-    Q_INVOKABLE QUrl suggestedCopyUrl() const;
 
     Q_INVOKABLE void openAssistant() { setShowAI(true); }
 
-    // Whether QtQuick.Dialogs can show its file chooser here: without a native one it needs the
-    // Qt.labs.folderlistmodel module, and opening a FileDialog that has neither crashes.
+    // Whether the importer's file chooser can open here (see ShareActions::fileChooserAvailable).
     Q_INVOKABLE bool fileChooserAvailable() const;
-    // The share menu could not open its chooser.
-    Q_INVOKABLE void copyFailed(const QString &description);
 
     // Name filters for the importer: clips while a question waits for one, quiz files otherwise.
     Q_INVOKABLE QStringList importerNameFilters() const;

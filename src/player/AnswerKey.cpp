@@ -6,12 +6,8 @@
 #include "SafeFileName.h"
 #include "WorkFolder.h"
 
-#include <QClipboard>
 #include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QSaveFile>
-#include <QUrl>
 
 AnswerKey::AnswerKey(QObject *parent) : QObject(parent) {}
 
@@ -106,31 +102,3 @@ bool AnswerKey::exportAnswerKey()
 
 void AnswerKey::clearExport() { setExport(QString(), QString()); }
 
-bool AnswerKey::saveCopy(const QUrl &destination)
-{
-    if (m_exportPath.isEmpty() || !destination.isLocalFile())
-        return false;
-    QFile source(m_exportPath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        setExport(m_exportPath, tr("Could not save a copy: %1").arg(source.errorString()));
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    QSaveFile target(destination.toLocalFile());
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
-        setExport(m_exportPath, tr("Could not save a copy: %1").arg(target.errorString()));
-        return false;
-    }
-    return true;
-}
-
-void AnswerKey::copyPath() const
-{
-    if (!m_exportPath.isEmpty() && QGuiApplication::clipboard())
-        QGuiApplication::clipboard()->setText(m_exportPath);
-}
-
-QUrl AnswerKey::exportFolderUrl() const
-{
-    return m_workFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_workFolder);
-}

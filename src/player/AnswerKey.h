@@ -39,11 +39,6 @@ public:
     QString exportPath() const { return m_exportPath; }
     QString exportError() const { return m_exportError; }
 
-    // The share menu's actions on the exported file.
-    Q_INVOKABLE bool saveCopy(const QUrl &destination);
-    Q_INVOKABLE void copyPath() const;
-    Q_INVOKABLE QUrl exportFolderUrl() const;
-
 signals:
     void changed();
     void exportChanged();

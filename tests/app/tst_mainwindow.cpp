@@ -71,7 +71,6 @@ private slots:
         Preferences::standard().remove(QStringLiteral("AB_makerredesign"));
         for (const QQmlError &e : warnings)
             qWarning() << e.toString();
-        QEXPECT_FAIL("quiz editor", "the replace-quiz alert reports an implicitHeight binding loop offscreen", Continue);
         QVERIFY(warnings.isEmpty());
     }
 

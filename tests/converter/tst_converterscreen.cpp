@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "WorkFolder.h"
 
-#include <QClipboard>
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
@@ -20,6 +19,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(LumoretConverterPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 
 namespace {
@@ -362,32 +362,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(missing));
     }
 
-    void shareMenuActions()
-    {
-        ConverterViewModel vm;
-        vm.setTarget(blooketIndex);
-        vm.addPaths({file(QStringLiteral("c.lumoretn"), nativeCapitals)});
-        QVERIFY(waitIdle(vm));
-        const QString id = itemId(vm, 0);
-        const QString output = vm.outputPath(id);
-        QVERIFY(vm.copyPath(id));
-        QCOMPARE(QGuiApplication::clipboard()->text(), output);
-
-        QCOMPARE(vm.suggestedCopyUrl(id).fileName(), QStringLiteral("Capitals.csv"));
-        const QString copy = m_files.filePath(QStringLiteral("copies/Capitals.csv"));
-        QDir().mkpath(QFileInfo(copy).path());
-        QVERIFY(vm.saveCopy(id, QUrl::fromLocalFile(copy)));
-        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(output));
-        // A copy that can't be written says so and leaves nothing behind.
-        const QString nowhere = m_files.filePath(QStringLiteral("no-folder/Capitals.csv"));
-        QVERIFY(!vm.saveCopy(id, QUrl::fromLocalFile(nowhere)));
-        QVERIFY(vm.alertText().startsWith(QStringLiteral("Couldn't save a copy: ")));
-        QVERIFY(!QFileInfo::exists(nowhere));
-        // Unknown items share nothing.
-        QVERIFY(!vm.copyPath(QStringLiteral("not-an-item")));
-        QVERIFY(!vm.saveCopy(QStringLiteral("not-an-item"), QUrl::fromLocalFile(copy)));
-    }
-
     // The screen loads without a warning, and a converted item shows its share button, notes and
     // "Add to my library".
     void screenLoads()
@@ -454,7 +428,7 @@ private slots:
         QObject *menu = root->findChild<QObject *>(QStringLiteral("shareMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("visible").toBool());
-        QCOMPARE(menu->property("itemId").toString(), itemId(*vm, 0));
+        QCOMPARE(menu->property("items").toStringList(), QStringList{vm->outputPath(itemId(*vm, 0))});
         QMetaObject::invokeMethod(menu, "close");
         QTRY_VERIFY(!menu->property("visible").toBool());
 

@@ -7,7 +7,6 @@
 #include "QuizEditorModel.h"
 #include "TestSupport.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -544,19 +543,7 @@ private slots:
         QVERIFY(editor.shareItemId() != first);
         QVERIFY(!editor.exportPDF(7));
 
-        // The share menu: a copy, the folder, the path.
-        QTemporaryDir dir;
-        const QString copy = dir.filePath("copy.pdf");
-        QVERIFY(editor.saveShareCopy(fileUrl(copy)));
-        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(editor.shareItemPath()));
-        QCOMPARE(editor.shareFolderUrl(), fileUrl(QFileInfo(editor.shareItemPath()).absolutePath()));
-        editor.copySharePath();
-        QCOMPARE(QGuiApplication::clipboard()->text(), editor.shareItemPath());
-        QVERIFY(!editor.saveShareCopy(fileUrl(dir.filePath("missing/folder/copy.pdf"))));
-        QVERIFY(editor.showSaveError());
-        QVERIFY(editor.saveErrorMessage().startsWith("Could not save a copy: "));
         QVERIFY(editor.hasShareItem());
-
         editor.dismissShare();
         QVERIFY(!editor.hasShareItem());
         QCOMPARE(editor.shareItemPath(), QString());

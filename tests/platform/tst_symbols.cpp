@@ -36,6 +36,10 @@ private slots:
         QTest::newRow("player") << "gamecontroller.fill" << QStringLiteral("\uea28");
         QTest::newRow("shell") << "house" << QStringLiteral("\ue88a");
         QTest::newRow("converter") << "books.vertical" << QStringLiteral("\ue02f");
+        QTest::newRow("content tab") << "questionmark.text.page.fill" << QStringLiteral("\uf04c");
+        QTest::newRow("content search") << "magnifyingglass" << QStringLiteral("\ue8b6");
+        // Three dots in a row, as the symbol's name says, on every screen alike.
+        QTest::newRow("ellipsis") << "ellipsis" << QStringLiteral("\ue5d3");
         QTest::newRow("unknown") << "no.such.symbol" << QString();
         QTest::newRow("empty") << "" << QString();
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Dialogs
+import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Converter
 
@@ -24,12 +25,9 @@ Page {
     onVisibleChanged: if (visible) viewModel.loadLibrary()
     Component.onCompleted: if (visible) viewModel.loadLibrary()
 
-    component Glyph: Label {
-        property string symbol
-        text: screen.viewModel.symbol(symbol)
-        font.family: "Material Icons"
-        font.pixelSize: 18
-        verticalAlignment: Text.AlignVCenter
+    component Glyph: SymbolIcon {
+        size: 18
+        horizontalAlignment: Text.AlignLeft
     }
 
     component SectionHeader: Label {
@@ -294,7 +292,7 @@ Page {
                                     id: shareButton
                                     objectName: "shareButton"
                                     visible: row.outputPath !== ""
-                                    text: screen.viewModel.symbol("square.and.arrow.up")
+                                    text: Symbols.glyph("square.and.arrow.up")
                                     font.family: "Material Icons"
                                     font.pixelSize: 20
                                     Accessible.name: "Share"
@@ -302,17 +300,14 @@ Page {
                                     ToolTip.delay: 500
                                     ToolTip.text: row.outputName
                                     onClicked: {
-                                        shareMenu.itemId = row.itemId
-                                        shareMenu.fileName = row.outputName
-                                        shareMenu.parent = shareButton
-                                        shareMenu.y = shareButton.height
-                                        shareMenu.open()
+                                        shareMenu.items = [row.outputPath]
+                                        shareMenu.popup(shareButton, 0, shareButton.height)
                                     }
                                 }
 
                                 ToolButton {
                                     objectName: "removeButton"
-                                    text: screen.viewModel.symbol("trash")
+                                    text: Symbols.glyph("trash")
                                     font.family: "Material Icons"
                                     font.pixelSize: 20
                                     Accessible.name: "Remove"
@@ -404,28 +399,9 @@ Page {
         }
     }
 
-    Menu {
+    ShareSheet {
         id: shareMenu
         objectName: "shareMenu"
-        property string itemId
-        property string fileName
-
-        MenuItem {
-            text: "Save a Copy…"
-            onTriggered: {
-                saveDialog.itemId = shareMenu.itemId
-                saveDialog.selectedFile = screen.viewModel.suggestedCopyUrl(shareMenu.itemId)
-                saveDialog.open()
-            }
-        }
-        MenuItem {
-            text: "Show in Folder"
-            onTriggered: screen.viewModel.showInFolder(shareMenu.itemId)
-        }
-        MenuItem {
-            text: "Copy Path"
-            onTriggered: screen.viewModel.copyPath(shareMenu.itemId)
-        }
     }
 
     FileDialog {
@@ -434,14 +410,6 @@ Page {
         fileMode: FileDialog.OpenFiles
         nameFilters: ["All files (*)", "Quiz files (*.lumoretn *.lumoret *.json *.xlsx *.csv *.apkg)"]
         onAccepted: screen.viewModel.addFiles(selectedFiles)
-    }
-
-    FileDialog {
-        id: saveDialog
-        property string itemId
-        title: "Save a Copy"
-        fileMode: FileDialog.SaveFile
-        onAccepted: screen.viewModel.saveCopy(itemId, selectedFile)
     }
 
     Dialog {

@@ -322,7 +322,7 @@ Page {
         }
         function onShareItemChanged() {
             if (screen.editor.hasShareItem)
-                shareSheet.open()
+                shareSheet.popup(shareButton, 0, shareButton.height)
         }
         function onShowAIChanged() {
             if (screen.editor.showAI)
@@ -332,7 +332,7 @@ Page {
         }
     }
 
-    EditorAlert {
+    AlertDialog {
         objectName: "savedAlert"
         title: "Quiz Saved"
         message: screen.editor.savedMessage
@@ -345,7 +345,7 @@ Page {
         }
     }
 
-    EditorAlert {
+    AlertDialog {
         objectName: "saveErrorAlert"
         title: "Couldn't Save Quiz"
         message: screen.editor.saveErrorMessage
@@ -358,7 +358,7 @@ Page {
         }
     }
 
-    EditorAlert {
+    AlertDialog {
         objectName: "loadErrorAlert"
         title: "Couldn't Load File"
         message: screen.editor.loadErrorMessage
@@ -371,7 +371,7 @@ Page {
         }
     }
 
-    EditorAlert {
+    AlertDialog {
         objectName: "replaceConfirm"
         title: "Replace Current Quiz?"
         message: "Loading a file will replace the title and questions you're currently editing."
@@ -393,7 +393,8 @@ Page {
     ShareSheet {
         id: shareSheet
         objectName: "shareSheet"
-        editor: screen.editor
+        items: screen.editor.hasShareItem ? [screen.editor.shareItemPath] : []
+        onClosed: screen.editor.dismissShare()
     }
 
     Popup {

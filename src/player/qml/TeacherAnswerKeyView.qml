@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Platform
@@ -110,10 +109,10 @@ Page {
         }
     }
 
-    ShareMenu {
+    ShareSheet {
         id: shareMenu
-        key: root.key
-        onFailed: exportFailed.open()
+        objectName: "answerKeyShare"
+        items: root.key.exportPath !== "" ? [root.key.exportPath] : []
     }
 
     Dialog {

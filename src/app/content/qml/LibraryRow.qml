@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // One row of the library list: a symbol in a tinted tile, a title with an optional subtitle, an optional
 // trailing menu button, and a chevron for rows that lead somewhere.
@@ -33,7 +34,7 @@ ItemDelegate {
             Layout.preferredHeight: 36
             radius: 9
             color: Qt.alpha(row.tint, 0.15)
-            ContentIcon {
+            SymbolIcon {
                 anchors.centerIn: parent
                 symbol: row.symbol
                 size: 20
@@ -63,10 +64,10 @@ ItemDelegate {
             id: menuButton
             objectName: "rowMenuButton"
             visible: row.menu !== null
-            contentItem: ContentIcon { symbol: "ellipsis"; size: 20; opacity: 0.7 }
+            contentItem: SymbolIcon { symbol: "ellipsis"; size: 20; opacity: 0.7 }
             onClicked: row.menu.popup(menuButton, 0, menuButton.height)
         }
-        ContentIcon {
+        SymbolIcon {
             visible: row.chevron
             symbol: "chevron.right"
             size: 20

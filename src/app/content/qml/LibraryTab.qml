@@ -56,7 +56,7 @@ Page {
             // Leading
             ToolButton {
                 objectName: "settingsButton"
-                contentItem: ContentIcon { symbol: library.state.settingsSymbol; size: 22 }
+                contentItem: SymbolIcon { symbol: library.state.settingsSymbol; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Settings")
                 onClicked: library.state.openSettings()
@@ -64,7 +64,7 @@ Page {
             ToolButton {
                 objectName: "reloadButton"
                 visible: library.state.showReloadButton
-                contentItem: ContentIcon { symbol: "arrow.clockwise"; size: 22 }
+                contentItem: SymbolIcon { symbol: "arrow.clockwise"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Reload")
                 onClicked: library.state.reload()
@@ -72,7 +72,7 @@ Page {
             ToolButton {
                 objectName: "backButton"
                 visible: library.vm.canGoBack
-                contentItem: ContentIcon { symbol: "chevron.left"; size: 24 }
+                contentItem: SymbolIcon { symbol: "chevron.left"; size: 24 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Back")
                 onClicked: library.state.goBack()
@@ -98,7 +98,7 @@ Page {
                 onTextEdited: library.state.librarySearchText = text
                 leftPadding: 34
                 selectByMouse: true
-                ContentIcon {
+                SymbolIcon {
                     anchors.left: parent.left
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -112,7 +112,7 @@ Page {
             ToolButton {
                 objectName: "statsButton"
                 visible: library.state.showStatsButton
-                contentItem: ContentIcon { symbol: "chart.bar.fill"; size: 22 }
+                contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Statistics")
                 onClicked: library.state.showStats = true
@@ -120,7 +120,7 @@ Page {
             ToolButton {
                 objectName: "importButton"
                 visible: library.state.showImportButton
-                contentItem: ContentIcon { symbol: "folder.fill"; size: 22 }
+                contentItem: SymbolIcon { symbol: "folder.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Import")
                 onClicked: library.state.showImporter = true
@@ -128,7 +128,7 @@ Page {
             ToolButton {
                 objectName: "recentlyDeletedButton"
                 visible: !library.state.toolbarReduced
-                contentItem: ContentIcon { symbol: "trash"; size: 22 }
+                contentItem: SymbolIcon { symbol: "trash"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Recently Deleted")
                 onClicked: library.state.showRecentlyDeleted = true
@@ -137,7 +137,7 @@ Page {
                 id: moreButton
                 objectName: "libraryMoreButton"
                 visible: !library.state.toolbarReduced
-                contentItem: ContentIcon { symbol: "ellipsis"; size: 22 }
+                contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
                 Menu {
                     id: moreMenu
@@ -174,14 +174,14 @@ Page {
             RowLayout {
                 anchors.fill: parent
                 spacing: 10
-                ContentIcon { symbol: "exclamationmark.triangle"; size: 22; color: library.Material.color(Material.Red) }
+                SymbolIcon { symbol: "exclamationmark.triangle"; size: 22; color: library.Material.color(Material.Red) }
                 Label {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     text: library.state.libraryError
                 }
                 ToolButton {
-                    contentItem: ContentIcon { symbol: "xmark"; size: 18 }
+                    contentItem: SymbolIcon { symbol: "xmark"; size: 18 }
                     onClicked: library.state.clearLibraryError()
                 }
             }
@@ -313,7 +313,7 @@ Page {
                 anchors.centerIn: parent
                 visible: list.count === 0
                 spacing: 10
-                ContentIcon {
+                SymbolIcon {
                     Layout.alignment: Qt.AlignHCenter
                     symbol: library.state.librarySearchText.length > 0 ? "magnifyingglass" : "books.vertical.fill"
                     size: 52
@@ -339,7 +339,6 @@ Page {
 
     // Three fingers on the Library tab: Recently Deleted.
     MultiFingerLongPress {
-        anchors.fill: parent
         touchesRequired: 3
         onLongPressed: library.state.threeFingerPress()
     }

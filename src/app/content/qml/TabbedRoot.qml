@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Shell
 import Lumoret.Player
@@ -58,7 +59,7 @@ Page {
                     contentItem: RowLayout {
                         spacing: 6
                         Item { Layout.fillWidth: true }
-                        ContentIcon {
+                        SymbolIcon {
                             symbol: tabButton.modelData.symbol
                             size: 18
                             color: tabButton.checked ? root.Material.accent : root.Material.foreground
@@ -196,12 +197,10 @@ Page {
 
     // Hidden tools: four fingers open the debug screen, five the object explorer.
     MultiFingerLongPress {
-        anchors.fill: parent
         touchesRequired: 4
         onLongPressed: root.state.showDebugCover(true)
     }
     MultiFingerLongPress {
-        anchors.fill: parent
         touchesRequired: 5
         onLongPressed: root.state.showExplorer()
     }

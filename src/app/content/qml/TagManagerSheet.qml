@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Content
 
 // Every tag: rename, change colour (click the dot), delete, or make a new one.
@@ -49,7 +50,7 @@ Dialog {
                     onEditingFinished: if (text !== tagRow.modelData.name) sheet.tags.rename(tagRow.modelData.id, text)
                 }
                 ToolButton {
-                    contentItem: ContentIcon { symbol: "trash"; size: 20; color: Material.color(Material.Red) }
+                    contentItem: SymbolIcon { symbol: "trash"; size: 20; color: Material.color(Material.Red) }
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Delete Tag")
                     onClicked: sheet.tags.remove(tagRow.modelData.id)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Content
 
 // The welcome pager: information pages, then the library mode, with one button that steps through and
@@ -41,7 +42,7 @@ Page {
                         anchors.centerIn: parent
                         width: Math.min(parent.width - 64, 520)
                         spacing: 20
-                        ContentIcon {
+                        SymbolIcon {
                             Layout.alignment: Qt.AlignHCenter
                             symbol: infoPage.modelData.icon
                             size: 64

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Content
 
 // Holds the place of a screen another part of the application provides: its title and symbol, and a
@@ -24,7 +25,7 @@ Pane {
         width: Math.min(parent.width, 440)
         spacing: 12
 
-        ContentIcon {
+        SymbolIcon {
             Layout.alignment: Qt.AlignHCenter
             symbol: placeholder.symbol
             size: 56

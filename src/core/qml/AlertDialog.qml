@@ -15,8 +15,14 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(440, (parent ? parent.width : 440) - 48)
     closePolicy: Popup.CloseOnEscape
+    // The parts' own implicit heights, not the style's sum of the dialog's cached ones: the dialog
+    // updates those while it lays the parts out, a binding loop once the message wraps at a new width.
+    implicitHeight: topPadding + messageLabel.implicitHeight + bottomPadding
+                    + (header && header.visible ? header.implicitHeight + spacing : 0)
+                    + (footer && footer.visible ? footer.implicitHeight + spacing : 0)
 
     contentItem: Label {
+        id: messageLabel
         objectName: "alertMessage"
         text: alert.message
         wrapMode: Text.Wrap
