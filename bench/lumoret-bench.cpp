@@ -4,6 +4,8 @@
 #include "ImportDispatch.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "MakerQuizFile.h"
+#include "QuizPdf.h"
 #include "Preferences.h"
 #include "SeededShuffle.h"
 #include "Unzip.h"
@@ -15,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -88,7 +92,9 @@ int usage()
                "       lumoret-bench scan DIR\n"
                "       lumoret-bench load FILE [--list]\n"
                "       lumoret-bench library DIR\n"
-               "       lumoret-bench convert IN OUT\n",
+               "       lumoret-bench convert IN OUT\n"
+               "       lumoret-bench resave FILE DIR\n"
+               "       lumoret-bench pdf FILE OUT.pdf\n",
                stderr);
     return 2;
 }
@@ -281,13 +287,60 @@ int convert(const QStringList &args)
 
 } // namespace
 
+// Loads FILE through the maker's reader and saves it with the maker's writer into DIR (as the library
+// root); prints the saved path.
+int resave(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage();
+    const MakerQuizFile::LoadResult loaded = MakerQuizFile::loadQuiz(args[0]);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.errorMessage));
+        return 1;
+    }
+    const MakerQuizFile::SaveResult saved = MakerQuizFile::saveQuiz(loaded.title, loaded.drafts, args[1]);
+    if (!saved.saved()) {
+        std::fprintf(stderr, "%s\n", qPrintable(saved.errorMessage));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(saved.path));
+    return 0;
+}
+
+// The quiz sheet followed by the answer key, as "Quiz + Answer Key" exports it; prints the page bytes.
+int pdf(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage();
+    const MakerQuizFile::LoadResult loaded = MakerQuizFile::loadQuiz(args[0]);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.errorMessage));
+        return 1;
+    }
+    const QByteArray document = QuizPdf::render(loaded.title, loaded.drafts, PDFExportKind::quizAndAnswerKey);
+    QFile out(args[1]);
+    if (document.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || out.write(document) != document.size()) {
+        std::fputs("Could not create the PDF.\n", stderr);
+        return 1;
+    }
+    std::printf("bytes: %lld\n", static_cast<long long>(document.size()));
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (!privateHome.setUp())
         return 1;
     // A reader that stops early (| head) must not kill the run before the private home is removed.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    // Drawing PDF pages needs fonts, so that one operation runs with a (headless) GUI application.
+    const bool needsGui = argc > 1 && std::string(argv[1]) == "pdf";
+    if (needsGui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(needsGui ? new QGuiApplication(argc, argv)
+                                                           : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
@@ -301,6 +354,8 @@ int main(int argc, char **argv)
         {QStringLiteral("load"), load},
         {QStringLiteral("library"), library},
         {QStringLiteral("convert"), convert},
+        {QStringLiteral("resave"), resave},
+        {QStringLiteral("pdf"), pdf},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);
