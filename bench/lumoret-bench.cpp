@@ -317,7 +317,10 @@ int pdf(const QStringList &args)
         std::fprintf(stderr, "%s\n", qPrintable(loaded.errorMessage));
         return 1;
     }
-    const QByteArray document = QuizPdf::render(loaded.title, loaded.drafts, PDFExportKind::quizAndAnswerKey);
+    QList<DraftQuestion> drafts = loaded.drafts;
+    for (DraftQuestion &draft : drafts)
+        draft.shuffleSeed = 0; // the same option order on every run
+    const QByteArray document = QuizPdf::render(loaded.title, drafts, PDFExportKind::quizAndAnswerKey);
     QFile out(args[1]);
     if (document.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || out.write(document) != document.size()) {
