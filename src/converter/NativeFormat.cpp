@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include <simdjson.h>
+#include "FastJson.h"
 
 namespace Converter {
 
@@ -117,59 +117,23 @@ ConvResult<ConvImport> assemble(const QList<std::pair<QString, NativeQuestion>> 
 // Takes only documents the Qt-based reading takes as they are; anything else (a parse error, a wrong
 // type, a key order the two could see differently) is left to that reading, which has the last word.
 
-namespace dom = simdjson::dom;
-
-// Deeper documents go to the Qt parser, which has its own nesting limit.
-constexpr size_t kFastMaxDepth = 512;
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+namespace dom = FastJson::dom;
+using FastJson::fromUtf8;
+constexpr size_t kFastMaxDepth = FastJson::MaxDepth;
 
 bool fastStringList(dom::element value, QStringList &into)
 {
-    dom::array array;
-    if (value.get(array) != simdjson::SUCCESS)
-        return false;
-    QStringList list;
-    list.reserve(qsizetype(array.size()));
-    for (dom::element element : array) {
-        std::string_view text;
-        if (element.get(text) != simdjson::SUCCESS)
-            return false;
-        list.append(fromUtf8(text));
-    }
-    into = std::move(list);
-    return true;
+    return FastJson::stringList(value, into);
 }
 
-// Type lists repeat across a quiz's questions: equal ones share one copy. Bounded, so a quiz of
-// all-different types pays only a short scan.
+// Type lists repeat across a quiz's questions: equal ones share one copy.
 class RepeatedTypes
 {
 public:
-    bool read(dom::element value, QStringList &into)
-    {
-        dom::array array;
-        std::string_view text;
-        if (value.get(array) != simdjson::SUCCESS || array.size() != 1
-            || (*array.begin()).get(text) != simdjson::SUCCESS)
-            return fastStringList(value, into);
-        for (const auto &[raw, list] : m_seen) {
-            if (raw == text) {
-                into = list;
-                return true;
-            }
-        }
-        into = QStringList{fromUtf8(text)};
-        if (m_seen.size() < 16)
-            m_seen.emplace_back(text, into);
-        return true;
-    }
+    bool read(dom::element value, QStringList &into) { return FastJson::stringList(value, into, m_repeats); }
 
 private:
-    std::vector<std::pair<std::string_view, QStringList>> m_seen; // views into the parser's strings
+    FastJson::Repeats<QStringList> m_repeats;
 };
 
 // As the keyed reads see the object: the last member of a name counts, and null counts as absent.

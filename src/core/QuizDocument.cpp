@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <simdjson.h>
+#include "FastJson.h"
 
 // ---- QuizError ----------------------------------------------------------------------------------------
 
@@ -230,72 +230,19 @@ Question readQuestion(Json::Reader &r)
 
 namespace {
 
-namespace dom = simdjson::dom;
-
-// Deeper documents go to the Qt parser, which has its own nesting limit (1024).
-constexpr size_t kFastMaxDepth = 512;
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+namespace dom = FastJson::dom;
+using FastJson::fromUtf8;
+using FastJson::Repeats;
+constexpr size_t kFastMaxDepth = FastJson::MaxDepth;
 
 bool fastStringList(dom::element value, QStringList &into)
 {
-    dom::array array;
-    if (value.get(array) != simdjson::SUCCESS)
-        return false;
-    QStringList list;
-    list.reserve(qsizetype(array.size()));
-    for (dom::element element : array) {
-        std::string_view text;
-        if (element.get(text) != simdjson::SUCCESS)
-            return false;
-        list.append(fromUtf8(text));
-    }
-    into = std::move(list);
-    return true;
+    return FastJson::stringList(value, into);
 }
 
-// Type lists and group names repeat across a quiz's questions: equal values share one copy instead of
-// allocating their own. Bounded, so a quiz of all-different values pays only a short scan.
-template <typename T>
-class Repeats
-{
-public:
-    const T *find(std::string_view raw) const
-    {
-        for (const auto &[text, value] : m_seen) {
-            if (text == raw)
-                return &value;
-        }
-        return nullptr;
-    }
-    void remember(std::string_view raw, const T &value)
-    {
-        if (m_seen.size() < kLimit)
-            m_seen.emplace_back(raw, value);
-    }
-
-private:
-    static constexpr size_t kLimit = 16;
-    std::vector<std::pair<std::string_view, T>> m_seen; // views into the parser's string buffer
-};
-
-// A one-string list through the cache; longer lists are read as they are.
 bool fastStringList(dom::element value, QStringList &into, Repeats<QStringList> &repeats)
 {
-    dom::array array;
-    std::string_view text;
-    if (value.get(array) != simdjson::SUCCESS || array.size() != 1 || (*array.begin()).get(text) != simdjson::SUCCESS)
-        return fastStringList(value, into);
-    if (const QStringList *seen = repeats.find(text)) {
-        into = *seen;
-        return true;
-    }
-    into = QStringList{fromUtf8(text)};
-    repeats.remember(text, into);
-    return true;
+    return FastJson::stringList(value, into, repeats);
 }
 
 struct Caches

@@ -1,0 +1,87 @@
+#pragma once
+
+// Shared pieces of the direct (simdjson) readers of quiz files. Each reader takes only documents its
+// Qt-based reader takes as they are and leaves everything else to that reader, so error texts have one
+// source. Header-only: the libraries that decode directly link simdjson themselves.
+
+#include <QString>
+#include <QStringList>
+
+#include <simdjson.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace FastJson {
+
+namespace dom = simdjson::dom;
+
+// Deeper documents go to the Qt parser, which has its own nesting limit (1024).
+constexpr size_t MaxDepth = 512;
+
+inline QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// An array of strings, or false (the Qt reader then has the last word).
+inline bool stringList(dom::element value, QStringList &into)
+{
+    dom::array array;
+    if (value.get(array) != simdjson::SUCCESS)
+        return false;
+    QStringList list;
+    list.reserve(qsizetype(array.size()));
+    for (dom::element element : array) {
+        std::string_view text;
+        if (element.get(text) != simdjson::SUCCESS)
+            return false;
+        list.append(fromUtf8(text));
+    }
+    into = std::move(list);
+    return true;
+}
+
+// Values that repeat across a quiz's questions (type lists, group names): equal ones share one copy instead
+// of allocating their own. Bounded, so a quiz of all-different values pays only a short scan.
+template <typename T>
+class Repeats
+{
+public:
+    const T *find(std::string_view raw) const
+    {
+        for (const auto &[text, value] : m_seen) {
+            if (text == raw)
+                return &value;
+        }
+        return nullptr;
+    }
+    void remember(std::string_view raw, const T &value)
+    {
+        if (m_seen.size() < kLimit)
+            m_seen.emplace_back(raw, value);
+    }
+
+private:
+    static constexpr size_t kLimit = 16;
+    std::vector<std::pair<std::string_view, T>> m_seen; // views into the parser's string buffer
+};
+
+// A one-string list through the cache; longer lists are read as they are.
+inline bool stringList(dom::element value, QStringList &into, Repeats<QStringList> &repeats)
+{
+    dom::array array;
+    std::string_view text;
+    if (value.get(array) != simdjson::SUCCESS || array.size() != 1 || (*array.begin()).get(text) != simdjson::SUCCESS)
+        return stringList(value, into);
+    if (const QStringList *seen = repeats.find(text)) {
+        into = *seen;
+        return true;
+    }
+    into = QStringList{fromUtf8(text)};
+    repeats.remember(text, into);
+    return true;
+}
+
+} // namespace FastJson
