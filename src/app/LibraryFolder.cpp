@@ -77,7 +77,7 @@ bool LibraryFolder::showQuizzesInFinder()
 {
     if (QDesktopServices::openUrl(rootUrl()))
         return true;
-    emit showFailed(tr("No file manager could be opened. Your quizzes are in %1.").arg(QDir::toNativeSeparators(root())));
+    emit showFailed(tr("No file manager could be opened. Your quizzes are in:\n%1").arg(QDir::toNativeSeparators(root())));
     return false;
 }
 
