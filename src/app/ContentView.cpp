@@ -18,7 +18,12 @@ ContentView::ContentView(Preferences &prefs, QObject *parent)
     AppStartup::makeNotificationDelegateCurrent();
     AppStartup::runLaunchTasksOnce();
     connect(m_vm, &LumoretViewModel::quizActiveChanged, this, &ContentView::modePickerEnabledChanged);
+    m_lastMode = libraryModeRaw();
     connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key == u"libraryMode" && libraryModeRaw() != m_lastMode) {
+            m_lastMode = libraryModeRaw();
+            logModeChange(m_lastMode);
+        }
         if (key == u"libraryMode" || key == u"teacherShowAnswers")
             emit settingsChanged();
     });
@@ -46,6 +51,17 @@ void ContentView::setStandaloneMode(int mode)
         return;
     m_standaloneMode = mode;
     emit standaloneModeChanged();
+    logTabView(mode == 0 ? QStringLiteral("quiz") : QStringLiteral("study"));
+}
+
+void ContentView::logTabView(const QString &tab)
+{
+    Analytics::shared().track(QStringLiteral("tab_view"), {{QStringLiteral("tab"), tab}});
+}
+
+void ContentView::logModeChange(const QString &mode)
+{
+    Analytics::shared().track(QStringLiteral("mode_change"), {{QStringLiteral("mode"), mode}});
 }
 
 bool ContentView::modePickerEnabled() const
@@ -107,6 +123,7 @@ void ContentView::singleFileOnAppear()
     m_failedWith.reset();
     if (!openQuiz(m_standaloneFile))
         m_failedWith = m_vm->selectedFile();
+    emit loadCountChanged();
 }
 
 bool ContentView::load(const QString &path)
@@ -120,10 +137,11 @@ bool ContentView::load(const QString &path)
 
 bool ContentView::openQuiz(const QString &path)
 {
-    const bool loaded = load(path);
+    if (!load(path))
+        return false;
     const QString fileName = QFileInfo(path).fileName();
     RecentQuizzesStore::shared().add(LibraryStorage::deletingPathExtension(fileName), fileName);
-    return loaded;
+    return true;
 }
 
 void ContentView::openStudy(const QString &path)

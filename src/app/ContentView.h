@@ -21,7 +21,7 @@ class ContentView : public QObject
     Q_PROPERTY(LumoretViewModel *vm READ vm CONSTANT)
     Q_PROPERTY(QString standaloneFile READ standaloneFile WRITE setStandaloneFile NOTIFY standaloneFileChanged)
     Q_PROPERTY(QString displayName READ displayName NOTIFY standaloneFileChanged)
-    // 0 shows the quiz, any other value the study content.
+    // 0 shows the quiz, any other value the study content; a change sends "tab_view".
     Q_PROPERTY(int standaloneMode READ standaloneMode WRITE setStandaloneMode NOTIFY standaloneModeChanged)
     Q_PROPERTY(bool modePickerEnabled READ modePickerEnabled NOTIFY modePickerEnabledChanged)
     Q_PROPERTY(bool showHTMLPreview READ showHTMLPreview WRITE setShowHTMLPreview NOTIFY showHTMLPreviewChanged)
@@ -35,6 +35,8 @@ class ContentView : public QObject
     Q_PROPERTY(bool showsActivityBanner READ showsActivityBanner NOTIFY settingsChanged)
     // How often a file was loaded into the view model by this content.
     Q_PROPERTY(int loadCount READ loadCount NOTIFY loadCountChanged)
+    // The window's own file could not be read: the window shows why, and nothing else.
+    Q_PROPERTY(bool ownFileFailed READ ownFileFailed NOTIFY loadCountChanged)
 
 public:
     explicit ContentView(QObject *parent = nullptr);
@@ -61,12 +63,18 @@ public:
     QString teacherEyeSymbol() const;
     bool showsActivityBanner() const;
     int loadCount() const { return m_loadCount; }
+    bool ownFileFailed() const { return m_failedWith.has_value(); }
+
+    // The analytics of every content view: "tab_view" for a change of the screen shown, "mode_change" for
+    // a change of the library mode (sent by each content view, so once per open window).
+    static void logTabView(const QString &tab);
+    static void logModeChange(const QString &mode);
 
     // Each time the screen comes on screen: the minimum window size, and the window's own file loaded
     // unless it already is.
     Q_INVOKABLE void singleFileOnAppear();
-    // Loads the file and records it in the recent quizzes (also when the load failed). False when the
-    // file could not be read; the view model's loadError says why.
+    // Loads the file and, when it could be read, records it in the recent quizzes. False when the file
+    // could not be read; the view model's loadError says why.
     Q_INVOKABLE bool openQuiz(const QString &path);
     // Loads the file for studying; reports "study_open"; no recent entry.
     Q_INVOKABLE void openStudy(const QString &path);
@@ -95,4 +103,5 @@ private:
     QString m_activeMode;
     int m_loadCount = 0;
     std::optional<QString> m_failedWith; // what the view model held after the own file failed
+    QString m_lastMode; // the library mode last reported
 };

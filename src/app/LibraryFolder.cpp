@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -72,9 +73,12 @@ bool LibraryFolder::chooseMacLibraryFolder(const QUrl &folder)
     return chooseMacLibraryFolder(folder.toLocalFile());
 }
 
-void LibraryFolder::showQuizzesInFinder() const
+bool LibraryFolder::showQuizzesInFinder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(root()));
+    if (QDesktopServices::openUrl(rootUrl()))
+        return true;
+    emit showFailed(tr("No file manager could be opened. Your quizzes are in:\n%1").arg(QDir::toNativeSeparators(root())));
+    return false;
 }
 
 void LibraryFolder::setLastError(const QString &error)

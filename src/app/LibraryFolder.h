@@ -13,6 +13,8 @@ class LibraryFolder : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString root READ root NOTIFY rootChanged)
+    // Where the open panels start.
+    Q_PROPERTY(QUrl rootUrl READ rootUrl NOTIFY rootChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
 
 public:
@@ -20,6 +22,7 @@ public:
     explicit LibraryFolder(Preferences &prefs, QObject *parent = nullptr);
 
     QString root() const;
+    QUrl rootUrl() const { return QUrl::fromLocalFile(root()); }
     QString lastError() const { return m_lastError; }
 
     // At launch, before any view model: the bookmarked folder becomes the root when it is still there.
@@ -33,12 +36,14 @@ public:
     bool chooseMacLibraryFolder(const QString &folder);
     Q_INVOKABLE bool chooseMacLibraryFolder(const QUrl &folder);
 
-    // Opens the library root in the desktop file manager.
-    Q_INVOKABLE void showQuizzesInFinder() const;
+    // Opens the library root in the desktop file manager. When none could be started, false and
+    // showFailed() with where the library is, so the user can still find it.
+    Q_INVOKABLE bool showQuizzesInFinder();
 
 signals:
     void rootChanged();
     void lastErrorChanged();
+    void showFailed(const QString &message);
 
 private:
     void setLastError(const QString &error);

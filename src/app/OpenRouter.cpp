@@ -206,9 +206,7 @@ void OpenRouter::openFiles(const QStringList &paths)
 
 void OpenRouter::openRecentFile(const QString &path)
 {
-    const QString clean = MacRecentQuizzes::standardizedPath(path);
-    MacRecentQuizzes::shared().add(clean);
-    emit quizWindowRequested(clean);
+    emit quizWindowRequested(MacRecentQuizzes::standardizedPath(path), true);
 }
 
 void OpenRouter::openLibraryFile(const QVariantMap &userInfo)
@@ -223,7 +221,7 @@ void OpenRouter::openLibraryFile(const QVariantMap &userInfo)
         return;
     }
     Analytics::shared().track(QStringLiteral("quiz_open"));
-    emit quizWindowRequested(*path);
+    emit quizWindowRequested(*path, false);
 }
 
 void OpenRouter::onPosted(const QString &name, const QVariantMap &userInfo)

@@ -44,13 +44,14 @@ public:
     void handleOpenURL(const QString &argument);
     // Files chosen in the open panel.
     Q_INVOKABLE void openFiles(const QStringList &paths);
-    // Records the file in the Home pane's recents and opens it.
+    // Opens the file; its window records it in the Home pane's recents once it could be read.
     Q_INVOKABLE void openRecentFile(const QString &path);
     // The receiver of "lumoretOpenFile".
     void openLibraryFile(const QVariantMap &userInfo);
 
 signals:
-    void quizWindowRequested(const QString &path);
+    // remember: the file goes into the Home pane's recents when its window could read it.
+    void quizWindowRequested(const QString &path, bool remember);
     // A launch that only brings the application forward.
     void mainWindowRequested();
 

@@ -1,8 +1,10 @@
 #include "WindowManager.h"
 
 #include "AppStartup.h"
+#include "ContentView.h"
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
+#include "MacRecentQuizzes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,28 +134,37 @@ QString WindowManager::windowKey(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool WindowManager::openQuiz(const QString &path)
+bool WindowManager::openQuiz(const QString &path, bool remember)
 {
     // A quiz window without a file shows nothing, so none is made.
     if (path.isEmpty())
         return false;
     const QString key = windowKey(path);
-    if (QQuickWindow *window = m_quizWindows.value(key)) {
+    QQuickWindow *window = m_quizWindows.value(key);
+    if (window) {
         Diagnostics::print(QStringLiteral("Lumoret: showing ") + key);
         raise(window);
-        return true;
+    } else {
+        const QString name = LibraryStorage::displayName(key);
+        // The window's content loads its file as it is made, which also makes it the newest recent quiz.
+        window = create(quizWindowUrl(), {{QStringLiteral("filePath"), key}, {QStringLiteral("displayName"), name}});
+        if (!window)
+            return false;
+        m_quizWindows.insert(key, window);
+        Diagnostics::print(QStringLiteral("Lumoret: opening ") + key);
+        raise(window);
+        setMinimumWindowSize(MinimumWidth, MinimumHeight);
+        emit quizWindowOpened(key);
     }
-    const QString name = LibraryStorage::displayName(key);
-    QQuickWindow *window = create(quizWindowUrl(), {{QStringLiteral("filePath"), key}, {QStringLiteral("displayName"), name}});
-    if (!window)
-        return false;
-    m_quizWindows.insert(key, window);
-    Diagnostics::print(QStringLiteral("Lumoret: opening ") + key);
-    raise(window);
-    // The window's content loads its file when it first shows, which also makes it the newest recent quiz.
-    setMinimumWindowSize(MinimumWidth, MinimumHeight);
-    emit quizWindowOpened(key);
+    if (remember && readItsFile(window))
+        MacRecentQuizzes::shared().add(path);
     return true;
+}
+
+bool WindowManager::readItsFile(QQuickWindow *quizWindow)
+{
+    const auto *content = quizWindow->property("content").value<ContentView *>();
+    return content && !content->ownFileFailed();
 }
 
 bool WindowManager::openSettings()

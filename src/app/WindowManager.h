@@ -37,7 +37,9 @@ public:
 
     // Opens a window by identifier: "quiz" with a file path as value, "settings", "dme".
     Q_INVOKABLE bool openWindow(const QString &id, const QString &value = QString());
-    Q_INVOKABLE bool openQuiz(const QString &path);
+    // remember: a file the window could read goes into the Home pane's recents; one it could not read
+    // stays out of them.
+    Q_INVOKABLE bool openQuiz(const QString &path, bool remember = false);
     Q_INVOKABLE bool openSettings();
     Q_INVOKABLE bool openDebug();
     // Brings the main window forward.
@@ -61,6 +63,7 @@ private:
     QQuickWindow *create(const QUrl &url, const QVariantMap &properties);
     void track(QQuickWindow *window);
     void raise(QQuickWindow *window);
+    static bool readItsFile(QQuickWindow *quizWindow);
 
     QQmlApplicationEngine *m_engine;
     QPointer<QQuickWindow> m_main;

@@ -5,7 +5,6 @@
 #include "Diagnostics.h"
 #include "LaunchArguments.h"
 #include "LibraryStorage.h"
-#include "MacRecentQuizzes.h"
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
@@ -115,7 +114,8 @@ private slots:
         router.handleOpenURL(QStringLiteral("lumoret://openQuiz?file=Unit%201/Cells.lumoret"));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first().toString(), m_root + QStringLiteral("/Unit 1/Cells.lumoret"));
-        QCOMPARE(MacRecentQuizzes::shared().items().first().path, m_root + QStringLiteral("/Unit 1/Cells.lumoret"));
+        // The window records it in the Home pane's recents once it could read it.
+        QVERIFY(opened.first().at(1).toBool());
     }
 
     void launchArguments()
@@ -147,6 +147,7 @@ private slots:
         AppNotifications::instance().post(QStringLiteral("lumoretOpenFile"), {{"fileName", "Biology.lumoret"}});
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first().toString(), m_root + QStringLiteral("/Biology.lumoret"));
+        QVERIFY(!opened.first().at(1).toBool()); // library files stay out of the Home pane's recents
         QCOMPARE(quizOpenEvents(), before + 1);
     }
 

@@ -1,5 +1,6 @@
 #include "ActivityStatusCenter.h"
 #include "AppNotifications.h"
+#include "Analytics.h"
 #include "AppStartup.h"
 #include "ContentView.h"
 #include "LibraryStorage.h"
@@ -15,22 +16,27 @@
 #include "TestSupport.h"
 #include "WindowManager.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
 #include <memory>
 
 namespace {
 
-// Finds a named object anywhere below root: QObject children, visual children and popup contents.
-QObject *find(QObject *root, const QString &name)
+// Every object below root: QObject children, visual children and popup contents.
+QList<QObject *> everything(QObject *root)
 {
+    QList<QObject *> all;
     QList<QObject *> queue{root};
     QSet<QObject *> seen;
     while (!queue.isEmpty()) {
@@ -38,8 +44,7 @@ QObject *find(QObject *root, const QString &name)
         if (!o || seen.contains(o))
             continue;
         seen.insert(o);
-        if (o->objectName() == name)
-            return o;
+        all << o;
         queue << o->children();
         if (auto *item = qobject_cast<QQuickItem *>(o)) {
             for (QQuickItem *child : item->childItems())
@@ -48,6 +53,15 @@ QObject *find(QObject *root, const QString &name)
         if (auto *window = qobject_cast<QQuickWindow *>(o))
             queue << window->contentItem();
     }
+    return all;
+}
+
+// Finds a named object anywhere below root.
+QObject *find(QObject *root, const QString &name)
+{
+    for (QObject *o : everything(root))
+        if (o->objectName() == name)
+            return o;
     return nullptr;
 }
 
@@ -78,6 +92,36 @@ QStringList sectionNames(const QList<MacSection> &sections)
     return names;
 }
 
+QQuickItem *item(QObject *root, const QString &name)
+{
+    return qobject_cast<QQuickItem *>(find(root, name));
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Texts a user would see cut short: a shown entry narrower than its content asks for.
+QStringList cutShortEntries(QObject *menu)
+{
+    QStringList cut;
+    const int count = menu->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QQuickItem *entry = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+        if (entry && entry->isVisible() && entry->implicitWidth() > entry->width() + 0.5)
+            cut << entry->property("text").toString();
+    }
+    return cut;
+}
+
+// The rendered text asks for the width of every character given, tags included.
+bool showsAsPlainText(QQuickItem *label, const QString &text)
+{
+    return label->implicitWidth() >= QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance(text) - 1;
+}
+
 } // namespace
 
 // The main window's sidebar, commands and Home pane, the quiz window's screen, the classroom pane and the
@@ -99,6 +143,17 @@ class TstShellScreens : public QObject
     }
 
     QQuickWindow *mainWindow() const { return m_windows->mainWindow(); }
+
+    // A window made from QML text by the application's engine, gone at the end of the test.
+    std::unique_ptr<QQuickWindow> windowFrom(const QByteArray &qml)
+    {
+        QQmlComponent component(&m_windows->engine());
+        component.setData(qml, QUrl());
+        auto *window = qobject_cast<QQuickWindow *>(component.create());
+        if (!window)
+            qWarning() << component.errorString();
+        return std::unique_ptr<QQuickWindow>(window);
+    }
     MacRootView *rootView() const { return mainWindow()->property("rootView").value<MacRootView *>(); }
 
 private slots:
@@ -322,20 +377,240 @@ private slots:
     void unreadableFileSaysWhyAndIsNotRetried()
     {
         const QString path = writeQuiz(QStringLiteral("Broken.lumoret"), "{ not json");
-        QVERIFY(m_windows->openQuiz(path));
+        m_router->openRecentFile(path);
         QQuickWindow *window = m_windows->quizWindow(path);
+        QVERIFY(window);
         ContentView *content = window->property("content").value<ContentView *>();
         QVERIFY(!content->vm()->hasQuiz());
         QVERIFY(!content->vm()->loadError().isEmpty());
-        auto *banner = qobject_cast<QQuickItem *>(find(window, QStringLiteral("loadErrorBanner")));
-        QVERIFY(banner && banner->isVisible());
         QCOMPARE(window->title(), QStringLiteral("Broken"));
-        // The recent entry is recorded all the same; a second showing does not read the file again.
-        QCOMPARE(RecentQuizzesStore::shared().load().first().fileName, QStringLiteral("Broken.lumoret"));
+        // Only the error: no mode picker, no empty quiz form under it.
+        QTRY_VERIFY(item(window, QStringLiteral("loadErrorBanner"))->isVisible());
+        QVERIFY(!item(window, QStringLiteral("modePicker"))->isVisible());
+        QVERIFY(!item(window, QStringLiteral("modeContent"))->isVisible());
+        // Neither recent list keeps a file that could not be opened, also when it is asked for again.
+        m_router->openRecentFile(path);
+        QVERIFY(RecentQuizzesStore::shared().load().isEmpty());
+        QVERIFY(MacRecentQuizzes::shared().items().isEmpty());
+        // A second showing does not read the file again.
         content->singleFileOnAppear();
         QCOMPARE(content->loadCount(), 1);
+
+        // A readable file goes into both, and its window shows no error.
+        const QString good = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(1));
+        m_router->openRecentFile(good);
+        QCOMPARE(RecentQuizzesStore::shared().load().size(), 1);
+        QCOMPARE(MacRecentQuizzes::shared().items().size(), 1);
+        QCOMPARE(MacRecentQuizzes::shared().items().first().path, good);
+        QQuickWindow *goodWindow = m_windows->quizWindow(good);
+        QVERIFY(!item(goodWindow, QStringLiteral("loadErrorBanner"))->isVisible());
+        QVERIFY(item(goodWindow, QStringLiteral("modeContent"))->isVisible());
     }
 
+    void ctrlWClosesAQuizWindow()
+    {
+        const QString path = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(1));
+        QVERIFY(m_windows->openQuiz(path));
+        QPointer<QQuickWindow> quiz = m_windows->quizWindow(path);
+        QVERIFY(QTest::qWaitForWindowExposed(quiz));
+        QTest::keyClick(quiz, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!quiz);
+        QCOMPARE(m_windows->quizWindowCount(), 0);
+        // The main window is no quiz window: it stays.
+        QTest::keyClick(mainWindow(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(mainWindow()->isVisible());
+    }
+
+    void quizWindowsReportTabsAndModes()
+    {
+        const QString biology = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(1));
+        const QString history = writeQuiz(QStringLiteral("History.lumoret"), quizJson(1));
+        QVERIFY(m_windows->openQuiz(biology));
+        QVERIFY(m_windows->openQuiz(history));
+        Analytics::shared().clearRecordedEvents();
+        const auto events = [](const QString &name, const QString &property) {
+            QStringList values;
+            for (const Analytics::Event &event : Analytics::shared().recordedEvents())
+                if (event.name == name)
+                    values << event.props.value(property);
+            return values;
+        };
+        QQuickWindow *window = m_windows->quizWindow(biology);
+        QQuickItem *study = item(window, QStringLiteral("studyModeButton"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, sceneRect(study).center().toPoint());
+        QQuickItem *quiz = item(window, QStringLiteral("quizModeButton"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, sceneRect(quiz).center().toPoint());
+        QCOMPARE(events(QStringLiteral("tab_view"), QStringLiteral("tab")), (QStringList{"study", "quiz"}));
+        // One report per open window, none for setting the same mode again.
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        QCOMPARE(events(QStringLiteral("mode_change"), QStringLiteral("mode")), (QStringList{"teacher", "teacher"}));
+    }
+
+    void dataShowsAsPlainText()
+    {
+        const QString name = QStringLiteral("<u>Cells<u>");
+        const QString path = writeQuiz(name + QStringLiteral(".lumoret"), quizJson(1));
+        m_router->openRecentFile(path);
+        QVERIFY(showsAsPlainText(item(m_windows->quizWindow(path), QStringLiteral("quizTitle")), name));
+        QObject *list = find(mainWindow(), QStringLiteral("recentList"));
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = item(list, QStringLiteral("recentName"))));
+        QVERIFY(showsAsPlainText(row, name));
+    }
+
+    void homeFitsTheSmallestWindow()
+    {
+        rootView()->setSelectionText(QStringLiteral("home"));
+        QQuickItem *open = item(mainWindow(), QStringLiteral("openQuizButton"));
+        QQuickItem *choose = item(mainWindow(), QStringLiteral("chooseFolderButton"));
+        QQuickItem *more = item(mainWindow(), QStringLiteral("homeMoreButton"));
+        QVERIFY(open && choose && more);
+        const auto inside = [this](QQuickItem *button) {
+            return button->isVisible() && mainWindow()->contentItem()->boundingRect().contains(sceneRect(button));
+        };
+        // Wide: every button in the toolbar.
+        QTRY_VERIFY(inside(open) && inside(choose));
+        QVERIFY(!more->isVisible());
+
+        mainWindow()->resize(WindowManager::MinimumWidth, WindowManager::MinimumHeight);
+        QTRY_COMPARE(mainWindow()->contentItem()->width(), qreal(WindowManager::MinimumWidth));
+        QTRY_VERIFY(inside(open));
+        QVERIFY(!choose->isVisible());
+        QVERIFY(inside(more));
+        QObject *menu = find(mainWindow(), QStringLiteral("homeMoreMenu"));
+        QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, sceneRect(more).center().toPoint());
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem *chooseEntry = item(menu, QStringLiteral("chooseFolderItem"));
+        QVERIFY(chooseEntry && chooseEntry->isVisible());
+        QCOMPARE(cutShortEntries(menu), QStringList());
+        QVERIFY(mainWindow()->contentItem()->boundingRect().contains(sceneRect(chooseEntry)));
+        QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, sceneRect(chooseEntry).center().toPoint());
+        QTRY_VERIFY(rootView()->showFolderPanel());
+        QMetaObject::invokeMethod(find(mainWindow(), QStringLiteral("folderPanel")), "close");
+    }
+
+    void menusAreAsWideAsTheirEntries()
+    {
+        for (const char *name : {"fileMenu", "debugMenu"}) {
+            QObject *menu = find(mainWindow(), QLatin1String(name));
+            QVERIFY2(menu, name);
+            QMetaObject::invokeMethod(menu, "open");
+            QTRY_VERIFY(menu->property("opened").toBool());
+            QCOMPARE(cutShortEntries(menu), QStringList());
+            QMetaObject::invokeMethod(menu, "close");
+            QTRY_VERIFY(!menu->property("visible").toBool());
+        }
+
+        // The share menu, with an entry longer than the menu's default width.
+        const QString file = writeQuiz(QStringLiteral("Quiz + Answer Key for the whole year.pdf"), "%PDF");
+        auto window = windowFrom("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Core\n"
+                                 "ApplicationWindow { width: 640; height: 520; visible: true\n"
+                                 "  property alias sheet: sheet\n  ShareSheet { id: sheet } }");
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QObject *sheet = window->property("sheet").value<QObject *>();
+        sheet->setProperty("items", QStringList{file});
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(cutShortEntries(sheet), QStringList());
+        QVERIFY(sheet->property("width").toReal() <= window->width());
+
+        // "Save a Copy…" asks where with a "Save" button.
+        QQuickItem *save = item(sheet, QStringLiteral("saveCopy"));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, sceneRect(save).center().toPoint());
+        QObject *dialog = find(sheet, QStringLiteral("saveCopyDialog"));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QStringList buttons;
+        for (QObject *o : everything(window.get())) {
+            if (o->inherits("QQuickAbstractButton") && o->property("visible").toBool() && o->parent()
+                && o->parent()->inherits("QQuickDialogButtonBox"))
+                buttons << o->property("text").toString();
+        }
+        QVERIFY2(buttons.contains(QStringLiteral("Save")) && !buttons.contains(QStringLiteral("Open")),
+                 qPrintable(buttons.join(u',')));
+        QMetaObject::invokeMethod(dialog, "close");
+    }
+
+    void openPanelStartsInTheLibrary()
+    {
+        QObject *panel = find(mainWindow(), QStringLiteral("openPanel"));
+        // Wherever the user went the last time, the panel comes back to the library.
+        panel->setProperty("currentFolder", QUrl::fromLocalFile(QDir::tempPath()));
+        QTest::keyClick(mainWindow(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(panel->property("visible").toBool());
+        QCOMPARE(panel->property("currentFolder").toUrl(), QUrl::fromLocalFile(m_library.path()));
+        QMetaObject::invokeMethod(panel, "close");
+    }
+
+    void noFileManagerIsToldToTheUser()
+    {
+        // The offscreen platform starts no programs, so no file manager opens.
+        QQuickItem *button = item(mainWindow(), QStringLiteral("showInFileManagerButton"));
+        QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, sceneRect(button).center().toPoint());
+        QObject *alert = find(mainWindow(), QStringLiteral("showFolderFailedAlert"));
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QVERIFY(alert->property("message").toString().contains(QDir::toNativeSeparators(m_library.path())));
+    }
+
+    void sectionsKeepTheirStateWhenSwitching()
+    {
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        rootView()->setSelectionText(QStringLiteral("maker"));
+        QPointer<QQuickItem> title;
+        QTRY_VERIFY((title = item(mainWindow(), QStringLiteral("titleField"))));
+        title->setProperty("text", QStringLiteral("Half-written quiz"));
+        rootView()->setSelectionText(QStringLiteral("converter"));
+        QPointer<QQuickItem> converter;
+        QTRY_VERIFY((converter = item(mainWindow(), QStringLiteral("converterScreen"))));
+        QTRY_VERIFY(converter->isVisible());
+        QVERIFY(!title->isVisible());
+
+        rootView()->setSelectionText(QStringLiteral("home"));
+        rootView()->setSelectionText(QStringLiteral("maker"));
+        QVERIFY(title);
+        QTRY_VERIFY(title->isVisible());
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Half-written quiz"));
+        rootView()->setSelectionText(QStringLiteral("converter"));
+        QCOMPARE(item(mainWindow(), QStringLiteral("converterScreen")), converter.data());
+    }
+
+    void welcomePagerStartsAtTheBeginning()
+    {
+        auto window = windowFrom("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Content\n"
+                                 "ApplicationWindow { width: 640; height: 520; visible: true\n"
+                                 "  WelcomeOnboardingView { anchors.fill: parent } }");
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QObject *pages = find(window.get(), QStringLiteral("welcomePages"));
+        QCOMPARE(pages->property("currentIndex").toInt(), 0);
+        auto *current = pages->property("currentItem").value<QQuickItem *>();
+        QVERIFY(current);
+        QTRY_COMPARE(find(current, QStringLiteral("welcomePageTitle"))->property("text").toString(),
+                     QStringLiteral("Welcome to Lumoret"));
+
+        QQuickItem *button = item(window.get(), QStringLiteral("welcomeButton"));
+        for (const char *label : {"Next", "Next", "Next"}) {
+            QCOMPARE(button->property("text").toString(), QLatin1String(label));
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, sceneRect(button).center().toPoint());
+        }
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Get Started"));
+        QCOMPARE(pages->property("currentIndex").toInt(), 3);
+
+        // Each mode row: the radio circle clear of its texts.
+        for (const char *mode : {"simple", "normal", "projects", "clean", "teacher"}) {
+            QQuickItem *row = item(window.get(), QStringLiteral("mode_") + QLatin1String(mode));
+            QVERIFY2(row, mode);
+            const QRectF circle = sceneRect(row->property("indicator").value<QQuickItem *>());
+            for (const char *text : {"modeTitle", "modeDetail"}) {
+                QQuickItem *label = item(row, QLatin1String(text));
+                const QRectF shown = sceneRect(label).adjusted(0, 0, label->property("contentWidth").toReal() - label->width(), 0);
+                QVERIFY2(!shown.intersects(circle), mode);
+                QVERIFY2(label->property("truncated").toBool() == false, mode);
+            }
+        }
+    }
     void teacherEyeButton()
     {
         const QString path = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(1));

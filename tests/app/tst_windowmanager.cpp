@@ -37,11 +37,12 @@ private slots:
         QCOMPARE(windows.quizWindow(QStringLiteral("/tmp/lib/Biology.lumoret")), first);
         QCOMPARE(opened.size(), 1);
 
-        // Another file: a second window; the recent quizzes follow the windows opened.
+        // Another file: a second window. A file that can't be read is no recent quiz.
         QVERIFY(windows.openQuiz(QStringLiteral("/tmp/lib/Cells\u3164.lumoret")));
         QCOMPARE(windows.quizWindowCount(), 2);
         QCOMPARE(windows.quizWindow(QStringLiteral("/tmp/lib/Cells\u3164.lumoret"))->title(), QStringLiteral("Cells"));
-        QCOMPARE(RecentQuizzesStore::shared().load().first().fileName, QStringLiteral("Cells\u3164.lumoret"));
+        for (const RecentQuiz &recent : RecentQuizzesStore::shared().load())
+            QVERIFY(recent.fileName != QStringLiteral("Cells\u3164.lumoret"));
 
         // A window without a file is not made.
         QVERIFY(!windows.openQuiz(QString()));

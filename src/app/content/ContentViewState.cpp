@@ -53,7 +53,6 @@ ContentViewState::ContentViewState(QObject *parent)
     : QObject(parent), m_prefs(Preferences::standard()), m_content(new ContentView(m_prefs, this)),
       m_classroom(new ClassroomClient(this))
 {
-    m_lastMode = libraryModeRaw();
     connect(&m_prefs, &Preferences::valueChanged, this, &ContentViewState::onPreferenceChanged);
     connect(&AppNotifications::instance(), &AppNotifications::posted, this, &ContentViewState::onPosted);
 
@@ -590,12 +589,7 @@ QString ContentViewState::tabName(int tag)
 
 void ContentViewState::logTabView(int tag)
 {
-    Analytics::shared().track(QStringLiteral("tab_view"), {{QStringLiteral("tab"), tabName(tag)}});
-}
-
-void ContentViewState::logModeChange(const QString &mode)
-{
-    Analytics::shared().track(QStringLiteral("mode_change"), {{QStringLiteral("mode"), mode}});
+    ContentView::logTabView(tabName(tag));
 }
 
 void ContentViewState::handleSwitchTab(const QVariantMap &userInfo)
@@ -647,11 +641,6 @@ void ContentViewState::checkDebugCode(const QString &text)
 void ContentViewState::onPreferenceChanged(const QString &key)
 {
     if (key == modeKey) {
-        const QString mode = libraryModeRaw();
-        if (mode != m_lastMode) {
-            m_lastMode = mode;
-            logModeChange(mode);
-        }
         emit visibleFilesChanged();
         emit folderRowsChanged();
         emit projectsChanged();

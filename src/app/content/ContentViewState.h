@@ -213,7 +213,6 @@ public:
 
     // Hooks
     void logTabView(int tag);
-    void logModeChange(const QString &mode);
     void handleSwitchTab(const QVariantMap &userInfo);
     Q_INVOKABLE void consumePendingShortcut();
     // Each time the root appears: the pending quick action, then the welcome pages until completed once.
@@ -251,7 +250,6 @@ private:
     ContentView *m_content;
     ClassroomClient *m_classroom;
     int m_tab = LibraryTag;
-    QString m_lastMode;
     QString m_searchText;
     QString m_tagFilter;
     std::optional<LibraryOpenMode> m_activeMode;

@@ -86,6 +86,7 @@ Item {
                 objectName: "activityText"
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
+                textFormat: Text.PlainText
                 text: ActivityStatus.text
                 font.pixelSize: 14
                 elide: Text.ElideRight

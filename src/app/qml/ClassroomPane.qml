@@ -55,6 +55,7 @@ Page {
             visible: text.length > 0
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: host.errorMessage
             color: pane.Material.color(Material.Red)
         }

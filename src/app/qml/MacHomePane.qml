@@ -29,12 +29,19 @@ Page {
         height: 56
 
         RowLayout {
+            id: toolbarRow
             anchors.fill: parent
             anchors.leftMargin: 24
             anchors.rightMargin: 8
             spacing: 2
 
+            // In a narrow window the less used buttons move into a menu; "Open Quiz…" always stays.
+            readonly property bool roomy: width >= recentTitle.implicitWidth + 24 + clearButton.implicitWidth
+                                          + showButton.implicitWidth + chooseButton.implicitWidth
+                                          + openButton.implicitWidth + 4 * spacing
+
             Label {
+                id: recentTitle
                 text: qsTr("Recent")
                 font.pixelSize: 22
                 font.weight: Font.DemiBold
@@ -42,25 +49,53 @@ Page {
                 elide: Text.ElideRight
             }
             ToolbarButton {
+                id: clearButton
                 objectName: "clearButton"
-                visible: pane.recents.length > 0
+                visible: toolbarRow.roomy && pane.recents.length > 0
                 text: qsTr("Clear")
                 symbol: "trash"
                 onClicked: MacRecentQuizzes.clear()
             }
             ToolbarButton {
+                id: showButton
                 objectName: "showInFileManagerButton"
+                visible: toolbarRow.roomy
                 text: qsTr("Show in File Manager")
                 symbol: "folder"
                 onClicked: LibraryFolder.showQuizzesInFinder()
             }
             ToolbarButton {
+                id: chooseButton
                 objectName: "chooseFolderButton"
+                visible: toolbarRow.roomy
                 text: qsTr("Choose Quiz Folder…")
                 symbol: "folder.badge.gearshape"
                 onClicked: pane.chooseFolder()
             }
+            ToolButton {
+                id: moreButton
+                objectName: "homeMoreButton"
+                visible: !toolbarRow.roomy
+                contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
+                Accessible.name: qsTr("More")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("More")
+                onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
+                FittedMenu {
+                    id: moreMenu
+                    objectName: "homeMoreMenu"
+                    MenuItem {
+                        text: clearButton.text
+                        visible: pane.recents.length > 0
+                        height: visible ? implicitHeight : 0
+                        onTriggered: MacRecentQuizzes.clear()
+                    }
+                    MenuItem { text: showButton.text; onTriggered: LibraryFolder.showQuizzesInFinder() }
+                    MenuItem { objectName: "chooseFolderItem"; text: chooseButton.text; onTriggered: pane.chooseFolder() }
+                }
+            }
             ToolbarButton {
+                id: openButton
                 objectName: "openQuizButton"
                 text: qsTr("Open Quiz…")
                 symbol: "arrow.up.doc"
@@ -101,6 +136,7 @@ Page {
                 Label {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     text: LibraryFolder.lastError
                 }
             }
@@ -169,7 +205,9 @@ Page {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                objectName: "recentName"
                                 Layout.fillWidth: true
+                                textFormat: Text.PlainText
                                 text: row.modelData.name
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
@@ -191,7 +229,7 @@ Page {
                     }
                     onPressAndHold: rowMenu.popup()
 
-                    Menu {
+                    FittedMenu {
                         id: rowMenu
                         MenuItem {
                             text: qsTr("Remove from Recents")
@@ -207,6 +245,7 @@ Page {
             Layout.fillWidth: true
             Layout.margins: 12
             Layout.leftMargin: 24
+            textFormat: Text.PlainText
             text: qsTr("Library: %1").arg(LibraryFolder.root)
             font.pixelSize: 12
             opacity: 0.55

@@ -37,7 +37,8 @@ ApplicationWindow {
     // ---- Menus and shortcuts ------------------------------------------------------------------------
 
     menuBar: MenuBar {
-        Menu {
+        FittedMenu {
+            objectName: "fileMenu"
             title: qsTr("&File")
             CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: commands.newQuiz() }
             CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
@@ -53,7 +54,7 @@ ApplicationWindow {
             MenuSeparator {}
             CommandMenuItem { text: qsTr("Quit"); shortcutText: quitShortcut.nativeText; onTriggered: Qt.quit() }
         }
-        Menu {
+        FittedMenu {
             id: debugMenu
             objectName: "debugMenu"
             title: qsTr("&Debug")
@@ -124,8 +125,33 @@ ApplicationWindow {
     }
     Connections {
         target: rootView
-        function onShowOpenPanelChanged() { if (rootView.showOpenPanel) openPanel.open() }
+        // The open panel starts in the library every time, wherever it was left.
+        function onShowOpenPanelChanged() {
+            if (!rootView.showOpenPanel)
+                return
+            openPanel.currentFolder = LibraryFolder.rootUrl
+            openPanel.open()
+        }
         function onShowFolderPanelChanged() { if (rootView.showFolderPanel) folderPanel.open() }
+    }
+
+    AlertDialog {
+        id: showFolderFailed
+        objectName: "showFolderFailedAlert"
+        title: qsTr("Couldn't Show Your Quizzes")
+        Button {
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+    Connections {
+        target: LibraryFolder
+        function onShowFailed(message) {
+            showFolderFailed.message = message
+            showFolderFailed.open()
+            window.requestActivate()
+        }
     }
 
     // ---- Sidebar and detail ---------------------------------------------------------------------------
@@ -146,27 +172,38 @@ ApplicationWindow {
             color: Qt.alpha(window.Material.foreground, 0.12)
         }
 
-        Loader {
+        // Every section is made the first time it is shown and then kept, hidden while another one is
+        // shown, so switching sections loses nothing (a half-written quiz, the converter's files).
+        Item {
             id: detail
             objectName: "detail"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: {
-                switch (rootView.selection) {
-                case "library": return libraryRoot
-                case "maker": return rootView.makerredesign ? quizEditor : classicMaker
-                case "planner": return planner
-                case "converter": return converter
-                case "webBuilder": return webBuilder
-                case "classroom": return classroom
-                case "analytics": return analytics
-                default: return home
-                }
-            }
+            readonly property string shown: rootView.selection === "" ? "home" : rootView.selection
+
+            SectionLoader { shown: detail.shown === "home"; sourceComponent: home }
+            SectionLoader { shown: detail.shown === "library"; sourceComponent: libraryRoot }
+            // Both makers are kept, so turning the redesign on or off drops neither one's work.
+            SectionLoader { shown: detail.shown === "maker" && !rootView.makerredesign; sourceComponent: classicMaker }
+            SectionLoader { shown: detail.shown === "maker" && rootView.makerredesign; sourceComponent: quizEditor }
+            SectionLoader { shown: detail.shown === "planner"; sourceComponent: planner }
+            SectionLoader { shown: detail.shown === "converter"; sourceComponent: converter }
+            SectionLoader { shown: detail.shown === "webBuilder"; sourceComponent: webBuilder }
+            SectionLoader { shown: detail.shown === "classroom"; sourceComponent: classroom }
+            SectionLoader { shown: detail.shown === "analytics"; sourceComponent: analytics }
         }
     }
 
-    // One component per section; each screen is swapped in here.
+    component SectionLoader: Loader {
+        required property bool shown
+        anchors.fill: parent
+        visible: shown
+        active: false
+        onShownChanged: if (shown) active = true
+        Component.onCompleted: if (shown) active = true
+    }
+
+    // One component per section.
     Component {
         id: home
         MacHomePane {

@@ -36,6 +36,12 @@ ApplicationWindow {
     // is loaded before the window first shows.
     Component.onCompleted: content.singleFileOnAppear()
 
+    Shortcut {
+        sequence: "Ctrl+W"
+        context: Qt.WindowShortcut
+        onActivated: window.close()
+    }
+
     header: ToolBar {
         Material.background: window.Material.backgroundColor
         Material.foreground: window.Material.foreground
@@ -49,6 +55,7 @@ ApplicationWindow {
             anchors.right: modePicker.left
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: content.displayName
             font.pixelSize: 18
             font.weight: Font.DemiBold
@@ -60,6 +67,8 @@ ApplicationWindow {
             objectName: "modePicker"
             anchors.centerIn: parent
             width: 180
+            // A file that could not be read has nothing to quiz or study.
+            visible: !content.ownFileFailed
             enabled: content.modePickerEnabled
             currentIndex: content.standaloneMode === 0 ? 0 : 1
             Material.background: "transparent"
@@ -112,7 +121,7 @@ ApplicationWindow {
                 objectName: "loadErrorBanner"
                 Layout.fillWidth: true
                 Layout.margins: 16
-                visible: content.vm.loadError.length > 0 && !content.vm.hasQuiz
+                visible: content.ownFileFailed
                 padding: 14
                 Material.elevation: 0
                 background: Rectangle {
@@ -129,8 +138,10 @@ ApplicationWindow {
                         color: window.Material.color(Material.Red)
                     }
                     Label {
+                        objectName: "loadErrorText"
                         Layout.fillWidth: true
                         wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                         text: qsTr("This quiz couldn’t be opened. %1").arg(content.vm.loadError)
                     }
                 }
@@ -142,6 +153,7 @@ ApplicationWindow {
                 objectName: "modeContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                visible: !content.ownFileFailed
                 currentIndex: content.standaloneMode === 0 ? 0 : 1
                 QuizTab { objectName: "quizTab"; viewModel: content.vm }
                 StudyBody { objectName: "studyBody"; viewModel: content.vm }

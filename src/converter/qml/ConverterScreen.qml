@@ -194,7 +194,7 @@ Page {
                     visible: screen.viewModel.libraryNames.length > 0
                     onClicked: libraryMenu.open()
 
-                    Menu {
+                    FittedMenu {
                         id: libraryMenu
                         y: libraryButton.height
 

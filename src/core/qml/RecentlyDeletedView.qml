@@ -210,7 +210,7 @@ Dialog {
                     }
                 }
 
-                Menu {
+                FittedMenu {
                     id: rowMenu
                     MenuItem {
                         id: deleteItem

@@ -6,7 +6,7 @@ import Lumoret.Core
 
 // The share menu for exported files and links: save a copy, show the folder, copy the path or the
 // link, open a web link. Open it with popup(); what goes wrong is told in the menu's own alert.
-Menu {
+FittedMenu {
     id: sheet
 
     // Local paths, file URLs or web links.
@@ -86,6 +86,7 @@ Menu {
         property var source
         title: qsTr("Save a Copy")
         fileMode: FileDialog.SaveFile
+        acceptLabel: qsTr("Save")
         onAccepted: actions.saveCopy(source, selectedFile)
     }
 

@@ -51,7 +51,7 @@ ColumnLayout {
             ToolTip.visible: hovered
             ToolTip.text: "Choose a group"
 
-            Menu {
+            FittedMenu {
                 id: groupMenu
                 objectName: "groupMenu"
                 y: parent.height

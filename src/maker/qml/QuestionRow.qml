@@ -132,7 +132,7 @@ ColumnLayout {
                 ToolTip.visible: hovered
                 ToolTip.text: "Question actions"
 
-                Menu {
+                FittedMenu {
                     id: rowMenu
                     y: parent.height
                     MenuItem {

@@ -98,7 +98,7 @@ Page {
                 ToolTip.visible: hovered
                 ToolTip.text: "Share or Export"
 
-                Menu {
+                FittedMenu {
                     id: shareMenu
                     objectName: "shareMenu"
                     y: parent.height

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // The setup screen: title and question count, the run options, and "Start Quiz".
 Item {
@@ -115,7 +116,7 @@ Item {
                                 TapHandler {
                                     onLongPressed: groupMenu.popup()
                                 }
-                                Menu {
+                                FittedMenu {
                                     id: groupMenu
                                     objectName: "groupMenu"
                                     MenuItem {

@@ -14,7 +14,7 @@ ItemDelegate {
     property string title
     property string subtitle
     property bool chevron: false
-    property Menu menu: null
+    property FittedMenu menu: null
 
     height: 60
     leftPadding: 16

@@ -139,7 +139,7 @@ Page {
                 visible: !library.state.toolbarReduced
                 contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
-                Menu {
+                FittedMenu {
                     id: moreMenu
                     MenuItem {
                         text: qsTr("New Project…")
@@ -249,7 +249,7 @@ Page {
                         title: rowLoader.modelData.title
                         subtitle: rowLoader.modelData.fileName
                         onClicked: library.state.openInQuiz(rowLoader.modelData.path)
-                        menu: Menu {
+                        menu: FittedMenu {
                             MenuItem { text: qsTr("Take Quiz"); onTriggered: library.state.openInQuiz(rowLoader.modelData.path) }
                             MenuItem { text: qsTr("Study"); onTriggered: library.state.openInStudy(rowLoader.modelData.path) }
                             MenuItem { text: qsTr("Voice Quiz"); onTriggered: library.state.openVoice(rowLoader.modelData.path) }
@@ -286,7 +286,7 @@ Page {
                         title: rowLoader.modelData.title
                         chevron: true
                         onClicked: library.state.openProject = rowLoader.modelData.path
-                        menu: Menu {
+                        menu: FittedMenu {
                             MenuItem {
                                 text: qsTr("Rename…")
                                 onTriggered: {

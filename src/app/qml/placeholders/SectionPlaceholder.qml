@@ -31,6 +31,7 @@ Pane {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
+            textFormat: Text.PlainText
             text: placeholder.title
             font.pixelSize: 22
             font.weight: Font.DemiBold
@@ -41,6 +42,7 @@ Pane {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             opacity: 0.65
+            textFormat: Text.PlainText
             text: placeholder.detail.length > 0 ? placeholder.detail
                 : placeholder.viewModel && placeholder.viewModel.hasQuiz
                   ? qsTr("%n question(s)", "", placeholder.viewModel.questionCount) : ""
