@@ -349,6 +349,25 @@ private slots:
         QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
+    // "Load File" starts in the library and offers every kind of quiz file the editor reads.
+    void loadFileStartsInTheLibrary()
+    {
+        Screen s("QuizMakerView");
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QQuickItem *button = s.find("loadFileButton");
+        QTRY_VERIFY(shown(button) && button->width() > 0);
+        QTest::mouseClick(&s.window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        auto *importer = s.find<QObject>("importer");
+        QTRY_VERIFY(importer->property("visible").toBool());
+        QCOMPARE(importer->property("currentFolder").toUrl(), QUrl::fromLocalFile(LibraryRoot::root()));
+        const QString filters = importer->property("nameFilters").toStringList().join(u'|');
+        for (const char *pattern : {"*.lumoretn", "*.lumoret", "*.json"})
+            QVERIFY2(filters.contains(QLatin1String(pattern)), qPrintable(filters));
+        QMetaObject::invokeMethod(importer, "reject");
+        QTRY_VERIFY(!s.editor()->showImporter());
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
     void chooserOpensTheEditor()
     {
         Screen s("QuizCreationChooserView");
@@ -380,6 +399,7 @@ private slots:
         auto *stack = s.find("chooserStack");
         auto *chooser = s.object->property("chooser").value<QuizCreationChooser *>();
 
+        Preferences::standard().setValue("AB_makerredesign", false);
         QMetaObject::invokeMethod(s.find("manualQuizCard"), "clicked");
         QTRY_VERIFY(s.find<QObject>("classicMaker"));
         QMetaObject::invokeMethod(s.find("backButton"), "clicked");
