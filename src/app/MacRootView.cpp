@@ -1,5 +1,6 @@
 #include "MacRootView.h"
 
+#include "ABFlags.h"
 #include "AppNotifications.h"
 #include "Diagnostics.h"
 #include "LibraryFolder.h"
@@ -138,7 +139,7 @@ QString MacRootView::myDisplayName() const
 
 bool MacRootView::makerredesign() const
 {
-    return m_prefs.boolOr(QStringLiteral("AB_makerredesign"), false);
+    return ABFlags::isOn(m_prefs, QString::fromLatin1(ABFlags::MakerRedesign));
 }
 
 bool MacRootView::libraryBackgroundActive() const
@@ -233,7 +234,7 @@ void MacRootView::onValueChanged(const QString &key)
         emit settingsChanged();
         emit visibleSectionsChanged();
         resetHiddenSelection();
-    } else if (key == u"displayName" || key == u"AB_makerredesign" || key == u"libraryBackground") {
+    } else if (key == u"displayName" || key == QLatin1String(ABFlags::MakerRedesign) || key == u"libraryBackground") {
         emit settingsChanged();
     }
 }

@@ -398,7 +398,13 @@ std::variant<LumoretData, QuizError> decode(const QByteArray &bytes)
 {
     if (std::optional<LumoretData> data = decodeDirect(bytes))
         return std::move(*data);
-    return decodeWithQt(bytes);
+    std::variant<LumoretData, QuizError> decoded = decodeWithQt(bytes);
+    if (std::holds_alternative<QuizError>(decoded)) {
+        // The classic maker writes "type" as one text; such a file is a quiz too.
+        if (const std::optional<QuizMakerData> classic = ClassicMakerFile::decode(bytes))
+            return ClassicMakerFile::toQuizData(*classic);
+    }
+    return decoded;
 }
 
 std::variant<LumoretData, QuizError> decodeWithQt(const QByteArray &bytes)
@@ -528,6 +534,155 @@ QByteArray encode(const LumoretData &data, Json::Value::Style style)
 }
 
 } // namespace QuizDocument
+
+// ---- The classic maker's record ------------------------------------------------------------------------
+
+namespace {
+
+// Plain order; texts that only normalise alike still get a fixed order, as they are distinct keys.
+bool classicKeyLess(const QString &a, const QString &b)
+{
+    const int c = TextOrder::plainCompare(a, b);
+    return c != 0 ? c < 0 : a.toUcs4() < b.toUcs4();
+}
+
+} // namespace
+
+const QuizMakerQuestion *QuizMakerData::find(const QString &key) const
+{
+    for (const auto &entry : questions) {
+        if (entry.first == key)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+void QuizMakerData::put(const QString &key, const QuizMakerQuestion &question)
+{
+    for (auto &entry : questions) {
+        if (entry.first == key) {
+            entry.second = question;
+            return;
+        }
+    }
+    const auto at = std::upper_bound(questions.begin(), questions.end(), key,
+                                     [](const QString &k, const auto &entry) { return classicKeyLess(k, entry.first); });
+    questions.insert(at, {key, question});
+}
+
+QStringList QuizMakerData::keys() const
+{
+    QStringList list;
+    list.reserve(questions.size());
+    for (const auto &entry : questions)
+        list.append(entry.first);
+    return list;
+}
+
+namespace ClassicMakerFile {
+
+QByteArray encode(const QuizMakerData &data)
+{
+    Json::Value questions = Json::Value::object();
+    for (const auto &[key, q] : data.questions) {
+        Json::Value o = Json::Value::object();
+        o.insert(QStringLiteral("type"), q.type);
+        o.insert(QStringLiteral("prompts"), q.prompts);
+        o.insertOptional(QStringLiteral("answers"), q.answers);
+        o.insertOptional(QStringLiteral("checkanswers"), q.checkanswers);
+        o.insertOptional(QStringLiteral("wronganswers"), q.wronganswers);
+        o.insertOptional(QStringLiteral("correctBool"), q.correctBool);
+        o.insertOptional(QStringLiteral("expression"), q.expression);
+        o.insertOptional(QStringLiteral("result"), q.result);
+        questions.insert(key, o);
+    }
+    Json::Value root = Json::Value::object();
+    root.insert(QStringLiteral("title"), data.title);
+    root.insert(QStringLiteral("questions"), questions);
+    return root.compact().value_or(QByteArray()); // only texts and booleans: always encodable
+}
+
+std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error)
+{
+    QString parseError;
+    const std::optional<QJsonObject> root = Json::parseObject(bytes, &parseError);
+    if (!root) {
+        if (error)
+            *error = QStringLiteral("not a JSON object: ") + parseError;
+        return std::nullopt;
+    }
+    Json::Reader reader(*root);
+    QuizMakerData data;
+    data.title = reader.requiredString(QStringLiteral("title"));
+    const QJsonObject questions = reader.requiredObject(QStringLiteral("questions"));
+    const Json::Reader entries = reader.child(QStringLiteral("questions"), questions);
+    for (auto it = questions.begin(); reader.ok() && it != questions.end(); ++it) {
+        if (!it.value().isObject()) {
+            reader.fail(QStringLiteral("questions: \"%1\" is not an object").arg(it.key()));
+            break;
+        }
+        Json::Reader q = entries.child(it.key(), it.value().toObject());
+        QuizMakerQuestion question;
+        question.type = q.requiredString(QStringLiteral("type"));
+        question.prompts = q.requiredStringList(QStringLiteral("prompts"));
+        question.answers = q.optionalStringList(QStringLiteral("answers"));
+        question.checkanswers = q.optionalStringList(QStringLiteral("checkanswers"));
+        question.wronganswers = q.optionalStringList(QStringLiteral("wronganswers"));
+        question.correctBool = q.optionalBool(QStringLiteral("correctBool"));
+        question.expression = q.optionalString(QStringLiteral("expression"));
+        question.result = q.optionalString(QStringLiteral("result"));
+        data.put(it.key(), question);
+    }
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.error();
+        return std::nullopt;
+    }
+    return data;
+}
+
+Question toQuestion(const QuizMakerQuestion &classic)
+{
+    Question q;
+    q.type = QStringList{classic.type};
+    q.prompts = classic.prompts;
+    q.answers = classic.answers;
+    q.checkanswers = classic.checkanswers;
+    q.wronganswers = classic.wronganswers;
+    if (classic.type == QLatin1String("truefalse")) {
+        const QString yes = QStringLiteral("True");
+        const QString no = QStringLiteral("False");
+        const bool correct = classic.correctBool.value_or(false);
+        q.type = QStringList{QStringLiteral("2choice")};
+        q.checkanswers = QStringList{correct ? yes : no};
+        q.wronganswers = QStringList{correct ? no : yes};
+    } else if (classic.type == QLatin1String("algebra") || classic.type == QLatin1String("math")) {
+        q.type = QStringList{QStringLiteral("typed")};
+        const QString expression = classic.expression.value_or(QString());
+        const QString result = classic.result.value_or(QString());
+        if (!result.isEmpty()) {
+            // The expression is what the student works out, so it belongs with the prompt.
+            if (!expression.isEmpty() && q.prompts.isEmpty())
+                q.prompts.append(expression);
+            else if (!expression.isEmpty())
+                q.prompts.first() = QStringList{q.prompts.first(), expression}.join(u' ').trimmed();
+            q.answers = QStringList{result};
+        } else {
+            q.answers = expression.isEmpty() ? QStringList() : QStringList{expression};
+        }
+    }
+    return q;
+}
+
+LumoretData toQuizData(const QuizMakerData &data)
+{
+    LumoretData quiz;
+    for (const auto &[key, question] : data.questions)
+        quiz.questions.insert(key, toQuestion(question));
+    return quiz;
+}
+
+} // namespace ClassicMakerFile
 
 // ---- Kinds, groups, play order ------------------------------------------------------------------------
 

@@ -133,7 +133,8 @@ struct QuizResult
 namespace QuizDocument {
 
 // Strict decoding: a missing required key, a null required value or a value of the wrong type anywhere
-// fails the whole document; null and missing optionals are absent; unknown keys are ignored.
+// fails the whole document; null and missing optionals are absent; unknown keys are ignored. A document
+// that fails is read once more as the classic maker's record, which decodes just as strictly.
 std::variant<LumoretData, QuizError> decode(const QByteArray &bytes);
 // The two ways decode() goes, for tests that hold them to the same answers. decodeDirect() answers
 // nullopt for anything it does not take as it is, errors included; decodeWithQt() takes everything and
@@ -152,6 +153,52 @@ Json::Value toJson(const QuizResult &result);
 QByteArray encode(const LumoretData &data, Json::Value::Style style = Json::Value::Style::Compact);
 
 } // namespace QuizDocument
+
+// The classic maker's record ("lumoretn" files it writes): a question's "type" is one text, and
+// "truefalse", "algebra" and "math" questions carry fields of their own.
+struct QuizMakerQuestion
+{
+    QString type; // "typed", "2choice", "truefalse", "algebra", "math" (a loaded file may hold others)
+    QStringList prompts;
+    std::optional<QStringList> answers;      // typed
+    std::optional<QStringList> checkanswers; // 2choice: the correct options
+    std::optional<QStringList> wronganswers; // 2choice
+    std::optional<bool> correctBool;         // truefalse
+    std::optional<QString> expression;       // algebra, math
+    std::optional<QString> result;           // algebra, math
+
+    friend bool operator==(const QuizMakerQuestion &, const QuizMakerQuestion &) = default;
+};
+
+struct QuizMakerData
+{
+    QString title = QStringLiteral("New LumoretN");
+    // Keyed by term, kept in plain (code point) order of the keys; keys are unique.
+    QList<std::pair<QString, QuizMakerQuestion>> questions;
+
+    const QuizMakerQuestion *find(const QString &key) const;
+    // Replaces the entry with that exact key, or adds one in key order.
+    void put(const QString &key, const QuizMakerQuestion &question);
+    QStringList keys() const;
+};
+
+namespace ClassicMakerFile {
+
+inline constexpr const char *Extension = "lumoretn";
+
+// Compact JSON; question fields in declaration order, absent ones left out.
+QByteArray encode(const QuizMakerData &data);
+// Strict: "title" and "questions" required; "type" must be one text and "prompts" a list of texts; a
+// value of the wrong kind anywhere fails the whole file. Other keys are ignored.
+std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error = nullptr);
+
+// The quiz the record means: "type" becomes a one-element list; "truefalse" is a multiple-choice
+// question between "True" and "False"; "algebra" and "math" are typed questions whose answer is the
+// result (the expression joins the prompt), or the expression when no result was given.
+Question toQuestion(const QuizMakerQuestion &question);
+LumoretData toQuizData(const QuizMakerData &data);
+
+} // namespace ClassicMakerFile
 
 // The kind of a question, read by membership in its type list.
 enum class QuestionKind { Choice, Typed, Blank, Code, Explain };

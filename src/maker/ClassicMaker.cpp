@@ -2,121 +2,21 @@
 
 #include "AppPaths.h"
 #include "Diagnostics.h"
-#include "Json.h"
+#include "MakerQuizFile.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <algorithm>
 
 namespace {
-
-// Plain order; texts that only normalise alike still get a fixed order, as they are distinct keys.
-bool keyLess(const QString &a, const QString &b)
-{
-    const int c = TextOrder::plainCompare(a, b);
-    return c != 0 ? c < 0 : a.toUcs4() < b.toUcs4();
-}
 
 // Classic files hold no media, so anything this big is not one.
 constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
 
 } // namespace
 
-const QuizMakerQuestion *QuizMakerData::find(const QString &key) const
-{
-    for (const auto &entry : questions) {
-        if (entry.first == key)
-            return &entry.second;
-    }
-    return nullptr;
-}
-
-void QuizMakerData::put(const QString &key, const QuizMakerQuestion &question)
-{
-    for (auto &entry : questions) {
-        if (entry.first == key) {
-            entry.second = question;
-            return;
-        }
-    }
-    const auto at = std::upper_bound(questions.begin(), questions.end(), key,
-                                     [](const QString &k, const auto &entry) { return keyLess(k, entry.first); });
-    questions.insert(at, {key, question});
-}
-
-QStringList QuizMakerData::keys() const
-{
-    QStringList list;
-    list.reserve(questions.size());
-    for (const auto &entry : questions)
-        list.append(entry.first);
-    return list;
-}
-
 namespace ClassicMakerFile {
-
-QByteArray encode(const QuizMakerData &data)
-{
-    Json::Value questions = Json::Value::object();
-    for (const auto &[key, q] : data.questions) {
-        Json::Value o = Json::Value::object();
-        o.insert(QStringLiteral("type"), q.type);
-        o.insert(QStringLiteral("prompts"), q.prompts);
-        o.insertOptional(QStringLiteral("answers"), q.answers);
-        o.insertOptional(QStringLiteral("checkanswers"), q.checkanswers);
-        o.insertOptional(QStringLiteral("wronganswers"), q.wronganswers);
-        o.insertOptional(QStringLiteral("correctBool"), q.correctBool);
-        o.insertOptional(QStringLiteral("expression"), q.expression);
-        o.insertOptional(QStringLiteral("result"), q.result);
-        questions.insert(key, o);
-    }
-    Json::Value root = Json::Value::object();
-    root.insert(QStringLiteral("title"), data.title);
-    root.insert(QStringLiteral("questions"), questions);
-    return root.compact().value_or(QByteArray()); // only texts and booleans: always encodable
-}
-
-std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error)
-{
-    QString parseError;
-    const std::optional<QJsonObject> root = Json::parseObject(bytes, &parseError);
-    if (!root) {
-        if (error)
-            *error = QStringLiteral("not a JSON object: ") + parseError;
-        return std::nullopt;
-    }
-    Json::Reader reader(*root);
-    QuizMakerData data;
-    data.title = reader.requiredString(QStringLiteral("title"));
-    const QJsonObject questions = reader.requiredObject(QStringLiteral("questions"));
-    const Json::Reader entries = reader.child(QStringLiteral("questions"), questions);
-    for (auto it = questions.begin(); reader.ok() && it != questions.end(); ++it) {
-        if (!it.value().isObject()) {
-            reader.fail(QStringLiteral("questions: \"%1\" is not an object").arg(it.key()));
-            break;
-        }
-        Json::Reader q = entries.child(it.key(), it.value().toObject());
-        QuizMakerQuestion question;
-        question.type = q.requiredString(QStringLiteral("type"));
-        question.prompts = q.requiredStringList(QStringLiteral("prompts"));
-        question.answers = q.optionalStringList(QStringLiteral("answers"));
-        question.checkanswers = q.optionalStringList(QStringLiteral("checkanswers"));
-        question.wronganswers = q.optionalStringList(QStringLiteral("wronganswers"));
-        question.correctBool = q.optionalBool(QStringLiteral("correctBool"));
-        question.expression = q.optionalString(QStringLiteral("expression"));
-        question.result = q.optionalString(QStringLiteral("result"));
-        data.put(it.key(), question);
-    }
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
-    return data;
-}
 
 QStringList splitPieces(const QString &text)
 {
@@ -245,21 +145,21 @@ bool ClassicMaker::saveQuiz()
 {
     m_quiz.title = name();
     setStatusMessage(QString());
+    // The same title always names the same file, so Load brings back the latest Save.
+    const QString file = fileName();
     QString error;
-    std::optional<QString> path;
+    bool saved = false;
     if (!QDir().mkpath(m_folder))
         error = QStringLiteral("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder));
     else
-        path = SafeFileName::createUnique(m_folder, SafeFileName::fromTitle(m_quiz.title, SafeFileName::Target::Library),
-                                          QString::fromLatin1(ClassicMakerFile::Extension),
-                                          ClassicMakerFile::encode(m_quiz), &error);
-    if (!path) {
+        saved = MakerQuizFile::writeReplacing(m_folder, file, ClassicMakerFile::encode(m_quiz), &error);
+    if (!saved) {
         Diagnostics::print(error);
         setErrorMessage(QStringLiteral("Couldn't save the quiz: ") + error);
         return false;
     }
     setErrorMessage(QString());
-    setStatusMessage(QStringLiteral("Saved as ") + QFileInfo(*path).fileName() + QLatin1Char('.'));
+    setStatusMessage(QStringLiteral("Saved as ") + file + QLatin1Char('.'));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuizDocument.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -9,44 +11,10 @@
 #include <utility>
 
 // The classic quiz maker: a one-form screen that writes quizzes from comma-separated fields into a record
-// of its own ("lumoretn" files in the Documents folder). Its "type" is one text, so the library reader
-// (which wants a list) does not open these files.
-
-struct QuizMakerQuestion
-{
-    QString type; // "typed", "2choice", "truefalse", "algebra", "math" (a loaded file may hold others)
-    QStringList prompts;
-    std::optional<QStringList> answers;      // typed
-    std::optional<QStringList> checkanswers; // 2choice: the correct options
-    std::optional<QStringList> wronganswers; // 2choice
-    std::optional<bool> correctBool;         // truefalse
-    std::optional<QString> expression;       // algebra, math
-    std::optional<QString> result;           // algebra, math
-
-    friend bool operator==(const QuizMakerQuestion &, const QuizMakerQuestion &) = default;
-};
-
-struct QuizMakerData
-{
-    QString title = QStringLiteral("New LumoretN");
-    // Keyed by term, kept in plain (code point) order of the keys; keys are unique.
-    QList<std::pair<QString, QuizMakerQuestion>> questions;
-
-    const QuizMakerQuestion *find(const QString &key) const;
-    // Replaces the entry with that exact key, or adds one in key order.
-    void put(const QString &key, const QuizMakerQuestion &question);
-    QStringList keys() const;
-};
+// of its own ("lumoretn" files in the Documents folder; the record itself lives with the quiz document,
+// whose reader opens these files in the library too).
 
 namespace ClassicMakerFile {
-
-inline constexpr const char *Extension = "lumoretn";
-
-// Compact JSON; question fields in declaration order, absent ones left out.
-QByteArray encode(const QuizMakerData &data);
-// Strict: "title" and "questions" required; "type" must be one text and "prompts" a list of texts; a
-// value of the wrong kind anywhere fails the whole file. Other keys are ignored.
-std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error = nullptr);
 
 // Split at commas, empty pieces dropped before trimming spaces and tabs (so " " survives as "").
 QStringList splitPieces(const QString &text);
@@ -111,7 +79,7 @@ public:
     Q_INVOKABLE void addQuestion();
     Q_INVOKABLE void editQuestion(const QString &key);
     Q_INVOKABLE void clearFields();
-    // Writes a new file, never replacing one: a taken name gets " 2", " 3"…; the name used is reported.
+    // Writes fileName() atomically, replacing the earlier save of the same title; the name is reported.
     Q_INVOKABLE bool saveQuiz();
     Q_INVOKABLE bool loadQuiz();
     Q_INVOKABLE void dismissError();

@@ -1,10 +1,11 @@
 #include "QuizCreationChooser.h"
 
+#include "ABFlags.h"
 #include "LanguageModel.h"
 #include "Preferences.h"
 
 namespace {
-const QString makerRedesignKey = QStringLiteral("AB_makerredesign");
+const QString makerRedesignKey = QString::fromLatin1(ABFlags::MakerRedesign);
 }
 
 QuizCreationChooser::QuizCreationChooser(QObject *parent) : QObject(parent)
@@ -35,7 +36,7 @@ void QuizCreationChooser::setShowManualQuiz(bool show)
 
 bool QuizCreationChooser::aiAvailable() const { return LanguageModel::shared().isAvailable(); }
 
-bool QuizCreationChooser::makerRedesign() const { return Preferences::standard().boolOr(makerRedesignKey, false); }
+bool QuizCreationChooser::makerRedesign() const { return ABFlags::isOn(Preferences::standard(), makerRedesignKey); }
 
 void QuizCreationChooser::setMakerRedesign(bool on) { Preferences::standard().setValue(makerRedesignKey, on); }
 

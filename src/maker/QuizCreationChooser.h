@@ -12,7 +12,7 @@ class QuizCreationChooser : public QObject
     Q_PROPERTY(bool showManualQuiz READ showManualQuiz WRITE setShowManualQuiz NOTIFY showManualQuizChanged)
     // The AI card needs the on-device model.
     Q_PROPERTY(bool aiAvailable READ aiAvailable NOTIFY aiAvailableChanged)
-    // "AB_makerredesign": the manual card of the variant opens the new editor rather than the classic maker.
+    // "AB_makerredesign" (on unless turned off): the variant's manual card opens the new editor, not the classic maker.
     Q_PROPERTY(bool makerRedesign READ makerRedesign WRITE setMakerRedesign NOTIFY makerRedesignChanged)
 
 public:

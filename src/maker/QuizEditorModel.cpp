@@ -472,5 +472,10 @@ QStringList QuizEditorModel::importerNameFilters() const
         return {QStringLiteral("Audio or video (*.mp3 *.m4a *.aac *.wav *.ogg *.oga *.opus *.flac *.mp4 *.m4v "
                                "*.mov *.webm *.mkv *.avi)"),
                 QStringLiteral("All files (*)")};
-    return {QStringLiteral("Quiz files (*.lumoretn *.json)"), QStringLiteral("All files (*)")};
+    return {QStringLiteral("Quiz files (*.lumoretn *.lumoret *.json)"), QStringLiteral("All files (*)")};
+}
+
+QUrl QuizEditorModel::importerFolder() const
+{
+    return importingMedia() ? QUrl() : QUrl::fromLocalFile(MakerQuizFile::saveFolder());
 }

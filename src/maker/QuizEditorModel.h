@@ -152,6 +152,8 @@ public:
 
     // Name filters for the importer: clips while a question waits for one, quiz files otherwise.
     Q_INVOKABLE QStringList importerNameFilters() const;
+    // Where the importer starts: the library folder for quiz files; no opinion for clips.
+    Q_INVOKABLE QUrl importerFolder() const;
 
 signals:
     void scannedTextChanged();

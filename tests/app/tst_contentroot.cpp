@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 #include "ContentViewState.h"
+#include "LanguageModel.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
@@ -147,6 +148,49 @@ private slots:
         state()->showExplorer();
         QTRY_VERIFY(m_engine->rootObjects().size() >= 1);
         Preferences::standard().remove(QStringLiteral("libraryMode"));
+    }
+
+    // The Maker tab's manual card and assistant button lead to the real screens, clicked as a user would.
+    void makerTabRouting()
+    {
+        Preferences &prefs = Preferences::standard();
+        prefs.setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        prefs.setText(QString::fromLatin1(LanguageModel::UrlPreference), QStringLiteral("http://127.0.0.1:9"));
+        // Clicked once the maker's page stack has finished sliding.
+        const auto clickVisible = [this](const char *name) {
+            QQuickItem *item = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    item = qobject_cast<QQuickItem *>(findIn(qobject_cast<QQuickItem *>(find("toolSlot_4")), QString::fromLatin1(name)));
+                    const QObject *stack = find("chooserStack");
+                    return item && item->isVisible() && item->width() > 0 && stack && !stack->property("busy").toBool();
+                }))
+                return false;
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+            return true;
+        };
+
+        // Nothing stored: the redesign flag is on, so the card opens the editor, whose assistant works.
+        QVERIFY(state()->tabTags().contains(4));
+        state()->setTab(4);
+        QVERIFY(clickVisible("manualQuizCard"));
+        QTRY_VERIFY(find("quizMakerView"));
+        QVERIFY(!find("classicMakerView"));
+        QVERIFY(clickVisible(find("toolbarAssistantButton")->property("visible").toBool() ? "toolbarAssistantButton"
+                                                                                           : "floatingAssistantButton"));
+        QTRY_VERIFY(find("questionAssistantView"));
+        QMetaObject::invokeMethod(find("assistantSheet"), "close");
+        QTRY_VERIFY(!find("assistantSheet")->property("visible").toBool());
+        QVERIFY(clickVisible("backButton"));
+        QTRY_VERIFY(!find("quizMakerView"));
+
+        // Turned off: the same card opens the classic maker.
+        prefs.setBool(QStringLiteral("AB_makerredesign"), false);
+        QVERIFY(clickVisible("manualQuizCard"));
+        QTRY_VERIFY(find("classicMakerView"));
+
+        prefs.remove(QStringLiteral("AB_makerredesign"));
+        prefs.remove(QString::fromLatin1(LanguageModel::UrlPreference));
+        prefs.remove(QStringLiteral("libraryMode"));
     }
 
     void welcomeCoverShowsOnce()

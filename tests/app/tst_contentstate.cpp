@@ -323,11 +323,11 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QVariantMap>("flags");
         QTest::addColumn<QString>("shown"); // reload, stats, import
-        QTest::newRow("defaults") << QString() << QVariantMap{} << "---";
-        QTest::newRow("relayout off") << "normal" << QVariantMap{{"AB_relayout", false}, {"apkg", true}} << "-S-";
+        QTest::newRow("defaults") << QString() << QVariantMap{} << "R--"; // refresh in the toolbar is forced on
+        QTest::newRow("relayout off") << "normal" << QVariantMap{{"AB_relayout", false}, {"apkg", true}} << "RS-";
         QTest::newRow("refresh") << "projects" << QVariantMap{{"AB_refreshintoolbar", true}} << "R--";
-        QTest::newRow("import") << "teacher" << QVariantMap{{"apkg", true}} << "--I";
-        QTest::newRow("import, glassy scan") << "teacher" << QVariantMap{{"apkg", true}, {"glassyscan", true}} << "---";
+        QTest::newRow("import") << "teacher" << QVariantMap{{"apkg", true}} << "R-I";
+        QTest::newRow("import, glassy scan") << "teacher" << QVariantMap{{"apkg", true}, {"glassyscan", true}} << "R--";
         QTest::newRow("simple") << "simple" << QVariantMap{{"AB_relayout", false}, {"AB_refreshintoolbar", true}} << "---";
     }
     void toolbar()

@@ -20,6 +20,8 @@ private slots:
     void firstFaultInFieldOrder();
     void directAndQtDecodingAgree_data();
     void directAndQtDecodingAgree();
+    void classicRecord_data();
+    void classicRecord();
 };
 
 namespace {
@@ -348,6 +350,57 @@ void Tst_quizdocument::directAndQtDecodingAgree()
         QCOMPARE(std::get<QuizError>(result).kind, QuizError::Kind::Decode);
         QCOMPARE(std::get<QuizError>(result).description(), std::get<QuizError>(viaQt).description());
     }
+}
+
+// The classic maker writes "type" as one text; the reader takes such a record (and only a whole one) as
+// the quiz it means.
+void Tst_quizdocument::classicRecord_data()
+{
+    QTest::addColumn<QByteArray>("question"); // one classic question, or a whole file when it starts with "{\"title"
+    QTest::addColumn<QByteArray>("expected"); // the question as the quiz file writes it; empty: refused
+
+    QTest::newRow("typed") << QByteArray(R"({"type":"typed","prompts":["What is it?"],"answers":["pet","animal"]})")
+                           << QByteArray(R"({"type":["typed"],"prompts":["What is it?"],"answers":["pet","animal"]})");
+    QTest::newRow("2choice") << QByteArray(R"({"type":"2choice","prompts":["P"],"checkanswers":["a"],"wronganswers":["b","c"]})")
+                             << QByteArray(R"({"type":["2choice"],"prompts":["P"],"checkanswers":["a"],"wronganswers":["b","c"]})");
+    QTest::newRow("true") << QByteArray(R"({"type":"truefalse","prompts":["Sky is blue"],"correctBool":true})")
+                          << QByteArray(R"({"type":["2choice"],"prompts":["Sky is blue"],"checkanswers":["True"],"wronganswers":["False"]})");
+    QTest::newRow("false") << QByteArray(R"({"type":"truefalse","prompts":["P"],"correctBool":false})")
+                           << QByteArray(R"({"type":["2choice"],"prompts":["P"],"checkanswers":["False"],"wronganswers":["True"]})");
+    QTest::newRow("math with result") << QByteArray(R"({"type":"math","prompts":["Work out"],"expression":"2+2","result":"4"})")
+                                      << QByteArray(R"({"type":["typed"],"prompts":["Work out 2+2"],"answers":["4"]})");
+    QTest::newRow("algebra, no prompt") << QByteArray(R"({"type":"algebra","prompts":[],"expression":"x+1=3","result":"x=2"})")
+                                        << QByteArray(R"({"type":["typed"],"prompts":["x+1=3"],"answers":["x=2"]})");
+    QTest::newRow("math, answer only") << QByteArray(R"({"type":"math","prompts":["2+2"],"expression":"4","result":""})")
+                                       << QByteArray(R"({"type":["typed"],"prompts":["2+2"],"answers":["4"]})");
+    QTest::newRow("math, nothing") << QByteArray(R"({"type":"math","prompts":["P"],"result":""})")
+                                   << QByteArray(R"({"type":["typed"],"prompts":["P"],"answers":[]})");
+    QTest::newRow("unknown kind kept") << QByteArray(R"({"type":"essay","prompts":["P"]})")
+                                       << QByteArray(R"({"type":["essay"],"prompts":["P"]})");
+
+    QTest::newRow("no title") << QByteArray(R"({"questions":{"k":{"type":"typed","prompts":["P"]}}})") << QByteArray();
+    QTest::newRow("wrong kind") << QByteArray(R"({"type":"truefalse","prompts":["P"],"correctBool":"yes"})") << QByteArray();
+    QTest::newRow("no prompts") << QByteArray(R"({"type":"typed"})") << QByteArray();
+    QTest::newRow("mixed with a list type")
+        << QByteArray(R"({"title":"T","questions":{"k":{"type":"typed","prompts":["P"]},"l":{"type":["typed"],"prompts":["P"]}}})")
+        << QByteArray();
+}
+
+void Tst_quizdocument::classicRecord()
+{
+    QFETCH(QByteArray, question);
+    QFETCH(QByteArray, expected);
+    const QByteArray json = question.startsWith("{\"title\"") || question.startsWith("{\"questions\"")
+                                ? question
+                                : R"({"title":"T","questions":{"k":)" + question + "}}";
+    const auto result = QuizDocument::decode(json);
+    if (expected.isEmpty()) {
+        QVERIFY(std::holds_alternative<QuizError>(result));
+        QCOMPARE(std::get<QuizError>(result).kind, QuizError::Kind::Decode);
+        return;
+    }
+    QVERIFY(std::holds_alternative<LumoretData>(result));
+    QCOMPARE(QuizDocument::encode(std::get<LumoretData>(result)), R"({"questions":{"k":)" + expected + "}}");
 }
 
 QTEST_GUILESS_MAIN(Tst_quizdocument)

@@ -1,5 +1,6 @@
 #include "ClassicMaker.h"
 #include "Diagnostics.h"
+#include "QuizFileLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,15 +216,23 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(readFile(untitled)).object().value("title").toString(), QStringLiteral("Untitled LumoretN"));
         QVERIFY(m.title().isEmpty());
         QCOMPARE(m.statusMessage(), QStringLiteral("Saved as Untitled LumoretN.lumoretn."));
+        // the library opens what the classic maker saves
+        const auto opened = QuizFileLoader::load(untitled);
+        QVERIFY(std::holds_alternative<LoadedQuizFile>(opened));
+        const Question cat = std::get<LoadedQuizFile>(opened).data.questions.value("cat");
+        QCOMPARE(cat.type, QStringList{"typed"});
+        QCOMPARE(cat.answers.value_or(QStringList()), QStringList{"pet"});
 
-        // a title never names a path outside the folder, and a save never replaces a file
+        // a title never names a path outside the folder; saving again replaces that one file, so Load
+        // gives back the latest edit
         m.setTitle("Bio/Chem: 100%");
         QVERIFY(m.saveQuiz());
+        fill(m, "typed", "cat", "What is it now?", "pet");
+        m.addQuestion();
         QVERIFY(m.saveQuiz());
-        QVERIFY(QFile::exists(dir.filePath("Bio-Chem- 100-.lumoretn")));
-        QVERIFY(QFile::exists(dir.filePath("Bio-Chem- 100- 2.lumoretn")));
-        QCOMPARE(m.statusMessage(), QStringLiteral("Saved as Bio-Chem- 100- 2.lumoretn."));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        QCOMPARE(m.statusMessage(), QStringLiteral("Saved as Bio-Chem- 100-.lumoretn."));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"Bio-Chem- 100-.lumoretn", "Untitled LumoretN.lumoretn"}));
         QCOMPARE(m.quiz().title, QStringLiteral("Bio/Chem: 100%"));
 
         // loading by the same name brings back the record and the title
@@ -233,6 +242,7 @@ private slots:
         QSignalSpy keys(&other, &ClassicMaker::questionsChanged);
         QVERIFY(other.loadQuiz());
         QCOMPARE(other.questionKeys(), QStringList{"cat"});
+        QCOMPARE(other.quiz().find("cat")->prompts, QStringList{"What is it now?"});
         QCOMPARE(other.title(), QStringLiteral("Bio/Chem: 100%"));
         QCOMPARE(other.questionType(), QStringLiteral("math"));
         QCOMPARE(keys.size(), 1);
@@ -315,6 +325,23 @@ private slots:
         QVERIFY(alert);
         QMetaObject::invokeMethod(alert, "accept");
         QTRY_VERIFY(maker->errorMessage().isEmpty());
+
+        // keys and file names are shown as they are, never as markup
+        fill(*maker, "typed", "<b>cat</b>", "p", "a");
+        maker->addQuestion();
+        maker->setTitle("<i>Bio</i>");
+        QVERIFY(maker->saveQuiz());
+        QQuickItem *key = nullptr;
+        QTRY_VERIFY((key = screen.visibleItem("questionKey")));
+        auto *keyText = key->property("contentItem").value<QQuickItem *>();
+        QCOMPARE(keyText->property("text").toString(), QStringLiteral("<b>cat</b>"));
+        QTRY_VERIFY(screen.visibleItem("statusText"));
+        for (QQuickItem *label : {keyText, screen.visibleItem("statusText")})
+        {
+            const QVariant format = label->property("textFormat"); // a button's own label has none
+            QVERIFY(format.isValid());
+            QCOMPARE(format.toInt(), int(Qt::PlainText));
+        }
         QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 

@@ -592,10 +592,11 @@ private slots:
         chooser.back();
         QVERIFY(!chooser.showManualQuiz());
 
+        // Launch switches the redesign on, so with nothing stored it reads as on; a stored value wins.
         QSignalSpy redesign(&chooser, &QuizCreationChooser::makerRedesignChanged);
-        QVERIFY(!chooser.makerRedesign());
-        Preferences::standard().setValue("AB_makerredesign", true);
         QVERIFY(chooser.makerRedesign());
+        Preferences::standard().setValue("AB_makerredesign", false);
+        QVERIFY(!chooser.makerRedesign());
         QCOMPARE(redesign.count(), 1);
         Preferences::standard().remove("AB_makerredesign");
     }

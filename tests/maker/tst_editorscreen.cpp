@@ -324,6 +324,34 @@ private slots:
         QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
+    // Swiping a row left shows Delete inside the row, and a click on it deletes that question.
+    void swipeToDelete()
+    {
+        Screen s("QuizMakerView");
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QuizEditorModel *editor = s.editor();
+        editor->addQuestion();
+        editor->addQuestion();
+        QQuickItem *summary = nullptr;
+        // once laid out across the window
+        QTRY_VERIFY((summary = findIn<QQuickItem>(rowAt(s, 0), "rowSummary")) && summary->width() > s.window.width() / 2);
+        const QPointF start = summary->mapToScene(QPointF(summary->width() * 0.7, summary->height() / 2));
+        QTest::mousePress(&s.window, Qt::LeftButton, {}, start.toPoint());
+        for (int dx = 10; dx <= 200; dx += 10)
+            QTest::mouseMove(&s.window, (start - QPointF(dx, 0)).toPoint(), 10);
+        QTest::mouseRelease(&s.window, Qt::LeftButton, {}, (start - QPointF(200, 0)).toPoint());
+        QObject *swipe = summary->property("swipe").value<QObject *>();
+        QTRY_VERIFY(swipe->property("complete").toBool());
+
+        auto *button = swipe->property("rightItem").value<QQuickItem *>();
+        QVERIFY(button);
+        const QRectF shownAt = button->mapRectToItem(summary, QRectF(0, 0, button->width(), button->height()));
+        QVERIFY(QRectF(0, 0, summary->width(), summary->height()).contains(shownAt));
+        QTest::mouseClick(&s.window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTRY_COMPARE(editor->questionCount(), 1);
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
     void alertsFollowTheEditor()
     {
         Screen s("QuizMakerView");
@@ -346,6 +374,25 @@ private slots:
         QTRY_VERIFY(!editor->showOverwriteConfirm());
         QVERIFY(editor->pendingImportUrl().isEmpty());
         QCOMPARE(editor->quizTitle(), QStringLiteral("Mine"));
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    // "Load File" starts in the library and offers every kind of quiz file the editor reads.
+    void loadFileStartsInTheLibrary()
+    {
+        Screen s("QuizMakerView");
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QQuickItem *button = s.find("loadFileButton");
+        QTRY_VERIFY(shown(button) && button->width() > 0);
+        QTest::mouseClick(&s.window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        auto *importer = s.find<QObject>("importer");
+        QTRY_VERIFY(importer->property("visible").toBool());
+        QCOMPARE(importer->property("currentFolder").toUrl(), QUrl::fromLocalFile(LibraryRoot::root()));
+        const QString filters = importer->property("nameFilters").toStringList().join(u'|');
+        for (const char *pattern : {"*.lumoretn", "*.lumoret", "*.json"})
+            QVERIFY2(filters.contains(QLatin1String(pattern)), qPrintable(filters));
+        QMetaObject::invokeMethod(importer, "reject");
+        QTRY_VERIFY(!s.editor()->showImporter());
         QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
@@ -380,6 +427,7 @@ private slots:
         auto *stack = s.find("chooserStack");
         auto *chooser = s.object->property("chooser").value<QuizCreationChooser *>();
 
+        Preferences::standard().setValue("AB_makerredesign", false);
         QMetaObject::invokeMethod(s.find("manualQuizCard"), "clicked");
         QTRY_VERIFY(s.find<QObject>("classicMaker"));
         QMetaObject::invokeMethod(s.find("backButton"), "clicked");

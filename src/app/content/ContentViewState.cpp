@@ -1,5 +1,6 @@
 #include "ContentViewState.h"
 
+#include "ABFlags.h"
 #include "Analytics.h"
 #include "AppNotifications.h"
 #include "ClassroomClient.h"
@@ -84,7 +85,7 @@ LumoretViewModel *ContentViewState::vm() const
 
 bool ContentViewState::flag(const char *key, bool fallback) const
 {
-    return m_prefs.boolOr(QString::fromLatin1(key), fallback);
+    return ABFlags::isOn(m_prefs, QString::fromLatin1(key), fallback);
 }
 
 // ---- Layout and tabs ---------------------------------------------------------------------------------

@@ -148,10 +148,18 @@ Page {
                     Repeater {
                         model: view.maker.questionKeys
                         ItemDelegate {
+                            id: keyButton
                             required property string modelData
+                            objectName: "questionKey"
                             Layout.fillWidth: true
                             text: modelData
                             font.capitalization: Font.MixedCase
+                            contentItem: Label {
+                                text: keyButton.text
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
+                            }
                             onClicked: view.maker.editQuestion(modelData)
                         }
                     }
@@ -186,6 +194,7 @@ Page {
                         Layout.fillWidth: true
                         Layout.leftMargin: 16
                         text: view.maker.statusMessage
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: view.Material.secondaryTextColor
                     }

@@ -30,6 +30,7 @@ ColumnLayout {
         Label {
             objectName: "clipInfo"
             text: section.mediaInfo
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: section.Material.secondaryTextColor
         }

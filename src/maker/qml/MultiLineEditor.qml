@@ -26,6 +26,7 @@ Rectangle {
         topPadding: 8
         bottomPadding: 8
         wrapMode: TextEdit.Wrap
+        textFormat: TextEdit.PlainText
         selectByMouse: true
         background: null
         onTextChanged: if (activeFocus) box.edited(text)

@@ -369,6 +369,7 @@ Page {
                             placeholderText: assistant.placeholderText
                             text: assistant.input
                             onTextChanged: if (text !== assistant.input) assistant.input = text
+                            textFormat: TextEdit.PlainText
                             wrapMode: TextEdit.Wrap
                             leftPadding: 14
                             rightPadding: 14

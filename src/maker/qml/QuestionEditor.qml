@@ -62,8 +62,16 @@ ColumnLayout {
                 Repeater {
                     model: fields.editor.existingGroups
                     delegate: MenuItem {
+                        id: groupItem
                         required property string modelData
+                        objectName: "groupChoice"
                         text: modelData
+                        contentItem: Label {
+                            text: groupItem.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                        }
                         onTriggered: fields.editor.setGroup(fields.row.index, modelData)
                     }
                 }

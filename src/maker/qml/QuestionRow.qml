@@ -45,6 +45,10 @@ ColumnLayout {
         id: summary
         objectName: "rowSummary"
         Layout.fillWidth: true
+        // Inside the card's border, and the row slides under its own edge rather than over the card's.
+        Layout.leftMargin: 1
+        Layout.rightMargin: 1
+        clip: true
         padding: 0
         topPadding: 4
         bottomPadding: 4
@@ -55,18 +59,26 @@ ColumnLayout {
                  : summary.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
         }
 
-        swipe.right: Rectangle {
+        // A rounded button clear of the card's corners; the delegate, not a handler, takes its click.
+        swipe.right: Item {
+            objectName: "rowDelete"
             width: 96
             height: summary.height
             anchors.right: parent.right
-            color: Material.color(Material.Red)
-            Label {
-                anchors.centerIn: parent
-                text: "Delete"
-                color: "white"
-                font.weight: Font.DemiBold
+            SwipeDelegate.onClicked: questionRow.editor.deleteQuestion(questionRow.index)
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 5
+                radius: 8
+                color: parent.SwipeDelegate.pressed ? Qt.darker(Material.color(Material.Red), 1.1)
+                                                    : Material.color(Material.Red)
+                Label {
+                    anchors.centerIn: parent
+                    text: "Delete"
+                    color: "white"
+                    font.weight: Font.DemiBold
+                }
             }
-            TapHandler { onTapped: questionRow.editor.deleteQuestion(questionRow.index) }
         }
 
         contentItem: RowLayout {

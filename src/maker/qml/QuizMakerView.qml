@@ -318,6 +318,9 @@ Page {
             }
             importer.title = screen.editor.importingMedia ? "Choose Audio or Video" : "Load Quiz File"
             importer.nameFilters = screen.editor.importerNameFilters()
+            const folder = screen.editor.importerFolder()
+            if (folder.toString() !== "")
+                importer.currentFolder = folder
             importer.open()
         }
         function onShareItemChanged() {

@@ -129,7 +129,11 @@ Page {
             Component { id: makerNotice; QuizNotice { message: root.state.quizNotice(4) } }
             Component {
                 id: makerScreen
-                QuizCreationChooserViewDeb { libraryBackgroundActive: root.state.hasLibraryBackground }
+                QuizCreationChooserViewDeb {
+                    libraryBackgroundActive: root.state.hasLibraryBackground
+                    classicMakerComponent: Component { ClassicMakerView { } }
+                    assistantComponent: Component { QuestionAssistantView { } }
+                }
             }
         }
     }
