@@ -10,6 +10,12 @@ bool isForcedOn(const QString &key)
            || key == QLatin1String(Relayout);
 }
 
+void forceOnAtLaunch(Preferences &prefs)
+{
+    for (const char *key : {RefreshInToolbar, MakerRedesign, Relayout})
+        prefs.setBool(QLatin1String(key), true);
+}
+
 bool isOn(const Preferences &prefs, const QString &key, bool fallback)
 {
     return prefs.boolOr(key, isForcedOn(key) || fallback);

@@ -16,6 +16,10 @@ inline constexpr const char *Relayout = "AB_relayout";
 // One of the flags that launch forces on.
 bool isForcedOn(const QString &key);
 
+// The launch pass: stores the forced flags as on, so a switch turned off in the debug screen lasts until
+// the next launch only.
+void forceOnAtLaunch(Preferences &prefs);
+
 // The stored Boolean (a value set during the session, e.g. by the debug screen, wins); with nothing
 // stored, on for the forced flags and `fallback` for every other key.
 bool isOn(const Preferences &prefs, const QString &key, bool fallback = false);

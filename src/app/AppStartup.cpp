@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "ActivityStatusCenter.h"
+#include "ABFlags.h"
 #include "Analytics.h"
 #include "AppNotifications.h"
 #include "AppTheme.h"
@@ -111,7 +112,8 @@ bool runLaunchTasksOnce()
         return false;
     // Set before the tasks run, so a task that opens a window can't start them again.
     launchTasksFlag = true;
-    // The A/B flags are applied here once they exist; analytics starts with its first use.
+    // The rest of the A/B flag pass comes with the flag store; analytics starts with its first use.
+    ABFlags::forceOnAtLaunch(Preferences::standard());
     Analytics::shared();
     return true;
 }

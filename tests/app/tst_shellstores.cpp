@@ -294,10 +294,15 @@ private slots:
     {
         QTemporaryDir dir;
         prefs().setBytes(QStringLiteral("macLibraryFolderBookmark"), dir.path().toUtf8());
+        // A redesign flag turned off in the last session is on again after a launch; other flags keep theirs.
+        prefs().setBool(QStringLiteral("AB_relayout"), false);
+        prefs().setBool(QStringLiteral("AB_worksheetscanlibrary"), false);
         QVERIFY(!AppStartup::launchTasksStarted());
         AppStartup::startUp();
         QCOMPARE(LibraryRoot::root(), dir.path());
         QVERIFY(AppStartup::launchTasksStarted());
+        QCOMPARE(prefs().boolOr(QStringLiteral("AB_relayout"), false), true);
+        QCOMPARE(prefs().boolOr(QStringLiteral("AB_worksheetscanlibrary"), true), false);
         QVERIFY(!AppStartup::runLaunchTasksOnce()); // a quiz window's content comes later: nothing again
         QCOMPARE(QuickActionManager::shared().shortcutItems().size(), 2);
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
