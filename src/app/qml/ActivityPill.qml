@@ -87,6 +87,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
                 text: ActivityStatus.text
+                textFormat: Text.PlainText
                 font.pixelSize: 14
                 elide: Text.ElideRight
                 maximumLineCount: 1
