@@ -309,7 +309,8 @@ Page {
             // Nothing to show.
             ColumnLayout {
                 anchors.centerIn: parent
-                visible: list.count === 0
+                // A search that finds no quiz says so, even with projects or folders listed.
+                visible: list.count === 0 || (library.state.librarySearchText.length > 0 && library.state.visibleFileCount === 0)
                 spacing: 10
                 SymbolIcon {
                     Layout.alignment: Qt.AlignHCenter
