@@ -1,5 +1,7 @@
 // lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so a whole run can be timed
 // against another tool doing the same job.
+#include "AppStartup.h"
+#include "ContentViewState.h"
 #include "ConverterModel.h"
 #include "ImportDispatch.h"
 #include "LibraryStorage.h"
@@ -18,6 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,6 +40,9 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <time.h>
+
+#include "ScreenPlugins.h"
 
 namespace {
 
@@ -94,7 +103,8 @@ int usage()
                "       lumoret-bench library DIR\n"
                "       lumoret-bench convert IN OUT\n"
                "       lumoret-bench resave FILE DIR\n"
-               "       lumoret-bench pdf FILE OUT.pdf\n",
+               "       lumoret-bench pdf FILE OUT.pdf\n"
+               "       lumoret-bench librarytab DIR [TEXT]\n",
                stderr);
     return 2;
 }
@@ -285,6 +295,112 @@ int convert(const QStringList &args)
     return 0;
 }
 
+
+// CPU time of the calling thread, in milliseconds.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+QObject *findNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QObject *found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// The Library tab of a window open on DIR, as the user meets it: the window with the tabbed root up to
+// its first frame (the library scan and the list's first fill included), a rescan of the library
+// ("Reload"), then TEXT typed into the search field one key at a time. Each step runs on the GUI thread
+// up to the frame that shows it; for each it prints the wall time and the GUI thread's CPU time.
+int libraryTab(const QStringList &args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return usage();
+    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
+    Preferences::standard().setBool(QStringLiteral("hasShownWelcome"), true);
+    AppStartup::registerQmlTypes();
+    QQmlApplicationEngine engine;
+    AppStartup::prepareEngine(engine);
+
+    QQuickWindow *window = nullptr;
+    QElapsedTimer clock;
+    const auto report = [](const char *step, qint64 wall, double cpu, double frame) {
+        std::printf("%s: %lld ms, GUI thread %.1f ms (of which the frame %.1f ms)\n", step,
+                    static_cast<long long>(wall), cpu, frame);
+    };
+    // Runs the step, then waits for the frame that shows it.
+    const auto timed = [&](const char *step, const std::function<void()> &work) {
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QMetaObject::Connection swapped;
+        const double cpu = threadMs();
+        clock.start();
+        work();
+        if (!window)
+            return false;
+        const double worked = threadMs();
+        swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit, Qt::DirectConnection);
+        window->requestUpdate();
+        loop.exec();
+        QObject::disconnect(swapped);
+        const double done = threadMs();
+        report(step, clock.elapsed(), done - cpu, done - worked);
+        return true;
+    };
+
+    const bool opened = timed("open", [&] {
+        engine.loadData(R"(
+import QtQuick
+import QtQuick.Controls
+import Lumoret.Content
+ApplicationWindow {
+    width: 1100
+    height: 720
+    visible: true
+    property alias root: root
+    TabbedRoot { id: root; anchors.fill: parent }
+}
+)");
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    });
+    if (!opened) {
+        std::fputs("The window could not be made.\n", stderr);
+        return 1;
+    }
+    auto *root = window->property("root").value<QQuickItem *>();
+    auto *state = root->property("state").value<ContentViewState *>();
+    timed("reload", [&] { state->reload(); });
+
+    auto *field = qobject_cast<QQuickItem *>(findNamed(window->contentItem(), QStringLiteral("librarySearchField")));
+    if (!field) {
+        std::fputs("The search field is missing.\n", stderr);
+        return 1;
+    }
+    field->forceActiveFocus();
+    const QString text = args.size() > 1 ? args[1] : QString();
+    for (const QChar c : text) {
+        const std::string step = "key '" + QString(c).toStdString() + "'";
+        timed(step.c_str(), [&] {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(window, &press);
+            QCoreApplication::sendEvent(window, &release);
+        });
+    }
+    QObject *list = findNamed(window->contentItem(), QStringLiteral("libraryList"));
+    std::printf("files: %lld\nrows shown: %d\n", static_cast<long long>(state->vm()->files().size()),
+                list ? list->property("count").toInt() : -1);
+    return 0;
+}
+
 } // namespace
 
 // Loads FILE through the maker's reader and saves it with the maker's writer into DIR (as the library
@@ -339,10 +455,17 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
     // Drawing PDF pages needs fonts, so that one operation runs with a (headless) GUI application.
     const bool needsGui = argc > 1 && std::string(argv[1]) == "pdf";
-    if (needsGui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The Library tab is a real window: the application's style, and every frame drawn on the GUI thread
+    // so its time is all counted.
+    const bool needsWindow = argc > 1 && std::string(argv[1]) == "librarytab";
+    if ((needsGui || needsWindow) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application(needsGui ? new QGuiApplication(argc, argv)
-                                                           : new QCoreApplication(argc, argv));
+    if (needsWindow) {
+        qputenv("QSG_RENDER_LOOP", "basic");
+        AppStartup::configureApplication();
+    }
+    std::unique_ptr<QCoreApplication> application(needsGui || needsWindow ? new QGuiApplication(argc, argv)
+                                                                         : new QCoreApplication(argc, argv));
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
     QStringList args = app.arguments().mid(1);
@@ -359,6 +482,7 @@ int main(int argc, char **argv)
         {QStringLiteral("convert"), convert},
         {QStringLiteral("resave"), resave},
         {QStringLiteral("pdf"), pdf},
+        {QStringLiteral("librarytab"), libraryTab},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

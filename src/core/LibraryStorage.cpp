@@ -415,9 +415,21 @@ LibraryStorage::EntryKind LibraryStorage::classify(const QString &name, bool isD
 
 void LibraryStorage::sortByName(QStringList &paths)
 {
-    std::stable_sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
-        return TextOrder::localizedCaseInsensitiveLess(lastComponent(a), lastComponent(b));
+    // Each name is cut out once, not twice per comparison: a large folder sorts thousands of them.
+    struct Named
+    {
+        QString name;
+        QString path;
+    };
+    std::vector<Named> named;
+    named.reserve(size_t(paths.size()));
+    for (QString &path : paths)
+        named.push_back({lastComponent(path), std::move(path)});
+    std::stable_sort(named.begin(), named.end(), [](const Named &a, const Named &b) {
+        return TextOrder::localizedCaseInsensitiveLess(a.name, b.name);
     });
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        paths[i] = std::move(named[size_t(i)].path);
 }
 
 LibraryScan LibraryStorage::scan(const QString &folder)

@@ -1,17 +1,22 @@
+#include "ActivityStatusCenter.h"
 #include "AppStartup.h"
 #include "ContentViewState.h"
 #include "LanguageModel.h"
+#include "ObjectInspector.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
+#include "QuizTagStore.h"
 #include "ScreenPlugins.h"
 #include "TestSupport.h"
 
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -64,10 +69,36 @@ private:
     }
     QObject *find(const char *name) const
     {
-        QQuickItem *top = m_window->contentItem();
+        return findIn(topItem(m_window), QString::fromLatin1(name));
+    }
+    static QQuickItem *topItem(QQuickWindow *window)
+    {
+        QQuickItem *top = window->contentItem();
         while (top->parentItem())
             top = top->parentItem();
-        return findIn(top, QString::fromLatin1(name));
+        return top;
+    }
+    // Every item below item (itself included) that passes the test.
+    static void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &test, QList<QQuickItem *> &out)
+    {
+        if (test(item))
+            out.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child, test, out);
+    }
+    static QQuickWindow *inspectorWindow()
+    {
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (window->objectName() == u"inspectorWindow" && window->isVisible())
+                return qobject_cast<QQuickWindow *>(window);
+        return nullptr;
+    }
+    static int inspectorWindowCount()
+    {
+        int count = 0;
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            count += window->objectName() == u"inspectorWindow" && window->isVisible();
+        return count;
     }
 
 private slots:
@@ -137,16 +168,12 @@ private slots:
         QTRY_VERIFY(find("answerKeyRows"));
         state()->closeActiveMode();
 
-        state()->showDebugCover(true);
-        state()->showDebugCover(false);
         state()->setShowRecentlyDeleted(true);
         QTRY_VERIFY(find("recentlyDeletedSheet")->property("visible").toBool());
         state()->setShowRecentlyDeleted(false);
         state()->setMoveFileTarget(file);
         QTRY_VERIFY(find("moveToFolderSheet"));
         state()->setMoveFileTarget(QString());
-        state()->showExplorer();
-        QTRY_VERIFY(m_engine->rootObjects().size() >= 1);
         Preferences::standard().remove(QStringLiteral("libraryMode"));
     }
 
@@ -192,6 +219,179 @@ private slots:
         prefs.remove(QString::fromLatin1(LanguageModel::UrlPreference));
         prefs.remove(QStringLiteral("libraryMode"));
     }
+
+    // The hidden debug screen covers the window until its own "Done".
+    void debugCoverOpensAndCloses()
+    {
+        QObject *cover = find("debugCover");
+        QVERIFY(cover);
+        QVERIFY(!cover->property("visible").toBool());
+        state()->showDebugCover(true);
+        QTRY_VERIFY(cover->property("opened").toBool());
+        auto *done = qobject_cast<QQuickItem *>(find("debugDone"));
+        QVERIFY(done && done->isVisible());
+        // It covers the whole window.
+        auto *content = cover->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        QCOMPARE(content->mapRectToScene(QRectF(0, 0, content->width(), content->height())).size(),
+                 QSizeF(m_window->width(), m_window->height()));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
+        QTRY_VERIFY(!state()->showDebugEverything());
+        QTRY_VERIFY(!cover->property("visible").toBool());
+    }
+
+    // Five fingers: the object explorer opens in a window of its own, listing the live object tree;
+    // asking again raises that window rather than making a second one.
+    void objectExplorerOpensOnce()
+    {
+        QVERIFY(!inspectorWindow());
+        state()->showExplorer();
+        QTRY_VERIFY(inspectorWindow());
+        QQuickWindow *explorer = inspectorWindow();
+        QCOMPARE(explorer->title(), QStringLiteral("Object Explorer"));
+        auto *inspector = explorer->findChild<ObjectInspector *>();
+        QVERIFY(inspector);
+        QStringList names;
+        for (const QVariant &row : inspector->rows())
+            names.append(row.toMap().value(QStringLiteral("objectName")).toString());
+        QVERIFY(names.contains(QStringLiteral("tabbedRoot")));
+        QVERIFY(names.contains(QStringLiteral("libraryList")));
+
+        state()->showExplorer();
+        QTest::qWait(50);
+        QCOMPARE(inspectorWindowCount(), 1);
+        QCOMPARE(inspectorWindow(), explorer);
+        explorer->close();
+        QTRY_VERIFY(!inspectorWindow());
+    }
+
+    // Names that look like markup are shown as the characters they are, in the list and the tag chips.
+    void markupNamesShowAsPlainText()
+    {
+        const QStringList names{QStringLiteral("<b>x"), QStringLiteral("<img src=pic.png>")};
+        for (const QString &name : names)
+            TestSupport::writeFile(m_library.filePath(name + QStringLiteral(".lumoret")), quizJson);
+        state()->reload();
+        QObject *tags = find("libraryTab")->property("tagStore").value<QObject *>();
+        QVERIFY(tags);
+        QVERIFY(QMetaObject::invokeMethod(tags, "create", Q_ARG(QString, QStringLiteral("<i>Exam</i>")), Q_ARG(QString, QString())));
+        state()->setLibrarySearchText(QStringLiteral("<")); // both rows in view
+
+        QList<QQuickItem *> texts;
+        const auto looksLikeMarkup = [](QQuickItem *item) {
+            return item->inherits("QQuickText") && item->property("text").toString().contains(u'<');
+        };
+        QTRY_VERIFY((texts.clear(), collect(topItem(m_window), looksLikeMarkup, texts), texts.size() >= 5));
+        QStringList shown;
+        for (QQuickItem *text : std::as_const(texts)) {
+            QVERIFY2(text->property("textFormat").toInt() == 0, qPrintable(text->property("text").toString()));
+            shown.append(text->property("text").toString());
+        }
+        for (const QString &name : names) {
+            QVERIFY(shown.contains(name));                                // the title
+            QVERIFY(shown.contains(name + QStringLiteral(".lumoret"))); // the file name
+        }
+        QVERIFY(shown.contains(QStringLiteral("<i>Exam</i>")));
+
+        state()->setLibrarySearchText(QString());
+        for (const QString &name : names)
+            QFile::remove(m_library.filePath(name + QStringLiteral(".lumoret")));
+        Preferences::standard().remove(QString::fromLatin1(QuizTagStore::AllTagsKey));
+        state()->reload();
+    }
+
+    // However narrow the window, a tab's label stays inside its tab: elided, or gone with the symbol left.
+    void tabLabelsStayInTheirTabs_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("allLabelsWhole");
+        QTest::newRow("main window at its minimum, beside the sidebar") << 415 << false;
+        QTest::newRow("minimum window width") << 640 << false;
+        QTest::newRow("wide") << 1600 << true;
+    }
+
+    void tabLabelsStayInTheirTabs()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, allLabelsWhole);
+        // The teacher layout with the debug tab has the most tabs.
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::standard().setBool(QStringLiteral("debugMeEverything"), true);
+        m_window->resize(width, 520);
+        QCOMPARE(state()->tabTags().size(), 6);
+        QTRY_COMPARE(m_window->width(), width);
+        QTest::qWait(20);
+        for (int tag : state()->tabTags()) {
+            const QByteArray name = "tab_" + QByteArray::number(tag);
+            auto *tab = qobject_cast<QQuickItem *>(find(name.constData()));
+            QVERIFY2(tab, name.constData());
+            QList<QQuickItem *> labels;
+            collect(tab, [](QQuickItem *item) { return item->objectName() == u"tabLabel"; }, labels);
+            QCOMPARE(labels.size(), 1);
+            QQuickItem *label = labels.first();
+            if (!label->isVisible()) {
+                QVERIFY(!allLabelsWhole);
+                continue;
+            }
+            const QRectF inTab = label->mapRectToItem(tab, QRectF(0, 0, label->width(), label->height()));
+            QVERIFY2(inTab.left() >= 0 && inTab.right() <= tab->width() + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2..%3 in a tab %4 wide").arg(label->property("text").toString())
+                                    .arg(inTab.left()).arg(inTab.right()).arg(tab->width())));
+            if (allLabelsWhole)
+                QVERIFY2(!label->property("truncated").toBool(),
+                         qPrintable(QStringLiteral("%1: %2 of %3").arg(label->property("text").toString())
+                                        .arg(label->width()).arg(label->implicitWidth())));
+        }
+        Preferences::standard().remove(QStringLiteral("libraryMode"));
+        Preferences::standard().remove(QStringLiteral("debugMeEverything"));
+        m_window->resize(1000, 700);
+    }
+
+    // The importer's file dialog opens in the folder the library shows.
+    void importerStartsInTheLibraryFolder()
+    {
+        QObject *dialog = find("importDialog");
+        QVERIFY(dialog);
+        const auto openAndCheck = [&](const QString &folder) {
+            state()->setShowImporter(true);
+            QTRY_VERIFY(dialog->property("visible").toBool());
+            QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder));
+            QMetaObject::invokeMethod(dialog, "close");
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        };
+        openAndCheck(m_library.path());
+        const QString languages = m_library.filePath(QStringLiteral("Languages"));
+        state()->openFolder(languages);
+        openAndCheck(languages);
+        state()->goBack();
+    }
+
+    // While a quiz is sent, the library section shows one activity banner.
+    void oneActivityBannerInTheLibrarySection()
+    {
+        QQmlApplicationEngine engine;
+        AppStartup::prepareEngine(engine);
+        engine.load(AppStartup::mainWindowUrl());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        window->property("rootView").value<QObject *>()->setProperty("selection", QStringLiteral("library"));
+        QTRY_VERIFY(findIn(topItem(window), QStringLiteral("tabbedRoot")));
+        ActivityStatusCenter::shared().setSending(
+            ActivityStatusCenter::Activity{ActivityStatusCenter::Kind::sending, QStringLiteral("Sending to Pat…"), 0.5});
+        const auto banners = [&] {
+            QList<QQuickItem *> shown;
+            collect(topItem(window), [](QQuickItem *item) {
+                return item->isVisible() && item->inherits("QQuickText") && item->property("text").toString() == u"Sending to Pat…";
+            }, shown);
+            return shown.size();
+        };
+        QTRY_COMPARE(banners(), 1);
+        QTest::qWait(400); // both would be in by now
+        QCOMPARE(banners(), 1);
+        ActivityStatusCenter::shared().setSending(std::nullopt);
+        QTRY_COMPARE(banners(), 0);
+    }
+
 
     void welcomeCoverShowsOnce()
     {

@@ -2,6 +2,7 @@
 #include "AppNotifications.h"
 #include "ClassroomClient.h"
 #include "ContentViewState.h"
+#include "LibraryListModel.h"
 #include "LibraryOpenMode.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
@@ -35,6 +36,34 @@ QStringList events(const QString &name, const QString &property)
 QList<int> tagsOf(const ContentViewState &state)
 {
     return state.tabTags();
+}
+
+using Kind = LibraryListModel::Kind;
+
+// The list's rows of one kind.
+QList<LibraryListModel::Row> rowsOf(const ContentViewState &state, Kind kind)
+{
+    QList<LibraryListModel::Row> rows = state.libraryRows()->rows();
+    rows.removeIf([kind](const LibraryListModel::Row &row) { return row.kind != kind; });
+    return rows;
+}
+
+QStringList titlesOf(const QList<LibraryListModel::Row> &rows)
+{
+    QStringList titles;
+    for (const LibraryListModel::Row &row : rows)
+        titles.append(row.title);
+    return titles;
+}
+
+// Rows of the given titles: "#" marks a header, anything else a file.
+QList<LibraryListModel::Row> rowsNamed(const QString &spec)
+{
+    QList<LibraryListModel::Row> rows;
+    for (const QString &title : spec.split(u' ', Qt::SkipEmptyParts))
+        rows.append({title.startsWith(u'#') ? Kind::header : Kind::file, QStringLiteral("/l/") + title, title,
+                     title, 0});
+    return rows;
 }
 
 } // namespace
@@ -150,6 +179,110 @@ private slots:
         // The clean mode filters nothing.
         prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("clean"));
         QCOMPARE(state.visibleFilePaths().size(), 3);
+    }
+
+    // Files are listed by name (localized, case-insensitive), whatever order the folder lists them in.
+    void libraryListInNameOrder()
+    {
+        const QString folder = m_root.filePath(QStringLiteral("Ordered"));
+        QDir().mkpath(folder + QStringLiteral("/Sub"));
+        for (const char *name : {"delta", "Charlie", "Echo 9", "bravo", "echo 10", "Alpha"})
+            TestSupport::writeFile(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".lumoret"), quizJson);
+        ContentViewState state;
+        state.openFolder(folder);
+
+        QList<Kind> kinds;
+        for (const LibraryListModel::Row &row : state.libraryRows()->rows())
+            kinds.append(row.kind);
+        // Inside a folder: no projects, the subfolder, then the quizzes.
+        QCOMPARE(kinds, (QList<Kind>{Kind::header, Kind::folder, Kind::header, Kind::file, Kind::file, Kind::file,
+                                     Kind::file, Kind::file, Kind::file}));
+        const QStringList sorted{"Alpha", "bravo", "Charlie", "delta", "echo 10", "Echo 9"};
+        QCOMPARE(titlesOf(rowsOf(state, Kind::file)), sorted);
+        const LibraryListModel::Row alpha = rowsOf(state, Kind::file).first();
+        QCOMPARE(alpha.fileName, QStringLiteral("Alpha.lumoret"));
+        QCOMPARE(alpha.path, folder + QStringLiteral("/Alpha.lumoret"));
+        QCOMPARE(state.visibleFilePaths().size(), 6);
+    }
+
+    // A search keystroke changes the list in one step: one removal and one insertion at most, never a
+    // reset or a change per row, and the order stays.
+    void searchChangesTheListInOneStep()
+    {
+        const QString folder = m_root.filePath(QStringLiteral("Ordered"));
+        ContentViewState state;
+        state.openFolder(folder);
+        LibraryListModel *model = state.libraryRows();
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy count(&state, &ContentViewState::visibleFilesChanged);
+
+        const QList<std::pair<QString, QStringList>> steps{
+            {QStringLiteral("A"), {"Alpha", "bravo", "Charlie", "delta"}},
+            {QStringLiteral("Al"), {"Alpha"}},
+            {QStringLiteral("Alx"), {}},
+            {QStringLiteral("ECHO"), {"echo 10", "Echo 9"}},
+            {QString(), {"Alpha", "bravo", "Charlie", "delta", "echo 10", "Echo 9"}},
+        };
+        for (const auto &[text, titles] : steps) {
+            removed.clear();
+            inserted.clear();
+            count.clear();
+            state.setLibrarySearchText(text);
+            QCOMPARE(titlesOf(rowsOf(state, Kind::file)), titles);
+            QCOMPARE(rowsOf(state, Kind::header).size(), titles.isEmpty() ? 1 : 2); // no empty section
+            QVERIFY2(removed.size() <= 1 && inserted.size() <= 1, qPrintable(text));
+            QCOMPARE(state.visibleFileCount(), titles.size());
+            QCOMPARE(count.size(), 1);
+        }
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(changed.size(), 0);
+    }
+
+    // The list replaces only the run of rows that differs.
+    void listReplacesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QList<int>>("removed"); // first, last; empty: no removal
+        QTest::addColumn<QList<int>>("inserted");
+        QTest::newRow("same rows") << "#q a b c" << "#q a b c" << QList<int>{} << QList<int>{};
+        QTest::newRow("from empty") << "" << "#q a b" << QList<int>{} << QList<int>{0, 2};
+        QTest::newRow("to empty") << "#q a b" << "" << QList<int>{0, 2} << QList<int>{};
+        QTest::newRow("one added in the middle") << "#q a c" << "#q a b c" << QList<int>{} << QList<int>{2, 2};
+        QTest::newRow("one gone at the end") << "#q a b c" << "#q a b" << QList<int>{3, 3} << QList<int>{};
+        QTest::newRow("one replaced") << "#q a b c" << "#q a x c" << QList<int>{2, 2} << QList<int>{2, 2};
+        QTest::newRow("a repeated row") << "#q a a b" << "#q a b" << QList<int>{2, 2} << QList<int>{};
+        QTest::newRow("section gone") << "#f x #q a" << "#q a" << QList<int>{0, 1} << QList<int>{};
+    }
+
+    void listReplacesOnlyWhatChanged()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QList<int>, removed);
+        QFETCH(QList<int>, inserted);
+        LibraryListModel model;
+        model.setRows(rowsNamed(before));
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        model.setRows(rowsNamed(after));
+        QCOMPARE(model.rows(), rowsNamed(after));
+        QCOMPARE(model.rowCount(), rowsNamed(after).size());
+        const auto range = [](const QSignalSpy &spy) {
+            return spy.isEmpty() ? QList<int>{} : QList<int>{spy.at(0).at(1).toInt(), spy.at(0).at(2).toInt()};
+        };
+        QVERIFY(removals.size() <= 1 && insertions.size() <= 1);
+        QCOMPARE(range(removals), removed);
+        QCOMPARE(range(insertions), inserted);
+        if (!model.rows().isEmpty()) {
+            const QModelIndex first = model.index(0);
+            QCOMPARE(model.data(first, LibraryListModel::TitleRole), QVariant(model.rows().first().title));
+            QCOMPARE(model.data(first, LibraryListModel::KindRole).toString(),
+                     LibraryListModel::kindText(model.rows().first().kind));
+        }
     }
 
     // An unreadable stored tag list is never overwritten.
@@ -351,13 +484,13 @@ private slots:
         ContentViewState state;
         state.setNewProjectName(QStringLiteral("  Thesis  "));
         state.createProject();
-        QCOMPARE(state.projects().size(), 1);
-        const QString folder = state.projects().first().toMap().value(QStringLiteral("path")).toString();
+        QCOMPARE(titlesOf(rowsOf(state, Kind::project)), QStringList{QStringLiteral("Thesis")});
+        const QString folder = rowsOf(state, Kind::project).first().path;
         QCOMPARE(ContentViewState::projectName(folder), QStringLiteral("Thesis"));
         const int version = state.projectsVersion();
         state.setNewProjectName(QStringLiteral("   "));
         state.createProject();
-        QCOMPARE(state.projects().size(), 1);
+        QCOMPARE(rowsOf(state, Kind::project).size(), 1);
         QCOMPARE(state.projectsVersion(), version + 1); // the list reloads anyway
 
         const QString metaPath = folder + QStringLiteral("/project.json");
@@ -368,6 +501,7 @@ private slots:
         QVERIFY(state.renameProjectTarget().isEmpty());
         ProjectMeta after = *ProjectMeta::decode(TestSupport::readFile(metaPath));
         QCOMPARE(after.name, QStringLiteral(" Final ")); // as typed
+        QCOMPARE(titlesOf(rowsOf(state, Kind::project)), QStringList{QStringLiteral(" Final ")});
         after.name = before.name;
         QCOMPARE(after, before); // id, colour, symbol and links kept
 

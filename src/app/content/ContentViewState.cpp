@@ -52,17 +52,17 @@ QString localPath(const QVariant &value)
 
 ContentViewState::ContentViewState(QObject *parent)
     : QObject(parent), m_prefs(Preferences::standard()), m_content(new ContentView(m_prefs, this)),
-      m_classroom(new ClassroomClient(this))
+      m_classroom(new ClassroomClient(this)), m_rows(new LibraryListModel(this))
 {
     connect(&m_prefs, &Preferences::valueChanged, this, &ContentViewState::onPreferenceChanged);
     connect(&AppNotifications::instance(), &AppNotifications::posted, this, &ContentViewState::onPosted);
 
     LumoretViewModel *model = vm();
-    connect(model, &LumoretViewModel::filesChanged, this, &ContentViewState::visibleFilesChanged);
-    connect(model, &LumoretViewModel::foldersChanged, this, &ContentViewState::folderRowsChanged);
+    connect(model, &LumoretViewModel::filesChanged, this, &ContentViewState::refreshFiles);
+    connect(model, &LumoretViewModel::foldersChanged, this, &ContentViewState::refreshFolders);
     connect(model, &LumoretViewModel::currentFolderChanged, this, [this] {
-        emit folderRowsChanged();
-        emit projectsChanged();
+        refreshFolders();
+        refreshProjects();
     });
     connect(model, &LumoretViewModel::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
     connect(model, &LumoretViewModel::wholeLibraryQuizBuilt, this, [this](bool installed) {
@@ -74,6 +74,10 @@ ContentViewState::ContentViewState(QObject *parent)
         else
             setLibraryError(vm()->errorMessage().isEmpty() ? LumoretViewModel::noQuizzesMessage() : vm()->errorMessage());
     });
+    // The view model scanned the library when it was made.
+    refreshFiles();
+    refreshFolders();
+    refreshProjects();
 }
 
 ContentViewState::~ContentViewState() = default;
@@ -189,7 +193,7 @@ void ContentViewState::setLibrarySearchText(const QString &text)
         return;
     m_searchText = text;
     emit librarySearchTextChanged();
-    emit visibleFilesChanged();
+    refreshVisibleFiles(false);
     checkDebugCode(text);
 }
 
@@ -198,7 +202,7 @@ void ContentViewState::setSelectedTagFilter(const QString &tagId)
     if (m_tagFilter == tagId)
         return;
     m_tagFilter = tagId;
-    emit visibleFilesChanged();
+    refreshVisibleFiles(true);
 }
 
 bool ContentViewState::filtersEnabled() const
@@ -206,45 +210,117 @@ bool ContentViewState::filtersEnabled() const
     return libraryModeFromText(libraryModeRaw()) != LibraryMode::clean;
 }
 
-QStringList ContentViewState::visibleFilePaths() const
+void ContentViewState::refreshFiles()
 {
-    QStringList files = vm()->files();
-    if (!filtersEnabled())
-        return files;
-    if (!m_tagFilter.isEmpty())
-        files = QuizTagStore::files(m_prefs, QUuid::fromString(m_tagFilter), files);
-    if (!m_searchText.isEmpty())
-        files.removeIf([this](const QString &file) { return !displayName(file).contains(m_searchText, Qt::CaseInsensitive); });
-    return files;
+    // Name order is the library's own, applied once per scan rather than at every keystroke.
+    QStringList paths = vm()->files();
+    LibraryStorage::sortByName(paths);
+    m_files.clear();
+    m_files.reserve(paths.size());
+    for (const QString &path : std::as_const(paths))
+        m_files.append({path, path.sliced(path.lastIndexOf(u'/') + 1), displayName(path)});
+    refreshVisibleFiles(true);
 }
 
-QVariantList ContentViewState::visibleFiles() const
+void ContentViewState::refreshVisibleFiles(bool retag)
 {
-    QVariantList rows;
-    for (const QString &file : visibleFilePaths())
-        rows.append(QVariantMap{{QStringLiteral("path"), file},
-                                {QStringLiteral("fileName"), QFileInfo(file).fileName()},
-                                {QStringLiteral("title"), displayName(file)}});
-    return rows;
+    if (retag) {
+        m_taggedFiles = m_files;
+        const QUuid tag = QUuid::fromString(m_tagFilter);
+        if (filtersEnabled() && !m_tagFilter.isEmpty()) {
+            QStringList paths;
+            paths.reserve(m_files.size());
+            for (const FileEntry &entry : std::as_const(m_files))
+                paths.append(entry.path);
+            const QStringList tagged = QuizTagStore::files(m_prefs, tag, paths);
+            // Both lists are in the same order, so one pass picks the entries.
+            m_taggedFiles.clear();
+            qsizetype next = 0;
+            for (const FileEntry &entry : std::as_const(m_files))
+                if (next < tagged.size() && tagged.at(next) == entry.path) {
+                    m_taggedFiles.append(entry);
+                    ++next;
+                }
+        }
+    }
+    m_visibleFiles = m_taggedFiles;
+    if (filtersEnabled() && !m_searchText.isEmpty())
+        m_visibleFiles.removeIf([this](const FileEntry &entry) { return !entry.title.contains(m_searchText, Qt::CaseInsensitive); });
+    updateRows();
+    emit visibleFilesChanged();
 }
 
-QVariantList ContentViewState::folderRows() const
+void ContentViewState::refreshFolders()
 {
-    QVariantList rows;
+    m_folderRows.clear();
     for (const QString &folder : vm()->folders()) {
         const QString name = QFileInfo(folder).fileName();
         // The bin has its own toolbar entry; projects have their own section.
         if (name == QLatin1String(LibraryStorage::RecentlyDeletedName)
             || (showsProjects() && name == QLatin1String(LibraryStorage::ProjectsName)))
             continue;
-        rows.append(QVariantMap{{QStringLiteral("path"), folder}, {QStringLiteral("name"), name}});
+        m_folderRows.append({LibraryListModel::Kind::folder, folder, name, QString(), 0});
     }
-    return rows;
+    updateRows();
+    emit folderRowsChanged();
+}
+
+void ContentViewState::refreshProjects()
+{
+    m_projectRows.clear();
+    if (showsProjects()) {
+        for (const QString &folder : LibraryStorage::projectFolders()) {
+            qint64 color = 0;
+            QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
+            if (file.open(QIODevice::ReadOnly))
+                if (const std::optional<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
+                    color = meta->colorIndex;
+            m_projectRows.append({LibraryListModel::Kind::project, folder, projectName(folder), QString(), color});
+        }
+    }
+    updateRows();
+    emit projectsChanged();
+}
+
+void ContentViewState::updateRows()
+{
+    using Kind = LibraryListModel::Kind;
+    QList<LibraryListModel::Row> rows;
+    rows.reserve(m_projectRows.size() + m_folderRows.size() + m_visibleFiles.size() + 5);
+    if (showsProjects()) {
+        rows.append({Kind::header, QString(), tr("Projects"), QString(), 0});
+        rows.append(m_projectRows);
+        rows.append({Kind::newProject, QString(), tr("New Project…"), QString(), 0});
+    }
+    if (!m_folderRows.isEmpty()) {
+        rows.append({Kind::header, QString(), tr("Folders"), QString(), 0});
+        rows.append(m_folderRows);
+    }
+    if (!m_visibleFiles.isEmpty()) {
+        rows.append({Kind::header, QString(), tr("Quizzes"), QString(), 0});
+        for (const FileEntry &entry : std::as_const(m_visibleFiles))
+            rows.append({Kind::file, entry.path, entry.title, entry.fileName, 0});
+    }
+    m_rows->setRows(rows);
+}
+
+QStringList ContentViewState::visibleFilePaths() const
+{
+    QStringList paths;
+    paths.reserve(m_visibleFiles.size());
+    for (const FileEntry &entry : m_visibleFiles)
+        paths.append(entry.path);
+    return paths;
 }
 
 QString ContentViewState::folderTitle() const
 {
     return vm()->canGoBack() ? QFileInfo(vm()->currentFolder()).fileName() : tr("Library");
+}
+
+QUrl ContentViewState::currentFolderUrl() const
+{
+    return QUrl::fromLocalFile(vm()->currentFolder());
 }
 
 bool ContentViewState::showsProjects() const
@@ -260,24 +336,6 @@ QString ContentViewState::projectName(const QString &folder)
         if (const std::optional<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
             return meta->name;
     return QFileInfo(folder).fileName();
-}
-
-QVariantList ContentViewState::projects() const
-{
-    QVariantList rows;
-    if (!showsProjects())
-        return rows;
-    for (const QString &folder : LibraryStorage::projectFolders()) {
-        qint64 color = 0;
-        QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-        if (file.open(QIODevice::ReadOnly))
-            if (const std::optional<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
-                color = meta->colorIndex;
-        rows.append(QVariantMap{{QStringLiteral("path"), folder},
-                                {QStringLiteral("name"), projectName(folder)},
-                                {QStringLiteral("colorIndex"), color}});
-    }
-    return rows;
 }
 
 void ContentViewState::setLibraryError(const QString &error)
@@ -510,7 +568,7 @@ void ContentViewState::createProject()
 {
     LibraryStorage::createProject(m_newProjectName);
     ++m_projectsVersion;
-    emit projectsChanged();
+    refreshProjects();
 }
 
 bool ContentViewState::renameProject()
@@ -536,14 +594,14 @@ bool ContentViewState::renameProject()
     }
     setRenameProjectTarget(QString());
     ++m_projectsVersion;
-    emit projectsChanged();
+    refreshProjects();
     return ok;
 }
 
 void ContentViewState::tagsChanged()
 {
     vm()->loadFiles();
-    emit visibleFilesChanged();
+    refreshVisibleFiles(true);
 }
 
 bool ContentViewState::hostQuizFromFile(const QString &fileOrUrl)
@@ -642,14 +700,14 @@ void ContentViewState::checkDebugCode(const QString &text)
 void ContentViewState::onPreferenceChanged(const QString &key)
 {
     if (key == modeKey) {
-        emit visibleFilesChanged();
-        emit folderRowsChanged();
-        emit projectsChanged();
+        refreshVisibleFiles(true);
+        refreshFolders();
+        refreshProjects();
     }
     if (key == u"displayName")
         m_classroom->startAdvertising(myDisplayName());
     if (key == QLatin1String(QuizTagStore::AssignmentsKey))
-        emit visibleFilesChanged();
+        refreshVisibleFiles(true);
     if (isChromeKey(key))
         emit settingsChanged();
 }

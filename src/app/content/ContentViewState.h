@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "ClassroomClient.h"
+#include "LibraryListModel.h"
 #include "LumoretViewModel.h"
 
 class ContentView;
@@ -43,14 +45,14 @@ class ContentViewState : public QObject
     // Library
     Q_PROPERTY(QString librarySearchText READ librarySearchText WRITE setLibrarySearchText NOTIFY librarySearchTextChanged)
     Q_PROPERTY(QString selectedTagFilter READ selectedTagFilter WRITE setSelectedTagFilter NOTIFY visibleFilesChanged)
-    // {path, fileName, title} of the files shown, after the tag filter and the search.
-    Q_PROPERTY(QVariantList visibleFiles READ visibleFiles NOTIFY visibleFilesChanged)
-    // {path, name} of the current folder's subfolders.
-    Q_PROPERTY(QVariantList folderRows READ folderRows NOTIFY folderRowsChanged)
+    // The list of the Library tab: the projects (in the "projects" mode at the library root), the current
+    // folder's subfolders and its files after the tag filter and the search, each section under a header.
+    Q_PROPERTY(LibraryListModel *libraryRows READ libraryRows CONSTANT)
+    Q_PROPERTY(int visibleFileCount READ visibleFileCount NOTIFY visibleFilesChanged)
     Q_PROPERTY(QString folderTitle READ folderTitle NOTIFY folderRowsChanged)
+    // Where the importer's file dialog starts: the library folder shown.
+    Q_PROPERTY(QUrl currentFolderUrl READ currentFolderUrl NOTIFY folderRowsChanged)
     Q_PROPERTY(bool filtersEnabled READ filtersEnabled NOTIFY settingsChanged)
-    // {path, name, colorIndex} of the projects, in the "projects" mode at the library root.
-    Q_PROPERTY(QVariantList projects READ projects NOTIFY projectsChanged)
     Q_PROPERTY(bool showsProjects READ showsProjects NOTIFY projectsChanged)
     Q_PROPERTY(int projectsVersion READ projectsVersion NOTIFY projectsChanged)
     Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
@@ -119,12 +121,13 @@ public:
     void setLibrarySearchText(const QString &text);
     QString selectedTagFilter() const { return m_tagFilter; }
     void setSelectedTagFilter(const QString &tagId);
-    QVariantList visibleFiles() const;
+    LibraryListModel *libraryRows() const { return m_rows; }
+    // The files shown, in name order, after the tag filter and the search.
     QStringList visibleFilePaths() const;
-    QVariantList folderRows() const;
+    int visibleFileCount() const { return int(m_visibleFiles.size()); }
     QString folderTitle() const;
+    QUrl currentFolderUrl() const;
     bool filtersEnabled() const; // not in the "clean" mode
-    QVariantList projects() const;
     bool showsProjects() const;
     int projectsVersion() const { return m_projectsVersion; }
     QString libraryError() const { return m_libraryError; }
@@ -239,6 +242,21 @@ signals:
     void explorerRequested();
 
 private:
+    // A library file as the list shows it.
+    struct FileEntry
+    {
+        QString path;
+        QString fileName;
+        QString title;
+    };
+    // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
+    // hands the whole list to the model once.
+    void refreshFiles();
+    void refreshVisibleFiles(bool retag);
+    void refreshFolders();
+    void refreshProjects();
+    void updateRows();
+
     void setActiveMode(const std::optional<LibraryOpenMode> &mode);
     void setLibraryError(const QString &error);
     void onPreferenceChanged(const QString &key);
@@ -249,6 +267,12 @@ private:
     Preferences &m_prefs;
     ContentView *m_content;
     ClassroomClient *m_classroom;
+    LibraryListModel *m_rows;
+    QList<FileEntry> m_files;       // every file of the folder, in name order
+    QList<FileEntry> m_taggedFiles; // those the tag filter lets through
+    QList<FileEntry> m_visibleFiles; // and the search
+    QList<LibraryListModel::Row> m_folderRows;
+    QList<LibraryListModel::Row> m_projectRows;
     int m_tab = LibraryTag;
     QString m_searchText;
     QString m_tagFilter;

@@ -212,13 +212,7 @@ ApplicationWindow {
             onOpenRecent: (id) => rootView.openRecent(id)
         }
     }
-    Component {
-        id: libraryRoot
-        Item {
-            TabbedRoot { anchors.fill: parent }
-            ActivityPill { anchors.top: parent.top; allowed: rootView.libraryModeRaw !== "simple" }
-        }
-    }
+    Component { id: libraryRoot; TabbedRoot { } }
     Component { id: classicMaker; ClassicMakerView { } }
     Component {
         id: quizEditor

@@ -25,6 +25,7 @@ Item {
         Label {
             width: parent.width
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: sheets.classroom.inviteMessage
         }
         footer: DialogButtonBox {

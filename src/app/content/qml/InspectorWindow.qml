@@ -59,6 +59,7 @@ ApplicationWindow {
             model: inspector.rows
             ScrollBar.vertical: ScrollBar {}
             delegate: ItemDelegate {
+                id: objectRow
                 required property var modelData
                 required property int index
                 width: ListView.view.width
@@ -67,6 +68,13 @@ ApplicationWindow {
                 leftPadding: 12 + modelData.depth * 14
                 text: modelData.className + (modelData.objectName.length > 0 ? "  “" + modelData.objectName + "”" : "")
                 font.pixelSize: 13
+                contentItem: Label {
+                    text: objectRow.text
+                    textFormat: Text.PlainText
+                    font: objectRow.font
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: window.picked = index
             }
         }
@@ -78,8 +86,8 @@ ApplicationWindow {
                 required property var modelData
                 width: ListView.view.width
                 spacing: 8
-                Label { text: modelData.name; font.pixelSize: 13; font.weight: Font.DemiBold; Layout.preferredWidth: 160; Layout.leftMargin: 12; elide: Text.ElideRight }
-                Label { text: modelData.value; font.pixelSize: 13; opacity: 0.75; Layout.fillWidth: true; elide: Text.ElideRight }
+                Label { text: modelData.name; textFormat: Text.PlainText; font.pixelSize: 13; font.weight: Font.DemiBold; Layout.preferredWidth: 160; Layout.leftMargin: 12; elide: Text.ElideRight }
+                Label { text: modelData.value; textFormat: Text.PlainText; font.pixelSize: 13; opacity: 0.75; Layout.fillWidth: true; elide: Text.ElideRight }
             }
             Label {
                 anchors.centerIn: parent

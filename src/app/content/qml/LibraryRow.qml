@@ -14,7 +14,8 @@ ItemDelegate {
     property string title
     property string subtitle
     property bool chevron: false
-    property FittedMenu menu: null
+    // The row's menu, made when its button is pressed: a long list builds its rows quickly.
+    property Component menu: null
 
     height: 60
     leftPadding: 16
@@ -46,7 +47,9 @@ ItemDelegate {
             spacing: 1
             Label {
                 Layout.fillWidth: true
+                objectName: "rowTitle"
                 text: row.title
+                textFormat: Text.PlainText
                 font.pixelSize: 15
                 font.weight: Font.Medium
                 elide: Text.ElideRight
@@ -54,7 +57,9 @@ ItemDelegate {
             Label {
                 Layout.fillWidth: true
                 visible: row.subtitle.length > 0
+                objectName: "rowSubtitle"
                 text: row.subtitle
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 opacity: 0.6
                 elide: Text.ElideRight
@@ -65,7 +70,11 @@ ItemDelegate {
             objectName: "rowMenuButton"
             visible: row.menu !== null
             contentItem: SymbolIcon { symbol: "ellipsis"; size: 20; opacity: 0.7 }
-            onClicked: row.menu.popup(menuButton, 0, menuButton.height)
+            onClicked: {
+                const shown = row.menu.createObject(menuButton)
+                shown.closed.connect(shown.destroy)
+                shown.popup(menuButton, 0, menuButton.height)
+            }
         }
         SymbolIcon {
             visible: row.chevron

@@ -20,28 +20,6 @@ Page {
     font.capitalization: Font.MixedCase
     background: Rectangle { color: library.Material.theme === Material.Dark ? "#1c1c1e" : "#f4f4f7" }
 
-    // The rows of the list, in sections.
-    readonly property var rows: {
-        const list = []
-        if (state.showsProjects) {
-            list.push({ kind: "header", title: qsTr("Projects") })
-            for (const p of state.projects)
-                list.push({ kind: "project", path: p.path, title: p.name, colorIndex: p.colorIndex })
-            list.push({ kind: "newProject", title: qsTr("New Project…") })
-        }
-        if (state.folderRows.length > 0) {
-            list.push({ kind: "header", title: qsTr("Folders") })
-            for (const f of state.folderRows)
-                list.push({ kind: "folder", path: f.path, title: f.name })
-        }
-        if (state.visibleFiles.length > 0) {
-            list.push({ kind: "header", title: qsTr("Quizzes") })
-            for (const q of state.visibleFiles)
-                list.push({ kind: "file", path: q.path, title: q.title, fileName: q.fileName })
-        }
-        return list
-    }
-
     header: ToolBar {
         objectName: "libraryToolbar"
         Material.background: "transparent"
@@ -80,6 +58,7 @@ Page {
             Label {
                 objectName: "folderTitle"
                 text: library.state.folderTitle
+                textFormat: Text.PlainText
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
@@ -178,6 +157,7 @@ Page {
                 Label {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     text: library.state.libraryError
                 }
                 ToolButton {
@@ -204,6 +184,16 @@ Page {
                     Material.accent: modelData.color
                     font.capitalization: Font.MixedCase
                     text: modelData.name
+                    // The button's own label would take a tag named like markup as markup.
+                    contentItem: Label {
+                        text: chip.text
+                        textFormat: Text.PlainText
+                        font: chip.font
+                        color: chip.selected ? chip.Material.primaryHighlightedTextColor : chip.Material.foreground
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
                     topInset: 0
                     bottomInset: 0
                     implicitHeight: 32
@@ -218,21 +208,25 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: library.rows
+            model: library.state.libraryRows
             spacing: 2
             ScrollBar.vertical: ScrollBar {}
             delegate: Loader {
                 id: rowLoader
-                required property var modelData
+                required property string kind
+                required property string path
+                required property string title
+                required property string fileName
+                required property int colorIndex
                 width: ListView.view.width
-                sourceComponent: modelData.kind === "header" ? sectionHeader
-                               : modelData.kind === "file" ? fileRow
-                               : modelData.kind === "folder" ? folderRow
-                               : modelData.kind === "project" ? projectRow : newProjectRow
+                sourceComponent: kind === "header" ? sectionHeader
+                               : kind === "file" ? fileRow
+                               : kind === "folder" ? folderRow
+                               : kind === "project" ? projectRow : newProjectRow
                 Component {
                     id: sectionHeader
                     Label {
-                        text: rowLoader.modelData.title
+                        text: rowLoader.title
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         opacity: 0.55
@@ -246,23 +240,25 @@ Page {
                     LibraryRow {
                         objectName: "fileRow"
                         symbol: "doc.text.fill"
-                        title: rowLoader.modelData.title
-                        subtitle: rowLoader.modelData.fileName
-                        onClicked: library.state.openInQuiz(rowLoader.modelData.path)
-                        menu: FittedMenu {
-                            MenuItem { text: qsTr("Take Quiz"); onTriggered: library.state.openInQuiz(rowLoader.modelData.path) }
-                            MenuItem { text: qsTr("Study"); onTriggered: library.state.openInStudy(rowLoader.modelData.path) }
-                            MenuItem { text: qsTr("Voice Quiz"); onTriggered: library.state.openVoice(rowLoader.modelData.path) }
-                            MenuItem {
-                                text: qsTr("Answer Key")
-                                visible: library.state.teacherMode
-                                height: visible ? implicitHeight : 0
-                                onTriggered: library.state.openAnswerKey(rowLoader.modelData.path)
+                        title: rowLoader.title
+                        subtitle: rowLoader.fileName
+                        onClicked: library.state.openInQuiz(rowLoader.path)
+                        menu: Component {
+                            FittedMenu {
+                                MenuItem { text: qsTr("Take Quiz"); onTriggered: library.state.openInQuiz(rowLoader.path) }
+                                MenuItem { text: qsTr("Study"); onTriggered: library.state.openInStudy(rowLoader.path) }
+                                MenuItem { text: qsTr("Voice Quiz"); onTriggered: library.state.openVoice(rowLoader.path) }
+                                MenuItem {
+                                    text: qsTr("Answer Key")
+                                    visible: library.state.teacherMode
+                                    height: visible ? implicitHeight : 0
+                                    onTriggered: library.state.openAnswerKey(rowLoader.path)
+                                }
+                                MenuSeparator {}
+                                MenuItem { text: qsTr("Tags…"); onTriggered: library.state.tagPickerFile = rowLoader.path }
+                                MenuItem { text: qsTr("Move to Folder…"); onTriggered: library.state.moveFileTarget = rowLoader.path }
+                                MenuItem { text: qsTr("Host a Class…"); onTriggered: library.state.hostQuizFromFile(rowLoader.path) }
                             }
-                            MenuSeparator {}
-                            MenuItem { text: qsTr("Tags…"); onTriggered: library.state.tagPickerFile = rowLoader.modelData.path }
-                            MenuItem { text: qsTr("Move to Folder…"); onTriggered: library.state.moveFileTarget = rowLoader.modelData.path }
-                            MenuItem { text: qsTr("Host a Class…"); onTriggered: library.state.hostQuizFromFile(rowLoader.modelData.path) }
                         }
                     }
                 }
@@ -272,9 +268,9 @@ Page {
                         objectName: "folderRow"
                         symbol: "folder.fill"
                         tint: "#0a84ff"
-                        title: rowLoader.modelData.title
+                        title: rowLoader.title
                         chevron: true
-                        onClicked: library.state.openFolder(rowLoader.modelData.path)
+                        onClicked: library.state.openFolder(rowLoader.path)
                     }
                 }
                 Component {
@@ -282,16 +278,18 @@ Page {
                     LibraryRow {
                         objectName: "projectRow"
                         symbol: "square.grid.2x2.fill"
-                        tint: library.tagStore.colorName(rowLoader.modelData.colorIndex)
-                        title: rowLoader.modelData.title
+                        tint: library.tagStore.colorName(rowLoader.colorIndex)
+                        title: rowLoader.title
                         chevron: true
-                        onClicked: library.state.openProject = rowLoader.modelData.path
-                        menu: FittedMenu {
-                            MenuItem {
-                                text: qsTr("Rename…")
-                                onTriggered: {
-                                    library.state.renameProjectName = rowLoader.modelData.title
-                                    library.state.renameProjectTarget = rowLoader.modelData.path
+                        onClicked: library.state.openProject = rowLoader.path
+                        menu: Component {
+                            FittedMenu {
+                                MenuItem {
+                                    text: qsTr("Rename…")
+                                    onTriggered: {
+                                        library.state.renameProjectName = rowLoader.title
+                                        library.state.renameProjectTarget = rowLoader.path
+                                    }
                                 }
                             }
                         }
@@ -302,7 +300,7 @@ Page {
                     LibraryRow {
                         objectName: "newProjectRow"
                         symbol: "plus"
-                        title: rowLoader.modelData.title
+                        title: rowLoader.title
                         onClicked: library.state.showNewProjectAlert = true
                     }
                 }
@@ -311,7 +309,8 @@ Page {
             // Nothing to show.
             ColumnLayout {
                 anchors.centerIn: parent
-                visible: list.count === 0
+                // A search that finds no quiz says so, even with projects or folders listed.
+                visible: list.count === 0 || (library.state.librarySearchText.length > 0 && library.state.visibleFileCount === 0)
                 spacing: 10
                 SymbolIcon {
                     Layout.alignment: Qt.AlignHCenter
@@ -327,7 +326,12 @@ Page {
                     font.weight: Font.DemiBold
                 }
                 Label {
+                    objectName: "emptyLibraryDetail"
                     Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: list.width - 32
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     opacity: 0.6
                     text: library.state.librarySearchText.length > 0
                           ? qsTr("No quiz title contains “%1”.").arg(library.state.librarySearchText)
@@ -403,6 +407,7 @@ Page {
 
     FileDialog {
         id: importer
+        objectName: "importDialog"
         title: qsTr("Import Quizzes")
         fileMode: FileDialog.OpenFiles
         nameFilters: library.state.quizFileNameFilters
@@ -414,6 +419,7 @@ Page {
         function onSheetsChanged() {
             if (library.state.showImporter && !importer.visible) {
                 library.state.showImporter = false
+                importer.currentFolder = library.state.currentFolderUrl
                 importer.open()
             }
         }

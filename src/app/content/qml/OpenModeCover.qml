@@ -65,6 +65,7 @@ Popup {
             anchors.rightMargin: 8
             Label {
                 text: bar.title
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight

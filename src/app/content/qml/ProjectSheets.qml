@@ -27,6 +27,7 @@ Item {
                 Layout.fillWidth: true
                 visible: alert.message.length > 0
                 text: alert.message
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 opacity: 0.7
             }

@@ -21,6 +21,7 @@ Item {
             objectName: "quizNoticeMessage"
             Layout.alignment: Qt.AlignHCenter
             text: notice.message
+            textFormat: Text.PlainText
             opacity: 0.6
         }
     }

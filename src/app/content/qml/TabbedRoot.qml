@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret
 import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Shell
@@ -52,27 +53,51 @@ Page {
                 TabButton {
                     id: tabButton
                     required property var modelData
+                    // Room for the label beside the symbol; a narrow tab elides it, a very narrow one
+                    // shows the symbol alone.
+                    readonly property real labelRoom: availableWidth - 18 - 6
+                    readonly property bool iconOnly: labelRoom < Math.min(tabLabel.implicitWidth, 36)
                     objectName: "tab_" + modelData.tag
                     width: tabBar.width / Math.max(1, root.state.tabs.length)
+                    leftPadding: 4
+                    rightPadding: 4
                     font.capitalization: Font.MixedCase
                     onClicked: root.state.tab = modelData.tag
-                    contentItem: RowLayout {
-                        spacing: 6
-                        Item { Layout.fillWidth: true }
-                        SymbolIcon {
-                            symbol: tabButton.modelData.symbol
-                            size: 18
-                            color: tabButton.checked ? root.Material.accent : root.Material.foreground
-                            opacity: tabButton.checked ? 1 : 0.7
+                    Accessible.name: modelData.title
+                    ToolTip.visible: hovered && (iconOnly || tabLabel.truncated)
+                    ToolTip.text: modelData.title
+                    ToolTip.delay: 500
+                    contentItem: Item {
+                        implicitWidth: tabRow.implicitWidth
+                        implicitHeight: tabRow.implicitHeight
+                        RowLayout {
+                            id: tabRow
+                            anchors.centerIn: parent
+                            width: Math.min(implicitWidth, parent.width)
+                            spacing: 6
+                            SymbolIcon {
+                                symbol: tabButton.modelData.symbol
+                                size: 18
+                                color: tabButton.checked ? root.Material.accent : root.Material.foreground
+                                opacity: tabButton.checked ? 1 : 0.7
+                            }
+                            Label {
+                                id: tabLabel
+                                objectName: "tabLabel"
+                                visible: !tabButton.iconOnly
+                                // Whole pixels: a layout that rounds a fraction down would elide a label that fits.
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: Math.ceil(implicitWidth)
+                                Layout.maximumWidth: Math.ceil(implicitWidth)
+                                text: tabButton.modelData.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: 14
+                                font.weight: tabButton.checked ? Font.DemiBold : Font.Normal
+                                color: tabButton.checked ? root.Material.accent : root.Material.foreground
+                                opacity: tabButton.checked ? 1 : 0.7
+                            }
                         }
-                        Label {
-                            text: tabButton.modelData.title
-                            font.pixelSize: 14
-                            font.weight: tabButton.checked ? Font.DemiBold : Font.Normal
-                            color: tabButton.checked ? root.Material.accent : root.Material.foreground
-                            opacity: tabButton.checked ? 1 : 0.7
-                        }
-                        Item { Layout.fillWidth: true }
                     }
                 }
             }
@@ -179,24 +204,10 @@ Page {
     Component { id: debugTool; ContentPlaceholder { title: "dme"; symbol: "battery.100percent.bolt" } }
     Component { id: analyticsTool; ContentPlaceholder { title: qsTr("Analytics"); symbol: "chart.xyaxis.line" } }
 
-    // The activity banner.
-    Pane {
-        objectName: "activityBanner"
+    // The activity banner: the one of the library section, off in the "simple" layout.
+    ActivityPill {
         anchors.top: parent.top
-        anchors.topMargin: 10
-        anchors.horizontalCenter: parent.horizontalCenter
-        visible: root.state.showsActivityBanner && ActivityStatus.active
-        padding: 10
-        leftPadding: 16
-        rightPadding: 16
-        Material.elevation: 4
-        background: Rectangle { radius: height / 2; color: root.Material.dialogColor }
-        RowLayout {
-            spacing: 10
-            BusyIndicator { Layout.preferredWidth: 22; Layout.preferredHeight: 22; visible: !ActivityStatus.hasProgress }
-            Label { text: ActivityStatus.text }
-            Label { visible: ActivityStatus.hasProgress; text: ActivityStatus.percent + "%"; opacity: 0.7 }
-        }
+        allowed: root.state.showsActivityBanner
     }
 
     // Hidden tools: four fingers open the debug screen, five the object explorer.

@@ -67,6 +67,7 @@ Dialog {
             Layout.fillWidth: true
             visible: sheet.tags.error.length > 0
             text: sheet.tags.error
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Material.color(Material.Red)
         }

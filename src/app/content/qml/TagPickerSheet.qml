@@ -35,6 +35,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             text: sheet.state.displayName(sheet.state.tagPickerFile)
+            textFormat: Text.PlainText
             opacity: 0.65
             elide: Text.ElideRight
         }
@@ -44,9 +45,17 @@ Dialog {
             clip: true
             model: sheet.tags.all
             delegate: CheckDelegate {
+                id: tagOption
                 required property var modelData
                 width: ListView.view.width
                 text: modelData.name
+                contentItem: Label {
+                    text: tagOption.text
+                    textFormat: Text.PlainText
+                    font: tagOption.font
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
                 checked: sheet.assigned.indexOf(modelData.id) >= 0
                 onClicked: sheet.tags.toggle(sheet.state.tagPickerFile, modelData.id)
                 indicator.x: width - indicator.width - rightPadding
@@ -65,6 +74,7 @@ Dialog {
             Layout.fillWidth: true
             visible: sheet.tags.error.length > 0
             text: sheet.tags.error
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Material.color(Material.Red)
         }

@@ -34,6 +34,7 @@ Pane {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: placeholder.title
+            textFormat: Text.PlainText
             font.pixelSize: 22
             font.weight: Font.DemiBold
         }
@@ -43,6 +44,7 @@ Pane {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             opacity: 0.65
+            textFormat: Text.PlainText
             text: placeholder.detail
         }
         Button {
