@@ -240,11 +240,13 @@ void ClassKitManager::publish(const QStringList &filePaths)
     QStringList names;
     for (const QString &path : filePaths) {
         const QString name = fileNameOf(path);
-        if (!name.isEmpty() && !m_publishedThisLaunch.contains(name) && !names.contains(name))
+        // The set check also drops repeats, without a quadratic search of `names`.
+        if (!name.isEmpty() && !m_publishedThisLaunch.contains(name)) {
+            m_publishedThisLaunch.insert(name);
             names.append(name);
+        }
     }
     for (const QString &name : std::as_const(names)) {
-        m_publishedThisLaunch.insert(name);
         for (const ClassKitGoal goal : ClassKitGoals::all()) {
             const QString goalText = ClassKitGoals::text(goal);
             // Every goal of a file name has a context; the store only keeps what it is handed.
