@@ -32,6 +32,10 @@ Dialog {
         bottomPadding: 0
         font.bold: true
         font.pixelSize: 16
+        background: Rectangle {
+            radius: 2
+            color: alert.Material.dialogColor
+        }
     }
 
     contentItem: Label {
