@@ -345,6 +345,11 @@ void ConverterViewModel::setBusy(bool busy)
     emit busyChanged();
 }
 
+QUrl ConverterViewModel::libraryFolder() const
+{
+    return QUrl::fromLocalFile(LibraryRoot::root());
+}
+
 void ConverterViewModel::loadLibrary()
 {
     const quint64 generation = ++m_libraryGeneration;

@@ -100,6 +100,8 @@ class ConverterViewModel : public QObject
     Q_PROPERTY(ConverterItemList *items READ items CONSTANT)
     // The native quizzes at the top of the library, by name in plain order.
     Q_PROPERTY(QStringList libraryNames READ libraryNames NOTIFY libraryChanged)
+    // The library root as a folder URL: where the file dialog starts.
+    Q_PROPERTY(QUrl libraryFolder READ libraryFolder NOTIFY libraryChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool libraryLoading READ libraryLoading NOTIFY libraryLoadingChanged)
     Q_PROPERTY(bool showAlert READ showAlert WRITE setShowAlert NOTIFY alertChanged)
@@ -131,6 +133,7 @@ public:
     const ConvOptions &options() const { return m_options; }
     const QList<LibraryEntry> &library() const { return m_library; }
     QStringList libraryNames() const;
+    QUrl libraryFolder() const;
     bool busy() const { return m_busy; }
     bool libraryLoading() const { return m_libraryLoading; }
     bool showAlert() const { return m_showAlert; }

@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QUuid>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -40,8 +42,8 @@ qsizetype columnStarting(const QStringList &header, const QString &prefix)
     return -1;
 }
 
-// A run of number characters as a plain decimal integer; digits of other scripts and signs such as ½
-// separate runs but do not parse.
+// A run of number characters as a plain decimal integer of ASCII digits; a run holding anything else
+// (digits of other scripts, ½, 三) does not parse.
 std::optional<qint64> decimalInteger(const QString &run)
 {
     if (run.isEmpty())
@@ -90,7 +92,8 @@ QStringList splitOnNonDigits(const QString &text)
     QString current;
     const auto codePoints = text.toUcs4();
     for (const char32_t c : codePoints) {
-        if (QChar::isNumber(c)) {
+        // The numeric type, not the category: CJK numerals such as 三 are letters that carry a value.
+        if (u_getIntPropertyValue(UChar32(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE) {
             current += QString::fromUcs4(&c, 1);
         } else if (!current.isEmpty()) {
             runs.append(current);

@@ -19,7 +19,8 @@ namespace Converter {
 ConvResult<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
                                         const QString &name, qint64 defaultTime);
 
-// The maximal runs of Unicode number characters, in order; every other character separates.
+// The maximal runs of characters with a Unicode numeric type (digits of every script, fractions, Roman
+// numerals, CJK numerals), in order; every other character separates.
 QStringList splitOnNonDigits(const QString &text);
 
 // A time cell as seconds: a decimal or hexadecimal floating-point number (optionally signed, inf and nan

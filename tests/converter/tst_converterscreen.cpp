@@ -91,6 +91,20 @@ private:
         return path;
     }
 
+    // A window holding the converter screen, or nothing (with the reason printed).
+    static std::unique_ptr<QObject> screenWindow(QQmlEngine &engine)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Converter\n"
+                          "ApplicationWindow { width: 900; height: 760; visible: true; title: \"Converter\"\n"
+                          "  ConverterScreen { anchors.fill: parent } }",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        if (!root)
+            qWarning() << component.errorString();
+        return root;
+    }
+
     static bool waitIdle(ConverterViewModel &vm)
     {
         return QTest::qWaitFor([&] { return !vm.busy(); }, 20000);
@@ -362,6 +376,62 @@ private slots:
         QVERIFY(!QFileInfo::exists(missing));
     }
 
+    // Names come from files and quizzes: markup in them is shown as typed, never rendered. The file
+    // dialog starts in the library, also after another library folder is chosen.
+    void namesAsTypedAndPickerInLibrary()
+    {
+        TestSupport::writeFile(m_library + QStringLiteral("/<b>Lib.lumoretn"), nativeWithTitle(QStringLiteral("L")));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        const std::unique_ptr<QObject> root = screenWindow(engine);
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        auto *screen = root->findChild<QQuickItem *>(QStringLiteral("converterScreen"));
+        auto *vm = screen->property("viewModel").value<ConverterViewModel *>();
+        QTRY_COMPARE(vm->libraryNames(), QStringList{QStringLiteral("<b>Lib")});
+
+        vm->addPaths({file(QStringLiteral("<b>x.csv"), blooketAnimals),
+                      file(QStringLiteral("<img src=\"x.png\">.txt"), "x")});
+        QVERIFY(waitIdle(*vm));
+        QQuickItem *libraryButton = root->findChild<QQuickItem *>(QStringLiteral("libraryButton"));
+        QVERIFY(QMetaObject::invokeMethod(libraryButton, "clicked"));
+        QTRY_VERIFY(root->findChild<QQuickItem *>(QStringLiteral("libraryEntry"))
+                    && root->findChild<QQuickItem *>(QStringLiteral("libraryEntry"))->isVisible());
+
+        // The text items on show whose text holds markup, by whether they render it.
+        QStringList rendered;
+        QStringList plain;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->inherits("QQuickText")) {
+                const QString text = item->property("text").toString();
+                if (text.contains(u'<'))
+                    (item->property("textFormat").toInt() == 0 ? plain : rendered) << text;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        QVERIFY2(rendered.isEmpty(), qPrintable(rendered.join(u'|')));
+        QVERIFY2(plain.contains(QStringLiteral("<b>x")), qPrintable(plain.join(u'|')));
+        QVERIFY(plain.contains(QStringLiteral("<img src=\"x.png\">")));
+        QVERIFY(plain.contains(QStringLiteral("<b>Lib")));
+
+        QObject *dialog = root->findChild<QObject *>(QStringLiteral("openDialog"));
+        QVERIFY(dialog);
+        QQuickItem *choose = root->findChild<QQuickItem *>(QStringLiteral("chooseFilesButton"));
+        for (const QString &folder : {m_library, m_files.filePath(QStringLiteral("other-library"))}) {
+            QVERIFY(QDir().mkpath(folder));
+            LibraryRoot::setCustomLibraryFolder(folder);
+            QVERIFY(QMetaObject::invokeMethod(choose, "clicked"));
+            QTRY_VERIFY(dialog->property("visible").toBool());
+            QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
+    }
+
     // The screen loads without a warning, and a converted item shows its share button, notes and
     // "Add to my library".
     void screenLoads()
@@ -370,13 +440,7 @@ private slots:
         engine.addImportPath(QStringLiteral("qrc:/"));
         QList<QQmlError> warnings;
         connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Converter\n"
-                          "ApplicationWindow { width: 900; height: 760; visible: true; title: \"Converter\"\n"
-                          "  ConverterScreen { anchors.fill: parent } }",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        const std::unique_ptr<QObject> root = screenWindow(engine);
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window);
         auto *screen = root->findChild<QQuickItem *>(QStringLiteral("converterScreen"));

@@ -48,6 +48,8 @@ private slots:
     void timeCells_data();
     void timeCells();
     void correctCells();
+    void correctCellRuns_data();
+    void correctCellRuns();
     void splitOnNonDigits();
 };
 
@@ -292,6 +294,50 @@ void TestKahoot::correctCells()
     QCOMPARE(read.value().notes,
              QStringList({QStringLiteral("Question 2: no correct answer found, defaulted to answer 1."),
                           QStringLiteral("Question 3: no correct answer found, defaulted to answer 1.")}));
+}
+
+// Runs are made of every character with a Unicode numeric type, whatever its category, and only runs of
+// ASCII digits read as numbers; anything else in a run spoils the whole run. An empty list stands for
+// "no correct answer found": answer 1 with the note.
+void TestKahoot::correctCellRuns_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QList<qint64>>("correct");
+    const QList<qint64> fallback;
+    QTest::newRow("ascii") << QStringLiteral("2") << QList<qint64>{1};
+    QTest::newRow("spreadsheet numbers") << QStringLiteral("2.0, 4.0") << QList<qint64>{1, 3};
+    QTest::newRow("ideographic comma") << QStringLiteral("4\u30012") << QList<qint64>{3, 1};
+    QTest::newRow("cjk numeral as its own run") << QStringLiteral("4 \u4E09 2") << QList<qint64>{3, 1};
+    QTest::newRow("cjk numeral joins its run") << QStringLiteral("1\u4E093") << fallback;
+    QTest::newRow("cjk numeral after digit") << QStringLiteral("2\u56DB") << fallback;
+    QTest::newRow("ideographic zero") << QStringLiteral("3\u3007") << fallback;
+    QTest::newRow("cjk numeral only") << QStringLiteral("\u4E09") << fallback;
+    QTest::newRow("fullwidth digit") << QStringLiteral("\uFF13") << fallback;
+    QTest::newRow("fullwidth after ascii") << QStringLiteral("1\uFF13") << fallback;
+    QTest::newRow("fullwidth beside ascii") << QStringLiteral("\uFF13 2") << QList<qint64>{1};
+    QTest::newRow("superscript") << QStringLiteral("2\u00B2") << fallback;
+    QTest::newRow("roman twelve") << QStringLiteral("\u216B") << fallback;
+    QTest::newRow("roman between digits") << QStringLiteral("2\u216B4") << fallback;
+    QTest::newRow("vulgar half") << QStringLiteral("1\u00BD, 3") << QList<qint64>{2};
+    QTest::newRow("arabic-indic digit") << QStringLiteral("\u0662") << fallback;
+    QTest::newRow("letters separate") << QStringLiteral("1x3") << QList<qint64>{0, 2};
+    QTest::newRow("empty") << QString() << fallback;
+}
+
+void TestKahoot::correctCellRuns()
+{
+    QFETCH(QString, cell);
+    QFETCH(QList<qint64>, correct);
+    const QList<QStringList> rows = {
+        {QStringLiteral("Question"), QStringLiteral("Answer 1"), QStringLiteral("Answer 2"),
+         QStringLiteral("Answer 3"), QStringLiteral("Answer 4"), QStringLiteral("Correct")},
+        {QStringLiteral("q"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+         cell}};
+    const auto read = readTemplateRows(rows, QStringLiteral("question"), QStringLiteral("n"), 20);
+    QVERIFY(read.ok());
+    const QStringList defaulted = {QStringLiteral("Question 1: no correct answer found, defaulted to answer 1.")};
+    QCOMPARE(read.value().quiz.questions.at(0).correct, correct.isEmpty() ? QList<qint64>{0} : correct);
+    QCOMPARE(read.value().notes, correct.isEmpty() ? defaulted : QStringList());
 }
 
 void TestKahoot::splitOnNonDigits()

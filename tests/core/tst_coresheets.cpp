@@ -351,7 +351,9 @@ void Tst_coresheets::moveHere()
 
 void Tst_coresheets::sheetsInAWindow()
 {
-    folder(QStringLiteral("Sub"));
+    // A folder name with markup in it, shown as typed.
+    const QString sub = QStringLiteral("<b>Sub");
+    folder(sub);
     const QString quiz = file(QStringLiteral("Quiz.lumoret"));
     binned(QStringLiteral("Deleted Quiz.lumoret"), monday);
     const QString swiped = binned(QStringLiteral("Swiped.lumoret"), monday.addSecs(60));
@@ -419,7 +421,7 @@ ApplicationWindow {
     click(window, findItem(scene, QStringLiteral("doneButton")));
     QTRY_VERIFY(!bin->property("visible").toBool());
 
-    // Move: into "Sub" and back, then "Move Here" in "Sub" moves the file and closes the sheet.
+    // Move: into the subfolder, then "Move Here" there moves the file and closes the sheet.
     QMetaObject::invokeMethod(mover, "open");
     QTRY_VERIFY(mover->property("opened").toBool());
     QCOMPARE(textOf(findItem(scene, QStringLiteral("sheetTitle"))), QStringLiteral("Library"));
@@ -427,14 +429,16 @@ ApplicationWindow {
     QCOMPARE(textOf(findItem(scene, QStringLiteral("foldersHeader"))), QStringLiteral("Folders"));
     const QList<QQuickItem *> rows = findItems(scene, QStringLiteral("folderRowName"));
     QCOMPARE(rows.size(), 1); // the bin is never a target
-    QCOMPARE(textOf(rows.value(0)), QStringLiteral("Sub"));
+    QCOMPARE(textOf(rows.value(0)), sub);
+    QCOMPARE(rows.value(0)->property("textFormat").toInt(), 0); // Text.PlainText
     click(window, findItems(scene, QStringLiteral("folderRow")).value(0));
-    QTRY_COMPARE(textOf(findItem(scene, QStringLiteral("sheetTitle"))), QStringLiteral("Sub"));
+    QTRY_COMPARE(textOf(findItem(scene, QStringLiteral("sheetTitle"))), sub);
+    QCOMPARE(findItem(scene, QStringLiteral("sheetTitle"))->property("textFormat").toInt(), 0);
     QVERIFY(findItem(scene, QStringLiteral("backButton")));
     QVERIFY(!findItem(scene, QStringLiteral("foldersHeader")));
     click(window, findItem(scene, QStringLiteral("moveHereButton")));
     QTRY_VERIFY(!mover->property("visible").toBool());
-    QVERIFY(QFileInfo::exists(path(QStringLiteral("Sub/Quiz.lumoret"))));
+    QVERIFY(QFileInfo::exists(path(sub + QStringLiteral("/Quiz.lumoret"))));
 
     for (const QQmlError &e : std::as_const(warnings))
         qWarning() << e.toString();

@@ -190,14 +190,18 @@ private slots:
             return names;
         };
 
-        const QString file = path(QStringLiteral("Rivers.pdf"));
+        // Markup in a file name is shown as typed.
+        const QString file = path(QStringLiteral("<b>Rivers.pdf"));
         QVERIFY(writeFile(file, "%PDF"));
         sheet->setProperty("items", QStringList{file});
         QVERIFY(QMetaObject::invokeMethod(sheet, "open"));
         QTRY_VERIFY(sheet->property("opened").toBool());
         QCOMPARE(offered(), (QStringList{"saveCopy", "showInFolder", "copyPath"}));
         QCOMPARE(entry("copyPath")->property("text").toString(), QStringLiteral("Copy Path"));
-        QCOMPARE(entry("shareItemName")->property("text").toString(), QStringLiteral("Rivers.pdf"));
+        QCOMPARE(entry("shareItemName")->property("text").toString(), QStringLiteral("<b>Rivers.pdf"));
+        const auto *nameLabel = entry("shareItemName")->property("contentItem").value<QQuickItem *>();
+        QVERIFY(nameLabel && nameLabel->inherits("QQuickText"));
+        QCOMPARE(nameLabel->property("textFormat").toInt(), 0); // Text.PlainText
         QVERIFY(shown("copyPath"));
         QVERIFY(QMetaObject::invokeMethod(entry("copyPath"), "triggered"));
         QCOMPARE(QGuiApplication::clipboard()->text(), file);

@@ -183,7 +183,11 @@ Page {
                     text: "Choose files…"
                     symbol: "folder"
                     highlighted: true
-                    onClicked: openDialog.open()
+                    onClicked: {
+                        // Each time from the library, wherever the last pick ended.
+                        openDialog.currentFolder = screen.viewModel.libraryFolder
+                        openDialog.open()
+                    }
                 }
 
                 IconButton {
@@ -201,10 +205,22 @@ Page {
                         Instantiator {
                             model: screen.viewModel.libraryNames
                             delegate: MenuItem {
+                                id: libraryEntry
                                 required property string modelData
                                 required property int index
+                                objectName: "libraryEntry"
                                 text: modelData
                                 onTriggered: screen.viewModel.addFromLibrary(index)
+                                // The style's label would read a file name as markup.
+                                contentItem: Label {
+                                    text: libraryEntry.text
+                                    textFormat: Text.PlainText
+                                    font: libraryEntry.font
+                                    elide: Text.ElideRight
+                                    verticalAlignment: Text.AlignVCenter
+                                    color: libraryEntry.enabled ? libraryEntry.Material.foreground
+                                                                : libraryEntry.Material.hintTextColor
+                                }
                             }
                             onObjectAdded: (index, object) => libraryMenu.insertItem(index, object)
                             onObjectRemoved: (index, object) => libraryMenu.removeItem(object)
@@ -265,7 +281,9 @@ Page {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Label {
+                                        objectName: "itemName"
                                         text: row.name
+                                        textFormat: Text.PlainText
                                         font.pixelSize: 16
                                         font.weight: Font.DemiBold
                                         elide: Text.ElideRight
@@ -274,6 +292,7 @@ Page {
                                     Label {
                                         objectName: "itemSubtitle"
                                         text: row.subtitle
+                                        textFormat: Text.PlainText
                                         font.pixelSize: 12
                                         color: Material.secondaryTextColor
                                         elide: Text.ElideRight
@@ -296,9 +315,16 @@ Page {
                                     font.family: "Material Icons"
                                     font.pixelSize: 20
                                     Accessible.name: "Share"
-                                    ToolTip.visible: hovered
-                                    ToolTip.delay: 500
-                                    ToolTip.text: row.outputName
+                                    ToolTip {
+                                        visible: shareButton.hovered
+                                        delay: 500
+                                        text: row.outputName
+                                        contentItem: Label {
+                                            text: row.outputName
+                                            textFormat: Text.PlainText
+                                            wrapMode: Text.Wrap
+                                        }
+                                    }
                                     onClicked: {
                                         shareMenu.items = [row.outputPath]
                                         shareMenu.popup(shareButton, 0, shareButton.height)
@@ -333,6 +359,7 @@ Page {
                                 }
                                 Label {
                                     text: row.error
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 12
                                     color: screen.errorColor
                                     wrapMode: Text.Wrap
@@ -357,6 +384,7 @@ Page {
                                     }
                                     Label {
                                         text: parent.modelData
+                                        textFormat: Text.PlainText
                                         font.pixelSize: 12
                                         color: screen.warningColor
                                         wrapMode: Text.Wrap
@@ -406,6 +434,7 @@ Page {
 
     FileDialog {
         id: openDialog
+        objectName: "openDialog"
         title: "Choose files"
         fileMode: FileDialog.OpenFiles
         nameFilters: ["All files (*)", "Quiz files (*.lumoretn *.lumoret *.json *.xlsx *.csv *.apkg)"]
@@ -426,6 +455,7 @@ Page {
             objectName: "alertText"
             width: parent.width
             text: screen.viewModel.alertText
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
     }

@@ -21,6 +21,23 @@ Dialog {
                     + (header && header.visible ? header.implicitHeight + spacing : 0)
                     + (footer && footer.visible ? footer.implicitHeight + spacing : 0)
 
+    // Titles may name a file: never read as markup.
+    header: Label {
+        objectName: "alertTitle"
+        text: alert.title
+        visible: alert.title.length > 0
+        textFormat: Text.PlainText
+        elide: Label.ElideRight
+        padding: 24
+        bottomPadding: 0
+        font.bold: true
+        font.pixelSize: 16
+        background: Rectangle {
+            radius: 2
+            color: alert.Material.dialogColor
+        }
+    }
+
     contentItem: Label {
         id: messageLabel
         objectName: "alertMessage"

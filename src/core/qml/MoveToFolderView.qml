@@ -187,6 +187,7 @@ Dialog {
                     objectName: "folderRowName"
                     Layout.fillWidth: true
                     text: folderRow.name
+                    textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     font.pixelSize: 16
                 }

@@ -188,6 +188,7 @@ Dialog {
                                 objectName: "binRowName"
                                 Layout.fillWidth: true
                                 text: row.originalName
+                                textFormat: Text.PlainText
                                 elide: Text.ElideMiddle
                                 font.pixelSize: 17
                                 font.weight: Font.DemiBold

@@ -24,11 +24,21 @@ FittedMenu {
 
     // Which file or link this is about.
     ShareEntry {
+        id: itemName
         objectName: "shareItemName"
         enabled: false
         visible: sheet.files.length + sheet.links.length === 1
         text: visible ? actions.displayName(sheet.files.length > 0 ? sheet.files[0] : sheet.links[0]) : ""
         font.weight: Font.DemiBold
+        // The style's label would read a file name as markup.
+        contentItem: Label {
+            text: itemName.text
+            textFormat: Text.PlainText
+            font: itemName.font
+            elide: Text.ElideMiddle
+            verticalAlignment: Text.AlignVCenter
+            color: itemName.Material.hintTextColor
+        }
     }
     MenuSeparator {
         visible: sheet.files.length + sheet.links.length === 1

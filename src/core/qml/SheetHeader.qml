@@ -25,6 +25,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 2 * Math.max(leadingSlot.width, trailingSlot.width) - 32)
         text: bar.title
+        textFormat: Text.PlainText
         elide: Text.ElideMiddle
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 17

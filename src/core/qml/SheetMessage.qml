@@ -27,6 +27,7 @@ Pane {
             objectName: "sheetMessage"
             Layout.fillWidth: true
             text: note.text
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
         ToolButton {
