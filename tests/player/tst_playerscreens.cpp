@@ -554,6 +554,34 @@ private slots:
         QCOMPARE(vm.userAnswer(), QStringLiteral("x"));
     }
 
+    // A question of another kind gets a card laid out for it: the prompt, note, editor and Submit
+    // stand one below the other, none over another.
+    void nextQuestionOfAnotherKindLaidOut()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("L.lumoret"),
+                         {{"k1", typed("First?", "a")},
+                          {"k2", question({"explain"}, QStringLiteral("Why?"), {{"answers", list({"So"})}})}}));
+        vm.setShuffleQuestions(false);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+        QTest::keyClick(m_window.get(), 'a');
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(vm.currentIndex(), 1);
+        QList<QQuickItem *> column{find("promptText"), find("gradingUnavailableNote"), find("answerInput"),
+                                   find("submitButton")};
+        for (int i = 0; i + 1 < column.size(); ++i) {
+            QVERIFY(column[i] && column[i + 1]);
+            const qreal bottom = column[i]->mapToScene(QPointF(0, column[i]->height())).y();
+            const qreal nextTop = column[i + 1]->mapToScene(QPointF(0, 0)).y();
+            QVERIFY2(bottom <= nextTop + 0.5, qPrintable(QStringLiteral("%1 overlaps %2")
+                                                             .arg(column[i]->objectName(), column[i + 1]->objectName())));
+        }
+    }
+
     // A run the countdown cuts short: the results say so and list what was left as missed.
     void timeUpResults()
     {
