@@ -57,7 +57,18 @@ void LumoretViewModel::setUserAnswer(const QString &answer) { LUMORET_SET(m_user
 void LumoretViewModel::setQuizActive(bool on) { LUMORET_SET(m_quizActive, on, quizActiveChanged); }
 void LumoretViewModel::setQuizFinished(bool on) { LUMORET_SET(m_quizFinished, on, quizFinishedChanged); }
 void LumoretViewModel::setQuizStarted(bool on) { LUMORET_SET(m_quizStarted, on, quizStartedChanged); }
-void LumoretViewModel::setTimedOut(bool on) { LUMORET_SET(m_timedOut, on, timedOutChanged); }
+void LumoretViewModel::setTimedOut(bool on)
+{
+    if (m_timedOut == on)
+        return;
+    m_timedOut = on;
+    // The results list what the countdown cut off as missed, so "Redo Missed" brings it back.
+    if (on && m_currentIndex >= 0 && m_currentIndex < m_questions.size())
+        m_unanswered = m_questions.mid(m_currentIndex);
+    else
+        m_unanswered.clear();
+    emit timedOutChanged();
+}
 void LumoretViewModel::setTimerActive(bool on) { LUMORET_SET(m_timerActive, on, timerActiveChanged); }
 void LumoretViewModel::setTimeRemaining(int seconds) { LUMORET_SET(m_timeRemaining, seconds, timeRemainingChanged); }
 void LumoretViewModel::setQuizPointsValue(qint64 points) { LUMORET_SET(m_quizPoints, points, quizPointsChanged); }

@@ -174,6 +174,8 @@ public:
     bool quizStarted() const { return m_quizStarted; }
     // The countdown ran out during the current run.
     bool timedOut() const { return m_timedOut; }
+    // The questions the countdown cut off (the one on screen and those after it), in play order.
+    const PlayList &unansweredQuestions() const { return m_unanswered; }
     bool countsForClassKit() const { return m_countsForClassKit; }
     QDateTime quizStartedAt() const { return m_quizStartedAt; }
     QDateTime questionShownAt() const { return m_questionShownAt; }
@@ -337,6 +339,7 @@ private:
     void setQuizActive(bool on);
     void setQuizFinished(bool on);
     void setQuizStarted(bool on);
+    // Ends the run by the countdown, keeping the questions it cut off; false clears them.
     void setTimedOut(bool on);
     void setTimerActive(bool on);
     void setTimeRemaining(int seconds);
@@ -398,6 +401,7 @@ private:
     QDateTime m_questionShownAt;
 
     bool m_timedOut = false;
+    PlayList m_unanswered;
     bool m_retryPlayList = false; // questions holds a "Redo Missed" subset
     quint64 m_gradeSerial = 0;
     std::optional<PendingGrade> m_pendingGrade;

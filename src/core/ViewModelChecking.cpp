@@ -160,11 +160,8 @@ void LumoretViewModel::advance()
     setUserAnswer(QString());
     setSelectedChoice(QString());
     setCurrentIndex(m_currentIndex + 1);
-    if (m_currentIndex >= m_questions.size()) {
-        stopCountdown();
-        setQuizActive(false);
-        setQuizFinished(true);
-    }
+    // Passing over the last question still ends the run with the points of what was answered.
+    finishQuiz();
 }
 
 void LumoretViewModel::finishQuiz()

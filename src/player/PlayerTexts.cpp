@@ -4,6 +4,8 @@
 #include "LibraryStorage.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
+
 
 namespace PlayerTexts {
 
@@ -34,6 +36,26 @@ QString questionCount(qint64 n)
 QString minuteCount(qint64 n)
 {
     return n == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(n);
+}
+
+QString timeUpNote(qint64 unanswered)
+{
+    if (unanswered <= 0)
+        return QStringLiteral("Time ran out.");
+    return unanswered == 1 ? QStringLiteral("Time ran out with 1 question unanswered.")
+                           : QStringLiteral("Time ran out with %1 questions unanswered.").arg(unanswered);
+}
+
+QString gradingUnavailableNote()
+{
+    return QStringLiteral("On-device AI is not available, so this question can't be graded and will be skipped.");
+}
+
+QString blankPromptMarkup(const QString &start, const QString &end, const QString &accentColor)
+{
+    const QString marker = QCoreApplication::translate("QuestionBody", "  \u2581\u2581\u2581\u2581\u2581  ");
+    return QStringLiteral("<span style=\"white-space: pre-wrap\">%1<font color=\"%2\">%3</font>%4</span>")
+        .arg(start.toHtmlEscaped(), accentColor.toHtmlEscaped(), marker.toHtmlEscaped(), end.toHtmlEscaped());
 }
 
 QString countdown(qint64 seconds)

@@ -17,6 +17,15 @@ QString quizTitle(const QString &selectedFile);
 QString questionCount(qint64 n);
 // "1 minute", "15 minutes".
 QString minuteCount(qint64 n);
+// The results' line after a run the countdown cut short.
+QString timeUpNote(qint64 unanswered);
+// The note on an explanation or code question when no on-device model can grade it.
+QString gradingUnavailableNote();
+
+// The fill-in-the-blank prompt as rich text: start and end escaped, the marker in the accent colour, and
+// every space and line break kept as typed.
+QString blankPromptMarkup(const QString &start, const QString &end, const QString &accentColor);
+
 // Countdown "%02d:%02d" of minutes and seconds; the width is a minimum (10800 s reads "180:00").
 QString countdown(qint64 seconds);
 

@@ -52,6 +52,8 @@ QuizPlayer::QuizPlayer(QObject *parent)
         m_showCorrectBurst = false;
         emit showCorrectBurstChanged();
     });
+    // The question says whether it can be graded, which follows the model's availability.
+    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &QuizPlayer::refreshQuestion);
     connect(&Preferences::standard(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == LibraryModeKey || key == EngagementKey || key == TeacherShowAnswersKey
             || key == LibraryBackgroundKey || key == QuizBackgroundFlagKey) {
@@ -89,6 +91,7 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
         m_connections << connect(vm, &LumoretViewModel::quizFinishedChanged, this, &QuizPlayer::resultsChanged);
         m_connections << connect(vm, &LumoretViewModel::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
         m_connections << connect(vm, &LumoretViewModel::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
+        m_connections << connect(vm, &LumoretViewModel::timedOutChanged, this, &QuizPlayer::resultsChanged);
         m_connections << connect(vm, &LumoretViewModel::quizStartedChanged, this, [this] {
             // The recap belongs to the running screen; a reset takes it away with the screen.
             if (m_vm && !m_vm->quizStarted())
@@ -285,6 +288,10 @@ void QuizPlayer::refreshQuestion()
         map.insert(QStringLiteral("teacherAnswerIsCode"), q.type.contains(QStringLiteral("html")));
         map.insert(QStringLiteral("teacherWrongOptions"), PlayerTexts::teacherWrongOptions(q).join(QStringLiteral(", ")));
         map.insert(QStringLiteral("teacherQuestion"), PlayerTexts::teacherQuestionText(q));
+        map.insert(QStringLiteral("gradingUnavailableNote"),
+                   (kind == QuestionKind::Explain || kind == QuestionKind::Code) && !modelAvailable
+                       ? PlayerTexts::gradingUnavailableNote()
+                       : QString());
         map.insert(QStringLiteral("graderInstructions"),
                    PlayerTexts::graderInstructions(q, modelAvailable).value_or(QString()));
         if (kind == QuestionKind::Choice)
@@ -301,6 +308,13 @@ void QuizPlayer::refreshQuestion()
 QString QuizPlayer::submitTitle() const
 {
     return simpleMode() ? QStringLiteral("Check! ✅") : QStringLiteral("Submit");
+}
+
+QString QuizPlayer::blankPromptMarkup(const QVariantMap &question, const QColor &accent) const
+{
+    return PlayerTexts::blankPromptMarkup(question.value(QStringLiteral("blankStart")).toString(),
+                                          question.value(QStringLiteral("blankEnd")).toString(),
+                                          accent.name(QColor::HexArgb));
 }
 
 bool QuizPlayer::canSubmit() const
@@ -414,7 +428,18 @@ QVariantList QuizPlayer::reviewCards() const
                                  {QStringLiteral("question"), PlayerTexts::displayQuestion(r.question, questionFor(r.question))},
                                  {QStringLiteral("userAnswer"), r.userAnswer},
                                  {QStringLiteral("correctAnswers"), r.correctAnswers.join(QStringLiteral(", "))},
-                                 {QStringLiteral("isCorrect"), r.isCorrect}});
+                                 {QStringLiteral("isCorrect"), r.isCorrect},
+                                 {QStringLiteral("unanswered"), false}});
+    }
+    for (const QuestionEntry &entry : m_vm->unansweredQuestions()) {
+        cards.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("unanswered-%1").arg(position)},
+                                 {QStringLiteral("position"), position++},
+                                 {QStringLiteral("question"), PlayerTexts::displayQuestion(entry.first, &entry.second)},
+                                 {QStringLiteral("userAnswer"), QString()},
+                                 {QStringLiteral("correctAnswers"),
+                                  LumoretViewModel::acceptedAnswers(entry.second).join(QStringLiteral(", "))},
+                                 {QStringLiteral("isCorrect"), false},
+                                 {QStringLiteral("unanswered"), true}});
     }
     return cards;
 }
@@ -436,7 +461,9 @@ int QuizPlayer::scorePercent() const
 
 int QuizPlayer::missedCount() const
 {
-    return m_vm ? int(m_vm->results().size()) - m_vm->correctCount() : 0;
+    if (!m_vm)
+        return 0;
+    return int(m_vm->results().size()) - m_vm->correctCount() + int(m_vm->unansweredQuestions().size());
 }
 
 QString QuizPlayer::resultsTitle() const
@@ -444,6 +471,13 @@ QString QuizPlayer::resultsTitle() const
     if (simpleMode())
         return QStringLiteral("Great Job! 🎉");
     return m_vm && m_vm->quizFinished() ? QStringLiteral("Your Results") : QStringLiteral("Done!");
+}
+
+QString QuizPlayer::timeUpText() const
+{
+    if (!m_vm || !m_vm->timedOut())
+        return QString();
+    return PlayerTexts::timeUpNote(m_vm->unansweredQuestions().size());
 }
 
 void QuizPlayer::redoMissed()
@@ -455,6 +489,8 @@ void QuizPlayer::redoMissed()
         if (!r.isCorrect)
             keys.append(r.question);
     }
+    for (const QuestionEntry &entry : m_vm->unansweredQuestions())
+        keys.append(entry.first);
     if (!keys.isEmpty())
         m_vm->retryQuiz(keys);
 }

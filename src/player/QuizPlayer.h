@@ -2,6 +2,7 @@
 
 #include "GroupRecap.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -62,6 +63,8 @@ class QuizPlayer : public QObject
     Q_PROPERTY(int scorePercent READ scorePercent NOTIFY resultsChanged)
     Q_PROPERTY(int missedCount READ missedCount NOTIFY resultsChanged)
     Q_PROPERTY(QString resultsTitle READ resultsTitle NOTIFY resultsChanged)
+    // Empty unless the countdown ended the run.
+    Q_PROPERTY(QString timeUpText READ timeUpText NOTIFY resultsChanged)
 
     // Group recap.
     Q_PROPERTY(bool hasGroupRecap READ hasGroupRecap NOTIFY groupRecapChanged)
@@ -110,6 +113,8 @@ public:
     QString digitBuffer() const { return m_digitBuffer; }
     QString submitTitle() const;
     bool canSubmit() const;
+    // The fill-in-the-blank prompt of the question on screen, as rich text with the marker in accent.
+    Q_INVOKABLE QString blankPromptMarkup(const QVariantMap &question, const QColor &accent) const;
     bool showCorrectBurst() const { return m_showCorrectBurst; }
 
     // Makes an option the answer (a click or a number key).
@@ -124,6 +129,8 @@ public:
     int scorePercent() const;
     int missedCount() const;
     QString resultsTitle() const;
+    QString timeUpText() const;
+    // Retries the wrong answers, then the questions the countdown cut off.
     Q_INVOKABLE void redoMissed();
 
     bool hasGroupRecap() const { return m_groupRecap.has_value(); }

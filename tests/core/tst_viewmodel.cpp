@@ -324,12 +324,19 @@ private slots:
         QCOMPARE(timeouts.first().props.value(QStringLiteral("answered")), QStringLiteral("1"));
         QCOMPARE(timeouts.first().props.value(QStringLiteral("total")), QStringLiteral("2"));
         QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
+        // The question on screen when time ran out is kept for the results and "Redo Missed".
+        QCOMPARE(vm.unansweredQuestions().size(), 1);
+        QCOMPARE(vm.unansweredQuestions().first().first, QStringLiteral("b"));
 
         // Nothing more is taken after the time is up.
         answer(vm, QStringLiteral("y"));
         vm.advance();
         QCOMPARE(vm.resultCount(), 1);
         QVERIFY(events(QStringLiteral("question_answered")).size() == 1);
+
+        vm.retryQuiz({QStringLiteral("b")});
+        QVERIFY(!vm.timedOut());
+        QVERIFY(vm.unansweredQuestions().isEmpty());
     }
 
     void countdownLengths_data()
@@ -567,6 +574,19 @@ private slots:
         QVERIFY(events(QStringLiteral("question_answered")).isEmpty());
         QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
         QVERIFY(QuizStatsStore::loadAttemptLog().isEmpty());
+
+        // A last question that can't be graded does not cost the run its points.
+        startWith(vm, {{QStringLiteral("a"), typed("p", "x")},
+                       {QStringLiteral("b"), q({"explain"}, "Why?", "answers", {"Because"})}},
+                  QStringLiteral("Mixed.lumoret"));
+        answer(vm, QStringLiteral("x"));
+        answer(vm, QStringLiteral("because"));
+        QVERIFY(vm.quizFinished() && !vm.quizActive());
+        QCOMPARE(vm.resultCount(), 1);
+        const auto complete = events(QStringLiteral("quiz_complete"));
+        QCOMPARE(complete.size(), 1);
+        QCOMPARE(complete.first().props.value(QStringLiteral("score")), QStringLiteral("100"));
+        QCOMPARE(vm.quizPoints(), 100);
     }
 
     void gradedAnswersOneAtATimeAndStaleOnesDropped()

@@ -5,6 +5,7 @@
 #include "WebEngineSanitizer.h"
 
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QSet>
 #include <QQmlComponent>
@@ -14,6 +15,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
 
@@ -134,6 +136,38 @@ class TestPlayerScreens : public QObject
 
     QuizPlayer *player() const { return m_root->property("player").value<QuizPlayer *>(); }
 
+    // How many text items below the screen show marker, or -1 when one of them reads it as markup.
+    int plainTextItemsShowing(const QString &marker) const
+    {
+        int n = 0;
+        for (QObject *o : everything()) {
+            if (!o->inherits("QQuickText") || !o->property("text").toString().contains(marker))
+                continue;
+            if (o->property("textFormat").toInt() != Qt::PlainText) {
+                qWarning() << "markup read as rich text:" << o << o->property("text").toString();
+                return -1;
+            }
+            ++n;
+        }
+        return n;
+    }
+
+    // The texts of the visible text items below scope, symbols left out.
+    QStringList visibleTexts(QQuickItem *scope) const
+    {
+        QStringList texts;
+        QList<QQuickItem *> queue{scope};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->inherits("QQuickText") && item->property("font").value<QFont>().family() != QLatin1String("Material Icons"))
+                texts << item->property("text").toString();
+            queue << item->childItems();
+        }
+        return texts;
+    }
+
     void grab(const QString &name)
     {
         const QString folder = qEnvironmentVariable("LUMORET_SCREENSHOT_DIR");
@@ -217,6 +251,18 @@ private slots:
         QVERIFY(find("durationPicker")->isVisible());
         QVERIFY(find("customMinutes")->isVisible());
         QCOMPARE(find("customMinutesLabel")->property("text").toString(), QStringLiteral("1 minute"));
+        // The minutes can be typed (in a window tall enough to show the box without scrolling).
+        m_window->resize(900, 900);
+        m_root->setSize(m_window->size());
+        settle();
+        QQuickItem *minutesInput = find("customMinutesStepper")->property("contentItem").value<QQuickItem *>();
+        QVERIFY(click(minutesInput));
+        QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_4);
+        QTest::keyClick(m_window.get(), Qt::Key_5);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(vm.customTimerMinutes(), 45);
+        QCOMPARE(find("customMinutesLabel")->property("text").toString(), QStringLiteral("45 minutes"));
 
         QVERIFY(click(find("startQuizButton")));
         settle();
@@ -258,8 +304,8 @@ private slots:
         QTest::addColumn<QString>("placeholder");
         QTest::addColumn<QString>("prompt");
         QTest::newRow("typed") << QStringList{"typed"} << "Answer" << "Prompt";
-        QTest::newRow("blank") << QStringList{"2choice", "blank"} << "Fill in the blank" << "Sky is  ▁▁▁▁▁  today";
-        QTest::newRow("typed+blank") << QStringList{"typed", "blank"} << "Answer" << "Sky is  ▁▁▁▁▁  today";
+        QTest::newRow("blank") << QStringList{"2choice", "blank"} << "Fill in the blank" << "Sky  is  ▁▁▁▁▁  to  day";
+        QTest::newRow("typed+blank") << QStringList{"typed", "blank"} << "Answer" << "Sky  is  ▁▁▁▁▁  to  day";
         QTest::newRow("explain") << QStringList{"typed", "explain"} << "Explain your answer" << "Prompt";
         QTest::newRow("html") << QStringList{"html"} << "Write your HTML/CSS/JS here" << "Prompt";
     }
@@ -273,13 +319,26 @@ private slots:
         QVERIFY(lib.open(vm, QStringLiteral("K.lumoret"),
                          {{"q", question(type, QStringLiteral("Prompt"),
                                          {{"answers", list({"blue"})}, {"blank", list({"blue"})},
-                                          {"start", list({"Sky is"})}, {"end", list({"today"})},
+                                          {"start", list({"Sky  is"})}, {"end", list({"to  day"})},
                                           {"refrence", list({"<b>x</b>"})}})}}));
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
         vm.startQuiz();
         settle();
-        QQuickItem *prompText = find("promptText");
-        QCOMPARE(prompText->property("text").toString().remove(QRegularExpression(QStringLiteral("<[^>]*>"))), prompt);
+        // The prompt as drawn: every space of the text and of the blank marker kept.
+        QQuickItem *promptText = find("promptText");
+        QString shown = promptText->property("text").toString();
+        if (promptText->property("textFormat").toInt() != Qt::PlainText) {
+            QTextDocument drawn;
+            drawn.setHtml(shown);
+            shown = drawn.toPlainText();
+        }
+        QCOMPARE(shown, prompt);
+        // Without an on-device model the graded kinds say they will be skipped.
+        const bool graded = type.contains(QStringLiteral("explain")) || type.contains(QStringLiteral("html"));
+        QQuickItem *note = find("gradingUnavailableNote");
+        QCOMPARE(note && note->isVisible(), graded);
+        if (graded)
+            QVERIFY(note->property("text").toString().startsWith(QStringLiteral("On-device AI is not available")));
         QQuickItem *field = find("answerField");
         QVERIFY(field);
         QCOMPARE(field->property("placeholderText").toString(), placeholder);
@@ -452,13 +511,167 @@ private slots:
         QTRY_VERIFY(!sheet->property("visible").toBool());
     }
 
+    // While a group recap is up it has the keys; Continue (Return) hands them back to the quiz.
+    void groupRecapTakesTheKeys()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("G.lumoret"),
+                         {{"1", choice("One", "a", "b", "A")}, {"2", choice("Two", "a", "b", "B")},
+                          {"3", typed("Three", "x", "C")}}));
+        vm.setShuffleQuestions(false);
+        vm.setResultsPerGroup(true);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+        QObject *sheet = find<QObject>("groupRecapSheet");
+        QTest::keyClick(m_window.get(), Qt::Key_1);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(vm.currentIndex(), 1);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+
+        // Digits and Return belong to the sheet: nothing is picked or submitted behind it.
+        QTest::keyClick(m_window.get(), Qt::Key_2);
+        QCOMPARE(vm.userAnswer(), QString());
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QVERIFY(!player()->hasGroupRecap());
+        QCOMPARE(vm.resultCount(), 1);
+        QCOMPARE(vm.currentIndex(), 1);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        // The quiz has the keyboard again without a click.
+        QTest::keyClick(m_window.get(), Qt::Key_2);
+        QCOMPARE(vm.userAnswer(), find("option_1")->property("text").toString());
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(vm.currentIndex(), 2);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::keyClick(m_window.get(), 'x');
+        QCOMPARE(vm.userAnswer(), QString());
+        grab(QStringLiteral("group-recap.png"));
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY(find("answerField") && find("answerField")->hasActiveFocus());
+        QTest::keyClick(m_window.get(), 'x');
+        QCOMPARE(vm.userAnswer(), QStringLiteral("x"));
+    }
+
+    // A question of another kind gets a card laid out for it: the prompt, note, editor and Submit
+    // stand one below the other, none over another.
+    void nextQuestionOfAnotherKindLaidOut()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("L.lumoret"),
+                         {{"k1", typed("First?", "a")},
+                          {"k2", question({"explain"}, QStringLiteral("Why?"), {{"answers", list({"So"})}})}}));
+        vm.setShuffleQuestions(false);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+        QTest::keyClick(m_window.get(), 'a');
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(vm.currentIndex(), 1);
+        QList<QQuickItem *> column{find("promptText"), find("gradingUnavailableNote"), find("answerInput"),
+                                   find("submitButton")};
+        for (int i = 0; i + 1 < column.size(); ++i) {
+            QVERIFY(column[i] && column[i + 1]);
+            const qreal bottom = column[i]->mapToScene(QPointF(0, column[i]->height())).y();
+            const qreal nextTop = column[i + 1]->mapToScene(QPointF(0, 0)).y();
+            QVERIFY2(bottom <= nextTop + 0.5, qPrintable(QStringLiteral("%1 overlaps %2")
+                                                             .arg(column[i]->objectName(), column[i + 1]->objectName())));
+        }
+    }
+
+    // A run the countdown cuts short: the results say so and list what was left as missed.
+    void timeUpResults()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("T.lumoret"),
+                         {{"k1", typed("First?", "a")}, {"k2", typed("Second?", "b")}, {"k3", typed("Third?", "c")}}));
+        vm.setShuffleQuestions(false);
+        vm.setTimerEnabled(true);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        vm.setUserAnswer(QStringLiteral("a"));
+        vm.submitAnswer();
+        while (vm.timerActive())
+            vm.timerTick();
+        settle();
+        QQuickItem *note = find("timeUpNote");
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->property("text").toString(), QStringLiteral("Time ran out with 2 questions unanswered."));
+        QCOMPARE(findAll("reviewQuestion").size(), 3);
+        QQuickItem *second = find("reviewCard_1");
+        QCOMPARE(findIn(second, "reviewQuestion")->property("text").toString(), QStringLiteral("Second?"));
+        QCOMPARE(findIn(second, "reviewAnswer")->property("text").toString(), QStringLiteral("Not answered"));
+        QVERIFY(visibleTexts(second).contains(QStringLiteral("Correct: b")));
+        QQuickItem *redo = find("redoMissedButton");
+        QCOMPARE(redo->property("text").toString(), QStringLiteral("Redo Missed (2)"));
+        grab(QStringLiteral("time-up.png"));
+        QVERIFY(click(redo));
+        settle();
+        QCOMPARE(vm.questionKeys(), (QStringList{"k2", "k3"}));
+        QCOMPARE(find("promptText")->property("text").toString(), QStringLiteral("Second?"));
+        QVERIFY(find("submitButton")->isEnabled());
+    }
+
+    // Markup in a quiz's own texts is shown as typed on every player screen, never read as rich text.
+    void quizTextsShownAsPlainText()
+    {
+        Library &lib = *m_lib;
+        const QString mark = QStringLiteral("<b>B<b>"); // no slash: it is also in a file name
+        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, mark + QStringLiteral(" deck.lumoret"),
+                         {{"1", choice(mark + " one", mark + " right", "<img src=\"x.png\"> " + mark, mark)},
+                          {"2", typed(mark + " two", mark, mark)},
+                          {"3", typed("Three", "x", "Other")}}));
+        vm.setShuffleQuestions(false);
+        vm.setResultsPerGroup(true);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        settle();
+        QVERIFY(plainTextItemsShowing(mark) >= 2); // title, group row
+
+        QVERIFY(click(find("startQuizButton")));
+        settle();
+        QVERIFY(plainTextItemsShowing(mark) >= 5); // prompt, both options, teacher answer and wrong options
+        grab(QStringLiteral("plain-question.png"));
+        QVERIFY(click(find("option_1")));
+        QVERIFY(click(find("submitButton")));
+        vm.setUserAnswer(QStringLiteral("no"));
+        vm.submitAnswer();
+        QTRY_VERIFY(find<QObject>("groupRecapSheet")->property("opened").toBool());
+        QVERIFY(plainTextItemsShowing(mark) >= 3); // group name, the missed question and its answer
+        QVERIFY(click(find("recapContinue")));
+        vm.setUserAnswer(QStringLiteral("x"));
+        vm.submitAnswer();
+        settle();
+        QVERIFY(plainTextItemsShowing(mark) >= 4); // two review questions with their answers
+        grab(QStringLiteral("plain-results.png"));
+
+        QVERIFY(show(QStringLiteral("StudyBody.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        settle();
+        QVERIFY(plainTextItemsShowing(mark) >= 2);
+        Preferences::standard().setBool(QStringLiteral("studyflashcards"), true);
+        settle();
+        QVERIFY(plainTextItemsShowing(mark) >= 2);
+
+        QVERIFY(show(QStringLiteral("TeacherAnswerKeyView.qml"), {}));
+        m_root->property("key").value<AnswerKey *>()->loadFrom(&vm);
+        settle();
+        QVERIFY(plainTextItemsShowing(mark) >= 3);
+    }
+
     void studyListAndCards()
     {
         Library &lib = *m_lib;
         LumoretViewModel &vm = newModel();
         QVERIFY(show(QStringLiteral("StudyBody.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
         settle();
-        QVERIFY(find("noQuizLoaded"));
+        // The app's empty state: a symbol and a title, no description.
+        QCOMPARE(visibleTexts(find("noQuizLoaded")), QStringList{QStringLiteral("No Quiz Loaded")});
+        grab(QStringLiteral("study-empty.png"));
         QVERIFY(lib.open(vm, QStringLiteral("S.lumoret"), {{"Q2", typed("Two?", "two")}, {"Q10", typed("", "ten")}}));
         settle();
         QQuickItem *listView = find("studyList");

@@ -12,6 +12,8 @@ Popup {
     readonly property var recap: player.groupRecap
 
     modal: true
+    // While it is up the recap has the keys: nothing typed reaches the question behind it.
+    focus: true
     // Button texts stand as written, not in the style's capitals.
     font.capitalization: Font.MixedCase
     closePolicy: Popup.NoAutoClose
@@ -28,6 +30,7 @@ Popup {
         Label {
             objectName: "recapName"
             text: root.recap.name !== undefined ? root.recap.name : ""
+            textFormat: Text.PlainText
             font.pixelSize: 22
             font.bold: true
             wrapMode: Text.Wrap
@@ -65,12 +68,14 @@ Popup {
                 spacing: 4
                 Label {
                     text: modelData.question
+                    textFormat: Text.PlainText
                     font.bold: true
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
                 Label {
                     text: qsTr("Correct: %1").arg(modelData.answer)
+                    textFormat: Text.PlainText
                     opacity: 0.7
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
@@ -83,6 +88,10 @@ Popup {
             highlighted: true
             font.bold: true
             Layout.fillWidth: true
+            // Return continues, as the button is the sheet's only way on.
+            focus: true
+            Keys.onReturnPressed: root.player.dismissGroupRecap()
+            Keys.onEnterPressed: root.player.dismissGroupRecap()
             onClicked: root.player.dismissGroupRecap()
         }
     }

@@ -21,12 +21,10 @@ ColumnLayout {
 
     spacing: 16
 
-    function escaped(text) {
-        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-                           .replace(/\n/g, "<br>")
-    }
-
     function takeFocus() {
+        // A group recap over the question keeps the keys until its Continue.
+        if (root.player.hasGroupRecap)
+            return
         if (root.player.focusTarget === "answer" && input.item && input.item.answerField)
             input.item.answerField.forceActiveFocus()
         else
@@ -65,15 +63,28 @@ ColumnLayout {
 
     Label {
         objectName: "promptText"
-        textFormat: root.question.isBlankPrompt ? Text.StyledText : Text.PlainText
+        // Rich text only for the blank marker's colour; the player escapes the question's own text.
+        textFormat: root.question.isBlankPrompt ? Text.RichText : Text.PlainText
         text: root.question.isBlankPrompt
-              ? root.escaped(root.question.blankStart)
-                + "<font color=\"" + Material.accent + "\">" + qsTr("  ▁▁▁▁▁  ") + "</font>"
-                + root.escaped(root.question.blankEnd)
+              ? root.player.blankPromptMarkup(root.question, Material.accent)
               : (root.question.prompt !== undefined ? root.question.prompt : "")
         font.pixelSize: root.simple ? 34 : 22
         font.bold: root.simple
         font.weight: root.simple ? Font.Bold : Font.Medium
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+    }
+
+    Label {
+        objectName: "gradingUnavailableNote"
+        visible: text.length > 0
+        text: root.question.gradingUnavailableNote !== undefined ? root.question.gradingUnavailableNote : ""
+        textFormat: Text.PlainText
+        font.pixelSize: 14
+        opacity: 0.7
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         Layout.fillWidth: true
@@ -188,6 +199,15 @@ ColumnLayout {
                     readonly property bool chosen: root.viewModel.userAnswer === modelData
                     objectName: "option_" + index
                     text: modelData
+                    contentItem: Label {
+                        text: option.text
+                        textFormat: Text.PlainText
+                        font: option.font
+                        color: option.highlighted ? Material.primaryHighlightedTextColor : Material.foreground
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        wrapMode: Text.Wrap
+                    }
                     highlighted: chosen
                     font.pixelSize: root.simple ? 24 : 15
                     font.weight: root.simple ? Font.DemiBold : Font.Normal

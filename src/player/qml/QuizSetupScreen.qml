@@ -25,6 +25,7 @@ Item {
             Label {
                 objectName: "setupTitle"
                 text: root.player.title
+                textFormat: Text.PlainText
                 font.pixelSize: 30
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -91,6 +92,7 @@ Item {
                                     spacing: 12
                                     Label {
                                         text: groupRow.modelData.label
+                                        textFormat: Text.PlainText
                                         font.pixelSize: 15
                                         elide: Text.ElideRight
                                         Layout.fillWidth: true
@@ -233,6 +235,8 @@ Item {
                                 from: 1
                                 to: 180
                                 stepSize: 1
+                                // The minutes can be typed as well as stepped.
+                                editable: true
                                 value: root.viewModel.customTimerMinutes
                                 onValueModified: root.viewModel.customTimerMinutes = value
                             }

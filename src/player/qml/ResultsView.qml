@@ -78,6 +78,17 @@ ScrollView {
             Layout.topMargin: root.player.engagement ? 0 : 8
         }
 
+        Label {
+            objectName: "timeUpNote"
+            visible: text.length > 0
+            text: root.player.timeUpText
+            font.pixelSize: 16
+            color: "#c62828"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+
         Button {
             objectName: "redoMissedButton"
             visible: root.player.missedCount > 0
@@ -124,6 +135,7 @@ ScrollView {
                         }
                         Label {
                             text: reviewCard.modelData.question
+                            textFormat: Text.PlainText
                             font.pixelSize: 20
                             font.weight: Font.DemiBold
                             wrapMode: Text.Wrap
@@ -133,6 +145,7 @@ ScrollView {
                     Label {
                         visible: root.player.simpleMode && !reviewCard.modelData.isCorrect
                         text: qsTr("Answer: %1").arg(reviewCard.modelData.correctAnswers)
+                        textFormat: Text.PlainText
                         font.pixelSize: 18
                         opacity: 0.7
                         wrapMode: Text.Wrap
@@ -143,6 +156,7 @@ ScrollView {
                         objectName: "reviewQuestion"
                         visible: !root.player.simpleMode
                         text: reviewCard.modelData.question
+                        textFormat: Text.PlainText
                         font.pixelSize: 15
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -152,8 +166,10 @@ ScrollView {
                         visible: !root.player.simpleMode
                         spacing: 6
                         Layout.fillWidth: true
-                        Accessible.name: qsTr("Your answer: %1, %2").arg(reviewCard.modelData.userAnswer)
-                                         .arg(reviewCard.modelData.isCorrect ? qsTr("correct") : qsTr("incorrect"))
+                        Accessible.name: reviewCard.modelData.unanswered
+                                         ? qsTr("Not answered")
+                                         : qsTr("Your answer: %1, %2").arg(reviewCard.modelData.userAnswer)
+                                           .arg(reviewCard.modelData.isCorrect ? qsTr("correct") : qsTr("incorrect"))
                         SymbolIcon {
                             symbol: reviewCard.modelData.isCorrect ? "checkmark.circle.fill" : "xmark.circle.fill"
                             color: reviewCard.verdictColor
@@ -161,7 +177,9 @@ ScrollView {
                         }
                         Label {
                             objectName: "reviewAnswer"
-                            text: qsTr("You: %1").arg(reviewCard.modelData.userAnswer)
+                            text: reviewCard.modelData.unanswered ? qsTr("Not answered")
+                                                                  : qsTr("You: %1").arg(reviewCard.modelData.userAnswer)
+                            textFormat: Text.PlainText
                             color: reviewCard.verdictColor
                             font.pixelSize: 15
                             wrapMode: Text.Wrap
@@ -171,6 +189,7 @@ ScrollView {
                     Label {
                         visible: !root.player.simpleMode
                         text: qsTr("Correct: %1").arg(reviewCard.modelData.correctAnswers)
+                        textFormat: Text.PlainText
                         font.pixelSize: 15
                         wrapMode: Text.Wrap
                         Layout.fillWidth: true

@@ -13,6 +13,9 @@ FocusScope {
 
     focus: true
 
+    // Asks the question card to take the keyboard again (after the group recap).
+    signal focusQuestion()
+
     // The card's horizontal offset of the wrong-answer shake.
     property real wrongShake: 0
 
@@ -139,6 +142,10 @@ FocusScope {
                     // A key-handling screen takes focus back whenever the question needs no typing.
                     onWantsQuizFocus: root.forceActiveFocus()
                     onRunCode: root.showCodePreview()
+                    Connections {
+                        target: root
+                        function onFocusQuestion() { questionBody.takeFocus() }
+                    }
                     Layout.fillWidth: true
                     Layout.maximumWidth: 720
                     Layout.alignment: Qt.AlignHCenter
@@ -188,6 +195,8 @@ FocusScope {
         objectName: "groupRecapSheet"
         player: root.player
         anchors.centerIn: parent
+        // Closing hands the keys back to the question, so no click is needed to go on.
+        onClosed: root.focusQuestion()
     }
 
     CodePreviewSheet {

@@ -29,6 +29,7 @@ Item {
         Label {
             objectName: "startCardTitle"
             text: root.player.title
+            textFormat: Text.PlainText
             font.pixelSize: 34
             font.weight: Font.Black
             wrapMode: Text.Wrap

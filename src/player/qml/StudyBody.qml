@@ -25,16 +25,26 @@ Pane {
         sourceComponent: !root.deck.hasQuiz ? emptyState : (root.deck.flashcards ? flashcards : list)
     }
 
+    // The standard empty state of the app: a symbol and a title, no description.
     Component {
         id: emptyState
-        ColumnLayout {
-            objectName: "noQuizLoaded"
-            spacing: 12
-            Item { Layout.fillHeight: true }
-            SymbolIcon { symbol: "book"; size: 40; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
-            Label { text: qsTr("No Quiz Loaded"); font.pixelSize: 17; font.bold: true; Layout.alignment: Qt.AlignHCenter }
-            Label { text: qsTr("Load a quiz from the Library."); font.pixelSize: 14; opacity: 0.7; Layout.alignment: Qt.AlignHCenter }
-            Item { Layout.fillHeight: true }
+        Item {
+            ColumnLayout {
+                objectName: "noQuizLoaded"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 12
+                SymbolIcon { symbol: "book"; size: 56; opacity: 0.45; Layout.alignment: Qt.AlignHCenter }
+                Label {
+                    objectName: "noQuizLoadedTitle"
+                    text: qsTr("No Quiz Loaded")
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
         }
     }
 
@@ -63,6 +73,7 @@ Pane {
                     Label {
                         objectName: "studyQuestion"
                         text: section.modelData.question
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         font.bold: true
                         font.capitalization: Font.AllUppercase
@@ -87,6 +98,7 @@ Pane {
                     Label {
                         objectName: "studyAnswer"
                         text: section.modelData.answer
+                        textFormat: Text.PlainText
                         font.pixelSize: 15
                         wrapMode: Text.Wrap
                         Layout.fillWidth: true
@@ -138,6 +150,7 @@ Pane {
                                 Label { text: qsTr("Question"); font.pixelSize: 12; font.bold: true; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
                                 Label {
                                     text: page.modelData.question
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 22
                                     font.bold: true
                                     wrapMode: Text.Wrap
@@ -171,6 +184,7 @@ Pane {
                                 Label {
                                     objectName: "flashcardAnswer"
                                     text: page.modelData.answer
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 20
                                     wrapMode: Text.Wrap
                                     horizontalAlignment: Text.AlignHCenter

@@ -27,6 +27,7 @@ Pane {
         Label {
             objectName: "teacherAnswerText"
             text: root.question.teacherAnswer
+            textFormat: Text.PlainText
             font.family: root.question.teacherAnswerIsCode ? "monospace" : font.family
             font.pixelSize: root.question.teacherAnswerIsCode ? 13 : 15
             wrapMode: Text.Wrap
@@ -35,6 +36,7 @@ Pane {
         Label {
             visible: root.question.teacherWrongOptions !== ""
             text: qsTr("Wrong options: ") + root.question.teacherWrongOptions
+            textFormat: Text.PlainText
             font.pixelSize: 12
             opacity: 0.7
             wrapMode: Text.Wrap

@@ -37,6 +37,7 @@ Page {
             Label {
                 objectName: "answerKeyTitle"
                 text: root.key.title
+                textFormat: Text.PlainText
                 font.pixelSize: 17
                 font.bold: true
                 elide: Text.ElideRight
@@ -71,6 +72,7 @@ Page {
                 spacing: 6
                 Label {
                     text: row.modelData.number + ". " + row.modelData.question
+                    textFormat: Text.PlainText
                     font.pixelSize: 15
                     font.bold: true
                     wrapMode: Text.Wrap
@@ -78,6 +80,7 @@ Page {
                 }
                 Label {
                     text: row.modelData.answer
+                    textFormat: Text.PlainText
                     color: "#2e7d32"
                     font.family: row.modelData.isCode ? "monospace" : font.family
                     font.pixelSize: row.modelData.isCode ? 13 : 15
@@ -99,6 +102,7 @@ Page {
                     Label {
                         visible: parent.expanded
                         text: row.modelData.graderLogic
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         opacity: 0.7
                         wrapMode: Text.Wrap
@@ -124,6 +128,7 @@ Page {
         standardButtons: Dialog.Ok
         Label {
             text: root.key.exportError
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             width: Math.min(root.width - 96, 420)
         }

@@ -65,6 +65,7 @@ Popup {
                         Label { text: modelData.heading; font.pixelSize: 12; font.bold: true; opacity: 0.7 }
                         TextEdit {
                             text: modelData.body
+                            textFormat: Text.PlainText
                             readOnly: true
                             selectByMouse: true
                             wrapMode: Text.Wrap
