@@ -61,21 +61,34 @@ ColumnLayout {
         sourceComponent: QuestionMediaView { media: root.question.media }
     }
 
-    Label {
-        objectName: "promptText"
-        // Rich text only for the blank marker's colour; the player escapes the question's own text.
-        textFormat: root.question.isBlankPrompt ? Text.RichText : Text.PlainText
-        text: root.question.isBlankPrompt
-              ? root.player.blankPromptMarkup(root.question, Material.accent)
-              : (root.question.prompt !== undefined ? root.question.prompt : "")
-        font.pixelSize: root.simple ? 34 : 22
-        font.bold: root.simple
-        font.weight: root.simple ? Font.Bold : Font.Medium
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
+    // The layout sizes this holder, never the label, and learns the label's height on the next turn: a
+    // rich-text label changes its height while the layout is placing it, and a layout told of that change
+    // then stops rearranging for good.
+    Item {
+        id: promptHolder
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
+
+        function takeLabelHeight() { implicitHeight = prompt.implicitHeight }
+
+        Label {
+            id: prompt
+            onImplicitHeightChanged: Qt.callLater(promptHolder.takeLabelHeight)
+            Component.onCompleted: promptHolder.takeLabelHeight()
+            objectName: "promptText"
+            width: parent.width
+            // Rich text only for the blank marker's colour; the player escapes the question's own text.
+            textFormat: root.question.isBlankPrompt ? Text.RichText : Text.PlainText
+            text: root.question.isBlankPrompt
+                  ? root.player.blankPromptMarkup(root.question, Material.accent)
+                  : (root.question.prompt !== undefined ? root.question.prompt : "")
+            font.pixelSize: root.simple ? 34 : 22
+            font.bold: root.simple
+            font.weight: root.simple ? Font.Bold : Font.Medium
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
     }
 
     Label {
