@@ -62,16 +62,21 @@ Page {
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
-                Layout.maximumWidth: 260
+                // Shrinks (elided) before the buttons do, so a narrow window keeps every button.
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: implicitWidth
+                Layout.maximumWidth: Math.min(260, implicitWidth)
                 Layout.leftMargin: 6
             }
-            Item { Layout.fillWidth: true }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 0 }
 
             TextField {
                 id: search
                 objectName: "librarySearchField"
                 visible: !library.state.toolbarReduced
                 Layout.preferredWidth: Math.min(280, library.width * 0.32)
+                Layout.minimumWidth: 80
                 placeholderText: qsTr("Search Library")
                 text: library.state.librarySearchText
                 onTextEdited: library.state.librarySearchText = text
