@@ -42,7 +42,6 @@ void configureApplication()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     CodePreviewWeb::initialize();
-    SubsystemWiring::install();
 }
 
 void housekeeping()
