@@ -10,6 +10,7 @@
 #include "QuizPdf.h"
 #include "Preferences.h"
 #include "SeededShuffle.h"
+#include "SubsystemWiring.h"
 #include "Unzip.h"
 #include "WorkFolder.h"
 
@@ -468,6 +469,8 @@ int main(int argc, char **argv)
                                                                          : new QCoreApplication(argc, argv));
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
+    // The view models report to the subsystems as in the application.
+    SubsystemWiring::install();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();

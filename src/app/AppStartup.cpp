@@ -11,6 +11,7 @@
 #include "MacRecentQuizzes.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
+#include "SubsystemWiring.h"
 #include "WindowManager.h"
 #include "WorkFolder.h"
 
@@ -50,6 +51,8 @@ void housekeeping()
 
 void registerQmlTypes()
 {
+    // The main window's view model is made by QML; the subsystems must listen before it scans.
+    SubsystemWiring::install();
     static bool done = false;
     if (done)
         return;

@@ -6,14 +6,26 @@
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "RecentQuizzesStore.h"
+#include "SubsystemWiring.h"
 #include "WindowManager.h"
 
 #include <QFileInfo>
 
+namespace {
+
+// A window's view model, with the subsystems listening before its constructor scans the library.
+LumoretViewModel *windowViewModel(QObject *parent)
+{
+    SubsystemWiring::install();
+    return new LumoretViewModel(parent);
+}
+
+} // namespace
+
 ContentView::ContentView(QObject *parent) : ContentView(Preferences::standard(), parent) {}
 
 ContentView::ContentView(Preferences &prefs, QObject *parent)
-    : QObject(parent), m_prefs(prefs), m_vm(new LumoretViewModel(this))
+    : QObject(parent), m_prefs(prefs), m_vm(windowViewModel(this))
 {
     AppStartup::makeNotificationDelegateCurrent();
     AppStartup::runLaunchTasksOnce();

@@ -21,7 +21,6 @@
 #include <optional>
 #include <variant>
 
-struct SharedQuizInfo;
 struct DeletedFileInfo;
 
 // A points trophy as the screens show it. The id is new every time the trophy is reported.
@@ -130,7 +129,6 @@ public:
 
     // The library scan and the file operations of the library store.
     Q_INVOKABLE void loadFiles();
-    Q_INVOKABLE void refreshWidgetData();
     Q_INVOKABLE void openFolder(const QString &folder);
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void createFolder(const QString &name);
@@ -142,8 +140,6 @@ public:
     static void purgeRecentlyDeleted();
     static std::optional<QString> restoreFromRecentlyDeleted(const DeletedFileInfo &entry);
     static void deletePermanently(const DeletedFileInfo &entry);
-    // The widget entry of one library file.
-    static SharedQuizInfo quizStyle(const QString &file);
     // The library root, worked out afresh at every use.
     static QString libraryRootPath();
 

@@ -2,13 +2,11 @@
 
 #include "LumoretViewModel.h"
 
-#include "Analytics.h"
-#include "ClassKitManager.h"
 #include "Clock.h"
+#include "CoreEvents.h"
 #include "Diagnostics.h"
 #include "LanguageModel.h"
 #include "QuizFileLoader.h"
-#include "QuizStatsStore.h"
 #include "TextOrder.h"
 
 #include <QFileInfo>
@@ -128,12 +126,8 @@ void LumoretViewModel::startGrading(const QString &key, const Question &question
 void LumoretViewModel::recordVerdict(const QString &key, const Question &question, const QString &answer,
                                      bool isCorrect, const QStringList &accepted, bool graded, const QString &deck)
 {
-    Analytics::shared().track(QStringLiteral("question_answered"),
-                              {{QStringLiteral("correct"), isCorrect},
-                               {QStringLiteral("type"), question.type.isEmpty() ? QStringLiteral("unknown") : question.type.first()},
-                               {QStringLiteral("seconds"), secondsSinceQuestionShown()}});
     const QString prompt = !question.prompts.isEmpty() ? question.prompts.first() : graded ? QString() : key;
-    QuizStatsStore::recordAttempt(deck, key, prompt, question.type, isCorrect);
+    emit CoreEvents::shared().answerChecked(deck, key, prompt, question.type, isCorrect, secondsSinceQuestionShown());
 
     if (m_cramMode && !isCorrect) {
         // Exam Lock: the question comes back after the others.
@@ -178,20 +172,14 @@ void LumoretViewModel::finishQuiz()
     const qsizetype total = m_results.size();
     const qint64 runScore = score(correct, total);
     const qint64 points = std::max<qint64>(runScore, 1);
-    Analytics::shared().track(QStringLiteral("quiz_complete"),
-                              {{QStringLiteral("score"), runScore},
-                               {QStringLiteral("correct"), qint64(correct)},
-                               {QStringLiteral("total"), qint64(total)},
-                               {QStringLiteral("seconds"), m_quizStartedAt.secsTo(Clock::current().now())},
-                               {QStringLiteral("exam_lock"), m_cramMode},
-                               {QStringLiteral("wlp"), m_wlpMode},
-                               {QStringLiteral("points"), points}});
+    emit CoreEvents::shared().quizCompleted(runScore, correct, total, m_quizStartedAt.secsTo(Clock::current().now()),
+                                            m_cramMode, m_wlpMode, points);
     addPoints(points);
     if (m_countsForClassKit && !m_wlpMode && !m_selectedFile.isEmpty()) {
         qint64 attempts = total;
         for (int wrong : std::as_const(m_cramWrongCounts))
             attempts += wrong;
-        ClassKitManager::shared().recordResult(deckName(), correct, attempts);
+        emit CoreEvents::shared().assignmentResult(deckName(), correct, attempts);
     }
 }
 

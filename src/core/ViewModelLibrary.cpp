@@ -3,14 +3,10 @@
 
 #include "LumoretViewModel.h"
 
-#include "ClassKitManager.h"
+#include "CoreEvents.h"
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
 #include "RecentlyDeletedStore.h"
-#include "Preferences.h"
-#include "SharedWidgetData.h"
-
-#include <QFileInfo>
 
 QString LumoretViewModel::libraryRootPath()
 {
@@ -22,42 +18,7 @@ void LumoretViewModel::loadFiles()
     const LibraryScan scan = LibraryStorage::scan(m_currentFolder);
     setFiles(scan.files);
     setFolders(scan.folders);
-    if (scan.ok)
-        refreshWidgetData();
-    ClassKitManager::shared().publish(m_files);
-}
-
-SharedQuizInfo LumoretViewModel::quizStyle(const QString &file)
-{
-    const Preferences &prefs = Preferences::standard();
-    // QFileInfo(file).fileName() without building a QFileInfo: on this platform both take the text
-    // after the last '/' as it is.
-    const QString name = file.sliced(file.lastIndexOf(u'/') + 1);
-    SharedQuizInfo info;
-    info.fileName = name;
-    info.displayName = LibraryStorage::deletingPathExtension(name);
-    // The three keys are built in one buffer: a large library asks for them thousands of times.
-    QString key;
-    key.reserve(16 + name.size());
-    const auto read = [&](QStringView prefix) {
-        key.resize(0);
-        key.append(prefix).append(name);
-        return prefs.intOr(key, 0);
-    };
-    info.colorIndex = read(u"quizColor-");
-    info.secondaryColorIndex = read(u"quizColor2-");
-    info.symbolIndex = read(u"quizSymbol-");
-    return info;
-}
-
-void LumoretViewModel::refreshWidgetData()
-{
-    QList<SharedQuizInfo> quizzes;
-    quizzes.reserve(m_files.size());
-    for (const QString &file : std::as_const(m_files))
-        quizzes.append(quizStyle(file));
-    SharedWidgetData::writeToAppGroup(quizzes, m_quizPoints);
-    WidgetCenter::reloadAllTimelines();
+    emit CoreEvents::shared().libraryScanned(m_files, scan.ok, m_quizPoints);
 }
 
 void LumoretViewModel::openFolder(const QString &folder)

@@ -2,9 +2,8 @@
 
 #include "LumoretViewModel.h"
 
-#include "Analytics.h"
-#include "ClassKitManager.h"
 #include "Clock.h"
+#include "CoreEvents.h"
 #include "SeededShuffle.h"
 #include "TextOrder.h"
 
@@ -42,15 +41,9 @@ void LumoretViewModel::startQuiz()
     m_quizStartedAt = Clock::current().now();
     m_questionShownAt = m_quizStartedAt;
     m_countsForClassKit = true;
-    if (!m_selectedFile.isEmpty())
-        ClassKitManager::shared().beginActivities(QFileInfo(m_selectedFile).fileName());
-    Analytics::shared().track(QStringLiteral("quiz_start"),
-                              {{QStringLiteral("questions"), qint64(m_questions.size())},
-                               {QStringLiteral("timer"), m_timerEnabled},
-                               {QStringLiteral("shuffle"), m_shuffleQuestions},
-                               {QStringLiteral("exam_lock"), m_cramMode},
-                               {QStringLiteral("wlp"), m_wlpMode},
-                               {QStringLiteral("retry"), false}});
+    emit CoreEvents::shared().quizStarted(m_selectedFile.isEmpty() ? QString() : QFileInfo(m_selectedFile).fileName(),
+                                          m_questions.size(), m_timerEnabled, m_shuffleQuestions, m_cramMode,
+                                          m_wlpMode);
     startTimer();
 }
 
@@ -120,10 +113,7 @@ void LumoretViewModel::timerTick()
     setQuizActive(false);
     setQuizFinished(true);
     setTimedOut(true);
-    Analytics::shared().track(QStringLiteral("quiz_timeout"),
-                              {{QStringLiteral("answered"), qint64(m_results.size())},
-                               {QStringLiteral("total"), qint64(m_questions.size())}});
-    ClassKitManager::shared().endActivities();
+    emit CoreEvents::shared().quizTimedOut(m_results.size(), m_questions.size());
     // The run is over: the screen turns to the results instead of leaving the question up.
     setUserAnswer(QString());
     setCurrentIndex(int(m_questions.size()));
@@ -132,11 +122,8 @@ void LumoretViewModel::timerTick()
 void LumoretViewModel::resetQuiz()
 {
     if (m_quizActive && !m_quizFinished) {
-        ClassKitManager::shared().endActivities();
-        Analytics::shared().track(QStringLiteral("quiz_abandoned"),
-                                  {{QStringLiteral("answered"), qint64(m_results.size())},
-                                   {QStringLiteral("total"), qint64(m_questions.size())},
-                                   {QStringLiteral("seconds"), m_quizStartedAt.secsTo(Clock::current().now())}});
+        emit CoreEvents::shared().quizAbandoned(m_results.size(), m_questions.size(),
+                                                m_quizStartedAt.secsTo(Clock::current().now()));
     }
     stopCountdown();
     bumpGeneration();
@@ -178,10 +165,7 @@ void LumoretViewModel::retryQuiz(const QStringList &keys)
     m_cramWrongCounts.clear();
     m_quizStartedAt = Clock::current().now();
     m_questionShownAt = m_quizStartedAt;
-    Analytics::shared().track(QStringLiteral("quiz_start"),
-                              {{QStringLiteral("questions"), qint64(m_questions.size())},
-                               {QStringLiteral("retry"), true},
-                               {QStringLiteral("wlp"), m_wlpMode}});
+    emit CoreEvents::shared().quizRetried(m_questions.size(), m_wlpMode);
 }
 
 // ---- Group queries ------------------------------------------------------------------------------

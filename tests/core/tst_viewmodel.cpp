@@ -9,7 +9,7 @@
 #include "Preferences.h"
 #include "QuizStatsStore.h"
 #include "SeededShuffle.h"
-#include "SharedWidgetData.h"
+#include "SubsystemWiring.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
 
@@ -97,6 +97,9 @@ private:
     }
 
 private slots:
+    // The statistics, usage events and assignments checked here hear the view model as in the application.
+    void initTestCase() { SubsystemWiring::install(); }
+
     void init()
     {
         m_root = new QTemporaryDir;
@@ -112,24 +115,6 @@ private slots:
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
         delete m_root;
         m_root = nullptr;
-    }
-
-    // Each key is the prefix plus the file's own name, whatever folder the path names.
-    void quizStyleReadsTheThreeKeys()
-    {
-        Preferences &prefs = Preferences::standard();
-        prefs.setInt(QStringLiteral("quizColor-Long name.lumoret"), 4);
-        prefs.setInt(QStringLiteral("quizColor2-Long name.lumoret"), -2);
-        prefs.setInt(QStringLiteral("quizSymbol-Long name.lumoret"), 7);
-        prefs.setInt(QStringLiteral("quizSymbol-B.lumoret"), 3);
-        prefs.setText(QStringLiteral("quizColor-B.lumoret"), QStringLiteral("5")); // not an integer: default
-
-        const SharedQuizInfo a = LumoretViewModel::quizStyle(path(QStringLiteral("Sub/Long name.lumoret")));
-        QCOMPARE(a, (SharedQuizInfo{QStringLiteral("Long name.lumoret"), QStringLiteral("Long name"), 4, -2, 7}));
-        const SharedQuizInfo b = LumoretViewModel::quizStyle(QStringLiteral("B.lumoret"));
-        QCOMPARE(b, (SharedQuizInfo{QStringLiteral("B.lumoret"), QStringLiteral("B"), 0, 0, 3}));
-        const SharedQuizInfo bundle = LumoretViewModel::quizStyle(path(QStringLiteral("Cells.lumoretbundle")));
-        QCOMPARE(bundle, (SharedQuizInfo{QStringLiteral("Cells.lumoretbundle"), QStringLiteral("Cells"), 0, 0, 0}));
     }
 
     void creationDefaults()

@@ -1,0 +1,119 @@
+#include "SubsystemWiring.h"
+
+#include "Analytics.h"
+#include "ClassKitManager.h"
+#include "CoreEvents.h"
+#include "LibraryStorage.h"
+#include "Preferences.h"
+#include "QuizStatsStore.h"
+
+namespace SubsystemWiring {
+
+namespace {
+
+void writeWidgetSnapshot(const QStringList &files, qint64 quizPoints)
+{
+    QList<SharedQuizInfo> quizzes;
+    quizzes.reserve(files.size());
+    for (const QString &file : files)
+        quizzes.append(quizStyle(file));
+    SharedWidgetData::writeToAppGroup(quizzes, quizPoints);
+    WidgetCenter::reloadAllTimelines();
+}
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+
+    // No context object: the listeners run at once on the reporting thread, as direct calls would.
+    CoreEvents &events = CoreEvents::shared();
+    QObject::connect(&events, &CoreEvents::quizStarted,
+                     [](const QString &fileName, qsizetype questions, bool timer, bool shuffle, bool examLock, bool wlp) {
+                         if (!fileName.isEmpty())
+                             ClassKitManager::shared().beginActivities(fileName);
+                         Analytics::shared().track(QStringLiteral("quiz_start"),
+                                                   {{QStringLiteral("questions"), qint64(questions)},
+                                                    {QStringLiteral("timer"), timer},
+                                                    {QStringLiteral("shuffle"), shuffle},
+                                                    {QStringLiteral("exam_lock"), examLock},
+                                                    {QStringLiteral("wlp"), wlp},
+                                                    {QStringLiteral("retry"), false}});
+                     });
+    QObject::connect(&events, &CoreEvents::quizRetried, [](qsizetype questions, bool wlp) {
+        Analytics::shared().track(QStringLiteral("quiz_start"), {{QStringLiteral("questions"), qint64(questions)},
+                                                                 {QStringLiteral("retry"), true},
+                                                                 {QStringLiteral("wlp"), wlp}});
+    });
+    QObject::connect(&events, &CoreEvents::quizTimedOut, [](qsizetype answered, qsizetype total) {
+        Analytics::shared().track(QStringLiteral("quiz_timeout"), {{QStringLiteral("answered"), qint64(answered)},
+                                                                   {QStringLiteral("total"), qint64(total)}});
+        ClassKitManager::shared().endActivities();
+    });
+    QObject::connect(&events, &CoreEvents::quizAbandoned, [](qsizetype answered, qsizetype total, qint64 seconds) {
+        ClassKitManager::shared().endActivities();
+        Analytics::shared().track(QStringLiteral("quiz_abandoned"), {{QStringLiteral("answered"), qint64(answered)},
+                                                                     {QStringLiteral("total"), qint64(total)},
+                                                                     {QStringLiteral("seconds"), seconds}});
+    });
+    QObject::connect(&events, &CoreEvents::answerChecked,
+                     [](const QString &deck, const QString &key, const QString &prompt, const QStringList &types,
+                        bool correct, double seconds) {
+                         Analytics::shared().track(
+                             QStringLiteral("question_answered"),
+                             {{QStringLiteral("correct"), correct},
+                              {QStringLiteral("type"), types.isEmpty() ? QStringLiteral("unknown") : types.first()},
+                              {QStringLiteral("seconds"), seconds}});
+                         QuizStatsStore::recordAttempt(deck, key, prompt, types, correct);
+                     });
+    QObject::connect(&events, &CoreEvents::quizCompleted,
+                     [](qint64 score, qsizetype correct, qsizetype total, qint64 seconds, bool examLock, bool wlp,
+                        qint64 points) {
+                         Analytics::shared().track(QStringLiteral("quiz_complete"),
+                                                   {{QStringLiteral("score"), score},
+                                                    {QStringLiteral("correct"), qint64(correct)},
+                                                    {QStringLiteral("total"), qint64(total)},
+                                                    {QStringLiteral("seconds"), seconds},
+                                                    {QStringLiteral("exam_lock"), examLock},
+                                                    {QStringLiteral("wlp"), wlp},
+                                                    {QStringLiteral("points"), points}});
+                     });
+    QObject::connect(&events, &CoreEvents::assignmentResult, [](const QString &deck, qsizetype correct, qint64 attempts) {
+        ClassKitManager::shared().recordResult(deck, correct, attempts);
+    });
+    QObject::connect(&events, &CoreEvents::libraryScanned, [](const QStringList &files, bool ok, qint64 quizPoints) {
+        // An unreadable folder leaves the last snapshot alone; the teacher's list follows either way.
+        if (ok)
+            writeWidgetSnapshot(files, quizPoints);
+        ClassKitManager::shared().publish(files);
+    });
+}
+
+SharedQuizInfo quizStyle(const QString &file)
+{
+    const Preferences &prefs = Preferences::standard();
+    // QFileInfo(file).fileName() without building a QFileInfo: on this platform both take the text
+    // after the last '/' as it is.
+    const QString name = file.sliced(file.lastIndexOf(u'/') + 1);
+    SharedQuizInfo info;
+    info.fileName = name;
+    info.displayName = LibraryStorage::deletingPathExtension(name);
+    // The three keys are built in one buffer: a large library asks for them thousands of times.
+    QString key;
+    key.reserve(16 + name.size());
+    const auto read = [&](QStringView prefix) {
+        key.resize(0);
+        key.append(prefix).append(name);
+        return prefs.intOr(key, 0);
+    };
+    info.colorIndex = read(u"quizColor-");
+    info.secondaryColorIndex = read(u"quizColor2-");
+    info.symbolIndex = read(u"quizSymbol-");
+    return info;
+}
+
+} // namespace SubsystemWiring

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SharedWidgetData.h"
+
+#include <QString>
+
+// The one place where what core reports (CoreEvents) reaches the subsystems above it: the quiz
+// statistics, usage events, teacher assignments and the widget snapshot. A new listener is added here,
+// never in core.
+namespace SubsystemWiring {
+
+// Connects the listeners; the first call does it, later ones do nothing. Call before the first view
+// model is made, so the scan of its constructor is heard.
+void install();
+
+// The widget entry of one library file.
+SharedQuizInfo quizStyle(const QString &file);
+
+} // namespace SubsystemWiring

@@ -1,0 +1,7 @@
+#include "CoreEvents.h"
+
+CoreEvents &CoreEvents::shared()
+{
+    static CoreEvents events;
+    return events;
+}

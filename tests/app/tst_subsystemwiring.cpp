@@ -1,0 +1,114 @@
+#include "Analytics.h"
+#include "ClassKitManager.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+#include "QuizStatsStore.h"
+#include "SubsystemWiring.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What a view model reports reaches the subsystems above core through the application's wiring.
+class TestSubsystemWiring : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString path(const QString &name) const { return m_root.path() + QLatin1Char('/') + name; }
+
+    static QStringList eventNames()
+    {
+        QStringList names;
+        for (const Analytics::Event &event : Analytics::shared().recordedEvents())
+            names.append(event.name);
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Every window's start-up installs it; a second call must not double the listeners.
+        SubsystemWiring::install();
+        SubsystemWiring::install();
+        LibraryRoot::setCustomLibraryFolder(m_root.path());
+        QVERIFY(TestSupport::writeFile(path(QStringLiteral("Deck.lumoret")),
+                                       R"({"questions": {"a": {"type": ["typed"], "prompts": ["One?"],
+                                           "answers": ["1"]}}})"));
+    }
+
+    void init()
+    {
+        Preferences &prefs = Preferences::standard();
+        for (const QString &key : prefs.keys())
+            prefs.remove(key);
+        Analytics::shared().clearRecordedEvents();
+    }
+
+    // Each key is the prefix plus the file's own name, whatever folder the path names.
+    void quizStyleReadsTheThreeKeys()
+    {
+        Preferences &prefs = Preferences::standard();
+        prefs.setInt(QStringLiteral("quizColor-Long name.lumoret"), 4);
+        prefs.setInt(QStringLiteral("quizColor2-Long name.lumoret"), -2);
+        prefs.setInt(QStringLiteral("quizSymbol-Long name.lumoret"), 7);
+        prefs.setInt(QStringLiteral("quizSymbol-B.lumoret"), 3);
+        prefs.setText(QStringLiteral("quizColor-B.lumoret"), QStringLiteral("5")); // not an integer: default
+
+        const SharedQuizInfo a = SubsystemWiring::quizStyle(path(QStringLiteral("Sub/Long name.lumoret")));
+        QCOMPARE(a, (SharedQuizInfo{QStringLiteral("Long name.lumoret"), QStringLiteral("Long name"), 4, -2, 7}));
+        const SharedQuizInfo b = SubsystemWiring::quizStyle(QStringLiteral("B.lumoret"));
+        QCOMPARE(b, (SharedQuizInfo{QStringLiteral("B.lumoret"), QStringLiteral("B"), 0, 0, 3}));
+        const SharedQuizInfo bundle = SubsystemWiring::quizStyle(path(QStringLiteral("Cells.lumoretbundle")));
+        QCOMPARE(bundle, (SharedQuizInfo{QStringLiteral("Cells.lumoretbundle"), QStringLiteral("Cells"), 0, 0, 0}));
+    }
+
+    // The scan in a new view model's constructor already writes the widget snapshot.
+    void constructorScanWritesTheWidgetSnapshot()
+    {
+        Preferences::suite().remove(QString::fromLatin1(SharedWidgetData::Key));
+        Preferences::standard().setInt(QStringLiteral("quizSymbol-Deck.lumoret"), 3);
+        Preferences::standard().setInt(QStringLiteral("quizPoints"), 5);
+        LumoretViewModel vm;
+        const std::optional<QByteArray> stored = Preferences::suite().bytesValue(QString::fromLatin1(SharedWidgetData::Key));
+        QVERIFY(stored);
+        const QJsonObject snapshot = QJsonDocument::fromJson(*stored).object();
+        QCOMPARE(snapshot.value(QStringLiteral("quizPoints")).toInteger(), 5);
+        const QJsonArray quizzes = snapshot.value(QStringLiteral("quizzes")).toArray();
+        QCOMPARE(quizzes.size(), 1);
+        QCOMPARE(quizzes[0].toObject().value(QStringLiteral("fileName")).toString(), QStringLiteral("Deck.lumoret"));
+        QCOMPARE(quizzes[0].toObject().value(QStringLiteral("symbolIndex")).toInteger(), 3);
+    }
+
+    // One finished run: usage events once each and in order, the attempt in the statistics, the
+    // assignment result recorded.
+    void finishedQuizReachesEverySubsystem()
+    {
+        ClassKitManager &ck = ClassKitManager::shared();
+        ck.saveAssignments({{"Deck.lumoret#times10", {"Deck.lumoret", "times10", 0, 0, 0, false}}});
+        LumoretViewModel vm;
+        QVERIFY(vm.openQuiz(path(QStringLiteral("Deck.lumoret"))));
+        vm.startQuiz();
+        vm.setUserAnswer(QStringLiteral("1"));
+        vm.submitAnswer();
+        QVERIFY(vm.quizFinished());
+
+        QCOMPARE(eventNames(), (QStringList{QStringLiteral("quiz_start"), QStringLiteral("question_answered"),
+                                            QStringLiteral("quiz_complete")}));
+        const QList<QuizAttemptRecord> log = QuizStatsStore::loadAttemptLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].deck, QStringLiteral("Deck.lumoret"));
+        QCOMPARE(log[0].prompt, QStringLiteral("One?"));
+        QCoreApplication::processEvents();
+        QCOMPARE(ck.loadAssignments().value("Deck.lumoret#times10").runs, 1);
+        ck.saveAssignments({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSubsystemWiring)
+#include "tst_subsystemwiring.moc"
