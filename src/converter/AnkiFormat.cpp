@@ -1,5 +1,6 @@
 #include "AnkiFormat.h"
 
+#include "AnkiReader.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
 
@@ -423,19 +424,12 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
             return fileError(QStringLiteral("write a temporary file"), file.errorString());
     }
 
-    const ConvError readError{QStringLiteral("Couldn't read notes from this Anki deck.")};
-    Database db;
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (sqlite3_open_v2(nativePath.constData(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
-            != SQLITE_OK
-        // The collection is outside input: no triggers, views or functions of its schema may act for it.
-        || sqlite3_db_config(db.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
-        || sqlite3_db_config(db.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
-        || !sqlExec("PRAGMA trusted_schema=OFF", db.db))
-        return ConvError{QStringLiteral("Couldn't open the Anki database.")};
-    sqlite3_stmt *select = db.prepare("SELECT flds FROM notes ORDER BY id");
-    if (!select)
-        return readError;
+    auto read = AnkiReader::readNotes(path);
+    if (const auto *error = std::get_if<QuizError>(&read)) {
+        return ConvError{error->code == QuizError::AnkiOpenFailed
+                             ? QStringLiteral("Couldn't open the Anki database.")
+                             : QStringLiteral("Couldn't read notes from this Anki deck.")};
+    }
 
     struct Pair
     {
@@ -445,18 +439,8 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
     QList<Pair> pairs;
     qint64 clozeCount = 0;
     bool media = false;
-    for (;;) {
-        const int rc = sqlite3_step(select);
-        if (rc == SQLITE_DONE)
-            break;
-        // A damaged file stops part-way: say so rather than hand back part of the deck.
-        if (rc != SQLITE_ROW)
-            return readError;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(select, 0));
-        if (!text)
-            continue;
-        const QStringList fields =
-            QString::fromUtf8(text, sqlite3_column_bytes(select, 0)).split(kFieldSeparator);
+    for (const AnkiNote &note : std::as_const(std::get<QList<AnkiNote>>(read))) {
+        const QStringList &fields = note.fields;
         if (fields.size() < 2)
             continue;
         if (fields.at(0).contains(QLatin1String("{{c"))) {
@@ -468,7 +452,6 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
             media = true;
         pairs.append({htmlToPlainText(fields.at(0)), htmlToPlainText(fields.at(1))});
     }
-    db.close();
 
     CQuiz quiz;
     quiz.id = QUuid::createUuid();

@@ -37,11 +37,13 @@ std::variant<QList<AnkiNote>, QuizError> readNotes(const QString &databasePath)
 {
     Connection c;
     const QByteArray path = QFile::encodeName(databasePath);
-    if (sqlite3_open_v2(path.constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.constData(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
+        != SQLITE_OK)
         return QuizError::anki(QuizError::AnkiOpenFailed);
 
     // The file is outside input: keep its schema (views, triggers, functions) from doing more than we ask.
     if (sqlite3_db_config(c.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
+        || sqlite3_db_config(c.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
         || sqlite3_exec(c.db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
         return QuizError::anki(QuizError::AnkiOpenFailed);
 
