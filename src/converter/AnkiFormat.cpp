@@ -1,6 +1,7 @@
 #include "AnkiFormat.h"
 
 #include "AnkiReader.h"
+#include "HtmlText.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
 
@@ -51,6 +52,12 @@ const char kLatexPre[] = "\\documentclass[12pt]{article}\n"
                          "\\pagestyle{empty}\n"
                          "\\setlength{\\parindent}{0in}\n"
                          "\\begin{document}\n";
+
+// Card HTML as the converter reads it: block ends break lines too, and "&amp;" is decoded last.
+QString cardText(const QString &html)
+{
+    return HtmlText::plainText(html, HtmlText::Breaks::LineBreaksAndBlockEnds, HtmlText::Ampersand::Last);
+}
 
 // "A. " .. "H. " at the start of a line.
 bool isOptionLine(const QString &line)
@@ -450,7 +457,7 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
         const QString joined = fields.join(QString());
         if (joined.contains(QLatin1String("<img")) || joined.contains(QLatin1String("[sound:")))
             media = true;
-        pairs.append({htmlToPlainText(fields.at(0)), htmlToPlainText(fields.at(1))});
+        pairs.append({cardText(fields.at(0)), cardText(fields.at(1))});
     }
 
     CQuiz quiz;
@@ -592,7 +599,7 @@ ConvResult<std::monostate> writeAnkiCollection(const CQuiz &quiz, const QString 
 
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         const AnkiCardTexts card = ankiCardTexts(quiz.questions.at(i));
-        const QString sortField = htmlToPlainText(card.front);
+        const QString sortField = cardText(card.front);
         const QString guid = QUuid::createUuid().toString(QUuid::Id128).toUpper().left(10);
         const qint64 id = ms + 10 + i;
         if (!runInsert(noteRow, {id, guid, modelId, now, card.front + kFieldSeparator + card.back, sortField,

@@ -1,9 +1,13 @@
 #include "BlooketFormat.h"
 #include "ConverterModel.h"
+#include "HtmlText.h"
 #include "ImportDispatch.h"
 #include "TestSupport.h"
+#include "TextOrder.h"
 
 #include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -30,6 +34,11 @@ QStringList answerTexts(const CQuestion &q)
     for (const qint64 c : q.correct)
         out.append(q.answers.at(c));
     return out;
+}
+
+QString cardText(const QString &html)
+{
+    return HtmlText::plainText(html, HtmlText::Breaks::LineBreaksAndBlockEnds, HtmlText::Ampersand::Last);
 }
 
 } // namespace
@@ -173,7 +182,48 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, text);
-        QCOMPARE(::htmlToPlainText(html), text);
+        QCOMPARE(cardText(html), text);
+    }
+
+    // The one-pass cleaner against the steps it stands for, each run over the whole text.
+    void htmlToPlainTextAsStepByStep()
+    {
+        const auto stepByStep = [](QString out) {
+            static const QRegularExpression lineBreaks(QStringLiteral("<br\\s*/?>|</div>|</p>"),
+                                                       QRegularExpression::CaseInsensitiveOption
+                                                           | QRegularExpression::UseUnicodePropertiesOption);
+            static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
+            out.replace(lineBreaks, QStringLiteral("\n"));
+            out.remove(tags);
+            for (const auto &[entity, text] : {std::pair{"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"},
+                                               {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
+                out.replace(QLatin1String(entity), QLatin1String(text));
+            return TextOrder::trimWhitespaceAndNewlines(out);
+        };
+        const QStringList pieces = {
+            QStringLiteral("<"),     QStringLiteral(">"),      QStringLiteral("&"),     QStringLiteral(";"),
+            QStringLiteral("amp;"),  QStringLiteral("lt;"),    QStringLiteral("nbsp;"), QStringLiteral("&amp;"),
+            QStringLiteral("<br"),   QStringLiteral("<BR \t/>"), QStringLiteral("</div>"), QStringLiteral("</P>"),
+            QStringLiteral("</Di"),  QStringLiteral("/"),      QStringLiteral(" "),     QStringLiteral("x"),
+            QStringLiteral("\n"),    QStringLiteral("<>"),     QStringLiteral("\u00a0"), QStringLiteral("#39;"),
+        };
+        QStringList samples = {QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"),
+                               QStringLiteral("<a </p> b>c"), QStringLiteral("<br\u2003\u00a0>")};
+        for (const QString &a : pieces) {
+            for (const QString &b : pieces) {
+                for (const QString &c : pieces)
+                    samples.append(a + b + c);
+            }
+        }
+        QRandomGenerator random(7);
+        for (int i = 0; i < 20000; ++i) {
+            QString text;
+            for (int k = int(random.bounded(4, 14)); k > 0; --k)
+                text += pieces.at(random.bounded(int(pieces.size())));
+            samples.append(text);
+        }
+        for (const QString &html : std::as_const(samples))
+            QVERIFY2(cardText(html) == stepByStep(html), html.toUtf8().constData());
     }
 
     void jsonForm()

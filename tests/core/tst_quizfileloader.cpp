@@ -1,4 +1,5 @@
 #include "AnkiReader.h"
+#include "HtmlText.h"
 #include "QuizFileLoader.h"
 #include "TextOrder.h"
 #include "TestSupport.h"
@@ -130,6 +131,11 @@ QStringList workFolderEntries()
 
 // The card cleanup as it was first written, one whole-text step after another: the readers' single
 // passes must give the same text on everything.
+QString cardText(const QString &html)
+{
+    return HtmlText::plainText(html, HtmlText::Breaks::LineBreakTags, HtmlText::Ampersand::First);
+}
+
 QString stepByStepPlainText(const QString &html)
 {
     QString text = html;
@@ -236,7 +242,7 @@ void Tst_quizfileloader::plainText()
 {
     QFETCH(QString, html);
     QFETCH(QString, text);
-    QCOMPARE(AnkiReader::plainText(html), text);
+    QCOMPARE(cardText(html), text);
 }
 
 void Tst_quizfileloader::imageSources()
@@ -283,7 +289,7 @@ void Tst_quizfileloader::cardTextAsStepByStep()
     }
     for (const QString &html : std::as_const(samples)) {
         const QByteArray shown = html.toUtf8();
-        QVERIFY2(AnkiReader::plainText(html) == stepByStepPlainText(html), shown.constData());
+        QVERIFY2(cardText(html) == stepByStepPlainText(html), shown.constData());
         QVERIFY2(AnkiReader::imageSources(html) == regexImageSources(html), shown.constData());
     }
 }
