@@ -2,6 +2,7 @@
 
 #include "AnkiReader.h"
 #include "HtmlText.h"
+#include "SeededShuffle.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
 
@@ -166,14 +167,6 @@ struct Flashcard
     QString back;
 };
 
-// Uniform Fisher-Yates from the system's random source: every conversion picks afresh.
-template <typename List>
-void shuffleList(List &list)
-{
-    for (qsizetype i = list.size() - 1; i > 0; --i)
-        list.swapItemsAt(i, qsizetype(QRandomGenerator::global()->bounded(quint64(i) + 1)));
-}
-
 // At most 120 graphemes; a grapheme takes at least one UTF-16 unit, so short texts need no counting.
 bool fitsWrongAnswer(const QString &text)
 {
@@ -235,7 +228,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
             }
         }
         answers.append(card.back);
-        shuffleList(answers);
+        SeededShuffle::shuffleUnseeded(answers);
         CQuestion q = makeQuestion(card);
         q.correct = {answers.indexOf(card.back)};
         q.answers = std::move(answers);

@@ -5,9 +5,9 @@
 #include "ImportDispatch.h"
 #include "KahootFormat.h"
 #include "NativeFormat.h"
+#include "SeededShuffle.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -118,11 +118,7 @@ CQuestion shuffleAnswers(const CQuestion &question)
     QList<qsizetype> order(n);
     for (qsizetype i = 0; i < n; ++i)
         order[i] = i;
-    // Forward Fisher-Yates on the system's random source: a fresh order on every run.
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        const qsizetype j = i + static_cast<qsizetype>(QRandomGenerator::global()->bounded(qint64(n - i)));
-        std::swap(order[i], order[j]);
-    }
+    SeededShuffle::shuffleUnseeded(order);
 
     CQuestion out = question;
     out.answers.clear();
