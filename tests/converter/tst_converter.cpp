@@ -6,7 +6,6 @@
 #include "TextOrder.h"
 
 #include <QJsonDocument>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -207,21 +206,11 @@ private slots:
             QStringLiteral("</Di"),  QStringLiteral("/"),      QStringLiteral(" "),     QStringLiteral("x"),
             QStringLiteral("\n"),    QStringLiteral("<>"),     QStringLiteral("\u00a0"), QStringLiteral("#39;"),
         };
-        QStringList samples = {QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"),
-                               QStringLiteral("<a </p> b>c"), QStringLiteral("<br\u2003\u00a0>")};
-        for (const QString &a : pieces) {
-            for (const QString &b : pieces) {
-                for (const QString &c : pieces)
-                    samples.append(a + b + c);
-            }
-        }
-        QRandomGenerator random(7);
-        for (int i = 0; i < 20000; ++i) {
-            QString text;
-            for (int k = int(random.bounded(4, 14)); k > 0; --k)
-                text += pieces.at(random.bounded(int(pieces.size())));
-            samples.append(text);
-        }
+        const QStringList samples = TestSupport::pieceSamples(
+            pieces,
+            {QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"), QStringLiteral("<a </p> b>c"),
+             QStringLiteral("<br\u2003\u00a0>")},
+            7);
         for (const QString &html : std::as_const(samples))
             QVERIFY2(cardText(html) == stepByStep(html), html.toUtf8().constData());
     }

@@ -6,7 +6,6 @@
 #include "WorkFolder.h"
 
 #include <QDirIterator>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,27 +265,15 @@ void Tst_quizfileloader::cardTextAsStepByStep()
         QStringLiteral("<>"),      QStringLiteral("<IMG"),   QStringLiteral("<iMg"),   QStringLiteral(" src='a'"),
         QStringLiteral("\u00a0"), QStringLiteral("\u0130"), QStringLiteral("\U0001F600"),
     };
-    QStringList samples = {
-        QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"), QStringLiteral("&am<b>p;lt;"),
-        QStringLiteral("&amp;<i>lt;</i>"), QStringLiteral("<a <br> b>c"), QStringLiteral("<<br>>x"),
-        QStringLiteral("&l&lt;t;"), QStringLiteral("<b&amp;>&amp;lt;"), QStringLiteral("&amp;&amp;lt;"),
-        QStringLiteral("<img alt=x src=\"y.png\"><IMG SRC='z'>"), QStringLiteral("< img src='n'>"),
-    };
-    for (const QString &a : pieces) {
-        samples.append(a);
-        for (const QString &b : pieces) {
-            samples.append(a + b);
-            for (const QString &c : pieces)
-                samples.append(a + b + c);
-        }
-    }
-    QRandomGenerator random(42);
-    for (int i = 0; i < 20000; ++i) {
-        QString text;
-        for (int k = int(random.bounded(4, 14)); k > 0; --k)
-            text += pieces.at(random.bounded(int(pieces.size())));
-        samples.append(text);
-    }
+    const QStringList samples = TestSupport::pieceSamples(
+        pieces,
+        {
+            QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"), QStringLiteral("&am<b>p;lt;"),
+            QStringLiteral("&amp;<i>lt;</i>"), QStringLiteral("<a <br> b>c"), QStringLiteral("<<br>>x"),
+            QStringLiteral("&l&lt;t;"), QStringLiteral("<b&amp;>&amp;lt;"), QStringLiteral("&amp;&amp;lt;"),
+            QStringLiteral("<img alt=x src=\"y.png\"><IMG SRC='z'>"), QStringLiteral("< img src='n'>"),
+        },
+        42);
     for (const QString &html : std::as_const(samples)) {
         const QByteArray shown = html.toUtf8();
         QVERIFY2(cardText(html) == stepByStepPlainText(html), shown.constData());
