@@ -1,5 +1,8 @@
 #include "AnkiFormat.h"
 
+#include "AnkiReader.h"
+#include "HtmlText.h"
+#include "SeededShuffle.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
 
@@ -50,6 +53,12 @@ const char kLatexPre[] = "\\documentclass[12pt]{article}\n"
                          "\\pagestyle{empty}\n"
                          "\\setlength{\\parindent}{0in}\n"
                          "\\begin{document}\n";
+
+// Card HTML as the converter reads it: block ends break lines too, and "&amp;" is decoded last.
+QString cardText(const QString &html)
+{
+    return HtmlText::plainText(html, HtmlText::Breaks::LineBreaksAndBlockEnds, HtmlText::Ampersand::Last);
+}
 
 // "A. " .. "H. " at the start of a line.
 bool isOptionLine(const QString &line)
@@ -158,14 +167,6 @@ struct Flashcard
     QString back;
 };
 
-// Uniform Fisher-Yates from the system's random source: every conversion picks afresh.
-template <typename List>
-void shuffleList(List &list)
-{
-    for (qsizetype i = list.size() - 1; i > 0; --i)
-        list.swapItemsAt(i, qsizetype(QRandomGenerator::global()->bounded(quint64(i) + 1)));
-}
-
 // At most 120 graphemes; a grapheme takes at least one UTF-16 unit, so short texts need no counting.
 bool fitsWrongAnswer(const QString &text)
 {
@@ -227,7 +228,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
             }
         }
         answers.append(card.back);
-        shuffleList(answers);
+        SeededShuffle::shuffleUnseeded(answers);
         CQuestion q = makeQuestion(card);
         q.correct = {answers.indexOf(card.back)};
         q.answers = std::move(answers);
@@ -423,19 +424,12 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
             return fileError(QStringLiteral("write a temporary file"), file.errorString());
     }
 
-    const ConvError readError{QStringLiteral("Couldn't read notes from this Anki deck.")};
-    Database db;
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (sqlite3_open_v2(nativePath.constData(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
-            != SQLITE_OK
-        // The collection is outside input: no triggers, views or functions of its schema may act for it.
-        || sqlite3_db_config(db.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
-        || sqlite3_db_config(db.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
-        || !sqlExec("PRAGMA trusted_schema=OFF", db.db))
-        return ConvError{QStringLiteral("Couldn't open the Anki database.")};
-    sqlite3_stmt *select = db.prepare("SELECT flds FROM notes ORDER BY id");
-    if (!select)
-        return readError;
+    auto read = AnkiReader::readNotes(path);
+    if (const auto *error = std::get_if<QuizError>(&read)) {
+        return ConvError{error->code == QuizError::AnkiOpenFailed
+                             ? QStringLiteral("Couldn't open the Anki database.")
+                             : QStringLiteral("Couldn't read notes from this Anki deck.")};
+    }
 
     struct Pair
     {
@@ -445,18 +439,8 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
     QList<Pair> pairs;
     qint64 clozeCount = 0;
     bool media = false;
-    for (;;) {
-        const int rc = sqlite3_step(select);
-        if (rc == SQLITE_DONE)
-            break;
-        // A damaged file stops part-way: say so rather than hand back part of the deck.
-        if (rc != SQLITE_ROW)
-            return readError;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(select, 0));
-        if (!text)
-            continue;
-        const QStringList fields =
-            QString::fromUtf8(text, sqlite3_column_bytes(select, 0)).split(kFieldSeparator);
+    for (const AnkiNote &note : std::as_const(std::get<QList<AnkiNote>>(read))) {
+        const QStringList &fields = note.fields;
         if (fields.size() < 2)
             continue;
         if (fields.at(0).contains(QLatin1String("{{c"))) {
@@ -466,9 +450,8 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
         const QString joined = fields.join(QString());
         if (joined.contains(QLatin1String("<img")) || joined.contains(QLatin1String("[sound:")))
             media = true;
-        pairs.append({htmlToPlainText(fields.at(0)), htmlToPlainText(fields.at(1))});
+        pairs.append({cardText(fields.at(0)), cardText(fields.at(1))});
     }
-    db.close();
 
     CQuiz quiz;
     quiz.id = QUuid::createUuid();
@@ -609,7 +592,7 @@ ConvResult<std::monostate> writeAnkiCollection(const CQuiz &quiz, const QString 
 
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         const AnkiCardTexts card = ankiCardTexts(quiz.questions.at(i));
-        const QString sortField = htmlToPlainText(card.front);
+        const QString sortField = cardText(card.front);
         const QString guid = QUuid::createUuid().toString(QUuid::Id128).toUpper().left(10);
         const qint64 id = ms + 10 + i;
         if (!runInsert(noteRow, {id, guid, modelId, now, card.front + kFieldSeparator + card.back, sortField,

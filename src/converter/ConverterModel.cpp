@@ -5,11 +5,9 @@
 #include "ImportDispatch.h"
 #include "KahootFormat.h"
 #include "NativeFormat.h"
-#include "TextOrder.h"
+#include "SeededShuffle.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -22,29 +20,6 @@ size_t qHash(const CQuestion &question, size_t seed) noexcept
 size_t qHash(const CQuiz &quiz, size_t seed) noexcept
 {
     return qHashMulti(seed, quiz.id, quiz.title, quiz.questions);
-}
-
-QString htmlToPlainText(const QString &text)
-{
-    static const QRegularExpression lineBreaks(QStringLiteral("<br\\s*/?>|</div>|</p>"),
-                                               QRegularExpression::CaseInsensitiveOption
-                                                   | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
-    QString out = text;
-    // Both patterns start with '<' and every entity with '&': plain text skips the passes.
-    if (out.contains(QLatin1Char('<'))) {
-        out.replace(lineBreaks, QStringLiteral("\n"));
-        out.remove(tags);
-    }
-    if (out.contains(QLatin1Char('&'))) {
-        out.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-        out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-        out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-        out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        out.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-        out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    }
-    return TextOrder::trimWhitespaceAndNewlines(out);
 }
 
 namespace Converter {
@@ -143,11 +118,7 @@ CQuestion shuffleAnswers(const CQuestion &question)
     QList<qsizetype> order(n);
     for (qsizetype i = 0; i < n; ++i)
         order[i] = i;
-    // Forward Fisher-Yates on the system's random source: a fresh order on every run.
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        const qsizetype j = i + static_cast<qsizetype>(QRandomGenerator::global()->bounded(qint64(n - i)));
-        std::swap(order[i], order[j]);
-    }
+    SeededShuffle::shuffleUnseeded(order);
 
     CQuestion out = question;
     out.answers.clear();

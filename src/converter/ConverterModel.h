@@ -68,10 +68,6 @@ struct ConvExport
     QStringList notes;
 };
 
-// Card HTML to plain text: line-break tags become line feeds, other tags go, the common entities are
-// decoded ("&amp;" last, so text escaped twice comes out escaped once), and the ends are trimmed.
-QString htmlToPlainText(const QString &text);
-
 namespace Converter {
 
 const QList<ConvFormat> &allFormats();

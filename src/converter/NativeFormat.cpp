@@ -1,11 +1,13 @@
 #include "NativeFormat.h"
 
 #include "Json.h"
+#include "QuizDocument.h"
 #include "TextOrder.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -31,18 +33,29 @@ QString first(const std::optional<QStringList> &list)
     return list && !list->isEmpty() ? list->first() : QString();
 }
 
+// The lists read from a question; "bun" and the other members are ignored.
+struct ListKey
+{
+    QLatin1String key;
+    std::optional<QStringList> NativeQuestion::*member;
+};
+constexpr std::array<ListKey, 8> kListKeys{{
+    {QuestionKeys::prompts, &NativeQuestion::prompts},
+    {QuestionKeys::answers, &NativeQuestion::answers},
+    {QuestionKeys::checkanswers, &NativeQuestion::checkanswers},
+    {QuestionKeys::wronganswers, &NativeQuestion::wronganswers},
+    {QuestionKeys::start, &NativeQuestion::start},
+    {QuestionKeys::blank, &NativeQuestion::blank},
+    {QuestionKeys::end, &NativeQuestion::end},
+    {QuestionKeys::refrence, &NativeQuestion::refrence},
+}};
+
 std::optional<NativeQuestion> decodeQuestion(Json::Reader &reader)
 {
     NativeQuestion q;
-    q.type = reader.requiredStringList(QStringLiteral("type"));
-    q.prompts = reader.optionalStringList(QStringLiteral("prompts"));
-    q.answers = reader.optionalStringList(QStringLiteral("answers"));
-    q.checkanswers = reader.optionalStringList(QStringLiteral("checkanswers"));
-    q.wronganswers = reader.optionalStringList(QStringLiteral("wronganswers"));
-    q.start = reader.optionalStringList(QStringLiteral("start"));
-    q.blank = reader.optionalStringList(QStringLiteral("blank"));
-    q.end = reader.optionalStringList(QStringLiteral("end"));
-    q.refrence = reader.optionalStringList(QStringLiteral("refrence"));
+    q.type = reader.requiredStringList(QuestionKeys::type);
+    for (const ListKey &list : kListKeys)
+        q.*list.member = reader.optionalStringList(list.key);
     if (!reader.ok())
         return std::nullopt;
     return q;
@@ -143,16 +156,14 @@ bool fastQuestion(dom::object object, NativeQuestion &q, RepeatedTypes &types)
     for (dom::key_value_pair member : object) {
         const std::string_view key = member.key;
         const dom::element value = member.value;
-        std::optional<QStringList> *list = key == "prompts"        ? &q.prompts
-                                           : key == "answers"      ? &q.answers
-                                           : key == "checkanswers" ? &q.checkanswers
-                                           : key == "wronganswers" ? &q.wronganswers
-                                           : key == "start"        ? &q.start
-                                           : key == "blank"        ? &q.blank
-                                           : key == "end"          ? &q.end
-                                           : key == "refrence"     ? &q.refrence
-                                                                   : nullptr;
-        if (key == "type") {
+        std::optional<QStringList> *list = nullptr;
+        for (const ListKey &named : kListKeys) {
+            if (QuestionKeys::matches(key, named.key)) {
+                list = &(q.*named.member);
+                break;
+            }
+        }
+        if (QuestionKeys::matches(key, QuestionKeys::type)) {
             haveType = !value.is_null() && types.read(value, q.type);
             if (!haveType && !value.is_null())
                 return false;
@@ -342,16 +353,16 @@ ConvResult<ConvExport> writeNative(const CQuiz &quiz)
 
         Json::Value entry = Json::Value::object();
         if (wrong.isEmpty()) {
-            entry.insert(QStringLiteral("type"), QStringList{QStringLiteral("typed")})
-                .insert(QStringLiteral("prompts"), QStringList{base})
-                .insert(QStringLiteral("answers"), QStringList{correctAnswer});
+            entry.insert(QuestionKeys::type, QStringList{QStringLiteral("typed")})
+                .insert(QuestionKeys::prompts, QStringList{base})
+                .insert(QuestionKeys::answers, QStringList{correctAnswer});
         } else {
             if (hadComma)
                 ++withCommas;
-            entry.insert(QStringLiteral("type"), QStringList{QStringLiteral("2choice")})
-                .insert(QStringLiteral("prompts"), QStringList{base})
-                .insert(QStringLiteral("checkanswers"), QStringList{correctAnswer})
-                .insert(QStringLiteral("wronganswers"), QStringList{wrong.join(QStringLiteral(", "))});
+            entry.insert(QuestionKeys::type, QStringList{QStringLiteral("2choice")})
+                .insert(QuestionKeys::prompts, QStringList{base})
+                .insert(QuestionKeys::checkanswers, QStringList{correctAnswer})
+                .insert(QuestionKeys::wronganswers, QStringList{wrong.join(QStringLiteral(", "))});
         }
         entries.insert(key, std::move(entry));
     }

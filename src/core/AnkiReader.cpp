@@ -2,7 +2,6 @@
 
 #include "Json.h"
 #include "SafeFileName.h"
-#include "TextOrder.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -37,11 +36,13 @@ std::variant<QList<AnkiNote>, QuizError> readNotes(const QString &databasePath)
 {
     Connection c;
     const QByteArray path = QFile::encodeName(databasePath);
-    if (sqlite3_open_v2(path.constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.constData(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
+        != SQLITE_OK)
         return QuizError::anki(QuizError::AnkiOpenFailed);
 
     // The file is outside input: keep its schema (views, triggers, functions) from doing more than we ask.
     if (sqlite3_db_config(c.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
+        || sqlite3_db_config(c.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
         || sqlite3_exec(c.db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
         return QuizError::anki(QuizError::AnkiOpenFailed);
 
@@ -83,109 +84,6 @@ QMap<QString, QString> readMediaMap(const QString &folder)
             map.insert(it.key(), it.value().toString());
     }
     return map;
-}
-
-namespace {
-
-// Length of "<br>", "<br/>" or "<br />" (any case) at text, else 0.
-qsizetype lineBreakAt(const char16_t *text, qsizetype left)
-{
-    if (left < 4 || (text[1] | 0x20) != u'b' || (text[2] | 0x20) != u'r')
-        return 0;
-    if (text[3] == u'>')
-        return 4;
-    if (left >= 5 && text[3] == u'/' && text[4] == u'>')
-        return 5;
-    if (left >= 6 && text[3] == u' ' && text[4] == u'/' && text[5] == u'>')
-        return 6;
-    return 0;
-}
-
-template <size_t N>
-bool endsWith(const char16_t *end, qsizetype length, const char16_t (&entity)[N])
-{
-    constexpr qsizetype size = N - 1;
-    if (length < size)
-        return false;
-    for (qsizetype k = 0; k < size; ++k) {
-        if (end[k - size] != entity[k])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-// One pass with the meaning of the steps the cards have always gone through, each over the whole text:
-// line breaks, then tags (<[^>]+>, ending at the first '>' left after the breaks), then the entities with
-// "&amp;" decoded before "&lt;", "&gt;", "&quot;" and "&#39;" (so "&amp;lt;" ends as "<", while
-// "&amp;amp;" and "&amp;nbsp;" decode once).
-// A tag's characters are written and dropped again at its '>', so a '<' without one keeps them; an
-// entity is decoded when its ';' is written, by looking back at the output.
-QString plainText(const QString &html)
-{
-    const auto *in = reinterpret_cast<const char16_t *>(html.utf16());
-    const qsizetype size = html.size();
-    qsizetype first = 0;
-    while (first < size && in[first] != u'<' && in[first] != u'&')
-        ++first;
-    // Most fields are plain text and go back as they are, trimmed.
-    if (first == size)
-        return TextOrder::trimWhitespaceAndNewlines(html);
-
-    QString text(size, Qt::Uninitialized); // no step makes the text longer
-    auto *out = reinterpret_cast<char16_t *>(text.data());
-    std::copy(in, in + first, out);
-    qsizetype n = first;
-    qsizetype tagStart = -1;   // where the open tag's '<' was written, while one is open
-    qsizetype decodedAmp = -1; // where the last '&' decoded from "&amp;" is: it starts no "&amp;" or "&nbsp;"
-    qsizetype decodedAmpBeforeTag = -1;
-    for (qsizetype i = first; i < size;) {
-        char16_t c = in[i++];
-        constexpr quint64 special = (1ULL << u'<') | (1ULL << u'>') | (1ULL << u';');
-        if (c >= 64 || !((special >> c) & 1)) { // the usual character: copied
-            out[n++] = c;
-            continue;
-        }
-        if (c == u'<') {
-            if (const qsizetype br = lineBreakAt(in + i - 1, size - i + 1)) {
-                c = u'\n';
-                i += br - 1;
-            } else if (tagStart < 0 && !(i < size && in[i] == u'>')) { // "<>" is no tag
-                tagStart = n;
-                decodedAmpBeforeTag = decodedAmp;
-            }
-        } else if (c == u'>' && tagStart >= 0) {
-            n = tagStart;
-            tagStart = -1;
-            decodedAmp = decodedAmpBeforeTag;
-            continue;
-        }
-        out[n++] = c;
-        if (c != u';')
-            continue;
-        const char16_t *end = out + n;
-        const auto decode = [&](qsizetype length, char16_t to) {
-            n -= length - 1;
-            out[n - 1] = to;
-        };
-        if (endsWith(end, n, u"&lt;"))
-            decode(4, u'<');
-        else if (endsWith(end, n, u"&gt;"))
-            decode(4, u'>');
-        else if (endsWith(end, n, u"&quot;"))
-            decode(6, u'"');
-        else if (endsWith(end, n, u"&#39;"))
-            decode(5, u'\'');
-        else if (endsWith(end, n, u"&nbsp;") && decodedAmp != n - 6)
-            decode(6, u' ');
-        else if (endsWith(end, n, u"&amp;") && decodedAmp != n - 5) {
-            decode(5, u'&');
-            decodedAmp = n - 1;
-        }
-    }
-    text.resize(n);
-    return TextOrder::trimWhitespaceAndNewlines(text);
 }
 
 namespace {

@@ -29,9 +29,6 @@ std::variant<QList<AnkiNote>, QuizError> readNotes(const QString &databasePath);
 // value is not text are dropped; a missing or unreadable file gives an empty map.
 QMap<QString, QString> readMediaMap(const QString &folder);
 
-// Card HTML to plain text: line breaks for <br>, tags removed, the common entities decoded, trimmed.
-QString plainText(const QString &html);
-
 // The src of every <img> tag, in order of appearance.
 QStringList imageSources(const QString &html);
 

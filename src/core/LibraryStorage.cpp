@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "Json.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
@@ -149,35 +150,19 @@ namespace {
 
 const QString projectFileName = QString::fromLatin1(ProjectMeta::FileName);
 
-QString lastComponent(const QString &path)
-{
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p.mid(p.lastIndexOf(u'/') + 1);
-}
+using FilePaths::joined;
+using FilePaths::lastComponent;
+using FilePaths::nameTaken;
 
 QString parentOf(const QString &path)
 {
     return QFileInfo(path).absolutePath();
 }
 
-QString joined(const QString &folder, const QString &name)
-{
-    return folder.endsWith(u'/') ? QString(folder + name) : QString(folder + u'/' + name);
-}
-
 // The entry itself, not what a symlink points at: a link counts as a file, never as a folder.
 bool isRealDirectory(const QFileInfo &info)
 {
     return info.isDir() && !info.isSymLink();
-}
-
-// Something (even a dangling symlink) holds this name.
-bool nameTaken(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool samePlace(const QString &a, const QString &b)

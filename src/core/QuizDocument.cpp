@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "FastJson.h"
@@ -96,6 +97,21 @@ QuizError QuizError::unsafePath(const QString &name)
 
 namespace {
 
+// The Question member a key names among the optional text lists, or null.
+template <typename Key>
+std::optional<QStringList> Question::*optionalListNamed(const Key &key)
+{
+    for (const QuestionKeys::OptionalList &list : QuestionKeys::optionalLists) {
+        if constexpr (std::is_same_v<Key, std::string_view>) {
+            if (QuestionKeys::matches(key, list.key))
+                return list.member;
+        } else if (key == list.key) {
+            return list.member;
+        }
+    }
+    return nullptr;
+}
+
 const QString QuizFileWhat = QStringLiteral("quiz file");
 
 bool takeStringList(const QJsonValue &value, QStringList &into)
@@ -147,27 +163,13 @@ std::optional<Question> readWellFormedQuestion(const QJsonObject &object)
             continue;
         const QString key = it.key();
         bool good = true;
-        if (key == u"type")
+        if (key == QuestionKeys::type)
             good = haveType = takeStringList(value, q.type);
-        else if (key == u"prompts")
+        else if (key == QuestionKeys::prompts)
             good = havePrompts = takeStringList(value, q.prompts);
-        else if (key == u"bun")
-            good = takeStringList(value, q.bun);
-        else if (key == u"answers")
-            good = takeStringList(value, q.answers);
-        else if (key == u"checkanswers")
-            good = takeStringList(value, q.checkanswers);
-        else if (key == u"wronganswers")
-            good = takeStringList(value, q.wronganswers);
-        else if (key == u"start")
-            good = takeStringList(value, q.start);
-        else if (key == u"blank")
-            good = takeStringList(value, q.blank);
-        else if (key == u"end")
-            good = takeStringList(value, q.end);
-        else if (key == u"refrence")
-            good = takeStringList(value, q.refrence);
-        else if (key == u"media") {
+        else if (const auto list = optionalListNamed(key))
+            good = takeStringList(value, q.*list);
+        else if (key == QuestionKeys::media) {
             const QJsonObject media = value.toObject();
             QuestionMedia m;
             good = value.isObject() && takeMediaString(media, QLatin1StringView("kind"), m.kind)
@@ -175,11 +177,11 @@ std::optional<Question> readWellFormedQuestion(const QJsonObject &object)
                    && takeMediaString(media, QLatin1StringView("data"), m.data);
             if (good)
                 q.media = std::move(m);
-        } else if (key == u"group") {
+        } else if (key == QuestionKeys::group) {
             good = value.isString();
             if (good)
                 q.group = value.toString();
-        } else if (key == u"order") {
+        } else if (key == QuestionKeys::order) {
             q.order = Json::toInteger(value);
             good = q.order.has_value();
         }
@@ -197,18 +199,12 @@ Question readQuestion(Json::Reader &r)
         return std::move(*q);
 
     Question q;
-    q.type = r.requiredStringList(QStringLiteral("type"));
-    q.prompts = r.requiredStringList(QStringLiteral("prompts"));
-    q.bun = r.optionalStringList(QStringLiteral("bun"));
-    q.answers = r.optionalStringList(QStringLiteral("answers"));
-    q.checkanswers = r.optionalStringList(QStringLiteral("checkanswers"));
-    q.wronganswers = r.optionalStringList(QStringLiteral("wronganswers"));
-    q.start = r.optionalStringList(QStringLiteral("start"));
-    q.blank = r.optionalStringList(QStringLiteral("blank"));
-    q.end = r.optionalStringList(QStringLiteral("end"));
-    q.refrence = r.optionalStringList(QStringLiteral("refrence"));
-    if (const auto media = r.optionalObject(QStringLiteral("media"))) {
-        Json::Reader m = r.child(QStringLiteral("media"), *media);
+    q.type = r.requiredStringList(QuestionKeys::type);
+    q.prompts = r.requiredStringList(QuestionKeys::prompts);
+    for (const QuestionKeys::OptionalList &list : QuestionKeys::optionalLists)
+        q.*list.member = r.optionalStringList(list.key);
+    if (const auto media = r.optionalObject(QuestionKeys::media)) {
+        Json::Reader m = r.child(QuestionKeys::media, *media);
         QuestionMedia value;
         value.kind = m.requiredString(QStringLiteral("kind"));
         value.ext = m.requiredString(QStringLiteral("ext"));
@@ -301,35 +297,21 @@ bool fastQuestion(dom::object object, Question &q, Caches &caches)
             else
                 good = fastStringList(value, field);
         };
-        if (key == "type") {
+        if (QuestionKeys::matches(key, QuestionKeys::type)) {
             haveType = !null && fastStringList(value, q.type, caches.types);
             good = haveType || null;
-        } else if (key == "prompts") {
+        } else if (QuestionKeys::matches(key, QuestionKeys::prompts)) {
             havePrompts = !null && fastStringList(value, q.prompts);
             good = havePrompts || null;
-        } else if (key == "bun") {
-            optionalList(q.bun);
-        } else if (key == "answers") {
-            optionalList(q.answers);
-        } else if (key == "checkanswers") {
-            optionalList(q.checkanswers);
-        } else if (key == "wronganswers") {
-            optionalList(q.wronganswers);
-        } else if (key == "start") {
-            optionalList(q.start);
-        } else if (key == "blank") {
-            optionalList(q.blank);
-        } else if (key == "end") {
-            optionalList(q.end);
-        } else if (key == "refrence") {
-            optionalList(q.refrence);
-        } else if (key == "media") {
+        } else if (const auto list = optionalListNamed(key)) {
+            optionalList(q.*list);
+        } else if (QuestionKeys::matches(key, QuestionKeys::media)) {
             QuestionMedia media;
             if (null)
                 q.media.reset();
             else if ((good = fastMedia(value, media)))
                 q.media = std::move(media);
-        } else if (key == "group") {
+        } else if (QuestionKeys::matches(key, QuestionKeys::group)) {
             std::string_view text;
             if (null)
                 q.group.reset();
@@ -341,7 +323,7 @@ bool fastQuestion(dom::object object, Question &q, Caches &caches)
                     caches.groups.remember(text, *q.group);
                 }
             }
-        } else if (key == "order") {
+        } else if (QuestionKeys::matches(key, QuestionKeys::order)) {
             // Only plain integer literals: a number like 2.0 or 1e3 is left to the Qt path's rules.
             int64_t order = 0;
             if (null)
@@ -488,20 +470,14 @@ Json::Value toJson(const QuestionMedia &media)
 Json::Value toJson(const Question &q)
 {
     Json::Value v = Json::Value::object();
-    v.insert(QStringLiteral("type"), q.type);
-    v.insert(QStringLiteral("prompts"), q.prompts);
-    v.insertOptional(QStringLiteral("bun"), q.bun);
-    v.insertOptional(QStringLiteral("answers"), q.answers);
-    v.insertOptional(QStringLiteral("checkanswers"), q.checkanswers);
-    v.insertOptional(QStringLiteral("wronganswers"), q.wronganswers);
-    v.insertOptional(QStringLiteral("start"), q.start);
-    v.insertOptional(QStringLiteral("blank"), q.blank);
-    v.insertOptional(QStringLiteral("end"), q.end);
-    v.insertOptional(QStringLiteral("refrence"), q.refrence);
+    v.insert(QuestionKeys::type, q.type);
+    v.insert(QuestionKeys::prompts, q.prompts);
+    for (const QuestionKeys::OptionalList &list : QuestionKeys::optionalLists)
+        v.insertOptional(list.key, q.*list.member);
     if (q.media)
-        v.insert(QStringLiteral("media"), toJson(*q.media));
-    v.insertOptional(QStringLiteral("group"), q.group);
-    v.insertOptional(QStringLiteral("order"), q.order);
+        v.insert(QuestionKeys::media, toJson(*q.media));
+    v.insertOptional(QuestionKeys::group, q.group);
+    v.insertOptional(QuestionKeys::order, q.order);
     return v;
 }
 

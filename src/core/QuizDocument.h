@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <array>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -45,6 +47,48 @@ struct Question
 
     bool operator==(const Question &other) const = default;
 };
+
+// The member names of a question object in a quiz file.
+namespace QuestionKeys {
+inline constexpr QLatin1String type("type");
+inline constexpr QLatin1String prompts("prompts");
+inline constexpr QLatin1String bun("bun");
+inline constexpr QLatin1String answers("answers");
+inline constexpr QLatin1String checkanswers("checkanswers");
+inline constexpr QLatin1String wronganswers("wronganswers");
+inline constexpr QLatin1String start("start");
+inline constexpr QLatin1String blank("blank");
+inline constexpr QLatin1String end("end");
+inline constexpr QLatin1String refrence("refrence");
+inline constexpr QLatin1String media("media");
+inline constexpr QLatin1String group("group");
+inline constexpr QLatin1String order("order");
+
+// Where a member name says a question's optional text list goes.
+struct OptionalList
+{
+    QLatin1String key;
+    std::optional<QStringList> Question::*member;
+};
+// In the order files write them: after "type" and "prompts", before "media", "group" and "order".
+inline constexpr std::array<OptionalList, 8> optionalLists{{
+    {bun, &Question::bun},
+    {answers, &Question::answers},
+    {checkanswers, &Question::checkanswers},
+    {wronganswers, &Question::wronganswers},
+    {start, &Question::start},
+    {blank, &Question::blank},
+    {end, &Question::end},
+    {refrence, &Question::refrence},
+}};
+
+// Whether a key as simdjson hands it over is name.
+inline bool matches(std::string_view key, QLatin1String name)
+{
+    return key == std::string_view(name.data(), size_t(name.size()));
+}
+
+} // namespace QuestionKeys
 
 // The content of one quiz file: question key -> question. Other top-level members are not kept.
 struct LumoretData

@@ -1,6 +1,7 @@
 #include "QuizFileLoader.h"
 
 #include "AnkiReader.h"
+#include "HtmlText.h"
 #include "SafeFileName.h"
 #include "Unzip.h"
 #include "WorkFolder.h"
@@ -12,6 +13,12 @@
 #include <map>
 
 namespace {
+
+// Card HTML as the loader reads it: only <br> breaks lines, and "&amp;" is decoded first.
+QString cardText(const QString &html)
+{
+    return HtmlText::plainText(html, HtmlText::Breaks::LineBreakTags, HtmlText::Ampersand::First);
+}
 
 std::variant<QByteArray, QuizError> readWholeFile(const QString &path)
 {
@@ -59,12 +66,12 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
     qint64 n = 1;
     for (qint64 visited = 0; visited < count; ++visited) {
         const QStringList &fields = notes[n - 1].fields;
-        const QString front = fields.isEmpty() ? QString() : AnkiReader::plainText(fields[0]);
+        const QString front = fields.isEmpty() ? QString() : cardText(fields[0]);
         if (!front.isEmpty()) {
             Question q;
             q.type = typed;
             q.prompts = QStringList{front};
-            q.answers = QStringList{fields.size() > 1 ? AnkiReader::plainText(fields[1]) : QString()};
+            q.answers = QStringList{fields.size() > 1 ? cardText(fields[1]) : QString()};
             if (media) {
                 const QStringList sources = AnkiReader::imageSources(fields[0]);
                 if (!sources.isEmpty()) {

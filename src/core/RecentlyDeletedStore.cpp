@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "Json.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
@@ -13,7 +14,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,25 +22,6 @@ const QString metadataKey = QString::fromLatin1(RecentlyDeletedStore::MetadataKe
 // A UUID text, "-", then at least one character of the former name.
 constexpr qsizetype UuidLength = 36;
 
-QString joined(const QString &folder, const QString &name)
-{
-    return folder.endsWith(u'/') ? QString(folder + name) : QString(folder + u'/' + name);
-}
-
-QString lastComponent(const QString &path)
-{
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p.mid(p.lastIndexOf(u'/') + 1);
-}
-
-bool nameTaken(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 // The path of a bin item named by the index. The name must be one plain component (an index entry
 // can't point anywhere else); a symlink item is the link itself, which is moved or removed, never followed.
 std::optional<QString> binItemPath(const QString &bin, const QString &name)
@@ -48,7 +29,7 @@ std::optional<QString> binItemPath(const QString &bin, const QString &name)
     const std::optional<QString> component = SafeFileName::component(name);
     if (!component || *component != name)
         return std::nullopt;
-    const QString path = joined(bin, name);
+    const QString path = FilePaths::joined(bin, name);
     if (QFileInfo(path).isSymLink())
         return path;
     return SafeFileName::resolveInside(bin, name);
@@ -79,7 +60,7 @@ QDateTime arrivalTime(const QFileInfo &info)
 // Adds an entry for every bin item that the index doesn't know.
 QList<DeletedFileInfo> withUnindexedItems(QList<DeletedFileInfo> entries, const QString &root)
 {
-    const QString bin = joined(root, QString::fromLatin1(LibraryStorage::RecentlyDeletedName));
+    const QString bin = FilePaths::joined(root, QString::fromLatin1(LibraryStorage::RecentlyDeletedName));
     if (!QFileInfo(bin).isDir())
         return entries;
     QSet<QString> known;
@@ -215,11 +196,12 @@ std::optional<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString
                                                                    Preferences &prefs)
 {
     purgeRecentlyDeleted(root, prefs);
-    const QString original = lastComponent(path);
+    const QString original = FilePaths::lastComponent(path);
     const QString name = binName(original);
     QString error;
     if (original.isEmpty()
-        || !SafeFileName::renameNoReplace(path, joined(LibraryStorage::recentlyDeletedFolder(root), name), &error)) {
+        || !SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(root), name),
+                                          &error)) {
         if (error.isEmpty())
             error = QStringLiteral("\u201C%1\u201D is not a file.").arg(path);
         Diagnostics::print(QStringLiteral("Failed to move file to Recently Deleted:"), error);
@@ -258,12 +240,12 @@ std::optional<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const De
         return std::nullopt;
     };
     const std::optional<QString> source = binItemPath(LibraryStorage::recentlyDeletedFolder(root), entry.fileName);
-    if (!source || !nameTaken(*source))
+    if (!source || !FilePaths::nameTaken(*source))
         return fail(QStringLiteral("\u201C%1\u201D is no longer in Recently Deleted.").arg(entry.originalName));
     // The stored name comes from outside: only its last component is used, and only inside the root.
     const std::optional<QString> name = SafeFileName::component(entry.originalName);
     std::optional<QString> destination = name ? SafeFileName::resolveInside(root, *name) : std::nullopt;
-    if (destination && nameTaken(*destination)) {
+    if (destination && FilePaths::nameTaken(*destination)) {
         const QString restored = LibraryStorage::deletingPathExtension(*name) + QStringLiteral(" restored.")
                                  + LibraryStorage::pathExtension(*name);
         destination = SafeFileName::resolveInside(root, restored);

@@ -1,5 +1,6 @@
 #include "SafeFileName.h"
 
+#include "FilePaths.h"
 #include "TextOrder.h"
 
 #include <QByteArray>
@@ -57,13 +58,6 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
-}
-
-// lstat, so a dangling symlink counts as taken too.
-bool nameTaken(const QString &path)
-{
-    struct stat st;
-    return ::lstat(encoded(path).constData(), &st) == 0;
 }
 
 QString dottedExtension(const QString &extension)
@@ -247,7 +241,7 @@ QString uniqueName(const QString &folder, const QString &base, const QString &ex
     const QString ext = dottedExtension(extension);
     for (int n = 1;; ++n) {
         const QString name = fittedName(base, numberSuffix(n), ext);
-        if (!nameTaken(folder + u'/' + name))
+        if (!FilePaths::nameTaken(folder + u'/' + name))
             return name;
     }
 }

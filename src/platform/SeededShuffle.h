@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -37,6 +38,18 @@ void shuffle(List &list, SplitMix64 &rng)
 }
 
 QStringList shuffled(QStringList list, std::uint64_t seed);
+
+// The same forward Fisher-Yates drawing from the system's random source: a fresh order on every call.
+template <typename List>
+void shuffleUnseeded(List &list)
+{
+    const auto n = static_cast<quint64>(list.size());
+    for (quint64 i = 0; i + 1 < n; ++i) {
+        const quint64 j = i + QRandomGenerator::global()->bounded(n - i);
+        if (j != i)
+            std::swap(list[static_cast<qsizetype>(i)], list[static_cast<qsizetype>(j)]);
+    }
+}
 
 // djb2 over Unicode scalars, wrapping at 2^64: "" -> 5381, "abc" -> 193485963.
 std::uint64_t djb2(const QString &text);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -58,6 +59,28 @@ inline QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Texts to compare two implementations on: the given ones, every piece alone, in pairs and in threes,
+// and 20000 random runs of 4 to 13 pieces drawn from a generator seeded with seed.
+inline QStringList pieceSamples(const QStringList &pieces, QStringList samples, quint32 seed)
+{
+    for (const QString &a : pieces) {
+        samples.append(a);
+        for (const QString &b : pieces) {
+            samples.append(a + b);
+            for (const QString &c : pieces)
+                samples.append(a + b + c);
+        }
+    }
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int k = int(random.bounded(4, 14)); k > 0; --k)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        samples.append(text);
+    }
+    return samples;
 }
 
 } // namespace TestSupport

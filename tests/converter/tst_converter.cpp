@@ -1,9 +1,12 @@
 #include "BlooketFormat.h"
 #include "ConverterModel.h"
+#include "HtmlText.h"
 #include "ImportDispatch.h"
 #include "TestSupport.h"
+#include "TextOrder.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -30,6 +33,11 @@ QStringList answerTexts(const CQuestion &q)
     for (const qint64 c : q.correct)
         out.append(q.answers.at(c));
     return out;
+}
+
+QString cardText(const QString &html)
+{
+    return HtmlText::plainText(html, HtmlText::Breaks::LineBreaksAndBlockEnds, HtmlText::Ampersand::Last);
 }
 
 } // namespace
@@ -173,7 +181,38 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, text);
-        QCOMPARE(::htmlToPlainText(html), text);
+        QCOMPARE(cardText(html), text);
+    }
+
+    // The one-pass cleaner against the steps it stands for, each run over the whole text.
+    void htmlToPlainTextAsStepByStep()
+    {
+        const auto stepByStep = [](QString out) {
+            static const QRegularExpression lineBreaks(QStringLiteral("<br\\s*/?>|</div>|</p>"),
+                                                       QRegularExpression::CaseInsensitiveOption
+                                                           | QRegularExpression::UseUnicodePropertiesOption);
+            static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
+            out.replace(lineBreaks, QStringLiteral("\n"));
+            out.remove(tags);
+            for (const auto &[entity, text] : {std::pair{"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"},
+                                               {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
+                out.replace(QLatin1String(entity), QLatin1String(text));
+            return TextOrder::trimWhitespaceAndNewlines(out);
+        };
+        const QStringList pieces = {
+            QStringLiteral("<"),     QStringLiteral(">"),      QStringLiteral("&"),     QStringLiteral(";"),
+            QStringLiteral("amp;"),  QStringLiteral("lt;"),    QStringLiteral("nbsp;"), QStringLiteral("&amp;"),
+            QStringLiteral("<br"),   QStringLiteral("<BR \t/>"), QStringLiteral("</div>"), QStringLiteral("</P>"),
+            QStringLiteral("</Di"),  QStringLiteral("/"),      QStringLiteral(" "),     QStringLiteral("x"),
+            QStringLiteral("\n"),    QStringLiteral("<>"),     QStringLiteral("\u00a0"), QStringLiteral("#39;"),
+        };
+        const QStringList samples = TestSupport::pieceSamples(
+            pieces,
+            {QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"), QStringLiteral("<a </p> b>c"),
+             QStringLiteral("<br\u2003\u00a0>")},
+            7);
+        for (const QString &html : std::as_const(samples))
+            QVERIFY2(cardText(html) == stepByStep(html), html.toUtf8().constData());
     }
 
     void jsonForm()

@@ -1,11 +1,11 @@
 #include "AnkiReader.h"
+#include "HtmlText.h"
 #include "QuizFileLoader.h"
 #include "TextOrder.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
 
 #include <QDirIterator>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +130,11 @@ QStringList workFolderEntries()
 
 // The card cleanup as it was first written, one whole-text step after another: the readers' single
 // passes must give the same text on everything.
+QString cardText(const QString &html)
+{
+    return HtmlText::plainText(html, HtmlText::Breaks::LineBreakTags, HtmlText::Ampersand::First);
+}
+
 QString stepByStepPlainText(const QString &html)
 {
     QString text = html;
@@ -236,7 +241,7 @@ void Tst_quizfileloader::plainText()
 {
     QFETCH(QString, html);
     QFETCH(QString, text);
-    QCOMPARE(AnkiReader::plainText(html), text);
+    QCOMPARE(cardText(html), text);
 }
 
 void Tst_quizfileloader::imageSources()
@@ -260,30 +265,18 @@ void Tst_quizfileloader::cardTextAsStepByStep()
         QStringLiteral("<>"),      QStringLiteral("<IMG"),   QStringLiteral("<iMg"),   QStringLiteral(" src='a'"),
         QStringLiteral("\u00a0"), QStringLiteral("\u0130"), QStringLiteral("\U0001F600"),
     };
-    QStringList samples = {
-        QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"), QStringLiteral("&am<b>p;lt;"),
-        QStringLiteral("&amp;<i>lt;</i>"), QStringLiteral("<a <br> b>c"), QStringLiteral("<<br>>x"),
-        QStringLiteral("&l&lt;t;"), QStringLiteral("<b&amp;>&amp;lt;"), QStringLiteral("&amp;&amp;lt;"),
-        QStringLiteral("<img alt=x src=\"y.png\"><IMG SRC='z'>"), QStringLiteral("< img src='n'>"),
-    };
-    for (const QString &a : pieces) {
-        samples.append(a);
-        for (const QString &b : pieces) {
-            samples.append(a + b);
-            for (const QString &c : pieces)
-                samples.append(a + b + c);
-        }
-    }
-    QRandomGenerator random(42);
-    for (int i = 0; i < 20000; ++i) {
-        QString text;
-        for (int k = int(random.bounded(4, 14)); k > 0; --k)
-            text += pieces.at(random.bounded(int(pieces.size())));
-        samples.append(text);
-    }
+    const QStringList samples = TestSupport::pieceSamples(
+        pieces,
+        {
+            QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"), QStringLiteral("&am<b>p;lt;"),
+            QStringLiteral("&amp;<i>lt;</i>"), QStringLiteral("<a <br> b>c"), QStringLiteral("<<br>>x"),
+            QStringLiteral("&l&lt;t;"), QStringLiteral("<b&amp;>&amp;lt;"), QStringLiteral("&amp;&amp;lt;"),
+            QStringLiteral("<img alt=x src=\"y.png\"><IMG SRC='z'>"), QStringLiteral("< img src='n'>"),
+        },
+        42);
     for (const QString &html : std::as_const(samples)) {
         const QByteArray shown = html.toUtf8();
-        QVERIFY2(AnkiReader::plainText(html) == stepByStepPlainText(html), shown.constData());
+        QVERIFY2(cardText(html) == stepByStepPlainText(html), shown.constData());
         QVERIFY2(AnkiReader::imageSources(html) == regexImageSources(html), shown.constData());
     }
 }

@@ -319,8 +319,8 @@ private slots:
         QMetaObject::invokeMethod(screen.visibleItem("titleField"), "textEdited");
         QCOMPARE(maker->title(), QStringLiteral("No Such Quiz"));
         QMetaObject::invokeMethod(screen.visibleItem("loadButton"), "clicked");
-        QTRY_VERIFY(screen.visibleItem("errorText"));
-        QVERIFY(screen.visibleItem("errorText")->property("text").toString().startsWith("Couldn't load \"No Such Quiz.lumoretn\""));
+        QTRY_VERIFY(screen.visibleItem("alertMessage"));
+        QVERIFY(screen.visibleItem("alertMessage")->property("text").toString().startsWith("Couldn't load \"No Such Quiz.lumoretn\""));
         QObject *alert = screen.root->findChild<QObject *>("errorAlert");
         QVERIFY(alert);
         QMetaObject::invokeMethod(alert, "accept");

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Lumoret
+import Lumoret.Core
 import Lumoret.Platform
 
 // The "Debug" window ("dme"): the hidden debug screen with its own state.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Lumoret
+import Lumoret.Core
 import Lumoret.Platform
 
 // The "Settings" window. The settings screen gets the four A/B flags it edits directly, each with its

@@ -441,22 +441,16 @@ Page {
         onAccepted: screen.viewModel.addFiles(selectedFiles)
     }
 
-    Dialog {
+    AlertDialog {
         id: alertDialog
         objectName: "alertDialog"
         title: "Converter"
-        modal: true
-        anchors.centerIn: Overlay.overlay
-        width: Math.min(screen.width - 48, 420)
-        standardButtons: Dialog.Ok
+        message: screen.viewModel.alertText
         onClosed: screen.viewModel.showAlert = false
-
-        Label {
-            objectName: "alertText"
-            width: parent.width
-            text: screen.viewModel.alertText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+        Button {
+            text: "OK"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
 

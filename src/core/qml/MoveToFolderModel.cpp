@@ -1,5 +1,6 @@
 #include "MoveToFolderModel.h"
 
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 
@@ -7,12 +8,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString lastComponent(const QString &path)
-{
-    const QString clean = QDir::cleanPath(path);
-    return clean.mid(clean.lastIndexOf(u'/') + 1);
-}
 
 // The same folder, also when reached through a link or written differently.
 bool sameFolder(const QString &a, const QString &b)
@@ -59,7 +54,7 @@ bool MoveToFolderModel::atLibraryRoot() const
 
 QString MoveToFolderModel::folderName() const
 {
-    return lastComponent(m_browseFolder);
+    return FilePaths::lastComponent(m_browseFolder);
 }
 
 int MoveToFolderModel::rowCount(const QModelIndex &parent) const
@@ -77,7 +72,7 @@ QVariant MoveToFolderModel::data(const QModelIndex &index, int role) const
         return path;
     case Qt::DisplayRole:
     case NameRole:
-        return lastComponent(path);
+        return FilePaths::lastComponent(path);
     default:
         return {};
     }
@@ -132,7 +127,7 @@ void MoveToFolderModel::goBack()
 bool MoveToFolderModel::moveHere()
 {
     setErrorMessage(QString());
-    const QString name = lastComponent(m_file);
+    const QString name = FilePaths::lastComponent(m_file);
     if (m_file.isEmpty() || !exists(m_file)) {
         setErrorMessage(tr("\u201C%1\u201D is no longer in the library.").arg(name));
         return false;

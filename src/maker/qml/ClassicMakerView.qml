@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Maker
 
@@ -203,24 +204,16 @@ Page {
         }
     }
 
-    Dialog {
+    AlertDialog {
         objectName: "errorAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(440, (parent ? parent.width : 440) - 48)
-        modal: true
         title: "Something went wrong"
+        message: view.maker.errorMessage
         visible: view.maker.errorMessage !== ""
-        closePolicy: Popup.CloseOnEscape
         onClosed: view.maker.dismissError()
-        standardButtons: Dialog.Ok
-        Label {
-            objectName: "errorText"
-            width: parent.width
-            text: view.maker.errorMessage
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: view.Material.secondaryTextColor
+        Button {
+            text: "OK"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
 }

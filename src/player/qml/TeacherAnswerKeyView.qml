@@ -119,18 +119,15 @@ Page {
         items: root.key.exportPath !== "" ? [root.key.exportPath] : []
     }
 
-    Dialog {
+    AlertDialog {
         id: exportFailed
         objectName: "exportFailedDialog"
-        anchors.centerIn: parent
-        modal: true
         title: qsTr("Export Failed")
-        standardButtons: Dialog.Ok
-        Label {
-            text: root.key.exportError
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            width: Math.min(root.width - 96, 420)
+        message: root.key.exportError
+        Button {
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
 }

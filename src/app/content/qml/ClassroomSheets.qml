@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Content
 
 // The live classroom around the library: discoverable under the display name, the invitation alert,
@@ -12,34 +13,23 @@ Item {
     required property ContentViewState state
     readonly property ClassroomClient classroom: state.classroom
 
-    Dialog {
+    AlertDialog {
         id: invite
         objectName: "classInviteAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 380, 380)
-        modal: true
         title: qsTr("Join class?")
+        message: sheets.classroom.inviteMessage
         visible: sheets.classroom.hasInvite
         font.capitalization: Font.MixedCase
-        Label {
-            width: parent.width
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: sheets.classroom.inviteMessage
+        Button {
+            text: qsTr("Decline")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTr("Decline")
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "joinClass"
-                text: qsTr("Join")
-                highlighted: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
+        Button {
+            objectName: "joinClass"
+            text: qsTr("Join")
+            highlighted: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
         onAccepted: sheets.classroom.acceptInvite()
         onRejected: sheets.classroom.declineInvite()
@@ -61,7 +51,7 @@ Item {
     Cover {
         objectName: "studentClassCover"
         visible: sheets.classroom.active
-        contentItem: ContentPlaceholder {
+        contentItem: SectionPlaceholder {
             title: qsTr("Class")
             symbol: "person.3.fill"
             detail: sheets.classroom.joining ? qsTr("Joining…") : ""
@@ -73,7 +63,7 @@ Item {
     Cover {
         objectName: "hostClassCover"
         visible: sheets.state.hostQuizFile.length > 0
-        contentItem: ContentPlaceholder {
+        contentItem: SectionPlaceholder {
             title: sheets.state.hostQuizTitle
             symbol: "person.3.fill"
             detail: qsTr("Hosted by %1").arg(sheets.state.myDisplayName.length > 0 ? sheets.state.myDisplayName : qsTr("Teacher"))

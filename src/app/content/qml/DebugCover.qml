@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Content
 
 // The hidden debug screen over the whole window, closed only by its "Done" button.
@@ -42,6 +43,6 @@ Popup {
                 }
             }
         }
-        ContentPlaceholder { anchors.fill: parent; title: qsTr("Debug"); symbol: "ladybug" }
+        SectionPlaceholder { anchors.fill: parent; title: qsTr("Debug"); symbol: "ladybug" }
     }
 }

@@ -402,7 +402,7 @@ Page {
         padding: 0
         visible: library.state.showStats
         onClosed: library.state.showStats = false
-        contentItem: ContentPlaceholder {
+        contentItem: SectionPlaceholder {
             title: qsTr("Statistics")
             symbol: "chart.bar.fill"
             showDone: true

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Player
 import Lumoret.Content
 
@@ -99,7 +100,7 @@ Popup {
         id: voiceScreen
         Page {
             header: CoverBar { title: cover.title }
-            ContentPlaceholder {
+            SectionPlaceholder {
                 anchors.fill: parent
                 title: qsTr("Voice Quiz")
                 symbol: "waveform"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Content
 
 // Everything about projects besides their list: the "New Project" and "Rename Project" alerts and the
@@ -87,7 +88,7 @@ Item {
         visible: sheets.state.openProject.length > 0
         onClosed: sheets.state.openProject = ""
         background: Rectangle { color: Material.backgroundColor }
-        contentItem: ContentPlaceholder {
+        contentItem: SectionPlaceholder {
             title: sheets.state.projectName(sheets.state.openProject)
             symbol: "square.grid.2x2.fill"
             detail: qsTr("Project board")

@@ -167,7 +167,7 @@ Page {
         Loader {
             sourceComponent: root.state.quizActive ? plannerNotice : plannerScreen
             Component { id: plannerNotice; QuizNotice { message: root.state.quizNotice(5) } }
-            Component { id: plannerScreen; ContentPlaceholder { title: qsTr("Planner"); symbol: "calendar" } }
+            Component { id: plannerScreen; SectionPlaceholder { title: qsTr("Planner"); symbol: "calendar" } }
         }
     }
     Component {
@@ -177,7 +177,7 @@ Page {
             Component { id: trophiesNotice; QuizNotice { message: root.state.quizNotice(6) } }
             Component {
                 id: trophiesScreen
-                ContentPlaceholder {
+                SectionPlaceholder {
                     title: root.state.kidsLayout ? qsTr("Stars") : qsTr("Trophies")
                     symbol: root.state.kidsLayout ? "star.fill" : "trophy"
                     detail: qsTr("%1 points").arg(root.state.vm.quizPoints)
@@ -198,11 +198,11 @@ Page {
         Loader {
             sourceComponent: root.state.quizActive ? webBuilderNotice : webBuilderScreen
             Component { id: webBuilderNotice; QuizNotice { message: root.state.quizNotice(12) } }
-            Component { id: webBuilderScreen; ContentPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
+            Component { id: webBuilderScreen; SectionPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
         }
     }
-    Component { id: debugTool; ContentPlaceholder { title: "dme"; symbol: "battery.100percent.bolt" } }
-    Component { id: analyticsTool; ContentPlaceholder { title: qsTr("Analytics"); symbol: "chart.xyaxis.line" } }
+    Component { id: debugTool; SectionPlaceholder { title: "dme"; symbol: "battery.100percent.bolt" } }
+    Component { id: analyticsTool; SectionPlaceholder { title: qsTr("Analytics"); symbol: "chart.xyaxis.line" } }
 
     // The activity banner: the one of the library section, off in the "simple" layout.
     ActivityPill {

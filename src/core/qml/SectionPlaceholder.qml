@@ -2,19 +2,19 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Lumoret.Core
-import Lumoret.Content
 
 // Holds the place of a screen another part of the application provides: its title and symbol, and a
 // "Done" button when it is shown as a cover.
 Pane {
     id: placeholder
-    objectName: "contentPlaceholder"
+    objectName: "sectionPlaceholder"
 
     property string title
     property string symbol
     property string detail
     property bool showDone: false
+    // The window's view model, for the screens that take one: without a detail, its question count shows.
+    property var viewModel: null
     signal done()
 
     padding: 24
@@ -45,7 +45,9 @@ Pane {
             wrapMode: Text.Wrap
             opacity: 0.65
             textFormat: Text.PlainText
-            text: placeholder.detail
+            text: placeholder.detail.length > 0 ? placeholder.detail
+                : placeholder.viewModel && placeholder.viewModel.hasQuiz
+                  ? qsTr("%n question(s)", "", placeholder.viewModel.questionCount) : ""
         }
         Button {
             objectName: "placeholderDone"
