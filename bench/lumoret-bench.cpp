@@ -326,7 +326,7 @@ int libraryTab(const QStringList &args)
     if (args.isEmpty() || args.size() > 2)
         return usage();
     LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
-    Preferences::standard().setBool(QStringLiteral("hasShownWelcome"), true);
+    Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
     AppStartup::registerQmlTypes();
     QQmlApplicationEngine engine;
     AppStartup::prepareEngine(engine);

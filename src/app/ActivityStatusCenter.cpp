@@ -1,5 +1,7 @@
 #include "ActivityStatusCenter.h"
 
+#include "LibraryStorage.h"
+
 #include <QCoreApplication>
 #include <cmath>
 
@@ -69,4 +71,9 @@ double ActivityStatusCenter::clampedProgress(double progress)
 int ActivityStatusCenter::percent(double progress)
 {
     return int(std::trunc(clampedProgress(progress) * 100));
+}
+
+bool ActivityStatusCenter::bannerAllowed(const QString &libraryModeText)
+{
+    return libraryModeFromText(libraryModeText) != LibraryMode::simple;
 }

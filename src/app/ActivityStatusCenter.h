@@ -48,6 +48,8 @@ public:
     static double clampedProgress(double progress);
     // The whole percent, rounded towards zero.
     static int percent(double progress);
+    // Whether windows show the banner in the stored library mode: not in the simple mode, made for children.
+    static bool bannerAllowed(const QString &libraryModeText);
 
 signals:
     void generatingChanged();

@@ -60,10 +60,10 @@ void registerQmlTypes()
     // Process-wide objects shared by every engine (tests and tools may make more than one), so they are
     // handed out by callbacks with C++ ownership rather than bound to a single engine.
     qmlRegisterSingletonType<Preferences>("Lumoret.Platform", 1, 0, "Preferences",
-                                          [](QQmlEngine *, QJSEngine *) { return shared(&Preferences::standard()); });
+                                          [](QQmlEngine *, QJSEngine *) { return shared(&Preferences::shared()); });
     qmlRegisterSingletonType<AppNotifications>(
         "Lumoret.Platform", 1, 0, "AppNotifications",
-        [](QQmlEngine *, QJSEngine *) { return shared(&AppNotifications::instance()); });
+        [](QQmlEngine *, QJSEngine *) { return shared(&AppNotifications::shared()); });
     qmlRegisterSingletonType<AppTheme>("Lumoret.Platform", 1, 0, "AppTheme",
                                        [](QQmlEngine *, QJSEngine *) { return shared(&theme()); });
 
@@ -79,7 +79,7 @@ void registerQmlTypes()
     qmlRegisterSingletonType<LibraryFolder>("Lumoret.Shell", 1, 0, "LibraryFolder",
                                             [](QQmlEngine *, QJSEngine *) { return shared(&LibraryFolder::shared()); });
     qmlRegisterSingletonType<WindowManager>("Lumoret.Shell", 1, 0, "Windows", [](QQmlEngine *, QJSEngine *) {
-        WindowManager *manager = WindowManager::instance();
+        WindowManager *manager = WindowManager::shared();
         return manager ? shared(manager) : nullptr;
     });
 }
@@ -98,7 +98,7 @@ void startUp()
 {
     theme();
     makeNotificationDelegateCurrent();
-    LibraryFolder::restoreMacLibraryFolder(Preferences::standard());
+    LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();
     ClassKitManager::shared();
     QuickActionManager::shared().updateShortcutItems();
@@ -116,7 +116,7 @@ bool runLaunchTasksOnce()
     // Set before the tasks run, so a task that opens a window can't start them again.
     launchTasksFlag = true;
     // The rest of the A/B flag pass comes with the flag store; analytics starts with its first use.
-    ABFlags::forceOnAtLaunch(Preferences::standard());
+    ABFlags::forceOnAtLaunch(Preferences::shared());
     Analytics::shared();
     return true;
 }

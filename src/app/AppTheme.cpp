@@ -1,15 +1,16 @@
 #include "AppTheme.h"
 
 #include "AccentColor.h"
+#include "ShellKeys.h"
 #include "Preferences.h"
 
 namespace {
-const QString accentKey = QStringLiteral("customAccentColor");
+const QString accentKey = QString::fromLatin1(ShellKeys::CustomAccentColor);
 }
 
 AppTheme::AppTheme(QObject *parent) : QObject(parent)
 {
-    connect(&Preferences::standard(), &Preferences::valueChanged, this, [this](const QString &key) {
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == accentKey)
             refresh();
     });
@@ -18,7 +19,7 @@ AppTheme::AppTheme(QObject *parent) : QObject(parent)
 
 void AppTheme::refresh()
 {
-    const QColor next = AccentColor::resolve(Preferences::standard().textOr(accentKey, QStringLiteral("system")));
+    const QColor next = AccentColor::resolve(Preferences::shared().textOr(accentKey, QStringLiteral("system")));
     if (next != m_accent) {
         m_accent = next;
         emit accentChanged();

@@ -1,9 +1,12 @@
 #include "ContentView.h"
 
+#include "ActivityStatusCenter.h"
 #include "Analytics.h"
+#include "CoreKeys.h"
 #include "AppStartup.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "PlayerKeys.h"
 #include "Preferences.h"
 #include "RecentQuizzesStore.h"
 #include "SubsystemWiring.h"
@@ -22,7 +25,7 @@ LumoretViewModel *windowViewModel(QObject *parent)
 
 } // namespace
 
-ContentView::ContentView(QObject *parent) : ContentView(Preferences::standard(), parent) {}
+ContentView::ContentView(QObject *parent) : ContentView(Preferences::shared(), parent) {}
 
 ContentView::ContentView(Preferences &prefs, QObject *parent)
     : QObject(parent), m_prefs(prefs), m_vm(windowViewModel(this))
@@ -32,11 +35,11 @@ ContentView::ContentView(Preferences &prefs, QObject *parent)
     connect(m_vm, &LumoretViewModel::quizActiveChanged, this, &ContentView::modePickerEnabledChanged);
     m_lastMode = libraryModeRaw();
     connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
-        if (key == u"libraryMode" && libraryModeRaw() != m_lastMode) {
+        if (key == QLatin1String(CoreKeys::LibraryMode) && libraryModeRaw() != m_lastMode) {
             m_lastMode = libraryModeRaw();
             logModeChange(m_lastMode);
         }
-        if (key == u"libraryMode" || key == u"teacherShowAnswers")
+        if (key == QLatin1String(CoreKeys::LibraryMode) || key == QLatin1String(CoreKeys::TeacherShowAnswers))
             emit settingsChanged();
     });
 }
@@ -99,7 +102,7 @@ void ContentView::setActiveMode(const QString &mode)
 
 QString ContentView::libraryModeRaw() const
 {
-    return m_prefs.textOr(QStringLiteral("libraryMode"), QStringLiteral("projects"));
+    return m_prefs.textOr(QString::fromLatin1(CoreKeys::LibraryMode), QStringLiteral("projects"));
 }
 
 bool ContentView::isTeacherMode() const
@@ -109,7 +112,7 @@ bool ContentView::isTeacherMode() const
 
 bool ContentView::teacherShowAnswers() const
 {
-    return m_prefs.boolOr(QStringLiteral("teacherShowAnswers"), true);
+    return m_prefs.boolOr(QString::fromLatin1(CoreKeys::TeacherShowAnswers), true);
 }
 
 QString ContentView::teacherEyeSymbol() const
@@ -119,12 +122,12 @@ QString ContentView::teacherEyeSymbol() const
 
 bool ContentView::showsActivityBanner() const
 {
-    return libraryModeFromText(libraryModeRaw()) != LibraryMode::simple;
+    return ActivityStatusCenter::bannerAllowed(libraryModeRaw());
 }
 
 void ContentView::singleFileOnAppear()
 {
-    if (WindowManager *windows = WindowManager::instance())
+    if (WindowManager *windows = WindowManager::shared())
         windows->setMinimumWindowSize(WindowManager::MinimumWidth, WindowManager::MinimumHeight);
     if (m_standaloneFile.isEmpty() || m_vm->selectedFile() == m_standaloneFile)
         return;
@@ -159,7 +162,7 @@ bool ContentView::openQuiz(const QString &path)
 void ContentView::openStudy(const QString &path)
 {
     Analytics::shared().track(QStringLiteral("study_open"),
-                              {{QStringLiteral("flashcards"), m_prefs.boolOr(QStringLiteral("studyflashcards"), false)}});
+                              {{QStringLiteral("flashcards"), m_prefs.boolOr(QString::fromLatin1(PlayerKeys::StudyFlashcards), false)}});
     load(path);
     setActiveMode(QStringLiteral("study"));
 }
@@ -172,5 +175,5 @@ void ContentView::openAnswerKey(const QString &path)
 
 void ContentView::toggleTeacherShowAnswers()
 {
-    m_prefs.setBool(QStringLiteral("teacherShowAnswers"), !teacherShowAnswers());
+    m_prefs.setBool(QString::fromLatin1(CoreKeys::TeacherShowAnswers), !teacherShowAnswers());
 }

@@ -11,7 +11,7 @@
 
 LibraryFolder &LibraryFolder::shared()
 {
-    static LibraryFolder *folder = new LibraryFolder(Preferences::standard(), QCoreApplication::instance());
+    static LibraryFolder *folder = new LibraryFolder(Preferences::shared(), QCoreApplication::instance());
     return *folder;
 }
 

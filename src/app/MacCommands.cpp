@@ -5,7 +5,7 @@
 #include "Preferences.h"
 #include "WindowManager.h"
 
-MacCommands::MacCommands(QObject *parent) : MacCommands(Preferences::standard(), parent) {}
+MacCommands::MacCommands(QObject *parent) : MacCommands(Preferences::shared(), parent) {}
 
 MacCommands::MacCommands(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
 {
@@ -27,13 +27,13 @@ QString MacCommands::toggleDebugToolsTitle() const
 
 void MacCommands::postSwitchTab(const QString &name)
 {
-    AppNotifications::instance().post(QString::fromLatin1(AppNotifications::SwitchTab),
+    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::SwitchTab),
                                       {{QStringLiteral("tab"), name}});
 }
 
 void MacCommands::openQuiz()
 {
-    AppNotifications::instance().post(QString::fromLatin1(AppNotifications::OpenQuizPanel));
+    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenQuizPanel));
 }
 
 void MacCommands::showQuizzesInFinder()
@@ -43,7 +43,7 @@ void MacCommands::showQuizzesInFinder()
 
 void MacCommands::openSettings()
 {
-    if (WindowManager *windows = WindowManager::instance())
+    if (WindowManager *windows = WindowManager::shared())
         windows->openSettings();
 }
 
@@ -51,7 +51,7 @@ void MacCommands::openDebugMeEverything()
 {
     if (!debugMeEverything())
         return;
-    if (WindowManager *windows = WindowManager::instance())
+    if (WindowManager *windows = WindowManager::shared())
         windows->openDebug();
 }
 

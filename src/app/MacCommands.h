@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShellKeys.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -17,7 +19,7 @@ class MacCommands : public QObject
     Q_PROPERTY(QString toggleDebugToolsTitle READ toggleDebugToolsTitle NOTIFY debugMeEverythingChanged)
 
 public:
-    static constexpr const char *DebugKey = "debugMeEverything";
+    static constexpr const char *DebugKey = ShellKeys::DebugMeEverything;
 
     explicit MacCommands(QObject *parent = nullptr);
     MacCommands(Preferences &prefs, QObject *parent = nullptr);

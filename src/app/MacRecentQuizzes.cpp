@@ -12,7 +12,7 @@
 
 MacRecentQuizzes &MacRecentQuizzes::shared()
 {
-    static MacRecentQuizzes *store = new MacRecentQuizzes(Preferences::standard(), QCoreApplication::instance());
+    static MacRecentQuizzes *store = new MacRecentQuizzes(Preferences::shared(), QCoreApplication::instance());
     return *store;
 }
 

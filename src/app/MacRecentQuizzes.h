@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShellKeys.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -33,7 +35,7 @@ class MacRecentQuizzes : public QObject
     Q_PROPERTY(QVariantList items READ itemsForQml NOTIFY itemsChanged)
 
 public:
-    static constexpr const char *Key = "macRecentQuizzes";
+    static constexpr const char *Key = ShellKeys::MacRecentQuizzes;
     static constexpr qsizetype Limit = 12;
 
     static MacRecentQuizzes &shared();

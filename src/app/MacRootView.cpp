@@ -69,11 +69,11 @@ QString systemImage(MacSection section)
 
 } // namespace MacSections
 
-MacRootView::MacRootView(QObject *parent) : MacRootView(Preferences::standard(), parent) {}
+MacRootView::MacRootView(QObject *parent) : MacRootView(Preferences::shared(), parent) {}
 
 MacRootView::MacRootView(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
 {
-    connect(&AppNotifications::instance(), &AppNotifications::posted, this, &MacRootView::onPosted);
+    connect(&AppNotifications::shared(), &AppNotifications::posted, this, &MacRootView::onPosted);
     connect(&m_prefs, &Preferences::valueChanged, this, &MacRootView::onValueChanged);
 }
 
@@ -134,7 +134,7 @@ QString MacRootView::libraryModeRaw() const
 
 QString MacRootView::myDisplayName() const
 {
-    return m_prefs.textOr(QStringLiteral("displayName"), QString());
+    return m_prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
 }
 
 bool MacRootView::makerredesign() const
@@ -144,7 +144,7 @@ bool MacRootView::makerredesign() const
 
 bool MacRootView::libraryBackgroundActive() const
 {
-    return m_prefs.textOr(QStringLiteral("libraryBackground"), QStringLiteral("none")) != u"none";
+    return m_prefs.textOr(QString::fromLatin1(CoreKeys::LibraryBackground), QStringLiteral("none")) != u"none";
 }
 
 void MacRootView::setShowOpenPanel(bool shown)
@@ -234,7 +234,8 @@ void MacRootView::onValueChanged(const QString &key)
         emit settingsChanged();
         emit visibleSectionsChanged();
         resetHiddenSelection();
-    } else if (key == u"displayName" || key == QLatin1String(ABFlags::MakerRedesign) || key == u"libraryBackground") {
+    } else if (key == QLatin1String(CoreKeys::DisplayName) || key == QLatin1String(ABFlags::MakerRedesign)
+               || key == QLatin1String(CoreKeys::LibraryBackground)) {
         emit settingsChanged();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CoreKeys.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -45,7 +47,7 @@ class MacRootView : public QObject
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
 
 public:
-    static constexpr const char *LibraryModeKey = "libraryMode";
+    static constexpr const char *LibraryModeKey = CoreKeys::LibraryMode;
 
     explicit MacRootView(QObject *parent = nullptr);
     MacRootView(Preferences &prefs, QObject *parent = nullptr);

@@ -35,7 +35,7 @@ void setWhy(QString *why, const QString &text)
 OpenRouter::OpenRouter(QObject *parent) : QObject(parent)
 {
     // A member slot with UniqueConnection: however often this runs, a posting reaches the receiver once.
-    connect(&AppNotifications::instance(), &AppNotifications::posted, this, &OpenRouter::onPosted,
+    connect(&AppNotifications::shared(), &AppNotifications::posted, this, &OpenRouter::onPosted,
             Qt::UniqueConnection);
     currentRouter = this;
 }

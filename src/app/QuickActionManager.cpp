@@ -71,7 +71,7 @@ void QuickActionManager::handle(const ShortcutItem &item)
     const std::optional<QuickActionType> type = typeFromText(item.type);
     if (!type)
         return;
-    AppNotifications &center = AppNotifications::instance();
+    AppNotifications &center = AppNotifications::shared();
     switch (*type) {
     case QuickActionType::maker:
         center.post(QString::fromLatin1(AppNotifications::SwitchTab), {{QStringLiteral("tab"), QStringLiteral("maker")}});

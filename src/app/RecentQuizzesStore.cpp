@@ -6,7 +6,7 @@
 
 RecentQuizzesStore &RecentQuizzesStore::shared()
 {
-    static RecentQuizzesStore store(Preferences::standard());
+    static RecentQuizzesStore store(Preferences::shared());
     return store;
 }
 

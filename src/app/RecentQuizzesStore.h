@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShellKeys.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,7 +23,7 @@ struct RecentQuiz
 class RecentQuizzesStore
 {
 public:
-    static constexpr const char *Key = "recentQuizzes";
+    static constexpr const char *Key = ShellKeys::RecentQuizzes;
     static constexpr qsizetype Limit = 5;
 
     static RecentQuizzesStore &shared();

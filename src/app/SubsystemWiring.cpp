@@ -95,7 +95,7 @@ void install()
 
 SharedQuizInfo quizStyle(const QString &file)
 {
-    const Preferences &prefs = Preferences::standard();
+    const Preferences &prefs = Preferences::shared();
     // QFileInfo(file).fileName() without building a QFileInfo: on this platform both take the text
     // after the last '/' as it is.
     const QString name = file.sliced(file.lastIndexOf(u'/') + 1);

@@ -41,7 +41,7 @@ WindowManager::~WindowManager()
     delete m_engine;
 }
 
-WindowManager *WindowManager::instance()
+WindowManager *WindowManager::shared()
 {
     return current;
 }

@@ -24,7 +24,7 @@ public:
     ~WindowManager() override;
 
     // The manager of this process, for QML; null before one exists.
-    static WindowManager *instance();
+    static WindowManager *shared();
 
     QQmlApplicationEngine &engine() { return *m_engine; }
 

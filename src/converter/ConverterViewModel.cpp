@@ -269,6 +269,16 @@ QString ConverterViewModel::formatDescription(ConvFormat format)
     return QString();
 }
 
+QStringList ConverterViewModel::fileNameFilters()
+{
+    QStringList patterns;
+    for (ConvFormat format : Converter::allFormats()) {
+        for (const QString &extension : Converter::inputExtensions(format))
+            patterns.append(QStringLiteral("*.") + extension);
+    }
+    return {QStringLiteral("All files (*)"), QStringLiteral("Quiz files (%1)").arg(patterns.join(u' '))};
+}
+
 QVariantList ConverterViewModel::formats() const
 {
     QVariantList list;

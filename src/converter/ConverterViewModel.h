@@ -97,6 +97,8 @@ class ConverterViewModel : public QObject
     Q_PROPERTY(QString targetDescription READ targetDescription NOTIFY targetChanged)
     // Each entry: key, label, icon (symbol name), badge, description, extension.
     Q_PROPERTY(QVariantList formats READ formats CONSTANT)
+    // The file dialog's filters: every file, then the extensions the readers take.
+    Q_PROPERTY(QStringList fileNameFilters READ fileNameFilters CONSTANT)
     Q_PROPERTY(ConverterItemList *items READ items CONSTANT)
     // The native quizzes at the top of the library, by name in plain order.
     Q_PROPERTY(QStringList libraryNames READ libraryNames NOTIFY libraryChanged)
@@ -129,6 +131,7 @@ public:
     QString targetLabel() const { return formatLabel(m_target); }
     QString targetDescription() const { return formatDescription(m_target); }
     QVariantList formats() const;
+    static QStringList fileNameFilters();
     ConverterItemList *items() { return &m_items; }
     const ConvOptions &options() const { return m_options; }
     const QList<LibraryEntry> &library() const { return m_library; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreKeys.h"
 #include "Preferences.h"
 
 #include <QList>
@@ -27,7 +28,7 @@ QList<LibraryMode> allLibraryModes();
 class LibraryRoot
 {
 public:
-    static constexpr const char *BookmarkKey = "macLibraryFolderBookmark";
+    static constexpr const char *BookmarkKey = CoreKeys::LibraryFolderBookmark;
 
     // The chosen folder, or nothing. Read at every use, never cached by callers.
     static std::optional<QString> customLibraryFolder();
@@ -48,10 +49,10 @@ public:
 
     // At start-up: makes the bookmarked folder the root. A missing, unresolvable or stale bookmark leaves
     // the root at Documents and the stored data untouched. True when a folder was restored.
-    static bool restore(Preferences &prefs = Preferences::standard());
+    static bool restore(Preferences &prefs = Preferences::shared());
     // The user picked a folder: stores its bookmark and makes it the root. False (nothing changes) when
     // it is not an existing folder.
-    static bool choose(const QString &folder, Preferences &prefs = Preferences::standard());
+    static bool choose(const QString &folder, Preferences &prefs = Preferences::shared());
 };
 
 // What a scan found in one folder.

@@ -14,7 +14,7 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     : QObject(parent)
 {
     m_currentFolder = libraryRootPath();
-    m_quizPoints = Preferences::standard().intOr(QString::fromLatin1(PointsKey), 0);
+    m_quizPoints = Preferences::shared().intOr(QString::fromLatin1(PointsKey), 0);
     m_quizStartedAt = Clock::current().now();
     m_questionShownAt = m_quizStartedAt;
 
@@ -22,7 +22,7 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     m_countdown.setTimerType(Qt::PreciseTimer);
     connect(&m_countdown, &QTimer::timeout, this, &LumoretViewModel::timerTick);
     // Other windows add points and set overrides too; every view model follows the stored values.
-    connect(&Preferences::standard(), &Preferences::valueChanged, this, &LumoretViewModel::onPreferenceChanged);
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, &LumoretViewModel::onPreferenceChanged);
 
     loadFiles();
 }

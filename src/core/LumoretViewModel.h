@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreKeys.h"
 #include "AnswerGrading.h"
 #include "QuizDocument.h"
 
@@ -95,8 +96,8 @@ class LumoretViewModel : public QObject
 public:
     enum class TimerOption { TenMinutes, TwentyMinutes, Custom };
 
-    static constexpr const char *PointsKey = "quizPoints";
-    static constexpr const char *TrophyOverridePrefix = "trophyOverride-";
+    static constexpr const char *PointsKey = CoreKeys::QuizPoints;
+    static constexpr const char *TrophyOverridePrefix = CoreKeys::TrophyOverridePrefix;
 
     explicit LumoretViewModel(QObject *parent = nullptr);
     ~LumoretViewModel() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreKeys.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 
@@ -30,7 +31,7 @@ struct DeletedFileInfo
 class RecentlyDeletedStore
 {
 public:
-    static constexpr const char *MetadataKey = "recentlyDeletedMetadata";
+    static constexpr const char *MetadataKey = CoreKeys::RecentlyDeletedMetadata;
     static constexpr int RetentionDays = 30;
 
     // The index as stored: nullopt when the data is not a list of complete entries.
@@ -40,9 +41,9 @@ public:
     // The index, plus an entry for every bin item named "<UUID>-<name>" that has none (dated by the
     // item's file times), so nothing in the bin is invisible or kept forever. An index that can't be
     // decoded is kept under "recentlyDeletedMetadataUnreadable-<seconds>" and rebuilt from the bin.
-    static QList<DeletedFileInfo> loadMetadata(Preferences &prefs = Preferences::standard(),
+    static QList<DeletedFileInfo> loadMetadata(Preferences &prefs = Preferences::shared(),
                                                const QString &root = LibraryRoot::root());
-    static void saveMetadata(const QList<DeletedFileInfo> &entries, Preferences &prefs = Preferences::standard());
+    static void saveMetadata(const QList<DeletedFileInfo> &entries, Preferences &prefs = Preferences::shared());
 
     // The bin name of an item: a new upper-case UUID, "-", and the name (shortened to fit a file name;
     // the index keeps the whole one).
@@ -51,17 +52,17 @@ public:
     // Purges, then moves the item into the bin and records it. Returns the bin name; on failure prints
     // "Failed to move file to Recently Deleted: <error>" and leaves the index alone.
     static std::optional<QString> moveToRecentlyDeleted(const QString &path, const QString &root = LibraryRoot::root(),
-                                                        Preferences &prefs = Preferences::standard());
+                                                        Preferences &prefs = Preferences::shared());
     // Removes the items deleted more than 30 days ago and their entries.
     static void purgeRecentlyDeleted(const QString &root = LibraryRoot::root(),
-                                     Preferences &prefs = Preferences::standard());
+                                     Preferences &prefs = Preferences::shared());
     // Moves the item back into the library root under its former name, or "<name> restored.<ext>" when
     // that is taken; never replaces a file. Returns the restored path; on failure prints
     // "Failed to restore file: <error>" and keeps the entry.
     static std::optional<QString> restoreFromRecentlyDeleted(const DeletedFileInfo &entry,
                                                              const QString &root = LibraryRoot::root(),
-                                                             Preferences &prefs = Preferences::standard());
+                                                             Preferences &prefs = Preferences::shared());
     // Removes the item for good (failures ignored) and drops its entry.
     static void deletePermanently(const DeletedFileInfo &entry, const QString &root = LibraryRoot::root(),
-                                  Preferences &prefs = Preferences::standard());
+                                  Preferences &prefs = Preferences::shared());
 };

@@ -37,7 +37,7 @@ bool storedAsBool(const Preferences &prefs, const QString &key)
 void LumoretViewModel::addPoints(qint64 points)
 {
     // Another window may have added points since this one last looked: add to what is stored.
-    Preferences &prefs = Preferences::standard();
+    Preferences &prefs = Preferences::shared();
     const qint64 total = saturatingAdd(prefs.intOr(QString::fromLatin1(PointsKey), 0), points);
     prefs.setInt(QString::fromLatin1(PointsKey), total);
     setQuizPointsValue(total);
@@ -45,14 +45,14 @@ void LumoretViewModel::addPoints(qint64 points)
 
 void LumoretViewModel::setPoints(qint64 points)
 {
-    Preferences::standard().setInt(QString::fromLatin1(PointsKey), points);
+    Preferences::shared().setInt(QString::fromLatin1(PointsKey), points);
     setQuizPointsValue(points);
 }
 
 void LumoretViewModel::onPreferenceChanged(const QString &key)
 {
     if (key == QLatin1String(PointsKey))
-        setQuizPointsValue(Preferences::standard().intOr(key, 0));
+        setQuizPointsValue(Preferences::shared().intOr(key, 0));
     else if (key.startsWith(QLatin1String(TrophyOverridePrefix)) && !m_settingOverride)
         emit trophiesChanged();
 }
@@ -60,7 +60,7 @@ void LumoretViewModel::onPreferenceChanged(const QString &key)
 void LumoretViewModel::setTrophyOverride(const QString &title, bool earned)
 {
     m_settingOverride = true; // announced once, below
-    Preferences::standard().setBool(QString::fromLatin1(TrophyOverridePrefix) + title, earned);
+    Preferences::shared().setBool(QString::fromLatin1(TrophyOverridePrefix) + title, earned);
     m_settingOverride = false;
     emit trophiesChanged();
 }
@@ -82,7 +82,7 @@ const QList<TrophyDefinition> &LumoretViewModel::trophyDefinitions()
 
 std::optional<Trophy> LumoretViewModel::earnedTrophy(const TrophyDefinition &definition) const
 {
-    const Preferences &prefs = Preferences::standard();
+    const Preferences &prefs = Preferences::shared();
     const QString key = QString::fromLatin1(TrophyOverridePrefix) + definition.title;
     const bool earned = prefs.contains(key) ? storedAsBool(prefs, key) : m_quizPoints >= definition.threshold;
     if (!earned)

@@ -12,7 +12,7 @@ QuizCreationChooser::QuizCreationChooser(QObject *parent) : QObject(parent)
 {
     connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this,
             &QuizCreationChooser::aiAvailableChanged);
-    connect(&Preferences::standard(), &Preferences::valueChanged, this, [this](const QString &key) {
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == makerRedesignKey)
             emit makerRedesignChanged();
     });
@@ -36,9 +36,9 @@ void QuizCreationChooser::setShowManualQuiz(bool show)
 
 bool QuizCreationChooser::aiAvailable() const { return LanguageModel::shared().isAvailable(); }
 
-bool QuizCreationChooser::makerRedesign() const { return ABFlags::isOn(Preferences::standard(), makerRedesignKey); }
+bool QuizCreationChooser::makerRedesign() const { return ABFlags::isOn(Preferences::shared(), makerRedesignKey); }
 
-void QuizCreationChooser::setMakerRedesign(bool on) { Preferences::standard().setValue(makerRedesignKey, on); }
+void QuizCreationChooser::setMakerRedesign(bool on) { Preferences::shared().setValue(makerRedesignKey, on); }
 
 void QuizCreationChooser::back()
 {

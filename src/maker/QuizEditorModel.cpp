@@ -1,7 +1,9 @@
 #include "QuizEditorModel.h"
 
 #include "AppNotifications.h"
+#include "CoreKeys.h"
 #include "LanguageModel.h"
+#include "MakerKeys.h"
 #include "MakerQuizFile.h"
 #include "Preferences.h"
 #include "ShareActions.h"
@@ -15,10 +17,10 @@
 
 namespace {
 
-const QString explanationUnsupKey = QStringLiteral("explanationunsup");
-const QString toolbarAssistKey = QStringLiteral("AB_toolbarassist");
-const QString libraryModeKey = QStringLiteral("libraryMode");
-const QString quizLibraryBackgroundKey = QStringLiteral("AB_quizLibraryBackground");
+const QString explanationUnsupKey = QString::fromLatin1(MakerKeys::ExplanationUnsupported);
+const QString toolbarAssistKey = QString::fromLatin1(MakerKeys::ToolbarAssist);
+const QString libraryModeKey = QString::fromLatin1(CoreKeys::LibraryMode);
+const QString quizLibraryBackgroundKey = QString::fromLatin1(CoreKeys::QuizLibraryBackground);
 
 QString trimmed(const QString &text) { return TextOrder::trimWhitespaceAndNewlines(text); }
 
@@ -54,7 +56,7 @@ QuizEditorModel::QuizEditorModel(QObject *parent)
 {
     connect(m_questions, &DraftQuestionList::draftsChanged, this, &QuizEditorModel::refreshDerived);
     connect(m_questions, &DraftQuestionList::countChanged, this, &QuizEditorModel::questionsChanged);
-    connect(&Preferences::standard(), &Preferences::valueChanged, this, &QuizEditorModel::settingChanged);
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, &QuizEditorModel::settingChanged);
     connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &QuizEditorModel::settingsChanged);
 }
 
@@ -112,23 +114,23 @@ void QuizEditorModel::setLibraryBackgroundActive(bool active)
 
 bool QuizEditorModel::showsLibraryBackground() const
 {
-    return m_libraryBackgroundActive && Preferences::standard().boolOr(quizLibraryBackgroundKey, false);
+    return m_libraryBackgroundActive && Preferences::shared().boolOr(quizLibraryBackgroundKey, false);
 }
 
 bool QuizEditorModel::isTeacherMode() const
 {
     // Exactly the mode word: no trimming, case-sensitive.
-    return Preferences::standard().textOr(libraryModeKey, QStringLiteral("projects")) == QLatin1String("teacher");
+    return Preferences::shared().textOr(libraryModeKey, QStringLiteral("projects")) == QLatin1String("teacher");
 }
 
 bool QuizEditorModel::explanationAvailable() const
 {
-    return Preferences::standard().boolOr(explanationUnsupKey, false) || LanguageModel::shared().isAvailable();
+    return Preferences::shared().boolOr(explanationUnsupKey, false) || LanguageModel::shared().isAvailable();
 }
 
 bool QuizEditorModel::assistantAvailable() const { return LanguageModel::shared().isAvailable(); }
 
-bool QuizEditorModel::toolbarAssist() const { return Preferences::standard().boolOr(toolbarAssistKey, false); }
+bool QuizEditorModel::toolbarAssist() const { return Preferences::shared().boolOr(toolbarAssistKey, false); }
 
 QVariantList QuizEditorModel::kindOptions() const
 {
@@ -406,7 +408,7 @@ bool QuizEditorModel::saveQuiz()
     emit alertsChanged();
     emit saved(result.path);
     // Open libraries pick the new file up.
-    AppNotifications::instance().post(QString::fromLatin1(AppNotifications::FilesChanged));
+    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
     return true;
 }
 

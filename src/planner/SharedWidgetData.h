@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlannerKeys.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -25,7 +27,7 @@ struct SharedQuizInfo
 // The quiz snapshot, stored under "sharedWidgetData".
 struct SharedWidgetData
 {
-    static constexpr const char *Key = "sharedWidgetData";
+    static constexpr const char *Key = PlannerKeys::WidgetData;
 
     QList<SharedQuizInfo> quizzes; // in library order
     qint64 quizPoints = 0;
@@ -40,7 +42,7 @@ struct SharedWidgetData
 // One planned exam, stored as a list under "sharedExams".
 struct SharedExam
 {
-    static constexpr const char *Key = "sharedExams";
+    static constexpr const char *Key = PlannerKeys::Exams;
 
     QUuid id;
     QString title;

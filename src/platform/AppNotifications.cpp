@@ -1,6 +1,6 @@
 #include "AppNotifications.h"
 
-AppNotifications &AppNotifications::instance()
+AppNotifications &AppNotifications::shared()
 {
     static AppNotifications *bus = new AppNotifications; // lives for the process, like the windows it links
     return *bus;

@@ -15,7 +15,7 @@ public:
     static constexpr const char *OpenQuizPanel = "macOpenQuizPanel";
     static constexpr const char *FilesChanged = "lumoretFilesChanged";
 
-    static AppNotifications &instance();
+    static AppNotifications &shared();
 
     Q_INVOKABLE void post(const QString &name, const QVariantMap &userInfo = {});
 

@@ -177,7 +177,7 @@ LanguageModel::LanguageModel(QObject *parent)
 {
     // The model server is the user's own; its traffic never goes through a web proxy.
     m_network->setProxy(QNetworkProxy::NoProxy);
-    connect(&Preferences::standard(), &Preferences::valueChanged, this, [this](const QString &key) {
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String(UrlPreference)) {
             m_healthFailed = false;
             emit availabilityChanged();
@@ -189,7 +189,7 @@ LanguageModel::~LanguageModel() = default;
 
 QUrl LanguageModel::baseUrl() const
 {
-    QString text = Preferences::standard().textOr(QString::fromLatin1(UrlPreference), QString()).trimmed();
+    QString text = Preferences::shared().textOr(QString::fromLatin1(UrlPreference), QString()).trimmed();
     if (text.isEmpty())
         text = qEnvironmentVariable(UrlEnvironment).trimmed();
     if (text.isEmpty())
@@ -215,7 +215,7 @@ QUrl LanguageModel::endpoint(const QString &path) const
 
 QString LanguageModel::modelName() const
 {
-    QString name = Preferences::standard().textOr(QString::fromLatin1(ModelPreference), QString()).trimmed();
+    QString name = Preferences::shared().textOr(QString::fromLatin1(ModelPreference), QString()).trimmed();
     if (name.isEmpty())
         name = qEnvironmentVariable(ModelEnvironment).trimmed();
     return name.isEmpty() ? QStringLiteral("local") : name;

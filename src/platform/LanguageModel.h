@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlatformKeys.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -22,9 +24,9 @@ class LanguageModel : public QObject
     Q_PROPERTY(bool available READ isAvailable NOTIFY availabilityChanged)
 
 public:
-    static constexpr const char *UrlPreference = "localModelURL";
+    static constexpr const char *UrlPreference = PlatformKeys::LocalModelUrl;
     static constexpr const char *UrlEnvironment = "LUMORET_MODEL_URL";
-    static constexpr const char *ModelPreference = "localModelName";
+    static constexpr const char *ModelPreference = PlatformKeys::LocalModelName;
     static constexpr const char *ModelEnvironment = "LUMORET_MODEL_NAME";
 
     enum class Availability { Available, Unavailable };

@@ -133,7 +133,7 @@ std::unique_ptr<Preferences> makeShared(const QString &path)
 
 } // namespace
 
-Preferences &Preferences::standard()
+Preferences &Preferences::shared()
 {
     static const std::unique_ptr<Preferences> store =
         makeShared(AppPaths::configFolder() + QStringLiteral("/preferences.json"));

@@ -28,7 +28,7 @@ public:
     static constexpr const char *SuiteName = "group.ulv.Lumoret-Kesk";
 
     // The standard store: "preferences.json" under the application config folder.
-    static Preferences &standard();
+    static Preferences &shared();
     // The suite shared with widgets: "<name>.json" in the application data folder.
     static Preferences &suite(const QString &name = QString::fromLatin1(SuiteName));
 

@@ -1,8 +1,10 @@
 #include "QuizPlayer.h"
 
+#include "CoreKeys.h"
 #include "LanguageModel.h"
 #include "LumoretViewModel.h"
 #include "OptionOrder.h"
+#include "PlayerKeys.h"
 #include "PlayerTexts.h"
 #include "Preferences.h"
 
@@ -10,15 +12,15 @@
 
 namespace {
 
-const QString LibraryModeKey = QStringLiteral("libraryMode");
-const QString EngagementKey = QStringLiteral("AB_engagement");
-const QString TeacherShowAnswersKey = QStringLiteral("teacherShowAnswers");
-const QString LibraryBackgroundKey = QStringLiteral("libraryBackground");
-const QString QuizBackgroundFlagKey = QStringLiteral("AB_quizLibraryBackground");
+const QString LibraryModeKey = QString::fromLatin1(CoreKeys::LibraryMode);
+const QString EngagementKey = QString::fromLatin1(PlayerKeys::Engagement);
+const QString TeacherShowAnswersKey = QString::fromLatin1(CoreKeys::TeacherShowAnswers);
+const QString LibraryBackgroundKey = QString::fromLatin1(CoreKeys::LibraryBackground);
+const QString QuizBackgroundFlagKey = QString::fromLatin1(CoreKeys::QuizLibraryBackground);
 
 QString libraryMode()
 {
-    return Preferences::standard().textOr(LibraryModeKey, QStringLiteral("projects"));
+    return Preferences::shared().textOr(LibraryModeKey, QStringLiteral("projects"));
 }
 
 QString kindWord(QuestionKind kind)
@@ -54,7 +56,7 @@ QuizPlayer::QuizPlayer(QObject *parent)
     });
     // The question says whether it can be graded, which follows the model's availability.
     connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &QuizPlayer::refreshQuestion);
-    connect(&Preferences::standard(), &Preferences::valueChanged, this, [this](const QString &key) {
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == LibraryModeKey || key == EngagementKey || key == TeacherShowAnswersKey
             || key == LibraryBackgroundKey || key == QuizBackgroundFlagKey) {
             emit looksChanged();
@@ -79,7 +81,8 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
         auto frame = [this] { emit frameChanged(); };
         for (auto signal : {&LumoretViewModel::selectedFileChanged, &LumoretViewModel::groupsChanged,
                             &LumoretViewModel::skippedGroupsChanged, &LumoretViewModel::questionsChanged,
-                            &LumoretViewModel::customTimerMinutesChanged})
+                            &LumoretViewModel::customTimerMinutesChanged, &LumoretViewModel::timerEnabledChanged,
+                            &LumoretViewModel::timerOptionChanged})
             m_connections << connect(vm, signal, this, setup);
         for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged,
                             &LumoretViewModel::timerActiveChanged, &LumoretViewModel::timeRemainingChanged})
@@ -110,16 +113,16 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
 
 bool QuizPlayer::simpleMode() const { return libraryMode() == QLatin1String("simple"); }
 
-bool QuizPlayer::engagement() const { return Preferences::standard().boolOr(EngagementKey, false); }
+bool QuizPlayer::engagement() const { return Preferences::shared().boolOr(EngagementKey, false); }
 
 bool QuizPlayer::showTeacherAnswers() const
 {
-    return libraryMode() == QLatin1String("teacher") && Preferences::standard().boolOr(TeacherShowAnswersKey, true);
+    return libraryMode() == QLatin1String("teacher") && Preferences::shared().boolOr(TeacherShowAnswersKey, true);
 }
 
 bool QuizPlayer::showLibraryBackground() const
 {
-    const Preferences &prefs = Preferences::standard();
+    const Preferences &prefs = Preferences::shared();
     return prefs.textOr(LibraryBackgroundKey, QStringLiteral("none")) != QLatin1String("none")
            && prefs.boolOr(QuizBackgroundFlagKey, false);
 }
@@ -159,6 +162,11 @@ QVariantList QuizPlayer::groupRows() const
 QString QuizPlayer::customMinutesText() const
 {
     return PlayerTexts::minuteCount(m_vm ? m_vm->customTimerMinutes() : 0);
+}
+
+bool QuizPlayer::showsCustomMinutes() const
+{
+    return m_vm && m_vm->timerEnabled() && m_vm->timerOption() == LumoretViewModel::TimerOption::Custom;
 }
 
 void QuizPlayer::setGroupOn(const QString &name, bool on)

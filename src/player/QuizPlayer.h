@@ -37,6 +37,8 @@ class QuizPlayer : public QObject
     Q_PROPERTY(QString activeQuestionsText READ activeQuestionsText NOTIFY setupChanged)
     Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY setupChanged)
     Q_PROPERTY(QString customMinutesText READ customMinutesText NOTIFY setupChanged)
+    // The minutes stepper shows while the timer is on with its custom duration.
+    Q_PROPERTY(bool showsCustomMinutes READ showsCustomMinutes NOTIFY setupChanged)
 
     // Frame.
     Q_PROPERTY(bool showingResults READ showingResults NOTIFY frameChanged)
@@ -88,6 +90,7 @@ public:
     // {name, label, count, on} per group in display order.
     QVariantList groupRows() const;
     QString customMinutesText() const;
+    bool showsCustomMinutes() const;
 
     Q_INVOKABLE void setGroupOn(const QString &name, bool on);
     Q_INVOKABLE void selectAllGroups();

@@ -1,6 +1,7 @@
 #include "StudyDeck.h"
 
 #include "LumoretViewModel.h"
+#include "PlayerKeys.h"
 #include "PlayerTexts.h"
 #include "Preferences.h"
 #include "QuizFileLoader.h"
@@ -11,12 +12,12 @@
 #include <algorithm>
 
 namespace {
-const QString FlashcardsKey = QStringLiteral("studyflashcards");
+const QString FlashcardsKey = QString::fromLatin1(PlayerKeys::StudyFlashcards);
 }
 
 StudyDeck::StudyDeck(QObject *parent) : QObject(parent)
 {
-    connect(&Preferences::standard(), &Preferences::valueChanged, this, [this](const QString &key) {
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == FlashcardsKey)
             emit flashcardsChanged();
     });
@@ -81,7 +82,7 @@ QVariantList StudyDeck::cards() const
     return list;
 }
 
-bool StudyDeck::flashcards() const { return Preferences::standard().boolOr(FlashcardsKey, false); }
+bool StudyDeck::flashcards() const { return Preferences::shared().boolOr(FlashcardsKey, false); }
 
 QStringList StudyDeck::flippedKeys() const
 {

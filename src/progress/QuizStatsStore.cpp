@@ -171,19 +171,19 @@ std::optional<QByteArray> QuizStatsStore::encodeAttemptLog(const QList<QuizAttem
 
 QMap<QString, QuizStatEntry> QuizStatsStore::loadStats()
 {
-    return load<QMap<QString, QuizStatEntry>>(Preferences::standard(), key(StatsKey), decodeStats).value;
+    return load<QMap<QString, QuizStatEntry>>(Preferences::shared(), key(StatsKey), decodeStats).value;
 }
 
 QList<QuizAttemptRecord> QuizStatsStore::loadAttemptLog()
 {
-    return load<QList<QuizAttemptRecord>>(Preferences::standard(), key(AttemptLogKey), decodeAttemptLog).value;
+    return load<QList<QuizAttemptRecord>>(Preferences::shared(), key(AttemptLogKey), decodeAttemptLog).value;
 }
 
 void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionKey, const QString &prompt,
                                    const QStringList &type, bool isCorrect)
 {
     QMutexLocker lock(&recordMutex);
-    Preferences &prefs = Preferences::standard();
+    Preferences &prefs = Preferences::shared();
 
     auto stats = load<QMap<QString, QuizStatEntry>>(prefs, key(StatsKey), decodeStats);
     const QString stat = statKey(deck, questionKey);

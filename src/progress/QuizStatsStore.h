@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgressKeys.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -36,8 +38,8 @@ struct QuizAttemptRecord
 class QuizStatsStore
 {
 public:
-    static constexpr const char *StatsKey = "lumoretQuestionStats";
-    static constexpr const char *AttemptLogKey = "lumoretAttemptLog";
+    static constexpr const char *StatsKey = ProgressKeys::QuestionStats;
+    static constexpr const char *AttemptLogKey = ProgressKeys::AttemptLog;
     static constexpr int LogDays = 30;
     static constexpr qsizetype LogLimit = 2000;
 

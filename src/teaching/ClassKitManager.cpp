@@ -180,7 +180,7 @@ std::optional<ClassKitContext> ClassKitManager::makeContext(const QString &ident
 
 QMap<QString, AssignmentProgress> ClassKitManager::loadAssignments() const
 {
-    const std::optional<QByteArray> bytes = Preferences::standard().bytesValue(assignmentsKey());
+    const std::optional<QByteArray> bytes = Preferences::shared().bytesValue(assignmentsKey());
     if (!bytes)
         return {};
     return decodeAssignments(*bytes).value_or(QMap<QString, AssignmentProgress>());
@@ -205,7 +205,7 @@ void ClassKitManager::saveAssignments(const QMap<QString, AssignmentProgress> &r
 
     // Students' progress is not thrown away because its stored form can't be read: keep that value
     // under a free key of its own before writing the new one.
-    Preferences &prefs = Preferences::standard();
+    Preferences &prefs = Preferences::shared();
     const QString key = assignmentsKey();
     if (prefs.contains(key)) {
         const std::optional<QByteArray> stored = prefs.bytesValue(key);
@@ -233,7 +233,7 @@ bool ClassKitManager::wasPublished(const QString &fileName) const
 
 void ClassKitManager::publish(const QStringList &filePaths)
 {
-    if (Preferences::standard().textValue(QStringLiteral("libraryMode")) != QStringLiteral("teacher")) {
+    if (Preferences::shared().textValue(QStringLiteral("libraryMode")) != QStringLiteral("teacher")) {
         Diagnostics::print(QStringLiteral("ClassKit: not in Teacher mode, skipping publish"));
         return;
     }
@@ -273,7 +273,7 @@ void ClassKitManager::handleDeepLink(const QStringList &identifierPath)
         }
     }
     QTimer::singleShot(600, this, [deck] {
-        AppNotifications::instance().post(QString::fromLatin1(AppNotifications::OpenFile),
+        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenFile),
                                           {{QStringLiteral("fileName"), deck}});
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TeachingKeys.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -51,7 +53,7 @@ class ClassKitManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr const char *AssignmentsKey = "classKitAssignments";
+    static constexpr const char *AssignmentsKey = TeachingKeys::ClassKitAssignments;
 
     static ClassKitManager &shared();
 

@@ -113,7 +113,7 @@ private slots:
         QDir(m_library.path()).mkpath(QStringLiteral("Languages"));
         LibraryStorage::createProject(QStringLiteral("Final Exams"));
         // The welcome pages were seen, so the library itself shows.
-        Preferences::standard().setBool(QStringLiteral("hasShownWelcome"), true);
+        Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
     }
 
     void init()
@@ -153,7 +153,7 @@ private slots:
     void tabsAndCovers()
     {
         // Every tool builds without warnings, in the teacher layout too.
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         for (int tag : state()->tabTags()) {
             state()->setTab(tag);
             const QByteArray slot = "toolSlot_" + QByteArray::number(tag);
@@ -175,13 +175,13 @@ private slots:
         state()->setMoveFileTarget(file);
         QTRY_VERIFY(find("moveToFolderSheet"));
         state()->setMoveFileTarget(QString());
-        Preferences::standard().remove(QStringLiteral("libraryMode"));
+        Preferences::shared().remove(QStringLiteral("libraryMode"));
     }
 
     // The Maker tab's manual card and assistant button lead to the real screens, clicked as a user would.
     void makerTabRouting()
     {
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         prefs.setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         prefs.setText(QString::fromLatin1(LanguageModel::UrlPreference), QStringLiteral("http://127.0.0.1:9"));
         // Clicked once the maker's page stack has finished sliding.
@@ -297,7 +297,7 @@ private slots:
         state()->setLibrarySearchText(QString());
         for (const QString &name : names)
             QFile::remove(m_library.filePath(name + QStringLiteral(".lumoret")));
-        Preferences::standard().remove(QString::fromLatin1(QuizTagStore::AllTagsKey));
+        Preferences::shared().remove(QString::fromLatin1(QuizTagStore::AllTagsKey));
         state()->reload();
     }
 
@@ -346,8 +346,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, allLabelsWhole);
         // The teacher layout with the debug tab has the most tabs.
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
-        Preferences::standard().setBool(QStringLiteral("debugMeEverything"), true);
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::shared().setBool(QStringLiteral("debugMeEverything"), true);
         m_window->resize(width, 520);
         QCOMPARE(state()->tabTags().size(), 6);
         QTRY_COMPARE(m_window->width(), width);
@@ -373,8 +373,8 @@ private slots:
                          qPrintable(QStringLiteral("%1: %2 of %3").arg(label->property("text").toString())
                                         .arg(label->width()).arg(label->implicitWidth())));
         }
-        Preferences::standard().remove(QStringLiteral("libraryMode"));
-        Preferences::standard().remove(QStringLiteral("debugMeEverything"));
+        Preferences::shared().remove(QStringLiteral("libraryMode"));
+        Preferences::shared().remove(QStringLiteral("debugMeEverything"));
         m_window->resize(1000, 700);
     }
 
@@ -426,11 +426,11 @@ private slots:
 
     void welcomeCoverShowsOnce()
     {
-        Preferences::standard().remove(QStringLiteral("hasShownWelcome"));
+        Preferences::shared().remove(QStringLiteral("hasShownWelcome"));
         state()->onFirstAppear();
         QTRY_VERIFY(find("welcomePager"));
         state()->finishWelcome();
-        QVERIFY(Preferences::standard().boolOr(QStringLiteral("hasShownWelcome"), false));
+        QVERIFY(Preferences::shared().boolOr(QStringLiteral("hasShownWelcome"), false));
     }
 };
 

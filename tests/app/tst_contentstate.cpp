@@ -74,7 +74,7 @@ class TstContentState : public QObject
 
 private:
     QTemporaryDir m_root;
-    Preferences &prefs() { return Preferences::standard(); }
+    Preferences &prefs() { return Preferences::shared(); }
 
     QString quiz(const QString &name, const QByteArray &content = quizJson)
     {
@@ -340,7 +340,7 @@ private slots:
     {
         ContentViewState first;
         ContentViewState second;
-        const auto post = [](const QVariantMap &info) { AppNotifications::instance().post(QStringLiteral("lumoretSwitchTab"), info); };
+        const auto post = [](const QVariantMap &info) { AppNotifications::shared().post(QStringLiteral("lumoretSwitchTab"), info); };
         post({{QStringLiteral("tab"), QStringLiteral("Maker")}});
         post({{QStringLiteral("tab"), 4}});
         post({});
@@ -383,7 +383,7 @@ private slots:
         ContentViewState state;
         QSignalSpy scans(state.vm(), &LumoretViewModel::filesChanged);
         quiz(QStringLiteral("Received.lumoret"));
-        AppNotifications::instance().post(QStringLiteral("lumoretFilesChanged"));
+        AppNotifications::shared().post(QStringLiteral("lumoretFilesChanged"));
         QTRY_VERIFY(state.vm()->files().contains(m_root.filePath(QStringLiteral("Received.lumoret"))));
         QCOMPARE(scans.size(), 1);
     }

@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(bool, makerRedesign);
         QFETCH(QString, screen);
-        Preferences::standard().setValue(QStringLiteral("AB_makerredesign"), makerRedesign);
+        Preferences::shared().setValue(QStringLiteral("AB_makerredesign"), makerRedesign);
         QQmlApplicationEngine engine;
         AppStartup::prepareEngine(engine);
         QList<QQmlError> warnings;
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(detail);
         QTRY_VERIFY(detail->findChild<QObject *>(screen));
         QTest::qWait(50);
-        Preferences::standard().remove(QStringLiteral("AB_makerredesign"));
+        Preferences::shared().remove(QStringLiteral("AB_makerredesign"));
         for (const QQmlError &e : warnings)
             qWarning() << e.toString();
         QVERIFY(warnings.isEmpty());
@@ -83,9 +83,9 @@ private slots:
         QVERIFY(root);
         QObject *theme = engine.singletonInstance<QObject *>(qmlTypeId("Lumoret.Platform", 1, 0, "AppTheme"));
         QVERIFY(theme);
-        Preferences::standard().setText(QStringLiteral("customAccentColor"), QStringLiteral("#12AB34"));
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("#12AB34"));
         QCOMPARE(theme->property("accent").value<QColor>(), QColor(0x12, 0xAB, 0x34));
-        Preferences::standard().setText(QStringLiteral("customAccentColor"), QStringLiteral("system"));
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("system"));
         QCOMPARE(theme->property("accent").value<QColor>(), QGuiApplication::palette().color(QPalette::Highlight));
     }
 };

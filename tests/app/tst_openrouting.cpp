@@ -144,7 +144,7 @@ private slots:
         OpenRouter router;
         QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
         const int before = quizOpenEvents();
-        AppNotifications::instance().post(QStringLiteral("lumoretOpenFile"), {{"fileName", "Biology.lumoret"}});
+        AppNotifications::shared().post(QStringLiteral("lumoretOpenFile"), {{"fileName", "Biology.lumoret"}});
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first().toString(), m_root + QStringLiteral("/Biology.lumoret"));
         QVERIFY(!opened.first().at(1).toBool()); // library files stay out of the Home pane's recents
@@ -171,7 +171,7 @@ private slots:
         OpenRouter router;
         QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
         const int before = quizOpenEvents();
-        AppNotifications::instance().post(QStringLiteral("lumoretOpenFile"), userInfo);
+        AppNotifications::shared().post(QStringLiteral("lumoretOpenFile"), userInfo);
         QCOMPARE(opened.size(), 0);
         QCOMPARE(quizOpenEvents(), before);
     }

@@ -79,7 +79,7 @@ QByteArray quizJson(int questions)
 
 void clearPreferences()
 {
-    Preferences &prefs = Preferences::standard();
+    Preferences &prefs = Preferences::shared();
     for (const QString &key : prefs.keys())
         prefs.remove(key);
 }
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QVariant, mode);
         QFETCH(QStringList, expected);
         if (!mode.isNull())
-            Preferences::standard().setText(QStringLiteral("libraryMode"), mode.toString());
+            Preferences::shared().setText(QStringLiteral("libraryMode"), mode.toString());
         QCOMPARE(sectionNames(MacRootView::visibleSections(mode.isNull() ? QStringLiteral("normal") : mode.toString())),
                  expected);
         // The sidebar of the live window shows the same rows, with Home selected.
@@ -220,7 +220,7 @@ private slots:
 
     void hiddenSelectionFallsBackToHome()
     {
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         prefs.setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         rootView()->setSelectionText(QStringLiteral("classroom"));
         QTRY_VERIFY(find(mainWindow(), QStringLiteral("classroomPane")));
@@ -238,7 +238,7 @@ private slots:
 
     void switchTabNotification()
     {
-        AppNotifications &bus = AppNotifications::instance();
+        AppNotifications &bus = AppNotifications::shared();
         const QString name = QString::fromLatin1(AppNotifications::SwitchTab);
         bus.post(name, {{QStringLiteral("tab"), QStringLiteral("planner")}});
         QCOMPARE(rootView()->selectionText(), QStringLiteral("planner"));
@@ -255,7 +255,7 @@ private slots:
 
     void shortcutsWorkInEveryWindow()
     {
-        QSignalSpy posted(&AppNotifications::instance(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
         QTest::keyClick(mainWindow(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(posted.size(), 1);
         QCOMPARE(posted.at(0).at(0).toString(), QStringLiteral("macOpenQuizPanel"));
@@ -301,7 +301,7 @@ private slots:
         QVERIFY(!m_windows->debugWindow());
 
         QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(Preferences::standard().boolValue(QStringLiteral("debugMeEverything")), std::optional<bool>(true));
+        QCOMPARE(Preferences::shared().boolValue(QStringLiteral("debugMeEverything")), std::optional<bool>(true));
         QCOMPARE(toggle->property("text").toString(), QStringLiteral("Disable Debug Tools"));
         QVERIFY(item->property("shown").toBool());
         QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
@@ -442,8 +442,8 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {}, sceneRect(quiz).center().toPoint());
         QCOMPARE(events(QStringLiteral("tab_view"), QStringLiteral("tab")), (QStringList{"study", "quiz"}));
         // One report per open window, none for setting the same mode again.
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         QCOMPARE(events(QStringLiteral("mode_change"), QStringLiteral("mode")), (QStringList{"teacher", "teacher"}));
     }
 
@@ -556,7 +556,7 @@ private slots:
 
     void sectionsKeepTheirStateWhenSwitching()
     {
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         rootView()->setSelectionText(QStringLiteral("maker"));
         QPointer<QQuickItem> title;
         QTRY_VERIFY((title = item(mainWindow(), QStringLiteral("titleField"))));
@@ -620,12 +620,12 @@ private slots:
         auto *eye = qobject_cast<QQuickItem *>(find(window, QStringLiteral("teacherEyeButton")));
         QVERIFY(eye);
         QVERIFY(!eye->isVisible()); // "projects" while nothing is stored
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         QVERIFY(eye->isVisible());
         QCOMPARE(content->teacherEyeSymbol(), QStringLiteral("eye.fill"));
         QMetaObject::invokeMethod(eye, "clicked");
         QCOMPARE(content->teacherEyeSymbol(), QStringLiteral("eye.slash.fill"));
-        QCOMPARE(Preferences::standard().boolValue(QStringLiteral("teacherShowAnswers")), std::optional<bool>(false));
+        QCOMPARE(Preferences::shared().boolValue(QStringLiteral("teacherShowAnswers")), std::optional<bool>(false));
     }
 
     void activityBannerShowsAndHides()
@@ -654,9 +654,9 @@ private slots:
         QVERIFY(!find(pill, QStringLiteral("activityPercent"))->property("visible").toBool());
 
         // The "simple" mode never shows it.
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
         QVERIFY(!pill->property("shown").toBool());
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
         QVERIFY(pill->property("shown").toBool());
 
         center.setSending(std::nullopt);
@@ -732,7 +732,7 @@ private slots:
 
     void classroomPaneHostsOnlyQuizJson()
     {
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         rootView()->setSelectionText(QStringLiteral("classroom"));
         QObject *pane = nullptr;
         QTRY_VERIFY((pane = find(mainWindow(), QStringLiteral("classroomPane"))));

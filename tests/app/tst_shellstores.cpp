@@ -26,7 +26,7 @@ class TstShellStores : public QObject
 {
     Q_OBJECT
 
-    Preferences &prefs() { return Preferences::standard(); }
+    Preferences &prefs() { return Preferences::shared(); }
 
     QStringList fileNames(const QList<RecentQuiz> &list)
     {
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QVariantMap, userInfo);
         QFETCH(QString, posted);
         QFETCH(QVariantMap, postedInfo);
-        QSignalSpy spy(&AppNotifications::instance(), &AppNotifications::posted);
+        QSignalSpy spy(&AppNotifications::shared(), &AppNotifications::posted);
         QuickActionManager::shared().handleAction(type, userInfo);
         if (posted.isEmpty()) {
             QCOMPARE(spy.size(), 0);
@@ -142,7 +142,7 @@ private slots:
     void pendingQuickActionIsHandledOnce()
     {
         QuickActionManager &manager = QuickActionManager::shared();
-        QSignalSpy spy(&AppNotifications::instance(), &AppNotifications::posted);
+        QSignalSpy spy(&AppNotifications::shared(), &AppNotifications::posted);
         manager.setPendingShortcutItem({"ulv.Lumoret-Kesk.maker", {}, {}, {}, {}});
         manager.setPendingShortcutItem({"ulv.Lumoret-Kesk.planner", {}, {}, {}, {}}); // replaces
         QVERIFY(manager.hasPendingShortcutItem());
@@ -255,6 +255,24 @@ private slots:
         QCOMPARE(ActivityStatusCenter::clampedProgress(std::numeric_limits<double>::quiet_NaN()), 0.0);
         QCOMPARE(ActivityStatusCenter::percent(0.999), 99); // towards zero
         QCOMPARE(ActivityStatusCenter::percent(std::numeric_limits<double>::infinity()), 100);
+    }
+
+    void activityBannerOffOnlyInSimpleMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("simple") << "simple" << false;
+        QTest::newRow("normal") << "normal" << true;
+        QTest::newRow("teacher") << "teacher" << true;
+        QTest::newRow("not a mode") << "Simple" << true;
+        QTest::newRow("unset") << "" << true;
+    }
+
+    void activityBannerOffOnlyInSimpleMode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, allowed);
+        QCOMPARE(ActivityStatusCenter::bannerAllowed(mode), allowed);
     }
 
     void choosingLibraryFolderChecksItFirst()

@@ -44,7 +44,7 @@ private slots:
 
     void init()
     {
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         for (const QString &key : prefs.keys())
             prefs.remove(key);
         Analytics::shared().clearRecordedEvents();
@@ -53,7 +53,7 @@ private slots:
     // Each key is the prefix plus the file's own name, whatever folder the path names.
     void quizStyleReadsTheThreeKeys()
     {
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         prefs.setInt(QStringLiteral("quizColor-Long name.lumoret"), 4);
         prefs.setInt(QStringLiteral("quizColor2-Long name.lumoret"), -2);
         prefs.setInt(QStringLiteral("quizSymbol-Long name.lumoret"), 7);
@@ -72,8 +72,8 @@ private slots:
     void constructorScanWritesTheWidgetSnapshot()
     {
         Preferences::suite().remove(QString::fromLatin1(SharedWidgetData::Key));
-        Preferences::standard().setInt(QStringLiteral("quizSymbol-Deck.lumoret"), 3);
-        Preferences::standard().setInt(QStringLiteral("quizPoints"), 5);
+        Preferences::shared().setInt(QStringLiteral("quizSymbol-Deck.lumoret"), 3);
+        Preferences::shared().setInt(QStringLiteral("quizPoints"), 5);
         LumoretViewModel vm;
         const std::optional<QByteArray> stored = Preferences::suite().bytesValue(QString::fromLatin1(SharedWidgetData::Key));
         QVERIFY(stored);

@@ -420,6 +420,14 @@ private slots:
 
         QObject *dialog = root->findChild<QObject *>(QStringLiteral("openDialog"));
         QVERIFY(dialog);
+        // The dialog offers every file, then exactly the files a reader takes.
+        const QStringList filters = dialog->property("nameFilters").toStringList();
+        QCOMPARE(filters.value(0), QStringLiteral("All files (*)"));
+        const QString quizFilter = filters.value(1);
+        const qsizetype open = quizFilter.indexOf(u'(');
+        const QStringList quizPatterns = quizFilter.mid(open + 1, quizFilter.size() - open - 2).split(u' ');
+        for (const char *name : {"a.lumoretn", "a.lumoret", "a.json", "a.xlsx", "a.csv", "a.apkg", "a.txt", "a.zip"})
+            QCOMPARE(QDir::match(quizPatterns, name), Converter::formatForPath(name).has_value());
         QQuickItem *choose = root->findChild<QQuickItem *>(QStringLiteral("chooseFilesButton"));
         for (const QString &folder : {m_library, m_files.filePath(QStringLiteral("other-library"))}) {
             QVERIFY(QDir().mkpath(folder));

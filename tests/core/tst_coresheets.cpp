@@ -144,7 +144,7 @@ void Tst_coresheets::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     LibraryRoot::setCustomLibraryFolder(root());
-    Preferences &prefs = Preferences::standard();
+    Preferences &prefs = Preferences::shared();
     for (const QString &key : prefs.keys())
         prefs.remove(key);
     m_clock = std::make_unique<ManualClock>(monday);

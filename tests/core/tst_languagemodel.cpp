@@ -16,7 +16,7 @@ class TestLanguageModel : public QObject
 private slots:
     void init()
     {
-        Preferences::standard().remove(QString::fromLatin1(LanguageModel::UrlPreference));
+        Preferences::shared().remove(QString::fromLatin1(LanguageModel::UrlPreference));
         qunsetenv(LanguageModel::UrlEnvironment);
     }
 
@@ -35,7 +35,7 @@ private slots:
         QVERIFY(!model.isAvailable());
         // The preference wins over the environment.
         FakeModelServer server;
-        Preferences::standard().setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
+        Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
         QVERIFY(model.isAvailable());
         QCOMPARE(model.baseUrl(), server.url());
     }

@@ -104,7 +104,7 @@ private slots:
     {
         m_root = new QTemporaryDir;
         LibraryRoot::setCustomLibraryFolder(m_root->path());
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         for (const QString &key : prefs.keys())
             prefs.remove(key);
         Analytics::shared().clearRecordedEvents();
@@ -119,7 +119,7 @@ private slots:
 
     void creationDefaults()
     {
-        Preferences::standard().setInt(QStringLiteral("quizPoints"), 42);
+        Preferences::shared().setInt(QStringLiteral("quizPoints"), 42);
         QVERIFY(writeQuiz(path(QStringLiteral("A.lumoret")), {{QStringLiteral("q"), typed("p", "a")}}));
         QDir(root()).mkdir(QStringLiteral("Sub"));
         LumoretViewModel vm;
@@ -477,7 +477,7 @@ private slots:
                  (QMap<QString, QString>{{"score", "67"}, {"correct", "2"}, {"total", "3"}, {"seconds", "15"},
                                          {"exam_lock", "false"}, {"wlp", "false"}, {"points", "67"}}));
         QCOMPARE(vm.quizPoints(), 67);
-        QCOMPARE(Preferences::standard().intOr("quizPoints", 0), 67);
+        QCOMPARE(Preferences::shared().intOr("quizPoints", 0), 67);
 
         const auto stats = QuizStatsStore::loadStats();
         QCOMPARE(stats.value(QStringLiteral("Deck.lumoret||a")).correct, 1);
@@ -577,7 +577,7 @@ private slots:
     void gradedAnswersOneAtATimeAndStaleOnesDropped()
     {
         FakeModelServer server;
-        Preferences::standard().setText(QStringLiteral("localModelURL"), server.url().toString());
+        Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
         LumoretViewModel vm;
         startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
                        {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>x</p>"})}});
@@ -625,7 +625,7 @@ private slots:
         QTRY_COMPARE(vm.currentIndex(), 1);
         QVERIFY(capture.contains(QStringLiteral("Explain question AI evaluation failed: ")));
         QCOMPARE(vm.resultCount(), 0);
-        Preferences::standard().remove(QStringLiteral("localModelURL"));
+        Preferences::shared().remove(QStringLiteral("localModelURL"));
     }
 
     void pointsSaturateAndFollowOtherWindows()
@@ -636,9 +636,9 @@ private slots:
         QCOMPARE(b.quizPoints(), 5);
         b.addPoints(7);
         QCOMPARE(a.quizPoints(), 12);
-        QCOMPARE(Preferences::standard().intOr("quizPoints", 0), 12);
+        QCOMPARE(Preferences::shared().intOr("quizPoints", 0), 12);
         // Another window wrote while this one kept an old value: nothing is lost.
-        Preferences::standard().setInt("quizPoints", 100);
+        Preferences::shared().setInt("quizPoints", 100);
         a.addPoints(1);
         QCOMPARE(a.quizPoints(), 101);
 
@@ -683,7 +683,7 @@ private slots:
         QSignalSpy changed(&vm, &LumoretViewModel::trophiesChanged);
         vm.setTrophyOverride(QStringLiteral("Too much!!"), true);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(Preferences::standard().boolOr(QStringLiteral("trophyOverride-Too much!!"), false), true);
+        QCOMPARE(Preferences::shared().boolOr(QStringLiteral("trophyOverride-Too much!!"), false), true);
         vm.setPoints(5000);
         vm.setTrophyOverride(QStringLiteral("Start the grind!"), false);
         QStringList titles;
@@ -762,7 +762,7 @@ private slots:
         QCOMPARE(built.first().first().toBool(), false);
 
         FakeModelServer server;
-        Preferences::standard().setText(QStringLiteral("localModelURL"), server.url().toString() + "/v1/");
+        Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString() + "/v1/");
         server.queueContent("{\"selectedKeys\": [\"Bio - dna\", \"Invented\", \"Bio - cell\", \"Bio - dna\"]}");
         built.clear();
         vm.buildSubjectQuiz(QStringLiteral(" biology\n"));
@@ -780,7 +780,7 @@ private slots:
         QVERIFY(built.wait());
         QCOMPARE(built.first().first().toBool(), false);
         QCOMPARE(vm.questionCount(), 2); // unchanged
-        Preferences::standard().remove(QStringLiteral("localModelURL"));
+        Preferences::shared().remove(QStringLiteral("localModelURL"));
     }
 
     void folderEditing()

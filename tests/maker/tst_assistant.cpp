@@ -93,7 +93,7 @@ private slots:
 
     void init()
     {
-        Preferences::standard().remove(QString::fromLatin1(LanguageModel::UrlPreference));
+        Preferences::shared().remove(QString::fromLatin1(LanguageModel::UrlPreference));
         server = new FakeModelServer;
         qputenv(LanguageModel::UrlEnvironment, server->url().toString().toUtf8());
     }

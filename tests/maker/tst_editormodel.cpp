@@ -73,8 +73,8 @@ class Tst_editormodel : public QObject
 private slots:
     void init()
     {
-        Preferences::standard().remove(QStringLiteral("libraryMode"));
-        Preferences::standard().remove(QStringLiteral("explanationunsup"));
+        Preferences::shared().remove(QStringLiteral("libraryMode"));
+        Preferences::shared().remove(QStringLiteral("explanationunsup"));
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 
@@ -559,13 +559,13 @@ private slots:
         QVERIFY(!editor.assistantAvailable()); // no model server in tests
 
         for (const char *mode : {"Teacher", "teacher ", ""}) {
-            Preferences::standard().setValue("libraryMode", QString::fromLatin1(mode));
+            Preferences::shared().setValue("libraryMode", QString::fromLatin1(mode));
             QVERIFY2(!editor.isTeacherMode(), mode);
         }
-        Preferences::standard().setValue("libraryMode", QStringLiteral("teacher"));
+        Preferences::shared().setValue("libraryMode", QStringLiteral("teacher"));
         QVERIFY(editor.isTeacherMode());
 
-        Preferences::standard().setValue("explanationunsup", true);
+        Preferences::shared().setValue("explanationunsup", true);
         QVERIFY(editor.explanationAvailable());
         QStringList kinds;
         for (const QVariant &o : editor.kindOptions())
@@ -576,9 +576,9 @@ private slots:
 
         editor.setLibraryBackgroundActive(true);
         QVERIFY(!editor.showsLibraryBackground());
-        Preferences::standard().setValue("AB_quizLibraryBackground", true);
+        Preferences::shared().setValue("AB_quizLibraryBackground", true);
         QVERIFY(editor.showsLibraryBackground());
-        Preferences::standard().remove("AB_quizLibraryBackground");
+        Preferences::shared().remove("AB_quizLibraryBackground");
     }
 
     void chooser()
@@ -595,10 +595,10 @@ private slots:
         // Launch switches the redesign on, so with nothing stored it reads as on; a stored value wins.
         QSignalSpy redesign(&chooser, &QuizCreationChooser::makerRedesignChanged);
         QVERIFY(chooser.makerRedesign());
-        Preferences::standard().setValue("AB_makerredesign", false);
+        Preferences::shared().setValue("AB_makerredesign", false);
         QVERIFY(!chooser.makerRedesign());
         QCOMPARE(redesign.count(), 1);
-        Preferences::standard().remove("AB_makerredesign");
+        Preferences::shared().remove("AB_makerredesign");
     }
 };
 

@@ -154,9 +154,9 @@ private slots:
 
     void init()
     {
-        Preferences::standard().remove(QStringLiteral("libraryMode"));
-        Preferences::standard().remove(QStringLiteral("explanationunsup"));
-        Preferences::standard().remove(QStringLiteral("AB_makerredesign"));
+        Preferences::shared().remove(QStringLiteral("libraryMode"));
+        Preferences::shared().remove(QStringLiteral("explanationunsup"));
+        Preferences::shared().remove(QStringLiteral("AB_makerredesign"));
     }
 
     void emptyEditorLoadsCleanly()
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(!shown(s.find("toolbarAssistantButton")));
 
         // Teacher mode shows the share menu, live; it stays off until the quiz can be saved.
-        Preferences::standard().setValue("libraryMode", QStringLiteral("teacher"));
+        Preferences::shared().setValue("libraryMode", QStringLiteral("teacher"));
         QVERIFY(shown(s.find("shareMenuButton")));
         QVERIFY(!s.find("shareMenuButton")->isEnabled());
 
@@ -236,7 +236,7 @@ private slots:
         QFETCH(QString, typedField);
         QFETCH(QString, draftField);
 
-        Preferences::standard().setValue("explanationunsup", true);
+        Preferences::shared().setValue("explanationunsup", true);
         Screen s("QuizMakerView");
         QuizEditorModel *editor = s.editor();
         editor->addQuestion();
@@ -427,14 +427,14 @@ private slots:
         auto *stack = s.find("chooserStack");
         auto *chooser = s.object->property("chooser").value<QuizCreationChooser *>();
 
-        Preferences::standard().setValue("AB_makerredesign", false);
+        Preferences::shared().setValue("AB_makerredesign", false);
         QMetaObject::invokeMethod(s.find("manualQuizCard"), "clicked");
         QTRY_VERIFY(s.find<QObject>("classicMaker"));
         QMetaObject::invokeMethod(s.find("backButton"), "clicked");
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
         QVERIFY(!chooser->showManualQuiz());
 
-        Preferences::standard().setValue("AB_makerredesign", true);
+        Preferences::shared().setValue("AB_makerredesign", true);
         QMetaObject::invokeMethod(s.find("manualQuizCard"), "clicked");
         QTRY_VERIFY(s.find("quizMakerView"));
         QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
@@ -446,8 +446,8 @@ private slots:
         const QString path = qEnvironmentVariable("LUMORET_SCREENSHOT");
         if (path.isEmpty())
             QSKIP("LUMORET_SCREENSHOT not set");
-        Preferences::standard().setValue("explanationunsup", true);
-        Preferences::standard().setValue("libraryMode", QStringLiteral("teacher"));
+        Preferences::shared().setValue("explanationunsup", true);
+        Preferences::shared().setValue("libraryMode", QStringLiteral("teacher"));
         Screen s("QuizMakerView", QSize(1000, 2700));
         QuizEditorModel *editor = s.editor();
         editor->setQuizTitle("World Geography");

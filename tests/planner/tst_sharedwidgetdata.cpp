@@ -33,7 +33,7 @@ private slots:
         QCOMPARE(stored(SharedWidgetData::Key).value(),
                  TwoQuizzes);
         // Only the shared suite holds it.
-        QVERIFY(!Preferences::standard().contains(QString::fromLatin1(SharedWidgetData::Key)));
+        QVERIFY(!Preferences::shared().contains(QString::fromLatin1(SharedWidgetData::Key)));
     }
 
     // Names that need escaping come out exactly as the general JSON writer puts them.

@@ -13,10 +13,10 @@ class TstNotifications : public QObject
 private slots:
     void busDeliversNameAndUserInfo()
     {
-        QSignalSpy spy(&AppNotifications::instance(), &AppNotifications::posted);
-        AppNotifications::instance().post(QString::fromLatin1(AppNotifications::OpenFile),
+        QSignalSpy spy(&AppNotifications::shared(), &AppNotifications::posted);
+        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenFile),
                                           {{QStringLiteral("fileName"), QStringLiteral("Bio.lumoret")}});
-        AppNotifications::instance().post(QString::fromLatin1(AppNotifications::SwitchTab),
+        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::SwitchTab),
                                           {{QStringLiteral("tab"), QStringLiteral("planner")}});
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy[0][0].toString(), QStringLiteral("lumoretOpenFile"));

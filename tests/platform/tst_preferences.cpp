@@ -411,8 +411,8 @@ void Tst_preferences::qmlBindingFollowsChangesAndSetValueMapsTypes()
 
 void Tst_preferences::sharedStoresLiveInTheirFolders()
 {
-    Preferences &standard = Preferences::standard();
-    QCOMPARE(&standard, &Preferences::standard());
+    Preferences &standard = Preferences::shared();
+    QCOMPARE(&standard, &Preferences::shared());
     QCOMPARE(standard.filePath(),
              QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/preferences.json");
 

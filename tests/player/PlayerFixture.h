@@ -47,7 +47,7 @@ struct Library
     Library()
     {
         LibraryRoot::setCustomLibraryFolder(dir.path());
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         for (const QString &key : prefs.keys())
             prefs.remove(key);
     }

@@ -255,6 +255,22 @@ private slots:
         QCOMPARE(vm.questionCount(), 2);
     }
 
+    // The minutes stepper follows the chosen duration by its value, with the timer on only.
+    void customMinutesShownForCustomDuration()
+    {
+        LumoretViewModel vm;
+        QuizPlayer player;
+        player.setViewModel(&vm);
+        QSignalSpy setup(&player, &QuizPlayer::setupChanged);
+        vm.setTimerOption(LumoretViewModel::TimerOption::Custom);
+        QVERIFY(!player.showsCustomMinutes());
+        vm.setTimerEnabled(true);
+        QVERIFY(player.showsCustomMinutes());
+        vm.setTimerOption(LumoretViewModel::TimerOption::TwentyMinutes);
+        QVERIFY(!player.showsCustomMinutes());
+        QCOMPARE(setup.count(), 3);
+    }
+
     void simpleCardStartsEverything()
     {
         Library lib;
@@ -293,10 +309,10 @@ private slots:
         QCOMPARE(player.countdownText(), QStringLiteral("10:00"));
         QVERIFY(!player.countdownWarning());
         QCOMPARE(player.focusTarget(), QStringLiteral("answer"));
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
         QVERIFY(!player.showCountdown());
         QCOMPARE(player.submitTitle(), QStringLiteral("Check! ✅"));
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
         vm.setUserAnswer(QStringLiteral("x"));
         player.answerFeedback();
         vm.setUserAnswer(QStringLiteral("no"));
@@ -385,7 +401,7 @@ private slots:
         vm.setUserAnswer(QStringLiteral("x"));
         player.answerFeedback();
         QVERIFY(!player.showCorrectBurst()); // the look is off by default
-        Preferences::standard().setBool(QStringLiteral("AB_engagement"), true);
+        Preferences::shared().setBool(QStringLiteral("AB_engagement"), true);
         vm.setUserAnswer(QStringLiteral("wrong"));
         player.answerFeedback();
         QCOMPARE(shakes.size(), 1);
@@ -423,7 +439,7 @@ private slots:
         QCOMPARE(cards[1].toMap()["userAnswer"].toString(), QStringLiteral("nope"));
         QCOMPARE(cards[1].toMap()["correctAnswers"].toString(), QStringLiteral("y"));
         QVERIFY(!cards[1].toMap()["isCorrect"].toBool());
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
         QCOMPARE(player.resultsTitle(), QStringLiteral("Great Job! 🎉"));
 
         player.redoMissed();
@@ -506,7 +522,7 @@ private slots:
 
         QVERIFY(!deck.flashcards());
         QSignalSpy layout(&deck, &StudyDeck::flashcardsChanged);
-        Preferences::standard().setBool(QStringLiteral("studyflashcards"), true);
+        Preferences::shared().setBool(QStringLiteral("studyflashcards"), true);
         QVERIFY(deck.flashcards());
         QCOMPARE(layout.size(), 1);
         deck.flipCard(QStringLiteral("Q2"));

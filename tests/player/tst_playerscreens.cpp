@@ -274,7 +274,7 @@ private slots:
     void simpleStartCard()
     {
         Library &lib = *m_lib;
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, QStringLiteral("Kids.lumoret"), {{"a", typed("p", "x", "A")}, {"b", typed("p", "x", "B")}}));
         vm.setSkippedGroups({QStringLiteral("A")});
@@ -447,7 +447,7 @@ private slots:
         while (vm.timeRemaining() > 30)
             vm.timerTick();
         QCOMPARE(label->property("color").value<QColor>(), QColor("#e53935"));
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
         settle();
         QVERIFY(!find("countdown") || !find("countdown")->isVisible());
     }
@@ -621,7 +621,7 @@ private slots:
     {
         Library &lib = *m_lib;
         const QString mark = QStringLiteral("<b>B<b>"); // no slash: it is also in a file name
-        Preferences::standard().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, mark + QStringLiteral(" deck.lumoret"),
                          {{"1", choice(mark + " one", mark + " right", "<img src=\"x.png\"> " + mark, mark)},
@@ -653,7 +653,7 @@ private slots:
         QVERIFY(show(QStringLiteral("StudyBody.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
         settle();
         QVERIFY(plainTextItemsShowing(mark) >= 2);
-        Preferences::standard().setBool(QStringLiteral("studyflashcards"), true);
+        Preferences::shared().setBool(QStringLiteral("studyflashcards"), true);
         settle();
         QVERIFY(plainTextItemsShowing(mark) >= 2);
 
@@ -677,7 +677,7 @@ private slots:
         QQuickItem *listView = find("studyList");
         QVERIFY(listView);
         QCOMPARE(listView->property("count").toInt(), 2);
-        Preferences::standard().setBool(QStringLiteral("studyflashcards"), true);
+        Preferences::shared().setBool(QStringLiteral("studyflashcards"), true);
         settle();
         QVERIFY(find("studyPages"));
         QQuickItem *card = find("flashcard_Q10");

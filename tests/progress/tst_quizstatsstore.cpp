@@ -22,7 +22,7 @@ QuizAttemptRecord record(const QDateTime &date, const QString &questionKey)
 
 void storeLog(const QList<QuizAttemptRecord> &log)
 {
-    Preferences::standard().setBytes(LogKey, QuizStatsStore::encodeAttemptLog(log).value());
+    Preferences::shared().setBytes(LogKey, QuizStatsStore::encodeAttemptLog(log).value());
 }
 
 } // namespace
@@ -36,7 +36,7 @@ class Tst_quizstatsstore : public QObject
 private slots:
     void init()
     {
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         for (const QString &key : prefs.keys())
             prefs.remove(key);
     }
@@ -47,9 +47,9 @@ private slots:
         ScopedClock scoped(clock);
 
         QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"2choice"_s}, true);
-        QCOMPARE(Preferences::standard().bytesValue(StatsKey).value(),
+        QCOMPARE(Preferences::shared().bytesValue(StatsKey).value(),
                  R"({"Deck.lumoret||q1":{"attempts":1,"correct":1,"type":["2choice"]}})"_ba);
-        QCOMPARE(Preferences::standard().bytesValue(LogKey).value(),
+        QCOMPARE(Preferences::shared().bytesValue(LogKey).value(),
                  R"([{"date":86400,"deck":"Deck.lumoret","questionKey":"q1","prompt":"What?","type":["2choice"],"isCorrect":true}])"_ba);
 
         // Counting goes on; the latest type list replaces the old one.
@@ -71,7 +71,7 @@ private slots:
     void countsStopAtTheLargestInteger()
     {
         const qint64 max = std::numeric_limits<qint64>::max();
-        Preferences::standard().setBytes(StatsKey, QuizStatsStore::encodeStats({{u"D||q"_s, {max, max, {u"typed"_s}}}}).value());
+        Preferences::shared().setBytes(StatsKey, QuizStatsStore::encodeStats({{u"D||q"_s, {max, max, {u"typed"_s}}}}).value());
         QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
         QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s), (QuizStatEntry{max, max, {u"typed"_s}}));
     }
@@ -157,7 +157,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QVariant, stored);
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         prefs.setValue(key, stored);
         const QString aside = key + u".unreadable"_s;
         prefs.setBytes(aside, "an earlier damaged copy"_ba);

@@ -37,7 +37,7 @@ class Tst_classkitmanager : public QObject
 private slots:
     void init()
     {
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         for (const QString &key : prefs.keys())
             prefs.remove(key);
     }
@@ -53,7 +53,7 @@ private slots:
     void publishOnlyInTeacherMode()
     {
         QFETCH(QVariant, mode);
-        Preferences::standard().setValue(u"libraryMode"_s, mode);
+        Preferences::shared().setValue(u"libraryMode"_s, mode);
         Diagnostics::Capture capture;
         ClassKitManager::shared().publish({u"/lib/Skipped.lumoret"_s});
         QCOMPARE(capture.lines(), QStringList{u"ClassKit: not in Teacher mode, skipping publish"_s});
@@ -62,7 +62,7 @@ private slots:
 
     void publishEachFileOncePerRun()
     {
-        Preferences::standard().setText(u"libraryMode"_s, u"teacher"_s);
+        Preferences::shared().setText(u"libraryMode"_s, u"teacher"_s);
         ClassKitManager &manager = ClassKitManager::shared();
         {
             Diagnostics::Capture capture;
@@ -112,11 +112,11 @@ private slots:
     void deepLinkOpensGoalAndQuiz()
     {
         ClassKitManager &manager = ClassKitManager::shared();
-        QSignalSpy posted(&AppNotifications::instance(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
         manager.handleDeepLink({u"Algebra.lumoret"_s, u"strong80"_s});
         QCOMPARE(progress(u"Algebra.lumoret"_s, u"strong80"_s),
                  (AssignmentProgress{u"Algebra.lumoret"_s, u"strong80"_s, 0, 0, 0, false}));
-        QCOMPARE(Preferences::standard().bytesValue(Key).value(),
+        QCOMPARE(Preferences::shared().bytesValue(Key).value(),
                  StoredAlgebra);
         QVERIFY(posted.isEmpty());
         QVERIFY(posted.wait(5000));
@@ -194,7 +194,7 @@ private slots:
 
     void unreadableProgressIsSetAside()
     {
-        Preferences &prefs = Preferences::standard();
+        Preferences &prefs = Preferences::shared();
         prefs.setBytes(Key, Unreadable);
         ClassKitManager &manager = ClassKitManager::shared();
         QVERIFY(manager.loadAssignments().isEmpty());

@@ -1,37 +1,39 @@
 #include "ContentViewState.h"
 
 #include "ABFlags.h"
+#include "ActivityStatusCenter.h"
 #include "Analytics.h"
 #include "AppNotifications.h"
 #include "ClassroomClient.h"
 #include "ContentView.h"
+#include "CoreKeys.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "OpenRouter.h"
 #include "QuickActionManager.h"
 #include "QuizTagStore.h"
+#include "ShellKeys.h"
 #include "WindowManager.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
-const QString modeKey = QStringLiteral("libraryMode");
+const QString modeKey = QString::fromLatin1(CoreKeys::LibraryMode);
 
 // Keys whose change can alter the tabs, the toolbar or the library chrome.
 bool isChromeKey(const QString &key)
 {
-    static const QStringList keys{
-        QStringLiteral("libraryMode"), QStringLiteral("libraryBackground"), QStringLiteral("AB_makerredesign"),
-        QStringLiteral("displayName"), QStringLiteral("ankimode"), QStringLiteral("trophieson"),
-        QStringLiteral("debugMeEverything"), QStringLiteral("AB_refreshintoolbar"), QStringLiteral("AB"),
-        QStringLiteral("AB_relayout"), QStringLiteral("AB_worksheetscanlibrary"),
-        QStringLiteral("AB_showGearVariant"), QStringLiteral("apkg"), QStringLiteral("glassyscan"),
-        QStringLiteral("glassyanki")};
-    return keys.contains(key);
+    static const char *const keys[] = {
+        CoreKeys::LibraryMode, CoreKeys::LibraryBackground, ABFlags::MakerRedesign, CoreKeys::DisplayName,
+        ShellKeys::AnkiMode, ShellKeys::TrophiesOn, ShellKeys::DebugMeEverything, ABFlags::RefreshInToolbar,
+        ShellKeys::AB, ABFlags::Relayout, ShellKeys::WorksheetScanLibrary, ShellKeys::ShowGearVariant,
+        ShellKeys::Apkg, ShellKeys::GlassyScan, ShellKeys::GlassyAnki};
+    return std::any_of(std::begin(keys), std::end(keys), [&key](const char *k) { return key == QLatin1String(k); });
 }
 
 QVariantMap tabEntry(int tag, const QString &title, const char *symbol)
@@ -51,11 +53,11 @@ QString localPath(const QVariant &value)
 } // namespace
 
 ContentViewState::ContentViewState(QObject *parent)
-    : QObject(parent), m_prefs(Preferences::standard()), m_content(new ContentView(m_prefs, this)),
+    : QObject(parent), m_prefs(Preferences::shared()), m_content(new ContentView(m_prefs, this)),
       m_classroom(new ClassroomClient(this)), m_rows(new LibraryListModel(this))
 {
     connect(&m_prefs, &Preferences::valueChanged, this, &ContentViewState::onPreferenceChanged);
-    connect(&AppNotifications::instance(), &AppNotifications::posted, this, &ContentViewState::onPosted);
+    connect(&AppNotifications::shared(), &AppNotifications::posted, this, &ContentViewState::onPosted);
 
     LumoretViewModel *model = vm();
     connect(model, &LumoretViewModel::filesChanged, this, &ContentViewState::refreshFiles);
@@ -122,14 +124,14 @@ QVariantList ContentViewState::tabs() const
     const std::optional<LibraryMode> mode = libraryModeFromText(libraryModeRaw());
     const bool teacher = mode == LibraryMode::teacher;
     QVariantList list{tabEntry(LibraryTag, tr("Library"), "folder")};
-    if (!flag("ankimode", false) && flag("trophieson", false) && !teacher)
+    if (!flag(ShellKeys::AnkiMode, false) && flag(ShellKeys::TrophiesOn, false) && !teacher)
         list.append(tabEntry(TrophiesTag, tr("Trophies"), "trophy"));
     list.append(tabEntry(PlannerTag, tr("Planner"), "calendar"));
     if (teacher) {
         list.append(tabEntry(ConverterTag, tr("Converter"), "doc.on.doc.fill"));
         list.append(tabEntry(WebBuilderTag, tr("Web Builder"), "globe"));
     }
-    if (flag("debugMeEverything", false))
+    if (flag(ShellKeys::DebugMeEverything, false))
         list.append(tabEntry(DebugTag, QStringLiteral("dme"), "battery.100percent.bolt"));
     if (mode == LibraryMode::normal)
         list.append(tabEntry(AnalyticsTag, tr("Analytics"), "chart.xyaxis.line"));
@@ -147,7 +149,7 @@ QList<int> ContentViewState::tabTags() const
 
 bool ContentViewState::showsActivityBanner() const
 {
-    return !kidsLayout();
+    return ActivityStatusCenter::bannerAllowed(libraryModeRaw());
 }
 
 bool ContentViewState::quizActive() const
@@ -157,17 +159,17 @@ bool ContentViewState::quizActive() const
 
 bool ContentViewState::hasLibraryBackground() const
 {
-    return m_prefs.textOr(QStringLiteral("libraryBackground"), QStringLiteral("none")) != u"none";
+    return m_prefs.textOr(QString::fromLatin1(CoreKeys::LibraryBackground), QStringLiteral("none")) != u"none";
 }
 
 bool ContentViewState::makerredesign() const
 {
-    return flag("AB_makerredesign", false);
+    return flag(ABFlags::MakerRedesign, false);
 }
 
 QString ContentViewState::myDisplayName() const
 {
-    return m_prefs.textOr(QStringLiteral("displayName"), QString());
+    return m_prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
 }
 
 QString ContentViewState::quizNotice(int tag) const
@@ -457,18 +459,18 @@ bool ContentViewState::toolbarReduced() const
 
 bool ContentViewState::showReloadButton() const
 {
-    return !toolbarReduced() && flag("AB_refreshintoolbar", false) && flag("AB", true);
+    return !toolbarReduced() && flag(ABFlags::RefreshInToolbar, false) && flag(ShellKeys::AB, true);
 }
 
 bool ContentViewState::showStatsButton() const
 {
-    return !toolbarReduced() && !flag("AB_relayout", true);
+    return !toolbarReduced() && !flag(ABFlags::Relayout, true);
 }
 
 bool ContentViewState::showImportButton() const
 {
     // The plain borderless button; the glass variant exists only on the newer look.
-    return !toolbarReduced() && flag("AB_relayout", true) && flag("apkg", false) && !flag("glassyscan", false);
+    return !toolbarReduced() && flag(ABFlags::Relayout, true) && flag(ShellKeys::Apkg, false) && !flag(ShellKeys::GlassyScan, false);
 }
 
 QString ContentViewState::settingsSymbol() const
@@ -488,7 +490,7 @@ void ContentViewState::reload()
 
 bool ContentViewState::openSettings()
 {
-    WindowManager *windows = WindowManager::instance();
+    WindowManager *windows = WindowManager::shared();
     return windows && windows->openSettings();
 }
 
@@ -672,7 +674,7 @@ void ContentViewState::onFirstAppear()
 {
     consumePendingShortcut();
     m_classroom->startAdvertising(myDisplayName());
-    if (flag("hasShownWelcome", false) || !m_content->standaloneFile().isEmpty())
+    if (flag(ShellKeys::HasShownWelcome, false) || !m_content->standaloneFile().isEmpty())
         return;
     if (!m_showWelcome) {
         m_showWelcome = true;
@@ -682,7 +684,7 @@ void ContentViewState::onFirstAppear()
 
 void ContentViewState::finishWelcome()
 {
-    m_prefs.setBool(QStringLiteral("hasShownWelcome"), true);
+    m_prefs.setBool(QString::fromLatin1(ShellKeys::HasShownWelcome), true);
     if (m_showWelcome) {
         m_showWelcome = false;
         emit showWelcomeChanged();
@@ -693,7 +695,7 @@ void ContentViewState::checkDebugCode(const QString &text)
 {
     if (text.toLower() != QLatin1String(DebugUnlockCode))
         return;
-    m_prefs.setBool(QStringLiteral("debugMeEverything"), true);
+    m_prefs.setBool(QString::fromLatin1(ShellKeys::DebugMeEverything), true);
     setLibrarySearchText(QString());
 }
 
@@ -704,7 +706,7 @@ void ContentViewState::onPreferenceChanged(const QString &key)
         refreshFolders();
         refreshProjects();
     }
-    if (key == u"displayName")
+    if (key == QLatin1String(CoreKeys::DisplayName))
         m_classroom->startAdvertising(myDisplayName());
     if (key == QLatin1String(QuizTagStore::AssignmentsKey))
         refreshVisibleFiles(true);

@@ -219,7 +219,7 @@ QStringList files(Preferences &prefs, const QUuid &id, const QStringList &candid
 
 } // namespace QuizTagStore
 
-QuizTags::QuizTags(QObject *parent) : QObject(parent), m_prefs(Preferences::standard())
+QuizTags::QuizTags(QObject *parent) : QObject(parent), m_prefs(Preferences::shared())
 {
     connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String(QuizTagStore::AllTagsKey) || key == QLatin1String(QuizTagStore::AssignmentsKey))

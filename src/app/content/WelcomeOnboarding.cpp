@@ -1,10 +1,11 @@
 #include "WelcomeOnboarding.h"
 
+#include "CoreKeys.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 
 namespace {
-const QString modeKey = QStringLiteral("libraryMode");
+const QString modeKey = QString::fromLatin1(CoreKeys::LibraryMode);
 
 QVariantMap pageOf(const char *icon, const QString &title, const QString &message)
 {
@@ -15,7 +16,7 @@ QVariantMap pageOf(const char *icon, const QString &title, const QString &messag
 } // namespace
 
 WelcomeOnboarding::WelcomeOnboarding(QObject *parent)
-    : QObject(parent), m_prefs(Preferences::standard()), m_pages(defaultPages())
+    : QObject(parent), m_prefs(Preferences::shared()), m_pages(defaultPages())
 {
     connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == modeKey)

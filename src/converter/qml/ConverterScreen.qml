@@ -437,7 +437,7 @@ Page {
         objectName: "openDialog"
         title: "Choose files"
         fileMode: FileDialog.OpenFiles
-        nameFilters: ["All files (*)", "Quiz files (*.lumoretn *.lumoret *.json *.xlsx *.csv *.apkg)"]
+        nameFilters: screen.viewModel.fileNameFilters
         onAccepted: screen.viewModel.addFiles(selectedFiles)
     }
 

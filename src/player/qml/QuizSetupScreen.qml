@@ -221,7 +221,7 @@ Item {
                         }
                         RowLayout {
                             objectName: "customMinutes"
-                            visible: root.viewModel.timerEnabled && root.viewModel.timerOption === "Custom"
+                            visible: root.player.showsCustomMinutes
                             spacing: 12
                             Layout.fillWidth: true
                             Label {

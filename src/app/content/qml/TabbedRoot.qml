@@ -19,7 +19,7 @@ Page {
 
     readonly property ContentViewState state: ContentViewState {}
     // The tag shown: the selected one, or the library while the selected tool is not offered.
-    readonly property int shownTag: tagIndex(state.tab) >= 0 ? state.tab : 0
+    readonly property int shownTag: tagIndex(state.tab) >= 0 ? state.tab : ContentViewState.LibraryTag
 
     function tagIndex(tag) {
         for (let i = 0; i < state.tabs.length; ++i)
@@ -115,7 +115,9 @@ Page {
         id: tools
         anchors.fill: parent
         Repeater {
-            model: [0, 6, 5, 9, 12, 8, 13, 4]
+            model: [ContentViewState.LibraryTag, ContentViewState.TrophiesTag, ContentViewState.PlannerTag,
+                ContentViewState.ConverterTag, ContentViewState.WebBuilderTag, ContentViewState.DebugTag,
+                ContentViewState.AnalyticsTag, ContentViewState.MakerTag]
             Loader {
                 id: slot
                 required property int modelData
@@ -134,14 +136,14 @@ Page {
 
     function toolComponent(tag) {
         switch (tag) {
-        case 0: return libraryTool
-        case 4: return makerTool
-        case 5: return plannerTool
-        case 6: return trophiesTool
-        case 8: return debugTool
-        case 9: return converterTool
-        case 12: return webBuilderTool
-        case 13: return analyticsTool
+        case ContentViewState.LibraryTag: return libraryTool
+        case ContentViewState.MakerTag: return makerTool
+        case ContentViewState.PlannerTag: return plannerTool
+        case ContentViewState.TrophiesTag: return trophiesTool
+        case ContentViewState.DebugTag: return debugTool
+        case ContentViewState.ConverterTag: return converterTool
+        case ContentViewState.WebBuilderTag: return webBuilderTool
+        case ContentViewState.AnalyticsTag: return analyticsTool
         }
         return null
     }
@@ -151,7 +153,7 @@ Page {
         id: makerTool
         Loader {
             sourceComponent: root.state.quizActive ? makerNotice : makerScreen
-            Component { id: makerNotice; QuizNotice { message: root.state.quizNotice(4) } }
+            Component { id: makerNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.MakerTag) } }
             Component {
                 id: makerScreen
                 QuizCreationChooserViewDeb {
@@ -166,7 +168,7 @@ Page {
         id: plannerTool
         Loader {
             sourceComponent: root.state.quizActive ? plannerNotice : plannerScreen
-            Component { id: plannerNotice; QuizNotice { message: root.state.quizNotice(5) } }
+            Component { id: plannerNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.PlannerTag) } }
             Component { id: plannerScreen; SectionPlaceholder { title: qsTr("Planner"); symbol: "calendar" } }
         }
     }
@@ -174,7 +176,7 @@ Page {
         id: trophiesTool
         Loader {
             sourceComponent: root.state.quizActive ? trophiesNotice : trophiesScreen
-            Component { id: trophiesNotice; QuizNotice { message: root.state.quizNotice(6) } }
+            Component { id: trophiesNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.TrophiesTag) } }
             Component {
                 id: trophiesScreen
                 SectionPlaceholder {
@@ -189,7 +191,7 @@ Page {
         id: converterTool
         Loader {
             sourceComponent: root.state.quizActive ? converterNotice : converterScreen
-            Component { id: converterNotice; QuizNotice { message: root.state.quizNotice(9) } }
+            Component { id: converterNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.ConverterTag) } }
             Component { id: converterScreen; ConverterScreen {} }
         }
     }
@@ -197,7 +199,7 @@ Page {
         id: webBuilderTool
         Loader {
             sourceComponent: root.state.quizActive ? webBuilderNotice : webBuilderScreen
-            Component { id: webBuilderNotice; QuizNotice { message: root.state.quizNotice(12) } }
+            Component { id: webBuilderNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.WebBuilderTag) } }
             Component { id: webBuilderScreen; SectionPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
         }
     }

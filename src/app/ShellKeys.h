@@ -1,0 +1,23 @@
+#pragma once
+
+// Preference keys of the application shell: windows, the tabbed root, menus and start-up. The texts are
+// what stored preference files hold: never change them.
+namespace ShellKeys {
+
+// Unlocks the hidden debug tab and menu.
+inline constexpr const char *DebugMeEverything = "debugMeEverything";
+inline constexpr const char *HasShownWelcome = "hasShownWelcome";
+inline constexpr const char *CustomAccentColor = "customAccentColor";
+inline constexpr const char *RecentQuizzes = "recentQuizzes";
+inline constexpr const char *MacRecentQuizzes = "macRecentQuizzes";
+// Switches the tabbed root and its toolbar read (the A/B flags among them).
+inline constexpr const char *AnkiMode = "ankimode";
+inline constexpr const char *TrophiesOn = "trophieson";
+inline constexpr const char *AB = "AB";
+inline constexpr const char *WorksheetScanLibrary = "AB_worksheetscanlibrary";
+inline constexpr const char *ShowGearVariant = "AB_showGearVariant";
+inline constexpr const char *Apkg = "apkg";
+inline constexpr const char *GlassyScan = "glassyscan";
+inline constexpr const char *GlassyAnki = "glassyanki";
+
+} // namespace ShellKeys

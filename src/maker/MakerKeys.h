@@ -1,0 +1,11 @@
+#pragma once
+
+// Preference keys of the quiz maker. The texts are what stored preference files hold: never change them.
+namespace MakerKeys {
+
+// Set once the device said it can't write explanations: the maker stops offering them.
+inline constexpr const char *ExplanationUnsupported = "explanationunsup";
+// A/B flag: the question assistant in the editor's toolbar.
+inline constexpr const char *ToolbarAssist = "AB_toolbarassist";
+
+} // namespace MakerKeys

@@ -1,0 +1,12 @@
+#pragma once
+
+// Preference keys of the quiz and study screens. The texts are what stored preference files hold: never
+// change them.
+namespace PlayerKeys {
+
+// A/B flag: feedback and celebration while answering.
+inline constexpr const char *Engagement = "AB_engagement";
+// Study as flashcards rather than as a list.
+inline constexpr const char *StudyFlashcards = "studyflashcards";
+
+} // namespace PlayerKeys

@@ -1,0 +1,8 @@
+#pragma once
+
+// Preference keys of the classroom assignments. The texts are what stored preference files hold: never change them.
+namespace TeachingKeys {
+
+inline constexpr const char *ClassKitAssignments = "classKitAssignments";
+
+} // namespace TeachingKeys
