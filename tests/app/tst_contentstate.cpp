@@ -1,6 +1,5 @@
 #include "Analytics.h"
 #include "AppNotifications.h"
-#include "ClassroomClient.h"
 #include "ContentViewState.h"
 #include "LibraryListModel.h"
 #include "LibraryOpenMode.h"
@@ -10,7 +9,6 @@
 #include "QuickActionManager.h"
 #include "QuizTagStore.h"
 #include "TestSupport.h"
-#include "WelcomeOnboarding.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -54,16 +52,6 @@ QStringList titlesOf(const QList<LibraryListModel::Row> &rows)
     for (const LibraryListModel::Row &row : rows)
         titles.append(row.title);
     return titles;
-}
-
-// Rows of the given titles: "#" marks a header, anything else a file.
-QList<LibraryListModel::Row> rowsNamed(const QString &spec)
-{
-    QList<LibraryListModel::Row> rows;
-    for (const QString &title : spec.split(u' ', Qt::SkipEmptyParts))
-        rows.append({title.startsWith(u'#') ? Kind::header : Kind::file, QStringLiteral("/l/") + title, title,
-                     title, 0});
-    return rows;
 }
 
 } // namespace
@@ -241,60 +229,6 @@ private slots:
         QCOMPARE(changed.size(), 0);
     }
 
-    // The list replaces only the run of rows that differs.
-    void listReplacesOnlyWhatChanged_data()
-    {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<QList<int>>("removed"); // first, last; empty: no removal
-        QTest::addColumn<QList<int>>("inserted");
-        QTest::newRow("same rows") << "#q a b c" << "#q a b c" << QList<int>{} << QList<int>{};
-        QTest::newRow("from empty") << "" << "#q a b" << QList<int>{} << QList<int>{0, 2};
-        QTest::newRow("to empty") << "#q a b" << "" << QList<int>{0, 2} << QList<int>{};
-        QTest::newRow("one added in the middle") << "#q a c" << "#q a b c" << QList<int>{} << QList<int>{2, 2};
-        QTest::newRow("one gone at the end") << "#q a b c" << "#q a b" << QList<int>{3, 3} << QList<int>{};
-        QTest::newRow("one replaced") << "#q a b c" << "#q a x c" << QList<int>{2, 2} << QList<int>{2, 2};
-        QTest::newRow("a repeated row") << "#q a a b" << "#q a b" << QList<int>{2, 2} << QList<int>{};
-        QTest::newRow("section gone") << "#f x #q a" << "#q a" << QList<int>{0, 1} << QList<int>{};
-    }
-
-    void listReplacesOnlyWhatChanged()
-    {
-        QFETCH(QString, before);
-        QFETCH(QString, after);
-        QFETCH(QList<int>, removed);
-        QFETCH(QList<int>, inserted);
-        LibraryListModel model;
-        model.setRows(rowsNamed(before));
-        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
-        model.setRows(rowsNamed(after));
-        QCOMPARE(model.rows(), rowsNamed(after));
-        QCOMPARE(model.rowCount(), rowsNamed(after).size());
-        const auto range = [](const QSignalSpy &spy) {
-            return spy.isEmpty() ? QList<int>{} : QList<int>{spy.at(0).at(1).toInt(), spy.at(0).at(2).toInt()};
-        };
-        QVERIFY(removals.size() <= 1 && insertions.size() <= 1);
-        QCOMPARE(range(removals), removed);
-        QCOMPARE(range(insertions), inserted);
-        if (!model.rows().isEmpty()) {
-            const QModelIndex first = model.index(0);
-            QCOMPARE(model.data(first, LibraryListModel::TitleRole), QVariant(model.rows().first().title));
-            QCOMPARE(model.data(first, LibraryListModel::KindRole).toString(),
-                     LibraryListModel::kindText(model.rows().first().kind));
-        }
-    }
-
-    // An unreadable stored tag list is never overwritten.
-    void unreadableTagsAreKept()
-    {
-        prefs().setBytes(QString::fromLatin1(QuizTagStore::AllTagsKey), "[{\"id\": 3}]");
-        QuizTags tags;
-        QVERIFY(!tags.create(QStringLiteral("New")));
-        QVERIFY(!tags.error().isEmpty());
-        QCOMPARE(*prefs().bytesValue(QString::fromLatin1(QuizTagStore::AllTagsKey)), QByteArray("[{\"id\": 3}]"));
-    }
-
     void tabLayouts_data()
     {
         QTest::addColumn<QString>("mode");
@@ -426,31 +360,6 @@ private slots:
         QVERIFY(!third.showWelcome());
     }
 
-    void welcomePager()
-    {
-        WelcomeOnboarding pager;
-        QSignalSpy finished(&pager, &WelcomeOnboarding::finished);
-        QCOMPARE(pager.pages().size(), 3);
-        QStringList labels;
-        for (int i = 0; i < 4; ++i) {
-            labels.append(pager.buttonLabel());
-            pager.advance();
-        }
-        QCOMPARE(labels, (QStringList{QStringLiteral("Next"), QStringLiteral("Next"), QStringLiteral("Next"),
-                                      QStringLiteral("Get Started")}));
-        QCOMPARE(finished.size(), 1);
-        QCOMPARE(pager.page(), 3);
-
-        pager.setPages({});
-        QCOMPARE(pager.buttonLabel(), QStringLiteral("Get Started"));
-
-        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("odd"));
-        QCOMPARE(pager.libraryMode(), QStringLiteral("normal"));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd")); // nothing written
-        pager.setLibraryMode(QStringLiteral("teacher"));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
-    }
-
     void toolbar_data()
     {
         QTest::addColumn<QString>("mode");
@@ -517,26 +426,6 @@ private slots:
         QCOMPARE(QDir(folder).entryList({QStringLiteral("project.json.bad-*")}).size(), 1);
     }
 
-    void classroom()
-    {
-        QCOMPARE(ClassroomClient::inviteMessage(QString(), QStringLiteral("Maths")),
-                 QStringLiteral(" invited you to \"Maths\""));
-        ClassroomClient client;
-        client.startAdvertising(QString());
-        QVERIFY(!client.isAdvertising());
-        client.startAdvertising(QStringLiteral("Ann"));
-        QSignalSpy restarted(&client, &ClassroomClient::advertisingChanged);
-        client.startAdvertising(QStringLiteral("Ann"));
-        QCOMPARE(restarted.size(), 0);
-        client.receiveInvite(QStringLiteral("Mr B"), QStringLiteral("Maths"));
-        QCOMPARE(client.inviteMessage(), QStringLiteral("Mr B invited you to \"Maths\""));
-        client.acceptInvite();
-        QVERIFY(!client.hasInvite());
-        QCOMPARE(client.phase(), ClassroomClient::Phase::joining);
-        client.reset();
-        QCOMPARE(client.phase(), ClassroomClient::Phase::idle);
-        QVERIFY(client.isAdvertising());
-    }
 };
 
 QTEST_MAIN(TstContentState)

@@ -578,7 +578,7 @@ private slots:
 
     void welcomePagerStartsAtTheBeginning()
     {
-        auto window = windowFrom("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Content\n"
+        auto window = windowFrom("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Settings\n"
                                  "ApplicationWindow { width: 640; height: 520; visible: true\n"
                                  "  WelcomeOnboardingView { anchors.fill: parent } }");
         QVERIFY(window);

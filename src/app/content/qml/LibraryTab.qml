@@ -6,6 +6,8 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Player
 import Lumoret.Content
+import Lumoret.Library
+import Lumoret.Teaching
 
 // The Library tab: toolbar, search field and tag filter, then the projects, folders and quizzes of the
 // current folder. Opening a quiz covers the window in the chosen mode.
@@ -386,10 +388,25 @@ Page {
         target: library.tagStore
         function onChanged() { library.state.tagsChanged() }
     }
-    TagPickerSheet { state: library.state; tags: library.tagStore }
-    TagManagerSheet { state: library.state; tags: library.tagStore }
+    TagPickerSheet {
+        tags: library.tagStore
+        file: library.state.tagPickerFile
+        fileTitle: library.state.displayName(library.state.tagPickerFile)
+        onDismissed: library.state.tagPickerFile = ""
+    }
+    TagManagerSheet {
+        tags: library.tagStore
+        shown: library.state.showTagManager
+        onDismissed: library.state.showTagManager = false
+    }
     ProjectSheets { state: library.state }
-    ClassroomSheets { state: library.state }
+    ClassroomSheets {
+        classroom: library.state.classroom
+        hostQuizFile: library.state.hostQuizFile
+        hostQuizTitle: library.state.hostQuizTitle
+        displayName: library.state.myDisplayName
+        onHostingEnded: library.state.endHosting()
+    }
     OpenModeCover { state: library.state }
 
     Dialog {

@@ -10,6 +10,8 @@ import Lumoret.Player
 import Lumoret.Maker
 import Lumoret.Converter
 import Lumoret.Content
+import Lumoret.Settings
+import Lumoret.Debug
 
 // The content view without a file: the tab bar of tools (the library first), the selected tool, the
 // activity banner, and the covers and hidden tools every content view carries.

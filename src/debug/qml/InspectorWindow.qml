@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Platform
-import Lumoret.Content
+import Lumoret.Debug
 
 // The runtime inspection explorer: the live object tree of the application's windows and the
 // properties of the object picked.

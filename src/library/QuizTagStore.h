@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QUuid>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class Preferences;
@@ -56,7 +55,6 @@ QStringList files(Preferences &prefs, const QUuid &id, const QStringList &candid
 class QuizTags : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(QVariantList all READ all NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
-import Lumoret.Content
 
 // The hidden debug screen over the whole window, closed only by its "Done" button.
 Popup {

@@ -3,15 +3,16 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
-import Lumoret.Content
+import Lumoret.Library
 
 // Every tag: rename, change colour (click the dot), delete, or make a new one.
 Dialog {
     id: sheet
     objectName: "tagManagerSheet"
 
-    required property ContentViewState state
     required property QuizTags tags
+    required property bool shown
+    signal dismissed()
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -19,8 +20,8 @@ Dialog {
     height: Math.min(parent ? parent.height - 48 : 520, 520)
     modal: true
     title: qsTr("Manage Tags")
-    visible: state.showTagManager
-    onClosed: state.showTagManager = false
+    visible: shown
+    onClosed: dismissed()
     font.capitalization: Font.MixedCase
 
     ColumnLayout {

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 class Preferences;
 
@@ -12,7 +11,6 @@ class Preferences;
 class WelcomeOnboarding : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     // {icon, title, message} per information page; the mode page follows them.
     Q_PROPERTY(QVariantList pages READ pages WRITE setPages NOTIFY pagesChanged)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)

@@ -2,17 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Lumoret.Content
+import Lumoret.Library
 
 // The tags of one quiz file: tick the tags it carries, or make a new one for it.
 Dialog {
     id: sheet
     objectName: "tagPickerSheet"
 
-    required property ContentViewState state
     required property QuizTags tags
+    // The file whose tags are shown (none: the sheet is closed) and its title.
+    required property string file
+    required property string fileTitle
+    signal dismissed()
     property int revision: 0
-    readonly property var assigned: { revision; return state.tagPickerFile.length > 0 ? tags.fileTagIds(state.tagPickerFile) : [] }
+    readonly property var assigned: { revision; return file.length > 0 ? tags.fileTagIds(file) : [] }
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -20,8 +23,8 @@ Dialog {
     height: Math.min(parent ? parent.height - 48 : 480, 480)
     modal: true
     title: qsTr("Tags")
-    visible: state.tagPickerFile.length > 0
-    onClosed: state.tagPickerFile = ""
+    visible: file.length > 0
+    onClosed: dismissed()
     font.capitalization: Font.MixedCase
 
     Connections {
@@ -34,7 +37,7 @@ Dialog {
         spacing: 8
         Label {
             Layout.fillWidth: true
-            text: sheet.state.displayName(sheet.state.tagPickerFile)
+            text: sheet.fileTitle
             textFormat: Text.PlainText
             opacity: 0.65
             elide: Text.ElideRight
@@ -57,7 +60,7 @@ Dialog {
                     verticalAlignment: Text.AlignVCenter
                 }
                 checked: sheet.assigned.indexOf(modelData.id) >= 0
-                onClicked: sheet.tags.toggle(sheet.state.tagPickerFile, modelData.id)
+                onClicked: sheet.tags.toggle(sheet.file, modelData.id)
                 indicator.x: width - indicator.width - rightPadding
                 leftPadding: 40
                 Rectangle {
@@ -91,7 +94,7 @@ Dialog {
                 id: add
                 text: qsTr("Add")
                 enabled: newTag.text.trim().length > 0
-                onClicked: if (sheet.tags.create(newTag.text, sheet.state.tagPickerFile)) newTag.clear()
+                onClicked: if (sheet.tags.create(newTag.text, sheet.file)) newTag.clear()
             }
         }
     }

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTimer>
 #include <QUuid>
-#include <QtQml/qqmlregistration.h>
 
 // The student side of the live classroom as the window sees it: advertised under a display name,
 // an invitation to answer, and the phase that keeps the student's classroom screen up. The nearby
@@ -12,7 +11,6 @@
 class ClassroomClient : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(bool active READ isActive NOTIFY phaseChanged)
     Q_PROPERTY(bool joining READ isJoining NOTIFY phaseChanged)

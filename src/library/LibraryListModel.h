@@ -3,7 +3,6 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 // The rows of the Library tab's list, sections included: a header row, then the section's rows. A new
 // set of rows replaces only the run that differs from the current one, so the view keeps its place and
@@ -11,8 +10,6 @@
 class LibraryListModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The library list belongs to the content view state.")
 
 public:
     enum class Kind { header, project, newProject, folder, file };

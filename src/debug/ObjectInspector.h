@@ -3,14 +3,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 // The runtime inspection explorer's data: the live QObject tree under the application's windows, one
 // row per object with its class, name and depth, and the properties of the object picked.
 class ObjectInspector : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY rowsChanged)
     Q_PROPERTY(bool truncated READ truncated NOTIFY rowsChanged)

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
-import Lumoret.Content
+import Lumoret.Settings
 
 // The welcome pager: information pages, then the library mode, with one button that steps through and
 // finally finishes.

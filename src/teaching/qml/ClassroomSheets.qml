@@ -3,15 +3,19 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
-import Lumoret.Content
+import Lumoret.Teaching
 
 // The live classroom around the library: discoverable under the display name, the invitation alert,
 // the student's cover while taking part, and the teacher's cover while hosting.
 Item {
     id: sheets
 
-    required property ContentViewState state
-    readonly property ClassroomClient classroom: state.classroom
+    required property ClassroomClient classroom
+    // The quiz hosted from the library (none: not hosting), and the teacher's display name.
+    required property string hostQuizFile
+    required property string hostQuizTitle
+    required property string displayName
+    signal hostingEnded()
 
     AlertDialog {
         id: invite
@@ -62,13 +66,13 @@ Item {
 
     Cover {
         objectName: "hostClassCover"
-        visible: sheets.state.hostQuizFile.length > 0
+        visible: sheets.hostQuizFile.length > 0
         contentItem: SectionPlaceholder {
-            title: sheets.state.hostQuizTitle
+            title: sheets.hostQuizTitle
             symbol: "person.3.fill"
-            detail: qsTr("Hosted by %1").arg(sheets.state.myDisplayName.length > 0 ? sheets.state.myDisplayName : qsTr("Teacher"))
+            detail: qsTr("Hosted by %1").arg(sheets.displayName.length > 0 ? sheets.displayName : qsTr("Teacher"))
             showDone: true
-            onDone: sheets.state.endHosting()
+            onDone: sheets.hostingEnded()
         }
     }
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "LibraryListModel.h"
+#include "QuizTagStore.h"
+
+#include <QtQml/qqml.h>
+
+// The tag operations and the library list live in lumoret_library, which is not a QML module; these make
+// them types of "Lumoret.Library".
+struct QuizTagsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizTags)
+    QML_NAMED_ELEMENT(QuizTags)
+};
+
+struct LibraryListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(LibraryListModel)
+    QML_NAMED_ELEMENT(LibraryListModel)
+    QML_UNCREATABLE("The library list belongs to the content view state.")
+};

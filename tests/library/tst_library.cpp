@@ -1,0 +1,94 @@
+#include "LibraryListModel.h"
+#include "Preferences.h"
+#include "QuizTagStore.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using Kind = LibraryListModel::Kind;
+
+// Rows of the given titles: "#" marks a header, anything else a file.
+QList<LibraryListModel::Row> rowsNamed(const QString &spec)
+{
+    QList<LibraryListModel::Row> rows;
+    for (const QString &title : spec.split(u' ', Qt::SkipEmptyParts))
+        rows.append({title.startsWith(u'#') ? Kind::header : Kind::file, QStringLiteral("/l/") + title, title,
+                     title, 0});
+    return rows;
+}
+
+} // namespace
+
+class TstLibrary : public QObject
+{
+    Q_OBJECT
+
+private:
+    Preferences &prefs() { return Preferences::standard(); }
+
+private slots:
+    void init()
+    {
+        for (const QString &key : prefs().keys())
+            prefs().remove(key);
+    }
+
+    // The list replaces only the run of rows that differs.
+    void listReplacesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QList<int>>("removed"); // first, last; empty: no removal
+        QTest::addColumn<QList<int>>("inserted");
+        QTest::newRow("same rows") << "#q a b c" << "#q a b c" << QList<int>{} << QList<int>{};
+        QTest::newRow("from empty") << "" << "#q a b" << QList<int>{} << QList<int>{0, 2};
+        QTest::newRow("to empty") << "#q a b" << "" << QList<int>{0, 2} << QList<int>{};
+        QTest::newRow("one added in the middle") << "#q a c" << "#q a b c" << QList<int>{} << QList<int>{2, 2};
+        QTest::newRow("one gone at the end") << "#q a b c" << "#q a b" << QList<int>{3, 3} << QList<int>{};
+        QTest::newRow("one replaced") << "#q a b c" << "#q a x c" << QList<int>{2, 2} << QList<int>{2, 2};
+        QTest::newRow("a repeated row") << "#q a a b" << "#q a b" << QList<int>{2, 2} << QList<int>{};
+        QTest::newRow("section gone") << "#f x #q a" << "#q a" << QList<int>{0, 1} << QList<int>{};
+    }
+
+    void listReplacesOnlyWhatChanged()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QList<int>, removed);
+        QFETCH(QList<int>, inserted);
+        LibraryListModel model;
+        model.setRows(rowsNamed(before));
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        model.setRows(rowsNamed(after));
+        QCOMPARE(model.rows(), rowsNamed(after));
+        QCOMPARE(model.rowCount(), rowsNamed(after).size());
+        const auto range = [](const QSignalSpy &spy) {
+            return spy.isEmpty() ? QList<int>{} : QList<int>{spy.at(0).at(1).toInt(), spy.at(0).at(2).toInt()};
+        };
+        QVERIFY(removals.size() <= 1 && insertions.size() <= 1);
+        QCOMPARE(range(removals), removed);
+        QCOMPARE(range(insertions), inserted);
+        if (!model.rows().isEmpty()) {
+            const QModelIndex first = model.index(0);
+            QCOMPARE(model.data(first, LibraryListModel::TitleRole), QVariant(model.rows().first().title));
+            QCOMPARE(model.data(first, LibraryListModel::KindRole).toString(),
+                     LibraryListModel::kindText(model.rows().first().kind));
+        }
+    }
+
+    // An unreadable stored tag list is never overwritten.
+    void unreadableTagsAreKept()
+    {
+        prefs().setBytes(QString::fromLatin1(QuizTagStore::AllTagsKey), "[{\"id\": 3}]");
+        QuizTags tags;
+        QVERIFY(!tags.create(QStringLiteral("New")));
+        QVERIFY(!tags.error().isEmpty());
+        QCOMPARE(*prefs().bytesValue(QString::fromLatin1(QuizTagStore::AllTagsKey)), QByteArray("[{\"id\": 3}]"));
+    }
+};
+
+QTEST_MAIN(TstLibrary)
+#include "tst_library.moc"
