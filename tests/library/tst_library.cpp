@@ -26,7 +26,7 @@ class TstLibrary : public QObject
     Q_OBJECT
 
 private:
-    Preferences &prefs() { return Preferences::standard(); }
+    Preferences &prefs() { return Preferences::shared(); }
 
 private slots:
     void init()

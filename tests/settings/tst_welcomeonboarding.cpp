@@ -9,7 +9,7 @@ class TstWelcomeOnboarding : public QObject
     Q_OBJECT
 
 private:
-    Preferences &prefs() { return Preferences::standard(); }
+    Preferences &prefs() { return Preferences::shared(); }
 
 private slots:
     void init()
