@@ -1,11 +1,12 @@
 #pragma once
 
+#include "PlatformKeys.h"
+
 // Preference keys the core owns and the subsystems above it read too. The texts are what stored
 // preference files hold: never change them.
 namespace CoreKeys {
 
-// The library style as its text ("simple", "normal", "projects", "clean", "teacher").
-inline constexpr const char *LibraryMode = "libraryMode";
+inline constexpr const char *LibraryMode = PlatformKeys::LibraryMode;
 // The library's background picture ("none" for none).
 inline constexpr const char *LibraryBackground = "libraryBackground";
 // Teacher mode: answers shown while a quiz runs.

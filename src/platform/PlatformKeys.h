@@ -7,4 +7,8 @@ namespace PlatformKeys {
 inline constexpr const char *LocalModelUrl = "localModelURL";
 inline constexpr const char *LocalModelName = "localModelName";
 
+// The library style as its text ("simple", "normal", "projects", "clean", "teacher"): read by subsystems on
+// both sides of the core, so it is spelled here.
+inline constexpr const char *LibraryMode = "libraryMode";
+
 } // namespace PlatformKeys

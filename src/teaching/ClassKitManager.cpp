@@ -3,6 +3,7 @@
 #include "AppNotifications.h"
 #include "Diagnostics.h"
 #include "Json.h"
+#include "PlatformKeys.h"
 #include "Preferences.h"
 #include "TextOrder.h"
 
@@ -233,7 +234,7 @@ bool ClassKitManager::wasPublished(const QString &fileName) const
 
 void ClassKitManager::publish(const QStringList &filePaths)
 {
-    if (Preferences::shared().textValue(QStringLiteral("libraryMode")) != QStringLiteral("teacher")) {
+    if (Preferences::shared().textValue(QLatin1String(PlatformKeys::LibraryMode)) != QStringLiteral("teacher")) {
         Diagnostics::print(QStringLiteral("ClassKit: not in Teacher mode, skipping publish"));
         return;
     }
