@@ -3,8 +3,16 @@
 #include "AccentColor.h"
 #include "Preferences.h"
 
+#include <QCoreApplication>
+
 namespace {
 const QString accentKey = QStringLiteral("customAccentColor");
+}
+
+AppTheme &AppTheme::shared()
+{
+    static AppTheme *theme = new AppTheme(qApp);
+    return *theme;
 }
 
 AppTheme::AppTheme(QObject *parent) : QObject(parent)
