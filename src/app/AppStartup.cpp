@@ -3,7 +3,6 @@
 #include "ActivityStatusCenter.h"
 #include "ABFlags.h"
 #include "Analytics.h"
-#include "AppNotifications.h"
 #include "AppTheme.h"
 #include "ClassKitManager.h"
 #include "CodePreviewWeb.h"
@@ -58,15 +57,8 @@ void registerQmlTypes()
         return;
     done = true;
     // Process-wide objects shared by every engine (tests and tools may make more than one), so they are
-    // handed out by callbacks with C++ ownership rather than bound to a single engine.
-    qmlRegisterSingletonType<Preferences>("Lumoret.Platform", 1, 0, "Preferences",
-                                          [](QQmlEngine *, QJSEngine *) { return shared(&Preferences::shared()); });
-    qmlRegisterSingletonType<AppNotifications>(
-        "Lumoret.Platform", 1, 0, "AppNotifications",
-        [](QQmlEngine *, QJSEngine *) { return shared(&AppNotifications::shared()); });
-    qmlRegisterSingletonType<AppTheme>("Lumoret.Platform", 1, 0, "AppTheme",
-                                       [](QQmlEngine *, QJSEngine *) { return shared(&theme()); });
-
+    // handed out by callbacks with C++ ownership rather than bound to a single engine. Preferences,
+    // AppNotifications and AppTheme come the same way from the "Lumoret.Platform" module.
     qmlRegisterSingletonType<QuickActionManager>(
         "Lumoret.Shell", 1, 0, "QuickActions",
         [](QQmlEngine *, QJSEngine *) { return shared(&QuickActionManager::shared()); });
@@ -84,19 +76,13 @@ void registerQmlTypes()
     });
 }
 
-AppTheme &theme()
-{
-    static AppTheme *theme = new AppTheme(qApp);
-    return *theme;
-}
-
 namespace {
 bool launchTasksFlag = false;
 }
 
 void startUp()
 {
-    theme();
+    AppTheme::shared();
     makeNotificationDelegateCurrent();
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();

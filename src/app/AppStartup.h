@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-class AppTheme;
 class QQmlEngine;
 
 // What every process that shows Lumoret's windows does first: application identity, the Material style,
@@ -13,16 +12,13 @@ namespace AppStartup {
 void configureApplication();
 // Once the application exists: leftovers of earlier runs go away.
 void housekeeping();
-// Makes Preferences, AppNotifications and the accent colour reachable from QML ("Lumoret.Platform"),
-// and the shell's stores and window manager ("Lumoret.Shell").
+// Makes the shell's stores and window manager reachable from QML ("Lumoret.Shell"); Preferences,
+// AppNotifications and the accent colour come from the "Lumoret.Platform" module.
 void registerQmlTypes();
 // Lets an engine find the application's QML modules (compiled into the resources).
 void prepareEngine(QQmlEngine &engine);
 // The main window's QML file.
 QUrl mainWindowUrl();
-
-// The window tint, following "customAccentColor"; one per process.
-AppTheme &theme();
 
 // The application's initialiser, in this order: the accent colour setting is read, the reminder
 // notification delegate is made current, the chosen library folder is restored (before any view model

@@ -5,6 +5,7 @@
 // The QML modules the application's windows are made of; a program that shows those windows includes
 // this once and links ${LUMORET_SCREEN_PLUGINS}.
 Q_IMPORT_QML_PLUGIN(LumoretPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretPlatformPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 Q_IMPORT_QML_PLUGIN(LumoretPlayerPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretMakerPlugin)

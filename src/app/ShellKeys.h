@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlatformKeys.h"
+
 // Preference keys of the application shell: windows, the tabbed root, menus and start-up. The texts are
 // what stored preference files hold: never change them.
 namespace ShellKeys {
@@ -7,7 +9,7 @@ namespace ShellKeys {
 // Unlocks the hidden debug tab and menu.
 inline constexpr const char *DebugMeEverything = "debugMeEverything";
 inline constexpr const char *HasShownWelcome = "hasShownWelcome";
-inline constexpr const char *CustomAccentColor = "customAccentColor";
+inline constexpr const char *CustomAccentColor = PlatformKeys::CustomAccentColor;
 inline constexpr const char *RecentQuizzes = "recentQuizzes";
 inline constexpr const char *MacRecentQuizzes = "macRecentQuizzes";
 // Switches the tabbed root and its toolbar read (the A/B flags among them).

@@ -11,4 +11,7 @@ inline constexpr const char *LocalModelName = "localModelName";
 // both sides of the core, so it is spelled here.
 inline constexpr const char *LibraryMode = "libraryMode";
 
+// The accent colour every window takes ("system" or a colour text).
+inline constexpr const char *CustomAccentColor = "customAccentColor";
+
 } // namespace PlatformKeys

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include "LumoretViewModel.h"
 
@@ -12,7 +11,6 @@
 class AnswerKey : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QString exportPath READ exportPath NOTIFY exportChanged)

@@ -51,19 +51,3 @@ QStringList commaPieces(const QStringList &entries);
 bool isBlank(const QString &text);
 
 } // namespace PlayerTexts
-
-#include <QObject>
-#include <QtQml/qqmlregistration.h>
-
-// The text rules the screens ask from QML.
-class PlayerTextHelper : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
-public:
-    using QObject::QObject;
-    Q_INVOKABLE static bool isBlank(const QString &text) { return PlayerTexts::isBlank(text); }
-    Q_INVOKABLE static QString countdown(int seconds) { return PlayerTexts::countdown(seconds); }
-};

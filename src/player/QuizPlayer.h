@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 #include <cstdint>
 #include <optional>
 
@@ -21,7 +20,6 @@
 class QuizPlayer : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
 
     Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
 

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include "LumoretViewModel.h"
 
@@ -15,7 +14,6 @@
 class StudyDeck : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(bool hasQuiz READ hasQuiz NOTIFY cardsChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)

@@ -1,4 +1,5 @@
 #include "ConverterViewModel.h"
+#include "ScreenTest.h"
 #include "LibraryStorage.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
@@ -23,15 +24,6 @@ Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 
 namespace {
-
-// The shell's accent colour object, as the screen imports it.
-class FakeTheme : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QColor accent READ accent CONSTANT)
-public:
-    QColor accent() const { return QColor(0x3F, 0x51, 0xB5); }
-};
 
 const QByteArray nativeCapitals = R"({
   "title" : "Capitals",
@@ -92,18 +84,14 @@ private:
     }
 
     // A window holding the converter screen, or nothing (with the reason printed).
-    static std::unique_ptr<QObject> screenWindow(QQmlEngine &engine)
+    struct ConverterWindow : ScreenTest::Screen
     {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Converter\n"
-                          "ApplicationWindow { width: 900; height: 760; visible: true; title: \"Converter\"\n"
-                          "  ConverterScreen { anchors.fill: parent } }",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        if (!root)
-            qWarning() << component.errorString();
-        return root;
-    }
+        ConverterWindow()
+            : ScreenTest::Screen("import Lumoret.Converter",
+                                 "title: \"Converter\"\n  ConverterScreen { anchors.fill: parent }", QSize(900, 760))
+        {
+        }
+    };
 
     static bool waitIdle(ConverterViewModel &vm)
     {
@@ -114,8 +102,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_files.isValid());
-        qmlRegisterSingletonType<FakeTheme>("Lumoret.Platform", 1, 0, "AppTheme",
-                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new FakeTheme; });
     }
 
     void init()
@@ -381,9 +367,8 @@ private slots:
     void namesAsTypedAndPickerInLibrary()
     {
         TestSupport::writeFile(m_library + QStringLiteral("/<b>Lib.lumoretn"), nativeWithTitle(QStringLiteral("L")));
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        const std::unique_ptr<QObject> root = screenWindow(engine);
+        const ConverterWindow converter;
+        const std::unique_ptr<QObject> &root = converter.root;
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window && QTest::qWaitForWindowExposed(window));
         auto *screen = root->findChild<QQuickItem *>(QStringLiteral("converterScreen"));
@@ -444,11 +429,9 @@ private slots:
     // "Add to my library".
     void screenLoads()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QList<QQmlError> warnings;
-        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
-        const std::unique_ptr<QObject> root = screenWindow(engine);
+        const ConverterWindow converter;
+        const QList<QQmlError> &warnings = converter.engine.warnings;
+        const std::unique_ptr<QObject> &root = converter.root;
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window);
         auto *screen = root->findChild<QQuickItem *>(QStringLiteral("converterScreen"));

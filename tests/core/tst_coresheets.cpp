@@ -6,6 +6,7 @@
 #include "Preferences.h"
 #include "RecentlyDeletedModel.h"
 #include "RecentlyDeletedStore.h"
+#include "ScreenTest.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,15 +26,6 @@ Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 using TestSupport::writeFile;
 
 namespace {
-
-// The window tint the sheets read from "Lumoret.Platform"; the application registers the real one.
-class TestTheme : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QColor accent READ accent CONSTANT)
-public:
-    QColor accent() const { return QColor(0x2E, 0x7D, 0x32); }
-};
 
 // Monday, mid-year, so 30 days cross no daylight-saving change in any usual time zone.
 const QDateTime monday = QDateTime(QDate(2024, 6, 3), QTime(10, 0), Qt::UTC);
@@ -359,35 +350,19 @@ void Tst_coresheets::sheetsInAWindow()
     const QString swiped = binned(QStringLiteral("Swiped.lumoret"), monday.addSecs(60));
     m_clock->advance(5); // deleted a moment ago
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QList<QQmlError> warnings;
-    connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
-
-    QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-import QtQuick.Controls
-import Lumoret.Core
-
-ApplicationWindow {
+    ScreenTest::Screen screen("import Lumoret.Core", R"(
     property string quizFile
     readonly property alias vm: vm
     readonly property alias bin: binSheet
     readonly property alias mover: moveSheet
-    width: 640
-    height: 720
-    visible: true
     LumoretViewModel { id: vm }
     RecentlyDeletedView { id: binSheet; viewModel: vm }
     MoveToFolderView { id: moveSheet; viewModel: vm; file: quizFile }
-}
 )",
-                      QUrl());
-    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties({{QStringLiteral("quizFile"), quiz}}));
-    auto *window = qobject_cast<QQuickWindow *>(object.get());
-    QVERIFY2(window, qPrintable(component.errorString()));
+                              QSize(640, 720), {{QStringLiteral("quizFile"), quiz}});
+    const std::unique_ptr<QObject> &object = screen.root;
+    QQuickWindow *window = screen.window;
+    QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto *vm = object->property("vm").value<LumoretViewModel *>();
     QVERIFY(vm);
@@ -440,17 +415,13 @@ ApplicationWindow {
     QTRY_VERIFY(!mover->property("visible").toBool());
     QVERIFY(QFileInfo::exists(path(sub + QStringLiteral("/Quiz.lumoret"))));
 
-    for (const QQmlError &e : std::as_const(warnings))
-        qWarning() << e.toString();
-    QVERIFY(warnings.isEmpty());
+    QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
 }
 
 int main(int argc, char **argv)
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    ScreenTest::useAppStyle();
     QGuiApplication app(argc, argv);
-    qmlRegisterSingletonType<TestTheme>("Lumoret.Platform", 1, 0, "AppTheme",
-                                        [](QQmlEngine *, QJSEngine *) { return new TestTheme; });
     Tst_coresheets t;
     return QTest::qExec(&t, argc, argv);
 }

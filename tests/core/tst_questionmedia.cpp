@@ -1,5 +1,6 @@
 #include "QuestionMediaController.h"
 #include "QuestionMediaFile.h"
+#include "ScreenTest.h"
 #include "WorkFolder.h"
 
 #include <QCryptographicHash>
@@ -456,10 +457,8 @@ void Tst_questionmedia::viewShowsEachState()
     QFETCH(QString, data);
     QFETCH(QString, shown);
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QList<QQmlError> warnings;
-    connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
+    ScreenTest::Engine engine;
+    const QList<QQmlError> &warnings = engine.warnings;
 
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Lumoret.Core\nQuestionMediaView { width: 400 }", QUrl());

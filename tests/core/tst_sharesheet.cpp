@@ -1,4 +1,5 @@
 #include "ShareActions.h"
+#include "ScreenTest.h"
 #include "TestSupport.h"
 
 #include <QClipboard>
@@ -164,19 +165,11 @@ private slots:
     // The menu offers what fits its items, and what goes wrong shows in its alert.
     void menuInAWindow()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QList<QQmlError> warnings;
-        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Lumoret.Core\n"
-                          "ApplicationWindow { width: 600; height: 500; visible: true\n"
-                          "  property alias sheet: sheet\n"
-                          "  ShareSheet { id: sheet } }",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        ScreenTest::Screen screen("import Lumoret.Core", "property alias sheet: sheet\n  ShareSheet { id: sheet }",
+                                  QSize(600, 500));
+        const std::unique_ptr<QObject> &root = screen.root;
+        QVERIFY(root);
+        auto *window = screen.window;
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QObject *sheet = root->property("sheet").value<QObject *>();
         QVERIFY(sheet);
@@ -225,9 +218,7 @@ private slots:
         QTRY_VERIFY(alert->property("opened").toBool());
         QVERIFY(alert->property("message").toString().startsWith(QStringLiteral("Couldn't save a copy: ")));
 
-        for (const QQmlError &e : warnings)
-            qWarning() << e.toString();
-        QVERIFY(warnings.isEmpty());
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 };
 

@@ -10,7 +10,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
-#include "MakerScreen.h"
+#include "ScreenTest.h"
 #include <QColor>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -85,12 +85,6 @@ class TestAssistant : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        qmlRegisterSingletonType<FakeTheme>("Lumoret.Platform", 1, 0, "AppTheme",
-                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new FakeTheme; });
-    }
-
     void init()
     {
         Preferences::shared().remove(QString::fromLatin1(LanguageModel::UrlPreference));
@@ -450,7 +444,7 @@ private slots:
     void screenWithoutModel()
     {
         qunsetenv(LanguageModel::UrlEnvironment);
-        Screen screen("QuestionAssistantView { anchors.fill: parent }");
+        ScreenTest::Screen screen("import Lumoret.Maker", "QuestionAssistantView { anchors.fill: parent }");
         QVERIFY(screen.window);
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
         auto *text = screen.visibleItem("unavailableText");
@@ -458,14 +452,14 @@ private slots:
         QCOMPARE(text->property("text").toString(), QuestionAssistant::unavailableText());
         QVERIFY(!screen.visibleItem("sendButton"));
         QVERIFY(!screen.visibleItem("modePicker"));
-        QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warningText()));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 
     // Notes typed into the sheet come back as cards; "Add" hands them to the editor once; an error shows
     // the card until OK; "Done" asks the editor to close the sheet.
     void screenDraftsAndHandsOn()
     {
-        Screen screen("id: win\nproperty var got: []\nproperty int adds: 0\n"
+        ScreenTest::Screen screen("import Lumoret.Maker", "id: win\nproperty var got: []\nproperty int adds: 0\n"
                       "QuestionAssistantView { anchors.fill: parent; scannedText: \"scan\"\n"
                       "  editor: QtObject { property bool showAI: true\n"
                       "    function addSuggestedQuestions(list) { win.got = list; win.adds += 1 } } }");
@@ -509,7 +503,7 @@ private slots:
         click(screen.window, screen.visibleItem("doneButton"));
         QCOMPARE(finished.size(), 1);
         QVERIFY(!editor->property("showAI").toBool());
-        QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warningText()));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 
     void closedSheetGetsNoAnswer()

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include "MakerScreen.h"
+#include "ScreenTest.h"
 #include <QColor>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -56,12 +56,6 @@ class TestClassicMaker : public QObject
     QTemporaryDir dir;
 
 private slots:
-    void initTestCase()
-    {
-        qmlRegisterSingletonType<FakeTheme>("Lumoret.Platform", 1, 0, "AppTheme",
-                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new FakeTheme; });
-    }
-
     void init()
     {
         QDir(dir.path()).removeRecursively();
@@ -302,7 +296,7 @@ private slots:
     // The form follows the type, and a failed load shows its error until it is dismissed.
     void screen()
     {
-        Screen screen("ClassicMakerView { anchors.fill: parent }");
+        ScreenTest::Screen screen("import Lumoret.Maker", "ClassicMakerView { anchors.fill: parent }");
         QVERIFY(screen.window);
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
         auto *view = screen.root->findChild<QQuickItem *>("classicMakerView");
@@ -342,7 +336,7 @@ private slots:
             QVERIFY(format.isValid());
             QCOMPARE(format.toInt(), int(Qt::PlainText));
         }
-        QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warningText()));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 
     void saveFailureIsShown()

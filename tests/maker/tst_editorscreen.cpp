@@ -2,13 +2,13 @@
 #include "Preferences.h"
 #include "QuizCreationChooser.h"
 #include "QuizEditorModel.h"
+#include "ScreenTest.h"
 
 #include <QColor>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,86 +21,24 @@ Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 namespace {
 
-// By object name, through both object children and visual children (a Repeater's rows are only the
-// latter).
-QObject *findNamed(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QObject *child : root->children())
-        if (QObject *found = findNamed(child, name))
-            return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = findNamed(child, name))
-                return found;
-    }
-    return nullptr;
-}
-
 template <typename T = QQuickItem>
 T *findIn(QObject *root, const QString &name)
 {
-    return qobject_cast<T *>(findNamed(root, name));
+    return qobject_cast<T *>(ScreenTest::findNamed(root, name));
 }
 
-// The shell's accent colour object, as the screens import it.
-class FakeTheme : public QObject
+// One screen of the module filling a window of its own.
+struct Screen : ScreenTest::Screen
 {
-    Q_OBJECT
-    Q_PROPERTY(QColor accent READ accent CONSTANT)
-public:
-    QColor accent() const { return QColor(0x1E, 0x88, 0xE5); }
-};
-
-// One screen of the module in a window of its own, with every QML warning collected.
-struct Screen
-{
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    QList<QQmlError> warnings;
-
     explicit Screen(const QByteArray &type, const QSize &size = QSize(900, 800))
+        : ScreenTest::Screen("import Lumoret.Maker", "property Item screen: screenItem\n" + type
+                                                         + " { id: screenItem; anchors.fill: parent }",
+                             size)
     {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(&engine, &QQmlEngine::warnings, &engine,
-                         [this](const QList<QQmlError> &w) { warnings += w; });
-        window.resize(size);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Lumoret.Maker\n" + type + " { anchors.fill: parent }", QUrl());
-        if (!component.isReady()) {
-            qWarning() << component.errorString();
-            return;
-        }
-        object.reset(component.beginCreate(engine.rootContext()));
-        if (auto *item = qobject_cast<QQuickItem *>(object.get()))
-            item->setParentItem(window.contentItem());
-        component.completeCreate();
-        window.show();
-    }
-    ~Screen()
-    {
-        object.reset();
-        QTest::qWait(10);
     }
 
-    QQuickItem *root() const { return qobject_cast<QQuickItem *>(object.get()); }
-    template <typename T = QQuickItem>
-    T *find(const QString &name) const
-    {
-        return findIn<T>(object.get(), name);
-    }
-    QuizEditorModel *editor() const { return object->property("editor").value<QuizEditorModel *>(); }
-    QString warningText() const
-    {
-        QStringList lines;
-        for (const QQmlError &e : warnings)
-            lines << e.toString();
-        return lines.join(u'\n');
-    }
+    QQuickItem *screen() const { return root ? root->property("screen").value<QQuickItem *>() : nullptr; }
+    QuizEditorModel *editor() const { return screen()->property("editor").value<QuizEditorModel *>(); }
 };
 
 bool shown(QQuickItem *item)
@@ -147,9 +85,7 @@ class Tst_editorscreen : public QObject
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        qmlRegisterSingletonType<FakeTheme>("Lumoret.Platform", 1, 0, "AppTheme",
-                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new FakeTheme; });
+        ScreenTest::useAppStyle();
     }
 
     void init()
@@ -162,10 +98,10 @@ private slots:
     void emptyEditorLoadsCleanly()
     {
         Screen s("QuizMakerView");
-        QVERIFY(s.root());
+        QVERIFY(s.screen());
         QuizEditorModel *editor = s.editor();
         QVERIFY(editor);
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
 
         QVERIFY(shown(s.find("noQuestions")));
         QVERIFY(!shown(s.find("summarySection")));
@@ -180,7 +116,7 @@ private slots:
         QVERIFY(shown(s.find("shareMenuButton")));
         QVERIFY(!s.find("shareMenuButton")->isEnabled());
 
-        typeInto(s.window, s.find("titleField"), "Rivers");
+        typeInto(*s.window, s.find("titleField"), "Rivers");
         QCOMPARE(editor->quizTitle(), QStringLiteral("Rivers"));
         QMetaObject::invokeMethod(s.find("addQuestionButton"), "clicked");
         QCOMPARE(editor->questionCount(), 1);
@@ -204,7 +140,7 @@ private slots:
         QVERIFY(!shown(s.find("scannedTextSection")));
 
         QTest::qWait(50);
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     void oneEditorPerKind_data()
@@ -245,7 +181,7 @@ private slots:
         QVERIFY(row);
         QMetaObject::invokeMethod(findIn<QObject>(row, "rowSummary"), "clicked");
         QVERIFY(row->property("expanded").toBool());
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
 
         QStringList expected = fields;
         QStringList actual = visibleFields(row);
@@ -262,9 +198,9 @@ private slots:
                  QStringLiteral("Add Audio or Video"));
 
         // Typing goes straight into the draft, and the summary follows.
-        typeInto(s.window, findIn<QQuickItem>(row, typedField), "Nile");
+        typeInto(*s.window, findIn<QQuickItem>(row, typedField), "Nile");
         QCOMPARE(editor->questions()->get(0).value(draftField).toString(), QStringLiteral("Nile"));
-        typeInto(s.window, findIn<QQuickItem>(row, "groupField"), "Rivers");
+        typeInto(*s.window, findIn<QQuickItem>(row, "groupField"), "Rivers");
         QCOMPARE(editor->drafts().at(0).group, QStringLiteral("Rivers"));
         QVERIFY(shown(findIn<QQuickItem>(row, "groupMenuButton")));
         QCOMPARE(findIn<QQuickItem>(row, "rowGroup")->property("text").toString(),
@@ -277,7 +213,7 @@ private slots:
         QCOMPARE(editor->questions()->get(0).value(draftField).toString(), QStringLiteral("Nile"));
 
         QTest::qWait(50);
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     void kindOutsideThePickerKeepsItsEditor()
@@ -292,7 +228,7 @@ private slots:
         QVERIFY(!findIn<QObject>(row, "kind_html"));
         for (const char *k : {"kind_typed", "kind_2choice", "kind_blank"})
             QVERIFY(!findIn<QObject>(row, k)->property("checked").toBool());
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     void clipRows()
@@ -305,7 +241,7 @@ private slots:
         editor->questions()->update(0, d);
         QQuickItem *row = rowAt(s, 0);
         row->setProperty("expanded", true);
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
 
         QVERIFY(shown(findIn<QQuickItem>(row, "clipPreview")));
         QCOMPARE(findIn<QQuickItem>(row, "clipInfo")->property("text").toString(),
@@ -321,25 +257,25 @@ private slots:
         QCOMPARE(findIn<QQuickItem>(row, "chooseClip")->property("text").toString(),
                  QStringLiteral("Add Audio or Video"));
         QTest::qWait(50);
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     // Swiping a row left shows Delete inside the row, and a click on it deletes that question.
     void swipeToDelete()
     {
         Screen s("QuizMakerView");
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
         QuizEditorModel *editor = s.editor();
         editor->addQuestion();
         editor->addQuestion();
         QQuickItem *summary = nullptr;
         // once laid out across the window
-        QTRY_VERIFY((summary = findIn<QQuickItem>(rowAt(s, 0), "rowSummary")) && summary->width() > s.window.width() / 2);
+        QTRY_VERIFY((summary = findIn<QQuickItem>(rowAt(s, 0), "rowSummary")) && summary->width() > s.window->width() / 2);
         const QPointF start = summary->mapToScene(QPointF(summary->width() * 0.7, summary->height() / 2));
-        QTest::mousePress(&s.window, Qt::LeftButton, {}, start.toPoint());
+        QTest::mousePress(s.window, Qt::LeftButton, {}, start.toPoint());
         for (int dx = 10; dx <= 200; dx += 10)
-            QTest::mouseMove(&s.window, (start - QPointF(dx, 0)).toPoint(), 10);
-        QTest::mouseRelease(&s.window, Qt::LeftButton, {}, (start - QPointF(200, 0)).toPoint());
+            QTest::mouseMove(s.window, (start - QPointF(dx, 0)).toPoint(), 10);
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, (start - QPointF(200, 0)).toPoint());
         QObject *swipe = summary->property("swipe").value<QObject *>();
         QTRY_VERIFY(swipe->property("complete").toBool());
 
@@ -347,9 +283,9 @@ private slots:
         QVERIFY(button);
         const QRectF shownAt = button->mapRectToItem(summary, QRectF(0, 0, button->width(), button->height()));
         QVERIFY(QRectF(0, 0, summary->width(), summary->height()).contains(shownAt));
-        QTest::mouseClick(&s.window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         QTRY_COMPARE(editor->questionCount(), 1);
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     void alertsFollowTheEditor()
@@ -374,17 +310,17 @@ private slots:
         QTRY_VERIFY(!editor->showOverwriteConfirm());
         QVERIFY(editor->pendingImportUrl().isEmpty());
         QCOMPARE(editor->quizTitle(), QStringLiteral("Mine"));
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     // "Load File" starts in the library and offers every kind of quiz file the editor reads.
     void loadFileStartsInTheLibrary()
     {
         Screen s("QuizMakerView");
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
         QQuickItem *button = s.find("loadFileButton");
         QTRY_VERIFY(shown(button) && button->width() > 0);
-        QTest::mouseClick(&s.window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         auto *importer = s.find<QObject>("importer");
         QTRY_VERIFY(importer->property("visible").toBool());
         QCOMPARE(importer->property("currentFolder").toUrl(), QUrl::fromLocalFile(LibraryRoot::root()));
@@ -393,14 +329,14 @@ private slots:
             QVERIFY2(filters.contains(QLatin1String(pattern)), qPrintable(filters));
         QMetaObject::invokeMethod(importer, "reject");
         QTRY_VERIFY(!s.editor()->showImporter());
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     void chooserOpensTheEditor()
     {
         Screen s("QuizCreationChooserView");
-        QVERIFY(s.root());
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QVERIFY(s.screen());
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
         auto *stack = s.find("chooserStack");
         QVERIFY(stack);
         auto *manual = s.find("manualQuizCard");
@@ -411,21 +347,21 @@ private slots:
         QTRY_VERIFY(s.find("quizMakerView"));
         QMetaObject::invokeMethod(s.find("backButton"), "clicked");
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
-        auto *chooser = s.object->property("chooser").value<QuizCreationChooser *>();
+        auto *chooser = s.screen()->property("chooser").value<QuizCreationChooser *>();
         QVERIFY(!chooser->showManualQuiz());
         QTest::qWait(50);
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     void variantFollowsTheRedesignFlag()
     {
         Screen s("QuizCreationChooserViewDeb");
-        QVERIFY(s.root());
+        QVERIFY(s.screen());
         QQmlComponent classic(&s.engine);
         classic.setData("import QtQuick\nItem { objectName: \"classicMaker\" }", QUrl());
-        s.object->setProperty("classicMakerComponent", QVariant::fromValue(&classic));
+        s.screen()->setProperty("classicMakerComponent", QVariant::fromValue(&classic));
         auto *stack = s.find("chooserStack");
-        auto *chooser = s.object->property("chooser").value<QuizCreationChooser *>();
+        auto *chooser = s.screen()->property("chooser").value<QuizCreationChooser *>();
 
         Preferences::shared().setValue("AB_makerredesign", false);
         QMetaObject::invokeMethod(s.find("manualQuizCard"), "clicked");
@@ -437,7 +373,7 @@ private slots:
         Preferences::shared().setValue("AB_makerredesign", true);
         QMetaObject::invokeMethod(s.find("manualQuizCard"), "clicked");
         QTRY_VERIFY(s.find("quizMakerView"));
-        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningText()));
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
     // Not a check: with LUMORET_SCREENSHOT=<file.png> it saves the editor with one question of each kind.
@@ -475,14 +411,14 @@ private slots:
         q->update(0, d);
         for (int i = 0; i < 5; ++i)
             rowAt(s, i)->setProperty("expanded", true);
-        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
         QTest::qWait(400);
-        QVERIFY(s.window.grabWindow().save(path));
+        QVERIFY(s.window->grabWindow().save(path));
 
         Screen chooser("QuizCreationChooserView", QSize(900, 700));
-        QVERIFY(QTest::qWaitForWindowExposed(&chooser.window));
+        QVERIFY(QTest::qWaitForWindowExposed(chooser.window));
         QTest::qWait(300);
-        QVERIFY(chooser.window.grabWindow().save(QString(path).replace(".png", "-chooser.png")));
+        QVERIFY(chooser.window->grabWindow().save(QString(path).replace(".png", "-chooser.png")));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "CodePreviewWeb.h"
+#include "ScreenTest.h"
 #include "CodePreviewPages.h"
 #include "LumoretViewModel.h"
 #include "WebEngineSanitizer.h"
@@ -10,7 +11,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -99,9 +99,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(CodePreviewWeb::initialized());
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        m_engine = new QQmlEngine(this);
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        ScreenTest::useAppStyle();
+        m_engine = new ScreenTest::Engine(this);
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {

@@ -1,7 +1,8 @@
 #include "AnswerKey.h"
-#include "AppStartup.h"
+#include "CodePreviewWeb.h"
 #include "PlayerFixture.h"
 #include "QuizPlayer.h"
+#include "ScreenTest.h"
 #include "WebEngineSanitizer.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,7 +45,7 @@ class TestPlayerScreens : public QObject
 
     QQuickItem *show(const QString &file, const QVariantMap &properties)
     {
-        QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Lumoret/Player/qml/") + file));
+        QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Lumoret/Player/") + file));
         if (!component.isReady()) {
             qWarning().noquote() << component.errorString();
             return nullptr;
@@ -180,11 +180,7 @@ class TestPlayerScreens : public QObject
 private slots:
     void initTestCase()
     {
-        AppStartup::registerQmlTypes();
-        // The application's style, so the screens look here as they do in the application.
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        m_engine = new QQmlEngine(this);
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_engine = new ScreenTest::Engine(this);
     }
 
     void init()
@@ -803,8 +799,11 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // As the application starts: the code preview's web view needs its settings before the app exists.
-    AppStartup::configureApplication();
+    // As the application starts: its style, and the code preview's web view (which shares the windows'
+    // OpenGL context) set up before the app exists.
+    ScreenTest::useAppStyle();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    CodePreviewWeb::initialize();
     QGuiApplication app(argc, argv);
     TestPlayerScreens t;
     return QTest::qExec(&t, argc, argv);

@@ -10,6 +10,9 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
 
 public:
+    // The one theme of the process, shared by every window and QML engine.
+    static AppTheme &shared();
+
     explicit AppTheme(QObject *parent = nullptr);
     QColor accent() const { return m_accent; }
 

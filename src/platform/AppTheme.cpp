@@ -1,11 +1,19 @@
 #include "AppTheme.h"
 
 #include "AccentColor.h"
-#include "ShellKeys.h"
+#include "PlatformKeys.h"
 #include "Preferences.h"
 
+#include <QCoreApplication>
+
 namespace {
-const QString accentKey = QString::fromLatin1(ShellKeys::CustomAccentColor);
+const QString accentKey = QString::fromLatin1(PlatformKeys::CustomAccentColor);
+}
+
+AppTheme &AppTheme::shared()
+{
+    static AppTheme *theme = new AppTheme(qApp);
+    return *theme;
 }
 
 AppTheme::AppTheme(QObject *parent) : QObject(parent)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AppNotifications.h"
+#include "AppTheme.h"
+#include "Preferences.h"
+
+#include <QJSEngine>
+#include <QtQml/qqml.h>
+
+// The process-wide platform objects as singletons of "Lumoret.Platform". Every engine (tests and tools
+// may make more than one) gets the same object, kept by C++, so an engine going away never deletes it.
+namespace PlatformQml {
+template <typename T>
+T *shared(T &object)
+{
+    QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
+    return &object;
+}
+} // namespace PlatformQml
+
+struct PreferencesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(Preferences)
+    QML_NAMED_ELEMENT(Preferences)
+    QML_SINGLETON
+
+public:
+    static Preferences *create(QQmlEngine *, QJSEngine *) { return PlatformQml::shared(Preferences::shared()); }
+};
+
+struct AppNotificationsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppNotifications)
+    QML_NAMED_ELEMENT(AppNotifications)
+    QML_SINGLETON
+
+public:
+    static AppNotifications *create(QQmlEngine *, QJSEngine *)
+    {
+        return PlatformQml::shared(AppNotifications::shared());
+    }
+};
+
+struct AppThemeForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppTheme)
+    QML_NAMED_ELEMENT(AppTheme)
+    QML_SINGLETON
+
+public:
+    static AppTheme *create(QQmlEngine *, QJSEngine *) { return PlatformQml::shared(AppTheme::shared()); }
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "AnswerKey.h"
+#include "PlayerTexts.h"
+#include "QuizPlayer.h"
+#include "StudyDeck.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+// The player's state classes live in lumoret_player, which is not a QML module; these make them types of
+// "Lumoret.Player".
+struct QuizPlayerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizPlayer)
+    QML_NAMED_ELEMENT(QuizPlayer)
+};
+
+struct StudyDeckForeign
+{
+    Q_GADGET
+    QML_FOREIGN(StudyDeck)
+    QML_NAMED_ELEMENT(StudyDeck)
+};
+
+struct AnswerKeyForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AnswerKey)
+    QML_NAMED_ELEMENT(AnswerKey)
+};
+
+// The text rules the screens ask from QML.
+class PlayerTextHelper : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static bool isBlank(const QString &text) { return PlayerTexts::isBlank(text); }
+    Q_INVOKABLE static QString countdown(int seconds) { return PlayerTexts::countdown(seconds); }
+};

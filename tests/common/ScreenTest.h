@@ -1,0 +1,135 @@
+#pragma once
+
+// What every screen test shares: a private HOME (also when a test runs outside CTest), the real
+// "Lumoret.Platform" singletons (accent colour, preferences, notifications) and a window that loads one
+// screen from QML text, with every QML warning collected.
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LumoretPlatformPlugin)
+
+namespace ScreenTest {
+
+// Before anything reads the environment: CTest gives every test a fresh HOME (tests/run-test.cmake); a test
+// started by hand gets a temporary one, so screens that write preferences never touch the user's.
+inline const bool privateHome = [] {
+    if (qEnvironmentVariableIsSet("LUMORET_SOURCE_DIR"))
+        return true;
+    static QTemporaryDir home;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.path().toUtf8() + (qstrcmp(name, "HOME") ? QByteArray("/") + name : QByteArray()));
+    return home.isValid();
+}();
+
+// The application's style, so screens look here as they do in the application; before the first engine.
+inline void useAppStyle()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+// By object name, through object children and visual children (a Repeater's rows are only the latter).
+inline QObject *findNamed(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QObject *child : root->children())
+        if (QObject *found = findNamed(child, name))
+            return found;
+    if (auto *item = qobject_cast<QQuickItem *>(root))
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = findNamed(child, name))
+                return found;
+    return nullptr;
+}
+
+// An engine that finds the application's QML modules and keeps every warning it reports.
+class Engine : public QQmlEngine
+{
+public:
+    explicit Engine(QObject *parent = nullptr) : QQmlEngine(parent)
+    {
+        addImportPath(QStringLiteral("qrc:/"));
+        connect(this, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { warnings += w; });
+    }
+
+    QList<QQmlError> warnings;
+
+    QString warningText() const
+    {
+        QStringList lines;
+        for (const QQmlError &e : warnings)
+            lines << e.toString();
+        return lines.join(u'\n');
+    }
+};
+
+// One screen in an ApplicationWindow of its own: imports is added to QtQuick and QtQuick.Controls, body
+// goes inside the window. Nothing is made (and the reason is printed) when the text does not load.
+struct Screen
+{
+    Engine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow *window = nullptr;
+
+    Screen(const QByteArray &imports, const QByteArray &body, QSize size = QSize(700, 760),
+           const QVariantMap &properties = {})
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QtQuick.Controls\n" + imports
+                              + QStringLiteral("\nApplicationWindow { width: %1; height: %2; visible: true\n")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .toUtf8()
+                              + body + "\n}",
+                          QUrl());
+        root.reset(component.createWithInitialProperties(properties));
+        if (!root)
+            qWarning() << component.errorString();
+        window = qobject_cast<QQuickWindow *>(root.get());
+    }
+    ~Screen()
+    {
+        root.reset();
+        // deferred deletes of the screen's objects, before the engine goes
+        QTest::qWait(10);
+    }
+
+    template <typename T = QQuickItem>
+    T *find(const QString &name) const
+    {
+        return qobject_cast<T *>(findNamed(root.get(), name));
+    }
+
+    // The first visible item of that name, searched from the window's root so popups are found too.
+    QQuickItem *visibleItem(const QString &name, QQuickItem *from = nullptr) const
+    {
+        QQuickItem *item = from ? from
+                                : (window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                                       : window->contentItem());
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = visibleItem(name, child))
+                return found;
+        return nullptr;
+    }
+
+    QString warningText() const { return engine.warningText(); }
+};
+
+} // namespace ScreenTest

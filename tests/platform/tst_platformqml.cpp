@@ -1,0 +1,84 @@
+#include "AppNotifications.h"
+#include "AppTheme.h"
+#include "Preferences.h"
+#include "ScreenTest.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The "Lumoret.Platform" module: every engine of the process gets the same objects, which outlive the
+// engines, and QML bindings on them follow the settings.
+class Tst_platformqml : public QObject
+{
+    Q_OBJECT
+
+    static std::unique_ptr<QObject> make(QQmlEngine &engine)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Lumoret.Platform\nQtObject {\n"
+                          "  property var prefs: Preferences\n  property var bus: AppNotifications\n"
+                          "  property var theme: AppTheme\n  property color accent: AppTheme.accent\n"
+                          "  property string tint: Preferences.revision, Preferences.text(\"customAccentColor\", \"none\")\n"
+                          "  function notify() { AppNotifications.post(\"lumoretFilesChanged\") }\n}",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        if (!object)
+            qWarning() << component.errorString();
+        return object;
+    }
+
+private slots:
+    void oneObjectPerProcessForEveryEngine()
+    {
+        auto first = std::make_unique<ScreenTest::Engine>();
+        std::unique_ptr<QObject> a = make(*first);
+        QVERIFY(a);
+        {
+            ScreenTest::Engine second;
+            std::unique_ptr<QObject> b = make(second);
+            QVERIFY(b);
+            for (const char *name : {"prefs", "bus", "theme"})
+                QCOMPARE(a->property(name).value<QObject *>(), b->property(name).value<QObject *>());
+            QCOMPARE(b->property("prefs").value<QObject *>(), &Preferences::shared());
+            QCOMPARE(b->property("bus").value<QObject *>(), &AppNotifications::shared());
+            QCOMPARE(b->property("theme").value<QObject *>(), &AppTheme::shared());
+        }
+        // An engine going away leaves the objects to the others and to C++.
+        a.reset();
+        first.reset();
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("#12AB34"));
+        QCOMPARE(AppTheme::shared().accent(), QColor(0x12, 0xAB, 0x34));
+
+        ScreenTest::Engine third;
+        std::unique_ptr<QObject> c = make(third);
+        QVERIFY(c);
+        QMetaObject::invokeMethod(c.get(), "notify");
+        QCOMPARE(posted.size(), 1);
+        QVERIFY2(third.warnings.isEmpty(), qPrintable(third.warningText()));
+    }
+
+    void bindingsFollowTheSettings()
+    {
+        ScreenTest::Engine engine;
+        std::unique_ptr<QObject> object = make(engine);
+        QVERIFY(object);
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("#3F51B5"));
+        QCOMPARE(object->property("accent").value<QColor>(), QColor(0x3F, 0x51, 0xB5));
+        QCOMPARE(object->property("tint").toString(), QStringLiteral("#3F51B5"));
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("system"));
+        QCOMPARE(object->property("accent").value<QColor>(), QGuiApplication::palette().color(QPalette::Highlight));
+        QCOMPARE(object->property("tint").toString(), QStringLiteral("system"));
+        QVERIFY2(engine.warnings.isEmpty(), qPrintable(engine.warningText()));
+    }
+};
+
+QTEST_MAIN(Tst_platformqml)
+#include "tst_platformqml.moc"
