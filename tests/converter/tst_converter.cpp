@@ -267,10 +267,10 @@ private slots:
     {
         const auto kahoot = Converter::importQuiz("not a zip", ConvFormat::kahoot, "n", ConvOptions{});
         QVERIFY(!kahoot.ok());
-        QCOMPARE(kahoot.error().message, QString("This isn't a valid zip-based file."));
+        QCOMPARE(kahoot.error(), QString("This isn't a valid zip-based file."));
 
         const auto native = Converter::importQuiz("{}", ConvFormat::lumoret, "n", ConvOptions{});
-        QCOMPARE(native.error().message, QString("That doesn't look like a valid Lumoret quiz file."));
+        QCOMPARE(native.error(), QString("That doesn't look like a valid Lumoret quiz file."));
     }
 
     // Import notes and export notes stay apart; each list keeps per-question notes before summary notes.
@@ -322,7 +322,7 @@ private slots:
         const auto conversion = Converter::convert("[]", ConvFormat::lumoret, "n", ConvOptions{},
                                                    ConvFormat::lumoret);
         QVERIFY(!conversion.ok());
-        QCOMPARE(conversion.error().message, QString("That doesn't look like a valid Lumoret quiz file."));
+        QCOMPARE(conversion.error(), QString("That doesn't look like a valid Lumoret quiz file."));
     }
 };
 

@@ -608,8 +608,8 @@ bool ContentViewState::hostQuizFromFile(const QString &fileOrUrl)
 {
     const QString path = LibraryOpenMode::make(LibraryOpenMode::Kind::quiz, fileOrUrl).path;
     auto loaded = LumoretViewModel::loadQuizData(path);
-    if (const QuizError *error = std::get_if<QuizError>(&loaded)) {
-        setLibraryError(tr("“%1” can’t be hosted. %2").arg(displayName(path), error->userMessage()));
+    if (!loaded) {
+        setLibraryError(tr("“%1” can’t be hosted. %2").arg(displayName(path), loaded.error()));
         return false;
     }
     m_hostQuizFile = path;
