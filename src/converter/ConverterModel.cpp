@@ -200,7 +200,7 @@ Json::Value toJson(const CQuiz &quiz)
         .insert(QStringLiteral("questions"), questions);
 }
 
-std::optional<CQuiz> quizFromJson(const QJsonObject &object, QString *error)
+Result<CQuiz> quizFromJson(const QJsonObject &object)
 {
     Json::Reader reader(object);
     CQuiz quiz;
@@ -228,11 +228,8 @@ std::optional<CQuiz> quizFromJson(const QJsonObject &object, QString *error)
         question.explanation = q.requiredString(QStringLiteral("explanation"));
         quiz.questions.append(std::move(question));
     }
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
     return quiz;
 }
 

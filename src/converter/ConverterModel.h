@@ -95,7 +95,7 @@ CQuestion fitAnswers(const CQuestion &question, qint64 max, const QString &label
 // Identifiers are not written; reading makes fresh ones and needs every key.
 Json::Value toJson(const CQuestion &question);
 Json::Value toJson(const CQuiz &quiz);
-std::optional<CQuiz> quizFromJson(const QJsonObject &object, QString *error = nullptr);
+Result<CQuiz> quizFromJson(const QJsonObject &object);
 
 // The writer of the target format.
 Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target);

@@ -390,7 +390,7 @@ Result<LumoretData> decode(const QByteArray &bytes)
     Result<LumoretData> decoded = decodeWithQt(bytes);
     if (!decoded) {
         // The classic maker writes "type" as one text; such a file is a quiz too.
-        if (const std::optional<QuizMakerData> classic = ClassicMakerFile::decode(bytes))
+        if (const Result<QuizMakerData> classic = ClassicMakerFile::decode(bytes))
             return ClassicMakerFile::toQuizData(*classic);
     }
     return decoded;
@@ -585,15 +585,12 @@ QByteArray encode(const QuizMakerData &data)
     return root.compact().value_or(QByteArray()); // only texts and booleans: always encodable
 }
 
-std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error)
+Result<QuizMakerData> decode(const QByteArray &bytes)
 {
     QString parseError;
     const std::optional<QJsonObject> root = Json::parseObject(bytes, &parseError);
-    if (!root) {
-        if (error)
-            *error = QStringLiteral("not a JSON object: ") + parseError;
-        return std::nullopt;
-    }
+    if (!root)
+        return Failure{QStringLiteral("not a JSON object: ") + parseError};
     Json::Reader reader(*root);
     QuizMakerData data;
     data.title = reader.requiredString(QStringLiteral("title"));
@@ -616,11 +613,8 @@ std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error)
         question.result = q.optionalString(QStringLiteral("result"));
         data.put(it.key(), question);
     }
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
     return data;
 }
 

@@ -219,7 +219,7 @@ inline constexpr const char *Extension = "lumoretn";
 QByteArray encode(const QuizMakerData &data);
 // Strict: "title" and "questions" required; "type" must be one text and "prompts" a list of texts; a
 // value of the wrong kind anywhere fails the whole file. Other keys are ignored.
-std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error = nullptr);
+Result<QuizMakerData> decode(const QByteArray &bytes);
 
 // The quiz the record means: "type" becomes a one-element list; "truefalse" is a multiple-choice
 // question between "True" and "False"; "algebra" and "math" are typed questions whose answer is the

@@ -303,20 +303,14 @@ QString shareFolder()
     return info.isDir() && !info.isSymLink() ? folder : QString();
 }
 
-bool writeReplacing(const QString &folder, const QString &name, const QByteArray &data, QString *error)
+Result<void> writeReplacing(const QString &folder, const QString &name, const QByteArray &data)
 {
-    if (folder.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("There is no private folder for shared files.");
-        return false;
-    }
+    if (folder.isEmpty())
+        return Failure{QStringLiteral("There is no private folder for shared files.")};
     QSaveFile file(folder + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return Failure{file.errorString()};
+    return {};
 }
 
 ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts)
@@ -325,9 +319,8 @@ ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &draf
     const QString name = SafeFileName::fromTitle(displayTitle(title), SafeFileName::Target::Library)
         + u'.' + QString::fromLatin1(Extension);
     const QString folder = shareFolder();
-    QString error;
-    if (!writeReplacing(folder, name, encodedQuizData(title, drafts), &error)) {
-        result.errorMessage = QStringLiteral("Could not create the quiz file: ") + error;
+    if (const auto written = writeReplacing(folder, name, encodedQuizData(title, drafts)); !written) {
+        result.errorMessage = QStringLiteral("Could not create the quiz file: ") + written.error();
         return result;
     }
     result.path = folder + u'/' + name;

@@ -105,6 +105,6 @@ struct ShareResult
 ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts);
 
 // Writes data to folder/name through QSaveFile (never half a file), replacing what was there.
-bool writeReplacing(const QString &folder, const QString &name, const QByteArray &data, QString *error = nullptr);
+Result<void> writeReplacing(const QString &folder, const QString &name, const QByteArray &data);
 
 } // namespace MakerQuizFile

@@ -241,15 +241,15 @@ private slots:
         expected.id = back->questions[0].id;
         QCOMPARE(back->questions[0], expected);
 
-        QString error;
         QJsonObject missing = QJsonDocument::fromJson(json).object();
         QJsonArray questions = missing.value("questions").toArray();
         QJsonObject q0 = questions[0].toObject();
         q0.remove("explanation");
         questions[0] = q0;
         missing.insert("questions", questions);
-        QVERIFY(!Converter::quizFromJson(missing, &error));
-        QVERIFY(!error.isEmpty());
+        const auto refused = Converter::quizFromJson(missing);
+        QVERIFY(!refused);
+        QVERIFY(refused.error().contains("explanation"));
     }
 
     void importNativeIgnoresDefaultTime()
