@@ -488,15 +488,13 @@ QStringList LibraryStorage::moveTargets(const QString &folder)
     return paths;
 }
 
-std::optional<QString> LibraryStorage::moveFile(const QString &file, const QString &folder, QString *error)
+Result<QString> LibraryStorage::moveFile(const QString &file, const QString &folder)
 {
     const QString destination = joined(folder, lastComponent(file));
     QString message;
     if (!SafeFileName::renameNoReplace(file, destination, &message)) {
         Diagnostics::print(QStringLiteral("Failed to move file:"), message);
-        if (error)
-            *error = message;
-        return std::nullopt;
+        return Failure{message};
     }
     return destination;
 }
@@ -513,11 +511,12 @@ void LibraryStorage::removeItem(const QString &path)
 // ---------------------------------------------------------------------------------------------------------
 // Projects
 
-std::optional<ProjectMeta> ProjectMeta::decode(const QByteArray &json, QString *error)
+Result<ProjectMeta> ProjectMeta::decode(const QByteArray &json)
 {
-    const std::optional<QJsonObject> object = Json::parseObject(json, error);
+    QString parseError;
+    const std::optional<QJsonObject> object = Json::parseObject(json, &parseError);
     if (!object)
-        return std::nullopt;
+        return Failure{parseError};
     Json::Reader reader(*object);
     ProjectMeta meta;
     meta.id = reader.requiredString(QStringLiteral("id"));
@@ -538,11 +537,8 @@ std::optional<ProjectMeta> ProjectMeta::decode(const QByteArray &json, QString *
         link.urlString = item.requiredString(QStringLiteral("urlString"));
         meta.links.append(link);
     }
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
     return meta;
 }
 
@@ -600,7 +596,7 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
         return defaults(projectFolder); // unreadable for now: not ours to replace
     const QByteArray data = file.readAll();
     file.close();
-    if (std::optional<ProjectMeta> meta = decode(data))
+    if (Result<ProjectMeta> meta = decode(data))
         return *meta;
 
     // Keep what was there; only a file moved out of the way is replaced by the defaults.
@@ -666,14 +662,10 @@ std::optional<QString> LibraryStorage::createProject(const QString &name, const 
     return folder;
 }
 
-std::optional<QString> LibraryStorage::importCopy(const QString &source, const QString &folder, QString *error)
+Result<QString> LibraryStorage::importCopy(const QString &source, const QString &folder)
 {
     QString message;
-    const auto fail = [&](const QString &text) -> std::optional<QString> {
-        if (error)
-            *error = text;
-        return std::nullopt;
-    };
+    const auto fail = [](const QString &text) { return Failure{text}; };
     const std::optional<QString> name = SafeFileName::component(lastComponent(source));
     if (!name)
         return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(source));
