@@ -265,55 +265,50 @@ bool isReservedName(const QString &name)
 
 // Copies a folder tree. Symlinks and special files inside it are left out: a copy never reaches outside
 // the folder it was asked to copy.
-bool copyTree(const QString &from, const QString &to, QString *error)
+Result<void> copyTree(const QString &from, const QString &to)
 {
-    if (!QDir().mkdir(to)) {
-        *error = QStringLiteral("Could not create \u201C%1\u201D.").arg(to);
-        return false;
-    }
+    if (!QDir().mkdir(to))
+        return Failure{QStringLiteral("Could not create \u201C%1\u201D.").arg(to)};
     for (const QFileInfo &entry : entriesOf(from)) {
         const QString target = joined(to, entry.fileName());
         if (entry.isSymLink())
             continue;
         if (entry.isDir()) {
-            if (!copyTree(entry.filePath(), target, error))
-                return false;
+            if (auto copied = copyTree(entry.filePath(), target); !copied)
+                return copied;
         } else if (entry.isFile()) {
-            if (!QFile::copy(entry.filePath(), target)) {
-                *error = QStringLiteral("Could not copy \u201C%1\u201D.").arg(entry.filePath());
-                return false;
-            }
+            if (!QFile::copy(entry.filePath(), target))
+                return Failure{QStringLiteral("Could not copy \u201C%1\u201D.").arg(entry.filePath())};
         }
     }
-    return true;
+    return {};
 }
 
 // Copies source to exactly dest, never replacing anything: files through QFile::copy (a temporary file
 // renamed into place), folders built under a hidden temporary name and then renamed without replace.
-// *taken tells a name collision from other failures.
-bool copyNoReplace(const QString &source, const QString &dest, bool *taken, QString *error)
+// The code NameTaken tells a name collision from other failures.
+enum CopyCode { NameTaken = 1 };
+
+Result<void> copyNoReplace(const QString &source, const QString &dest)
 {
-    *taken = false;
     const QFileInfo info(source);
     if (info.isDir()) {
         const QString staging = joined(parentOf(dest), QStringLiteral(".lumoret-copy-")
                                                            + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        if (!copyTree(source, staging, error)) {
+        if (auto copied = copyTree(source, staging); !copied) {
             QDir(staging).removeRecursively();
-            return false;
+            return copied;
         }
-        if (SafeFileName::renameNoReplace(staging, dest, error))
-            return true;
+        QString error;
+        if (SafeFileName::renameNoReplace(staging, dest, &error))
+            return {};
         QDir(staging).removeRecursively();
-        *taken = nameTaken(dest);
-        return false;
+        return Failure{error, nameTaken(dest) ? NameTaken : 0};
     }
     QFile file(source);
     if (file.copy(dest))
-        return true;
-    *taken = nameTaken(dest);
-    *error = file.errorString();
-    return false;
+        return {};
+    return Failure{file.errorString(), nameTaken(dest) ? NameTaken : 0};
 }
 
 } // namespace
@@ -664,7 +659,6 @@ std::optional<QString> LibraryStorage::createProject(const QString &name, const 
 
 Result<QString> LibraryStorage::importCopy(const QString &source, const QString &folder)
 {
-    QString message;
     const auto fail = [](const QString &text) { return Failure{text}; };
     const std::optional<QString> name = SafeFileName::component(lastComponent(source));
     if (!name)
@@ -695,11 +689,11 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
         const std::optional<QString> dest = SafeFileName::resolveInside(folder, candidate);
         if (!dest)
             return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied into this folder.").arg(*name));
-        bool taken = false;
-        if (copyNoReplace(source, *dest, &taken, &message))
+        const Result<void> copied = copyNoReplace(source, *dest);
+        if (copied)
             return *dest;
-        if (!taken)
-            return fail(message);
+        if (copied.code() != NameTaken)
+            return copied.failure();
         // Taken since we looked: try the next free name.
     }
     return fail(QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(*name));
