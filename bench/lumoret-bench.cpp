@@ -117,11 +117,11 @@ int unzip(const QStringList &args)
         return usage();
     WorkFolder job(QStringLiteral("bench-"));
     const auto result = Unzip::extract(args[0], job.filePath(QStringLiteral("out")));
-    if (!result.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(result.error));
+    if (!result) {
+        std::fprintf(stderr, "%s\n", qPrintable(result.error()));
         return 1;
     }
-    std::printf("files: %lld\n", static_cast<long long>(result.files.size()));
+    std::printf("files: %lld\n", static_cast<long long>(result->size()));
     return 0;
 }
 
@@ -278,10 +278,10 @@ int convert(const QStringList &args)
     const QString name = LibraryStorage::deletingPathExtension(QFileInfo(args[0]).fileName());
     auto imported = Converter::importQuiz(data, *from, name, options);
     if (!imported)
-        return fail(imported.error().description());
+        return fail(imported.error());
     auto converted = Converter::convertQuiz(imported.value().quiz, options, *target);
     if (!converted)
-        return fail(converted.error().description());
+        return fail(converted.error());
 
     const QByteArray &bytes = converted.value().output.bytes;
     QFile out(args[1]);

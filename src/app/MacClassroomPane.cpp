@@ -38,8 +38,8 @@ bool MacClassroomPane::loadPickedQuiz(const QUrl &file)
         setErrorMessage(QStringLiteral("\u201C%1\u201D is too big to host.").arg(name));
         return false;
     }
-    const std::variant<LumoretData, QuizError> decoded = QuizDocument::decode(in.readAll());
-    if (std::holds_alternative<QuizError>(decoded)) {
+    const Result<LumoretData> decoded = QuizDocument::decode(in.readAll());
+    if (!decoded) {
         setErrorMessage(QStringLiteral("\u201C%1\u201D can\u2019t be hosted: only quiz files in the Lumoret JSON "
                                        "format can be hosted in a class.")
                             .arg(name));
@@ -48,7 +48,7 @@ bool MacClassroomPane::loadPickedQuiz(const QUrl &file)
     setErrorMessage({});
     m_hostQuizTitle = LibraryStorage::deletingPathExtension(name);
     m_hostQuizPath = info.absoluteFilePath();
-    m_questionCount = int(std::get<LumoretData>(decoded).questions.size());
+    m_questionCount = int(decoded->questions.size());
     emit hostQuizChanged();
     return true;
 }

@@ -97,12 +97,12 @@ struct Database
     }
 };
 
-ConvError sqliteError(sqlite3 *db)
+Failure sqliteError(sqlite3 *db)
 {
     const char *message = db ? sqlite3_errmsg(db) : nullptr;
     if (!message || !*message)
-        return ConvError{QStringLiteral("SQLite error")};
-    return ConvError{QString::fromUtf8(message)};
+        return Failure{QStringLiteral("SQLite error")};
+    return Failure{QString::fromUtf8(message)};
 }
 
 QString escapeHtml(const QString &text)
@@ -156,9 +156,9 @@ bool runInsert(sqlite3_stmt *statement, std::initializer_list<std::variant<qint6
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
-ConvError fileError(const QString &what, const QString &detail)
+Failure fileError(const QString &what, const QString &detail)
 {
-    return ConvError{QStringLiteral("Couldn't %1: %2").arg(what, detail)};
+    return Failure{QStringLiteral("Couldn't %1: %2").arg(what, detail)};
 }
 
 struct Flashcard
@@ -259,15 +259,15 @@ QString jsonText(const Json::Value &value)
     return bytes ? QString::fromUtf8(*bytes) : QString();
 }
 
-ConvResult<std::monostate> sqlExec(const char *sql, sqlite3 *db)
+Result<void> sqlExec(const char *sql, sqlite3 *db)
 {
     char *message = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
     const QString text = message ? QString::fromUtf8(message) : QString();
     sqlite3_free(message);
     if (rc == SQLITE_OK)
-        return std::monostate();
-    return ConvError{text.isEmpty() ? QStringLiteral("SQLite error") : text};
+        return {};
+    return Failure{text.isEmpty() ? QStringLiteral("SQLite error") : text};
 }
 
 Json::Value ankiField(const QString &name, qint64 ord)
@@ -382,23 +382,23 @@ std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QStri
     return question;
 }
 
-ConvResult<QByteArray> zipOrError(const ZipArchive::EntryList &entries)
+Result<QByteArray> zipOrError(const ZipArchive::EntryList &entries)
 {
     QByteArray archive = ZipArchive::write(entries);
     // The writer refuses input past the format's 16/32-bit fields with an empty result.
     if (archive.isEmpty())
-        return ConvError{QStringLiteral("This quiz is too large for an Anki package.")};
+        return Failure{QStringLiteral("This quiz is too large for an Anki package.")};
     return archive;
 }
 
-ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, const ConvOptions &options)
+Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const ConvOptions &options)
 {
     // Media files can be large and are not imported.
     auto entries = ZipArchive::read(data, {}, [](const QString &name) {
         return name == u"collection.anki21" || name == u"collection.anki2" || name == u"collection.anki21b";
     });
     if (!entries)
-        return entries.error();
+        return entries.failure();
     const ZipArchive::Entries &files = entries.value();
     QByteArray collection;
     if (files.contains(QStringLiteral("collection.anki21")))
@@ -406,10 +406,10 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
     else if (files.contains(QStringLiteral("collection.anki2")))
         collection = files.value(QStringLiteral("collection.anki2"));
     else if (files.contains(QStringLiteral("collection.anki21b")))
-        return ConvError{QStringLiteral("This deck uses Anki's newest format. In Anki, export again and tick "
+        return Failure{QStringLiteral("This deck uses Anki's newest format. In Anki, export again and tick "
                                         "\u201cSupport older Anki versions\u201d.")};
     else
-        return ConvError{QStringLiteral("No Anki collection found in this .apkg.")};
+        return Failure{QStringLiteral("No Anki collection found in this .apkg.")};
 
     // The folder (and with it the .db and any journal SQLite leaves) goes when this function returns.
     WorkFolder work(QStringLiteral("anki-"));
@@ -425,8 +425,8 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
     }
 
     auto read = AnkiReader::readNotes(path);
-    if (const auto *error = std::get_if<QuizError>(&read)) {
-        return ConvError{error->code == QuizError::AnkiOpenFailed
+    if (!read) {
+        return Failure{read.code() == QuizError::AnkiOpenFailed
                              ? QStringLiteral("Couldn't open the Anki database.")
                              : QStringLiteral("Couldn't read notes from this Anki deck.")};
     }
@@ -439,7 +439,7 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
     QList<Pair> pairs;
     qint64 clozeCount = 0;
     bool media = false;
-    for (const AnkiNote &note : std::as_const(std::get<QList<AnkiNote>>(read))) {
+    for (const AnkiNote &note : std::as_const(*read)) {
         const QStringList &fields = note.fields;
         if (fields.size() < 2)
             continue;
@@ -470,11 +470,11 @@ ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, con
     if (media)
         notes.append(QStringLiteral("Images and audio on cards aren't imported."));
     if (quiz.questions.isEmpty())
-        return ConvError{QStringLiteral("No usable cards found in this deck.")};
+        return Failure{QStringLiteral("No usable cards found in this deck.")};
     return ConvImport{std::move(quiz), std::move(notes)};
 }
 
-ConvResult<std::monostate> writeAnkiCollection(const CQuiz &quiz, const QString &path, qint64 now)
+Result<void> writeAnkiCollection(const CQuiz &quiz, const QString &path, qint64 now)
 {
     const qint64 ms = now * 1000;
     const qint64 dayStart = (now / 86400) * 86400;
@@ -486,9 +486,9 @@ ConvResult<std::monostate> writeAnkiCollection(const CQuiz &quiz, const QString 
     if (sqlite3_open_v2(nativePath.constData(), &db.db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr)
         != SQLITE_OK)
-        return ConvError{QStringLiteral("Couldn't create the Anki database.")};
+        return Failure{QStringLiteral("Couldn't create the Anki database.")};
     if (auto done = sqlExec(kSchema, db.db); !done)
-        return done.error();
+        return done.failure();
 
     Json::Value conf = Json::Value::object();
     conf.insert(QStringLiteral("activeDecks"), Json::Value::array().append(1))
@@ -580,7 +580,7 @@ ConvResult<std::monostate> writeAnkiCollection(const CQuiz &quiz, const QString 
     dconf.insert(QStringLiteral("1"), dconfEntry);
 
     if (auto begun = sqlExec("BEGIN", db.db); !begun)
-        return begun.error();
+        return begun.failure();
 
     sqlite3_stmt *colRow = db.prepare("INSERT INTO col VALUES(1,?,?,?,11,0,-1,0,?,?,?,?,'{}')");
     sqlite3_stmt *noteRow = db.prepare("INSERT INTO notes VALUES(?,?,?,?,-1,'',?,?,?,0,'')");
@@ -602,12 +602,12 @@ ConvResult<std::monostate> writeAnkiCollection(const CQuiz &quiz, const QString 
             return sqliteError(db.db);
     }
     if (auto committed = sqlExec("COMMIT", db.db); !committed)
-        return committed.error();
+        return committed.failure();
     db.close();
-    return std::monostate();
+    return {};
 }
 
-ConvResult<ConvExport> writeApkg(const CQuiz &quiz)
+Result<ConvExport> writeApkg(const CQuiz &quiz)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     WorkFolder work(QStringLiteral("anki-"));
@@ -616,7 +616,7 @@ ConvResult<ConvExport> writeApkg(const CQuiz &quiz)
     const QString path = work.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                                        + QStringLiteral(".anki2"));
     if (auto written = writeAnkiCollection(quiz, path, now); !written)
-        return written.error();
+        return written.failure();
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -626,7 +626,7 @@ ConvResult<ConvExport> writeApkg(const CQuiz &quiz)
 
     auto archive = zipOrError({{QStringLiteral("collection.anki2"), collection}, {QStringLiteral("media"), "{}"}});
     if (!archive)
-        return archive.error();
+        return archive.failure();
     return ConvExport{std::move(archive.value()),
                       {QStringLiteral("Anki has no timers, so each question becomes a card with the options "
                                       "listed on the front.")}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConvError.h"
+#include "Result.h"
 #include "ConverterModel.h"
 #include "Json.h"
 #include "ZipArchive.h"
@@ -20,21 +20,21 @@ namespace Converter {
 // The package's notes as questions: cards this converter wrote come back as multiple-choice questions,
 // other front/back cards as flashcards (multiple choice when options.flashcardsToChoice); cloze cards are
 // skipped. The collection is outside input: it is opened read-only with its schema distrusted.
-ConvResult<ConvImport> readAnki(const QByteArray &data, const QString &name, const ConvOptions &options);
+Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const ConvOptions &options);
 
 // A package Anki can import: one note type "Lumoret Card", one deck named after the quiz, one note and
 // one card per question.
-ConvResult<ConvExport> writeApkg(const CQuiz &quiz);
+Result<ConvExport> writeApkg(const CQuiz &quiz);
 
 // Creates the collection database at path (which must not exist yet); now is seconds since 1970.
 // All rows are inserted with bound values inside one transaction.
-ConvResult<std::monostate> writeAnkiCollection(const CQuiz &quiz, const QString &path, qint64 now);
+Result<void> writeAnkiCollection(const CQuiz &quiz, const QString &path, qint64 now);
 
 // Recognises a card written by writeAnkiCollection from its two fields as plain text.
 std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime);
 
 // Runs fixed SQL text; fails with SQLite's message, or "SQLite error" when it gives none.
-ConvResult<std::monostate> sqlExec(const char *sql, sqlite3 *db);
+Result<void> sqlExec(const char *sql, sqlite3 *db);
 
 // Compact JSON; empty when the value can't be serialised.
 QString jsonText(const Json::Value &value);
@@ -55,6 +55,6 @@ AnkiCardTexts ankiCardTexts(const CQuestion &question);
 qint64 ankiChecksum(const QString &sortField);
 
 // The archive of the given entries, or an error when they pass the ZIP format's limits.
-ConvResult<QByteArray> zipOrError(const ZipArchive::EntryList &entries);
+Result<QByteArray> zipOrError(const ZipArchive::EntryList &entries);
 
 } // namespace Converter

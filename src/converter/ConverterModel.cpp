@@ -200,7 +200,7 @@ Json::Value toJson(const CQuiz &quiz)
         .insert(QStringLiteral("questions"), questions);
 }
 
-std::optional<CQuiz> quizFromJson(const QJsonObject &object, QString *error)
+Result<CQuiz> quizFromJson(const QJsonObject &object)
 {
     Json::Reader reader(object);
     CQuiz quiz;
@@ -228,15 +228,12 @@ std::optional<CQuiz> quizFromJson(const QJsonObject &object, QString *error)
         question.explanation = q.requiredString(QStringLiteral("explanation"));
         quiz.questions.append(std::move(question));
     }
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
     return quiz;
 }
 
-ConvResult<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
+Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
 {
     switch (target) {
     case ConvFormat::lumoret:
@@ -248,27 +245,27 @@ ConvResult<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
     case ConvFormat::anki:
         return writeApkg(quiz);
     }
-    return ConvError{QStringLiteral("Unknown target format.")};
+    return Failure{QStringLiteral("Unknown target format.")};
 }
 
-ConvResult<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target)
+Result<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target)
 {
     // Only the exported copy is shuffled; the quiz as read stays for saving into the library.
     auto written = exportQuiz(options.shuffleAnswers ? shuffleAllAnswers(quiz) : quiz, target);
     if (!written)
-        return written.error();
+        return written.failure();
     return Conversion{quiz, {}, std::move(written).value()};
 }
 
-ConvResult<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
+Result<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
                                const ConvOptions &options, ConvFormat target)
 {
     auto imported = importQuiz(data, from, name, options);
     if (!imported)
-        return imported.error();
+        return imported.failure();
     auto conversion = convertQuiz(imported.value().quiz, options, target);
     if (!conversion)
-        return conversion.error();
+        return conversion.failure();
     conversion.value().importNotes = std::move(imported.value().notes);
     return conversion;
 }

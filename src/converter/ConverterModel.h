@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConvError.h"
+#include "Result.h"
 #include "Json.h"
 
 #include <QByteArray>
@@ -95,10 +95,10 @@ CQuestion fitAnswers(const CQuestion &question, qint64 max, const QString &label
 // Identifiers are not written; reading makes fresh ones and needs every key.
 Json::Value toJson(const CQuestion &question);
 Json::Value toJson(const CQuiz &quiz);
-std::optional<CQuiz> quizFromJson(const QJsonObject &object, QString *error = nullptr);
+Result<CQuiz> quizFromJson(const QJsonObject &object);
 
 // The writer of the target format.
-ConvResult<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target);
+Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target);
 
 // One whole conversion. Import notes and export notes are kept apart: the screen shows both.
 struct Conversion
@@ -111,9 +111,9 @@ struct Conversion
 // Import, shuffle when the options ask for it, then export with the target's writer. A failed export
 // drops the import's result; a caller that keeps it (the converter screen) runs importQuiz and
 // convertQuiz itself.
-ConvResult<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
+Result<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
                                const ConvOptions &options, ConvFormat target);
 // The same for a quiz already read (a library quiz): no import step.
-ConvResult<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target);
+Result<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target);
 
 } // namespace Converter

@@ -8,7 +8,7 @@
 
 namespace Converter {
 
-ConvResult<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const QString &name,
+Result<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const QString &name,
                                   const ConvOptions &options)
 {
     switch (format) {
@@ -18,7 +18,7 @@ ConvResult<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, con
     case ConvFormat::kahoot: {
         auto sheet = XLSX::readRows(data);
         if (!sheet)
-            return sheet.error();
+            return sheet.failure();
         auto imported = readTemplateRows(sheet.value().rows, QStringLiteral("question"), name, options.defaultTime);
         if (imported)
             imported.value().notes += sheet.value().notes; // summary notes come last
@@ -31,7 +31,7 @@ ConvResult<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, con
     case ConvFormat::anki:
         return readAnki(data, name, options);
     }
-    return ConvError{QStringLiteral("Unknown file format.")};
+    return Failure{QStringLiteral("Unknown file format.")};
 }
 
 } // namespace Converter

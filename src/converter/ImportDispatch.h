@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConvError.h"
+#include "Result.h"
 #include "ConverterModel.h"
 
 #include <QByteArray>
@@ -10,7 +10,7 @@ namespace Converter {
 
 // The converter's one import entry: runs the reader of format over data. name is the source name shown
 // for the file, the title wherever the source has none. Readers' errors pass through unchanged.
-ConvResult<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const QString &name,
+Result<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const QString &name,
                                   const ConvOptions &options);
 
 } // namespace Converter

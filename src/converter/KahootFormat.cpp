@@ -138,7 +138,7 @@ std::optional<qint64> templateTime(const QString &cell)
     return static_cast<qint64>(truncated);
 }
 
-ConvResult<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
+Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
                                         const QString &name, qint64 defaultTime)
 {
     qsizetype headerIndex = -1;
@@ -148,7 +148,7 @@ ConvResult<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QS
             headerIndex = r;
     }
     if (headerIndex < 0)
-        return ConvError{QStringLiteral("Couldn't find the header row. Is this a Kahoot/Blooket template?")};
+        return Failure{QStringLiteral("Couldn't find the header row. Is this a Kahoot/Blooket template?")};
 
     const QStringList &header = rows.at(headerIndex);
     const qsizetype questionColumn = columnStarting(header, keyword);
@@ -158,7 +158,7 @@ ConvResult<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QS
     const qsizetype timeColumn = columnStarting(header, QStringLiteral("time"));
     const qsizetype correctColumn = columnStarting(header, QStringLiteral("correct"));
     if (questionColumn < 0 || answerColumns[0] < 0 || answerColumns[1] < 0)
-        return ConvError{QStringLiteral("Missing question or answer columns.")};
+        return Failure{QStringLiteral("Missing question or answer columns.")};
 
     CQuiz quiz;
     quiz.id = QUuid::createUuid();
@@ -202,11 +202,11 @@ ConvResult<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QS
         quiz.questions.append(std::move(question));
     }
     if (quiz.questions.isEmpty())
-        return ConvError{QStringLiteral("No questions found in this file.")};
+        return Failure{QStringLiteral("No questions found in this file.")};
     return ConvImport{std::move(quiz), std::move(notes)};
 }
 
-ConvResult<ConvExport> writeKahoot(const CQuiz &quiz)
+Result<ConvExport> writeKahoot(const CQuiz &quiz)
 {
     const QChar enDash(0x2013);
     QList<XLSX::Row> rows;
@@ -264,7 +264,7 @@ ConvResult<ConvExport> writeKahoot(const CQuiz &quiz)
     // The sheet has room for so many rows; the writer would drop the rest without a word.
     QByteArray bytes = rows.size() <= XLSX::kMaxRows ? XLSX::write(rows) : QByteArray();
     if (bytes.isEmpty())
-        return ConvError{QStringLiteral("This quiz is too large for a Kahoot spreadsheet.")};
+        return Failure{QStringLiteral("This quiz is too large for a Kahoot spreadsheet.")};
     return ConvExport{std::move(bytes), std::move(notes)};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConvError.h"
+#include "Result.h"
 #include "ConverterModel.h"
 
 #include <QList>
@@ -16,7 +16,7 @@ namespace Converter {
 // question column's header: "question" for Kahoot, "question text" for Blooket; name becomes the title.
 // Fails with "Couldn't find the header row. Is this a Kahoot/Blooket template?",
 // "Missing question or answer columns." or "No questions found in this file.".
-ConvResult<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
+Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
                                         const QString &name, qint64 defaultTime);
 
 // The maximal runs of characters with a Unicode numeric type (digits of every script, fractions, Roman
@@ -30,6 +30,6 @@ std::optional<qint64> templateTime(const QString &cell);
 
 // The quiz laid out as Kahoot's spreadsheet template (.xlsx bytes) with the notes of what changed.
 // Fails only when the workbook would pass the ZIP format's limits.
-ConvResult<ConvExport> writeKahoot(const CQuiz &quiz);
+Result<ConvExport> writeKahoot(const CQuiz &quiz);
 
 } // namespace Converter

@@ -100,7 +100,7 @@ bool fillQuestion(const QString &key, const NativeQuestion &source, CQuestion &o
 }
 
 // Questions already in play order to the import: each with correct [0] and 20 seconds, plus the note.
-ConvResult<ConvImport> assemble(const QList<std::pair<QString, NativeQuestion>> &entries,
+Result<ConvImport> assemble(const QList<std::pair<QString, NativeQuestion>> &entries,
                                 const std::optional<QString> &title, const QString &name)
 {
     ConvImport result;
@@ -115,7 +115,7 @@ ConvResult<ConvImport> assemble(const QList<std::pair<QString, NativeQuestion>> 
         result.quiz.questions.append(std::move(question));
     }
     if (result.quiz.questions.isEmpty())
-        return ConvError{kNoQuestions};
+        return Failure{kNoQuestions};
     if (converted > 0) {
         result.notes.append(QString::number(converted)
                             + QStringLiteral(" fill-in-the-blank, HTML or explanation questions were turned into "
@@ -273,25 +273,25 @@ std::optional<ConvImport> readNativeDirect(const QByteArray &data, const QString
     return std::move(result).value();
 }
 
-ConvResult<ConvImport> readNativeWithQt(const QByteArray &data, const QString &name)
+Result<ConvImport> readNativeWithQt(const QByteArray &data, const QString &name)
 {
     const auto root = Json::parseObject(data);
     if (!root)
-        return ConvError{kInvalidFile};
+        return Failure{kInvalidFile};
     Json::Reader reader(*root);
     const std::optional<QString> title = reader.optionalString(QStringLiteral("title"));
     const QJsonObject questions = reader.requiredObject(QStringLiteral("questions"));
     if (!reader.ok())
-        return ConvError{kInvalidFile};
+        return Failure{kInvalidFile};
 
     QList<std::pair<QString, NativeQuestion>> entries;
     for (auto it = questions.begin(); it != questions.end(); ++it) {
         if (!it.value().isObject())
-            return ConvError{kInvalidFile};
+            return Failure{kInvalidFile};
         Json::Reader questionReader(it.value().toObject(), it.key());
         auto question = decodeQuestion(questionReader);
         if (!question)
-            return ConvError{kInvalidFile};
+            return Failure{kInvalidFile};
         entries.append({it.key(), std::move(*question)});
     }
     std::stable_sort(entries.begin(), entries.end(),
@@ -299,14 +299,14 @@ ConvResult<ConvImport> readNativeWithQt(const QByteArray &data, const QString &n
     return assemble(entries, title, name);
 }
 
-ConvResult<ConvImport> readNative(const QByteArray &data, const QString &name)
+Result<ConvImport> readNative(const QByteArray &data, const QString &name)
 {
     if (std::optional<ConvImport> result = readNativeDirect(data, name))
         return std::move(*result);
     return readNativeWithQt(data, name);
 }
 
-ConvResult<ConvExport> writeNative(const CQuiz &quiz)
+Result<ConvExport> writeNative(const CQuiz &quiz)
 {
     ConvExport result;
     Json::Value entries = Json::Value::object();
@@ -384,7 +384,7 @@ ConvResult<ConvExport> writeNative(const CQuiz &quiz)
                                      .insert(QStringLiteral("questions"), std::move(entries));
     const auto bytes = document.pretty();
     if (!bytes)
-        return ConvError{QStringLiteral("Couldn't encode the quiz file.")};
+        return Failure{QStringLiteral("Couldn't encode the quiz file.")};
     result.bytes = *bytes;
     return result;
 }

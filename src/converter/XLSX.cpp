@@ -757,7 +757,7 @@ QString columnName(qint64 index)
     return index < 0 ? QString() : QString::fromLatin1(start, end - start);
 }
 
-ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits)
+Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits)
 {
     // Only the parts read below are kept (pictures and the like can be large).
     const auto isSheet = [](const QString &name) {
@@ -766,7 +766,7 @@ ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::Read
     auto archive = ZipArchive::read(package, limits,
                                     [&](const QString &name) { return name == kSharedStringsPart || isSheet(name); });
     if (!archive)
-        return archive.error();
+        return archive.failure();
     const ZipArchive::Entries &entries = archive.value();
 
     SheetRows result;
@@ -777,7 +777,7 @@ ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::Read
         XLSXParser parser(true, {});
         damaged |= !parser.parse(it.value());
         if (parser.tooLarge())
-            return ConvError{tooLargeMessage()};
+            return Failure{tooLargeMessage()};
         sharedStrings = parser.shared();
     }
 
@@ -787,13 +787,13 @@ ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::Read
             sheets.append(name);
     }
     if (sheets.isEmpty())
-        return ConvError{QStringLiteral("No sheet found in this spreadsheet.")};
+        return Failure{QStringLiteral("No sheet found in this spreadsheet.")};
     std::sort(sheets.begin(), sheets.end(), TextOrder::plainLess);
 
     XLSXParser parser(false, sharedStrings);
     damaged |= !parser.parse(entries.value(sheets.first()));
     if (parser.tooLarge() || !parser.takeRows(result.rows))
-        return ConvError{tooLargeMessage()};
+        return Failure{tooLargeMessage()};
     if (damaged)
         result.notes.append(damagedNote());
     return result;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConvError.h"
+#include "Result.h"
 #include "ZipArchive.h"
 
 #include <QByteArray>
@@ -59,7 +59,7 @@ struct SheetRows
 // The first worksheet part ("xl/worksheets/sheet*.xml" in text order) as rows of texts. Fails with
 // "No sheet found in this spreadsheet.", "This spreadsheet is too large to import." or the ZIP reader's
 // error unchanged.
-ConvResult<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits = {});
+Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits = {});
 
 // A one-sheet workbook: text cells as shared strings (an empty text writes no cell), numbers as number
 // cells. Never fails.

@@ -151,22 +151,22 @@ bool inflateAllowed(QByteArrayView compressed, qint64 expectedSize, qint64 maxSi
 
 } // namespace
 
-ConvResult<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
+Result<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
 {
     if (expectedSize == 0)
         return QByteArray();
     QByteArray out;
     if (!inflateAllowed(compressed, expectedSize, maxSize) || !inflateStream(compressed, expectedSize, &out))
-        return ConvError{cannotDecompress()};
+        return Failure{cannotDecompress()};
     return out;
 }
 
-ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits, const NameFilter &keep)
+Result<Entries> read(const QByteArray &archive, const ReadLimits &limits, const NameFilter &keep)
 {
     const QByteArrayView data(archive);
     const qint64 n = data.size();
     if (n < kEndRecordSize)
-        return ConvError{notZip()};
+        return Failure{notZip()};
 
     // The last end record in the file wins; the scan covers the whole file so a comment of any length
     // (or appended data) is fine.
@@ -178,7 +178,7 @@ ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits, co
         }
     }
     if (e < 0)
-        return ConvError{notZip()};
+        return Failure{notZip()};
 
     const qint64 count = readUInt16(e + 10, data);
     qint64 c = readUInt32(e + 16, data);
@@ -190,7 +190,7 @@ ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits, co
     qint64 total = 0;
     for (qint64 k = 0; k < count; ++k) {
         if (c + kCentralHeaderSize > n || readUInt32(c, data) != kCentralHeaderSignature)
-            return ConvError{corruptDirectory()};
+            return Failure{corruptDirectory()};
         const quint32 method = readUInt16(c + 10, data);
         const qint64 compressedSize = readUInt32(c + 20, data);
         const qint64 uncompressedSize = readUInt32(c + 24, data);
@@ -199,7 +199,7 @@ ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits, co
         const qint64 commentLength = readUInt16(c + 32, data);
         const qint64 h = readUInt32(c + 42, data);
         if (c + kCentralHeaderSize + nameLength > n)
-            return ConvError{corruptDirectory()};
+            return Failure{corruptDirectory()};
         const QString name = decodeName(data.sliced(c + kCentralHeaderSize, nameLength));
         c += kCentralHeaderSize + nameLength + extraLength + commentLength;
 
@@ -207,10 +207,10 @@ ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits, co
             continue;
 
         if (h + kLocalHeaderSize > n)
-            return ConvError{corruptEntry()};
+            return Failure{corruptEntry()};
         const qint64 start = h + kLocalHeaderSize + readUInt16(h + 26, data) + readUInt16(h + 28, data);
         if (start + compressedSize > n)
-            return ConvError{corruptEntry()};
+            return Failure{corruptEntry()};
         const QByteArrayView stored = data.sliced(start, compressedSize);
 
         const qint64 budget = std::min(limits.maxEntrySize, limits.maxTotalSize - total);
@@ -219,7 +219,7 @@ ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits, co
         qint64 size = 0;
         if (method == 0) {
             if (compressedSize > budget)
-                return ConvError{cannotDecompress()};
+                return Failure{cannotDecompress()};
             if (kept)
                 content = stored.toByteArray();
             size = compressedSize;
@@ -227,16 +227,16 @@ ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits, co
             if (kept) {
                 auto inflated = inflate(stored, uncompressedSize, budget);
                 if (!inflated)
-                    return inflated.error();
+                    return inflated.failure();
                 content = std::move(inflated).value();
             } else if (uncompressedSize != 0
                        && (!inflateAllowed(stored, uncompressedSize, budget)
                            || !inflateStream(stored, uncompressedSize, nullptr))) {
-                return ConvError{cannotDecompress()};
+                return Failure{cannotDecompress()};
             }
             size = uncompressedSize;
         } else {
-            return ConvError{unsupportedMethod()};
+            return Failure{unsupportedMethod()};
         }
         // Skipped entries count as well, so the caps fail the same reads with or without a filter.
         total += size;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConvError.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -35,7 +35,7 @@ using NameFilter = std::function<bool(const QString &name)>;
 // later in the central directory. CRCs are not checked. With a filter, only the entries it accepts are
 // kept; the others are still checked (bounds, method, sizes against the caps, DEFLATE stream) without
 // being held, so a read fails exactly when it would without the filter.
-ConvResult<Entries> read(const QByteArray &archive, const ReadLimits &limits = {}, const NameFilter &keep = {});
+Result<Entries> read(const QByteArray &archive, const ReadLimits &limits = {}, const NameFilter &keep = {});
 
 // An archive of stored entries in the given order, all with the fixed time stamp 1980-01-01 00:00:00 and
 // UTF-8 names. Input beyond the format's 16/32-bit fields (more than 65,535 entries or a name longer than
@@ -49,7 +49,7 @@ quint32 crc32(QByteArrayView data);
 // Decodes one raw DEFLATE stream that must produce exactly expectedSize bytes; a longer stream is cut at
 // that size. Fails with "Couldn't decompress a file inside the archive." otherwise, or when expectedSize is
 // above maxSize (the output grows with what the stream really yields, never to a size the header claims).
-ConvResult<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize,
+Result<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize,
                                qint64 maxSize = ReadLimits{}.maxEntrySize);
 
 // A plain copy of the buffer's bytes.

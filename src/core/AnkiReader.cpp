@@ -32,7 +32,7 @@ struct Connection
 
 } // namespace
 
-std::variant<QList<AnkiNote>, QuizError> readNotes(const QString &databasePath)
+Result<QList<AnkiNote>> readNotes(const QString &databasePath)
 {
     Connection c;
     const QByteArray path = QFile::encodeName(databasePath);

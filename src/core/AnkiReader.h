@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <variant>
 
 // One note row of an Anki collection: its id and its field values in field order.
 struct AnkiNote
@@ -23,7 +22,7 @@ struct AnkiNote
 namespace AnkiReader {
 
 // Notes in ascending id order. Errors: LumoretAPKG 1 (cannot open), 2 (cannot query or read).
-std::variant<QList<AnkiNote>, QuizError> readNotes(const QString &databasePath);
+Result<QList<AnkiNote>> readNotes(const QString &databasePath);
 
 // The package's "media" map: stored file name (key) -> name the card text uses (value). Members whose
 // value is not text are dropped; a missing or unreadable file gives an empty map.

@@ -265,55 +265,50 @@ bool isReservedName(const QString &name)
 
 // Copies a folder tree. Symlinks and special files inside it are left out: a copy never reaches outside
 // the folder it was asked to copy.
-bool copyTree(const QString &from, const QString &to, QString *error)
+Result<void> copyTree(const QString &from, const QString &to)
 {
-    if (!QDir().mkdir(to)) {
-        *error = QStringLiteral("Could not create \u201C%1\u201D.").arg(to);
-        return false;
-    }
+    if (!QDir().mkdir(to))
+        return Failure{QStringLiteral("Could not create \u201C%1\u201D.").arg(to)};
     for (const QFileInfo &entry : entriesOf(from)) {
         const QString target = joined(to, entry.fileName());
         if (entry.isSymLink())
             continue;
         if (entry.isDir()) {
-            if (!copyTree(entry.filePath(), target, error))
-                return false;
+            if (auto copied = copyTree(entry.filePath(), target); !copied)
+                return copied;
         } else if (entry.isFile()) {
-            if (!QFile::copy(entry.filePath(), target)) {
-                *error = QStringLiteral("Could not copy \u201C%1\u201D.").arg(entry.filePath());
-                return false;
-            }
+            if (!QFile::copy(entry.filePath(), target))
+                return Failure{QStringLiteral("Could not copy \u201C%1\u201D.").arg(entry.filePath())};
         }
     }
-    return true;
+    return {};
 }
 
 // Copies source to exactly dest, never replacing anything: files through QFile::copy (a temporary file
 // renamed into place), folders built under a hidden temporary name and then renamed without replace.
-// *taken tells a name collision from other failures.
-bool copyNoReplace(const QString &source, const QString &dest, bool *taken, QString *error)
+// The code NameTaken tells a name collision from other failures.
+enum CopyCode { NameTaken = 1 };
+
+Result<void> copyNoReplace(const QString &source, const QString &dest)
 {
-    *taken = false;
     const QFileInfo info(source);
     if (info.isDir()) {
         const QString staging = joined(parentOf(dest), QStringLiteral(".lumoret-copy-")
                                                            + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        if (!copyTree(source, staging, error)) {
+        if (auto copied = copyTree(source, staging); !copied) {
             QDir(staging).removeRecursively();
-            return false;
+            return copied;
         }
-        if (SafeFileName::renameNoReplace(staging, dest, error))
-            return true;
+        QString error;
+        if (SafeFileName::renameNoReplace(staging, dest, &error))
+            return {};
         QDir(staging).removeRecursively();
-        *taken = nameTaken(dest);
-        return false;
+        return Failure{error, nameTaken(dest) ? NameTaken : 0};
     }
     QFile file(source);
     if (file.copy(dest))
-        return true;
-    *taken = nameTaken(dest);
-    *error = file.errorString();
-    return false;
+        return {};
+    return Failure{file.errorString(), nameTaken(dest) ? NameTaken : 0};
 }
 
 } // namespace
@@ -488,15 +483,13 @@ QStringList LibraryStorage::moveTargets(const QString &folder)
     return paths;
 }
 
-std::optional<QString> LibraryStorage::moveFile(const QString &file, const QString &folder, QString *error)
+Result<QString> LibraryStorage::moveFile(const QString &file, const QString &folder)
 {
     const QString destination = joined(folder, lastComponent(file));
     QString message;
     if (!SafeFileName::renameNoReplace(file, destination, &message)) {
         Diagnostics::print(QStringLiteral("Failed to move file:"), message);
-        if (error)
-            *error = message;
-        return std::nullopt;
+        return Failure{message};
     }
     return destination;
 }
@@ -513,11 +506,12 @@ void LibraryStorage::removeItem(const QString &path)
 // ---------------------------------------------------------------------------------------------------------
 // Projects
 
-std::optional<ProjectMeta> ProjectMeta::decode(const QByteArray &json, QString *error)
+Result<ProjectMeta> ProjectMeta::decode(const QByteArray &json)
 {
-    const std::optional<QJsonObject> object = Json::parseObject(json, error);
+    QString parseError;
+    const std::optional<QJsonObject> object = Json::parseObject(json, &parseError);
     if (!object)
-        return std::nullopt;
+        return Failure{parseError};
     Json::Reader reader(*object);
     ProjectMeta meta;
     meta.id = reader.requiredString(QStringLiteral("id"));
@@ -538,11 +532,8 @@ std::optional<ProjectMeta> ProjectMeta::decode(const QByteArray &json, QString *
         link.urlString = item.requiredString(QStringLiteral("urlString"));
         meta.links.append(link);
     }
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
     return meta;
 }
 
@@ -600,7 +591,7 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
         return defaults(projectFolder); // unreadable for now: not ours to replace
     const QByteArray data = file.readAll();
     file.close();
-    if (std::optional<ProjectMeta> meta = decode(data))
+    if (Result<ProjectMeta> meta = decode(data))
         return *meta;
 
     // Keep what was there; only a file moved out of the way is replaced by the defaults.
@@ -666,14 +657,9 @@ std::optional<QString> LibraryStorage::createProject(const QString &name, const 
     return folder;
 }
 
-std::optional<QString> LibraryStorage::importCopy(const QString &source, const QString &folder, QString *error)
+Result<QString> LibraryStorage::importCopy(const QString &source, const QString &folder)
 {
-    QString message;
-    const auto fail = [&](const QString &text) -> std::optional<QString> {
-        if (error)
-            *error = text;
-        return std::nullopt;
-    };
+    const auto fail = [](const QString &text) { return Failure{text}; };
     const std::optional<QString> name = SafeFileName::component(lastComponent(source));
     if (!name)
         return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(source));
@@ -703,11 +689,11 @@ std::optional<QString> LibraryStorage::importCopy(const QString &source, const Q
         const std::optional<QString> dest = SafeFileName::resolveInside(folder, candidate);
         if (!dest)
             return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied into this folder.").arg(*name));
-        bool taken = false;
-        if (copyNoReplace(source, *dest, &taken, &message))
+        const Result<void> copied = copyNoReplace(source, *dest);
+        if (copied)
             return *dest;
-        if (!taken)
-            return fail(message);
+        if (copied.code() != NameTaken)
+            return copied.failure();
         // Taken since we looked: try the next free name.
     }
     return fail(QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(*name));

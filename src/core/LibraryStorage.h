@@ -2,6 +2,7 @@
 
 #include "CoreKeys.h"
 #include "Preferences.h"
+#include "Result.h"
 
 #include <QList>
 #include <QString>
@@ -87,7 +88,7 @@ struct ProjectMeta
 
     bool operator==(const ProjectMeta &other) const = default;
 
-    static std::optional<ProjectMeta> decode(const QByteArray &json, QString *error = nullptr);
+    static Result<ProjectMeta> decode(const QByteArray &json);
     QByteArray encode() const;
 
     // id and name = the folder's name, a random colour 0...11, symbol 0, no links.
@@ -163,8 +164,8 @@ public:
     static QStringList moveTargets(const QString &folder);
 
     // Moves a file or bundle into folder under the same name, never replacing anything there. Returns
-    // the new path; on failure prints "Failed to move file: <error>" and returns nullopt.
-    static std::optional<QString> moveFile(const QString &file, const QString &folder, QString *error = nullptr);
+    // the new path; on failure prints "Failed to move file: <error>" and returns the error.
+    static Result<QString> moveFile(const QString &file, const QString &folder);
 
     // Removes a file or a folder with its contents (a symlink is removed, not followed). Failures are
     // swallowed.
@@ -177,7 +178,7 @@ public:
 
     // Copies a file (or a folder with its contents) into folder. A taken name becomes
     // "<name>-<seconds since 1970>.<ext>", then " 2", " 3"… until a free one. Returns the copy's path.
-    static std::optional<QString> importCopy(const QString &source, const QString &folder, QString *error = nullptr);
+    static Result<QString> importCopy(const QString &source, const QString &folder);
 
     // Why a folder name can't be used, or nullopt. The name is taken as given (callers trim first).
     static std::optional<QString> folderNameError(const QString &name);

@@ -204,10 +204,10 @@ bool LumoretViewModel::openQuiz(const QString &path)
 
 bool LumoretViewModel::loadQuiz(const QString &path)
 {
-    std::variant<LoadedQuizFile, QuizError> loaded = QuizFileLoader::load(path);
-    if (const QuizError *error = std::get_if<QuizError>(&loaded)) {
-        Diagnostics::print(QStringLiteral("Decode error:"), error->description());
-        setLoadError(error->userMessage());
+    Result<LoadedQuizFile> loaded = QuizFileLoader::load(path);
+    if (!loaded) {
+        Diagnostics::print(QStringLiteral("Decode error:"), QuizError::description(loaded.failure()));
+        setLoadError(loaded.error());
         // The previous quiz stays loaded, so selectedFile must keep naming it.
         if (m_selectedFile != m_loadedFile) {
             m_selectedFile = m_loadedFile;
@@ -215,7 +215,7 @@ bool LumoretViewModel::loadQuiz(const QString &path)
         }
         return false;
     }
-    LoadedQuizFile &file = std::get<LoadedQuizFile>(loaded);
+    LoadedQuizFile &file = *loaded;
     if (m_selectedFile != path)
         setSelectedFile(path);
     else

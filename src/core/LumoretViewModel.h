@@ -265,7 +265,7 @@ public:
     // Every quiz file and bundle folder below folder, depth first.
     static QStringList collectQuizFiles(const QString &folder);
     // One quiz file of any kind as a document; sets no view-model state and leaves no work folder.
-    static std::variant<LumoretData, QuizError> loadQuizData(const QString &path);
+    static Result<LumoretData> loadQuizData(const QString &path);
     // All questions of all quiz files below root, under "<base name> - <key>" keys.
     static QMap<QString, Question> mergeLibrary(const QString &root);
     static QString mergedKey(const QString &file, const QString &key, const QMap<QString, Question> &taken);

@@ -15,28 +15,21 @@
 
 // ---- QuizError ----------------------------------------------------------------------------------------
 
-QString QuizError::description() const
+namespace QuizError {
+
+QString description(const Failure &failure)
 {
-    if (kind != Kind::Coded)
-        return message;
-    const QString coded = QStringLiteral("%1 error %2").arg(domain).arg(code);
-    return message.isEmpty() ? coded : QStringLiteral("%1 (%2)").arg(message, coded);
+    const bool anki = failure.code >= AnkiOpenFailed && failure.code <= AnkiNoUsableCards;
+    const bool library = failure.code >= LibraryNoBundle && failure.code <= LibraryNoCollection;
+    if (!anki && !library)
+        return failure.message;
+    const QString coded = QStringLiteral("%1 error %2").arg(QLatin1String(anki ? AnkiDomain : LibraryDomain))
+                              .arg(failure.code);
+    // The library codes' messages are the window's wording; the line names only the code.
+    return library ? coded : QStringLiteral("%1 (%2)").arg(failure.message, coded);
 }
 
-QString QuizError::userMessage() const
-{
-    if (!message.isEmpty())
-        return message;
-    if (is(LibraryDomain, LibraryNoBundle))
-        return noBundle().message;
-    if (is(LibraryDomain, LibraryUnknownKind))
-        return QStringLiteral("This kind of file is not a quiz.");
-    if (is(LibraryDomain, LibraryNoCollection))
-        return anki(AnkiNoCollection).message;
-    return QStringLiteral("This file could not be opened as a quiz.");
-}
-
-QuizError QuizError::anki(AnkiCode code)
+Failure anki(Code code)
 {
     QString message;
     switch (code) {
@@ -55,43 +48,57 @@ QuizError QuizError::anki(AnkiCode code)
     case AnkiNoUsableCards:
         message = QStringLiteral("No usable Anki cards were found.");
         break;
+    default:
+        break;
     }
-    return {Kind::Coded, QString::fromLatin1(AnkiDomain), code, message};
+    return {message, code};
 }
 
-QuizError QuizError::library(LibraryCode code)
+Failure library(Code code)
 {
-    // These codes carry no text of their own; userMessage() words them for the window.
-    return {Kind::Coded, QString::fromLatin1(LibraryDomain), code, QString()};
+    QString message;
+    switch (code) {
+    case LibraryNoBundle:
+        message = noBundle().message;
+        break;
+    case LibraryUnknownKind:
+        message = QStringLiteral("This kind of file is not a quiz.");
+        break;
+    case LibraryNoCollection:
+        message = anki(AnkiNoCollection).message;
+        break;
+    default:
+        break;
+    }
+    return {message, code};
 }
 
-QuizError QuizError::file(const QString &path, const QString &reason)
+Failure file(const QString &path, const QString &reason)
 {
-    return {Kind::File, QString(), 0,
-            QStringLiteral("Could not read \u201c%1\u201d: %2.").arg(QFileInfo(path).fileName(), reason)};
+    return {QStringLiteral("Could not read \u201c%1\u201d: %2.").arg(QFileInfo(path).fileName(), reason), File};
 }
 
-QuizError QuizError::decode(const QString &what, const QString &detail)
+Failure decode(const QString &what, const QString &detail)
 {
-    return {Kind::Decode, QString(), 0,
-            QStringLiteral("This %1 is damaged or in an unknown format (%2).").arg(what, detail)};
+    return {QStringLiteral("This %1 is damaged or in an unknown format (%2).").arg(what, detail), Decode};
 }
 
-QuizError QuizError::archive(const QString &reason)
+Failure archive(const QString &reason)
 {
-    return {Kind::Archive, QString(), 0, reason};
+    return {reason, Archive};
 }
 
-QuizError QuizError::noBundle()
+Failure noBundle()
 {
-    return {Kind::NoBundle, QString(), 0, QStringLiteral("This archive contains no quiz bundle.")};
+    return {QStringLiteral("This archive contains no quiz bundle."), NoBundle};
 }
 
-QuizError QuizError::unsafePath(const QString &name)
+Failure unsafePath(const QString &name)
 {
-    return {Kind::UnsafePath, QString(), 0,
-            QStringLiteral("The quiz names a file outside its own folder: \u201c%1\u201d.").arg(name)};
+    return {QStringLiteral("The quiz names a file outside its own folder: \u201c%1\u201d.").arg(name), UnsafePath};
 }
+
+} // namespace QuizError
 
 // ---- Decoding -----------------------------------------------------------------------------------------
 
@@ -376,20 +383,20 @@ std::optional<LumoretData> decodeDirect(const QByteArray &bytes)
     return data;
 }
 
-std::variant<LumoretData, QuizError> decode(const QByteArray &bytes)
+Result<LumoretData> decode(const QByteArray &bytes)
 {
     if (std::optional<LumoretData> data = decodeDirect(bytes))
         return std::move(*data);
-    std::variant<LumoretData, QuizError> decoded = decodeWithQt(bytes);
-    if (std::holds_alternative<QuizError>(decoded)) {
+    Result<LumoretData> decoded = decodeWithQt(bytes);
+    if (!decoded) {
         // The classic maker writes "type" as one text; such a file is a quiz too.
-        if (const std::optional<QuizMakerData> classic = ClassicMakerFile::decode(bytes))
+        if (const Result<QuizMakerData> classic = ClassicMakerFile::decode(bytes))
             return ClassicMakerFile::toQuizData(*classic);
     }
     return decoded;
 }
 
-std::variant<LumoretData, QuizError> decodeWithQt(const QByteArray &bytes)
+Result<LumoretData> decodeWithQt(const QByteArray &bytes)
 {
     QString parseError;
     const auto root = Json::parseObject(bytes, &parseError);
@@ -416,7 +423,7 @@ std::variant<LumoretData, QuizError> decodeWithQt(const QByteArray &bytes)
     return data;
 }
 
-std::variant<Question, QuizError> decodeQuestion(const QJsonObject &object)
+Result<Question> decodeQuestion(const QJsonObject &object)
 {
     Json::Reader r(object);
     Question q = readQuestion(r);
@@ -425,7 +432,7 @@ std::variant<Question, QuizError> decodeQuestion(const QJsonObject &object)
     return q;
 }
 
-std::variant<BundleInfo, QuizError> decodeBundleInfo(const QByteArray &bytes)
+Result<BundleInfo> decodeBundleInfo(const QByteArray &bytes)
 {
     const QString what = QStringLiteral("bundle info file");
     QString parseError;
@@ -441,7 +448,7 @@ std::variant<BundleInfo, QuizError> decodeBundleInfo(const QByteArray &bytes)
     return info;
 }
 
-std::variant<QuizResult, QuizError> decodeResult(const QJsonObject &object)
+Result<QuizResult> decodeResult(const QJsonObject &object)
 {
     Json::Reader r(object);
     QuizResult result;
@@ -578,15 +585,12 @@ QByteArray encode(const QuizMakerData &data)
     return root.compact().value_or(QByteArray()); // only texts and booleans: always encodable
 }
 
-std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error)
+Result<QuizMakerData> decode(const QByteArray &bytes)
 {
     QString parseError;
     const std::optional<QJsonObject> root = Json::parseObject(bytes, &parseError);
-    if (!root) {
-        if (error)
-            *error = QStringLiteral("not a JSON object: ") + parseError;
-        return std::nullopt;
-    }
+    if (!root)
+        return Failure{QStringLiteral("not a JSON object: ") + parseError};
     Json::Reader reader(*root);
     QuizMakerData data;
     data.title = reader.requiredString(QStringLiteral("title"));
@@ -609,11 +613,8 @@ std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error)
         question.result = q.optionalString(QStringLiteral("result"));
         data.put(it.key(), question);
     }
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
     return data;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Json.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -101,58 +102,42 @@ struct LumoretData
 using QuestionEntry = std::pair<QString, Question>;
 using PlayList = QList<QuestionEntry>;
 
-// An error the loaders report. Coded errors carry a domain and a number; every error carries a message
-// the window can show as it is.
-struct QuizError
-{
-    static constexpr const char *AnkiDomain = "LumoretAPKG";
-    static constexpr const char *LibraryDomain = "LumoretWLP";
+// The loaders' failures are Results whose code() is one of these. The Anki and library codes keep the
+// numbers of their error domains, which the diagnostics line names; every failure carries a message the
+// window can show as it is.
+namespace QuizError {
 
-    enum AnkiCode {
-        AnkiOpenFailed = 1,
-        AnkiReadFailed = 2,
-        AnkiNoCollection = 3,
-        AnkiNoNotes = 4,
-        AnkiNoUsableCards = 5,
-    };
-    enum LibraryCode {
-        LibraryNoBundle = 10,
-        LibraryUnknownKind = 11,
-        LibraryNoCollection = 12,
-    };
+constexpr const char *AnkiDomain = "LumoretAPKG";
+constexpr const char *LibraryDomain = "LumoretWLP";
 
-    enum class Kind {
-        Coded,      // domain + code
-        File,       // a file could not be read
-        Decode,     // the bytes are not a valid record
-        Archive,    // unpacking failed, or a work folder could not be made
-        NoBundle,   // a zipped bundle holds no bundle folder
-        UnsafePath, // outside input named a path outside its folder
-    };
-
-    Kind kind = Kind::Coded;
-    QString domain;
-    int code = 0;
-    QString message; // user-facing; empty only for codes that carry no text
-
-    // The text printed after "Decode error: ".
-    QString description() const;
-    // What the window shows: the message, or a plain sentence for codes without one.
-    QString userMessage() const;
-
-    static QuizError anki(AnkiCode code);
-    static QuizError library(LibraryCode code);
-    static QuizError file(const QString &path, const QString &reason);
-    static QuizError decode(const QString &what, const QString &detail);
-    static QuizError archive(const QString &reason);
-    static QuizError noBundle();
-    static QuizError unsafePath(const QString &name);
-
-    bool is(const char *errorDomain, int errorCode) const
-    {
-        return kind == Kind::Coded && domain == QLatin1String(errorDomain) && code == errorCode;
-    }
+enum Code {
+    AnkiOpenFailed = 1,
+    AnkiReadFailed = 2,
+    AnkiNoCollection = 3,
+    AnkiNoNotes = 4,
+    AnkiNoUsableCards = 5,
+    LibraryNoBundle = 10,
+    LibraryUnknownKind = 11,
+    LibraryNoCollection = 12,
+    File = 20,       // a file could not be read
+    Decode = 21,     // the bytes are not a valid record
+    Archive = 22,    // unpacking failed, or a work folder could not be made
+    NoBundle = 23,   // a zipped bundle holds no bundle folder
+    UnsafePath = 24, // outside input named a path outside its folder
 };
+
+Failure anki(Code code);
+Failure library(Code code);
+Failure file(const QString &path, const QString &reason);
+Failure decode(const QString &what, const QString &detail);
+Failure archive(const QString &reason);
+Failure noBundle();
+Failure unsafePath(const QString &name);
+
+// The text printed after "Decode error: ": the message, or for a coded failure its domain and number.
+QString description(const Failure &failure);
+
+} // namespace QuizError
 
 // The record in a bundle's "info" file.
 struct BundleInfo
@@ -179,15 +164,15 @@ namespace QuizDocument {
 // Strict decoding: a missing required key, a null required value or a value of the wrong type anywhere
 // fails the whole document; null and missing optionals are absent; unknown keys are ignored. A document
 // that fails is read once more as the classic maker's record, which decodes just as strictly.
-std::variant<LumoretData, QuizError> decode(const QByteArray &bytes);
+Result<LumoretData> decode(const QByteArray &bytes);
 // The two ways decode() goes, for tests that hold them to the same answers. decodeDirect() answers
 // nullopt for anything it does not take as it is, errors included; decodeWithQt() takes everything and
 // words every error.
 std::optional<LumoretData> decodeDirect(const QByteArray &bytes);
-std::variant<LumoretData, QuizError> decodeWithQt(const QByteArray &bytes);
-std::variant<Question, QuizError> decodeQuestion(const QJsonObject &object);
-std::variant<BundleInfo, QuizError> decodeBundleInfo(const QByteArray &bytes);
-std::variant<QuizResult, QuizError> decodeResult(const QJsonObject &object);
+Result<LumoretData> decodeWithQt(const QByteArray &bytes);
+Result<Question> decodeQuestion(const QJsonObject &object);
+Result<BundleInfo> decodeBundleInfo(const QByteArray &bytes);
+Result<QuizResult> decodeResult(const QJsonObject &object);
 
 // Encoding keeps field order and leaves absent optionals out; compact or pretty is the caller's choice.
 Json::Value toJson(const QuestionMedia &media);
@@ -234,7 +219,7 @@ inline constexpr const char *Extension = "lumoretn";
 QByteArray encode(const QuizMakerData &data);
 // Strict: "title" and "questions" required; "type" must be one text and "prompts" a list of texts; a
 // value of the wrong kind anywhere fails the whole file. Other keys are ignored.
-std::optional<QuizMakerData> decode(const QByteArray &bytes, QString *error = nullptr);
+Result<QuizMakerData> decode(const QByteArray &bytes);
 
 // The quiz the record means: "type" becomes a one-element list; "truefalse" is a multiple-choice
 // question between "True" and "False"; "algebra" and "math" are typed questions whose answer is the

@@ -20,7 +20,7 @@ QString cardText(const QString &html)
     return HtmlText::plainText(html, HtmlText::Breaks::LineBreakTags, HtmlText::Ampersand::First);
 }
 
-std::variant<QByteArray, QuizError> readWholeFile(const QString &path)
+Result<QByteArray> readWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -32,16 +32,16 @@ std::variant<QByteArray, QuizError> readWholeFile(const QString &path)
 }
 
 // A fresh work folder with the archive unpacked into its "content" subfolder (Unzip wants a
-// destination that does not exist yet).
-std::optional<QuizError> unpack(const QString &archivePath, WorkFolder &job, QString *content)
+// destination that does not exist yet); the result is that subfolder.
+Result<QString> unpack(const QString &archivePath, WorkFolder &job)
 {
     if (!job.isValid())
         return QuizError::archive(QStringLiteral("Could not create a work folder: %1").arg(job.errorString()));
-    *content = job.filePath(QStringLiteral("content"));
-    const Unzip::Result result = Unzip::extract(archivePath, *content);
-    if (!result.ok)
-        return QuizError::archive(result.error);
-    return std::nullopt;
+    const QString content = job.filePath(QStringLiteral("content"));
+    const auto result = Unzip::extract(archivePath, content);
+    if (!result)
+        return QuizError::archive(result.error());
+    return content;
 }
 
 // "collection.anki21" first, else "collection.anki2"; the newer "collection.anki21b" is not read.
@@ -97,7 +97,7 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
 
 } // namespace
 
-std::variant<LoadedQuizFile, QuizError> QuizFileLoader::load(const QString &path)
+Result<LoadedQuizFile> QuizFileLoader::load(const QString &path)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("apkg"))
@@ -107,30 +107,30 @@ std::variant<LoadedQuizFile, QuizError> QuizFileLoader::load(const QString &path
     if (extension == QLatin1String("lumoretbundle"))
         return loadBundle(path);
     auto data = readQuizJson(path);
-    if (auto *error = std::get_if<QuizError>(&data))
-        return *error;
-    return LoadedQuizFile{std::get<LumoretData>(std::move(data)), QString(), QString()};
+    if (!data)
+        return data.failure();
+    return LoadedQuizFile{std::move(*data), QString(), QString()};
 }
 
-std::variant<LumoretData, QuizError> QuizFileLoader::readQuizJson(const QString &path)
+Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
 {
     auto bytes = readWholeFile(path);
-    if (auto *error = std::get_if<QuizError>(&bytes))
-        return *error;
-    return QuizDocument::decode(std::get<QByteArray>(bytes));
+    if (!bytes)
+        return bytes.failure();
+    return QuizDocument::decode(*bytes);
 }
 
-std::variant<LoadedQuizFile, QuizError> QuizFileLoader::loadBundle(const QString &folder)
+Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)
 {
     auto infoBytes = readWholeFile(folder + QLatin1String("/info"));
-    if (auto *error = std::get_if<QuizError>(&infoBytes))
-        return *error;
-    auto info = QuizDocument::decodeBundleInfo(std::get<QByteArray>(infoBytes));
-    if (auto *error = std::get_if<QuizError>(&info))
-        return *error;
+    if (!infoBytes)
+        return infoBytes.failure();
+    auto info = QuizDocument::decodeBundleInfo(*infoBytes);
+    if (!info)
+        return info.failure();
 
     // "file" comes from the bundle itself: it may only name a file directly inside the bundle.
-    const QString name = std::get<BundleInfo>(info).file;
+    const QString name = info->file;
     const auto component = SafeFileName::component(name);
     const auto quizPath = component && *component == name ? SafeFileName::resolveInside(folder, name)
                                                            : std::nullopt;
@@ -138,17 +138,18 @@ std::variant<LoadedQuizFile, QuizError> QuizFileLoader::loadBundle(const QString
         return QuizError::unsafePath(name);
 
     auto data = readQuizJson(*quizPath);
-    if (auto *error = std::get_if<QuizError>(&data))
-        return *error;
-    return LoadedQuizFile{std::get<LumoretData>(std::move(data)), QFileInfo(folder).absoluteFilePath(), QString()};
+    if (!data)
+        return data.failure();
+    return LoadedQuizFile{std::move(*data), QFileInfo(folder).absoluteFilePath(), QString()};
 }
 
-std::variant<LoadedQuizFile, QuizError> QuizFileLoader::openBundleArchive(const QString &path)
+Result<LoadedQuizFile> QuizFileLoader::openBundleArchive(const QString &path)
 {
     WorkFolder job;
-    QString content;
-    if (auto error = unpack(path, job, &content))
-        return *error;
+    const auto unpacked = unpack(path, job);
+    if (!unpacked)
+        return unpacked.failure();
+    const QString &content = *unpacked;
 
     const QFileInfoList children = QDir(content).entryInfoList(
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
@@ -156,52 +157,54 @@ std::variant<LoadedQuizFile, QuizError> QuizFileLoader::openBundleArchive(const 
         if (child.suffix() != QLatin1String("lumoretbundle"))
             continue;
         auto loaded = loadBundle(child.absoluteFilePath());
-        if (auto *quiz = std::get_if<LoadedQuizFile>(&loaded))
-            quiz->workFolder = job.release();
+        if (loaded)
+            loaded->workFolder = job.release();
         return loaded;
     }
     return QuizError::noBundle();
 }
 
-std::variant<LoadedQuizFile, QuizError> QuizFileLoader::importAnki(const QString &path)
+Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
 {
     WorkFolder job(QStringLiteral("LumoretAPKG-"));
-    QString content;
-    if (auto error = unpack(path, job, &content))
-        return *error;
+    const auto unpacked = unpack(path, job);
+    if (!unpacked)
+        return unpacked.failure();
+    const QString &content = *unpacked;
 
     const auto database = collectionIn(content);
     if (!database)
         return QuizError::anki(QuizError::AnkiNoCollection);
     auto notes = AnkiReader::readNotes(*database);
-    if (auto *error = std::get_if<QuizError>(&notes))
-        return *error;
-    if (std::get<QList<AnkiNote>>(notes).isEmpty())
+    if (!notes)
+        return notes.failure();
+    if (notes->isEmpty())
         return QuizError::anki(QuizError::AnkiNoNotes);
 
     const QMap<QString, QString> media = AnkiReader::readMediaMap(content);
     LumoretData data;
-    data.questions = questionsFromNotes(std::get<QList<AnkiNote>>(notes), &media);
+    data.questions = questionsFromNotes(*notes, &media);
     if (data.questions.isEmpty())
         return QuizError::anki(QuizError::AnkiNoUsableCards);
     return LoadedQuizFile{std::move(data), content, job.release()};
 }
 
-std::variant<QMap<QString, Question>, QuizError> QuizFileLoader::questionsFromAnkiPackage(const QString &path)
+Result<QMap<QString, Question>> QuizFileLoader::questionsFromAnkiPackage(const QString &path)
 {
     // Nothing here needs the unpacked files after the call, so the job folder goes with it.
     WorkFolder job(QStringLiteral("LumoretWLP-"));
-    QString content;
-    if (auto error = unpack(path, job, &content))
-        return *error;
+    const auto unpacked = unpack(path, job);
+    if (!unpacked)
+        return unpacked.failure();
+    const QString &content = *unpacked;
 
     const auto database = collectionIn(content);
     if (!database)
         return QuizError::library(QuizError::LibraryNoCollection);
     auto notes = AnkiReader::readNotes(*database);
-    if (auto *error = std::get_if<QuizError>(&notes))
-        return *error;
-    return questionsFromNotes(std::get<QList<AnkiNote>>(notes), nullptr);
+    if (!notes)
+        return notes.failure();
+    return questionsFromNotes(*notes, nullptr);
 }
 
 std::optional<QString> QuizFileLoader::questionImagePath(const QString &bundleFolder, const Question &question)

@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QString>
 #include <optional>
-#include <variant>
 
 // A quiz file opened from disk.
 struct LoadedQuizFile
@@ -24,19 +23,19 @@ class QuizFileLoader
 {
 public:
     // Chooses by the lower-cased extension: "apkg", "lumbun", "lumoretbundle" (a folder), else quiz JSON.
-    static std::variant<LoadedQuizFile, QuizError> load(const QString &path);
+    static Result<LoadedQuizFile> load(const QString &path);
 
     // A quiz JSON file.
-    static std::variant<LumoretData, QuizError> readQuizJson(const QString &path);
+    static Result<LumoretData> readQuizJson(const QString &path);
     // A bundle folder: "info" names the quiz file inside it.
-    static std::variant<LoadedQuizFile, QuizError> loadBundle(const QString &folder);
+    static Result<LoadedQuizFile> loadBundle(const QString &folder);
     // A zipped bundle: the first "*.lumoretbundle" folder at the archive's top level.
-    static std::variant<LoadedQuizFile, QuizError> openBundleArchive(const QString &path);
+    static Result<LoadedQuizFile> openBundleArchive(const QString &path);
     // An Anki package: one typed question per note with a front ("Anki 1", "Anki 2", ...).
-    static std::variant<LoadedQuizFile, QuizError> importAnki(const QString &path);
+    static Result<LoadedQuizFile> importAnki(const QString &path);
     // The same questions without pictures, for the whole-library quiz; may be empty. The unpacked
     // package is removed before returning.
-    static std::variant<QMap<QString, Question>, QuizError> questionsFromAnkiPackage(const QString &path);
+    static Result<QMap<QString, Question>> questionsFromAnkiPackage(const QString &path);
 
     // The picture file of a question inside bundleFolder, when it names one safely and the file exists.
     static std::optional<QString> questionImagePath(const QString &bundleFolder, const Question &question);

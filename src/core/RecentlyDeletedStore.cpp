@@ -112,29 +112,24 @@ int DeletedFileInfo::daysRemaining() const
     return int(std::max<qint64>(days, 0));
 }
 
-std::optional<QList<DeletedFileInfo>> RecentlyDeletedStore::decode(const QByteArray &json, QString *error)
+Result<QList<DeletedFileInfo>> RecentlyDeletedStore::decode(const QByteArray &json)
 {
-    const std::optional<QJsonArray> array = Json::parseArray(json, error);
+    QString parseError;
+    const std::optional<QJsonArray> array = Json::parseArray(json, &parseError);
     if (!array)
-        return std::nullopt;
+        return Failure{parseError};
     QList<DeletedFileInfo> entries;
     for (qsizetype i = 0; i < array->size(); ++i) {
         const QString path = QStringLiteral("[%1]").arg(i);
-        if (!array->at(i).isObject()) {
-            if (error)
-                *error = path + QStringLiteral(": expected an object");
-            return std::nullopt;
-        }
+        if (!array->at(i).isObject())
+            return Failure{path + QStringLiteral(": expected an object")};
         Json::Reader reader(array->at(i).toObject(), path);
         DeletedFileInfo entry;
         entry.fileName = reader.requiredString(QStringLiteral("fileName"));
         entry.originalName = reader.requiredString(QStringLiteral("originalName"));
         entry.deletedDate = reader.requiredDate(QStringLiteral("deletedDate"));
-        if (!reader.ok()) {
-            if (error)
-                *error = reader.error();
-            return std::nullopt;
-        }
+        if (!reader.ok())
+            return Failure{reader.error()};
         entries.append(entry);
     }
     return entries;
@@ -159,8 +154,10 @@ QList<DeletedFileInfo> RecentlyDeletedStore::loadMetadata(Preferences &prefs, co
     const std::optional<QByteArray> data = prefs.bytesValue(metadataKey);
     QString error = QStringLiteral("the value is not data");
     if (data) {
-        if (std::optional<QList<DeletedFileInfo>> entries = decode(*data, &error))
+        const Result<QList<DeletedFileInfo>> entries = decode(*data);
+        if (entries)
             return withUnindexedItems(*entries, root);
+        error = entries.error();
     }
 
     // Never replaced by an empty list: the unreadable value stays under a key of its own, and the

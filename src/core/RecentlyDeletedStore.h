@@ -34,8 +34,8 @@ public:
     static constexpr const char *MetadataKey = CoreKeys::RecentlyDeletedMetadata;
     static constexpr int RetentionDays = 30;
 
-    // The index as stored: nullopt when the data is not a list of complete entries.
-    static std::optional<QList<DeletedFileInfo>> decode(const QByteArray &json, QString *error = nullptr);
+    // The index as stored: a failure when the data is not a list of complete entries.
+    static Result<QList<DeletedFileInfo>> decode(const QByteArray &json);
     static QByteArray encode(const QList<DeletedFileInfo> &entries);
 
     // The index, plus an entry for every bin item named "<UUID>-<name>" that has none (dated by the

@@ -85,7 +85,7 @@ void LumoretViewModel::deleteFolder(const QString &folder)
 
 void LumoretViewModel::moveFile(const QString &file, const QString &destinationFolder)
 {
-    const std::optional<QString> moved = LibraryStorage::moveFile(file, destinationFolder);
+    const Result<QString> moved = LibraryStorage::moveFile(file, destinationFolder);
     if (!moved)
         return;
     if (m_loadedFile == file)

@@ -60,36 +60,36 @@ QStringList LumoretViewModel::collectQuizFiles(const QString &folder)
     return found;
 }
 
-std::variant<LumoretData, QuizError> LumoretViewModel::loadQuizData(const QString &path)
+Result<LumoretData> LumoretViewModel::loadQuizData(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("lumoret") || ext == QLatin1String("lumoretn") || ext == QLatin1String("lumoretstudent")
         || ext == QLatin1String("lumoretstudentn"))
         return QuizFileLoader::readQuizJson(path);
     if (ext == QLatin1String("lumoretbundle")) {
-        std::variant<LoadedQuizFile, QuizError> loaded = QuizFileLoader::loadBundle(path);
-        if (QuizError *error = std::get_if<QuizError>(&loaded))
-            return *error;
-        return std::move(std::get<LoadedQuizFile>(loaded).data);
+        Result<LoadedQuizFile> loaded = QuizFileLoader::loadBundle(path);
+        if (!loaded)
+            return loaded.failure();
+        return std::move(loaded->data);
     }
     if (ext == QLatin1String("lumbun")) {
-        std::variant<LoadedQuizFile, QuizError> loaded = QuizFileLoader::openBundleArchive(path);
-        if (QuizError *error = std::get_if<QuizError>(&loaded)) {
-            if (error->kind == QuizError::Kind::NoBundle)
+        Result<LoadedQuizFile> loaded = QuizFileLoader::openBundleArchive(path);
+        if (!loaded) {
+            if (loaded.code() == QuizError::NoBundle)
                 return QuizError::library(QuizError::LibraryNoBundle);
-            return *error;
+            return loaded.failure();
         }
-        LoadedQuizFile &file = std::get<LoadedQuizFile>(loaded);
+        LoadedQuizFile &file = *loaded;
         // Merged quizzes show no bundle pictures, so nothing unpacked is needed after reading.
         if (!file.workFolder.isEmpty())
             WorkFolder::removeFolder(file.workFolder);
         return std::move(file.data);
     }
     if (ext == QLatin1String("apkg")) {
-        std::variant<QMap<QString, Question>, QuizError> read = QuizFileLoader::questionsFromAnkiPackage(path);
-        if (QuizError *error = std::get_if<QuizError>(&read))
-            return *error;
-        return LumoretData{std::move(std::get<QMap<QString, Question>>(read))};
+        Result<QMap<QString, Question>> read = QuizFileLoader::questionsFromAnkiPackage(path);
+        if (!read)
+            return read.failure();
+        return LumoretData{std::move(*read)};
     }
     return QuizError::library(QuizError::LibraryUnknownKind);
 }
@@ -110,9 +110,9 @@ QMap<QString, Question> LumoretViewModel::mergeLibrary(const QString &root)
 {
     QMap<QString, Question> merged;
     for (const QString &file : collectQuizFiles(root)) {
-        const std::variant<LumoretData, QuizError> loaded = loadQuizData(file);
-        if (const LumoretData *data = std::get_if<LumoretData>(&loaded)) {
-            for (auto it = data->questions.constBegin(); it != data->questions.constEnd(); ++it)
+        const Result<LumoretData> loaded = loadQuizData(file);
+        if (loaded) {
+            for (auto it = loaded->questions.constBegin(); it != loaded->questions.constEnd(); ++it)
                 merged.insert(mergedKey(file, it.key(), merged), it.value());
         }
     }

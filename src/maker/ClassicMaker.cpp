@@ -147,15 +147,12 @@ bool ClassicMaker::saveQuiz()
     setStatusMessage(QString());
     // The same title always names the same file, so Load brings back the latest Save.
     const QString file = fileName();
-    QString error;
-    bool saved = false;
-    if (!QDir().mkpath(m_folder))
-        error = QStringLiteral("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder));
-    else
-        saved = MakerQuizFile::writeReplacing(m_folder, file, ClassicMakerFile::encode(m_quiz), &error);
+    const Result<void> saved = !QDir().mkpath(m_folder)
+        ? Failure{QStringLiteral("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder))}
+        : MakerQuizFile::writeReplacing(m_folder, file, ClassicMakerFile::encode(m_quiz));
     if (!saved) {
-        Diagnostics::print(error);
-        setErrorMessage(QStringLiteral("Couldn't save the quiz: ") + error);
+        Diagnostics::print(saved.error());
+        setErrorMessage(QStringLiteral("Couldn't save the quiz: ") + saved.error());
         return false;
     }
     setErrorMessage(QString());
@@ -166,18 +163,13 @@ bool ClassicMaker::saveQuiz()
 bool ClassicMaker::loadQuiz()
 {
     const QString file = fileName();
-    QString error;
-    std::optional<QuizMakerData> data;
     QFile in(QDir(m_folder).filePath(file));
-    if (!in.open(QIODevice::ReadOnly))
-        error = in.errorString();
-    else if (in.size() > MaxFileSize)
-        error = QStringLiteral("the file is too large to be a quiz");
-    else
-        data = ClassicMakerFile::decode(in.readAll(), &error);
+    const Result<QuizMakerData> data = !in.open(QIODevice::ReadOnly) ? Failure{in.errorString()}
+        : in.size() > MaxFileSize ? Failure{QStringLiteral("the file is too large to be a quiz")}
+                                  : ClassicMakerFile::decode(in.readAll());
     if (!data) {
-        Diagnostics::print(error);
-        setErrorMessage(QStringLiteral("Couldn't load \"%1\": %2").arg(file, error));
+        Diagnostics::print(data.error());
+        setErrorMessage(QStringLiteral("Couldn't load \"%1\": %2").arg(file, data.error()));
         return false;
     }
     m_quiz = *data;

@@ -189,13 +189,9 @@ QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &dra
     return toJson(exportData(title, drafts)).pretty().value_or(QByteArray());
 }
 
-std::optional<ImportQuizData> decode(const QByteArray &bytes, QString *error)
+Result<ImportQuizData> decode(const QByteArray &bytes)
 {
-    auto fail = [error](const QString &detail) {
-        if (error)
-            *error = QuizError::decode(QStringLiteral("quiz file"), detail).description();
-        return std::nullopt;
-    };
+    const auto fail = [](const QString &detail) { return QuizError::decode(QStringLiteral("quiz file"), detail); };
     QString parseError;
     const auto root = Json::parseObject(bytes, &parseError);
     if (!root)
@@ -206,12 +202,9 @@ std::optional<ImportQuizData> decode(const QByteArray &bytes, QString *error)
     if (!r.ok())
         return fail(r.error());
     const auto decoded = QuizDocument::decode(bytes);
-    if (const auto *e = std::get_if<QuizError>(&decoded)) {
-        if (error)
-            *error = e->description();
-        return std::nullopt;
-    }
-    const LumoretData &quiz = std::get<LumoretData>(decoded);
+    if (!decoded)
+        return decoded.failure();
+    const LumoretData &quiz = *decoded;
     for (auto it = quiz.questions.begin(); it != quiz.questions.end(); ++it)
         data.questions.append({it.key(), it.value()});
     return data;
@@ -285,10 +278,9 @@ LoadResult loadQuiz(const QString &path)
         result.errorMessage = invalidQuiz(file.errorString());
         return result;
     }
-    QString error;
-    auto data = decode(bytes, &error);
+    auto data = decode(bytes);
     if (!data) {
-        result.errorMessage = invalidQuiz(error);
+        result.errorMessage = invalidQuiz(data.error());
         return result;
     }
     const QString title = data->title ? trimmed(*data->title) : QString();
@@ -311,20 +303,14 @@ QString shareFolder()
     return info.isDir() && !info.isSymLink() ? folder : QString();
 }
 
-bool writeReplacing(const QString &folder, const QString &name, const QByteArray &data, QString *error)
+Result<void> writeReplacing(const QString &folder, const QString &name, const QByteArray &data)
 {
-    if (folder.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("There is no private folder for shared files.");
-        return false;
-    }
+    if (folder.isEmpty())
+        return Failure{QStringLiteral("There is no private folder for shared files.")};
     QSaveFile file(folder + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return Failure{file.errorString()};
+    return {};
 }
 
 ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts)
@@ -333,9 +319,8 @@ ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &draf
     const QString name = SafeFileName::fromTitle(displayTitle(title), SafeFileName::Target::Library)
         + u'.' + QString::fromLatin1(Extension);
     const QString folder = shareFolder();
-    QString error;
-    if (!writeReplacing(folder, name, encodedQuizData(title, drafts), &error)) {
-        result.errorMessage = QStringLiteral("Could not create the quiz file: ") + error;
+    if (const auto written = writeReplacing(folder, name, encodedQuizData(title, drafts)); !written) {
+        result.errorMessage = QStringLiteral("Could not create the quiz file: ") + written.error();
         return result;
     }
     result.path = folder + u'/' + name;

@@ -49,7 +49,7 @@ QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &dra
 
 // Strict decoding: not JSON, no "questions", a question without "type" or "prompts", or any member of
 // the wrong type fails the whole file. The error text names what was wrong.
-std::optional<ImportQuizData> decode(const QByteArray &bytes, QString *error = nullptr);
+Result<ImportQuizData> decode(const QByteArray &bytes);
 
 // Stable, ascending by "order" (missing counts as the largest integer), ties by key in plain order.
 void sortImportedQuestions(QList<ExportEntry> &questions);
@@ -105,6 +105,6 @@ struct ShareResult
 ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts);
 
 // Writes data to folder/name through QSaveFile (never half a file), replacing what was there.
-bool writeReplacing(const QString &folder, const QString &name, const QByteArray &data, QString *error = nullptr);
+Result<void> writeReplacing(const QString &folder, const QString &name, const QByteArray &data);
 
 } // namespace MakerQuizFile

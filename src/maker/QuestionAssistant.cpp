@@ -194,11 +194,10 @@ void QuestionAssistant::finishRequest(const LanguageModel::Response &response, M
         append({QUuid::createUuid(), false, response.text, {}});
         return;
     }
-    QString error;
-    const std::optional<GeneratedQuestionSet> set = GeneratedQuestionSet::fromContent(*response.value, &error);
+    const Result<GeneratedQuestionSet> set = GeneratedQuestionSet::fromContent(*response.value);
     if (!set) {
         LanguageModel::Response failed;
-        failed.error = QStringLiteral("The model's answer doesn't fit the question format: ") + error;
+        failed.error = QStringLiteral("The model's answer doesn't fit the question format: ") + set.error();
         setErrorMessage(QuestionAssistantTexts::friendlyErrorText(failed));
         return;
     }

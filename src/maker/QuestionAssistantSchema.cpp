@@ -21,7 +21,7 @@ QList<LanguageModel::Property> GeneratedQuestion::schema()
     };
 }
 
-std::optional<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObject &content, QString *error)
+Result<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObject &content)
 {
     Json::Reader reader(content);
     GeneratedQuestion q;
@@ -31,11 +31,8 @@ std::optional<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObjec
     q.wrongAnswers = reader.requiredStringList(QStringLiteral("wrongAnswers"));
     q.blankStart = reader.requiredString(QStringLiteral("blankStart"));
     q.blankEnd = reader.requiredString(QStringLiteral("blankEnd"));
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
     return q;
 }
 
@@ -57,26 +54,23 @@ QList<LanguageModel::Property> GeneratedQuestionSet::schema()
     return {questions};
 }
 
-std::optional<GeneratedQuestionSet> GeneratedQuestionSet::fromContent(const QJsonObject &content, QString *error)
+Result<GeneratedQuestionSet> GeneratedQuestionSet::fromContent(const QJsonObject &content)
 {
     Json::Reader reader(content);
     const QJsonArray list = reader.requiredArray(QStringLiteral("questions"));
     GeneratedQuestionSet set;
     for (qsizetype i = 0; reader.ok() && i < list.size(); ++i) {
-        QString itemError;
-        const std::optional<GeneratedQuestion> q =
-            list.at(i).isObject() ? GeneratedQuestion::fromContent(list.at(i).toObject(), &itemError) : std::nullopt;
+        const Result<GeneratedQuestion> q = list.at(i).isObject()
+            ? GeneratedQuestion::fromContent(list.at(i).toObject())
+            : Failure{QStringLiteral("not an object")};
         if (!q) {
-            reader.fail(QStringLiteral("questions[%1]: %2").arg(i).arg(itemError.isEmpty() ? QStringLiteral("not an object") : itemError));
+            reader.fail(QStringLiteral("questions[%1]: %2").arg(i).arg(q.error()));
             break;
         }
         set.questions.append(*q);
     }
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
     return set;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Json.h"
 #include "LanguageModel.h"
+#include "Result.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -28,7 +29,7 @@ struct GeneratedQuestion
     // The six properties, in the order the model is asked to write them.
     static QList<LanguageModel::Property> schema();
     // Every property is required; the first one missing or of the wrong type fails the record.
-    static std::optional<GeneratedQuestion> fromContent(const QJsonObject &content, QString *error = nullptr);
+    static Result<GeneratedQuestion> fromContent(const QJsonObject &content);
     Json::Value content() const; // properties in schema order
 };
 
@@ -38,7 +39,7 @@ struct GeneratedQuestionSet
     QList<GeneratedQuestion> questions;
 
     static QList<LanguageModel::Property> schema();
-    static std::optional<GeneratedQuestionSet> fromContent(const QJsonObject &content, QString *error = nullptr);
+    static Result<GeneratedQuestionSet> fromContent(const QJsonObject &content);
     Json::Value content() const;
 };
 

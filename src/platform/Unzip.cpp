@@ -268,50 +268,42 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
 
 } // namespace
 
-Result extract(const QString &archivePath, const QString &destination, qint64 maxTotalBytes)
+Result<QStringList> extract(const QString &archivePath, const QString &destination, qint64 maxTotalBytes)
 {
-    Result result;
     const QFileInfo info(archivePath);
     // A FIFO would block the open; an empty file is not an archive even though libzip accepts it as one.
-    if (!info.isFile() || info.size() == 0) {
-        result.error = cannotOpen();
-        return result;
-    }
+    if (!info.isFile() || info.size() == 0)
+        return Failure{cannotOpen()};
 
     int zipError = 0;
     ZipPtr za(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &zipError));
-    if (!za) {
-        result.error = cannotOpen();
-        return result;
-    }
+    if (!za)
+        return Failure{cannotOpen()};
 
     const QByteArray dest = QFile::encodeName(destination);
     if (destination.isEmpty() || ::mkdir(dest.constData(), 0700) != 0) {
         const int err = destination.isEmpty() ? ENOENT : errno;
-        result.error = err == EEXIST
+        return Failure{err == EEXIST
             ? QStringLiteral("The folder to unpack into already exists.")
             : QStringLiteral("The folder to unpack into could not be created (%1).")
-                  .arg(QString::fromLocal8Bit(std::strerror(err)));
-        return result;
+                  .arg(QString::fromLocal8Bit(std::strerror(err)))};
     }
 
     QString error;
+    QStringList files;
     {
         Fd rootFd(::open(dest.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!rootFd.valid())
             error = writeFailed(destination, errno);
         else
-            error = extractEntries(za.get(), rootFd.get(), std::max<qint64>(maxTotalBytes, 0), &result.files);
+            error = extractEntries(za.get(), rootFd.get(), std::max<qint64>(maxTotalBytes, 0), &files);
     }
 
     if (!error.isEmpty()) {
         QDir(destination).removeRecursively();
-        result.files.clear();
-        result.error = error;
-        return result;
+        return Failure{error};
     }
-    result.ok = true;
-    return result;
+    return files;
 }
 
 } // namespace Unzip

@@ -96,7 +96,7 @@ void TestAnki::packageJudgedByPythonAndUnzip()
     quiz.title = QStringLiteral("Tom's sums");
     quiz.questions = {example(), question(QStringLiteral("Alone"), {QStringLiteral("x")}, {0})};
     const auto written = writeApkg(quiz);
-    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error().message));
+    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error()));
     QCOMPARE(written.value().notes,
              QStringList({QStringLiteral("Anki has no timers, so each question becomes a card with the options "
                                          "listed on the front.")}));
@@ -180,7 +180,7 @@ void TestAnki::awkwardTextsSurviveTheExport()
     const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     quiz.questions = {question(QStringLiteral("Say \"hi\"\nit's <b>"), {QStringLiteral("x'y"), nul}, {1})};
     const auto written = writeApkg(quiz);
-    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error().message));
+    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error()));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.apkg"));
@@ -223,7 +223,7 @@ void TestAnki::writtenPackageReadsBack()
     const auto written = exportQuiz(quiz, ConvFormat::anki);
     QVERIFY(written.ok());
     const auto read = importQuiz(written.value().bytes, ConvFormat::anki, QStringLiteral("Deck"), options(true));
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
     QVERIFY(workFolderEmpty());
     const auto &qs = read.value().quiz.questions;
     QCOMPARE(read.value().quiz.title, QStringLiteral("Deck"));
@@ -273,7 +273,7 @@ z.close()
 )"));
     QVERIFY(!package.isEmpty());
     const auto read = readAnki(package, QStringLiteral("Peru"), options(false));
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
     const auto &qs = read.value().quiz.questions;
     QCOMPARE(qs.size(), 4);
     // Recognised cards first, then the flashcards in note order.
@@ -368,7 +368,7 @@ void TestAnki::readErrors()
     QVERIFY(!package.isEmpty());
     const auto read = readAnki(package, QStringLiteral("d"), options());
     QVERIFY(!read.ok());
-    QCOMPARE(read.error().message, message);
+    QCOMPARE(read.error(), message);
     QVERIFY(workFolderEmpty());
 
     const auto notZip = readAnki(QByteArray("not a zip"), QStringLiteral("d"), options());
@@ -391,7 +391,7 @@ z.close()
     QVERIFY(!package.isEmpty());
     const auto read = readAnki(package, QStringLiteral("d"), options(false));
     QVERIFY(!read.ok());
-    QCOMPARE(read.error().message, QStringLiteral("Couldn't read notes from this Anki deck."));
+    QCOMPARE(read.error(), QStringLiteral("Couldn't read notes from this Anki deck."));
     QVERIFY(workFolderEmpty());
 }
 
@@ -404,7 +404,7 @@ void TestAnki::oversizedArchiveIsAnError()
         entries.append({QString::number(i), QByteArray()});
     const auto archive = zipOrError(entries);
     QVERIFY(!archive.ok());
-    QCOMPARE(archive.error().message, QStringLiteral("This quiz is too large for an Anki package."));
+    QCOMPARE(archive.error(), QStringLiteral("This quiz is too large for an Anki package."));
     QVERIFY(zipOrError({{QStringLiteral("media"), "{}"}}).ok());
 }
 
@@ -415,14 +415,14 @@ void TestAnki::collectionWriteFailures()
     QTemporaryDir dir;
     const auto nowhere = writeAnkiCollection(quiz, dir.filePath(QStringLiteral("missing/c.anki2")), 1700000000);
     QVERIFY(!nowhere.ok());
-    QCOMPARE(nowhere.error().message, QStringLiteral("Couldn't create the Anki database."));
+    QCOMPARE(nowhere.error(), QStringLiteral("Couldn't create the Anki database."));
 
     // A statement that fails stops the write with SQLite's own message.
     const QString path = dir.filePath(QStringLiteral("c.anki2"));
     QVERIFY(writeAnkiCollection(quiz, path, 1700000000).ok());
     const auto again = writeAnkiCollection(quiz, path, 1700000000);
     QVERIFY(!again.ok());
-    QCOMPARE(again.error().message, QStringLiteral("table col already exists"));
+    QCOMPARE(again.error(), QStringLiteral("table col already exists"));
 }
 
 QTEST_GUILESS_MAIN(TestAnki)

@@ -170,9 +170,9 @@ private slots:
         QByteArray bytes = Converter::writeBlooket(quiz).bytes;
         bytes.append("3,Bad \xff byte,x,y,,,10,1\n");
         const auto imported = Converter::importQuiz(bytes, ConvFormat::blooket, "Sheet", ConvOptions{});
-        if (!imported && imported.error().message.contains("not available yet"))
+        if (!imported && imported.error().contains("not available yet"))
             QSKIP("the template reader is not linked in yet");
-        QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error().message));
+        QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));
         const CQuiz &read = imported.value().quiz;
         QCOMPARE(read.title, QString("Sheet"));
         QCOMPARE(read.questions.size(), 3);

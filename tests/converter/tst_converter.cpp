@@ -241,15 +241,15 @@ private slots:
         expected.id = back->questions[0].id;
         QCOMPARE(back->questions[0], expected);
 
-        QString error;
         QJsonObject missing = QJsonDocument::fromJson(json).object();
         QJsonArray questions = missing.value("questions").toArray();
         QJsonObject q0 = questions[0].toObject();
         q0.remove("explanation");
         questions[0] = q0;
         missing.insert("questions", questions);
-        QVERIFY(!Converter::quizFromJson(missing, &error));
-        QVERIFY(!error.isEmpty());
+        const auto refused = Converter::quizFromJson(missing);
+        QVERIFY(!refused);
+        QVERIFY(refused.error().contains("explanation"));
     }
 
     void importNativeIgnoresDefaultTime()
@@ -267,10 +267,10 @@ private slots:
     {
         const auto kahoot = Converter::importQuiz("not a zip", ConvFormat::kahoot, "n", ConvOptions{});
         QVERIFY(!kahoot.ok());
-        QCOMPARE(kahoot.error().message, QString("This isn't a valid zip-based file."));
+        QCOMPARE(kahoot.error(), QString("This isn't a valid zip-based file."));
 
         const auto native = Converter::importQuiz("{}", ConvFormat::lumoret, "n", ConvOptions{});
-        QCOMPARE(native.error().message, QString("That doesn't look like a valid Lumoret quiz file."));
+        QCOMPARE(native.error(), QString("That doesn't look like a valid Lumoret quiz file."));
     }
 
     // Import notes and export notes stay apart; each list keeps per-question notes before summary notes.
@@ -322,7 +322,7 @@ private slots:
         const auto conversion = Converter::convert("[]", ConvFormat::lumoret, "n", ConvOptions{},
                                                    ConvFormat::lumoret);
         QVERIFY(!conversion.ok());
-        QCOMPARE(conversion.error().message, QString("That doesn't look like a valid Lumoret quiz file."));
+        QCOMPARE(conversion.error(), QString("That doesn't look like a valid Lumoret quiz file."));
     }
 };
 

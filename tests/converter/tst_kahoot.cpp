@@ -155,7 +155,7 @@ wb.save(sys.argv[1])
     const auto rows = XLSX::readRows(TestSupport::readFile(path));
     QVERIFY(rows.ok());
     const auto read = readTemplateRows(rows.value().rows, QStringLiteral("question"), QStringLiteral("made"), 25);
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
     const CQuiz &quiz = read.value().quiz;
     QCOMPARE(quiz.title, QStringLiteral("made"));
     QCOMPARE(quiz.questions.size(), 4);
@@ -228,7 +228,7 @@ void TestKahoot::readErrors()
     QFETCH(QString, message);
     const auto read = readTemplateRows(rows, QStringLiteral("question"), QStringLiteral("n"), 20);
     QVERIFY(!read.ok());
-    QCOMPARE(read.error().message, message);
+    QCOMPARE(read.error(), message);
 }
 
 void TestKahoot::timeCells_data()

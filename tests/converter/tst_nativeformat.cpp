@@ -57,9 +57,9 @@ QStringList summary(const ConvImport &read)
     return lines;
 }
 
-QStringList summary(const ConvResult<ConvImport> &read)
+QStringList summary(const Result<ConvImport> &read)
 {
-    return read.ok() ? summary(read.value()) : QStringList{QStringLiteral("error: ") + read.error().message};
+    return read.ok() ? summary(read.value()) : QStringList{QStringLiteral("error: ") + read.error()};
 }
 
 } // namespace
@@ -108,7 +108,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, answers);
         const auto read = Converter::readNative(wrap(entry), "src");
-        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error().message));
+        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error()));
         QCOMPARE(read.value().quiz.questions.size(), 1);
         const CQuestion &q = read.value().quiz.questions.first();
         QCOMPARE(q.text, text);
@@ -178,7 +178,7 @@ private slots:
         QFETCH(QString, message);
         const auto read = Converter::readNative(data, "src");
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message, message);
+        QCOMPARE(read.error(), message);
     }
 
     // readNative reads most files straight from the bytes and leaves the rest to the Qt-based reading.

@@ -348,7 +348,7 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
             far += "<c r=\"XFD" + QByteArray::number(r) + "\"><v>x</v></c>";
         read = XLSX::readRows(sheetPackage(far));
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message, QStringLiteral("This spreadsheet is too large to import."));
+        QCOMPARE(read.error(), QStringLiteral("This spreadsheet is too large to import."));
     }
 
     void failures()
@@ -356,11 +356,11 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
         auto read = XLSX::readRows(package({{QStringLiteral("xl/workbook.xml"), "<workbook/>"},
                                             {QStringLiteral("xl/worksheets/sheet1.xml.rels"), "<x/>"}}));
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message, QStringLiteral("No sheet found in this spreadsheet."));
+        QCOMPARE(read.error(), QStringLiteral("No sheet found in this spreadsheet."));
 
         read = XLSX::readRows("not a spreadsheet at all");
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message, QStringLiteral("This isn't a valid zip-based file."));
+        QCOMPARE(read.error(), QStringLiteral("This isn't a valid zip-based file."));
     }
 };
 

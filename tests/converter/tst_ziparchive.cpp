@@ -217,7 +217,7 @@ print(json.dumps({'testzip': z.testzip(), 'entries': [
     {
         QFETCH(QByteArray, zip);
         const auto read = ZipArchive::read(zip);
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message));
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
         QCOMPARE(read.value(), m_pythonEntries); // "dir/" itself is absent
     }
 
@@ -290,11 +290,11 @@ print('{}')
         QFETCH(QString, message);
         const auto read = ZipArchive::read(zip);
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message, message);
+        QCOMPARE(read.error(), message);
         // Entries a filter turns down are checked all the same.
         const auto filtered = ZipArchive::read(zip, {}, [](const QString &) { return false; });
         QVERIFY(!filtered.ok());
-        QCOMPARE(filtered.error().message, message);
+        QCOMPARE(filtered.error(), message);
     }
 
     void filterKeepsOnlyWhatItAccepts()
@@ -311,7 +311,7 @@ print('{}')
         const auto onlyB = [](const QString &name) { return name == u"b"; };
         auto capped = ZipArchive::read(twoParts, {1 << 20, 1 << 20}, onlyB);
         QVERIFY(!capped.ok());
-        QCOMPARE(capped.error().message, kDecompress);
+        QCOMPARE(capped.error(), kDecompress);
         capped = ZipArchive::read(twoParts, {1 << 20, 2 << 20}, onlyB);
         QVERIFY(capped.ok());
         QCOMPARE(capped.value().keys(), QStringList{QStringLiteral("b")});
@@ -354,7 +354,7 @@ print('{}')
         QCOMPARE(ZipArchive::read(bomb).value().value(QStringLiteral("zeros")).size(), 10 << 20);
         auto read = ZipArchive::read(bomb, {1 << 20, 1 << 30});
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message, kDecompress);
+        QCOMPARE(read.error(), kDecompress);
 
         // Stored entries count too, and so does the sum over all entries.
         const QByteArray twoParts = ZipArchive::write(
@@ -362,10 +362,10 @@ print('{}')
         QVERIFY(ZipArchive::read(twoParts, {1 << 20, 2 << 20}).ok());
         read = ZipArchive::read(twoParts, {1 << 20, 1 << 20});
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message, kDecompress);
+        QCOMPARE(read.error(), kDecompress);
         read = ZipArchive::read(twoParts, {512 << 10, 2 << 20});
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message, kDecompress);
+        QCOMPARE(read.error(), kDecompress);
     }
 
     void writerRefusesWhatTheFormatCannotHold()

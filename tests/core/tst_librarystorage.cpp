@@ -289,16 +289,18 @@ void Tst_librarystorage::moveFileNeverReplaces()
     QVERIFY(writeFile(lib + QStringLiteral("/Archive/Algebra.lumoret"), "archived"));
     QVERIFY(writeFile(lib + QStringLiteral("/Cells.lumoretbundle/info"), "bundle"));
 
-    const std::optional<QString> moved =
+    const Result<QString> moved =
         LibraryStorage::moveFile(lib + QStringLiteral("/Cells.lumoretbundle"), lib + QStringLiteral("/Archive"));
-    QCOMPARE(moved, lib + QStringLiteral("/Archive/Cells.lumoretbundle"));
+    QVERIFY(moved);
+    QCOMPARE(*moved, lib + QStringLiteral("/Archive/Cells.lumoretbundle"));
     QCOMPARE(readFile(*moved + QStringLiteral("/info")), QByteArray("bundle"));
 
     Diagnostics::Capture capture;
-    QString error;
-    QVERIFY(!LibraryStorage::moveFile(lib + QStringLiteral("/Algebra.lumoret"), lib + QStringLiteral("/Archive"), &error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(capture.contains(QStringLiteral("Failed to move file: ") + error));
+    const Result<QString> refused =
+        LibraryStorage::moveFile(lib + QStringLiteral("/Algebra.lumoret"), lib + QStringLiteral("/Archive"));
+    QVERIFY(!refused);
+    QVERIFY(!refused.error().isEmpty());
+    QVERIFY(capture.contains(QStringLiteral("Failed to move file: ") + refused.error()));
     QCOMPARE(readFile(lib + QStringLiteral("/Algebra.lumoret")), QByteArray("mine"));
     QCOMPARE(readFile(lib + QStringLiteral("/Archive/Algebra.lumoret")), QByteArray("archived"));
 }
@@ -332,7 +334,7 @@ void Tst_librarystorage::createProject()
     QVERIFY(!QUuid::fromString(uuid).isNull());
     QCOMPARE(uuid, uuid.toUpper());
 
-    const std::optional<ProjectMeta> meta = ProjectMeta::decode(readFile(*folder + QStringLiteral("/project.json")));
+    const Result<ProjectMeta> meta = ProjectMeta::decode(readFile(*folder + QStringLiteral("/project.json")));
     QVERIFY(meta);
     QCOMPARE(meta->id, uuid);
     QCOMPARE(meta->name, QStringLiteral("Biology"));
@@ -352,7 +354,7 @@ void Tst_librarystorage::projectFoldersWriteDefaultsAndSortByName()
     QVERIFY(writeFile(LibraryStorage::projectsFolder(root) + QStringLiteral("/loose.txt"), "x"));
 
     QCOMPARE(LibraryStorage::projectFolders(root), (QStringList{art, bare, zoology}));
-    const std::optional<ProjectMeta> written = ProjectMeta::decode(readFile(bare + QStringLiteral("/project.json")));
+    const Result<ProjectMeta> written = ProjectMeta::decode(readFile(bare + QStringLiteral("/project.json")));
     QVERIFY(written);
     QCOMPARE(written->id, QStringLiteral("Maths"));
     QCOMPARE(written->name, QStringLiteral("Maths"));
@@ -376,7 +378,9 @@ void Tst_librarystorage::undecodableProjectJsonIsSetAside()
     const ProjectMeta meta = ProjectMeta::loadOrCreate(folder);
     QCOMPARE(meta.name, QStringLiteral("P1"));
     QCOMPARE(readFile(folder + QStringLiteral("/project.json.bad-1700000000")), broken);
-    QCOMPARE(ProjectMeta::decode(readFile(folder + QStringLiteral("/project.json"))), meta);
+    const Result<ProjectMeta> reread = ProjectMeta::decode(readFile(folder + QStringLiteral("/project.json")));
+    QVERIFY(reread);
+    QCOMPARE(*reread, meta);
 
     // Broken again within the same second: a second aside name, the first one untouched.
     QVERIFY(writeFile(folder + QStringLiteral("/project.json"), "{not json"));
@@ -437,8 +441,9 @@ void Tst_librarystorage::importCopyCollisions()
             QVERIFY(writeFile(folder + u'/' + e, "old"));
     }
 
-    const std::optional<QString> copy = LibraryStorage::importCopy(source, folder);
-    QCOMPARE(copy, folder + u'/' + expected);
+    const Result<QString> copy = LibraryStorage::importCopy(source, folder);
+    QVERIFY(copy);
+    QCOMPARE(*copy, folder + u'/' + expected);
     QCOMPARE(readFile(*copy), QByteArray("new"));
     QCOMPARE(readFile(source), QByteArray("new"));
     for (const QString &e : existing) {
@@ -458,17 +463,18 @@ void Tst_librarystorage::importCopyOfFolders()
     const QString folder = path(QStringLiteral("project"));
     QVERIFY(QDir().mkpath(folder));
 
-    const std::optional<QString> copy = LibraryStorage::importCopy(bundle, folder);
-    QCOMPARE(copy, folder + QStringLiteral("/Cells.lumoretbundle"));
+    const Result<QString> copy = LibraryStorage::importCopy(bundle, folder);
+    QVERIFY(copy);
+    QCOMPARE(*copy, folder + QStringLiteral("/Cells.lumoretbundle"));
     QCOMPARE(readFile(*copy + QStringLiteral("/img/cell.png")), QByteArray("png"));
     QVERIFY(!QFileInfo::exists(*copy + QStringLiteral("/leak.txt")));
     QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("Cells.lumoretbundle")});
 
-    QString error;
-    QVERIFY(!LibraryStorage::importCopy(bundle, bundle + QStringLiteral("/img"), &error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(!LibraryStorage::importCopy(path(QStringLiteral("missing.png")), folder, &error));
-    QVERIFY(!LibraryStorage::importCopy(path(QStringLiteral("secret.txt")), path(QStringLiteral("no-folder")), &error));
+    const Result<QString> intoItself = LibraryStorage::importCopy(bundle, bundle + QStringLiteral("/img"));
+    QVERIFY(!intoItself);
+    QVERIFY(!intoItself.error().isEmpty());
+    QVERIFY(!LibraryStorage::importCopy(path(QStringLiteral("missing.png")), folder));
+    QVERIFY(!LibraryStorage::importCopy(path(QStringLiteral("secret.txt")), path(QStringLiteral("no-folder"))));
 }
 
 void Tst_librarystorage::folderNameRefusals_data()

@@ -29,9 +29,9 @@ namespace {
 LumoretData decoded(const QByteArray &json)
 {
     auto result = QuizDocument::decode(json);
-    if (auto *error = std::get_if<QuizError>(&result))
-        qWarning("unexpected error: %s", qPrintable(error->description()));
-    return std::get<LumoretData>(result);
+    if (!result)
+        qWarning("unexpected error: %s", qPrintable(QuizError::description(result.failure())));
+    return *result;
 }
 
 } // namespace
@@ -79,11 +79,10 @@ void Tst_quizdocument::strictDecoding()
     QFETCH(QByteArray, json);
     QFETCH(bool, ok);
     const auto result = QuizDocument::decode(json);
-    QCOMPARE(std::holds_alternative<LumoretData>(result), ok);
+    QCOMPARE(result.ok(), ok);
     if (!ok) {
-        const auto &error = std::get<QuizError>(result);
-        QCOMPARE(error.kind, QuizError::Kind::Decode);
-        QVERIFY(!error.description().isEmpty());
+        QCOMPARE(result.code(), int(QuizError::Decode));
+        QVERIFY(!QuizError::description(result.failure()).isEmpty());
     }
 }
 
@@ -209,31 +208,30 @@ void Tst_quizdocument::quizResultJson()
     const auto object = Json::parseObject(json);
     QVERIFY(object);
     const auto back = QuizDocument::decodeResult(*object);
-    QVERIFY(std::holds_alternative<QuizResult>(back));
-    QCOMPARE(std::get<QuizResult>(back), result);
+    QVERIFY(back.ok());
+    QCOMPARE(*back, result);
 
     QJsonObject missing = *object;
     missing.remove(QStringLiteral("isCorrect"));
-    QVERIFY(std::holds_alternative<QuizError>(QuizDocument::decodeResult(missing)));
+    QVERIFY(!QuizDocument::decodeResult(missing).ok());
 }
 
 void Tst_quizdocument::errorTexts()
 {
-    const QuizError noCollection = QuizError::anki(QuizError::AnkiNoCollection);
-    QCOMPARE(noCollection.domain, QStringLiteral("LumoretAPKG"));
+    const Failure noCollection = QuizError::anki(QuizError::AnkiNoCollection);
     QCOMPARE(noCollection.code, 3);
     QCOMPARE(noCollection.message, QStringLiteral("This APKG does not contain an Anki collection."));
-    QVERIFY(noCollection.description().contains(noCollection.message));
-    QVERIFY(noCollection.description().contains(QStringLiteral("LumoretAPKG")));
+    QCOMPARE(QuizError::description(noCollection),
+             QStringLiteral("This APKG does not contain an Anki collection. (LumoretAPKG error 3)"));
     QCOMPARE(QuizError::anki(QuizError::AnkiReadFailed).message, QStringLiteral("Could not read Anki notes."));
 
-    // Codes without a message of their own still give the window a sentence to show.
-    const QuizError wlp = QuizError::library(QuizError::LibraryNoCollection);
-    QVERIFY(wlp.message.isEmpty());
-    QVERIFY(wlp.is(QuizError::LibraryDomain, 12));
-    QVERIFY(!wlp.userMessage().isEmpty());
-    QVERIFY(wlp.description().contains(QStringLiteral("LumoretWLP")));
-    QCOMPARE(QuizError::noBundle().description(), QStringLiteral("This archive contains no quiz bundle."));
+    // The library codes give the window a sentence; the diagnostics line names only the code.
+    const Failure wlp = QuizError::library(QuizError::LibraryNoCollection);
+    QCOMPARE(wlp.code, 12);
+    QCOMPARE(wlp.message, noCollection.message);
+    QCOMPARE(QuizError::description(wlp), QStringLiteral("LumoretWLP error 12"));
+    QCOMPARE(QuizError::library(QuizError::LibraryUnknownKind).message, QStringLiteral("This kind of file is not a quiz."));
+    QCOMPARE(QuizError::description(QuizError::noBundle()), QStringLiteral("This archive contains no quiz bundle."));
 }
 
 void Tst_quizdocument::firstFaultInFieldOrder_data()
@@ -255,8 +253,8 @@ void Tst_quizdocument::firstFaultInFieldOrder()
     QFETCH(QByteArray, question);
     QFETCH(QString, detail);
     const auto result = QuizDocument::decode(QByteArray(R"({"questions":{"q1":)") + question + "}}");
-    QVERIFY(std::holds_alternative<QuizError>(result));
-    QCOMPARE(std::get<QuizError>(result).description(), QuizError::decode(QStringLiteral("quiz file"), detail).description());
+    QVERIFY(!result.ok());
+    QCOMPARE(QuizError::description(result.failure()), QuizError::description(QuizError::decode(QStringLiteral("quiz file"), detail)));
 }
 
 
@@ -337,18 +335,18 @@ void Tst_quizdocument::directAndQtDecodingAgree()
     QFETCH(bool, ok);
 
     const auto viaQt = QuizDocument::decodeWithQt(json);
-    QCOMPARE(std::holds_alternative<LumoretData>(viaQt), ok);
+    QCOMPARE(viaQt.ok(), ok);
     const std::optional<LumoretData> viaBytes = QuizDocument::decodeDirect(json);
     QCOMPARE(viaBytes.has_value(), direct);
     if (viaBytes)
-        QCOMPARE(*viaBytes, std::get<LumoretData>(viaQt));
+        QCOMPARE(*viaBytes, *viaQt);
 
     const auto result = QuizDocument::decode(json);
     if (ok) {
-        QCOMPARE(std::get<LumoretData>(result), std::get<LumoretData>(viaQt));
+        QCOMPARE(*result, *viaQt);
     } else {
-        QCOMPARE(std::get<QuizError>(result).kind, QuizError::Kind::Decode);
-        QCOMPARE(std::get<QuizError>(result).description(), std::get<QuizError>(viaQt).description());
+        QCOMPARE(result.code(), int(QuizError::Decode));
+        QCOMPARE(QuizError::description(result.failure()), QuizError::description(viaQt.failure()));
     }
 }
 
@@ -395,12 +393,12 @@ void Tst_quizdocument::classicRecord()
                                 : R"({"title":"T","questions":{"k":)" + question + "}}";
     const auto result = QuizDocument::decode(json);
     if (expected.isEmpty()) {
-        QVERIFY(std::holds_alternative<QuizError>(result));
-        QCOMPARE(std::get<QuizError>(result).kind, QuizError::Kind::Decode);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.code(), int(QuizError::Decode));
         return;
     }
-    QVERIFY(std::holds_alternative<LumoretData>(result));
-    QCOMPARE(QuizDocument::encode(std::get<LumoretData>(result)), R"({"questions":{"k":)" + expected + "}}");
+    QVERIFY(result.ok());
+    QCOMPARE(QuizDocument::encode(*result), R"({"questions":{"k":)" + expected + "}}");
 }
 
 QTEST_GUILESS_MAIN(Tst_quizdocument)

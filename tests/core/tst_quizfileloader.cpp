@@ -101,25 +101,24 @@ QStringList filesUnder(const QString &folder)
 }
 
 // The error text of a failed load, for test messages; never touches a successful result.
-template <typename Result>
-const char *describe(const Result &result)
+template <typename T>
+const char *describe(const Result<T> &result)
 {
     static QByteArray text;
-    const auto *error = std::get_if<QuizError>(&result);
-    text = error ? error->description().toUtf8() : QByteArray("no error");
+    text = result ? QByteArray("no error") : QuizError::description(result.failure()).toUtf8();
     return text.constData();
 }
 
 // The error of a load that should have failed; an unexpected success gives an empty error (and its work
 // folder is removed, so one failure does not cascade into the next test).
-template <typename Result>
-QuizError errorOf(const Result &result)
+template <typename T>
+Failure errorOf(const Result<T> &result)
 {
-    if (const auto *error = std::get_if<QuizError>(&result))
-        return *error;
-    if constexpr (std::is_same_v<Result, std::variant<LoadedQuizFile, QuizError>>)
-        WorkFolder::removeFolder(std::get<LoadedQuizFile>(result).workFolder);
-    return QuizError{QuizError::Kind::Coded, QString(), -1, QString()};
+    if (!result)
+        return result.failure();
+    if constexpr (std::is_same_v<T, LoadedQuizFile>)
+        WorkFolder::removeFolder(result->workFolder);
+    return Failure{QString(), -1};
 }
 
 QStringList workFolderEntries()
@@ -311,8 +310,8 @@ void Tst_quizfileloader::ankiImport()
     const QString copy = fixture(QStringLiteral("DECK.APKG")); // the extension is compared in lower case
     QVERIFY(QFile::copy(fixture(QStringLiteral("deck.apkg")), copy));
     auto result = QuizFileLoader::load(copy);
-    QVERIFY2(std::holds_alternative<LoadedQuizFile>(result), describe(result));
-    const LoadedQuizFile loaded = std::get<LoadedQuizFile>(result);
+    QVERIFY2(result.ok(), describe(result));
+    const LoadedQuizFile loaded = *result;
     m_loadedWorkFolders << loaded.workFolder;
 
     QVERIFY(QFileInfo(loaded.workFolder).fileName().startsWith(QLatin1String("LumoretAPKG-")));
@@ -345,15 +344,15 @@ void Tst_quizfileloader::ankiImport()
 
     // Past 10, 100 and 1000 notes every key is still there once, with its own note.
     auto many = QuizFileLoader::importAnki(fixture(QStringLiteral("many.apkg")));
-    QVERIFY2(std::holds_alternative<LoadedQuizFile>(many), describe(many));
-    m_loadedWorkFolders << std::get<LoadedQuizFile>(many).workFolder;
+    QVERIFY2(many.ok(), describe(many));
+    m_loadedWorkFolders << many->workFolder;
     QStringList keys;
     for (int i = 1; i <= 1000; ++i) {
         if (i % 7 != 0)
             keys.append(QStringLiteral("Anki %1").arg(i));
     }
     keys.sort();
-    const QMap<QString, Question> &manyQuestions = std::get<LoadedQuizFile>(many).data.questions;
+    const QMap<QString, Question> &manyQuestions = many->data.questions;
     QCOMPARE(manyQuestions.keys(), keys);
     for (auto it = manyQuestions.begin(); it != manyQuestions.end(); ++it) {
         QCOMPARE(it->prompts, QStringList{QStringLiteral("front ") + it.key().mid(5)});
@@ -362,9 +361,9 @@ void Tst_quizfileloader::ankiImport()
 
     // collection.anki21 is preferred over collection.anki2.
     auto newer = QuizFileLoader::importAnki(fixture(QStringLiteral("newer.apkg")));
-    QVERIFY(std::holds_alternative<LoadedQuizFile>(newer));
-    m_loadedWorkFolders << std::get<LoadedQuizFile>(newer).workFolder;
-    QCOMPARE(std::get<LoadedQuizFile>(newer).data.questions.value(QStringLiteral("Anki 1")).prompts,
+    QVERIFY(newer.ok());
+    m_loadedWorkFolders << newer->workFolder;
+    QCOMPARE(newer->data.questions.value(QStringLiteral("Anki 1")).prompts,
              QStringList{"new"});
 }
 
@@ -388,16 +387,16 @@ void Tst_quizfileloader::ankiErrors()
     QFETCH(QString, file);
     QFETCH(int, code);
     const auto result = QuizFileLoader::load(fixture(file));
-    const QuizError error = errorOf(result);
-    QVERIFY2(error.is(QuizError::AnkiDomain, code), qPrintable(error.description()));
-    QVERIFY(!error.userMessage().isEmpty());
+    const Failure error = errorOf(result);
+    QVERIFY2(error.code == code, qPrintable(QuizError::description(error)));
+    QVERIFY(!error.message.isEmpty());
 }
 
 void Tst_quizfileloader::wholeLibraryAnki()
 {
     auto deck = QuizFileLoader::questionsFromAnkiPackage(fixture(QStringLiteral("deck.apkg")));
-    QVERIFY(std::holds_alternative<QuestionTable>(deck));
-    const auto questions = std::get<QuestionTable>(deck);
+    QVERIFY(deck.ok());
+    const auto questions = *deck;
     QCOMPARE(questions.size(), 10);
     for (const Question &q : questions)
         QVERIFY(!q.bun);
@@ -406,13 +405,13 @@ void Tst_quizfileloader::wholeLibraryAnki()
     // Packages the quiz window refuses still give an empty table here.
     for (const char *name : {"nonotes.apkg", "emptyfronts.apkg"}) {
         auto empty = QuizFileLoader::questionsFromAnkiPackage(fixture(QLatin1String(name)));
-        QVERIFY(std::holds_alternative<QuestionTable>(empty));
-        QVERIFY(std::get<QuestionTable>(empty).isEmpty());
+        QVERIFY(empty.ok());
+        QVERIFY(empty->isEmpty());
     }
     auto missing = QuizFileLoader::questionsFromAnkiPackage(fixture(QStringLiteral("anki21b.apkg")));
-    QVERIFY(errorOf(missing).is(QuizError::LibraryDomain, QuizError::LibraryNoCollection));
+    QCOMPARE(errorOf(missing).code, int(QuizError::LibraryNoCollection));
     auto damaged = QuizFileLoader::questionsFromAnkiPackage(fixture(QStringLiteral("damaged.apkg")));
-    QVERIFY(errorOf(damaged).is(QuizError::AnkiDomain, QuizError::AnkiReadFailed));
+    QCOMPARE(errorOf(damaged).code, int(QuizError::AnkiReadFailed));
     // cleanup() checks that no LumoretWLP- folder is left.
 }
 
@@ -423,8 +422,8 @@ void Tst_quizfileloader::jsonByExtension()
         const QString path = fixture(QLatin1String(name));
         QVERIFY(writeFile(path, json));
         auto result = QuizFileLoader::load(path);
-        QVERIFY2(std::holds_alternative<LoadedQuizFile>(result), name);
-        const LoadedQuizFile loaded = std::get<LoadedQuizFile>(result);
+        QVERIFY2(result.ok(), name);
+        const LoadedQuizFile loaded = *result;
         QCOMPARE(loaded.data.questions.keys(), QStringList{"q"});
         QVERIFY(loaded.bundleFolder.isEmpty() && loaded.workFolder.isEmpty());
     }
@@ -435,11 +434,11 @@ void Tst_quizfileloader::jsonErrors()
     const QString broken = fixture(QStringLiteral("broken.lumoret"));
     QVERIFY(writeFile(broken, R"({"questions":{"q":{"type":"typed","prompts":["P"]}}})"));
     auto result = QuizFileLoader::load(broken);
-    QCOMPARE(errorOf(result).kind, QuizError::Kind::Decode);
+    QCOMPARE(errorOf(result).code, int(QuizError::Decode));
     QVERIFY(errorOf(result).message.contains(QLatin1String("type")));
 
     auto missing = QuizFileLoader::load(fixture(QStringLiteral("missing.lumoret")));
-    QCOMPARE(errorOf(missing).kind, QuizError::Kind::File);
+    QCOMPARE(errorOf(missing).code, int(QuizError::File));
     QVERIFY(errorOf(missing).message.contains(QLatin1String("missing.lumoret")));
 }
 
@@ -458,8 +457,8 @@ void Tst_quizfileloader::bundleFolder()
     const QString folder = makeBundle(QStringLiteral("Unit 2.LumoretBundle"),
                                       R"({"title":"Unit 2","file":"quiz.lumoret"})");
     auto result = QuizFileLoader::load(folder);
-    QVERIFY(std::holds_alternative<LoadedQuizFile>(result));
-    const LoadedQuizFile loaded = std::get<LoadedQuizFile>(result);
+    QVERIFY(result.ok());
+    const LoadedQuizFile loaded = *result;
     QCOMPARE(loaded.bundleFolder, QFileInfo(folder).absoluteFilePath());
     QVERIFY(loaded.workFolder.isEmpty());
     QCOMPARE(loaded.data.questions.value(QStringLiteral("q1")).prompts, QStringList{"Inside"});
@@ -468,28 +467,28 @@ void Tst_quizfileloader::bundleFolder()
 void Tst_quizfileloader::bundleInfoErrors_data()
 {
     QTest::addColumn<QByteArray>("info");
-    QTest::addColumn<QuizError::Kind>("kind");
+    QTest::addColumn<QuizError::Code>("kind");
 
     // A valid quiz lies right next to the bundle: "../" must not reach it.
-    QTest::newRow("parent") << QByteArray(R"({"title":"T","file":"../outside.lumoret"})") << QuizError::Kind::UnsafePath;
-    QTest::newRow("absolute") << QByteArray(R"({"title":"T","file":"/etc/passwd"})") << QuizError::Kind::UnsafePath;
-    QTest::newRow("subfolder") << QByteArray(R"({"title":"T","file":"sub/quiz.lumoret"})") << QuizError::Kind::UnsafePath;
-    QTest::newRow("empty") << QByteArray(R"({"title":"T","file":""})") << QuizError::Kind::UnsafePath;
-    QTest::newRow("missing file") << QByteArray(R"({"title":"T","file":"gone.lumoret"})") << QuizError::Kind::File;
-    QTest::newRow("no title") << QByteArray(R"({"file":"quiz.lumoret"})") << QuizError::Kind::Decode;
-    QTest::newRow("no file") << QByteArray(R"({"title":"T"})") << QuizError::Kind::Decode;
-    QTest::newRow("not json") << QByteArray("title=T") << QuizError::Kind::Decode;
+    QTest::newRow("parent") << QByteArray(R"({"title":"T","file":"../outside.lumoret"})") << QuizError::UnsafePath;
+    QTest::newRow("absolute") << QByteArray(R"({"title":"T","file":"/etc/passwd"})") << QuizError::UnsafePath;
+    QTest::newRow("subfolder") << QByteArray(R"({"title":"T","file":"sub/quiz.lumoret"})") << QuizError::UnsafePath;
+    QTest::newRow("empty") << QByteArray(R"({"title":"T","file":""})") << QuizError::UnsafePath;
+    QTest::newRow("missing file") << QByteArray(R"({"title":"T","file":"gone.lumoret"})") << QuizError::File;
+    QTest::newRow("no title") << QByteArray(R"({"file":"quiz.lumoret"})") << QuizError::Decode;
+    QTest::newRow("no file") << QByteArray(R"({"title":"T"})") << QuizError::Decode;
+    QTest::newRow("not json") << QByteArray("title=T") << QuizError::Decode;
 }
 
 void Tst_quizfileloader::bundleInfoErrors()
 {
     QFETCH(QByteArray, info);
-    QFETCH(QuizError::Kind, kind);
+    QFETCH(QuizError::Code, kind);
     QVERIFY(writeFile(fixture(QStringLiteral("outside.lumoret")),
                       R"({"questions":{"x":{"type":["typed"],"prompts":["Outside"]}}})"));
     const QString folder = makeBundle(QStringLiteral("Bad%1.lumoretbundle").arg(QTest::currentDataTag()), info);
     auto result = QuizFileLoader::load(folder);
-    QCOMPARE(errorOf(result).kind, kind);
+    QCOMPARE(QuizError::Code(errorOf(result).code), kind);
     QVERIFY(!errorOf(result).message.isEmpty());
 }
 
@@ -516,8 +515,8 @@ void Tst_quizfileloader::questionImagePaths()
 void Tst_quizfileloader::zippedBundle()
 {
     auto result = QuizFileLoader::load(fixture(QStringLiteral("quiz.lumbun")));
-    QVERIFY2(std::holds_alternative<LoadedQuizFile>(result), describe(result));
-    const LoadedQuizFile loaded = std::get<LoadedQuizFile>(result);
+    QVERIFY2(result.ok(), describe(result));
+    const LoadedQuizFile loaded = *result;
     m_loadedWorkFolders << loaded.workFolder;
 
     QVERIFY(loaded.workFolder.startsWith(WorkFolder::root()));
@@ -530,28 +529,28 @@ void Tst_quizfileloader::zippedBundle()
 void Tst_quizfileloader::zippedBundleErrors_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QuizError::Kind>("kind");
+    QTest::addColumn<QuizError::Code>("kind");
 
-    QTest::newRow("nested deeper") << "nested.lumbun" << QuizError::Kind::NoBundle;
-    QTest::newRow("extension in capitals") << "capitals.lumbun" << QuizError::Kind::NoBundle;
-    QTest::newRow("zip slip") << "slip.lumbun" << QuizError::Kind::Archive;
-    QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Kind::Archive;
-    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Kind::Archive;
-    QTest::newRow("missing") << "missing.lumbun" << QuizError::Kind::Archive;
+    QTest::newRow("nested deeper") << "nested.lumbun" << QuizError::NoBundle;
+    QTest::newRow("extension in capitals") << "capitals.lumbun" << QuizError::NoBundle;
+    QTest::newRow("zip slip") << "slip.lumbun" << QuizError::Archive;
+    QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Archive;
+    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Archive;
+    QTest::newRow("missing") << "missing.lumbun" << QuizError::Archive;
 }
 
 void Tst_quizfileloader::zippedBundleErrors()
 {
     QFETCH(QString, file);
-    QFETCH(QuizError::Kind, kind);
+    QFETCH(QuizError::Code, kind);
     QVERIFY(writeFile(fixture(QStringLiteral("broken.lumbun")), "PK\x03\x04 but nothing more"));
     const QString home = qEnvironmentVariable("HOME");
 
     auto result = QuizFileLoader::load(fixture(file));
-    const QuizError error = errorOf(result);
-    QCOMPARE(error.kind, kind);
-    QVERIFY(!error.userMessage().isEmpty());
-    if (kind == QuizError::Kind::NoBundle)
+    const Failure error = errorOf(result);
+    QCOMPARE(QuizError::Code(error.code), kind);
+    QVERIFY(!error.message.isEmpty());
+    if (kind == QuizError::NoBundle)
         QCOMPARE(error.message, QStringLiteral("This archive contains no quiz bundle."));
 
     // Nothing escaped the work folder ("../../../../" from the unpack folder reaches HOME); cleanup()

@@ -112,8 +112,12 @@ void Tst_recentlydeleted::indexFormat()
     };
     const QByteArray json = RecentlyDeletedStore::encode(entries);
     QCOMPARE(json, QByteArray(R"([{"fileName":"A-Algebra.lumoret","originalName":"Algebra.lumoret","deletedDate":100}])"));
-    QCOMPARE(RecentlyDeletedStore::decode(json), entries);
-    QCOMPARE(RecentlyDeletedStore::decode("[]"), QList<DeletedFileInfo>{});
+    const auto decoded = RecentlyDeletedStore::decode(json);
+    QVERIFY(decoded);
+    QCOMPARE(*decoded, entries);
+    const auto empty = RecentlyDeletedStore::decode("[]");
+    QVERIFY(empty);
+    QCOMPARE(*empty, QList<DeletedFileInfo>{});
     for (const QByteArray &bad : {QByteArray(R"([{"fileName":"a","originalName":"b"}])"),
                                   QByteArray(R"([{"fileName":"a","originalName":"b","deletedDate":"soon"}])"),
                                   QByteArray(R"([1])"), QByteArray(R"({})"), QByteArray("not json")})
@@ -244,7 +248,9 @@ void Tst_recentlydeleted::undecodableIndexIsKeptAndRebuilt()
     const QString aside = key + QStringLiteral("Unreadable-") + QString::number(start.toSecsSinceEpoch());
     QCOMPARE(m_prefs->bytesValue(aside), QByteArray("not json at all"));
     QVERIFY(capture.contains(aside));
-    QCOMPARE(RecentlyDeletedStore::decode(*m_prefs->bytesValue(key)), entries);
+    const auto stored = RecentlyDeletedStore::decode(*m_prefs->bytesValue(key));
+    QVERIFY(stored);
+    QCOMPARE(*stored, entries);
 
     // A later load reads the rebuilt index and sets nothing else aside.
     const QStringList keys = m_prefs->keys();

@@ -709,9 +709,9 @@ private slots:
         QVERIFY(QFile::link(root(), path("Sub/loop")));
 
         const auto notes = LumoretViewModel::loadQuizData(path("Notes.txt"));
-        QVERIFY(std::get<QuizError>(notes).is(QuizError::LibraryDomain, QuizError::LibraryUnknownKind));
+        QCOMPARE(notes.code(), int(QuizError::LibraryUnknownKind));
         const auto loose = LumoretViewModel::loadQuizData(path("Loose.lumbun"));
-        QVERIFY(std::get<QuizError>(loose).is(QuizError::LibraryDomain, QuizError::LibraryNoBundle));
+        QCOMPARE(loose.code(), int(QuizError::LibraryNoBundle));
 
         const QStringList keys = LumoretViewModel::mergeLibrary(root()).keys();
         QCOMPARE(keys, (QStringList{"Bio - q1", "Bio - q1 (2)", "Bio - q1 (3)", "Proj - x", "Unit 2 - u"}));

@@ -157,9 +157,9 @@ private slots:
         // every property is required
         QJsonObject q = QJsonDocument::fromJson(questionJson("typed")).object();
         q.remove("blankEnd");
-        QString error;
-        QVERIFY(!GeneratedQuestionSet::fromContent(QJsonObject{{"questions", QJsonArray{q}}}, &error));
-        QVERIFY2(error.contains("blankEnd"), qPrintable(error));
+        const auto missing = GeneratedQuestionSet::fromContent(QJsonObject{{"questions", QJsonArray{q}}});
+        QVERIFY(!missing);
+        QVERIFY2(missing.error().contains("blankEnd"), qPrintable(missing.error()));
         const auto empty = GeneratedQuestionSet::fromContent(QJsonObject{{"questions", QJsonArray{}}});
         QVERIFY(empty && empty->questions.isEmpty());
         QVERIFY(AIQuestionSuggestion::fromGenerated(*empty).isEmpty());

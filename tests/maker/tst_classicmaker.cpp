@@ -212,8 +212,8 @@ private slots:
         QCOMPARE(m.statusMessage(), QStringLiteral("Saved as Untitled LumoretN.lumoretn."));
         // the library opens what the classic maker saves
         const auto opened = QuizFileLoader::load(untitled);
-        QVERIFY(std::holds_alternative<LoadedQuizFile>(opened));
-        const Question cat = std::get<LoadedQuizFile>(opened).data.questions.value("cat");
+        QVERIFY(opened.ok());
+        const Question cat = opened->data.questions.value("cat");
         QCOMPARE(cat.type, QStringList{"typed"});
         QCOMPARE(cat.answers.value_or(QStringList()), QStringList{"pet"});
 

@@ -146,9 +146,9 @@ void Tst_unzip::unpacksFilesAndFolders()
                   {"./dot/b.txt", "b"}}));
 
     const QString dest = base + "/out";
-    const Unzip::Result r = Unzip::extract(zip, dest);
-    QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.files, QStringList({"readme.txt", "pictures/deep/q1.png", "implicit/sub/a.json",
+    const auto r = Unzip::extract(zip, dest);
+    QVERIFY2(r.ok(), qPrintable(r.ok() ? QString() : r.error()));
+    QCOMPARE(*r, QStringList({"readme.txt", "pictures/deep/q1.png", "implicit/sub/a.json",
                                    QString::fromUtf8("Über Quiz.txt"), "empty.txt", "dot/b.txt"}));
     QCOMPARE(readFile(dest + "/readme.txt"), QByteArray("Hello"));
     QCOMPARE(readFile(dest + "/pictures/deep/q1.png"), picture);
@@ -197,10 +197,9 @@ void Tst_unzip::refusesUnsafeNames()
     QVERIFY(QDir().mkpath(base + "/a/b"));
     const QString dest = base + "/a/b/dest";
 
-    const Unzip::Result r = Unzip::extract(zip, dest);
-    QVERIFY(!r.ok);
-    QCOMPARE(r.error, error);
-    QVERIFY(r.files.isEmpty());
+    const auto r = Unzip::extract(zip, dest);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error(), error);
     QCOMPARE(tree(base), QStringList({"a", "a/b", "bad.zip"}));
     QVERIFY(!QFile::exists("/abs"));
 }
@@ -226,9 +225,9 @@ void Tst_unzip::refusesLinksAndSpecialFiles()
     // A link to a folder outside, then a file "through" it: the classic escape.
     QVERIFY(makeZip(zip, {{"ok.txt", "fine"}, {"pics", outside.toUtf8(), false, mode}, {"pics/evil.txt", "escaped"}}));
 
-    const Unzip::Result r = Unzip::extract(zip, base + "/dest");
-    QVERIFY(!r.ok);
-    QCOMPARE(r.error, error);
+    const auto r = Unzip::extract(zip, base + "/dest");
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error(), error);
     QCOMPARE(tree(base), QStringList({"link.zip", "outside"}));
 }
 
@@ -260,9 +259,9 @@ void Tst_unzip::capsUnpackedSize()
 
     const QString base = freshFolder();
     QVERIFY(makeZip(base + "/big.zip", entries, patch));
-    const Unzip::Result r = Unzip::extract(base + "/big.zip", base + "/dest", cap);
-    QVERIFY(!r.ok);
-    QCOMPARE(r.error, error);
+    const auto r = Unzip::extract(base + "/big.zip", base + "/dest", cap);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error(), error);
     QVERIFY(!QFileInfo::exists(base + "/dest"));
 }
 
@@ -271,9 +270,9 @@ void Tst_unzip::refusesDamagedData()
     const QString base = freshFolder();
     QVERIFY(makeZip(base + "/crc.zip", {{"first.txt", "intact"}, {"answer.txt", "The quick brown fox"}},
             QJsonObject{{"flip", "quick"}}));
-    const Unzip::Result r = Unzip::extract(base + "/crc.zip", base + "/dest");
-    QVERIFY(!r.ok);
-    QCOMPARE(r.error, QStringLiteral("A file inside the archive is damaged: answer.txt"));
+    const auto r = Unzip::extract(base + "/crc.zip", base + "/dest");
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error(), QStringLiteral("A file inside the archive is damaged: answer.txt"));
     QVERIFY(!QFileInfo::exists(base + "/dest"));
 }
 
@@ -304,9 +303,9 @@ void Tst_unzip::refusesNonArchives()
         QVERIFY(QDir().mkpath(zip));
     }
 
-    const Unzip::Result r = Unzip::extract(zip, base + "/dest");
-    QVERIFY(!r.ok);
-    QCOMPARE(r.error, QStringLiteral("The archive could not be opened."));
+    const auto r = Unzip::extract(zip, base + "/dest");
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error(), QStringLiteral("The archive could not be opened."));
     QVERIFY(!QFileInfo::exists(base + "/dest"));
 }
 
@@ -316,9 +315,9 @@ void Tst_unzip::refusesExistingDestination()
     QVERIFY(makeZip(base + "/a.zip", {{"keep.txt", "from the archive"}}));
     QVERIFY(writeFile(base + "/dest/keep.txt", "mine"));
 
-    const Unzip::Result r = Unzip::extract(base + "/a.zip", base + "/dest");
-    QVERIFY(!r.ok);
-    QCOMPARE(r.error, QStringLiteral("The folder to unpack into already exists."));
+    const auto r = Unzip::extract(base + "/a.zip", base + "/dest");
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error(), QStringLiteral("The folder to unpack into already exists."));
     QCOMPARE(readFile(base + "/dest/keep.txt"), QByteArray("mine"));
 }
 
@@ -341,9 +340,9 @@ void Tst_unzip::refusesClashingNames()
     QFETCH(QString, error);
     const QString base = freshFolder();
     QVERIFY(makeZip(base + "/dup.zip", entries));
-    const Unzip::Result r = Unzip::extract(base + "/dup.zip", base + "/dest");
-    QVERIFY(!r.ok);
-    QCOMPARE(r.error, error);
+    const auto r = Unzip::extract(base + "/dup.zip", base + "/dest");
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error(), error);
     QVERIFY(!QFileInfo::exists(base + "/dest"));
 }
 

@@ -275,7 +275,7 @@ void ContentViewState::refreshProjects()
             qint64 color = 0;
             QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
             if (file.open(QIODevice::ReadOnly))
-                if (const std::optional<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
+                if (const Result<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
                     color = meta->colorIndex;
             m_projectRows.append({LibraryListModel::Kind::project, folder, projectName(folder), QString(), color});
         }
@@ -335,7 +335,7 @@ QString ContentViewState::projectName(const QString &folder)
 {
     QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
     if (file.open(QIODevice::ReadOnly))
-        if (const std::optional<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
+        if (const Result<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
             return meta->name;
     return QFileInfo(folder).fileName();
 }
@@ -499,9 +499,9 @@ bool ContentViewState::importFiles(const QVariantList &files)
     QStringList failed;
     for (const QVariant &value : files) {
         const QString source = localPath(value);
-        QString error;
-        if (!LibraryStorage::importCopy(source, vm()->currentFolder(), &error))
-            failed.append(QStringLiteral("%1: %2").arg(QFileInfo(source).fileName(), error));
+        const Result<QString> copy = LibraryStorage::importCopy(source, vm()->currentFolder());
+        if (!copy)
+            failed.append(QStringLiteral("%1: %2").arg(QFileInfo(source).fileName(), copy.error()));
     }
     vm()->loadFiles();
     if (!failed.isEmpty()) {
@@ -610,8 +610,8 @@ bool ContentViewState::hostQuizFromFile(const QString &fileOrUrl)
 {
     const QString path = LibraryOpenMode::make(LibraryOpenMode::Kind::quiz, fileOrUrl).path;
     auto loaded = LumoretViewModel::loadQuizData(path);
-    if (const QuizError *error = std::get_if<QuizError>(&loaded)) {
-        setLibraryError(tr("“%1” can’t be hosted. %2").arg(displayName(path), error->userMessage()));
+    if (!loaded) {
+        setLibraryError(tr("“%1” can’t be hosted. %2").arg(displayName(path), loaded.error()));
         return false;
     }
     m_hostQuizFile = path;

@@ -528,7 +528,7 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
                 result.importNotes = imported.value().notes;
                 quiz = std::move(imported).value().quiz;
             } else {
-                result.error = imported.error().description();
+                result.error = imported.error();
                 quiz.reset(); // no export from a failed import
             }
         }
@@ -536,7 +536,7 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
         if (!result.error && quiz) {
             auto converted = Converter::convertQuiz(*quiz, options, target);
             if (!converted) {
-                result.error = converted.error().description();
+                result.error = converted.error();
             } else {
                 const QString title = quiz->title.isEmpty() ? job.name : quiz->title;
                 const QString fileName = SafeFileName::fromTitle(title) + u'.' + Converter::outputExtension(target);
@@ -611,7 +611,7 @@ void ConverterViewModel::saveToLibrary(const QString &itemId)
         return;
     const auto written = Converter::writeNative(*item->quiz);
     if (!written) {
-        alert(QStringLiteral("Couldn't save: ") + written.error().description());
+        alert(QStringLiteral("Couldn't save: ") + written.error());
         return;
     }
     const QString base = SafeFileName::fromTitle(TextOrder::trimWhitespaceAndNewlines(item->quiz->title),
