@@ -1,35 +1,61 @@
 #include "LumoretViewModel.h"
 
-#include "Clock.h"
 #include "Diagnostics.h"
-#include "Preferences.h"
+#include "LibraryStorage.h"
 #include "QuizFileLoader.h"
+#include "RecentlyDeletedStore.h"
 #include "WorkFolder.h"
 
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <cmath>
+#include <QImageReader>
+#include <QUrl>
 
 LumoretViewModel::LumoretViewModel(QObject *parent)
     : QObject(parent)
+    , m_library([this] { return m_ledger.points(); })
+    , m_session(m_checker, m_ledger)
 {
-    m_currentFolder = libraryRootPath();
-    m_quizPoints = Preferences::shared().intOr(QString::fromLatin1(PointsKey), 0);
-    m_quizStartedAt = Clock::current().now();
-    m_questionShownAt = m_quizStartedAt;
+    // The screens bind to this object; the parts' announcements become its own.
+    connect(&m_library, &LibraryBrowser::filesChanged, this, &LumoretViewModel::filesChanged);
+    connect(&m_library, &LibraryBrowser::foldersChanged, this, &LumoretViewModel::foldersChanged);
+    connect(&m_library, &LibraryBrowser::currentFolderChanged, this, &LumoretViewModel::currentFolderChanged);
+    connect(&m_library, &LibraryBrowser::failed, this, &LumoretViewModel::setErrorMessage);
+    connect(&m_library, &LibraryBrowser::fileMoved, this, [this](const QString &from, const QString &to) {
+        if (m_loadedFile == from)
+            m_loadedFile = to;
+        if (m_selectedFile == from)
+            setSelectedFile(to);
+    });
 
-    m_countdown.setInterval(1000);
-    m_countdown.setTimerType(Qt::PreciseTimer);
-    connect(&m_countdown, &QTimer::timeout, this, &LumoretViewModel::timerTick);
-    // Other windows add points and set overrides too; every view model follows the stored values.
-    connect(&Preferences::shared(), &Preferences::valueChanged, this, &LumoretViewModel::onPreferenceChanged);
+    connect(&m_session, &QuizSession::questionsChanged, this, &LumoretViewModel::questionsChanged);
+    connect(&m_session, &QuizSession::resultsChanged, this, &LumoretViewModel::resultsChanged);
+    connect(&m_session, &QuizSession::selectedChoiceChanged, this, &LumoretViewModel::selectedChoiceChanged);
+    connect(&m_session, &QuizSession::currentIndexChanged, this, &LumoretViewModel::currentIndexChanged);
+    connect(&m_session, &QuizSession::userAnswerChanged, this, &LumoretViewModel::userAnswerChanged);
+    connect(&m_session, &QuizSession::quizActiveChanged, this, &LumoretViewModel::quizActiveChanged);
+    connect(&m_session, &QuizSession::quizFinishedChanged, this, &LumoretViewModel::quizFinishedChanged);
+    connect(&m_session, &QuizSession::quizStartedChanged, this, &LumoretViewModel::quizStartedChanged);
+    connect(&m_session, &QuizSession::wlpModeChanged, this, &LumoretViewModel::wlpModeChanged);
+    connect(&m_session, &QuizSession::timedOutChanged, this, &LumoretViewModel::timedOutChanged);
+    connect(&m_session, &QuizSession::cramModeChanged, this, &LumoretViewModel::cramModeChanged);
+    connect(&m_session, &QuizSession::shuffleQuestionsChanged, this, &LumoretViewModel::shuffleQuestionsChanged);
+    connect(&m_session, &QuizSession::timerEnabledChanged, this, &LumoretViewModel::timerEnabledChanged);
+    connect(&m_session, &QuizSession::timerOptionChanged, this, &LumoretViewModel::timerOptionChanged);
+    connect(&m_session, &QuizSession::customTimerMinutesChanged, this, &LumoretViewModel::customTimerMinutesChanged);
+    connect(&m_session, &QuizSession::timerActiveChanged, this, &LumoretViewModel::timerActiveChanged);
+    connect(&m_session, &QuizSession::timeRemainingChanged, this, &LumoretViewModel::timeRemainingChanged);
+    connect(&m_session, &QuizSession::resultsPerGroupChanged, this, &LumoretViewModel::resultsPerGroupChanged);
+    connect(&m_session, &QuizSession::skippedGroupsChanged, this, &LumoretViewModel::skippedGroupsChanged);
+    connect(&m_session, &QuizSession::groupsChanged, this, &LumoretViewModel::groupsChanged);
+
+    connect(&m_checker, &AnswerChecker::pendingChanged, this, &LumoretViewModel::gradingPendingChanged);
+    connect(&m_ledger, &PointsLedger::pointsChanged, this, &LumoretViewModel::quizPointsChanged);
+    connect(&m_ledger, &PointsLedger::trophiesChanged, this, &LumoretViewModel::trophiesChanged);
 
     loadFiles();
 }
 
 LumoretViewModel::~LumoretViewModel()
 {
-    m_countdown.stop();
     removeWorkFolder();
 }
 
@@ -43,155 +69,34 @@ LumoretViewModel::~LumoretViewModel()
         emit signal();                                                                                     \
     } while (false)
 
-void LumoretViewModel::setFiles(const QStringList &files) { LUMORET_SET(m_files, files, filesChanged); }
-void LumoretViewModel::setFolders(const QStringList &folders) { LUMORET_SET(m_folders, folders, foldersChanged); }
-void LumoretViewModel::setCurrentFolder(const QString &folder) { LUMORET_SET(m_currentFolder, folder, currentFolderChanged); }
 void LumoretViewModel::setBundleFolder(const QString &folder) { LUMORET_SET(m_bundleFolder, folder, bundleFolderChanged); }
-void LumoretViewModel::setWlpMode(bool on) { LUMORET_SET(m_wlpMode, on, wlpModeChanged); }
 void LumoretViewModel::setLoadError(const QString &message) { LUMORET_SET(m_loadError, message, loadErrorChanged); }
 void LumoretViewModel::setErrorMessage(const QString &message) { LUMORET_SET(m_errorMessage, message, errorMessageChanged); }
 void LumoretViewModel::setLibraryBusy(bool busy) { LUMORET_SET(m_libraryBusy, busy, libraryBusyChanged); }
-void LumoretViewModel::setSelectedChoice(const QString &choice) { LUMORET_SET(m_selectedChoice, choice, selectedChoiceChanged); }
-void LumoretViewModel::setCurrentIndex(int index) { LUMORET_SET(m_currentIndex, index, currentIndexChanged); }
-void LumoretViewModel::setUserAnswer(const QString &answer) { LUMORET_SET(m_userAnswer, answer, userAnswerChanged); }
-void LumoretViewModel::setQuizActive(bool on) { LUMORET_SET(m_quizActive, on, quizActiveChanged); }
-void LumoretViewModel::setQuizFinished(bool on) { LUMORET_SET(m_quizFinished, on, quizFinishedChanged); }
-void LumoretViewModel::setQuizStarted(bool on) { LUMORET_SET(m_quizStarted, on, quizStartedChanged); }
-void LumoretViewModel::setTimedOut(bool on)
-{
-    if (m_timedOut == on)
-        return;
-    m_timedOut = on;
-    // The results list what the countdown cut off as missed, so "Redo Missed" brings it back.
-    if (on && m_currentIndex >= 0 && m_currentIndex < m_questions.size())
-        m_unanswered = m_questions.mid(m_currentIndex);
-    else
-        m_unanswered.clear();
-    emit timedOutChanged();
-}
-void LumoretViewModel::setTimerActive(bool on) { LUMORET_SET(m_timerActive, on, timerActiveChanged); }
-void LumoretViewModel::setTimeRemaining(int seconds) { LUMORET_SET(m_timeRemaining, seconds, timeRemainingChanged); }
-void LumoretViewModel::setQuizPointsValue(qint64 points) { LUMORET_SET(m_quizPoints, points, quizPointsChanged); }
-void LumoretViewModel::setCramMode(bool on) { LUMORET_SET(m_cramMode, on, cramModeChanged); }
-void LumoretViewModel::setShuffleQuestions(bool on) { LUMORET_SET(m_shuffleQuestions, on, shuffleQuestionsChanged); }
-void LumoretViewModel::setTimerEnabled(bool on) { LUMORET_SET(m_timerEnabled, on, timerEnabledChanged); }
-void LumoretViewModel::setTimerOption(TimerOption option) { LUMORET_SET(m_timerOption, option, timerOptionChanged); }
-void LumoretViewModel::setCustomTimerMinutes(int minutes) { LUMORET_SET(m_customTimerMinutes, minutes, customTimerMinutesChanged); }
-void LumoretViewModel::setResultsPerGroup(bool on) { LUMORET_SET(m_resultsPerGroup, on, resultsPerGroupChanged); }
 
 #undef LUMORET_SET
 
-void LumoretViewModel::setQuestions(const PlayList &questions)
+void LumoretViewModel::assignSelectedFile(const QString &path)
 {
-    m_questions = questions;
-    emit questionsChanged();
-    emit groupsChanged();
-}
-
-void LumoretViewModel::setFullQuestions(const PlayList &questions)
-{
-    if (m_fullQuestions.isEmpty() && questions.isEmpty())
+    if (m_selectedFile == path)
         return;
-    m_fullQuestions = questions;
-    emit groupsChanged();
-}
-
-void LumoretViewModel::setResults(const QList<QuizResult> &results)
-{
-    if (m_results.isEmpty() && results.isEmpty())
-        return;
-    m_results = results;
-    emit resultsChanged();
-}
-
-void LumoretViewModel::setSkippedGroups(const QSet<QString> &groups)
-{
-    if (m_skippedGroups == groups)
-        return;
-    m_skippedGroups = groups;
-    emit skippedGroupsChanged();
-    emit groupsChanged();
-}
-
-QStringList LumoretViewModel::skippedGroupList() const
-{
-    QStringList list(m_skippedGroups.begin(), m_skippedGroups.end());
-    list.sort();
-    return list;
-}
-
-void LumoretViewModel::setGroupSkipped(const QString &name, bool skipped)
-{
-    QSet<QString> groups = m_skippedGroups;
-    if (skipped)
-        groups.insert(name);
-    else
-        groups.remove(name);
-    setSkippedGroups(groups);
-}
-
-void LumoretViewModel::setPendingGrade(std::optional<PendingGrade> pending)
-{
-    const bool was = m_pendingGrade.has_value();
-    m_pendingGrade = pending;
-    if (was != m_pendingGrade.has_value())
-        emit gradingPendingChanged();
+    m_selectedFile = path;
+    m_session.setDeckFile(path);
+    emit selectedFileChanged();
 }
 
 void LumoretViewModel::setSelectedFile(const QString &path)
 {
-    if (m_selectedFile != path) {
-        m_selectedFile = path;
-        emit selectedFileChanged();
-    }
+    assignSelectedFile(path);
     // Opening a file always starts with no group filter.
-    setFullQuestions({});
-    setSkippedGroups({});
-}
-
-QString LumoretViewModel::timerOptionText(TimerOption option)
-{
-    switch (option) {
-    case TimerOption::TenMinutes: return QStringLiteral("10 min");
-    case TimerOption::TwentyMinutes: return QStringLiteral("20 min");
-    case TimerOption::Custom: return QStringLiteral("Custom");
-    }
-    return QString();
-}
-
-std::optional<LumoretViewModel::TimerOption> LumoretViewModel::timerOptionFromText(const QString &text)
-{
-    for (TimerOption option : {TimerOption::TenMinutes, TimerOption::TwentyMinutes, TimerOption::Custom}) {
-        if (timerOptionText(option) == text)
-            return option;
-    }
-    return std::nullopt;
-}
-
-QStringList LumoretViewModel::timerOptionTexts()
-{
-    return {timerOptionText(TimerOption::TenMinutes), timerOptionText(TimerOption::TwentyMinutes),
-            timerOptionText(TimerOption::Custom)};
+    m_session.setFullQuestions({});
+    m_session.setSkippedGroups({});
 }
 
 void LumoretViewModel::setTimerOptionText(const QString &text)
 {
     if (const std::optional<TimerOption> option = timerOptionFromText(text))
         setTimerOption(*option);
-}
-
-QStringList LumoretViewModel::questionKeys() const
-{
-    QStringList keys;
-    keys.reserve(m_questions.size());
-    for (const QuestionEntry &entry : m_questions)
-        keys.append(entry.first);
-    return keys;
-}
-
-int LumoretViewModel::correctCount() const
-{
-    return int(std::count_if(m_results.begin(), m_results.end(), [](const QuizResult &r) { return r.isCorrect; }));
 }
 
 // ---- Loading --------------------------------------------------------------------------------------
@@ -209,17 +114,14 @@ bool LumoretViewModel::loadQuiz(const QString &path)
         Diagnostics::print(QStringLiteral("Decode error:"), QuizError::description(loaded.failure()));
         setLoadError(loaded.error());
         // The previous quiz stays loaded, so selectedFile must keep naming it.
-        if (m_selectedFile != m_loadedFile) {
-            m_selectedFile = m_loadedFile;
-            emit selectedFileChanged();
-        }
+        assignSelectedFile(m_loadedFile);
         return false;
     }
     LoadedQuizFile &file = *loaded;
     if (m_selectedFile != path)
         setSelectedFile(path);
     else
-        setFullQuestions({}); // a copy of the previous document's play list
+        m_session.setFullQuestions({}); // a copy of the previous document's play list
     m_loadedFile = path;
     install(std::move(file.data), file.bundleFolder, file.workFolder);
     setLoadError(QString());
@@ -234,9 +136,9 @@ void LumoretViewModel::install(LumoretData data, const QString &bundleFolder, co
     if (m_workFolder != workFolder)
         removeWorkFolder();
     m_workFolder = workFolder;
-    m_data = std::move(data);
+    m_session.setData(std::move(data));
     setBundleFolder(bundleFolder);
-    setPendingGrade(std::nullopt);
+    m_checker.cancel();
     emit dataChanged();
 }
 
@@ -248,47 +150,40 @@ void LumoretViewModel::removeWorkFolder()
     m_workFolder.clear();
 }
 
-void LumoretViewModel::rebuildQuestions()
+QString LumoretViewModel::currentQuestionImageUrl() const
 {
-    if (!m_data)
-        return;
-    m_retryPlayList = false;
-    setQuestions(playOrder(*m_data));
+    const int index = currentIndex();
+    if (index < 0 || index >= questions().size() || m_bundleFolder.isEmpty())
+        return QString();
+    const std::optional<QString> path = QuizFileLoader::questionImagePath(m_bundleFolder, questions()[index].second);
+    if (!path || !QImageReader(*path).canRead())
+        return QString();
+    return QUrl::fromLocalFile(*path).toString();
 }
 
-double LumoretViewModel::secondsSinceQuestionShown()
+// ---- The library store and the recently deleted bin ------------------------------------------------
+
+QString LumoretViewModel::libraryRootPath()
 {
-    const QDateTime now = Clock::current().now();
-    const double elapsed = double(m_questionShownAt.msecsTo(now)) / 1000.0;
-    m_questionShownAt = now;
-    return std::round(elapsed * 10.0) / 10.0;
+    return LibraryStorage::libraryRoot();
 }
 
-// ---- QML views ----------------------------------------------------------------------------------
-
-QVariantMap LumoretViewModel::questionAt(int index) const
+std::optional<QString> LumoretViewModel::moveToRecentlyDeleted(const QString &path)
 {
-    if (index < 0 || index >= m_questions.size())
-        return {};
-    const QuestionEntry &entry = m_questions[index];
-    const QByteArray json = QuizDocument::toJson(entry.second).compact().value_or(QByteArray());
-    QVariantMap map = QJsonDocument::fromJson(json).object().toVariantMap();
-    map.insert(QStringLiteral("key"), entry.first);
-    return map;
+    return RecentlyDeletedStore::moveToRecentlyDeleted(path);
 }
 
-QVariantList LumoretViewModel::resultList() const
+void LumoretViewModel::purgeRecentlyDeleted()
 {
-    QVariantList list;
-    for (const QuizResult &r : m_results) {
-        list.append(QVariantMap{
-            {QStringLiteral("id"), r.id.toString(QUuid::WithoutBraces).toUpper()},
-            {QStringLiteral("question"), r.question},
-            {QStringLiteral("userAnswer"), r.userAnswer},
-            {QStringLiteral("correctAnswers"), r.correctAnswers},
-            {QStringLiteral("isCorrect"), r.isCorrect},
-            {QStringLiteral("type"), r.type},
-        });
-    }
-    return list;
+    RecentlyDeletedStore::purgeRecentlyDeleted();
+}
+
+std::optional<QString> LumoretViewModel::restoreFromRecentlyDeleted(const DeletedFileInfo &entry)
+{
+    return RecentlyDeletedStore::restoreFromRecentlyDeleted(entry);
+}
+
+void LumoretViewModel::deletePermanently(const DeletedFileInfo &entry)
+{
+    RecentlyDeletedStore::deletePermanently(entry);
 }

@@ -1,54 +1,28 @@
 #pragma once
 
-#include "CoreKeys.h"
-#include "AnswerGrading.h"
+#include "AnswerChecker.h"
+#include "LibraryBrowser.h"
+#include "PointsLedger.h"
 #include "QuizDocument.h"
+#include "QuizSession.h"
 
-#include <QColor>
-#include <QDateTime>
-#include <QFutureWatcher>
-#include <QImage>
-#include <QMap>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <QUuid>
 #include <QVariantList>
-#include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 #include <variant>
 
 struct DeletedFileInfo;
 
-// A points trophy as the screens show it. The id is new every time the trophy is reported.
-struct Trophy
-{
-    QUuid id;
-    QString title;
-    QString subtitle;
-    QColor color;
-};
-
-// One entry of the fixed trophy table.
-struct TrophyDefinition
-{
-    QString title;
-    QString subtitle;
-    QColor color;
-    qint64 threshold = 0;
-};
-
-// The state of one window: the library folder it shows, the loaded quiz, the run with its countdown,
-// the results and the lifetime points. Every window makes its own; they share only the preferences and
-// the library files. Lives on the GUI thread.
+// The state of one window as its screens bind to it: the loaded quiz, and in front of the parts that do
+// the work, the library folder it shows (LibraryBrowser), the run (QuizSession), answer checking
+// (AnswerChecker) and the lifetime points (PointsLedger). Every window makes its own; they share only the
+// preferences and the library files. Lives on the GUI thread.
 class LumoretViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
 
     // Library
     Q_PROPERTY(QStringList files READ files NOTIFY filesChanged)
@@ -94,27 +68,32 @@ class LumoretViewModel : public QObject
     Q_PROPERTY(int activeQuestionCount READ activeQuestionCount NOTIFY groupsChanged)
 
 public:
-    enum class TimerOption { TenMinutes, TwentyMinutes, Custom };
-
-    static constexpr const char *PointsKey = CoreKeys::QuizPoints;
-    static constexpr const char *TrophyOverridePrefix = CoreKeys::TrophyOverridePrefix;
+    using TimerOption = QuizSession::TimerOption;
+    using GradeCallback = AnswerChecker::GradeCallback;
+    using SelectionCallback = AnswerChecker::SelectionCallback;
 
     explicit LumoretViewModel(QObject *parent = nullptr);
     ~LumoretViewModel() override;
 
+    // The parts behind the front.
+    LibraryBrowser &library() { return m_library; }
+    QuizSession &session() { return m_session; }
+    AnswerChecker &checker() { return m_checker; }
+    PointsLedger &ledger() { return m_ledger; }
+
     // ---- Library and loading ----------------------------------------------------------------------
-    QStringList files() const { return m_files; }
-    QStringList folders() const { return m_folders; }
-    QString currentFolder() const { return m_currentFolder; }
-    QStringList folderStack() const { return m_folderStack; }
-    bool canGoBack() const { return !m_folderStack.isEmpty(); }
+    QStringList files() const { return m_library.files(); }
+    QStringList folders() const { return m_library.folders(); }
+    QString currentFolder() const { return m_library.currentFolder(); }
+    QStringList folderStack() const { return m_library.folderStack(); }
+    bool canGoBack() const { return m_library.canGoBack(); }
     QString selectedFile() const { return m_selectedFile; }
     // Every assignment, even of the same file, empties fullQuestions and skippedGroups.
     void setSelectedFile(const QString &path);
     QString bundleFolder() const { return m_bundleFolder; }
-    const std::optional<LumoretData> &data() const { return m_data; }
-    bool hasQuiz() const { return m_data.has_value(); }
-    bool wlpMode() const { return m_wlpMode; }
+    const std::optional<LumoretData> &data() const { return m_session.data(); }
+    bool hasQuiz() const { return data().has_value(); }
+    bool wlpMode() const { return m_session.wlpMode(); }
     QString loadError() const { return m_loadError; }
     QString errorMessage() const { return m_errorMessage; }
     Q_INVOKABLE void clearErrorMessage() { setErrorMessage(QString()); }
@@ -126,16 +105,16 @@ public:
     // selectedFile = path, then loadQuiz.
     Q_INVOKABLE bool openQuiz(const QString &path);
     // The play list in key order, from data.
-    void rebuildQuestions();
+    void rebuildQuestions() { m_session.rebuildQuestions(); }
 
     // The library scan and the file operations of the library store.
-    Q_INVOKABLE void loadFiles();
-    Q_INVOKABLE void openFolder(const QString &folder);
-    Q_INVOKABLE void goBack();
-    Q_INVOKABLE void createFolder(const QString &name);
-    Q_INVOKABLE void renameFolder(const QString &folder, const QString &newName);
-    Q_INVOKABLE void deleteFolder(const QString &folder);
-    Q_INVOKABLE void moveFile(const QString &file, const QString &destinationFolder);
+    Q_INVOKABLE void loadFiles() { m_library.loadFiles(); }
+    Q_INVOKABLE void openFolder(const QString &folder) { m_library.openFolder(folder); }
+    Q_INVOKABLE void goBack() { m_library.goBack(); }
+    Q_INVOKABLE void createFolder(const QString &name) { m_library.createFolder(name); }
+    Q_INVOKABLE void renameFolder(const QString &folder, const QString &newName) { m_library.renameFolder(folder, newName); }
+    Q_INVOKABLE void deleteFolder(const QString &folder) { m_library.deleteFolder(folder); }
+    Q_INVOKABLE void moveFile(const QString &file, const QString &destinationFolder) { m_library.moveFile(file, destinationFolder); }
     // The recently deleted bin (no view-model state; none of them rescans).
     static std::optional<QString> moveToRecentlyDeleted(const QString &path);
     static void purgeRecentlyDeleted();
@@ -145,121 +124,118 @@ public:
     static QString libraryRootPath();
 
     // Seconds since the current question appeared, to one decimal; restarts the per-question clock.
-    double secondsSinceQuestionShown();
+    double secondsSinceQuestionShown() { return m_session.secondsSinceQuestionShown(); }
 
     // ---- Session --------------------------------------------------------------------------------
-    const PlayList &questions() const { return m_questions; }
-    const PlayList &fullQuestions() const { return m_fullQuestions; }
-    const QList<QuizResult> &results() const { return m_results; }
-    const QMap<QString, int> &cramWrongCounts() const { return m_cramWrongCounts; }
-    const QSet<QString> &skippedGroupSet() const { return m_skippedGroups; }
-    void setSkippedGroups(const QSet<QString> &groups);
-    QStringList skippedGroupList() const;
+    const PlayList &questions() const { return m_session.questions(); }
+    const PlayList &fullQuestions() const { return m_session.fullQuestions(); }
+    const QList<QuizResult> &results() const { return m_session.results(); }
+    const QMap<QString, int> &cramWrongCounts() const { return m_session.cramWrongCounts(); }
+    const QSet<QString> &skippedGroupSet() const { return m_session.skippedGroupSet(); }
+    void setSkippedGroups(const QSet<QString> &groups) { m_session.setSkippedGroups(groups); }
+    QStringList skippedGroupList() const { return m_session.skippedGroupList(); }
     void setSkippedGroupList(const QStringList &groups) { setSkippedGroups(QSet<QString>(groups.begin(), groups.end())); }
-    Q_INVOKABLE void setGroupSkipped(const QString &name, bool skipped);
-    int questionCount() const { return int(m_questions.size()); }
-    QStringList questionKeys() const;
-    int resultCount() const { return int(m_results.size()); }
-    int correctCount() const;
-    QString selectedChoice() const { return m_selectedChoice; }
-    void setSelectedChoice(const QString &choice);
-    int currentIndex() const { return m_currentIndex; }
-    QString userAnswer() const { return m_userAnswer; }
-    void setUserAnswer(const QString &answer);
-    bool quizActive() const { return m_quizActive; }
-    bool quizFinished() const { return m_quizFinished; }
-    bool quizStarted() const { return m_quizStarted; }
+    Q_INVOKABLE void setGroupSkipped(const QString &name, bool skipped) { m_session.setGroupSkipped(name, skipped); }
+    int questionCount() const { return int(questions().size()); }
+    QStringList questionKeys() const { return m_session.questionKeys(); }
+    int resultCount() const { return int(results().size()); }
+    int correctCount() const { return m_session.correctCount(); }
+    QString selectedChoice() const { return m_session.selectedChoice(); }
+    void setSelectedChoice(const QString &choice) { m_session.setSelectedChoice(choice); }
+    int currentIndex() const { return m_session.currentIndex(); }
+    QString userAnswer() const { return m_session.userAnswer(); }
+    void setUserAnswer(const QString &answer) { m_session.setUserAnswer(answer); }
+    bool quizActive() const { return m_session.quizActive(); }
+    bool quizFinished() const { return m_session.quizFinished(); }
+    bool quizStarted() const { return m_session.quizStarted(); }
     // The countdown ran out during the current run.
-    bool timedOut() const { return m_timedOut; }
+    bool timedOut() const { return m_session.timedOut(); }
     // The questions the countdown cut off (the one on screen and those after it), in play order.
-    const PlayList &unansweredQuestions() const { return m_unanswered; }
-    bool countsForClassKit() const { return m_countsForClassKit; }
-    QDateTime quizStartedAt() const { return m_quizStartedAt; }
-    QDateTime questionShownAt() const { return m_questionShownAt; }
+    const PlayList &unansweredQuestions() const { return m_session.unansweredQuestions(); }
+    bool countsForClassKit() const { return m_session.countsForClassKit(); }
+    QDateTime quizStartedAt() const { return m_session.quizStartedAt(); }
+    QDateTime questionShownAt() const { return m_session.questionShownAt(); }
 
-    bool cramMode() const { return m_cramMode; }
-    void setCramMode(bool on);
-    bool shuffleQuestions() const { return m_shuffleQuestions; }
-    void setShuffleQuestions(bool on);
-    bool timerEnabled() const { return m_timerEnabled; }
-    void setTimerEnabled(bool on);
-    TimerOption timerOption() const { return m_timerOption; }
-    void setTimerOption(TimerOption option);
-    QString timerOptionText() const { return timerOptionText(m_timerOption); }
+    bool cramMode() const { return m_session.cramMode(); }
+    void setCramMode(bool on) { m_session.setCramMode(on); }
+    bool shuffleQuestions() const { return m_session.shuffleQuestions(); }
+    void setShuffleQuestions(bool on) { m_session.setShuffleQuestions(on); }
+    bool timerEnabled() const { return m_session.timerEnabled(); }
+    void setTimerEnabled(bool on) { m_session.setTimerEnabled(on); }
+    TimerOption timerOption() const { return m_session.timerOption(); }
+    void setTimerOption(TimerOption option) { m_session.setTimerOption(option); }
+    QString timerOptionText() const { return timerOptionText(timerOption()); }
     void setTimerOptionText(const QString &text); // unknown texts are ignored
-    static QString timerOptionText(TimerOption option);
-    static std::optional<TimerOption> timerOptionFromText(const QString &text);
-    static QStringList timerOptionTexts();
-    int customTimerMinutes() const { return m_customTimerMinutes; }
-    void setCustomTimerMinutes(int minutes);
-    bool timerActive() const { return m_timerActive; }
-    int timeRemaining() const { return m_timeRemaining; }
-    bool resultsPerGroup() const { return m_resultsPerGroup; }
-    void setResultsPerGroup(bool on);
+    static QString timerOptionText(TimerOption option) { return QuizSession::timerOptionText(option); }
+    static std::optional<TimerOption> timerOptionFromText(const QString &text) { return QuizSession::timerOptionFromText(text); }
+    static QStringList timerOptionTexts() { return QuizSession::timerOptionTexts(); }
+    int customTimerMinutes() const { return m_session.customTimerMinutes(); }
+    void setCustomTimerMinutes(int minutes) { m_session.setCustomTimerMinutes(minutes); }
+    bool timerActive() const { return m_session.timerActive(); }
+    int timeRemaining() const { return m_session.timeRemaining(); }
+    bool resultsPerGroup() const { return m_session.resultsPerGroup(); }
+    void setResultsPerGroup(bool on) { m_session.setResultsPerGroup(on); }
 
-    Q_INVOKABLE void startQuiz();
-    Q_INVOKABLE void startQuizWithGroups();
-    void startTimer();
+    Q_INVOKABLE void startQuiz() { m_session.startQuiz(); }
+    Q_INVOKABLE void startQuizWithGroups() { m_session.startQuizWithGroups(); }
+    void startTimer() { m_session.startTimer(); }
     // One countdown tick; the 1000 ms timer calls it.
-    void timerTick();
-    Q_INVOKABLE void resetQuiz();
+    void timerTick() { m_session.timerTick(); }
+    Q_INVOKABLE void resetQuiz() { m_session.resetQuiz(); }
     // "Redo Missed": a run of the given keys, in the given order.
-    Q_INVOKABLE void retryQuiz(const QStringList &keys);
+    Q_INVOKABLE void retryQuiz(const QStringList &keys) { m_session.retryQuiz(keys); }
 
     // Group queries of the setup form.
-    const PlayList &sourceQuestions() const;
-    bool hasGroups() const;
-    QStringList groupNames() const;
-    static bool compareGroupNames(const QString &a, const QString &b);
-    Q_INVOKABLE int groupQuestionCount(const QString &name) const;
-    int activeQuestionCount() const;
+    const PlayList &sourceQuestions() const { return m_session.sourceQuestions(); }
+    bool hasGroups() const { return m_session.hasGroups(); }
+    QStringList groupNames() const { return m_session.groupNames(); }
+    static bool compareGroupNames(const QString &a, const QString &b) { return QuizSession::compareGroupNames(a, b); }
+    Q_INVOKABLE int groupQuestionCount(const QString &name) const { return m_session.groupQuestionCount(name); }
+    int activeQuestionCount() const { return m_session.activeQuestionCount(); }
 
     // Tests pin the shuffle; nullopt draws a fresh seed for each run.
-    void setShuffleSeed(std::optional<quint64> seed) { m_shuffleSeed = seed; }
+    void setShuffleSeed(std::optional<quint64> seed) { m_session.setShuffleSeed(seed); }
 
     // ---- Checking -------------------------------------------------------------------------------
-    Q_INVOKABLE void submitAnswer();
-    Q_INVOKABLE void advance();
-    void finishQuiz();
-    bool gradingPending() const { return m_pendingGrade.has_value(); }
-    // The bundle picture of the current question.
-    std::optional<QImage> currentQuestionImage() const;
-    // The same picture as a file URL for QML; empty when there is none.
+    Q_INVOKABLE void submitAnswer() { m_session.submitAnswer(); }
+    Q_INVOKABLE void advance() { m_session.advance(); }
+    void finishQuiz() { m_session.finishQuiz(); }
+    bool gradingPending() const { return m_checker.pending(); }
+    // The bundle picture of the current question as a file URL for QML; empty when there is none.
     Q_INVOKABLE QString currentQuestionImageUrl() const;
-    // The accepted answers of a question, as checking uses them and results store them.
-    static QStringList acceptedAnswers(const Question &question);
-    // Trimmed of white space and line breaks, then lower-cased (full Unicode mapping) and NFC-normalised.
-    static QString normalizedAnswer(const QString &text);
-    // Whether answer matches one of the accepted answers.
-    static bool matches(const QString &answer, const QStringList &accepted);
-    // Score of a run: correct / total as a percentage, rounded half away from zero.
-    static qint64 score(qsizetype correct, qsizetype total);
+    static QStringList acceptedAnswers(const Question &question) { return AnswerChecker::acceptedAnswers(question); }
+    static QString normalizedAnswer(const QString &text) { return AnswerChecker::normalizedAnswer(text); }
+    static bool matches(const QString &answer, const QStringList &accepted) { return AnswerChecker::matches(answer, accepted); }
+    static qint64 score(qsizetype correct, qsizetype total) { return AnswerChecker::score(correct, total); }
 
     // The on-device graders and picker. Each answers nothing (nullopt) when the model can't be used.
-    using GradeCallback = std::function<void(std::optional<bool>)>;
-    using SelectionCallback = std::function<void(std::optional<QStringList>)>;
     void evaluateExplainAnswer(const QString &question, const QString &reference, const QString &answer,
-                               GradeCallback done);
+                               GradeCallback done)
+    {
+        m_checker.evaluateExplainAnswer(question, reference, answer, std::move(done));
+    }
     void evaluateHTMLAnswer(const QString &question, const QString &reference, const QString &code,
-                            GradeCallback done);
+                            GradeCallback done)
+    {
+        m_checker.evaluateHTMLAnswer(question, reference, code, std::move(done));
+    }
     void selectSubjectQuestions(const QString &subject, const QList<AnswerGrading::Candidate> &candidates,
-                                SelectionCallback done);
-
-    // QML views of the run.
-    Q_INVOKABLE QVariantMap questionAt(int index) const;
-    Q_INVOKABLE QVariantList resultList() const;
+                                SelectionCallback done)
+    {
+        m_checker.selectSubjectQuestions(subject, candidates, std::move(done));
+    }
 
     // ---- Points and trophies ------------------------------------------------------------------
-    qint64 quizPoints() const { return m_quizPoints; }
+    qint64 quizPoints() const { return m_ledger.points(); }
     // Adds to the stored total (read afresh, so other windows' points are kept), saturating.
-    Q_INVOKABLE void addPoints(qint64 points);
-    Q_INVOKABLE void setPoints(qint64 points);
-    Q_INVOKABLE void setTrophyOverride(const QString &title, bool earned);
-    static const QList<TrophyDefinition> &trophyDefinitions();
-    std::optional<Trophy> earnedTrophy(const TrophyDefinition &definition) const;
-    QList<Trophy> earnedTrophies() const;
+    Q_INVOKABLE void addPoints(qint64 points) { m_ledger.addPoints(points); }
+    Q_INVOKABLE void setPoints(qint64 points) { m_ledger.setPoints(points); }
+    Q_INVOKABLE void setTrophyOverride(const QString &title, bool earned) { m_ledger.setTrophyOverride(title, earned); }
+    static const QList<TrophyDefinition> &trophyDefinitions() { return PointsLedger::trophyDefinitions(); }
+    std::optional<Trophy> earnedTrophy(const TrophyDefinition &definition) const { return m_ledger.earnedTrophy(definition); }
+    QList<Trophy> earnedTrophies() const { return m_ledger.earnedTrophies(); }
     // For QML: maps with "id", "title", "subtitle", "color".
-    Q_INVOKABLE QVariantList earnedTrophyList() const;
+    Q_INVOKABLE QVariantList earnedTrophyList() const { return m_ledger.earnedTrophyList(); }
 
     // ---- Whole library and subject quizzes ----------------------------------------------------
     // Every quiz file and bundle folder below folder, depth first.
@@ -314,35 +290,12 @@ signals:
     void subjectQuizBuilt(bool installed);
 
 private:
-    struct PendingGrade
-    {
-        quint64 serial = 0; // which submission the grade answers
-        int index = 0;      // the question it was submitted on
-    };
-
-    // State setters that announce changes.
-    void setFiles(const QStringList &files);
-    void setFolders(const QStringList &folders);
-    void setCurrentFolder(const QString &folder);
+    // Names the selected file everywhere it is reported, announcing a change.
+    void assignSelectedFile(const QString &path);
     void setBundleFolder(const QString &folder);
-    void setWlpMode(bool on);
     void setLoadError(const QString &message);
     void setErrorMessage(const QString &message);
     void setLibraryBusy(bool busy);
-    void setQuestions(const PlayList &questions);
-    void setFullQuestions(const PlayList &questions);
-    void setResults(const QList<QuizResult> &results);
-    void setCurrentIndex(int index);
-    void setQuizActive(bool on);
-    void setQuizFinished(bool on);
-    void setQuizStarted(bool on);
-    // Ends the run by the countdown, keeping the questions it cut off; false clears them.
-    void setTimedOut(bool on);
-    void setTimerActive(bool on);
-    void setTimeRemaining(int seconds);
-    void setQuizPointsValue(qint64 points);
-    void setPendingGrade(std::optional<PendingGrade> pending);
-
     // Installs an opened quiz: data, bundle folder and the work folder it owns.
     void install(LumoretData data, const QString &bundleFolder, const QString &workFolder);
     // Installs a merged quiz with no file selected.
@@ -350,61 +303,18 @@ private:
     void removeWorkFolder();
     // Merges the library off the GUI thread, then hands the table to apply on the GUI thread.
     void startMerge(std::function<void(QMap<QString, Question>)> apply);
-    void stopCountdown();
-    // A "Redo Missed" run leaves only the missed questions in the play list; starting over needs all.
-    void restoreFullPlayList();
-    // Invalidates every grade still on its way.
-    void bumpGeneration();
-    QString deckName() const;
-    void recordVerdict(const QString &key, const Question &question, const QString &answer, bool isCorrect,
-                       const QStringList &accepted, bool graded, const QString &deck);
-    void startGrading(const QString &key, const Question &question, const QString &answer, bool code);
-    void onPreferenceChanged(const QString &key);
 
-    QStringList m_files;
-    std::optional<LumoretData> m_data;
+    // In this order: the browser and the session use the ledger and the checker.
+    PointsLedger m_ledger;
+    AnswerChecker m_checker;
+    LibraryBrowser m_library;
+    QuizSession m_session;
+
     QString m_selectedFile;
     QString m_loadedFile; // the file data came from; empty for merged quizzes and before any load
     QString m_bundleFolder;
     QString m_workFolder; // unpacked folder owned by the loaded quiz
-    bool m_wlpMode = false;
-    QString m_currentFolder;
-    QStringList m_folders;
-    QStringList m_folderStack;
-    PlayList m_questions;
-    QList<QuizResult> m_results;
-    QString m_selectedChoice;
-    int m_currentIndex = 0;
-    QString m_userAnswer;
-    bool m_quizActive = false;
-    bool m_quizFinished = false;
-    bool m_quizStarted = false;
-    qint64 m_quizPoints = 0;
-    bool m_cramMode = false;
-    QMap<QString, int> m_cramWrongCounts;
-    bool m_shuffleQuestions = true;
-    bool m_timerEnabled = false;
-    TimerOption m_timerOption = TimerOption::TenMinutes;
-    int m_customTimerMinutes = 15;
-    bool m_timerActive = false;
-    int m_timeRemaining = 0;
-    PlayList m_fullQuestions;
-    QSet<QString> m_skippedGroups;
-    bool m_resultsPerGroup = false;
-
-    QTimer m_countdown;
-    QDateTime m_quizStartedAt;
-    bool m_countsForClassKit = true;
-    QDateTime m_questionShownAt;
-
-    bool m_timedOut = false;
-    PlayList m_unanswered;
-    bool m_retryPlayList = false; // questions holds a "Redo Missed" subset
-    quint64 m_gradeSerial = 0;
-    std::optional<PendingGrade> m_pendingGrade;
-    std::optional<quint64> m_shuffleSeed;
     QString m_loadError;
     QString m_errorMessage;
     bool m_libraryBusy = false;
-    bool m_settingOverride = false;
 };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -131,7 +132,7 @@ void LumoretViewModel::installMerged(QMap<QString, Question> questions)
     setSelectedFile(QString());
     rebuildQuestions();
     resetQuiz();
-    setWlpMode(true);
+    m_session.setWlpMode(true);
 }
 
 void LumoretViewModel::startMerge(std::function<void(QMap<QString, Question>)> apply)

@@ -1,6 +1,6 @@
 // Lifetime points and the trophies that follow from them.
 
-#include "LumoretViewModel.h"
+#include "PointsLedger.h"
 
 #include "Json.h"
 #include "Preferences.h"
@@ -34,30 +34,46 @@ bool storedAsBool(const Preferences &prefs, const QString &key)
 
 } // namespace
 
-void LumoretViewModel::addPoints(qint64 points)
+PointsLedger::PointsLedger(QObject *parent)
+    : QObject(parent)
+{
+    m_points = Preferences::shared().intOr(QString::fromLatin1(PointsKey), 0);
+    // Other windows add points and set overrides too; every ledger follows the stored values.
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, &PointsLedger::onPreferenceChanged);
+}
+
+void PointsLedger::setPointsValue(qint64 points)
+{
+    if (m_points == points)
+        return;
+    m_points = points;
+    emit pointsChanged();
+}
+
+void PointsLedger::addPoints(qint64 points)
 {
     // Another window may have added points since this one last looked: add to what is stored.
     Preferences &prefs = Preferences::shared();
     const qint64 total = saturatingAdd(prefs.intOr(QString::fromLatin1(PointsKey), 0), points);
     prefs.setInt(QString::fromLatin1(PointsKey), total);
-    setQuizPointsValue(total);
+    setPointsValue(total);
 }
 
-void LumoretViewModel::setPoints(qint64 points)
+void PointsLedger::setPoints(qint64 points)
 {
     Preferences::shared().setInt(QString::fromLatin1(PointsKey), points);
-    setQuizPointsValue(points);
+    setPointsValue(points);
 }
 
-void LumoretViewModel::onPreferenceChanged(const QString &key)
+void PointsLedger::onPreferenceChanged(const QString &key)
 {
     if (key == QLatin1String(PointsKey))
-        setQuizPointsValue(Preferences::shared().intOr(key, 0));
+        setPointsValue(Preferences::shared().intOr(key, 0));
     else if (key.startsWith(QLatin1String(TrophyOverridePrefix)) && !m_settingOverride)
         emit trophiesChanged();
 }
 
-void LumoretViewModel::setTrophyOverride(const QString &title, bool earned)
+void PointsLedger::setTrophyOverride(const QString &title, bool earned)
 {
     m_settingOverride = true; // announced once, below
     Preferences::shared().setBool(QString::fromLatin1(TrophyOverridePrefix) + title, earned);
@@ -65,7 +81,7 @@ void LumoretViewModel::setTrophyOverride(const QString &title, bool earned)
     emit trophiesChanged();
 }
 
-const QList<TrophyDefinition> &LumoretViewModel::trophyDefinitions()
+const QList<TrophyDefinition> &PointsLedger::trophyDefinitions()
 {
     static const QColor green(0x34, 0xC7, 0x59);
     static const QColor purple(0xAF, 0x52, 0xDE);
@@ -80,17 +96,17 @@ const QList<TrophyDefinition> &LumoretViewModel::trophyDefinitions()
     return table;
 }
 
-std::optional<Trophy> LumoretViewModel::earnedTrophy(const TrophyDefinition &definition) const
+std::optional<Trophy> PointsLedger::earnedTrophy(const TrophyDefinition &definition) const
 {
     const Preferences &prefs = Preferences::shared();
     const QString key = QString::fromLatin1(TrophyOverridePrefix) + definition.title;
-    const bool earned = prefs.contains(key) ? storedAsBool(prefs, key) : m_quizPoints >= definition.threshold;
+    const bool earned = prefs.contains(key) ? storedAsBool(prefs, key) : m_points >= definition.threshold;
     if (!earned)
         return std::nullopt;
     return Trophy{QUuid::createUuid(), definition.title, definition.subtitle, definition.color};
 }
 
-QList<Trophy> LumoretViewModel::earnedTrophies() const
+QList<Trophy> PointsLedger::earnedTrophies() const
 {
     QList<Trophy> earned;
     for (const TrophyDefinition &definition : trophyDefinitions()) {
@@ -100,7 +116,7 @@ QList<Trophy> LumoretViewModel::earnedTrophies() const
     return earned;
 }
 
-QVariantList LumoretViewModel::earnedTrophyList() const
+QVariantList PointsLedger::earnedTrophyList() const
 {
     QVariantList list;
     for (const Trophy &trophy : earnedTrophies()) {

@@ -1,0 +1,132 @@
+#include "AnswerChecker.h"
+
+#include "Diagnostics.h"
+#include "LanguageModel.h"
+#include "TextOrder.h"
+
+#include <QJsonArray>
+#include <cmath>
+
+QString AnswerChecker::normalizedAnswer(const QString &text)
+{
+    return TextOrder::trimWhitespaceAndNewlines(text).toLower().normalized(QString::NormalizationForm_C);
+}
+
+bool AnswerChecker::matches(const QString &answer, const QStringList &accepted)
+{
+    const QString given = normalizedAnswer(answer);
+    return std::any_of(accepted.begin(), accepted.end(),
+                       [&given](const QString &candidate) { return normalizedAnswer(candidate) == given; });
+}
+
+QStringList AnswerChecker::acceptedAnswers(const Question &question)
+{
+    switch (checkingKind(question)) {
+    case QuestionKind::Explain:
+    case QuestionKind::Typed:
+        return question.answers.value_or(QStringList());
+    case QuestionKind::Code:
+        return question.refrence.value_or(QStringList());
+    case QuestionKind::Blank:
+        return question.blank.value_or(QStringList());
+    case QuestionKind::Choice:
+        break;
+    }
+    // "A, B" in one entry lists two accepted answers. A piece that is blank after trimming is not an
+    // answer: keeping it would accept an empty submission.
+    QStringList pieces;
+    for (const QString &entry : question.checkanswers.value_or(QStringList())) {
+        for (const QString &piece : entry.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString trimmed = TextOrder::trimWhitespaceAndNewlines(piece);
+            if (!trimmed.isEmpty())
+                pieces.append(trimmed);
+        }
+    }
+    return pieces;
+}
+
+qint64 AnswerChecker::score(qsizetype correct, qsizetype total)
+{
+    if (total <= 0)
+        return 0;
+    return qint64(std::round(double(correct) / double(total) * 100.0));
+}
+
+void AnswerChecker::setPending(std::optional<quint64> serial)
+{
+    const bool was = m_pendingSerial.has_value();
+    m_pendingSerial = serial;
+    if (was != m_pendingSerial.has_value())
+        emit pendingChanged();
+}
+
+void AnswerChecker::grade(const Question &question, const QString &answer, GradeCallback done)
+{
+    const quint64 serial = ++m_serial;
+    setPending(serial);
+    const QString text = question.prompts.value(0);
+    const QString reference = acceptedAnswers(question).value(0);
+    auto verdict = [this, serial, done](std::optional<bool> isCorrect) {
+        if (m_pendingSerial != serial)
+            return;
+        setPending(std::nullopt);
+        done(isCorrect);
+    };
+    if (checkingKind(question) == QuestionKind::Code)
+        evaluateHTMLAnswer(text, reference, answer, verdict);
+    else
+        evaluateExplainAnswer(text, reference, answer, verdict);
+}
+
+// ---- On-device requests ---------------------------------------------------------------------------
+
+namespace {
+
+void askForVerdict(QObject *context, const LanguageModel::Request &request, const char *failure,
+                   AnswerChecker::GradeCallback done)
+{
+    const QString label = QString::fromLatin1(failure);
+    LanguageModel::shared().respond(request, context, [label, done](const LanguageModel::Response &response) {
+        if (!response.value) {
+            if (!response.unavailable)
+                Diagnostics::print(label, response.error);
+            done(std::nullopt);
+            return;
+        }
+        done(response.value->value(QLatin1String(AnswerGrading::IsCorrect)).toBool());
+    });
+}
+
+} // namespace
+
+void AnswerChecker::evaluateExplainAnswer(const QString &question, const QString &reference, const QString &answer,
+                                          GradeCallback done)
+{
+    askForVerdict(this, AnswerGrading::explainRequest(question, reference, answer), AnswerGrading::ExplainFailure,
+                  std::move(done));
+}
+
+void AnswerChecker::evaluateHTMLAnswer(const QString &question, const QString &reference, const QString &code,
+                                       GradeCallback done)
+{
+    askForVerdict(this, AnswerGrading::htmlRequest(question, reference, code), AnswerGrading::HtmlFailure,
+                  std::move(done));
+}
+
+void AnswerChecker::selectSubjectQuestions(const QString &subject, const QList<AnswerGrading::Candidate> &candidates,
+                                           SelectionCallback done)
+{
+    LanguageModel::shared().respond(
+        AnswerGrading::subjectRequest(subject, candidates), this, [done](const LanguageModel::Response &response) {
+            if (!response.value) {
+                if (!response.unavailable)
+                    Diagnostics::print(QString::fromLatin1(AnswerGrading::SubjectFailure), response.error);
+                done(std::nullopt);
+                return;
+            }
+            QStringList keys;
+            for (const QJsonValue &key : response.value->value(QLatin1String(AnswerGrading::SelectedKeys)).toArray())
+                keys.append(key.toString());
+            done(keys);
+        });
+}

@@ -1,0 +1,105 @@
+#include "LibraryBrowser.h"
+
+#include "CoreEvents.h"
+#include "Diagnostics.h"
+#include "LibraryStorage.h"
+
+LibraryBrowser::LibraryBrowser(PointsSource points, QObject *parent)
+    : QObject(parent)
+    , m_points(std::move(points))
+    , m_currentFolder(LibraryStorage::libraryRoot())
+{
+}
+
+void LibraryBrowser::setCurrentFolder(const QString &folder)
+{
+    if (m_currentFolder == folder)
+        return;
+    m_currentFolder = folder;
+    emit currentFolderChanged();
+}
+
+void LibraryBrowser::loadFiles()
+{
+    const LibraryScan scan = LibraryStorage::scan(m_currentFolder);
+    if (m_files != scan.files) {
+        m_files = scan.files;
+        emit filesChanged();
+    }
+    if (m_folders != scan.folders) {
+        m_folders = scan.folders;
+        emit foldersChanged();
+    }
+    emit CoreEvents::shared().libraryScanned(m_files, scan.ok, m_points ? m_points() : 0);
+}
+
+void LibraryBrowser::openFolder(const QString &folder)
+{
+    m_folderStack.append(m_currentFolder);
+    setCurrentFolder(folder);
+    emit currentFolderChanged(); // canGoBack follows the stack even when the folder is the same
+    loadFiles();
+}
+
+void LibraryBrowser::goBack()
+{
+    if (m_folderStack.isEmpty())
+        return;
+    setCurrentFolder(m_folderStack.takeLast());
+    emit currentFolderChanged();
+    loadFiles();
+}
+
+namespace {
+
+// Prints the refusal as the library always has, and hands the message to the window.
+bool reportFolderEdit(const FolderEditResult &result, const char *prefix, QString *message)
+{
+    if (!result.failed())
+        return result.done();
+    Diagnostics::print(QString::fromLatin1(prefix), result.error);
+    *message = result.error;
+    return false;
+}
+
+} // namespace
+
+void LibraryBrowser::createFolder(const QString &name)
+{
+    QString message;
+    const bool done = reportFolderEdit(LibraryStorage::createFolder(m_currentFolder, name),
+                                       "Failed to create folder:", &message);
+    if (!message.isEmpty())
+        emit failed(message);
+    if (done)
+        loadFiles();
+}
+
+void LibraryBrowser::renameFolder(const QString &folder, const QString &newName)
+{
+    QString message;
+    const bool done = reportFolderEdit(LibraryStorage::renameFolder(folder, newName), "Failed to rename folder:", &message);
+    if (!message.isEmpty())
+        emit failed(message);
+    if (done)
+        loadFiles();
+}
+
+void LibraryBrowser::deleteFolder(const QString &folder)
+{
+    QString message;
+    const bool done = reportFolderEdit(LibraryStorage::deleteFolder(folder), "Failed to delete folder:", &message);
+    if (!message.isEmpty())
+        emit failed(message);
+    if (done)
+        loadFiles();
+}
+
+void LibraryBrowser::moveFile(const QString &file, const QString &destinationFolder)
+{
+    const Result<QString> moved = LibraryStorage::moveFile(file, destinationFolder);
+    if (!moved)
+        return;
+    emit fileMoved(file, *moved);
+    loadFiles();
+}

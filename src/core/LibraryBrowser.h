@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The library folder a window shows: its files and subfolders, the back stack, and the folder edits.
+// The file-system work lives in LibraryStorage; this keeps the window's lists in step with it.
+class LibraryBrowser : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The lifetime points that go with each scan's report.
+    using PointsSource = std::function<qint64()>;
+
+    explicit LibraryBrowser(PointsSource points, QObject *parent = nullptr);
+
+    QStringList files() const { return m_files; }
+    QStringList folders() const { return m_folders; }
+    QString currentFolder() const { return m_currentFolder; }
+    QStringList folderStack() const { return m_folderStack; }
+    bool canGoBack() const { return !m_folderStack.isEmpty(); }
+
+    // Rescans the current folder.
+    void loadFiles();
+    void openFolder(const QString &folder);
+    void goBack();
+    void createFolder(const QString &name);
+    void renameFolder(const QString &folder, const QString &newName);
+    void deleteFolder(const QString &folder);
+    void moveFile(const QString &file, const QString &destinationFolder);
+
+signals:
+    void filesChanged();
+    void foldersChanged();
+    void currentFolderChanged();
+    // A folder edit was refused; message says why.
+    void failed(const QString &message);
+    // Announced before the rescan, so a window can follow its selected file.
+    void fileMoved(const QString &from, const QString &to);
+
+private:
+    void setCurrentFolder(const QString &folder);
+
+    PointsSource m_points;
+    QStringList m_files;
+    QStringList m_folders;
+    QString m_currentFolder;
+    QStringList m_folderStack;
+};

@@ -1,0 +1,209 @@
+// The parts behind the window's view model, each on its own.
+
+#include "AnswerChecker.h"
+#include "CoreEvents.h"
+#include "FakeModelServer.h"
+#include "LibraryBrowser.h"
+#include "LibraryStorage.h"
+#include "PointsLedger.h"
+#include "Preferences.h"
+#include "QuizSession.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+Question question(const QString &type, const QString &prompt, const QStringList &answers)
+{
+    Question q;
+    q.type = {type};
+    q.prompts = {prompt};
+    if (type == QLatin1String("html"))
+        q.refrence = answers;
+    else
+        q.answers = answers;
+    return q;
+}
+
+} // namespace
+
+class TestViewModelParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Preferences &prefs = Preferences::shared();
+        for (const QString &key : prefs.keys())
+            prefs.remove(key);
+    }
+
+    // ---- PointsLedger ---------------------------------------------------------------------------
+
+    void ledgersShareTheStoredPointsAndOverrides()
+    {
+        PointsLedger a;
+        PointsLedger b;
+        QSignalSpy bPoints(&b, &PointsLedger::pointsChanged);
+        a.addPoints(5);
+        b.addPoints(7);
+        QCOMPARE(a.points(), 12);
+        QCOMPARE(b.points(), 12);
+        QCOMPARE(bPoints.count(), 2);
+        QCOMPARE(b.earnedTrophies().size(), 1);
+
+        // An override beats the points in both directions, and each ledger hears of it once.
+        QSignalSpy aTrophies(&a, &PointsLedger::trophiesChanged);
+        QSignalSpy bTrophies(&b, &PointsLedger::trophiesChanged);
+        a.setTrophyOverride(QStringLiteral("Start the grind!"), false);
+        a.setTrophyOverride(QStringLiteral("Too much!!"), true);
+        QCOMPARE(aTrophies.count(), 2);
+        QCOMPARE(bTrophies.count(), 2);
+        const QList<Trophy> earned = b.earnedTrophies();
+        QCOMPARE(earned.size(), 1);
+        QCOMPARE(earned.first().title, QStringLiteral("Too much!!"));
+    }
+
+    // ---- AnswerChecker --------------------------------------------------------------------------
+
+    void checkerHandsOnOnlyTheLatestGrade()
+    {
+        FakeModelServer server;
+        Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
+        AnswerChecker checker;
+        QSignalSpy pending(&checker, &AnswerChecker::pendingChanged);
+        QList<std::pair<int, std::optional<bool>>> heard;
+        auto listener = [&heard](int which) {
+            return [&heard, which](std::optional<bool> verdict) { heard.append({which, verdict}); };
+        };
+
+        server.hold();
+        server.queueContent("{\"isCorrect\": true}");
+        server.queueContent("{\"isCorrect\": true}");
+        checker.grade(question(QStringLiteral("explain"), QStringLiteral("Why?"), {QStringLiteral("Because")}),
+                      QStringLiteral("first"), listener(1));
+        checker.grade(question(QStringLiteral("html"), QStringLiteral("Make"), {QStringLiteral("body { color: red }")}),
+                      QStringLiteral("second"), listener(2));
+        QVERIFY(checker.pending());
+        QCOMPARE(pending.count(), 1);
+        QTRY_COMPARE(server.chatRequests(), 2);
+        // The explanation goes with its reference answer, the code with its reference code.
+        const QByteArray bodies = server.requests().at(0).body + server.requests().at(1).body;
+        QVERIFY(bodies.contains("Reference answer:\\nBecause"));
+        QVERIFY(bodies.contains("Reference code:\\nbody { color: red }"));
+        server.release();
+        QTRY_VERIFY(!checker.pending());
+        QTest::qWait(100);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard.first().first, 2);
+        QCOMPARE(heard.first().second, std::optional<bool>(true));
+
+        // A cancelled grade is never heard.
+        server.hold();
+        server.queueContent("{\"isCorrect\": true}");
+        checker.grade(question(QStringLiteral("explain"), QStringLiteral("Why?"), {}), QStringLiteral("x"), listener(3));
+        QTRY_COMPARE(server.chatRequests(), 3);
+        checker.cancel();
+        QVERIFY(!checker.pending());
+        server.release();
+        QTest::qWait(200);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(pending.count(), 4);
+    }
+
+    // ---- LibraryBrowser -------------------------------------------------------------------------
+
+    void browserWalksFoldersAndReportsItsEdits()
+    {
+        QTemporaryDir root;
+        LibraryRoot::setCustomLibraryFolder(root.path());
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Sub")));
+        const QString quiz = root.path() + QStringLiteral("/A.lumoret");
+        QVERIFY(TestSupport::writeFile(quiz, "{\"questions\": {}}"));
+
+        QSignalSpy scanned(&CoreEvents::shared(), &CoreEvents::libraryScanned);
+        LibraryBrowser browser([] { return qint64(7); });
+        QCOMPARE(browser.currentFolder(), root.path());
+        browser.loadFiles();
+        QCOMPARE(browser.files(), QStringList{quiz});
+        QCOMPARE(browser.folders(), QStringList{root.path() + QStringLiteral("/Sub")});
+        QCOMPARE(scanned.count(), 1);
+        QCOMPARE(scanned.first().at(0).toStringList(), QStringList{quiz});
+        QCOMPARE(scanned.first().at(2).toLongLong(), 7);
+
+        // The same folder twice still stacks, and back retraces it.
+        const QString sub = browser.folders().first();
+        browser.openFolder(sub);
+        browser.openFolder(sub);
+        QCOMPARE(browser.folderStack(), (QStringList{root.path(), sub}));
+        QVERIFY(browser.files().isEmpty());
+        browser.goBack();
+        browser.goBack();
+        QVERIFY(!browser.canGoBack());
+        QCOMPARE(browser.currentFolder(), root.path());
+
+        // A refused edit says why and leaves the lists; a move is announced before the rescan.
+        QSignalSpy failed(&browser, &LibraryBrowser::failed);
+        browser.createFolder(QStringLiteral("Sub"));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!failed.first().first().toString().isEmpty());
+        QStringList order;
+        connect(&browser, &LibraryBrowser::fileMoved, this,
+                [&order, &browser](const QString &, const QString &to) { order << to << browser.files().join(u'|'); });
+        connect(&browser, &LibraryBrowser::filesChanged, this, [&order] { order << QStringLiteral("rescanned"); });
+        browser.moveFile(quiz, sub);
+        QCOMPARE(order, (QStringList{sub + QStringLiteral("/A.lumoret"), quiz, QStringLiteral("rescanned")}));
+        QVERIFY(browser.files().isEmpty());
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
+    // ---- QuizSession ----------------------------------------------------------------------------
+
+    void sessionRunsScoresAndRetriesOnItsOwn()
+    {
+        AnswerChecker checker;
+        PointsLedger ledger;
+        QuizSession session(checker, ledger);
+        session.setData(LumoretData{{{QStringLiteral("a"), question(QStringLiteral("typed"), "A?", {"yes"})},
+                                     {QStringLiteral("b"), question(QStringLiteral("typed"), "B?", {"no"})}}});
+        session.rebuildQuestions();
+        session.setShuffleQuestions(false);
+        QSignalSpy completed(&CoreEvents::shared(), &CoreEvents::quizCompleted);
+        session.startQuiz();
+        session.setUserAnswer(QStringLiteral(" YES "));
+        session.submitAnswer();
+        session.setUserAnswer(QStringLiteral("maybe"));
+        session.submitAnswer();
+        QVERIFY(session.quizFinished() && !session.quizActive());
+        QCOMPARE(session.correctCount(), 1);
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(ledger.points(), 50);
+
+        // "Redo Missed" plays the missed question alone; a reset brings back the whole list.
+        session.retryQuiz({QStringLiteral("b")});
+        QCOMPARE(session.questionKeys(), QStringList{"b"});
+        QVERIFY(!session.countsForClassKit());
+        session.resetQuiz();
+        QCOMPARE(session.questionKeys(), (QStringList{"a", "b"}));
+
+        // The countdown ends the run and keeps what it cut off.
+        session.setTimerEnabled(true);
+        session.setTimerOption(QuizSession::TimerOption::Custom);
+        session.setCustomTimerMinutes(1);
+        session.startQuiz();
+        QCOMPARE(session.timeRemaining(), 60);
+        for (int tick = 0; tick <= 60; ++tick)
+            session.timerTick();
+        QVERIFY(session.timedOut() && !session.timerActive());
+        QCOMPARE(session.unansweredQuestions().size(), 2);
+        QCOMPARE(session.currentIndex(), 2);
+    }
+};
+
+QTEST_MAIN(TestViewModelParts)
+#include "tst_viewmodelparts.moc"
