@@ -1,5 +1,6 @@
 #include "LumoretViewModel.h"
 
+#include "Assign.h"
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
 #include "QuizFileLoader.h"
@@ -61,18 +62,29 @@ LumoretViewModel::~LumoretViewModel()
 
 // ---- State setters --------------------------------------------------------------------------------
 
-#define LUMORET_SET(member, value, signal)                                                                 \
-    do {                                                                                                   \
-        if (member == (value))                                                                             \
-            return;                                                                                        \
-        member = (value);                                                                                  \
-        emit signal();                                                                                     \
-    } while (false)
+void LumoretViewModel::setBundleFolder(const QString &folder)
+{
+    if (assignChanged(m_bundleFolder, folder))
+        emit bundleFolderChanged();
+}
 
-void LumoretViewModel::setBundleFolder(const QString &folder) { LUMORET_SET(m_bundleFolder, folder, bundleFolderChanged); }
-void LumoretViewModel::setLoadError(const QString &message) { LUMORET_SET(m_loadError, message, loadErrorChanged); }
-void LumoretViewModel::setErrorMessage(const QString &message) { LUMORET_SET(m_errorMessage, message, errorMessageChanged); }
-void LumoretViewModel::setLibraryBusy(bool busy) { LUMORET_SET(m_libraryBusy, busy, libraryBusyChanged); }
+void LumoretViewModel::setLoadError(const QString &message)
+{
+    if (assignChanged(m_loadError, message))
+        emit loadErrorChanged();
+}
+
+void LumoretViewModel::setErrorMessage(const QString &message)
+{
+    if (assignChanged(m_errorMessage, message))
+        emit errorMessageChanged();
+}
+
+void LumoretViewModel::setLibraryBusy(bool busy)
+{
+    if (assignChanged(m_libraryBusy, busy))
+        emit libraryBusyChanged();
+}
 
 #undef LUMORET_SET
 

@@ -4,6 +4,7 @@
 #include "QuizSession.h"
 
 #include "AnswerChecker.h"
+#include "Assign.h"
 #include "Clock.h"
 #include "CoreEvents.h"
 #include "LanguageModel.h"
@@ -36,21 +37,48 @@ QuizSession::~QuizSession()
 
 // ---- State setters --------------------------------------------------------------------------------
 
-#define SESSION_SET(member, value, signal)                                                                 \
-    do {                                                                                                   \
-        if (member == (value))                                                                             \
-            return;                                                                                        \
-        member = (value);                                                                                  \
-        emit signal();                                                                                     \
-    } while (false)
+void QuizSession::setWlpMode(bool on)
+{
+    if (assignChanged(m_wlpMode, on))
+        emit wlpModeChanged();
+}
 
-void QuizSession::setWlpMode(bool on) { SESSION_SET(m_wlpMode, on, wlpModeChanged); }
-void QuizSession::setSelectedChoice(const QString &choice) { SESSION_SET(m_selectedChoice, choice, selectedChoiceChanged); }
-void QuizSession::setCurrentIndex(int index) { SESSION_SET(m_currentIndex, index, currentIndexChanged); }
-void QuizSession::setUserAnswer(const QString &answer) { SESSION_SET(m_userAnswer, answer, userAnswerChanged); }
-void QuizSession::setQuizActive(bool on) { SESSION_SET(m_quizActive, on, quizActiveChanged); }
-void QuizSession::setQuizFinished(bool on) { SESSION_SET(m_quizFinished, on, quizFinishedChanged); }
-void QuizSession::setQuizStarted(bool on) { SESSION_SET(m_quizStarted, on, quizStartedChanged); }
+void QuizSession::setSelectedChoice(const QString &choice)
+{
+    if (assignChanged(m_selectedChoice, choice))
+        emit selectedChoiceChanged();
+}
+
+void QuizSession::setCurrentIndex(int index)
+{
+    if (assignChanged(m_currentIndex, index))
+        emit currentIndexChanged();
+}
+
+void QuizSession::setUserAnswer(const QString &answer)
+{
+    if (assignChanged(m_userAnswer, answer))
+        emit userAnswerChanged();
+}
+
+void QuizSession::setQuizActive(bool on)
+{
+    if (assignChanged(m_quizActive, on))
+        emit quizActiveChanged();
+}
+
+void QuizSession::setQuizFinished(bool on)
+{
+    if (assignChanged(m_quizFinished, on))
+        emit quizFinishedChanged();
+}
+
+void QuizSession::setQuizStarted(bool on)
+{
+    if (assignChanged(m_quizStarted, on))
+        emit quizStartedChanged();
+}
+
 void QuizSession::setTimedOut(bool on)
 {
     if (m_timedOut == on)
@@ -63,14 +91,54 @@ void QuizSession::setTimedOut(bool on)
         m_unanswered.clear();
     emit timedOutChanged();
 }
-void QuizSession::setTimerActive(bool on) { SESSION_SET(m_timerActive, on, timerActiveChanged); }
-void QuizSession::setTimeRemaining(int seconds) { SESSION_SET(m_timeRemaining, seconds, timeRemainingChanged); }
-void QuizSession::setCramMode(bool on) { SESSION_SET(m_cramMode, on, cramModeChanged); }
-void QuizSession::setShuffleQuestions(bool on) { SESSION_SET(m_shuffleQuestions, on, shuffleQuestionsChanged); }
-void QuizSession::setTimerEnabled(bool on) { SESSION_SET(m_timerEnabled, on, timerEnabledChanged); }
-void QuizSession::setTimerOption(TimerOption option) { SESSION_SET(m_timerOption, option, timerOptionChanged); }
-void QuizSession::setCustomTimerMinutes(int minutes) { SESSION_SET(m_customTimerMinutes, minutes, customTimerMinutesChanged); }
-void QuizSession::setResultsPerGroup(bool on) { SESSION_SET(m_resultsPerGroup, on, resultsPerGroupChanged); }
+
+void QuizSession::setTimerActive(bool on)
+{
+    if (assignChanged(m_timerActive, on))
+        emit timerActiveChanged();
+}
+
+void QuizSession::setTimeRemaining(int seconds)
+{
+    if (assignChanged(m_timeRemaining, seconds))
+        emit timeRemainingChanged();
+}
+
+void QuizSession::setCramMode(bool on)
+{
+    if (assignChanged(m_cramMode, on))
+        emit cramModeChanged();
+}
+
+void QuizSession::setShuffleQuestions(bool on)
+{
+    if (assignChanged(m_shuffleQuestions, on))
+        emit shuffleQuestionsChanged();
+}
+
+void QuizSession::setTimerEnabled(bool on)
+{
+    if (assignChanged(m_timerEnabled, on))
+        emit timerEnabledChanged();
+}
+
+void QuizSession::setTimerOption(TimerOption option)
+{
+    if (assignChanged(m_timerOption, option))
+        emit timerOptionChanged();
+}
+
+void QuizSession::setCustomTimerMinutes(int minutes)
+{
+    if (assignChanged(m_customTimerMinutes, minutes))
+        emit customTimerMinutesChanged();
+}
+
+void QuizSession::setResultsPerGroup(bool on)
+{
+    if (assignChanged(m_resultsPerGroup, on))
+        emit resultsPerGroupChanged();
+}
 
 #undef SESSION_SET
 
