@@ -373,6 +373,14 @@ private slots:
                          qPrintable(QStringLiteral("%1: %2 of %3").arg(label->property("text").toString())
                                         .arg(label->width()).arg(label->implicitWidth())));
         }
+        // The library toolbar keeps its last button in the window; once wide again, the folder title is whole.
+        auto *title = qobject_cast<QQuickItem *>(find("folderTitle"));
+        auto *more = qobject_cast<QQuickItem *>(find("libraryMoreButton"));
+        QVERIFY(title && more);
+        if (more->isVisible())
+            QVERIFY(more->mapToScene(QPointF(more->width(), 0)).x() <= width + 0.5);
+        if (allLabelsWhole && title->isVisible())
+            QVERIFY2(!title->property("truncated").toBool(), qPrintable(QString::number(title->width())));
         Preferences::shared().remove(QStringLiteral("libraryMode"));
         Preferences::shared().remove(QStringLiteral("debugMeEverything"));
         m_window->resize(1000, 700);

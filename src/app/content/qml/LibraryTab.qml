@@ -58,18 +58,25 @@ Page {
                 onClicked: library.state.goBack()
             }
             Label {
+                id: folderTitle
                 objectName: "folderTitle"
                 text: library.state.folderTitle
                 textFormat: Text.PlainText
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
-                // Shrinks (elided) before the buttons do, so a narrow window keeps every button.
+                // Shrinks (elided) before the buttons do, so a narrow window keeps every button. Sized from the
+                // whole title: an elided label's own implicit width shrinks with it and would never grow back.
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                Layout.preferredWidth: implicitWidth
-                Layout.maximumWidth: Math.min(260, implicitWidth)
+                Layout.preferredWidth: Math.min(260, Math.ceil(titleMetrics.advanceWidth))
+                Layout.maximumWidth: Layout.preferredWidth
                 Layout.leftMargin: 6
+                TextMetrics {
+                    id: titleMetrics
+                    font: folderTitle.font
+                    text: folderTitle.text
+                }
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 0 }
 
