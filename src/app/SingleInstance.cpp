@@ -61,11 +61,10 @@ QByteArray SingleInstance::frame(const Message &message)
 
 std::optional<SingleInstance::Message> SingleInstance::decode(const QByteArray &payload, QString *why)
 {
-    QString error;
-    const std::optional<QJsonObject> object = Json::parseObject(payload, &error);
+    const Result<QJsonObject> object = Json::parseObject(payload);
     if (!object) {
         if (why)
-            *why = error;
+            *why = object.error();
         return std::nullopt;
     }
     Json::Reader reader(*object);
