@@ -121,7 +121,7 @@ QVariantList MacRecentQuizzes::itemsForQml() const
 
 std::optional<QList<MacRecentQuiz>> MacRecentQuizzes::decode(const QByteArray &json)
 {
-    const std::optional<QJsonArray> array = Json::parseArray(json);
+    const Result<QJsonArray> array = Json::parseArray(json);
     if (!array)
         return std::nullopt;
     QList<MacRecentQuiz> items;

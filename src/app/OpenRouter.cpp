@@ -24,12 +24,6 @@ void ignored(const QString &what, const QString &why)
     Diagnostics::print(QStringLiteral("Lumoret: ignored %1: %2").arg(shown, why));
 }
 
-void setWhy(QString *why, const QString &text)
-{
-    if (why)
-        *why = text;
-}
-
 } // namespace
 
 OpenRouter::OpenRouter(QObject *parent) : QObject(parent)
@@ -69,73 +63,51 @@ QStringList OpenRouter::quizFileNameFilters()
             QStringLiteral("JSON files (*.json)")};
 }
 
-std::optional<QString> OpenRouter::resolveLibraryPath(const QString &relative, const QString &root,
-                                                      bool allowSubfolders, QString *why)
+Result<QString> OpenRouter::resolveLibraryPath(const QString &relative, const QString &root, bool allowSubfolders)
 {
-    if (relative.isEmpty()) {
-        setWhy(why, QStringLiteral("no file named"));
-        return std::nullopt;
-    }
-    if (relative.startsWith(u'/')) {
-        setWhy(why, QStringLiteral("an absolute path is not a library file"));
-        return std::nullopt;
-    }
+    if (relative.isEmpty())
+        return Failure{QStringLiteral("no file named")};
+    if (relative.startsWith(u'/'))
+        return Failure{QStringLiteral("an absolute path is not a library file")};
     for (const QChar c : relative) {
-        if (c == u'\\' || c.category() == QChar::Other_Control) {
-            setWhy(why, QStringLiteral("the name holds a backslash or a control character"));
-            return std::nullopt;
-        }
+        if (c == u'\\' || c.category() == QChar::Other_Control)
+            return Failure{QStringLiteral("the name holds a backslash or a control character")};
     }
     const QStringList segments = relative.split(u'/');
     for (const QString &segment : segments) {
-        if (segment.isEmpty() || segment == u"." || segment == u"..") {
-            setWhy(why, QStringLiteral("the path has an empty, \".\" or \"..\" part"));
-            return std::nullopt;
-        }
+        if (segment.isEmpty() || segment == u"." || segment == u"..")
+            return Failure{QStringLiteral("the path has an empty, \".\" or \"..\" part")};
     }
-    if (!allowSubfolders && segments.size() > 1) {
-        setWhy(why, QStringLiteral("not a single file name"));
-        return std::nullopt;
-    }
+    if (!allowSubfolders && segments.size() > 1)
+        return Failure{QStringLiteral("not a single file name")};
     const std::optional<QString> path = SafeFileName::resolveInside(root, relative);
-    if (!path) {
-        setWhy(why, QStringLiteral("the path leads outside the library"));
-        return std::nullopt;
-    }
+    if (!path)
+        return Failure{QStringLiteral("the path leads outside the library")};
     const QFileInfo info(*path);
-    if (!info.exists()) {
-        setWhy(why, QStringLiteral("no such file in the library"));
-        return std::nullopt;
-    }
+    if (!info.exists())
+        return Failure{QStringLiteral("no such file in the library")};
     if (LibraryStorage::classify(info.fileName(), info.isDir() && !info.isSymLink())
         != LibraryStorage::EntryKind::QuizFile) {
-        setWhy(why, QStringLiteral("not a quiz file"));
-        return std::nullopt;
+        return Failure{QStringLiteral("not a quiz file")};
     }
-    return path;
+    return *path;
 }
 
-std::optional<QString> OpenRouter::resolveQuizLink(const QString &link, const QString &root, QString *why)
+Result<QString> OpenRouter::resolveQuizLink(const QString &link, const QString &root)
 {
     // QUrl lower-cases scheme and host, so "exactly so" is checked on the text itself.
     const QChar next = link.size() > linkPrefix.size() ? link.at(linkPrefix.size()) : QChar();
-    if (!link.startsWith(linkPrefix) || !(next.isNull() || next == u'/' || next == u'?' || next == u'#')) {
-        setWhy(why, QStringLiteral("not a lumoret://openQuiz link"));
-        return std::nullopt;
-    }
+    if (!link.startsWith(linkPrefix) || !(next.isNull() || next == u'/' || next == u'?' || next == u'#'))
+        return Failure{QStringLiteral("not a lumoret://openQuiz link")};
     const QUrl url(link, QUrl::StrictMode);
-    if (!url.isValid() || !url.hasQuery()) {
-        setWhy(why, QStringLiteral("the link has no file"));
-        return std::nullopt;
-    }
+    if (!url.isValid() || !url.hasQuery())
+        return Failure{QStringLiteral("the link has no file")};
     const QUrlQuery query(url);
-    if (!query.hasQueryItem(QStringLiteral("file"))) {
-        setWhy(why, QStringLiteral("the link has no file"));
-        return std::nullopt;
-    }
+    if (!query.hasQueryItem(QStringLiteral("file")))
+        return Failure{QStringLiteral("the link has no file")};
     // The first "file" item counts.
     const QString file = query.queryItemValue(QStringLiteral("file"), QUrl::FullyDecoded);
-    return resolveLibraryPath(file, root, true, why);
+    return resolveLibraryPath(file, root, true);
 }
 
 void OpenRouter::handle(const LaunchArguments &arguments, bool coldLaunch)
@@ -178,10 +150,9 @@ void OpenRouter::handle(const LaunchArguments &arguments, bool coldLaunch)
 void OpenRouter::handleOpenURL(const QString &argument)
 {
     if (argument.startsWith(QStringLiteral("lumoret:"), Qt::CaseInsensitive)) {
-        QString why;
-        const std::optional<QString> path = resolveQuizLink(argument, LibraryRoot::root(), &why);
+        const Result<QString> path = resolveQuizLink(argument, LibraryRoot::root());
         if (!path) {
-            ignored(QStringLiteral("link ") + argument, why);
+            ignored(QStringLiteral("link ") + argument, path.error());
             return;
         }
         openRecentFile(*path);
@@ -214,10 +185,9 @@ void OpenRouter::openLibraryFile(const QVariantMap &userInfo)
     const QVariant value = userInfo.value(QStringLiteral("fileName"));
     if (value.typeId() != QMetaType::QString)
         return;
-    QString why;
-    const std::optional<QString> path = resolveLibraryPath(value.toString(), LibraryRoot::root(), false, &why);
+    const Result<QString> path = resolveLibraryPath(value.toString(), LibraryRoot::root(), false);
     if (!path) {
-        ignored(QStringLiteral("request to open \u201C%1\u201D").arg(value.toString()), why);
+        ignored(QStringLiteral("request to open \u201C%1\u201D").arg(value.toString()), path.error());
         return;
     }
     Analytics::shared().track(QStringLiteral("quiz_open"));

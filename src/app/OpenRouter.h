@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LaunchArguments.h"
+#include "Result.h"
 
 #include <QObject>
 #include <QString>
@@ -31,11 +32,10 @@ public:
 
     // lumoret://openQuiz?file=REL: scheme and host exactly so; REL is a relative path inside root (no
     // absolute path, no empty, "." or ".." segment, no backslash) naming an existing quiz file or bundle.
-    // The file's path, or nothing with *why set.
-    static std::optional<QString> resolveQuizLink(const QString &link, const QString &root, QString *why = nullptr);
+    // The file's path, or why it was refused.
+    static Result<QString> resolveQuizLink(const QString &link, const QString &root);
     // A relative path inside root under the same rules; with allowSubfolders false a single name only.
-    static std::optional<QString> resolveLibraryPath(const QString &relative, const QString &root,
-                                                     bool allowSubfolders, QString *why = nullptr);
+    static Result<QString> resolveLibraryPath(const QString &relative, const QString &root, bool allowSubfolders);
 
     // What a launch asked for. A quick action of a cold launch waits in the quick-action manager until
     // the first window is up; one forwarded from a later launch runs at once.

@@ -41,7 +41,7 @@ void RecentQuizzesStore::save(const QList<RecentQuiz> &list)
 
 std::optional<QList<RecentQuiz>> RecentQuizzesStore::decode(const QByteArray &json)
 {
-    const std::optional<QJsonArray> array = Json::parseArray(json);
+    const Result<QJsonArray> array = Json::parseArray(json);
     if (!array)
         return std::nullopt;
     QList<RecentQuiz> list;

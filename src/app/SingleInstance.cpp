@@ -59,33 +59,23 @@ QByteArray SingleInstance::frame(const Message &message)
     return framed + payload;
 }
 
-std::optional<SingleInstance::Message> SingleInstance::decode(const QByteArray &payload, QString *why)
+Result<SingleInstance::Message> SingleInstance::decode(const QByteArray &payload)
 {
-    QString error;
-    const std::optional<QJsonObject> object = Json::parseObject(payload, &error);
-    if (!object) {
-        if (why)
-            *why = error;
-        return std::nullopt;
-    }
+    const Result<QJsonObject> object = Json::parseObject(payload);
+    if (!object)
+        return object.failure();
     Json::Reader reader(*object);
     Message message;
     message.workingDirectory = reader.requiredString(QStringLiteral("cwd"));
     message.arguments = reader.requiredStringList(QStringLiteral("args"));
-    if (!reader.ok()) {
-        if (why)
-            *why = reader.error();
-        return std::nullopt;
-    }
-    if (!QDir::isAbsolutePath(message.workingDirectory)) {
-        if (why)
-            *why = QStringLiteral("the working directory is not an absolute path");
-        return std::nullopt;
-    }
+    if (!reader.ok())
+        return Failure{reader.error()};
+    if (!QDir::isAbsolutePath(message.workingDirectory))
+        return Failure{QStringLiteral("the working directory is not an absolute path")};
     return message;
 }
 
-SingleInstance::Role SingleInstance::start(const Message &message, QString *error)
+Result<SingleInstance::Role> SingleInstance::start(const Message &message)
 {
     // Two launches at the same moment must not both decide to be the instance: the decision is made
     // under a lock file (a lock left by a crashed process is taken over).
@@ -95,8 +85,11 @@ SingleInstance::Role SingleInstance::start(const Message &message, QString *erro
 
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
-    if (socket.waitForConnected(connectTimeoutMs))
-        return forward(socket, message, error) ? Role::Forwarded : Role::Failed;
+    if (socket.waitForConnected(connectTimeoutMs)) {
+        if (const Result<void> forwarded = forward(socket, message); !forwarded)
+            return forwarded.failure();
+        return Role::Forwarded;
+    }
 
     // Nobody answers: a socket file left by a crashed instance would block listen().
     QLocalServer::removeServer(m_serverName);
@@ -111,14 +104,11 @@ SingleInstance::Role SingleInstance::start(const Message &message, QString *erro
     return Role::Primary;
 }
 
-bool SingleInstance::forward(QLocalSocket &socket, const Message &message, QString *error)
+Result<void> SingleInstance::forward(QLocalSocket &socket, const Message &message)
 {
     const QByteArray framed = frame(message);
-    if (framed.size() - 4 > qsizetype(MaxMessageSize)) {
-        if (error)
-            *error = QStringLiteral("the arguments are too long to hand over");
-        return false;
-    }
+    if (framed.size() - 4 > qsizetype(MaxMessageSize))
+        return Failure{QStringLiteral("the arguments are too long to hand over")};
     socket.write(framed);
     QByteArray answer;
     while (socket.bytesToWrite() > 0) {
@@ -127,13 +117,10 @@ bool SingleInstance::forward(QLocalSocket &socket, const Message &message, QStri
     }
     while (answer.size() < ack.size() && socket.waitForReadyRead(answerTimeoutMs))
         answer += socket.read(ack.size() - answer.size());
-    if (answer != ack) {
-        if (error)
-            *error = QStringLiteral("the running Lumoret did not answer");
-        return false;
-    }
+    if (answer != ack)
+        return Failure{QStringLiteral("the running Lumoret did not answer")};
     socket.disconnectFromServer();
-    return true;
+    return {};
 }
 
 void SingleInstance::accept()
@@ -197,10 +184,9 @@ void SingleInstance::serve(QLocalSocket *socket)
         buffer += socket->read(wanted - buffer.size());
         if (buffer.size() < wanted)
             return;
-        QString why;
-        const std::optional<Message> message = decode(buffer.mid(4), &why);
+        const Result<Message> message = decode(buffer.mid(4));
         if (!message) {
-            finish(why);
+            finish(message.error());
             socket->abort();
             return;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -37,22 +39,22 @@ public:
 
     enum class Role {
         Primary,   // this process is the instance; messages arrive through messageReceived
-        Forwarded, // a running instance took the message; this process should exit
-        Failed     // a running instance exists but did not take the message (see error)
+        Forwarded  // a running instance took the message; this process should exit
     };
-    Role start(const Message &message, QString *error = nullptr);
+    // Fails when a running instance exists but did not take the message.
+    Result<Role> start(const Message &message);
 
     bool isListening() const;
     QString serverName() const { return m_serverName; }
 
     static QByteArray frame(const Message &message);
-    static std::optional<Message> decode(const QByteArray &payload, QString *why = nullptr);
+    static Result<Message> decode(const QByteArray &payload);
 
 signals:
     void messageReceived(const SingleInstance::Message &message);
 
 private:
-    bool forward(QLocalSocket &socket, const Message &message, QString *error);
+    Result<void> forward(QLocalSocket &socket, const Message &message);
     void accept();
     void serve(QLocalSocket *socket);
 

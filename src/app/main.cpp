@@ -47,16 +47,14 @@ int main(int argc, char *argv[])
 
     // A later launch hands everything to the running instance and leaves.
     SingleInstance instance(SingleInstance::defaultServerName());
-    QString error;
-    switch (instance.start({arguments.mid(1), workingDirectory}, &error)) {
-    case SingleInstance::Role::Forwarded:
+    const Result<SingleInstance::Role> role = instance.start({arguments.mid(1), workingDirectory});
+    if (!role) {
+        std::fprintf(stderr, "lumoret: %s\n", qPrintable(role.error()));
+        return 1;
+    }
+    if (*role == SingleInstance::Role::Forwarded) {
         Diagnostics::print(QStringLiteral("Lumoret: handed over to the running instance"));
         return 0;
-    case SingleInstance::Role::Failed:
-        std::fprintf(stderr, "lumoret: %s\n", qPrintable(error));
-        return 1;
-    case SingleInstance::Role::Primary:
-        break;
     }
 
     AppStartup::housekeeping();

@@ -52,46 +52,42 @@ void LibraryBrowser::goBack()
 
 namespace {
 
-// Prints the refusal as the library always has, and hands the message to the window.
-bool reportFolderEdit(const FolderEditResult &result, const char *prefix, QString *message)
+// Prints a refusal as the library always has and passes it on for the window; else whether anything changed.
+Result<bool> reportFolderEdit(const FolderEditResult &result, const char *prefix)
 {
     if (!result.failed())
         return result.done();
     Diagnostics::print(QString::fromLatin1(prefix), result.error);
-    *message = result.error;
-    return false;
+    return Failure{result.error};
 }
 
 } // namespace
 
 void LibraryBrowser::createFolder(const QString &name)
 {
-    QString message;
-    const bool done = reportFolderEdit(LibraryStorage::createFolder(m_currentFolder, name),
-                                       "Failed to create folder:", &message);
-    if (!message.isEmpty())
-        emit failed(message);
-    if (done)
+    const Result<bool> done =
+        reportFolderEdit(LibraryStorage::createFolder(m_currentFolder, name), "Failed to create folder:");
+    if (!done)
+        emit failed(done.error());
+    else if (*done)
         loadFiles();
 }
 
 void LibraryBrowser::renameFolder(const QString &folder, const QString &newName)
 {
-    QString message;
-    const bool done = reportFolderEdit(LibraryStorage::renameFolder(folder, newName), "Failed to rename folder:", &message);
-    if (!message.isEmpty())
-        emit failed(message);
-    if (done)
+    const Result<bool> done = reportFolderEdit(LibraryStorage::renameFolder(folder, newName), "Failed to rename folder:");
+    if (!done)
+        emit failed(done.error());
+    else if (*done)
         loadFiles();
 }
 
 void LibraryBrowser::deleteFolder(const QString &folder)
 {
-    QString message;
-    const bool done = reportFolderEdit(LibraryStorage::deleteFolder(folder), "Failed to delete folder:", &message);
-    if (!message.isEmpty())
-        emit failed(message);
-    if (done)
+    const Result<bool> done = reportFolderEdit(LibraryStorage::deleteFolder(folder), "Failed to delete folder:");
+    if (!done)
+        emit failed(done.error());
+    else if (*done)
         loadFiles();
 }
 

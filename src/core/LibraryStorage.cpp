@@ -299,11 +299,11 @@ Result<void> copyNoReplace(const QString &source, const QString &dest)
             QDir(staging).removeRecursively();
             return copied;
         }
-        QString error;
-        if (SafeFileName::renameNoReplace(staging, dest, &error))
+        const Result<void> moved = SafeFileName::renameNoReplace(staging, dest);
+        if (moved)
             return {};
         QDir(staging).removeRecursively();
-        return Failure{error, nameTaken(dest) ? NameTaken : 0};
+        return Failure{moved.error(), nameTaken(dest) ? NameTaken : 0};
     }
     QFile file(source);
     if (file.copy(dest))
@@ -486,10 +486,9 @@ QStringList LibraryStorage::moveTargets(const QString &folder)
 Result<QString> LibraryStorage::moveFile(const QString &file, const QString &folder)
 {
     const QString destination = joined(folder, lastComponent(file));
-    QString message;
-    if (!SafeFileName::renameNoReplace(file, destination, &message)) {
-        Diagnostics::print(QStringLiteral("Failed to move file:"), message);
-        return Failure{message};
+    if (const Result<void> moved = SafeFileName::renameNoReplace(file, destination); !moved) {
+        Diagnostics::print(QStringLiteral("Failed to move file:"), moved.error());
+        return moved.failure();
     }
     return destination;
 }
@@ -508,10 +507,9 @@ void LibraryStorage::removeItem(const QString &path)
 
 Result<ProjectMeta> ProjectMeta::decode(const QByteArray &json)
 {
-    QString parseError;
-    const std::optional<QJsonObject> object = Json::parseObject(json, &parseError);
+    const Result<QJsonObject> object = Json::parseObject(json);
     if (!object)
-        return Failure{parseError};
+        return object.failure();
     Json::Reader reader(*object);
     ProjectMeta meta;
     meta.id = reader.requiredString(QStringLiteral("id"));
@@ -599,11 +597,10 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
     const QString aside = SafeFileName::uniqueName(
         projectFolder,
         QStringLiteral("%1.bad-%2").arg(projectFileName).arg(Clock::current().now().toSecsSinceEpoch()), QString());
-    QString error;
-    if (SafeFileName::renameNoReplace(path, joined(projectFolder, aside), &error))
+    if (const Result<void> moved = SafeFileName::renameNoReplace(path, joined(projectFolder, aside)))
         meta.save(projectFolder);
     else
-        Diagnostics::print(QStringLiteral("Projects: could not set aside an unreadable project.json:"), error);
+        Diagnostics::print(QStringLiteral("Projects: could not set aside an unreadable project.json:"), moved.error());
     return meta;
 }
 
@@ -771,9 +768,8 @@ FolderEditResult LibraryStorage::renameFolder(const QString &folder, const QStri
     const QString destination = joined(parentOf(folder), trimmed);
     if (nameTaken(destination))
         return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.").arg(trimmed));
-    QString error;
-    if (!SafeFileName::renameNoReplace(folder, destination, &error))
-        return failedEdit(error);
+    if (const Result<void> moved = SafeFileName::renameNoReplace(folder, destination); !moved)
+        return failedEdit(moved.error());
     return {FolderEditResult::Status::Done, QString(), destination};
 }
 

@@ -398,10 +398,9 @@ Result<LumoretData> decode(const QByteArray &bytes)
 
 Result<LumoretData> decodeWithQt(const QByteArray &bytes)
 {
-    QString parseError;
-    const auto root = Json::parseObject(bytes, &parseError);
+    const auto root = Json::parseObject(bytes);
     if (!root)
-        return QuizError::decode(QuizFileWhat, parseError);
+        return QuizError::decode(QuizFileWhat, root.error());
 
     Json::Reader r(*root);
     const QJsonObject questions = r.requiredObject(QStringLiteral("questions"));
@@ -435,10 +434,9 @@ Result<Question> decodeQuestion(const QJsonObject &object)
 Result<BundleInfo> decodeBundleInfo(const QByteArray &bytes)
 {
     const QString what = QStringLiteral("bundle info file");
-    QString parseError;
-    const auto root = Json::parseObject(bytes, &parseError);
+    const auto root = Json::parseObject(bytes);
     if (!root)
-        return QuizError::decode(what, parseError);
+        return QuizError::decode(what, root.error());
     Json::Reader r(*root);
     BundleInfo info;
     info.title = r.requiredString(QStringLiteral("title"));
@@ -587,10 +585,9 @@ QByteArray encode(const QuizMakerData &data)
 
 Result<QuizMakerData> decode(const QByteArray &bytes)
 {
-    QString parseError;
-    const std::optional<QJsonObject> root = Json::parseObject(bytes, &parseError);
+    const Result<QJsonObject> root = Json::parseObject(bytes);
     if (!root)
-        return Failure{QStringLiteral("not a JSON object: ") + parseError};
+        return Failure{QStringLiteral("not a JSON object: ") + root.error()};
     Json::Reader reader(*root);
     QuizMakerData data;
     data.title = reader.requiredString(QStringLiteral("title"));

@@ -114,10 +114,9 @@ int DeletedFileInfo::daysRemaining() const
 
 Result<QList<DeletedFileInfo>> RecentlyDeletedStore::decode(const QByteArray &json)
 {
-    QString parseError;
-    const std::optional<QJsonArray> array = Json::parseArray(json, &parseError);
+    const Result<QJsonArray> array = Json::parseArray(json);
     if (!array)
-        return Failure{parseError};
+        return array.failure();
     QList<DeletedFileInfo> entries;
     for (qsizetype i = 0; i < array->size(); ++i) {
         const QString path = QStringLiteral("[%1]").arg(i);
@@ -195,13 +194,11 @@ std::optional<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString
     purgeRecentlyDeleted(root, prefs);
     const QString original = FilePaths::lastComponent(path);
     const QString name = binName(original);
-    QString error;
-    if (original.isEmpty()
-        || !SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(root), name),
-                                          &error)) {
-        if (error.isEmpty())
-            error = QStringLiteral("\u201C%1\u201D is not a file.").arg(path);
-        Diagnostics::print(QStringLiteral("Failed to move file to Recently Deleted:"), error);
+    const Result<void> moved = original.isEmpty()
+        ? Result<void>(Failure{QStringLiteral("\u201C%1\u201D is not a file.").arg(path)})
+        : SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(root), name));
+    if (!moved) {
+        Diagnostics::print(QStringLiteral("Failed to move file to Recently Deleted:"), moved.error());
         return std::nullopt;
     }
     QList<DeletedFileInfo> entries = loadMetadata(prefs, root);
@@ -249,9 +246,8 @@ std::optional<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const De
     }
     if (!destination)
         return fail(QStringLiteral("\u201C%1\u201D can\u2019t be restored under that name.").arg(entry.originalName));
-    QString error;
-    if (!SafeFileName::renameNoReplace(*source, *destination, &error))
-        return fail(error);
+    if (const Result<void> moved = SafeFileName::renameNoReplace(*source, *destination); !moved)
+        return fail(moved.error());
     removeEntries(entry.fileName, root, prefs);
     return destination;
 }

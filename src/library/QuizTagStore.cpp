@@ -14,7 +14,7 @@ namespace {
 
 std::optional<QList<QuizTag>> decodeTags(const QByteArray &bytes)
 {
-    const std::optional<QJsonArray> array = Json::parseArray(bytes);
+    const Result<QJsonArray> array = Json::parseArray(bytes);
     if (!array)
         return std::nullopt;
     QList<QuizTag> tags;
@@ -151,7 +151,7 @@ QMap<QString, QList<QUuid>> loadAssignments(Preferences &prefs)
     const std::optional<QByteArray> bytes = prefs.bytesValue(QString::fromLatin1(AssignmentsKey));
     if (!bytes)
         return result;
-    const std::optional<QJsonObject> object = Json::parseObject(*bytes);
+    const Result<QJsonObject> object = Json::parseObject(*bytes);
     if (!object)
         return {};
     for (auto it = object->begin(); it != object->end(); ++it) {

@@ -192,10 +192,9 @@ QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &dra
 Result<ImportQuizData> decode(const QByteArray &bytes)
 {
     const auto fail = [](const QString &detail) { return QuizError::decode(QStringLiteral("quiz file"), detail); };
-    QString parseError;
-    const auto root = Json::parseObject(bytes, &parseError);
+    const auto root = Json::parseObject(bytes);
     if (!root)
-        return fail(parseError);
+        return fail(root.error());
     Json::Reader r(*root);
     ImportQuizData data;
     data.title = r.optionalString(QStringLiteral("title"));
@@ -246,12 +245,11 @@ SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, co
         return result;
     const QString target = folder.isEmpty() ? saveFolder() : folder;
     QDir().mkpath(target);
-    QString error;
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
-                                                 QString::fromLatin1(Extension), encodedQuizData(title, drafts), &error);
+                                                 QString::fromLatin1(Extension), encodedQuizData(title, drafts));
     if (!path) {
         result.status = SaveResult::Status::Failed;
-        result.errorMessage = QStringLiteral("Could not save quiz: ") + error;
+        result.errorMessage = QStringLiteral("Could not save quiz: ") + path.error();
         return result;
     }
     result.status = SaveResult::Status::Saved;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
@@ -25,9 +27,9 @@ double toReferenceSeconds(const QDateTime &date);
 QDateTime fromReferenceSeconds(double seconds);
 QString uuidText(const QUuid &uuid); // "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
 
-// Parses a document whose top level must be an object. On failure returns nullopt and sets *error.
-std::optional<QJsonObject> parseObject(const QByteArray &bytes, QString *error = nullptr);
-std::optional<QJsonArray> parseArray(const QByteArray &bytes, QString *error = nullptr);
+// Parses a document whose top level must be an object (an array); the failure says what is wrong.
+Result<QJsonObject> parseObject(const QByteArray &bytes);
+Result<QJsonArray> parseArray(const QByteArray &bytes);
 
 // Strict reads of one record. The first failure (missing required key, wrong type, fractional or
 // out-of-range integer, bad Base64/UUID/date) is kept; later reads return defaults, and ok() turns false,

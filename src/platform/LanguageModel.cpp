@@ -292,10 +292,9 @@ QByteArray LanguageModel::requestBody(const Request &request, const QString &mod
 
 LanguageModel::Response LanguageModel::decodeReply(const QByteArray &body, const QList<Property> &schema)
 {
-    QString error;
-    const std::optional<QJsonObject> root = Json::parseObject(body, &error);
+    const Result<QJsonObject> root = Json::parseObject(body);
     if (!root)
-        return {std::nullopt, QStringLiteral("The server's reply is not JSON: ") + error};
+        return {std::nullopt, QStringLiteral("The server's reply is not JSON: ") + root.error()};
     const QJsonArray choices = root->value(QStringLiteral("choices")).toArray();
     const QJsonObject choice = choices.isEmpty() ? QJsonObject() : choices.first().toObject();
     const QString finish = choice.value(QStringLiteral("finish_reason")).toString();
@@ -310,9 +309,9 @@ LanguageModel::Response LanguageModel::decodeReply(const QByteArray &body, const
         return {std::nullopt, QStringLiteral("The server's reply has no message content.")};
     if (schema.isEmpty())
         return {QJsonObject(), QString(), false, content.toString()};
-    const std::optional<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()), &error);
+    const Result<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()));
     if (!answer)
-        return {std::nullopt, QStringLiteral("The model's answer is not a JSON object: ") + error};
+        return {std::nullopt, QStringLiteral("The model's answer is not a JSON object: ") + answer.error()};
     QJsonObject value;
     for (const Property &p : schema) {
         QJsonValue v;
@@ -328,7 +327,7 @@ LanguageModel::Response LanguageModel::decodeReply(const QByteArray &body, const
 
 LanguageModel::Failure LanguageModel::classifyError(const QByteArray &body)
 {
-    const std::optional<QJsonObject> root = Json::parseObject(body);
+    const Result<QJsonObject> root = Json::parseObject(body);
     if (!root)
         return Failure::Other;
     const QJsonValue errorValue = root->value(QStringLiteral("error"));

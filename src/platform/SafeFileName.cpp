@@ -54,12 +54,6 @@ QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
 QString errnoText(int error) { return qt_error_string(error); }
 
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
-
 QString dottedExtension(const QString &extension)
 {
     if (extension.isEmpty() || extension.startsWith(u'.'))
@@ -246,18 +240,14 @@ QString uniqueName(const QString &folder, const QString &base, const QString &ex
     }
 }
 
-std::optional<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
-                                    const QByteArray &data, QString *error)
+Result<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
+                             const QByteArray &data)
 {
     const QString ext = dottedExtension(extension);
-    if (!isPlainComponent(base + ext)) {
-        setError(error, QStringLiteral("The file name \"%1\" is not valid.").arg(base + ext));
-        return std::nullopt;
-    }
-    if (!QFileInfo(folder).isDir()) {
-        setError(error, QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
-        return std::nullopt;
-    }
+    if (!isPlainComponent(base + ext))
+        return Failure{QStringLiteral("The file name \"%1\" is not valid.").arg(base + ext)};
+    if (!QFileInfo(folder).isDir())
+        return Failure{QStringLiteral("The folder \"%1\" does not exist.").arg(folder)};
 
     // Written aside first, so the final name only ever appears with the whole content.
     QString temp;
@@ -267,10 +257,8 @@ std::optional<QString> createUnique(const QString &folder, const QString &base, 
                                                                QLatin1Char('0'));
         tempError = writeNewFile(temp, data);
     }
-    if (tempError != 0) {
-        setError(error, QStringLiteral("Could not write to the folder \"%1\": %2").arg(folder, errnoText(tempError)));
-        return std::nullopt;
-    }
+    if (tempError != 0)
+        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2").arg(folder, errnoText(tempError))};
 
     constexpr int MaxNumber = 10000;
     for (int n = 1; n <= MaxNumber; ++n) {
@@ -289,25 +277,21 @@ std::optional<QString> createUnique(const QString &folder, const QString &base, 
         }
         if (result != EEXIST) {
             ::unlink(encoded(temp).constData());
-            setError(error, QStringLiteral("Could not save \"%1\": %2").arg(path, errnoText(result)));
-            return std::nullopt;
+            return Failure{QStringLiteral("Could not save \"%1\": %2").arg(path, errnoText(result))};
         }
     }
     ::unlink(encoded(temp).constData());
-    setError(error, QStringLiteral("Could not find a free file name for \"%1\".").arg(base + ext));
-    return std::nullopt;
+    return Failure{QStringLiteral("Could not find a free file name for \"%1\".").arg(base + ext)};
 }
 
-bool renameNoReplace(const QString &from, const QString &to, QString *error)
+Result<void> renameNoReplace(const QString &from, const QString &to)
 {
     const int result = renameNoReplaceErrno(from, to);
     if (result == 0)
-        return true;
+        return {};
     if (result == EEXIST)
-        setError(error, QStringLiteral("\"%1\" already exists.").arg(to));
-    else
-        setError(error, QStringLiteral("Could not move \"%1\" to \"%2\": %3").arg(from, to, errnoText(result)));
-    return false;
+        return Failure{QStringLiteral("\"%1\" already exists.").arg(to)};
+    return Failure{QStringLiteral("Could not move \"%1\" to \"%2\": %3").arg(from, to, errnoText(result))};
 }
 
 } // namespace SafeFileName

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Result.h"
+
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -29,11 +32,11 @@ QString uniqueName(const QString &folder, const QString &base, const QString &ex
 
 // Creates folder/"base[ n].ext" with no-replace semantics (O_CREAT|O_EXCL), writing data, and returns
 // the path; a name taken meanwhile moves on to the next number. The data is written to a temporary file
-// first and linked into place, so the final name never holds half a file. nullopt + *error on failure.
-std::optional<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
-                                    const QByteArray &data, QString *error = nullptr);
+// first and linked into place, so the final name never holds half a file.
+Result<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
+                             const QByteArray &data);
 
 // Renames from -> to only when `to` does not exist (renameat2 RENAME_NOREPLACE; link+unlink fallback).
-bool renameNoReplace(const QString &from, const QString &to, QString *error = nullptr);
+Result<void> renameNoReplace(const QString &from, const QString &to);
 
 } // namespace SafeFileName

@@ -33,22 +33,16 @@ QString rootLocation()
 
 // Creates the root with mode 0700 or checks the existing one: a real folder (a link is not followed),
 // owned by us, and made private again if its mode was widened.
-QString prepareRoot(QString *error)
+Result<QString> prepareRoot()
 {
     const QString root = rootLocation();
-    if (root.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("There is no folder for work files.");
-        return QString();
-    }
+    if (root.isEmpty())
+        return Failure{QStringLiteral("There is no folder for work files.")};
     QDir().mkpath(QFileInfo(root).path());
     const QByteArray native = QFile::encodeName(root);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        if (error)
-            *error = QStringLiteral("The folder for work files could not be created (%1).")
-                         .arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return QString();
-    }
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return Failure{QStringLiteral("The folder for work files could not be created (%1).")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno)))};
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
@@ -56,11 +50,8 @@ QString prepareRoot(QString *error)
         ok = ::fchmod(fd, 0700) == 0;
     if (fd >= 0)
         ::close(fd);
-    if (!ok) {
-        if (error)
-            *error = QStringLiteral("The folder for work files is not a private folder of this user: %1").arg(root);
-        return QString();
-    }
+    if (!ok)
+        return Failure{QStringLiteral("The folder for work files is not a private folder of this user: %1").arg(root)};
     return root;
 }
 
@@ -80,7 +71,8 @@ bool removeTree(const QString &path)
 
 QString WorkFolder::root()
 {
-    return prepareRoot(nullptr);
+    const Result<QString> root = prepareRoot();
+    return root ? *root : QString();
 }
 
 void WorkFolder::cleanLeftovers()
@@ -110,37 +102,34 @@ bool WorkFolder::removeFolder(const QString &path)
     return QDir(clean).removeRecursively();
 }
 
-QString WorkFolder::create(const QString &prefix, QString *error)
+Result<QString> WorkFolder::create(const QString &prefix)
 {
-    if (prefix.contains(u'/') || prefix.contains(QChar(0))) {
-        if (error)
-            *error = QStringLiteral("A work folder name must not contain \"/\".");
-        return QString();
-    }
-    const QString r = prepareRoot(error);
-    if (r.isEmpty())
-        return QString();
+    if (prefix.contains(u'/') || prefix.contains(QChar(0)))
+        return Failure{QStringLiteral("A work folder name must not contain \"/\".")};
+    const Result<QString> root = prepareRoot();
+    if (!root)
+        return root.failure();
+    const QString &r = *root;
     // A UUID collision is practically impossible, but a few retries cost nothing.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString path =
             r + u'/' + prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
             return path;
-        if (errno != EEXIST) {
-            if (error)
-                *error = QStringLiteral("A work folder could not be created (%1).")
-                             .arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return QString();
-        }
+        if (errno != EEXIST)
+            return Failure{QStringLiteral("A work folder could not be created (%1).")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno)))};
     }
-    if (error)
-        *error = QStringLiteral("A work folder could not be created (no free name).");
-    return QString();
+    return Failure{QStringLiteral("A work folder could not be created (no free name).")};
 }
 
 WorkFolder::WorkFolder(const QString &prefix)
 {
-    m_path = create(prefix, &m_error);
+    const Result<QString> made = create(prefix);
+    if (made)
+        m_path = *made;
+    else
+        m_error = made.error();
 }
 
 WorkFolder::~WorkFolder()

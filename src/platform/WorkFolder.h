@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 
 // The private work folder: per user, mode 0700, under $XDG_RUNTIME_DIR (else the cache folder), never a
@@ -15,8 +17,8 @@ public:
     // Removes a folder made by create(), only if it lies inside the root.
     static bool removeFolder(const QString &path);
 
-    // A fresh folder "<prefix><UUID>" inside the root; empty path (and errorString) on failure.
-    static QString create(const QString &prefix = QString(), QString *error = nullptr);
+    // A fresh folder "<prefix><UUID>" inside the root.
+    static Result<QString> create(const QString &prefix = QString());
 
     // RAII: a job folder removed when the object goes away, unless release() was called.
     explicit WorkFolder(const QString &prefix = QString());

@@ -81,12 +81,12 @@ bool AnswerKey::exportAnswerKey()
     // The title may hold "/" or "..": it names the file only after the unsafe characters are replaced,
     // and the file lands in a private folder, not a shared temporary one.
     if (m_workFolder.isEmpty()) {
-        QString error;
-        m_workFolder = WorkFolder::create(QStringLiteral("AnswerKey-"), &error);
-        if (m_workFolder.isEmpty()) {
-            setExport(QString(), tr("Could not export the answer key: %1").arg(error));
+        const Result<QString> created = WorkFolder::create(QStringLiteral("AnswerKey-"));
+        if (!created) {
+            setExport(QString(), tr("Could not export the answer key: %1").arg(created.error()));
             return false;
         }
+        m_workFolder = *created;
     }
     const QString name = SafeFileName::fromTitle(m_title) + QStringLiteral(" Answer Key.txt");
     const QString path = QDir(m_workFolder).filePath(name);

@@ -96,7 +96,7 @@ QString QuizStatsStore::statKey(const QString &deck, const QString &questionKey)
 
 std::optional<QMap<QString, QuizStatEntry>> QuizStatsStore::decodeStats(const QByteArray &bytes)
 {
-    const std::optional<QJsonObject> object = Json::parseObject(bytes);
+    const Result<QJsonObject> object = Json::parseObject(bytes);
     if (!object)
         return std::nullopt;
     QMap<QString, QuizStatEntry> stats;
@@ -117,7 +117,7 @@ std::optional<QMap<QString, QuizStatEntry>> QuizStatsStore::decodeStats(const QB
 
 std::optional<QList<QuizAttemptRecord>> QuizStatsStore::decodeAttemptLog(const QByteArray &bytes)
 {
-    const std::optional<QJsonArray> array = Json::parseArray(bytes);
+    const Result<QJsonArray> array = Json::parseArray(bytes);
     if (!array)
         return std::nullopt;
     QList<QuizAttemptRecord> log;

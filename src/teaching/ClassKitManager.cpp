@@ -39,7 +39,7 @@ QString assignmentsKey()
 
 std::optional<QMap<QString, AssignmentProgress>> decodeAssignments(const QByteArray &bytes)
 {
-    const std::optional<QJsonObject> object = Json::parseObject(bytes);
+    const Result<QJsonObject> object = Json::parseObject(bytes);
     if (!object)
         return std::nullopt;
     QMap<QString, AssignmentProgress> records;

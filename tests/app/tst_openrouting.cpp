@@ -91,13 +91,12 @@ private slots:
     {
         QFETCH(QString, link);
         QFETCH(QString, expected);
-        QString why;
-        const std::optional<QString> path = OpenRouter::resolveQuizLink(link, m_root, &why);
+        const Result<QString> path = OpenRouter::resolveQuizLink(link, m_root);
         if (expected.isEmpty()) {
-            QVERIFY2(!path, qPrintable(path.value_or(QString())));
-            QVERIFY(!why.isEmpty());
+            QVERIFY2(!path, qPrintable(path ? *path : QString()));
+            QVERIFY(!path.error().isEmpty());
         } else {
-            QVERIFY2(path, qPrintable(why));
+            QVERIFY2(path, qPrintable(path ? QString() : path.error()));
             QCOMPARE(*path, m_root + u'/' + expected);
         }
     }

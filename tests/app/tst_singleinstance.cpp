@@ -122,21 +122,25 @@ private slots:
         const SingleInstance::Message message{{"a.lumoret", "--quick-action", "x"}, "/home/u"};
         const QByteArray framed = SingleInstance::frame(message);
         QCOMPARE(qFromBigEndian<quint32>(framed.constData()), quint32(framed.size() - 4));
-        QCOMPARE(SingleInstance::decode(framed.mid(4)), std::optional(message));
+        const Result<SingleInstance::Message> decoded = SingleInstance::decode(framed.mid(4));
+        QVERIFY(decoded);
+        QCOMPARE(*decoded, message);
 
         for (const QByteArray &bad : {QByteArray("not json"), QByteArray("[]"), QByteArray("{\"cwd\":\"/\"}"),
                                       QByteArray("{\"cwd\":\"relative\",\"args\":[]}"),
                                       QByteArray("{\"cwd\":\"/\",\"args\":[1]}")}) {
-            QString why;
-            QVERIFY2(!SingleInstance::decode(bad, &why), bad.constData());
-            QVERIFY(!why.isEmpty());
+            const Result<SingleInstance::Message> decoded = SingleInstance::decode(bad);
+            QVERIFY2(!decoded, bad.constData());
+            QVERIFY(!decoded.error().isEmpty());
         }
     }
 
     void serverIgnoresMalformedMessages()
     {
         SingleInstance server(serverName(QStringLiteral("garbage")));
-        QCOMPARE(server.start({{}, QStringLiteral("/")}), SingleInstance::Role::Primary);
+        const Result<SingleInstance::Role> role = server.start({{}, QStringLiteral("/")});
+        QVERIFY(role);
+        QCOMPARE(*role, SingleInstance::Role::Primary);
         QVERIFY(server.isListening());
         QSignalSpy received(&server, &SingleInstance::messageReceived);
         Diagnostics::Capture capture;

@@ -212,12 +212,17 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, isObject);
         QFETCH(bool, isArray);
-        QString error;
-        QCOMPARE(bool(Json::parseObject(bytes, &error)), isObject);
-        QCOMPARE(error.isEmpty(), isObject);
-        error.clear();
-        QCOMPARE(bool(Json::parseArray(bytes, &error)), isArray);
-        QCOMPARE(error.isEmpty(), isArray);
+        // A failure says whether the bytes are not JSON or hold the wrong kind of value.
+        const Result<QJsonObject> object = Json::parseObject(bytes);
+        QCOMPARE(object.ok(), isObject);
+        if (!object)
+            QVERIFY2(object.error().startsWith("not valid JSON (") || object.error() == "expected a JSON object at the top level",
+                     qPrintable(object.error()));
+        const Result<QJsonArray> array = Json::parseArray(bytes);
+        QCOMPARE(array.ok(), isArray);
+        if (!array)
+            QVERIFY2(array.error().startsWith("not valid JSON (") || array.error() == "expected a JSON array at the top level",
+                     qPrintable(array.error()));
     }
 
     void reader_data()

@@ -181,8 +181,7 @@ void Tst_safefilename::longNamesStayWithinLimit()
     const QString base = QString(150, QChar(0xE9)) + QStringLiteral("\U0001F600");
     for (int i = 0; i < 3; ++i) {
         const QString predicted = SafeFileName::uniqueName(dir, base, QStringLiteral("lumoretn"));
-        const std::optional<QString> path =
-            SafeFileName::createUnique(dir, base, QStringLiteral("lumoretn"), "data");
+        const Result<QString> path = SafeFileName::createUnique(dir, base, QStringLiteral("lumoretn"), "data");
         QVERIFY(path);
         const QString name = QFileInfo(*path).fileName();
         QCOMPARE(name, predicted);
@@ -201,18 +200,17 @@ void Tst_safefilename::createUniqueNeverReplaces()
     const QString ext = QStringLiteral("lumoretn");
     const QString base = QStringLiteral("Caf\u00E9 Quiz");
 
-    QString error;
-    const auto first = SafeFileName::createUnique(dir, base, ext, "one", &error);
-    QCOMPARE(first.value_or(error), dir + QStringLiteral("/Caf\u00E9 Quiz.lumoretn"));
-    const auto second = SafeFileName::createUnique(dir, base, ext, "two", &error);
-    QCOMPARE(second.value_or(error), dir + QStringLiteral("/Caf\u00E9 Quiz 2.lumoretn"));
+    const auto first = SafeFileName::createUnique(dir, base, ext, "one");
+    QCOMPARE(first ? *first : first.error(), dir + QStringLiteral("/Caf\u00E9 Quiz.lumoretn"));
+    const auto second = SafeFileName::createUnique(dir, base, ext, "two");
+    QCOMPARE(second ? *second : second.error(), dir + QStringLiteral("/Caf\u00E9 Quiz 2.lumoretn"));
 
     // Names that appear after a caller looked (another program saving at the same moment): a file, and
     // a dangling link that must not be followed.
     QVERIFY(TestSupport::writeFile(dir + QStringLiteral("/Caf\u00E9 Quiz 3.lumoretn"), "keep"));
     QVERIFY(QFile::link(dir + QStringLiteral("/target"), dir + QStringLiteral("/Caf\u00E9 Quiz 4.lumoretn")));
-    const auto fifth = SafeFileName::createUnique(dir, base, ext, QByteArray(), &error);
-    QCOMPARE(fifth.value_or(error), dir + QStringLiteral("/Caf\u00E9 Quiz 5.lumoretn"));
+    const auto fifth = SafeFileName::createUnique(dir, base, ext, QByteArray());
+    QCOMPARE(fifth ? *fifth : fifth.error(), dir + QStringLiteral("/Caf\u00E9 Quiz 5.lumoretn"));
     QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/target")));
 
     // Python reads the folder back on its own: exact names in UTF-8, whole contents, no temporary left.
@@ -258,9 +256,9 @@ void Tst_safefilename::createUniqueErrors()
     };
     QVERIFY(TestSupport::writeFile(dir + QStringLiteral("/file"), "x"));
     for (const auto &c : cases) {
-        QString error;
-        QVERIFY2(!SafeFileName::createUnique(c.folder, c.base, QStringLiteral("lumoretn"), "data", &error), c.what);
-        QVERIFY2(!error.isEmpty(), c.what);
+        const Result<QString> path = SafeFileName::createUnique(c.folder, c.base, QStringLiteral("lumoretn"), "data");
+        QVERIFY2(!path, c.what);
+        QVERIFY2(!path.error().isEmpty(), c.what);
     }
     QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("file")});
@@ -271,9 +269,9 @@ void Tst_safefilename::createUniqueErrors()
     const QString locked = dir + QStringLiteral("/locked");
     QVERIFY(QDir().mkdir(locked));
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-    QString error;
-    QVERIFY(!SafeFileName::createUnique(locked, QStringLiteral("Quiz"), QStringLiteral("lumoretn"), "x", &error));
-    QVERIFY(!error.isEmpty());
+    const Result<QString> path = SafeFileName::createUnique(locked, QStringLiteral("Quiz"), QStringLiteral("lumoretn"), "x");
+    QVERIFY(!path);
+    QVERIFY(!path.error().isEmpty());
     QVERIFY(QDir(locked).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
@@ -287,19 +285,20 @@ void Tst_safefilename::renameNoReplace()
     QVERIFY(TestSupport::writeFile(a, "A"));
     QVERIFY(TestSupport::writeFile(b, "B"));
 
-    QString error;
-    QVERIFY(!SafeFileName::renameNoReplace(a, b, &error));
-    QVERIFY(error.contains(QStringLiteral("already exists")));
+    const Result<void> taken = SafeFileName::renameNoReplace(a, b);
+    QVERIFY(!taken);
+    QCOMPARE(taken.error(), QStringLiteral("\"%1\" already exists.").arg(b));
     QCOMPARE(TestSupport::readFile(a), QByteArray("A"));
     QCOMPARE(TestSupport::readFile(b), QByteArray("B"));
 
-    QVERIFY2(SafeFileName::renameNoReplace(a, c, &error), qPrintable(error));
+    const Result<void> moved = SafeFileName::renameNoReplace(a, c);
+    QVERIFY2(moved, qPrintable(moved ? QString() : moved.error()));
     QVERIFY(!QFileInfo::exists(a));
     QCOMPARE(TestSupport::readFile(c), QByteArray("A"));
 
-    error.clear();
-    QVERIFY(!SafeFileName::renameNoReplace(a, tmp.filePath(QStringLiteral("d")), &error));
-    QVERIFY(!error.isEmpty());
+    const Result<void> gone = SafeFileName::renameNoReplace(a, tmp.filePath(QStringLiteral("d")));
+    QVERIFY(!gone);
+    QVERIFY(!gone.error().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(Tst_safefilename)

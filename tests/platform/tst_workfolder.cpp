@@ -147,9 +147,9 @@ void Tst_workfolder::refusesUnsafeRoot()
         QVERIFY(writeFile(root, "not a folder"));
 
     QCOMPARE(WorkFolder::root(), QString());
-    QString error;
-    QCOMPARE(WorkFolder::create("Job-", &error), QString());
-    QVERIFY(!error.isEmpty());
+    const Result<QString> job = WorkFolder::create("Job-");
+    QVERIFY(!job);
+    QVERIFY(!job.error().isEmpty());
 
     WorkFolder scoped("Job-");
     QVERIFY(!scoped.isValid());
@@ -165,11 +165,11 @@ void Tst_workfolder::refusesUnsafeRoot()
 
 void Tst_workfolder::createMakesUniqueFolders()
 {
-    QString error;
-    const QString a = WorkFolder::create("LumoretAPKG-", &error);
-    const QString b = WorkFolder::create("LumoretAPKG-", &error);
-    const QString bare = WorkFolder::create();
-    QVERIFY2(!a.isEmpty() && !b.isEmpty() && !bare.isEmpty(), qPrintable(error));
+    const Result<QString> made[] = {WorkFolder::create("LumoretAPKG-"), WorkFolder::create("LumoretAPKG-"),
+                                    WorkFolder::create()};
+    for (const Result<QString> &folder : made)
+        QVERIFY2(folder, qPrintable(folder ? QString() : folder.error()));
+    const QString a = *made[0], b = *made[1], bare = *made[2];
     QVERIFY(a != b);
 
     const QRegularExpression uuid("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
@@ -184,8 +184,9 @@ void Tst_workfolder::createMakesUniqueFolders()
     QVERIFY(uuid.match(QFileInfo(bare).fileName()).hasMatch());
 
     // A prefix can't reach into another folder.
-    QCOMPARE(WorkFolder::create("../x", &error), QString());
-    QVERIFY(!error.isEmpty());
+    const Result<QString> escaping = WorkFolder::create("../x");
+    QVERIFY(!escaping);
+    QCOMPARE(escaping.error(), QStringLiteral("A work folder name must not contain \"/\"."));
 }
 
 void Tst_workfolder::scopedFolderRemovedUnlessReleased()
@@ -236,7 +237,7 @@ void Tst_workfolder::moveTransfersOwnership()
 void Tst_workfolder::cleanLeftoversEmptiesRoot()
 {
     const QString root = WorkFolder::root();
-    const QString job = WorkFolder::create("Old-");
+    const QString job = WorkFolder::create("Old-").value();
     QVERIFY(writeFile(job + "/sub/file.bin", "x"));
     QVERIFY(writeFile(root + "/.hidden", "x"));
     QVERIFY(writeFile(root + "/loose.txt", "x"));
@@ -257,7 +258,7 @@ void Tst_workfolder::removeFolderStaysInsideRoot()
     const QString root = WorkFolder::root();
     const QString outside = home() + "/outside";
     QVERIFY(writeFile(outside + "/keep.txt", "keep"));
-    const QString job = WorkFolder::create("Job-");
+    const QString job = WorkFolder::create("Job-").value();
     QVERIFY(QDir().mkpath(job + "/sub"));
     QVERIFY(QFile::link(outside, root + "/link"));
 

@@ -540,11 +540,11 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
             } else {
                 const QString title = quiz->title.isEmpty() ? job.name : quiz->title;
                 const QString fileName = SafeFileName::fromTitle(title) + u'.' + Converter::outputExtension(target);
-                QString error;
-                const QString folder = WorkFolder::create(QString(), &error);
-                if (folder.isEmpty()) {
-                    result.error = error;
+                const Result<QString> created = WorkFolder::create();
+                if (!created) {
+                    result.error = created.error();
                 } else {
+                    const QString &folder = *created;
                     shared->addFolder(folder);
                     QSaveFile file(folder + u'/' + fileName);
                     const QByteArray &bytes = converted.value().output.bytes;
@@ -616,13 +616,11 @@ void ConverterViewModel::saveToLibrary(const QString &itemId)
     }
     const QString base = SafeFileName::fromTitle(TextOrder::trimWhitespaceAndNewlines(item->quiz->title),
                                                  SafeFileName::Target::Library);
-    QString error;
     // Never replaces a file: a name taken meanwhile moves on to the next number.
-    const std::optional<QString> path =
-        SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), written.value().bytes,
-                                   &error);
+    const Result<QString> path =
+        SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), written.value().bytes);
     if (!path) {
-        alert(QStringLiteral("Couldn't save: ") + error);
+        alert(QStringLiteral("Couldn't save: ") + path.error());
         return;
     }
     alert(QStringLiteral("Saved as ") + QFileInfo(*path).fileName()
