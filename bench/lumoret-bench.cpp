@@ -378,7 +378,7 @@ ApplicationWindow {
     }
     auto *root = window->property("root").value<QQuickItem *>();
     auto *state = root->property("state").value<ContentViewState *>();
-    timed("reload", [&] { state->reload(); });
+    timed("reload", [&] { state->library()->reload(); });
 
     auto *field = qobject_cast<QQuickItem *>(findNamed(window->contentItem(), QStringLiteral("librarySearchField")));
     if (!field) {

@@ -169,12 +169,12 @@ private slots:
         QTRY_VERIFY(find("answerKeyRows"));
         state()->closeActiveMode();
 
-        state()->setShowRecentlyDeleted(true);
+        state()->library()->setShowRecentlyDeleted(true);
         QTRY_VERIFY(find("recentlyDeletedSheet")->property("visible").toBool());
-        state()->setShowRecentlyDeleted(false);
-        state()->setMoveFileTarget(file);
+        state()->library()->setShowRecentlyDeleted(false);
+        state()->library()->setMoveFileTarget(file);
         QTRY_VERIFY(find("moveToFolderSheet"));
-        state()->setMoveFileTarget(QString());
+        state()->library()->setMoveFileTarget(QString());
         Preferences::shared().remove(QStringLiteral("libraryMode"));
     }
 
@@ -272,11 +272,11 @@ private slots:
         const QStringList names{QStringLiteral("<b>x"), QStringLiteral("<img src=pic.png>")};
         for (const QString &name : names)
             TestSupport::writeFile(m_library.filePath(name + QStringLiteral(".lumoret")), quizJson);
-        state()->reload();
+        state()->library()->reload();
         QObject *tags = find("libraryTab")->property("tagStore").value<QObject *>();
         QVERIFY(tags);
         QVERIFY(QMetaObject::invokeMethod(tags, "create", Q_ARG(QString, QStringLiteral("<i>Exam</i>")), Q_ARG(QString, QString())));
-        state()->setLibrarySearchText(QStringLiteral("<")); // both rows in view
+        state()->library()->setLibrarySearchText(QStringLiteral("<")); // both rows in view
 
         QList<QQuickItem *> texts;
         const auto looksLikeMarkup = [](QQuickItem *item) {
@@ -294,11 +294,11 @@ private slots:
         }
         QVERIFY(shown.contains(QStringLiteral("<i>Exam</i>")));
 
-        state()->setLibrarySearchText(QString());
+        state()->library()->setLibrarySearchText(QString());
         for (const QString &name : names)
             QFile::remove(m_library.filePath(name + QStringLiteral(".lumoret")));
         Preferences::shared().remove(QString::fromLatin1(QuizTagStore::AllTagsKey));
-        state()->reload();
+        state()->library()->reload();
     }
 
     // The invitation shows in the shared alert as plain text; its buttons decline or join.
@@ -392,7 +392,7 @@ private slots:
         QObject *dialog = find("importDialog");
         QVERIFY(dialog);
         const auto openAndCheck = [&](const QString &folder) {
-            state()->setShowImporter(true);
+            state()->library()->setShowImporter(true);
             QTRY_VERIFY(dialog->property("visible").toBool());
             QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder));
             QMetaObject::invokeMethod(dialog, "close");
@@ -400,9 +400,9 @@ private slots:
         };
         openAndCheck(m_library.path());
         const QString languages = m_library.filePath(QStringLiteral("Languages"));
-        state()->openFolder(languages);
+        state()->library()->openFolder(languages);
         openAndCheck(languages);
-        state()->goBack();
+        state()->library()->goBack();
     }
 
     // While a quiz is sent, the library section shows one activity banner.

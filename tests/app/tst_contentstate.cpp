@@ -41,7 +41,7 @@ using Kind = LibraryListModel::Kind;
 // The list's rows of one kind.
 QList<LibraryListModel::Row> rowsOf(const ContentViewState &state, Kind kind)
 {
-    QList<LibraryListModel::Row> rows = state.libraryRows()->rows();
+    QList<LibraryListModel::Row> rows = state.library()->libraryRows()->rows();
     rows.removeIf([kind](const LibraryListModel::Row &row) { return row.kind != kind; });
     return rows;
 }
@@ -133,11 +133,45 @@ private slots:
 
         QVERIFY(!state.openInQuiz(bad));
         QCOMPARE(state.activeModeKind(), QStringLiteral("voice")); // nothing new presented
-        QVERIFY(state.libraryError().contains(QStringLiteral("Broken")));
+        QVERIFY(state.library()->libraryError().contains(QStringLiteral("Broken")));
         QCOMPARE(state.vm()->selectedFile(), good); // the loaded quiz is kept
 
         state.closeActiveMode();
         QVERIFY(state.activeModeId().isEmpty());
+    }
+
+    // The Library tab asks its state; the root carries each request out, or says why it could not.
+    void libraryRequestsReachTheRoot_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("quiz") << QByteArray("openInQuiz") << "quiz";
+        QTest::newRow("study") << QByteArray("openInStudy") << "study";
+        QTest::newRow("voice") << QByteArray("openVoice") << "voice";
+        QTest::newRow("answer key") << QByteArray("openAnswerKey") << "answerKey";
+        QTest::newRow("host") << QByteArray("hostQuizFromFile") << QString();
+    }
+    void libraryRequestsReachTheRoot()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, kind);
+        // Outside the library, so the other cases' lists stay as they are.
+        QTemporaryDir outside;
+        const QString good = outside.filePath(QStringLiteral("Maths.lumoret"));
+        const QString bad = outside.filePath(QStringLiteral("Broken.json"));
+        TestSupport::writeFile(good, quizJson);
+        TestSupport::writeFile(bad, "{ not json");
+        ContentViewState state;
+        LibraryScreenState *library = state.library();
+
+        QVERIFY(QMetaObject::invokeMethod(library, request.constData(), Q_ARG(QString, bad)));
+        QVERIFY(state.activeModeKind().isEmpty());
+        QVERIFY(state.hostQuizFile().isEmpty());
+        QVERIFY(library->libraryError().contains(QStringLiteral("Broken")));
+
+        QVERIFY(QMetaObject::invokeMethod(library, request.constData(), Q_ARG(QString, good)));
+        QCOMPARE(state.activeModeKind(), kind);
+        QCOMPARE(state.hostQuizFile(), kind.isEmpty() ? good : QString());
     }
 
     void searchAndTagFilter()
@@ -147,26 +181,26 @@ private slots:
         const QString padded = quiz(QStringLiteral("Chem \u3164.lumoret"));
         ContentViewState state;
         state.vm()->loadFiles();
-        QCOMPARE(state.visibleFilePaths().size(), 3);
-        QVERIFY(state.visibleFilePaths().contains(padded));
-        QCOMPARE(ContentViewState::displayName(padded), QStringLiteral("Chem"));
+        QCOMPARE(state.library()->visibleFilePaths().size(), 3);
+        QVERIFY(state.library()->visibleFilePaths().contains(padded));
+        QCOMPARE(LibraryScreenState::displayName(padded), QStringLiteral("Chem"));
 
-        state.setLibrarySearchText(QStringLiteral("BIO"));
-        QCOMPARE(state.visibleFilePaths(), QStringList{biology});
-        state.setLibrarySearchText(QStringLiteral("chem "));
-        QVERIFY(state.visibleFilePaths().isEmpty()); // the title is trimmed, the search is not
+        state.library()->setLibrarySearchText(QStringLiteral("BIO"));
+        QCOMPARE(state.library()->visibleFilePaths(), QStringList{biology});
+        state.library()->setLibrarySearchText(QStringLiteral("chem "));
+        QVERIFY(state.library()->visibleFilePaths().isEmpty()); // the title is trimmed, the search is not
 
-        state.setLibrarySearchText(QString());
+        state.library()->setLibrarySearchText(QString());
         const std::optional<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral(" Exam "));
         QVERIFY(tag);
         QCOMPARE(tag->name, QStringLiteral("Exam"));
         QuizTagStore::setTagIDs(prefs(), {*tag}, algebra);
-        state.setSelectedTagFilter(tag->id.toString(QUuid::WithoutBraces));
-        QCOMPARE(state.visibleFilePaths(), QStringList{algebra});
+        state.library()->setSelectedTagFilter(tag->id.toString(QUuid::WithoutBraces));
+        QCOMPARE(state.library()->visibleFilePaths(), QStringList{algebra});
 
         // The clean mode filters nothing.
         prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("clean"));
-        QCOMPARE(state.visibleFilePaths().size(), 3);
+        QCOMPARE(state.library()->visibleFilePaths().size(), 3);
     }
 
     // Files are listed by name (localized, case-insensitive), whatever order the folder lists them in.
@@ -177,10 +211,10 @@ private slots:
         for (const char *name : {"delta", "Charlie", "Echo 9", "bravo", "echo 10", "Alpha"})
             TestSupport::writeFile(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".lumoret"), quizJson);
         ContentViewState state;
-        state.openFolder(folder);
+        state.library()->openFolder(folder);
 
         QList<Kind> kinds;
-        for (const LibraryListModel::Row &row : state.libraryRows()->rows())
+        for (const LibraryListModel::Row &row : state.library()->libraryRows()->rows())
             kinds.append(row.kind);
         // Inside a folder: no projects, the subfolder, then the quizzes.
         QCOMPARE(kinds, (QList<Kind>{Kind::header, Kind::folder, Kind::header, Kind::file, Kind::file, Kind::file,
@@ -190,7 +224,7 @@ private slots:
         const LibraryListModel::Row alpha = rowsOf(state, Kind::file).first();
         QCOMPARE(alpha.fileName, QStringLiteral("Alpha.lumoret"));
         QCOMPARE(alpha.path, folder + QStringLiteral("/Alpha.lumoret"));
-        QCOMPARE(state.visibleFilePaths().size(), 6);
+        QCOMPARE(state.library()->visibleFilePaths().size(), 6);
     }
 
     // A search keystroke changes the list in one step: one removal and one insertion at most, never a
@@ -199,13 +233,13 @@ private slots:
     {
         const QString folder = m_root.filePath(QStringLiteral("Ordered"));
         ContentViewState state;
-        state.openFolder(folder);
-        LibraryListModel *model = state.libraryRows();
+        state.library()->openFolder(folder);
+        LibraryListModel *model = state.library()->libraryRows();
         QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         QSignalSpy reset(model, &QAbstractItemModel::modelReset);
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
-        QSignalSpy count(&state, &ContentViewState::visibleFilesChanged);
+        QSignalSpy count(state.library(), &LibraryScreenState::visibleFilesChanged);
 
         const QList<std::pair<QString, QStringList>> steps{
             {QStringLiteral("A"), {"Alpha", "bravo", "Charlie", "delta"}},
@@ -218,11 +252,11 @@ private slots:
             removed.clear();
             inserted.clear();
             count.clear();
-            state.setLibrarySearchText(text);
+            state.library()->setLibrarySearchText(text);
             QCOMPARE(titlesOf(rowsOf(state, Kind::file)), titles);
             QCOMPARE(rowsOf(state, Kind::header).size(), titles.isEmpty() ? 1 : 2); // no empty section
             QVERIFY2(removed.size() <= 1 && inserted.size() <= 1, qPrintable(text));
-            QCOMPARE(state.visibleFileCount(), titles.size());
+            QCOMPARE(state.library()->visibleFileCount(), titles.size());
             QCOMPARE(count.size(), 1);
         }
         QCOMPARE(reset.size(), 0);
@@ -325,19 +359,19 @@ private slots:
     void debugUnlockAndCovers()
     {
         ContentViewState state;
-        state.setLibrarySearchText(QStringLiteral("wemblo "));
+        state.library()->setLibrarySearchText(QStringLiteral("wemblo "));
         QVERIFY(!prefs().boolOr(QStringLiteral("debugMeEverything"), false));
-        state.setLibrarySearchText(QStringLiteral("WEMBLO"));
+        state.library()->setLibrarySearchText(QStringLiteral("WEMBLO"));
         QVERIFY(prefs().boolOr(QStringLiteral("debugMeEverything"), false));
-        QVERIFY(state.librarySearchText().isEmpty());
+        QVERIFY(state.library()->librarySearchText().isEmpty());
         QVERIFY(state.tabTags().contains(8));
 
         state.setTab(5);
         state.threeFingerPress();
-        QVERIFY(!state.showRecentlyDeleted());
+        QVERIFY(!state.library()->showRecentlyDeleted());
         state.setTab(0);
         state.threeFingerPress();
-        QVERIFY(state.showRecentlyDeleted());
+        QVERIFY(state.library()->showRecentlyDeleted());
     }
 
     void welcomeAndPendingShortcut()
@@ -391,23 +425,23 @@ private slots:
     void projects()
     {
         ContentViewState state;
-        state.setNewProjectName(QStringLiteral("  Thesis  "));
-        state.createProject();
+        state.library()->setNewProjectName(QStringLiteral("  Thesis  "));
+        state.library()->createProject();
         QCOMPARE(titlesOf(rowsOf(state, Kind::project)), QStringList{QStringLiteral("Thesis")});
         const QString folder = rowsOf(state, Kind::project).first().path;
-        QCOMPARE(ContentViewState::projectName(folder), QStringLiteral("Thesis"));
-        const int version = state.projectsVersion();
-        state.setNewProjectName(QStringLiteral("   "));
-        state.createProject();
+        QCOMPARE(LibraryScreenState::projectName(folder), QStringLiteral("Thesis"));
+        const int version = state.library()->projectsVersion();
+        state.library()->setNewProjectName(QStringLiteral("   "));
+        state.library()->createProject();
         QCOMPARE(rowsOf(state, Kind::project).size(), 1);
-        QCOMPARE(state.projectsVersion(), version + 1); // the list reloads anyway
+        QCOMPARE(state.library()->projectsVersion(), version + 1); // the list reloads anyway
 
         const QString metaPath = folder + QStringLiteral("/project.json");
         const ProjectMeta before = *ProjectMeta::decode(TestSupport::readFile(metaPath));
-        state.setRenameProjectTarget(folder);
-        state.setRenameProjectName(QStringLiteral(" Final "));
-        QVERIFY(state.renameProject());
-        QVERIFY(state.renameProjectTarget().isEmpty());
+        state.library()->setRenameProjectTarget(folder);
+        state.library()->setRenameProjectName(QStringLiteral(" Final "));
+        QVERIFY(state.library()->renameProject());
+        QVERIFY(state.library()->renameProjectTarget().isEmpty());
         ProjectMeta after = *ProjectMeta::decode(TestSupport::readFile(metaPath));
         QCOMPARE(after.name, QStringLiteral(" Final ")); // as typed
         QCOMPARE(titlesOf(rowsOf(state, Kind::project)), QStringList{QStringLiteral(" Final ")});
@@ -416,9 +450,9 @@ private slots:
 
         // Undecodable: set aside first, then a fresh record named as typed.
         TestSupport::writeFile(metaPath, "{ broken");
-        state.setRenameProjectTarget(folder);
-        state.setRenameProjectName(QStringLiteral("Again"));
-        QVERIFY(state.renameProject());
+        state.library()->setRenameProjectTarget(folder);
+        state.library()->setRenameProjectName(QStringLiteral("Again"));
+        QVERIFY(state.library()->renameProject());
         const ProjectMeta fresh = *ProjectMeta::decode(TestSupport::readFile(metaPath));
         QCOMPARE(fresh.id, QFileInfo(folder).fileName());
         QCOMPARE(fresh.name, QStringLiteral("Again"));

@@ -12,13 +12,10 @@
 #include "Preferences.h"
 #include "OpenRouter.h"
 #include "QuickActionManager.h"
-#include "QuizTagStore.h"
 #include "ShellKeys.h"
 #include "WindowManager.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -42,30 +39,27 @@ QVariantMap tabEntry(int tag, const QString &title, const char *symbol)
             {QStringLiteral("symbol"), QString::fromLatin1(symbol)}};
 }
 
-QString localPath(const QVariant &value)
-{
-    if (value.canConvert<QUrl>() && value.metaType().id() == QMetaType::QUrl)
-        return value.toUrl().toLocalFile();
-    const QString text = value.toString();
-    return text.startsWith(u"file:", Qt::CaseInsensitive) ? QUrl(text).toLocalFile() : text;
-}
-
 } // namespace
 
 ContentViewState::ContentViewState(QObject *parent)
     : QObject(parent), m_prefs(Preferences::shared()), m_content(new ContentView(m_prefs, this)),
-      m_classroom(new ClassroomClient(this)), m_rows(new LibraryListModel(this))
+      m_classroom(new ClassroomClient(this)),
+      m_library(new LibraryScreenState(m_content->vm(), OpenRouter::quizFileNameFilters(), this))
 {
     connect(&m_prefs, &Preferences::valueChanged, this, &ContentViewState::onPreferenceChanged);
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, &ContentViewState::onPosted);
 
+    connect(m_library, &LibraryScreenState::librarySearchTextChanged, this,
+            [this] { checkDebugCode(m_library->librarySearchText()); });
+    connect(m_library, &LibraryScreenState::openInQuizRequested, this, &ContentViewState::openInQuiz);
+    connect(m_library, &LibraryScreenState::openInStudyRequested, this, &ContentViewState::openInStudy);
+    connect(m_library, &LibraryScreenState::openVoiceRequested, this, &ContentViewState::openVoice);
+    connect(m_library, &LibraryScreenState::openAnswerKeyRequested, this, &ContentViewState::openAnswerKey);
+    connect(m_library, &LibraryScreenState::hostQuizFromFileRequested, this, &ContentViewState::hostQuizFromFile);
+    connect(m_library, &LibraryScreenState::wholeLibraryQuizRequested, this, &ContentViewState::openWholeLibraryQuiz);
+    connect(m_library, &LibraryScreenState::settingsRequested, this, &ContentViewState::openSettings);
+
     LumoretViewModel *model = vm();
-    connect(model, &LumoretViewModel::filesChanged, this, &ContentViewState::refreshFiles);
-    connect(model, &LumoretViewModel::foldersChanged, this, &ContentViewState::refreshFolders);
-    connect(model, &LumoretViewModel::currentFolderChanged, this, [this] {
-        refreshFolders();
-        refreshProjects();
-    });
     connect(model, &LumoretViewModel::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
     connect(model, &LumoretViewModel::wholeLibraryQuizBuilt, this, [this](bool installed) {
         if (!m_wholeLibraryPending)
@@ -74,12 +68,8 @@ ContentViewState::ContentViewState(QObject *parent)
         if (installed)
             setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryOpenMode::MergedQuizPath)});
         else
-            setLibraryError(vm()->errorMessage().isEmpty() ? LumoretViewModel::noQuizzesMessage() : vm()->errorMessage());
+            m_library->setLibraryError(vm()->errorMessage().isEmpty() ? LumoretViewModel::noQuizzesMessage() : vm()->errorMessage());
     });
-    // The view model scanned the library when it was made.
-    refreshFiles();
-    refreshFolders();
-    refreshProjects();
 }
 
 ContentViewState::~ContentViewState() = default;
@@ -187,180 +177,6 @@ QString ContentViewState::quizNotice(int tag) const
     }
 }
 
-// ---- Library -----------------------------------------------------------------------------------------
-
-void ContentViewState::setLibrarySearchText(const QString &text)
-{
-    if (m_searchText == text)
-        return;
-    m_searchText = text;
-    emit librarySearchTextChanged();
-    refreshVisibleFiles(false);
-    checkDebugCode(text);
-}
-
-void ContentViewState::setSelectedTagFilter(const QString &tagId)
-{
-    if (m_tagFilter == tagId)
-        return;
-    m_tagFilter = tagId;
-    refreshVisibleFiles(true);
-}
-
-bool ContentViewState::filtersEnabled() const
-{
-    return libraryModeFromText(libraryModeRaw()) != LibraryMode::clean;
-}
-
-void ContentViewState::refreshFiles()
-{
-    // Name order is the library's own, applied once per scan rather than at every keystroke.
-    QStringList paths = vm()->files();
-    LibraryStorage::sortByName(paths);
-    m_files.clear();
-    m_files.reserve(paths.size());
-    for (const QString &path : std::as_const(paths))
-        m_files.append({path, path.sliced(path.lastIndexOf(u'/') + 1), displayName(path)});
-    refreshVisibleFiles(true);
-}
-
-void ContentViewState::refreshVisibleFiles(bool retag)
-{
-    if (retag) {
-        m_taggedFiles = m_files;
-        const QUuid tag = QUuid::fromString(m_tagFilter);
-        if (filtersEnabled() && !m_tagFilter.isEmpty()) {
-            QStringList paths;
-            paths.reserve(m_files.size());
-            for (const FileEntry &entry : std::as_const(m_files))
-                paths.append(entry.path);
-            const QStringList tagged = QuizTagStore::files(m_prefs, tag, paths);
-            // Both lists are in the same order, so one pass picks the entries.
-            m_taggedFiles.clear();
-            qsizetype next = 0;
-            for (const FileEntry &entry : std::as_const(m_files))
-                if (next < tagged.size() && tagged.at(next) == entry.path) {
-                    m_taggedFiles.append(entry);
-                    ++next;
-                }
-        }
-    }
-    m_visibleFiles = m_taggedFiles;
-    if (filtersEnabled() && !m_searchText.isEmpty())
-        m_visibleFiles.removeIf([this](const FileEntry &entry) { return !entry.title.contains(m_searchText, Qt::CaseInsensitive); });
-    updateRows();
-    emit visibleFilesChanged();
-}
-
-void ContentViewState::refreshFolders()
-{
-    m_folderRows.clear();
-    for (const QString &folder : vm()->folders()) {
-        const QString name = QFileInfo(folder).fileName();
-        // The bin has its own toolbar entry; projects have their own section.
-        if (name == QLatin1String(LibraryStorage::RecentlyDeletedName)
-            || (showsProjects() && name == QLatin1String(LibraryStorage::ProjectsName)))
-            continue;
-        m_folderRows.append({LibraryListModel::Kind::folder, folder, name, QString(), 0});
-    }
-    updateRows();
-    emit folderRowsChanged();
-}
-
-void ContentViewState::refreshProjects()
-{
-    m_projectRows.clear();
-    if (showsProjects()) {
-        for (const QString &folder : LibraryStorage::projectFolders()) {
-            qint64 color = 0;
-            QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-            if (file.open(QIODevice::ReadOnly))
-                if (const Result<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
-                    color = meta->colorIndex;
-            m_projectRows.append({LibraryListModel::Kind::project, folder, projectName(folder), QString(), color});
-        }
-    }
-    updateRows();
-    emit projectsChanged();
-}
-
-void ContentViewState::updateRows()
-{
-    using Kind = LibraryListModel::Kind;
-    QList<LibraryListModel::Row> rows;
-    rows.reserve(m_projectRows.size() + m_folderRows.size() + m_visibleFiles.size() + 5);
-    if (showsProjects()) {
-        rows.append({Kind::header, QString(), tr("Projects"), QString(), 0});
-        rows.append(m_projectRows);
-        rows.append({Kind::newProject, QString(), tr("New Project…"), QString(), 0});
-    }
-    if (!m_folderRows.isEmpty()) {
-        rows.append({Kind::header, QString(), tr("Folders"), QString(), 0});
-        rows.append(m_folderRows);
-    }
-    if (!m_visibleFiles.isEmpty()) {
-        rows.append({Kind::header, QString(), tr("Quizzes"), QString(), 0});
-        for (const FileEntry &entry : std::as_const(m_visibleFiles))
-            rows.append({Kind::file, entry.path, entry.title, entry.fileName, 0});
-    }
-    m_rows->setRows(rows);
-}
-
-QStringList ContentViewState::visibleFilePaths() const
-{
-    QStringList paths;
-    paths.reserve(m_visibleFiles.size());
-    for (const FileEntry &entry : m_visibleFiles)
-        paths.append(entry.path);
-    return paths;
-}
-
-QString ContentViewState::folderTitle() const
-{
-    return vm()->canGoBack() ? QFileInfo(vm()->currentFolder()).fileName() : tr("Library");
-}
-
-QUrl ContentViewState::currentFolderUrl() const
-{
-    return QUrl::fromLocalFile(vm()->currentFolder());
-}
-
-bool ContentViewState::showsProjects() const
-{
-    return libraryModeFromText(libraryModeRaw()).value_or(LibraryMode::projects) == LibraryMode::projects
-           && !vm()->canGoBack();
-}
-
-QString ContentViewState::projectName(const QString &folder)
-{
-    QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-    if (file.open(QIODevice::ReadOnly))
-        if (const Result<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
-            return meta->name;
-    return QFileInfo(folder).fileName();
-}
-
-void ContentViewState::setLibraryError(const QString &error)
-{
-    if (m_libraryError == error)
-        return;
-    m_libraryError = error;
-    emit libraryErrorChanged();
-}
-
-QStringList ContentViewState::quizFileNameFilters()
-{
-    return OpenRouter::quizFileNameFilters();
-}
-
-QString ContentViewState::displayName(const QString &path)
-{
-    QString name = LibraryStorage::deletingPathExtension(QFileInfo(path).fileName());
-    if (name.endsWith(QChar(0x3164)))
-        name = name.chopped(1).trimmed();
-    return name;
-}
-
 // ---- Open modes --------------------------------------------------------------------------------------
 
 QString ContentViewState::activeModeKind() const
@@ -389,11 +205,11 @@ void ContentViewState::setActiveMode(const std::optional<LibraryOpenMode> &mode)
 bool ContentViewState::prepareFailed(bool loaded, const QString &path)
 {
     if (loaded) {
-        setLibraryError({});
+        m_library->setLibraryError({});
         return false;
     }
     const QString why = vm()->loadError();
-    setLibraryError(tr("“%1” couldn’t be opened. %2").arg(displayName(path), why).trimmed());
+    m_library->setLibraryError(tr("“%1” couldn’t be opened. %2").arg(LibraryScreenState::displayName(path), why).trimmed());
     return true;
 }
 
@@ -483,58 +299,18 @@ bool ContentViewState::teacherMode() const
     return libraryModeFromText(libraryModeRaw()) == LibraryMode::teacher;
 }
 
-void ContentViewState::reload()
-{
-    vm()->loadFiles();
-}
-
 bool ContentViewState::openSettings()
 {
     WindowManager *windows = WindowManager::shared();
     return windows && windows->openSettings();
 }
 
-bool ContentViewState::importFiles(const QVariantList &files)
-{
-    QStringList failed;
-    for (const QVariant &value : files) {
-        const QString source = localPath(value);
-        const Result<QString> copy = LibraryStorage::importCopy(source, vm()->currentFolder());
-        if (!copy)
-            failed.append(QStringLiteral("%1: %2").arg(QFileInfo(source).fileName(), copy.error()));
-    }
-    vm()->loadFiles();
-    if (!failed.isEmpty()) {
-        setLibraryError(tr("Some files couldn’t be imported. %1").arg(failed.join(QStringLiteral("; "))));
-        return false;
-    }
-    return true;
-}
-
-void ContentViewState::openFolder(const QString &folder)
-{
-    vm()->openFolder(folder);
-}
-
-void ContentViewState::goBack()
-{
-    vm()->goBack();
-}
-
 // ---- Covers and sheets -------------------------------------------------------------------------------
-
-void ContentViewState::setShowRecentlyDeleted(bool shown)
-{
-    if (m_showRecentlyDeleted == shown)
-        return;
-    m_showRecentlyDeleted = shown;
-    emit showRecentlyDeletedChanged();
-}
 
 void ContentViewState::threeFingerPress()
 {
     if (m_tab == LibraryTag)
-        setShowRecentlyDeleted(true);
+        m_library->setShowRecentlyDeleted(true);
 }
 
 void ContentViewState::showDebugCover(bool shown)
@@ -545,73 +321,12 @@ void ContentViewState::showDebugCover(bool shown)
     emit showDebugEverythingChanged();
 }
 
-#define SHEET_SETTER(Setter, member, Type)                                                                   \
-    void ContentViewState::Setter(Type value)                                                                \
-    {                                                                                                        \
-        if (member == value)                                                                                 \
-            return;                                                                                          \
-        member = value;                                                                                      \
-        emit sheetsChanged();                                                                                \
-    }
-
-SHEET_SETTER(setShowStats, m_showStats, bool)
-SHEET_SETTER(setShowImporter, m_showImporter, bool)
-SHEET_SETTER(setTagPickerFile, m_tagPickerFile, const QString &)
-SHEET_SETTER(setShowTagManager, m_showTagManager, bool)
-SHEET_SETTER(setMoveFileTarget, m_moveFileTarget, const QString &)
-SHEET_SETTER(setShowNewProjectAlert, m_showNewProjectAlert, bool)
-SHEET_SETTER(setNewProjectName, m_newProjectName, const QString &)
-SHEET_SETTER(setRenameProjectTarget, m_renameProjectTarget, const QString &)
-SHEET_SETTER(setRenameProjectName, m_renameProjectName, const QString &)
-SHEET_SETTER(setOpenProject, m_openProject, const QString &)
-#undef SHEET_SETTER
-
-void ContentViewState::createProject()
-{
-    LibraryStorage::createProject(m_newProjectName);
-    ++m_projectsVersion;
-    refreshProjects();
-}
-
-bool ContentViewState::renameProject()
-{
-    bool ok = true;
-    if (!m_renameProjectTarget.isEmpty()) {
-        const QString target = m_renameProjectTarget;
-        const QFileInfo metaFile(target + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-        if (!QFileInfo(target).isDir()) {
-            ok = false;
-            setLibraryError(tr("The project “%1” no longer exists.").arg(QFileInfo(target).fileName()));
-        } else if (metaFile.exists() && !metaFile.isReadable()) {
-            // Never write over a file that could not even be read.
-            ok = false;
-            setLibraryError(tr("The project couldn’t be renamed: its “project.json” can’t be read."));
-        } else {
-            ProjectMeta meta = ProjectMeta::loadOrCreate(target);
-            meta.name = m_renameProjectName;
-            ok = meta.save(target);
-            if (!ok)
-                setLibraryError(tr("The project couldn’t be renamed: “project.json” could not be written."));
-        }
-    }
-    setRenameProjectTarget(QString());
-    ++m_projectsVersion;
-    refreshProjects();
-    return ok;
-}
-
-void ContentViewState::tagsChanged()
-{
-    vm()->loadFiles();
-    refreshVisibleFiles(true);
-}
-
 bool ContentViewState::hostQuizFromFile(const QString &fileOrUrl)
 {
     const QString path = LibraryOpenMode::make(LibraryOpenMode::Kind::quiz, fileOrUrl).path;
     auto loaded = LumoretViewModel::loadQuizData(path);
     if (!loaded) {
-        setLibraryError(tr("“%1” can’t be hosted. %2").arg(displayName(path), loaded.error()));
+        m_library->setLibraryError(tr("“%1” can’t be hosted. %2").arg(LibraryScreenState::displayName(path), loaded.error()));
         return false;
     }
     m_hostQuizFile = path;
@@ -696,20 +411,13 @@ void ContentViewState::checkDebugCode(const QString &text)
     if (text.toLower() != QLatin1String(DebugUnlockCode))
         return;
     m_prefs.setBool(QString::fromLatin1(ShellKeys::DebugMeEverything), true);
-    setLibrarySearchText(QString());
+    m_library->setLibrarySearchText(QString());
 }
 
 void ContentViewState::onPreferenceChanged(const QString &key)
 {
-    if (key == modeKey) {
-        refreshVisibleFiles(true);
-        refreshFolders();
-        refreshProjects();
-    }
     if (key == QLatin1String(CoreKeys::DisplayName))
         m_classroom->startAdvertising(myDisplayName());
-    if (key == QLatin1String(QuizTagStore::AssignmentsKey))
-        refreshVisibleFiles(true);
     if (isChromeKey(key))
         emit settingsChanged();
 }

@@ -12,16 +12,16 @@
 #include <optional>
 
 #include "ClassroomClient.h"
-#include "LibraryListModel.h"
+#include "LibraryScreenState.h"
 #include "LumoretViewModel.h"
 
 class ContentView;
 class Preferences;
 
-// The tabbed root of a content view without a file: which tabs show, the selected tab, the library's
-// search, tag filter, open modes, toolbar and sheets, the hooks (tab and mode analytics, "lumoretSwitchTab",
-// the pending quick action, the welcome pages, the hidden debug unlock) and the project operations.
-// It builds on the window's ContentView, whose view model and open actions it uses.
+// The tabbed root of a content view without a file: which tabs show, the selected tab, the open modes,
+// class hosting, the toolbar flags, the hooks (tab and mode analytics, "lumoretSwitchTab", the pending quick
+// action, the welcome pages, the hidden debug unlock). It owns the Library tab's state and carries out what
+// that state asks for. It builds on the window's ContentView, whose view model and open actions it uses.
 class ContentViewState : public QObject
 {
     Q_OBJECT
@@ -42,21 +42,8 @@ class ContentViewState : public QObject
     Q_PROPERTY(bool makerredesign READ makerredesign NOTIFY settingsChanged)
     Q_PROPERTY(QString myDisplayName READ myDisplayName NOTIFY settingsChanged)
 
-    // Library
-    Q_PROPERTY(QString librarySearchText READ librarySearchText WRITE setLibrarySearchText NOTIFY librarySearchTextChanged)
-    Q_PROPERTY(QString selectedTagFilter READ selectedTagFilter WRITE setSelectedTagFilter NOTIFY visibleFilesChanged)
-    // The list of the Library tab: the projects (in the "projects" mode at the library root), the current
-    // folder's subfolders and its files after the tag filter and the search, each section under a header.
-    Q_PROPERTY(LibraryListModel *libraryRows READ libraryRows CONSTANT)
-    Q_PROPERTY(int visibleFileCount READ visibleFileCount NOTIFY visibleFilesChanged)
-    Q_PROPERTY(QString folderTitle READ folderTitle NOTIFY folderRowsChanged)
-    // Where the importer's file dialog starts: the library folder shown.
-    Q_PROPERTY(QUrl currentFolderUrl READ currentFolderUrl NOTIFY folderRowsChanged)
-    Q_PROPERTY(bool filtersEnabled READ filtersEnabled NOTIFY settingsChanged)
-    Q_PROPERTY(bool showsProjects READ showsProjects NOTIFY projectsChanged)
-    Q_PROPERTY(int projectsVersion READ projectsVersion NOTIFY projectsChanged)
-    Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
-    Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
+    // The Library tab's own state.
+    Q_PROPERTY(LibraryScreenState *library READ library CONSTANT)
 
     // Open modes
     Q_PROPERTY(QString activeModeKind READ activeModeKind NOTIFY activeModeChanged)
@@ -72,19 +59,8 @@ class ContentViewState : public QObject
     Q_PROPERTY(bool teacherMode READ teacherMode NOTIFY settingsChanged)
 
     // Covers and sheets
-    Q_PROPERTY(bool showRecentlyDeleted READ showRecentlyDeleted WRITE setShowRecentlyDeleted NOTIFY showRecentlyDeletedChanged)
     Q_PROPERTY(bool showDebugEverything READ showDebugEverything WRITE showDebugCover NOTIFY showDebugEverythingChanged)
     Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY showWelcomeChanged)
-    Q_PROPERTY(bool showStats READ showStats WRITE setShowStats NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY sheetsChanged)
-    Q_PROPERTY(QString tagPickerFile READ tagPickerFile WRITE setTagPickerFile NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showTagManager READ showTagManager WRITE setShowTagManager NOTIFY sheetsChanged)
-    Q_PROPERTY(QString moveFileTarget READ moveFileTarget WRITE setMoveFileTarget NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showNewProjectAlert READ showNewProjectAlert WRITE setShowNewProjectAlert NOTIFY sheetsChanged)
-    Q_PROPERTY(QString newProjectName READ newProjectName WRITE setNewProjectName NOTIFY sheetsChanged)
-    Q_PROPERTY(QString renameProjectTarget READ renameProjectTarget WRITE setRenameProjectTarget NOTIFY sheetsChanged)
-    Q_PROPERTY(QString renameProjectName READ renameProjectName WRITE setRenameProjectName NOTIFY sheetsChanged)
-    Q_PROPERTY(QString openProject READ openProject WRITE setOpenProject NOTIFY sheetsChanged)
     Q_PROPERTY(QString hostQuizFile READ hostQuizFile NOTIFY hostQuizChanged)
     Q_PROPERTY(QString hostQuizTitle READ hostQuizTitle NOTIFY hostQuizChanged)
 
@@ -117,27 +93,7 @@ public:
     // While a quiz runs: the notice of a tool that is disabled meanwhile; empty when it shows its screen.
     Q_INVOKABLE QString quizNotice(int tag) const;
 
-    QString librarySearchText() const { return m_searchText; }
-    void setLibrarySearchText(const QString &text);
-    QString selectedTagFilter() const { return m_tagFilter; }
-    void setSelectedTagFilter(const QString &tagId);
-    LibraryListModel *libraryRows() const { return m_rows; }
-    // The files shown, in name order, after the tag filter and the search.
-    QStringList visibleFilePaths() const;
-    int visibleFileCount() const { return int(m_visibleFiles.size()); }
-    QString folderTitle() const;
-    QUrl currentFolderUrl() const;
-    bool filtersEnabled() const; // not in the "clean" mode
-    bool showsProjects() const;
-    int projectsVersion() const { return m_projectsVersion; }
-    QString libraryError() const { return m_libraryError; }
-    Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
-    // The importer's filters: the quiz file types the open panels accept.
-    static QStringList quizFileNameFilters();
-
-    // The title of a library file: its name without extension; a trailing U+3164 goes and the rest is
-    // trimmed.
-    Q_INVOKABLE static QString displayName(const QString &path);
+    LibraryScreenState *library() const { return m_library; }
 
     std::optional<LibraryOpenMode> activeMode() const { return m_activeMode; }
     QString activeModeKind() const;
@@ -159,16 +115,9 @@ public:
     bool showImportButton() const;
     QString settingsSymbol() const;
     bool teacherMode() const;
-    Q_INVOKABLE void reload();
     // The settings window of the application, when there is one.
     Q_INVOKABLE bool openSettings();
-    // Copies the chosen files (URLs or paths) into the current folder; false with libraryError on a failure.
-    Q_INVOKABLE bool importFiles(const QVariantList &files);
-    Q_INVOKABLE void openFolder(const QString &folder);
-    Q_INVOKABLE void goBack();
 
-    bool showRecentlyDeleted() const { return m_showRecentlyDeleted; }
-    void setShowRecentlyDeleted(bool shown);
     // The three-finger press: Recently Deleted, on the Library tab only.
     Q_INVOKABLE void threeFingerPress();
     bool showDebugEverything() const { return m_showDebugEverything; }
@@ -176,37 +125,6 @@ public:
     // The five-finger press.
     Q_INVOKABLE void showExplorer() { emit explorerRequested(); }
     bool showWelcome() const { return m_showWelcome; }
-
-    bool showStats() const { return m_showStats; }
-    void setShowStats(bool shown);
-    bool showImporter() const { return m_showImporter; }
-    void setShowImporter(bool shown);
-    QString tagPickerFile() const { return m_tagPickerFile; }
-    void setTagPickerFile(const QString &file);
-    bool showTagManager() const { return m_showTagManager; }
-    void setShowTagManager(bool shown);
-    QString moveFileTarget() const { return m_moveFileTarget; }
-    void setMoveFileTarget(const QString &file);
-    bool showNewProjectAlert() const { return m_showNewProjectAlert; }
-    void setShowNewProjectAlert(bool shown);
-    QString newProjectName() const { return m_newProjectName; }
-    void setNewProjectName(const QString &name);
-    QString renameProjectTarget() const { return m_renameProjectTarget; }
-    void setRenameProjectTarget(const QString &folder);
-    QString renameProjectName() const { return m_renameProjectName; }
-    void setRenameProjectName(const QString &name);
-    QString openProject() const { return m_openProject; }
-    void setOpenProject(const QString &folder);
-    // The display name stored in a project's "project.json" (the folder's name when it has none).
-    Q_INVOKABLE static QString projectName(const QString &folder);
-
-    // The "New Project" alert's "Create": a blank name creates nothing; the project list reloads anyway.
-    Q_INVOKABLE void createProject();
-    // The "Rename Project" alert's "Rename": the name exactly as typed, written through a safe save; a
-    // missing "project.json" gets a fresh record, an unreadable one is set aside first.
-    Q_INVOKABLE bool renameProject();
-    // Any change of the tags: the library is rescanned.
-    Q_INVOKABLE void tagsChanged();
 
     QString hostQuizFile() const { return m_hostQuizFile; }
     QString hostQuizTitle() const { return m_hostQuizTitle; }
@@ -228,37 +146,14 @@ signals:
     void tabChanged();
     void settingsChanged();
     void quizActiveChanged();
-    void librarySearchTextChanged();
-    void visibleFilesChanged();
-    void folderRowsChanged();
-    void projectsChanged();
-    void libraryErrorChanged();
     void activeModeChanged();
-    void showRecentlyDeletedChanged();
     void showDebugEverythingChanged();
     void showWelcomeChanged();
-    void sheetsChanged();
     void hostQuizChanged();
     void explorerRequested();
 
 private:
-    // A library file as the list shows it.
-    struct FileEntry
-    {
-        QString path;
-        QString fileName;
-        QString title;
-    };
-    // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
-    // hands the whole list to the model once.
-    void refreshFiles();
-    void refreshVisibleFiles(bool retag);
-    void refreshFolders();
-    void refreshProjects();
-    void updateRows();
-
     void setActiveMode(const std::optional<LibraryOpenMode> &mode);
-    void setLibraryError(const QString &error);
     void onPreferenceChanged(const QString &key);
     void onPosted(const QString &name, const QVariantMap &userInfo);
     bool flag(const char *key, bool fallback) const;
@@ -267,31 +162,11 @@ private:
     Preferences &m_prefs;
     ContentView *m_content;
     ClassroomClient *m_classroom;
-    LibraryListModel *m_rows;
-    QList<FileEntry> m_files;       // every file of the folder, in name order
-    QList<FileEntry> m_taggedFiles; // those the tag filter lets through
-    QList<FileEntry> m_visibleFiles; // and the search
-    QList<LibraryListModel::Row> m_folderRows;
-    QList<LibraryListModel::Row> m_projectRows;
+    LibraryScreenState *m_library;
     int m_tab = LibraryTag;
-    QString m_searchText;
-    QString m_tagFilter;
     std::optional<LibraryOpenMode> m_activeMode;
-    QString m_libraryError;
-    int m_projectsVersion = 0;
-    bool m_showRecentlyDeleted = false;
     bool m_showDebugEverything = false;
     bool m_showWelcome = false;
-    bool m_showStats = false;
-    bool m_showImporter = false;
-    QString m_tagPickerFile;
-    bool m_showTagManager = false;
-    QString m_moveFileTarget;
-    bool m_showNewProjectAlert = false;
-    QString m_newProjectName;
-    QString m_renameProjectTarget;
-    QString m_renameProjectName;
-    QString m_openProject;
     QString m_hostQuizFile;
     QString m_hostQuizTitle;
     bool m_wholeLibraryPending = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LibraryListModel.h"
+#include "LibraryScreenState.h"
 #include "QuizTagStore.h"
 
 #include <QtQml/qqml.h>
@@ -20,4 +21,12 @@ struct LibraryListModelForeign
     QML_FOREIGN(LibraryListModel)
     QML_NAMED_ELEMENT(LibraryListModel)
     QML_UNCREATABLE("The library list belongs to the content view state.")
+};
+
+struct LibraryScreenStateForeign
+{
+    Q_GADGET
+    QML_FOREIGN(LibraryScreenState)
+    QML_NAMED_ELEMENT(LibraryScreenState)
+    QML_UNCREATABLE("The library state belongs to the content view state.")
 };

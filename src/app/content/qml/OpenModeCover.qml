@@ -27,7 +27,7 @@ Popup {
     font.capitalization: Font.MixedCase
 
     readonly property string title: cover.state.activeModeFile === "/wlp-mode"
-                                    ? qsTr("Whole Library") : cover.state.displayName(cover.state.activeModeFile)
+                                    ? qsTr("Whole Library") : cover.state.library.displayName(cover.state.activeModeFile)
 
     background: Rectangle { color: cover.Material.backgroundColor }
 

@@ -10,6 +10,8 @@ import Lumoret.Player
 import Lumoret.Maker
 import Lumoret.Converter
 import Lumoret.Content
+import Lumoret.Library
+import Lumoret.Teaching
 import Lumoret.Settings
 import Lumoret.Debug
 
@@ -150,7 +152,36 @@ Page {
         return null
     }
 
-    Component { id: libraryTool; LibraryTab { state: root.state } }
+    // The library tab and what its state asks the window for: the open-mode cover and the class hosting.
+    Component {
+        id: libraryTool
+        Item {
+            LibraryTab {
+                anchors.fill: parent
+                state: root.state.library
+                settingsSymbol: root.state.settingsSymbol
+                toolbarReduced: root.state.toolbarReduced
+                showReloadButton: root.state.showReloadButton
+                showStatsButton: root.state.showStatsButton
+                showImportButton: root.state.showImportButton
+                kidsLayout: root.state.kidsLayout
+                teacherMode: root.state.teacherMode
+            }
+            // Three fingers on the Library tab: Recently Deleted.
+            MultiFingerLongPress {
+                touchesRequired: 3
+                onLongPressed: root.state.threeFingerPress()
+            }
+            ClassroomSheets {
+                classroom: root.state.classroom
+                hostQuizFile: root.state.hostQuizFile
+                hostQuizTitle: root.state.hostQuizTitle
+                displayName: root.state.myDisplayName
+                onHostingEnded: root.state.endHosting()
+            }
+            OpenModeCover { state: root.state }
+        }
+    }
     Component {
         id: makerTool
         Loader {

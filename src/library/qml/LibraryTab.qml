@@ -4,18 +4,23 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret.Core
-import Lumoret.Player
-import Lumoret.Content
 import Lumoret.Library
-import Lumoret.Teaching
 
 // The Library tab: toolbar, search field and tag filter, then the projects, folders and quizzes of the
-// current folder. Opening a quiz covers the window in the chosen mode.
+// current folder. Opening a quiz, hosting it and the settings are the window's: the state asks for them.
 Page {
     id: library
     objectName: "libraryTab"
 
-    required property ContentViewState state
+    required property LibraryScreenState state
+    // The toolbar and layout the window's library mode chooses.
+    property string settingsSymbol: "gearshape.fill"
+    property bool toolbarReduced: false
+    property bool showReloadButton: false
+    property bool showStatsButton: false
+    property bool showImportButton: false
+    property bool kidsLayout: false
+    property bool teacherMode: false
     readonly property LumoretViewModel vm: state.vm
     readonly property QuizTags tagStore: QuizTags {}
 
@@ -36,14 +41,14 @@ Page {
             // Leading
             ToolButton {
                 objectName: "settingsButton"
-                contentItem: SymbolIcon { symbol: library.state.settingsSymbol; size: 22 }
+                contentItem: SymbolIcon { symbol: library.settingsSymbol; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Settings")
                 onClicked: library.state.openSettings()
             }
             ToolButton {
                 objectName: "reloadButton"
-                visible: library.state.showReloadButton
+                visible: library.showReloadButton
                 contentItem: SymbolIcon { symbol: "arrow.clockwise"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Reload")
@@ -83,7 +88,7 @@ Page {
             TextField {
                 id: search
                 objectName: "librarySearchField"
-                visible: !library.state.toolbarReduced
+                visible: !library.toolbarReduced
                 Layout.preferredWidth: Math.min(280, library.width * 0.32)
                 Layout.minimumWidth: 80
                 placeholderText: qsTr("Search Library")
@@ -104,7 +109,7 @@ Page {
             // Trailing
             ToolButton {
                 objectName: "statsButton"
-                visible: library.state.showStatsButton
+                visible: library.showStatsButton
                 contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Statistics")
@@ -112,7 +117,7 @@ Page {
             }
             ToolButton {
                 objectName: "importButton"
-                visible: library.state.showImportButton
+                visible: library.showImportButton
                 contentItem: SymbolIcon { symbol: "folder.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Import")
@@ -120,7 +125,7 @@ Page {
             }
             ToolButton {
                 objectName: "recentlyDeletedButton"
-                visible: !library.state.toolbarReduced
+                visible: !library.toolbarReduced
                 contentItem: SymbolIcon { symbol: "trash"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Recently Deleted")
@@ -129,7 +134,7 @@ Page {
             ToolButton {
                 id: moreButton
                 objectName: "libraryMoreButton"
-                visible: !library.state.toolbarReduced
+                visible: !library.toolbarReduced
                 contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
                 FittedMenu {
@@ -186,7 +191,7 @@ Page {
             objectName: "tagFilterBar"
             Layout.fillWidth: true
             spacing: 8
-            visible: library.state.filtersEnabled && !library.state.kidsLayout && library.tagStore.all.length > 0
+            visible: library.state.filtersEnabled && !library.kidsLayout && library.tagStore.all.length > 0
             Repeater {
                 model: library.tagStore.all
                 Button {
@@ -264,7 +269,7 @@ Page {
                                 MenuItem { text: qsTr("Voice Quiz"); onTriggered: library.state.openVoice(rowLoader.path) }
                                 MenuItem {
                                     text: qsTr("Answer Key")
-                                    visible: library.state.teacherMode
+                                    visible: library.teacherMode
                                     height: visible ? implicitHeight : 0
                                     onTriggered: library.state.openAnswerKey(rowLoader.path)
                                 }
@@ -355,12 +360,6 @@ Page {
         }
     }
 
-    // Three fingers on the Library tab: Recently Deleted.
-    MultiFingerLongPress {
-        touchesRequired: 3
-        onLongPressed: library.state.threeFingerPress()
-    }
-
     RecentlyDeletedView {
         id: recentlyDeleted
         viewModel: library.vm
@@ -407,14 +406,6 @@ Page {
         onDismissed: library.state.showTagManager = false
     }
     ProjectSheets { state: library.state }
-    ClassroomSheets {
-        classroom: library.state.classroom
-        hostQuizFile: library.state.hostQuizFile
-        hostQuizTitle: library.state.hostQuizTitle
-        displayName: library.state.myDisplayName
-        onHostingEnded: library.state.endHosting()
-    }
-    OpenModeCover { state: library.state }
 
     Dialog {
         objectName: "statsSheet"

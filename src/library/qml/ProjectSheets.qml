@@ -3,14 +3,14 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
-import Lumoret.Content
+import Lumoret.Library
 
 // Everything about projects besides their list: the "New Project" and "Rename Project" alerts and the
 // project's board over the whole window.
 Item {
     id: sheets
 
-    required property ContentViewState state
+    required property LibraryScreenState state
 
     component NameAlert: Dialog {
         id: alert

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+#include "LibraryListModel.h"
+#include "LumoretViewModel.h"
+
+class Preferences;
+
+// The state of the Library tab: the search, the tag filter, the rows of the current folder (projects,
+// folders, quizzes), the library's sheets and the project operations. It reads the window's view model.
+// Opening a quiz, hosting it, the whole-library quiz and the settings window belong to the window around
+// the tab: the tab asks for them through the "…Requested" signals.
+class LibraryScreenState : public QObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(LumoretViewModel *vm READ vm CONSTANT)
+    Q_PROPERTY(QString librarySearchText READ librarySearchText WRITE setLibrarySearchText NOTIFY librarySearchTextChanged)
+    Q_PROPERTY(QString selectedTagFilter READ selectedTagFilter WRITE setSelectedTagFilter NOTIFY visibleFilesChanged)
+    // The list of the Library tab: the projects (in the "projects" mode at the library root), the current
+    // folder's subfolders and its files after the tag filter and the search, each section under a header.
+    Q_PROPERTY(LibraryListModel *libraryRows READ libraryRows CONSTANT)
+    Q_PROPERTY(int visibleFileCount READ visibleFileCount NOTIFY visibleFilesChanged)
+    Q_PROPERTY(QString folderTitle READ folderTitle NOTIFY folderRowsChanged)
+    // Where the importer's file dialog starts: the library folder shown.
+    Q_PROPERTY(QUrl currentFolderUrl READ currentFolderUrl NOTIFY folderRowsChanged)
+    Q_PROPERTY(bool filtersEnabled READ filtersEnabled NOTIFY modeChanged)
+    Q_PROPERTY(bool showsProjects READ showsProjects NOTIFY projectsChanged)
+    Q_PROPERTY(int projectsVersion READ projectsVersion NOTIFY projectsChanged)
+    Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
+    Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
+
+    Q_PROPERTY(bool showRecentlyDeleted READ showRecentlyDeleted WRITE setShowRecentlyDeleted NOTIFY showRecentlyDeletedChanged)
+    Q_PROPERTY(bool showStats READ showStats WRITE setShowStats NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY sheetsChanged)
+    Q_PROPERTY(QString tagPickerFile READ tagPickerFile WRITE setTagPickerFile NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showTagManager READ showTagManager WRITE setShowTagManager NOTIFY sheetsChanged)
+    Q_PROPERTY(QString moveFileTarget READ moveFileTarget WRITE setMoveFileTarget NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showNewProjectAlert READ showNewProjectAlert WRITE setShowNewProjectAlert NOTIFY sheetsChanged)
+    Q_PROPERTY(QString newProjectName READ newProjectName WRITE setNewProjectName NOTIFY sheetsChanged)
+    Q_PROPERTY(QString renameProjectTarget READ renameProjectTarget WRITE setRenameProjectTarget NOTIFY sheetsChanged)
+    Q_PROPERTY(QString renameProjectName READ renameProjectName WRITE setRenameProjectName NOTIFY sheetsChanged)
+    Q_PROPERTY(QString openProject READ openProject WRITE setOpenProject NOTIFY sheetsChanged)
+
+public:
+    // quizFileNameFilters: the quiz file types the importer accepts.
+    LibraryScreenState(LumoretViewModel *vm, const QStringList &quizFileNameFilters, QObject *parent = nullptr);
+    ~LibraryScreenState() override;
+
+    LumoretViewModel *vm() const { return m_vm; }
+
+    QString librarySearchText() const { return m_searchText; }
+    void setLibrarySearchText(const QString &text);
+    QString selectedTagFilter() const { return m_tagFilter; }
+    void setSelectedTagFilter(const QString &tagId);
+    LibraryListModel *libraryRows() const { return m_rows; }
+    // The files shown, in name order, after the tag filter and the search.
+    QStringList visibleFilePaths() const;
+    int visibleFileCount() const { return int(m_visibleFiles.size()); }
+    QString folderTitle() const;
+    QUrl currentFolderUrl() const;
+    bool filtersEnabled() const; // not in the "clean" mode
+    bool showsProjects() const;
+    int projectsVersion() const { return m_projectsVersion; }
+    QString libraryError() const { return m_libraryError; }
+    void setLibraryError(const QString &error);
+    Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
+    QStringList quizFileNameFilters() const { return m_fileNameFilters; }
+
+    // The title of a library file: its name without extension; a trailing U+3164 goes and the rest is
+    // trimmed.
+    Q_INVOKABLE static QString displayName(const QString &path);
+    // The display name stored in a project's "project.json" (the folder's name when it has none).
+    Q_INVOKABLE static QString projectName(const QString &folder);
+
+    Q_INVOKABLE void reload();
+    // Copies the chosen files (URLs or paths) into the current folder; false with libraryError on a failure.
+    Q_INVOKABLE bool importFiles(const QVariantList &files);
+    Q_INVOKABLE void openFolder(const QString &folder);
+    Q_INVOKABLE void goBack();
+
+    // What the window around the tab does.
+    Q_INVOKABLE void openInQuiz(const QString &path) { emit openInQuizRequested(path); }
+    Q_INVOKABLE void openInStudy(const QString &path) { emit openInStudyRequested(path); }
+    Q_INVOKABLE void openVoice(const QString &path) { emit openVoiceRequested(path); }
+    Q_INVOKABLE void openAnswerKey(const QString &path) { emit openAnswerKeyRequested(path); }
+    Q_INVOKABLE void hostQuizFromFile(const QString &path) { emit hostQuizFromFileRequested(path); }
+    Q_INVOKABLE void openWholeLibraryQuiz() { emit wholeLibraryQuizRequested(); }
+    Q_INVOKABLE void openSettings() { emit settingsRequested(); }
+
+    bool showRecentlyDeleted() const { return m_showRecentlyDeleted; }
+    void setShowRecentlyDeleted(bool shown);
+    bool showStats() const { return m_showStats; }
+    void setShowStats(bool shown);
+    bool showImporter() const { return m_showImporter; }
+    void setShowImporter(bool shown);
+    QString tagPickerFile() const { return m_tagPickerFile; }
+    void setTagPickerFile(const QString &file);
+    bool showTagManager() const { return m_showTagManager; }
+    void setShowTagManager(bool shown);
+    QString moveFileTarget() const { return m_moveFileTarget; }
+    void setMoveFileTarget(const QString &file);
+    bool showNewProjectAlert() const { return m_showNewProjectAlert; }
+    void setShowNewProjectAlert(bool shown);
+    QString newProjectName() const { return m_newProjectName; }
+    void setNewProjectName(const QString &name);
+    QString renameProjectTarget() const { return m_renameProjectTarget; }
+    void setRenameProjectTarget(const QString &folder);
+    QString renameProjectName() const { return m_renameProjectName; }
+    void setRenameProjectName(const QString &name);
+    QString openProject() const { return m_openProject; }
+    void setOpenProject(const QString &folder);
+
+    // The "New Project" alert's "Create": a blank name creates nothing; the project list reloads anyway.
+    Q_INVOKABLE void createProject();
+    // The "Rename Project" alert's "Rename": the name exactly as typed, written through a safe save; a
+    // missing "project.json" gets a fresh record, an unreadable one is set aside first.
+    Q_INVOKABLE bool renameProject();
+    // Any change of the tags: the library is rescanned.
+    Q_INVOKABLE void tagsChanged();
+
+signals:
+    void librarySearchTextChanged();
+    void visibleFilesChanged();
+    void folderRowsChanged();
+    void projectsChanged();
+    void modeChanged();
+    void libraryErrorChanged();
+    void showRecentlyDeletedChanged();
+    void sheetsChanged();
+    void openInQuizRequested(const QString &path);
+    void openInStudyRequested(const QString &path);
+    void openVoiceRequested(const QString &path);
+    void openAnswerKeyRequested(const QString &path);
+    void hostQuizFromFileRequested(const QString &path);
+    void wholeLibraryQuizRequested();
+    void settingsRequested();
+
+private:
+    // A library file as the list shows it.
+    struct FileEntry
+    {
+        QString path;
+        QString fileName;
+        QString title;
+    };
+    // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
+    // hands the whole list to the model once.
+    void refreshFiles();
+    void refreshVisibleFiles(bool retag);
+    void refreshFolders();
+    void refreshProjects();
+    void updateRows();
+    void onPreferenceChanged(const QString &key);
+
+    Preferences &m_prefs;
+    LumoretViewModel *m_vm;
+    QStringList m_fileNameFilters;
+    LibraryListModel *m_rows;
+    QList<FileEntry> m_files;       // every file of the folder, in name order
+    QList<FileEntry> m_taggedFiles; // those the tag filter lets through
+    QList<FileEntry> m_visibleFiles; // and the search
+    QList<LibraryListModel::Row> m_folderRows;
+    QList<LibraryListModel::Row> m_projectRows;
+    QString m_searchText;
+    QString m_tagFilter;
+    QString m_libraryError;
+    int m_projectsVersion = 0;
+    bool m_showRecentlyDeleted = false;
+    bool m_showStats = false;
+    bool m_showImporter = false;
+    QString m_tagPickerFile;
+    bool m_showTagManager = false;
+    QString m_moveFileTarget;
+    bool m_showNewProjectAlert = false;
+    QString m_newProjectName;
+    QString m_renameProjectTarget;
+    QString m_renameProjectName;
+    QString m_openProject;
+};
