@@ -12,7 +12,6 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
-#include <variant>
 
 struct DeletedFileInfo;
 

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 // The quiz document: what every quiz file of the family decodes to, and the small records that travel
 // with a running quiz.
