@@ -1,3 +1,4 @@
+#include "MessageText.h"
 #include "TextOrder.h"
 
 #include <QLocale>
@@ -17,6 +18,36 @@ class Tst_text : public QObject
 {
     Q_OBJECT
 private slots:
+    // Outside text quoted in a message stays on one line and within its length.
+    void quotedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short") << "Paris" << 60 << "Paris";
+        QTest::newRow("newline and tab") << "a\nb\tc" << 60 << "a\\nb\\tc";
+        QTest::newRow("unit separator") << QStringLiteral("x\x1fy") << 60 << "x\\u001fy";
+        QTest::newRow("exact fit") << "abcde" << 5 << "abcde";
+        QTest::newRow("cut") << "abcdefgh" << 5 << QStringLiteral("abcd\u2026");
+        QTest::newRow("escape not split") << "abc\ndef" << 5 << QStringLiteral("abc\u2026");
+        QTest::newRow("surrogate pair kept whole") << QStringLiteral("ab\U0001F600cd") << 4
+                                                   << QStringLiteral("ab\u2026");
+    }
+    void quotedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, max);
+        QFETCH(QString, expected);
+        QCOMPARE(MessageText::quoted(text, max), expected);
+    }
+    void longMessageIsOneShortLine()
+    {
+        const QString line = MessageText::oneLine(QString(QString(100000, u'k') + u'\n' + u'x'));
+        QCOMPARE(line.size(), 200);
+        QVERIFY(!line.contains(u'\n'));
+        QVERIFY(line.endsWith(QChar(0x2026)));
+    }
+
     void plainOrder_data();
     void plainOrder();
     void plainSortIsNotUtf16Sort();

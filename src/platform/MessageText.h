@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Outside text (a question key, an archive entry, a file name) quoted inside a failure message. Messages are
+// one line of about 200 characters at most, whatever the input holds.
+namespace MessageText {
+
+// The text with its control characters shown escaped ("\n", "\t", "\u001F"), shortened to at most maxChars
+// characters with a trailing "…". Surrogate pairs are never split.
+QString quoted(QStringView text, qsizetype maxChars = 60);
+
+// A whole message as one line: line breaks and other control characters escaped, then shortened with "…" to
+// at most maxChars characters. For messages that carry text from elsewhere (a parser's own description).
+QString oneLine(QStringView message, qsizetype maxChars = 200);
+
+} // namespace MessageText
