@@ -2,6 +2,7 @@
 
 #include "LibraryStorage.h"
 #include "Preferences.h"
+#include "SafeFileName.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -38,7 +39,7 @@ std::optional<QString> LibraryFolder::usabilityProblem(const QString &folder)
     if (!info.isDir())
         return QStringLiteral("\u201C%1\u201D isn\u2019t a folder.").arg(name);
     // A real write, not the permission bits: they say nothing for read-only mounts or for root.
-    QTemporaryFile probe(info.absoluteFilePath() + QStringLiteral("/.lumoret-write-check-XXXXXX"));
+    QTemporaryFile probe(info.absoluteFilePath() + u'/' + QLatin1String(SafeFileName::WriteCheckTemplate));
     if (!probe.open())
         return QStringLiteral("Lumoret can\u2019t save quizzes in \u201C%1\u201D.").arg(name);
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "Json.h"
+#include "MessageText.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 
@@ -176,12 +177,13 @@ std::optional<QString> listingError(const QString &folder)
 {
     const QFileInfo info(folder);
     if (!info.exists())
-        return QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(lastComponent(folder));
+        return QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+                   .arg(MessageText::quoted(lastComponent(folder)));
     if (!info.isDir())
-        return QStringLiteral("\u201C%1\u201D is not a folder.").arg(lastComponent(folder));
+        return QStringLiteral("\u201C%1\u201D is not a folder.").arg(MessageText::quoted(lastComponent(folder)));
     if (!QDir(folder).isReadable())
         return QStringLiteral("You don\u2019t have permission to view the folder \u201C%1\u201D.")
-            .arg(lastComponent(folder));
+            .arg(MessageText::quoted(lastComponent(folder)));
     return std::nullopt;
 }
 
@@ -268,7 +270,7 @@ bool isReservedName(const QString &name)
 Result<void> copyTree(const QString &from, const QString &to)
 {
     if (!QDir().mkdir(to))
-        return Failure{QStringLiteral("Could not create \u201C%1\u201D.").arg(to)};
+        return Failure{QStringLiteral("Could not create \u201C%1\u201D.").arg(MessageText::quoted(to))};
     for (const QFileInfo &entry : entriesOf(from)) {
         const QString target = joined(to, entry.fileName());
         if (entry.isSymLink())
@@ -278,7 +280,8 @@ Result<void> copyTree(const QString &from, const QString &to)
                 return copied;
         } else if (entry.isFile()) {
             if (!QFile::copy(entry.filePath(), target))
-                return Failure{QStringLiteral("Could not copy \u201C%1\u201D.").arg(entry.filePath())};
+                return Failure{QStringLiteral("Could not copy \u201C%1\u201D.")
+                                   .arg(MessageText::quoted(entry.filePath()))};
         }
     }
     return {};
@@ -293,8 +296,7 @@ Result<void> copyNoReplace(const QString &source, const QString &dest)
 {
     const QFileInfo info(source);
     if (info.isDir()) {
-        const QString staging = joined(parentOf(dest), QStringLiteral(".lumoret-copy-")
-                                                           + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        const QString staging = joined(parentOf(dest), SafeFileName::temporaryFolderName());
         if (auto copied = copyTree(source, staging); !copied) {
             QDir(staging).removeRecursively();
             return copied;
@@ -427,6 +429,9 @@ LibraryScan LibraryStorage::scan(const QString &folder)
     const std::vector<ListedEntry> entries = listedEntriesOf(folder);
     lines.reserve(qsizetype(entries.size()) + 1);
     for (const ListedEntry &entry : entries) {
+        // What a save killed half-way left behind goes once it surely belongs to no save running now.
+        if (!entry.gone && SafeFileName::removeStaleTemporary(folder, entry.name, entry.realDirectory))
+            continue;
         const QString extension = pathExtension(entry.name);
         lines.append(QStringLiteral("Lumoret directory item: ") + entry.name + QStringLiteral(" | extension: ")
                      + extension + QStringLiteral(" | path: ") + entry.path);
@@ -659,15 +664,16 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
     const auto fail = [](const QString &text) { return Failure{text}; };
     const std::optional<QString> name = SafeFileName::component(lastComponent(source));
     if (!name)
-        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(source));
+        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(MessageText::quoted(source)));
     const QFileInfo info(source);
     if (!info.exists())
-        return fail(QStringLiteral("\u201C%1\u201D doesn\u2019t exist.").arg(*name));
+        return fail(QStringLiteral("\u201C%1\u201D doesn\u2019t exist.").arg(MessageText::quoted(*name)));
     // Only plain files and folders: reading a pipe or a device would never end.
     if (!info.isFile() && !info.isDir())
-        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(*name));
+        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(MessageText::quoted(*name)));
     if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(lastComponent(folder)));
+        return fail(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+                        .arg(MessageText::quoted(lastComponent(folder))));
     if (info.isDir()) {
         const QString from = info.canonicalFilePath();
         const QString into = QFileInfo(folder).canonicalFilePath();
@@ -685,7 +691,8 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
             candidate = SafeFileName::uniqueName(folder, stamped, extension);
         const std::optional<QString> dest = SafeFileName::resolveInside(folder, candidate);
         if (!dest)
-            return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied into this folder.").arg(*name));
+            return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied into this folder.")
+                            .arg(MessageText::quoted(*name)));
         const Result<void> copied = copyNoReplace(source, *dest);
         if (copied)
             return *dest;
@@ -693,7 +700,7 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
             return copied.failure();
         // Taken since we looked: try the next free name.
     }
-    return fail(QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(*name));
+    return fail(QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(*name)));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -708,7 +715,8 @@ std::optional<QString> LibraryStorage::folderNameError(const QString &name)
     if (name.startsWith(u'.'))
         return QStringLiteral("A folder name can\u2019t start with \u201C.\u201D.");
     if (isReservedName(name))
-        return QStringLiteral("\u201C%1\u201D is reserved by the library. Choose another name.").arg(name);
+        return QStringLiteral("\u201C%1\u201D is reserved by the library. Choose another name.")
+                   .arg(MessageText::quoted(name));
     if (name.toLower().endsWith(bundleSuffix))
         return QStringLiteral("A folder name can\u2019t end with \u201C%1\u201D.").arg(bundleSuffix);
     if (name.toUtf8().size() > 255)
@@ -744,9 +752,10 @@ FolderEditResult LibraryStorage::createFolder(const QString &parent, const QStri
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
         const int code = errno;
         if (code == EEXIST)
-            return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.").arg(trimmed));
+            return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.")
+                                  .arg(MessageText::quoted(trimmed)));
         return failedEdit(QStringLiteral("Could not create the folder \u201C%1\u201D: %2")
-                              .arg(trimmed, qt_error_string(code)));
+                              .arg(MessageText::quoted(trimmed), qt_error_string(code)));
     }
     return {FolderEditResult::Status::Done, QString(), path};
 }
@@ -760,14 +769,17 @@ FolderEditResult LibraryStorage::renameFolder(const QString &folder, const QStri
         return failedEdit(*refused);
     if (isProtectedFolder(folder, root))
         return failedEdit(
-            QStringLiteral("The folder \u201C%1\u201D can\u2019t be renamed.").arg(lastComponent(folder)));
+            QStringLiteral("The folder \u201C%1\u201D can\u2019t be renamed.")
+                .arg(MessageText::quoted(lastComponent(folder))));
     if (!isRealDirectory(QFileInfo(folder)))
-        return failedEdit(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(lastComponent(folder)));
+        return failedEdit(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+                              .arg(MessageText::quoted(lastComponent(folder))));
     if (trimmed == lastComponent(folder))
         return {};
     const QString destination = joined(parentOf(folder), trimmed);
     if (nameTaken(destination))
-        return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.").arg(trimmed));
+        return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.")
+                              .arg(MessageText::quoted(trimmed)));
     if (const Result<void> moved = SafeFileName::renameNoReplace(folder, destination); !moved)
         return failedEdit(moved.error());
     return {FolderEditResult::Status::Done, QString(), destination};
@@ -777,12 +789,14 @@ FolderEditResult LibraryStorage::deleteFolder(const QString &folder, const QStri
 {
     if (isProtectedFolder(folder, root))
         return failedEdit(
-            QStringLiteral("The folder \u201C%1\u201D can\u2019t be deleted.").arg(lastComponent(folder)));
+            QStringLiteral("The folder \u201C%1\u201D can\u2019t be deleted.")
+                .arg(MessageText::quoted(lastComponent(folder))));
     const QFileInfo info(folder);
     if (!isRealDirectory(info))
-        return failedEdit(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(lastComponent(folder)));
+        return failedEdit(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+                              .arg(MessageText::quoted(lastComponent(folder))));
     if (!QDir(folder).removeRecursively())
         return failedEdit(QStringLiteral("Could not delete everything in the folder \u201C%1\u201D.")
-                              .arg(lastComponent(folder)));
+                              .arg(MessageText::quoted(lastComponent(folder))));
     return {FolderEditResult::Status::Done, QString(), folder};
 }

@@ -153,6 +153,7 @@ public:
 
     // Splits a folder into quiz files and subfolders. Prints the scan's diagnostic lines, and
     // "Failed to load files: <error>" when the folder cannot be listed (both lists are then empty).
+    // Leftovers of saves killed half-way (SafeFileName::removeStaleTemporary) are removed on the way.
     static LibraryScan scan(const QString &folder);
 
     // Everything in the folder except "project.json", hidden entries included, in name order; empty

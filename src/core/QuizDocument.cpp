@@ -1,5 +1,6 @@
 #include "QuizDocument.h"
 
+#include "MessageText.h"
 #include "TextOrder.h"
 
 #include <QFileInfo>
@@ -75,17 +76,22 @@ Failure library(Code code)
 
 Failure file(const QString &path, const QString &reason)
 {
-    return {QStringLiteral("Could not read \u201c%1\u201d: %2.").arg(QFileInfo(path).fileName(), reason), File};
+    return {QStringLiteral("Could not read \u201c%1\u201d: %2.")
+                .arg(MessageText::quoted(QFileInfo(path).fileName()), MessageText::oneLine(reason, 100)),
+            File};
 }
 
 Failure decode(const QString &what, const QString &detail)
 {
-    return {QStringLiteral("This %1 is damaged or in an unknown format (%2).").arg(what, detail), Decode};
+    // The detail may carry the document's own text: cut so that the whole stays one short line.
+    return {QStringLiteral("This %1 is damaged or in an unknown format (%2).")
+                .arg(what, MessageText::oneLine(detail, 140)),
+            Decode};
 }
 
 Failure archive(const QString &reason)
 {
-    return {reason, Archive};
+    return {MessageText::oneLine(reason), Archive};
 }
 
 Failure noBundle()
@@ -95,7 +101,9 @@ Failure noBundle()
 
 Failure unsafePath(const QString &name)
 {
-    return {QStringLiteral("The quiz names a file outside its own folder: \u201c%1\u201d.").arg(name), UnsafePath};
+    return {QStringLiteral("The quiz names a file outside its own folder: \u201c%1\u201d.")
+                .arg(MessageText::quoted(name)),
+            UnsafePath};
 }
 
 } // namespace QuizError
@@ -412,7 +420,8 @@ Result<LumoretData> decodeWithQt(const QByteArray &bytes)
     for (auto it = questions.begin(); it != questions.end(); ++it) {
         if (!it.value().isObject())
             return QuizError::decode(QuizFileWhat,
-                                     QStringLiteral("questions.%1: expected an object").arg(it.key()));
+                                     QStringLiteral("questions.%1: expected an object")
+                                         .arg(MessageText::quoted(it.key())));
         Json::Reader qr = questionsReader.child(it.key(), it.value().toObject());
         Question q = readQuestion(qr);
         if (!qr.ok())
@@ -595,7 +604,7 @@ Result<QuizMakerData> decode(const QByteArray &bytes)
     const Json::Reader entries = reader.child(QStringLiteral("questions"), questions);
     for (auto it = questions.begin(); reader.ok() && it != questions.end(); ++it) {
         if (!it.value().isObject()) {
-            reader.fail(QStringLiteral("questions: \"%1\" is not an object").arg(it.key()));
+            reader.fail(QStringLiteral("questions: \"%1\" is not an object").arg(MessageText::quoted(it.key())));
             break;
         }
         Json::Reader q = entries.child(it.key(), it.value().toObject());

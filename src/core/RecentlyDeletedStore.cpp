@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "Json.h"
+#include "MessageText.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 
@@ -195,7 +196,7 @@ std::optional<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString
     const QString original = FilePaths::lastComponent(path);
     const QString name = binName(original);
     const Result<void> moved = original.isEmpty()
-        ? Result<void>(Failure{QStringLiteral("\u201C%1\u201D is not a file.").arg(path)})
+        ? Result<void>(Failure{QStringLiteral("\u201C%1\u201D is not a file.").arg(MessageText::quoted(path))})
         : SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(root), name));
     if (!moved) {
         Diagnostics::print(QStringLiteral("Failed to move file to Recently Deleted:"), moved.error());
@@ -235,7 +236,8 @@ std::optional<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const De
     };
     const std::optional<QString> source = binItemPath(LibraryStorage::recentlyDeletedFolder(root), entry.fileName);
     if (!source || !FilePaths::nameTaken(*source))
-        return fail(QStringLiteral("\u201C%1\u201D is no longer in Recently Deleted.").arg(entry.originalName));
+        return fail(QStringLiteral("\u201C%1\u201D is no longer in Recently Deleted.")
+                        .arg(MessageText::quoted(entry.originalName)));
     // The stored name comes from outside: only its last component is used, and only inside the root.
     const std::optional<QString> name = SafeFileName::component(entry.originalName);
     std::optional<QString> destination = name ? SafeFileName::resolveInside(root, *name) : std::nullopt;
@@ -245,7 +247,8 @@ std::optional<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const De
         destination = SafeFileName::resolveInside(root, restored);
     }
     if (!destination)
-        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be restored under that name.").arg(entry.originalName));
+        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be restored under that name.")
+                        .arg(MessageText::quoted(entry.originalName)));
     if (const Result<void> moved = SafeFileName::renameNoReplace(*source, *destination); !moved)
         return fail(moved.error());
     removeEntries(entry.fileName, root, prefs);

@@ -3,6 +3,7 @@
 #include "CoreKeys.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "MessageText.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
 
@@ -222,11 +223,14 @@ bool LibraryScreenState::importFiles(const QVariantList &files)
         const QString source = localPath(value);
         const Result<QString> copy = LibraryStorage::importCopy(source, m_vm->currentFolder());
         if (!copy)
-            failed.append(QStringLiteral("%1: %2").arg(QFileInfo(source).fileName(), copy.error()));
+            failed.append(QStringLiteral("%1: %2")
+                .arg(MessageText::quoted(QFileInfo(source).fileName()), copy.error()));
     }
     m_vm->loadFiles();
     if (!failed.isEmpty()) {
-        setLibraryError(tr("Some files couldn’t be imported. %1").arg(failed.join(QStringLiteral("; "))));
+        // One line however many files failed.
+        setLibraryError(
+            MessageText::oneLine(tr("Some files couldn’t be imported. %1").arg(failed.join(QStringLiteral("; ")))));
         return false;
     }
     return true;
@@ -286,7 +290,8 @@ bool LibraryScreenState::renameProject()
         const QFileInfo metaFile(target + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
         if (!QFileInfo(target).isDir()) {
             ok = false;
-            setLibraryError(tr("The project “%1” no longer exists.").arg(QFileInfo(target).fileName()));
+            setLibraryError(tr("The project “%1” no longer exists.")
+                .arg(MessageText::quoted(QFileInfo(target).fileName())));
         } else if (metaFile.exists() && !metaFile.isReadable()) {
             // Never write over a file that could not even be read.
             ok = false;

@@ -1,8 +1,11 @@
 #include "Json.h"
 
+#include "MessageText.h"
+
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QStringList>
 #include <QVariant>
 #include <QtNumeric>
 
@@ -155,7 +158,9 @@ Result<QJsonObject> parseObject(const QByteArray &bytes)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)").arg(parseError.errorString()).arg(parseError.offset)};
+        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)")
+                           .arg(MessageText::oneLine(parseError.errorString(), 80))
+                           .arg(parseError.offset)};
     if (!document.isObject())
         return Failure{QStringLiteral("expected a JSON object at the top level")};
     return document.object();
@@ -166,7 +171,9 @@ Result<QJsonArray> parseArray(const QByteArray &bytes)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)").arg(parseError.errorString()).arg(parseError.offset)};
+        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)")
+                           .arg(MessageText::oneLine(parseError.errorString(), 80))
+                           .arg(parseError.offset)};
     if (!document.isArray())
         return Failure{QStringLiteral("expected a JSON array at the top level")};
     return document.array();
@@ -188,15 +195,25 @@ std::optional<qint64> toInteger(const QJsonValue &value)
 // ---- Reader
 
 Reader::Reader(QJsonObject object, QString path)
-    : m_object(std::move(object)), m_path(std::move(path)), m_error(std::make_shared<QString>())
+    : m_object(std::move(object)),
+      m_path(path.isEmpty() ? nullptr : std::make_shared<const PathPart>(PathPart{nullptr, std::move(path)})),
+      m_error(std::make_shared<QString>())
 {
+}
+
+QString Reader::pathText() const
+{
+    QStringList keys;
+    for (const PathPart *part = m_path.get(); part; part = part->parent.get())
+        keys.prepend(MessageText::quoted(part->key));
+    return keys.join(u'.');
 }
 
 void Reader::fail(const QString &message)
 {
     if (!ok())
         return;
-    *m_error = m_path.isEmpty() ? message : m_path + QStringLiteral(": ") + message;
+    *m_error = m_path ? pathText() + QStringLiteral(": ") + message : message;
 }
 
 bool Reader::has(const QString &key) const
@@ -215,7 +232,9 @@ std::optional<T> read(Reader &reader, const QString &key, bool required, const c
         return std::nullopt;
     const QJsonValue value = reader.object().value(key);
     // The message is put together only on failure: reads of a good record stay allocation-free here.
-    const auto name = [&key]() -> QString { return QStringLiteral("key \"") + key + QLatin1Char('"'); };
+    const auto name = [&key]() -> QString {
+        return QStringLiteral("key \"") + MessageText::quoted(key) + QLatin1Char('"');
+    };
     if (value.isUndefined() || value.isNull()) {
         if (required)
             reader.fail(name() + QStringLiteral(" is missing"));
@@ -348,7 +367,8 @@ std::optional<QByteArray> Reader::optionalBytes(const QString &key)
 
 Reader Reader::child(const QString &key, const QJsonObject &object) const
 {
-    Reader nested(object, m_path.isEmpty() ? key : m_path + QLatin1Char('.') + key);
+    Reader nested(object);
+    nested.m_path = std::make_shared<const PathPart>(PathPart{m_path, key});
     nested.m_error = m_error;
     return nested;
 }

@@ -42,7 +42,8 @@ public:
     explicit Reader(QJsonObject object, QString path = QString());
 
     bool ok() const { return m_error->isEmpty(); }
-    // e.g. "questions.q1: key \"type\": expected an array of strings, found a string"
+    // e.g. "questions.q1: key \"type\": expected an array of strings, found a string". Keys from the
+    // document appear shortened and with control characters escaped (MessageText::quoted).
     QString error() const { return *m_error; }
     void fail(const QString &message); // records a failure of the caller's own, prefixed with the path
     const QJsonObject &object() const { return m_object; }
@@ -77,8 +78,16 @@ public:
     void absorb(const Reader &child);
 
 private:
+    // The keys leading here, kept as they are and quoted only when a failure names them.
+    struct PathPart
+    {
+        std::shared_ptr<const PathPart> parent;
+        QString key;
+    };
+    QString pathText() const;
+
     QJsonObject m_object;
-    QString m_path;
+    std::shared_ptr<const PathPart> m_path;
     std::shared_ptr<QString> m_error;
 };
 

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "Diagnostics.h"
+#include "MessageText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,11 +17,13 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The file is one JSON object. Each key maps to an object with exactly one member whose name gives the
 // value's type, so a reload gives back the very same types:
@@ -203,7 +206,7 @@ void Preferences::load()
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         setAside(QStringLiteral("not valid JSON (%1 at offset %2)")
-                     .arg(parseError.errorString())
+                     .arg(MessageText::oneLine(parseError.errorString(), 80))
                      .arg(parseError.offset));
         return;
     }
@@ -218,7 +221,7 @@ void Preferences::load()
         const QString key = it.key();
         const QJsonObject holder = it.value().toObject();
         const auto bad = [&](const QString &why) {
-            setAside(QStringLiteral("entry \"%1\": %2").arg(key, why));
+            setAside(QStringLiteral("entry \"%1\": %2").arg(MessageText::quoted(key), why));
         };
         if (!it.value().isObject() || holder.size() != 1) {
             bad(QStringLiteral("expected an object with one typed member"));
@@ -449,9 +452,17 @@ bool Preferences::save()
 
     // Compact, and Base64 values spliced in as they are: the alphabet needs no JSON escaping, and pushing
     // a large blob through QJsonDocument costs more than the rest of the file.
+    // QJsonObject keeps its keys sorted, so inserting in hash order shifts half the object each time;
+    // in key order every insert lands at the end.
+    std::vector<QHash<QString, Entry>::const_iterator> ordered;
+    ordered.reserve(size_t(snapshot.size()));
+    for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it)
+        ordered.push_back(it);
+    std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.key() < b.key(); });
+
     QJsonObject root;
     QByteArray bytesMembers("{"); // the start of the file when there are any
-    for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) {
+    for (const auto &it : ordered) {
         QJsonValue v;
         switch (it->type) {
         case Type::Bool: v = it->value.toBool(); break;
@@ -597,5 +608,5 @@ void Preferences::setValue(const QString &key, const QVariant &value)
         break;
     }
     Diagnostics::print(QStringLiteral("Preferences: ignored a value of type %1 for \"%2\"")
-                           .arg(QString::fromLatin1(value.typeName()), key));
+                           .arg(QString::fromLatin1(value.typeName()), MessageText::quoted(key)));
 }

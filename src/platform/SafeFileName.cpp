@@ -1,6 +1,8 @@
 #include "SafeFileName.h"
 
+#include "Clock.h"
 #include "FilePaths.h"
+#include "MessageText.h"
 #include "TextOrder.h"
 
 #include <QByteArray>
@@ -8,11 +10,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,20 +253,21 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
 {
     const QString ext = dottedExtension(extension);
     if (!isPlainComponent(base + ext))
-        return Failure{QStringLiteral("The file name \"%1\" is not valid.").arg(base + ext)};
+        return Failure{
+            QStringLiteral("The file name \"%1\" is not valid.").arg(MessageText::quoted(QString(base + ext)))};
     if (!QFileInfo(folder).isDir())
-        return Failure{QStringLiteral("The folder \"%1\" does not exist.").arg(folder)};
+        return Failure{QStringLiteral("The folder \"%1\" does not exist.").arg(MessageText::quoted(folder))};
 
     // Written aside first, so the final name only ever appears with the whole content.
     QString temp;
     int tempError = EEXIST;
     for (int attempt = 0; attempt < 100 && tempError == EEXIST; ++attempt) {
-        temp = folder + QStringLiteral("/.lumoret-%1.tmp").arg(QRandomGenerator::system()->generate64(), 16, 16,
-                                                               QLatin1Char('0'));
+        temp = folder + u'/' + temporaryFileName();
         tempError = writeNewFile(temp, data);
     }
     if (tempError != 0)
-        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2").arg(folder, errnoText(tempError))};
+        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2")
+                           .arg(MessageText::quoted(folder), errnoText(tempError))};
 
     constexpr int MaxNumber = 10000;
     for (int n = 1; n <= MaxNumber; ++n) {
@@ -277,11 +286,13 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
         }
         if (result != EEXIST) {
             ::unlink(encoded(temp).constData());
-            return Failure{QStringLiteral("Could not save \"%1\": %2").arg(path, errnoText(result))};
+            return Failure{
+                QStringLiteral("Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
         }
     }
     ::unlink(encoded(temp).constData());
-    return Failure{QStringLiteral("Could not find a free file name for \"%1\".").arg(base + ext)};
+    return Failure{
+        QStringLiteral("Could not find a free file name for \"%1\".").arg(MessageText::quoted(QString(base + ext)))};
 }
 
 Result<void> renameNoReplace(const QString &from, const QString &to)
@@ -290,8 +301,86 @@ Result<void> renameNoReplace(const QString &from, const QString &to)
     if (result == 0)
         return {};
     if (result == EEXIST)
-        return Failure{QStringLiteral("\"%1\" already exists.").arg(to)};
-    return Failure{QStringLiteral("Could not move \"%1\" to \"%2\": %3").arg(from, to, errnoText(result))};
+        return Failure{QStringLiteral("\"%1\" already exists.").arg(MessageText::quoted(to))};
+    return Failure{QStringLiteral("Could not move \"%1\" to \"%2\": %3")
+                       .arg(MessageText::quoted(from), MessageText::quoted(to), errnoText(result))};
+}
+
+QString temporaryFileName()
+{
+    return QStringLiteral(".lumoret-%1.tmp").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+QString temporaryFolderName()
+{
+    return QStringLiteral(".lumoret-copy-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool isTemporaryName(const QString &name, bool isDirectory)
+{
+    // Cheap refusal first: a library scan asks this for every entry.
+    if (!name.startsWith(u".lumoret-") && !name.startsWith(u"qt_temp."))
+        return false;
+    static const QRegularExpression file(QStringLiteral(
+        "^(?:\\.lumoret-[0-9a-f]{16}\\.tmp|\\.lumoret-write-check-[A-Za-z0-9]{6}|qt_temp\\.[A-Za-z0-9]{6})$"));
+    static const QRegularExpression folder(QStringLiteral(
+        "^\\.lumoret-copy-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    return (isDirectory ? folder : file).match(name).hasMatch();
+}
+
+namespace {
+
+// Longer than any save or copy takes between two writes into its temporary entry.
+constexpr qint64 StaleAfterSeconds = 10 * 60;
+
+// The newest modification time in a tree, links not followed; nullopt when something can't be read, so
+// an entry we can't judge stays.
+std::optional<qint64> newestChange(const QByteArray &path, int depth = 0)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return std::nullopt;
+    qint64 newest = st.st_mtim.tv_sec;
+    if (!S_ISDIR(st.st_mode))
+        return newest;
+    if (depth > 64)
+        return std::nullopt;
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return std::nullopt;
+    std::optional<qint64> result = newest;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const std::optional<qint64> child = newestChange(path + '/' + entry->d_name, depth + 1);
+        if (!child) {
+            result.reset();
+            break;
+        }
+        result = std::max(*result, *child);
+    }
+    ::closedir(dir);
+    return result;
+}
+
+} // namespace
+
+bool removeStaleTemporary(const QString &folder, const QString &name, bool isDirectory)
+{
+    if (!isTemporaryName(name, isDirectory))
+        return false;
+    const QString path = folder + u'/' + name;
+    const QByteArray native = encoded(path);
+    struct stat st;
+    // The listing's type must still hold: a link or anything else in its place is not ours.
+    if (::lstat(native.constData(), &st) != 0 || (isDirectory ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)))
+        return false;
+    const std::optional<qint64> changed = newestChange(native);
+    if (!changed || Clock::current().now().toSecsSinceEpoch() - *changed < StaleAfterSeconds)
+        return false;
+    if (isDirectory)
+        return QDir(path).removeRecursively();
+    return ::unlink(native.constData()) == 0;
 }
 
 } // namespace SafeFileName

@@ -39,4 +39,18 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
 // Renames from -> to only when `to` does not exist (renameat2 RENAME_NOREPLACE; link+unlink fallback).
 Result<void> renameNoReplace(const QString &from, const QString &to);
 
+// Hidden names of work in progress beside the user's files, shaped so that a leftover of an interrupted
+// save can be told from anything a user keeps: ".lumoret-<16 hex digits>.tmp" (createUnique's data before
+// it is linked into place), ".lumoret-copy-<uuid>" (a folder being copied in), ".lumoret-write-check-XXXXXX"
+// (a folder's write probe). Qt's own "qt_temp.XXXXXX" of a file copy in progress counts too.
+QString temporaryFileName();
+QString temporaryFolderName();
+inline constexpr const char *WriteCheckTemplate = ".lumoret-write-check-XXXXXX";
+bool isTemporaryName(const QString &name, bool isDirectory);
+
+// Removes folder/name when it is such a temporary entry (a real file or folder, never a link) untouched for
+// longer than a save takes: a younger one may belong to a save running right now in another window. True
+// when it was removed.
+bool removeStaleTemporary(const QString &folder, const QString &name, bool isDirectory);
+
 } // namespace SafeFileName

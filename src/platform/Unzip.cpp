@@ -1,5 +1,7 @@
 #include "Unzip.h"
 
+#include "MessageText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,8 +66,16 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
 QString cannotOpen() { return QStringLiteral("The archive could not be opened."); }
-QString unsafePath(const QString &name) { return QStringLiteral("The archive contains an unsafe path: %1").arg(name); }
-QString damaged(const QString &name) { return QStringLiteral("A file inside the archive is damaged: %1").arg(name); }
+QString unsafePath(const QString &name)
+{
+    return QStringLiteral("The archive contains an unsafe path: %1")
+        .arg(MessageText::quoted(name));
+}
+QString damaged(const QString &name)
+{
+    return QStringLiteral("A file inside the archive is damaged: %1")
+        .arg(MessageText::quoted(name));
+}
 QString tooLarge(qint64 maxTotalBytes)
 {
     return QStringLiteral("The archive is too large to unpack (more than %1).")
@@ -74,7 +84,7 @@ QString tooLarge(qint64 maxTotalBytes)
 QString writeFailed(const QString &name, int err)
 {
     return QStringLiteral("A file could not be written while unpacking: %1 (%2)")
-        .arg(name, QString::fromLocal8Bit(std::strerror(err)));
+        .arg(MessageText::quoted(name), QString::fromLocal8Bit(std::strerror(err)));
 }
 
 // Splits an entry name into the components to create, or nullopt when the name could reach outside the
@@ -153,10 +163,11 @@ QString openEntryError(zip_t *za, const QString &name)
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
     case ZIP_ER_ENCRNOTSUPP:
-        return QStringLiteral("A file inside the archive is encrypted, which is not supported: %1").arg(name);
+        return QStringLiteral("A file inside the archive is encrypted, which is not supported: %1")
+            .arg(MessageText::quoted(name));
     case ZIP_ER_COMPNOTSUPP:
         return QStringLiteral("A file inside the archive uses a compression method that is not supported: %1")
-            .arg(name);
+            .arg(MessageText::quoted(name));
     default:
         return damaged(name);
     }
@@ -190,11 +201,13 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
         if (opsys == ZIP_OPSYS_UNIX) {
             const mode_t type = (attributes >> 16) & S_IFMT;
             if (type == S_IFLNK)
-                return QStringLiteral("The archive contains a link, which is not allowed: %1").arg(name);
+                return QStringLiteral("The archive contains a link, which is not allowed: %1")
+                    .arg(MessageText::quoted(name));
             if (type == S_IFDIR)
                 isFolder = true;
             else if (type != 0 && type != S_IFREG)
-                return QStringLiteral("The archive contains a special file, which is not allowed: %1").arg(name);
+                return QStringLiteral("The archive contains a special file, which is not allowed: %1")
+                    .arg(MessageText::quoted(name));
         }
 
         if (isFolder) {
@@ -202,7 +215,8 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
             int err = 0;
             if (!openFolderChain(rootFd, *parts, parts->size(), &why, &err).valid())
                 return why == WalkError::NotAFolder
-                    ? QStringLiteral("The archive contains a file and a folder with the same name: %1").arg(name)
+                    ? QStringLiteral("The archive contains a file and a folder with the same name: %1")
+                        .arg(MessageText::quoted(name))
                     : writeFailed(name, err);
             continue;
         }
@@ -223,7 +237,8 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
         Fd folder = openFolderChain(rootFd, *parts, parts->size() - 1, &why, &err);
         if (!folder.valid())
             return why == WalkError::NotAFolder
-                ? QStringLiteral("The archive contains a file and a folder with the same name: %1").arg(name)
+                ? QStringLiteral("The archive contains a file and a folder with the same name: %1")
+                    .arg(MessageText::quoted(name))
                 : writeFailed(name, err);
 
         ZipFilePtr in(zip_fopen_index(za, i, 0));
@@ -235,7 +250,7 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
                         0600));
         if (!out.valid()) {
             if (errno == EEXIST)
-                return QStringLiteral("The archive contains the same name twice: %1").arg(name);
+                return QStringLiteral("The archive contains the same name twice: %1").arg(MessageText::quoted(name));
             return writeFailed(name, errno);
         }
 

@@ -2,6 +2,7 @@
 
 #include "LanguageModel.h"
 #include "LumoretViewModel.h"
+#include "MessageText.h"
 #include "PlayerTexts.h"
 #include "SafeFileName.h"
 #include "WorkFolder.h"
@@ -93,7 +94,8 @@ bool AnswerKey::exportAnswerKey()
     QSaveFile file(path);
     const QByteArray bytes = exportText(m_title, m_questions).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setExport(QString(), tr("Could not export the answer key: %1").arg(file.errorString()));
+        setExport(QString(), tr("Could not export the answer key: %1")
+            .arg(MessageText::oneLine(file.errorString(), 150)));
         return false;
     }
     setExport(path, QString());

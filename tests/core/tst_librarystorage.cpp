@@ -3,6 +3,7 @@
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
+#include "SafeFileName.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -11,6 +12,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -36,6 +43,14 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Sets an entry's modification time to `seconds` ago (a link itself, not its target).
+bool age(const QString &path, qint64 seconds)
+{
+    const timespec then{time_t(QDateTime::currentSecsSinceEpoch() - seconds), 0};
+    const timespec times[2] = {then, then};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 } // namespace
 
 class Tst_librarystorage : public QObject
@@ -55,6 +70,8 @@ private slots:
     void scanClassifiesEntries();
     void scanOfMissingFolderFails();
     void scanTakesLinksAsFiles();
+    void scanRemovesLeftoversOfKilledSaves();
+    void failedSavesLeaveNoTemporaries();
     void listFolderAndMoveTargets();
     void moveFileNeverReplaces();
     void removeItemDoesNotFollowLinks();
@@ -68,6 +85,7 @@ private slots:
     void folderNameRefusals_data();
     void folderNameRefusals();
     void renameAndDeleteFolders();
+    void hostileNamesGiveOneShortLine();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -253,6 +271,97 @@ void Tst_librarystorage::scanTakesLinksAsFiles()
 
     // A trailing slash on the folder gives the same paths, with a single slash before each name.
     QCOMPARE(LibraryStorage::scan(lib + u'/').folders, scan.folders);
+}
+
+// A save killed half-way leaves its hidden temporary beside the quizzes; the next scan removes it once
+// it is old enough to belong to no save running now, and nothing that merely looks like one.
+void Tst_librarystorage::scanRemovesLeftoversOfKilledSaves()
+{
+    const QString lib = path(QStringLiteral("lib"));
+    const QString outside = path(QStringLiteral("outside.txt"));
+    QVERIFY(writeFile(outside, "keep"));
+    const qint64 hour = 3600;
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString oldCopy = QStringLiteral(".lumoret-copy-") + uuid;
+    const QString busyCopy = QStringLiteral(".lumoret-copy-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+    const QStringList leftoverFiles = {QStringLiteral(".lumoret-0123456789abcdef.tmp"),
+                                       QStringLiteral(".lumoret-write-check-Ab12Cd"), QStringLiteral("qt_temp.xY9zQ1")};
+    // Old, but a user's (or not certainly ours): they all stay.
+    const QStringList userFiles = {
+        QStringLiteral(".lumoret-0123.tmp"),           QStringLiteral(".lumoret-0123456789ABCDEF.tmp"),
+        QStringLiteral("lumoret-0123456789abcdef.tmp"), QStringLiteral(".lumoret-0123456789abcdef.tmp.lumoret"),
+        QStringLiteral(".lumoret-0123456789abcdef.tmpx"), QStringLiteral("qt_temp.xY9zQ12"),
+        QStringLiteral("Algebra.lumoret.Ab12Cd"),       QStringLiteral(".lumoret-write-check-"),
+        QStringLiteral("Algebra.lumoret"),              QStringLiteral(".lumoret-copy-") + uuid.toUpper(),
+    };
+    for (const QString &name : leftoverFiles + userFiles) {
+        QVERIFY(writeFile(lib + u'/' + name, "x"));
+        QVERIFY(age(lib + u'/' + name, hour));
+    }
+    // A fresh temporary may be a save of another window right now.
+    const QString fresh = QStringLiteral(".lumoret-fedcba9876543210.tmp");
+    QVERIFY(writeFile(lib + u'/' + fresh, "x"));
+    QVERIFY(age(lib + u'/' + fresh, 30));
+    // A link under a temporary's name is not ours to judge; its target is never touched.
+    const QString link = QStringLiteral(".lumoret-1111111111111111.tmp");
+    QVERIFY(QFile::link(outside, lib + u'/' + link));
+    QVERIFY(age(outside, hour) && age(lib + u'/' + link, hour));
+    // A folder copy abandoned long ago (with a link inside that must not be followed), one still being
+    // filled (a fresh file deep inside), and a folder with a file's temporary name.
+    QVERIFY(writeFile(lib + u'/' + oldCopy + QStringLiteral("/img/a.png"), "png"));
+    QVERIFY(QFile::link(outside, lib + u'/' + oldCopy + QStringLiteral("/leak.txt")));
+    QVERIFY(writeFile(lib + u'/' + busyCopy + QStringLiteral("/img/a.png"), "png"));
+    QVERIFY(QDir().mkpath(lib + QStringLiteral("/.lumoret-2222222222222222.tmp")));
+    const QStringList aged = {oldCopy + QStringLiteral("/img/a.png"), oldCopy + QStringLiteral("/leak.txt"),
+                              oldCopy + QStringLiteral("/img"),      oldCopy,
+                              busyCopy + QStringLiteral("/img"),     busyCopy,
+                              QStringLiteral(".lumoret-2222222222222222.tmp")};
+    for (const QString &entry : aged)
+        QVERIFY(age(lib + u'/' + entry, hour));
+
+    Diagnostics::Capture capture;
+    const LibraryScan scan = LibraryStorage::scan(lib);
+    QVERIFY(scan.ok);
+    QStringList kept = userFiles + QStringList{fresh, link, busyCopy, QStringLiteral(".lumoret-2222222222222222.tmp")};
+    kept.sort();
+    QStringList found = entriesOf(lib);
+    found.sort();
+    QCOMPARE(found, kept);
+    QCOMPARE(readFile(outside), QByteArray("keep"));
+    QCOMPARE(nameSet(scan.files), nameSet({QStringLiteral("Algebra.lumoret"),
+                                           QStringLiteral(".lumoret-0123456789abcdef.tmp.lumoret")}));
+    QVERIFY(!capture.contains(QStringLiteral("qt_temp.xY9zQ1 ")));
+}
+
+// A save that fails half-way (here: the file size limit is reached) takes its temporary entries with it.
+void Tst_librarystorage::failedSavesLeaveNoTemporaries()
+{
+    const QString lib = path(QStringLiteral("lib"));
+    QVERIFY(QDir().mkpath(lib));
+    const QString bundle = path(QStringLiteral("Big.lumoretbundle"));
+    const QByteArray big(256 * 1024, 'x');
+    QVERIFY(writeFile(bundle + QStringLiteral("/info"), "i"));
+    QVERIFY(writeFile(bundle + QStringLiteral("/img/big.png"), big));
+    QVERIFY(writeFile(path(QStringLiteral("big.lumoret")), big));
+
+    rlimit before{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const Result<QString> saved =
+        SafeFileName::createUnique(lib, QStringLiteral("Big"), QStringLiteral("lumoretn"), big);
+    const Result<QString> folder = LibraryStorage::importCopy(bundle, lib);
+    const Result<QString> file = LibraryStorage::importCopy(path(QStringLiteral("big.lumoret")), lib);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!saved);
+    QVERIFY(!folder);
+    QVERIFY(!file);
+    QCOMPARE(entriesOf(lib), QStringList());
 }
 
 void Tst_librarystorage::scanOfMissingFolderFails()
@@ -550,6 +659,26 @@ void Tst_librarystorage::renameAndDeleteFolders()
     QVERIFY(deleted.done());
     QVERIFY(!QFileInfo::exists(root + QStringLiteral("/Maths")));
     QVERIFY(LibraryStorage::deleteFolder(root + QStringLiteral("/Maths"), root).failed());
+}
+
+// Names from outside (a dropped file, a folder) are quoted shortened and with line breaks escaped.
+void Tst_librarystorage::hostileNamesGiveOneShortLine()
+{
+    const QString lib = path(QStringLiteral("lib"));
+    QVERIFY(QDir().mkpath(lib));
+    const QString name = QStringLiteral("quiz\nbreak") + QString(240, u'q') + QStringLiteral(".lumoret");
+    const QString unit = QStringLiteral("Unit\n") + QString(240, u'u');
+    QVERIFY(LibraryStorage::createFolder(lib, unit).done());
+    const QStringList messages = {
+        LibraryStorage::importCopy(path(name), lib).error(),
+        LibraryStorage::scan(path(name)).error,
+        LibraryStorage::createFolder(lib, unit).error,
+    };
+    for (const QString &message : messages) {
+        QVERIFY2(!message.isEmpty() && !message.contains(u'\n') && message.size() <= 200, qPrintable(message));
+    }
+    QVERIFY(messages[0].startsWith(QStringLiteral("\u201Cquiz\\nbreakqqq")));
+    QVERIFY(messages[0].endsWith(QStringLiteral("q\u2026\u201D doesn\u2019t exist.")));
 }
 
 QTEST_GUILESS_MAIN(Tst_librarystorage)

@@ -22,6 +22,7 @@ private slots:
     void directAndQtDecodingAgree();
     void classicRecord_data();
     void classicRecord();
+    void hostileKeysGiveOneShortLine();
 };
 
 namespace {
@@ -399,6 +400,29 @@ void Tst_quizdocument::classicRecord()
     }
     QVERIFY(result.ok());
     QCOMPARE(QuizDocument::encode(*result), R"({"questions":{"k":)" + expected + "}}");
+}
+
+// A question key holding a line break, or a whole page of text, still gives one short line: in the
+// library's quiz files and in the classic maker's files alike.
+void Tst_quizdocument::hostileKeysGiveOneShortLine()
+{
+    const auto messageOf = [](const auto &result) { return result ? QString() : result.error(); };
+    for (const int length : {10, 1000, 100000}) {
+        const QByteArray key = "line\\nbreak\\u0007" + QByteArray(length, 'k');
+        const QStringList messages = {
+            messageOf(QuizDocument::decode("{\"questions\":{\"" + key + "\":5}}")),
+            messageOf(QuizDocument::decode("{\"questions\":{\"" + key + "\":{\"type\":[\"typed\"],\"prompts\":{}}}}")),
+            messageOf(ClassicMakerFile::decode("{\"title\":\"T\",\"questions\":{\"" + key + "\":5}}")),
+            messageOf(ClassicMakerFile::decode("{\"title\":\"T\",\"questions\":{\"" + key + "\":{\"type\":1}}}")),
+        };
+        for (const QString &message : messages) {
+            QVERIFY2(!message.isEmpty() && !message.contains(u'\n') && !message.contains(QChar(7))
+                         && message.size() <= 200,
+                     qPrintable(message.left(300)));
+            QVERIFY2(message.contains(QStringLiteral("line\\nbreak\\u0007k")), qPrintable(message));
+            QCOMPARE(message.contains(u'\u2026'), length > 100);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(Tst_quizdocument)

@@ -89,6 +89,7 @@ package('nested.lumbun', bundle('Outer/Quiz.lumoretbundle/'))
 package('capitals.lumbun', bundle('Quiz.LUMORETBUNDLE/'))
 package('slip.lumbun', bundle('Quiz.lumoretbundle/') + [('../../../../escaped.txt', 'gotcha')])
 package('absolute.lumbun', bundle('Quiz.lumoretbundle/') + [('/tmp/escaped-absolute.txt', 'gotcha')])
+package('hostile.lumbun', bundle('Quiz.lumoretbundle/') + [('../evil\nname' + 'n' * 5000, 'gotcha')])
 )PY";
 
 QStringList filesUnder(const QString &folder)
@@ -192,6 +193,7 @@ private slots:
     void zippedBundle();
     void zippedBundleErrors_data();
     void zippedBundleErrors();
+    void hostileNamesGiveOneShortLine();
 
 private:
     QString fixture(const QString &name) const { return m_dir.filePath(name); }
@@ -557,6 +559,42 @@ void Tst_quizfileloader::zippedBundleErrors()
     // checks the work folder itself is empty again.
     QVERIFY(!filesUnder(home).contains(QStringLiteral("escaped.txt")));
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/escaped-absolute.txt")));
+}
+
+// Keys, entry and file names come from the file: whatever they hold, a failure is one line of at most
+// about 200 characters, with the outside text shortened and its line breaks shown escaped.
+void Tst_quizfileloader::hostileNamesGiveOneShortLine()
+{
+    QStringList messages;
+    for (const int length : {100, 100000}) {
+        const QByteArray key = "q\\nq" + QByteArray(length, 'k');
+        const QString notObject = fixture(QStringLiteral("notobject-%1.lumoret").arg(length));
+        QVERIFY(writeFile(notObject, "{\"questions\":{\"" + key + "\":5}}"));
+        const QString badField = fixture(QStringLiteral("badfield-%1.lumoret").arg(length));
+        QVERIFY(writeFile(badField,
+                          "{\"questions\":{\"" + key + "\":{\"type\":[\"typed\"],\"prompts\":\"" + key + "\"}}}"));
+        const QString unsafe = makeBundle(QStringLiteral("Unsafe%1.lumoretbundle").arg(length),
+                                          "{\"title\":\"T\",\"file\":\"../" + key + "\"}");
+        for (const QString &file : {notObject, badField, unsafe})
+            messages.append(errorOf(QuizFileLoader::load(file)).message);
+    }
+    const QString missing = fixture(QStringLiteral("gone\n") + QString(200, u'g') + QStringLiteral(".lumoret"));
+    messages.append(errorOf(QuizFileLoader::load(missing)).message);
+    const Failure archive = errorOf(QuizFileLoader::load(fixture(QStringLiteral("hostile.lumbun"))));
+    QCOMPARE(QuizError::Code(archive.code), QuizError::Archive);
+    messages.append(archive.message);
+
+    for (const QString &message : std::as_const(messages)) {
+        QVERIFY2(!message.isEmpty() && !message.contains(u'\n') && message.size() <= 200,
+                 qPrintable(message.left(300)));
+        QVERIFY2(message.contains(QStringLiteral("\\n")), qPrintable(message));
+    }
+    QVERIFY2(messages[0].startsWith(
+                 QStringLiteral("This quiz file is damaged or in an unknown format (questions.q\\nqkkk")),
+             qPrintable(messages[0]));
+    QVERIFY2(messages[0].endsWith(QStringLiteral("k\u2026: expected an object).")), qPrintable(messages[0]));
+    QVERIFY(messages[3].contains(u'\u2026'));
+    QVERIFY(messages.last().startsWith(QStringLiteral("The archive contains an unsafe path: ../evil\\nnamennn")));
 }
 
 QTEST_GUILESS_MAIN(Tst_quizfileloader)

@@ -348,6 +348,41 @@ private slots:
         QCOMPARE(top.error(), QStringLiteral(R"(settings: key "n": expected an integer, found 1.5)"));
     }
 
+    // Keys come from the file: one holding a line break or a whole page of text still gives one short line.
+    void hostileKeysGiveOneShortLine()
+    {
+        const QString broken = QStringLiteral("q\nq2\u0001");
+        for (const qsizetype length : {qsizetype(10), qsizetype(1000), qsizetype(100000)}) {
+            const QString huge = QString(length, u'k') + u'\n';
+            QJsonObject question{{QStringLiteral("type"), QStringLiteral("typed")}, {huge, 1}};
+            const QJsonObject root{{QStringLiteral("questions"), QJsonObject{{broken, question}, {huge, question}}}};
+
+            // The path through a nested key, and a key of the record itself.
+            for (const QString &key : {broken, huge}) {
+                Json::Reader top(root);
+                Json::Reader q = top.child(QStringLiteral("questions"), root.value("questions").toObject())
+                                     .child(key, question);
+                q.requiredStringList(QStringLiteral("type"));
+                Json::Reader own(question);
+                own.requiredString(huge);
+                for (const QString &error : {top.error(), own.error()}) {
+                    QVERIFY2(!error.contains(u'\n') && !error.contains(u'\u0001'), qPrintable(error));
+                    QVERIFY2(error.size() <= 200, qPrintable(error.left(300)));
+                }
+                if (key == broken)
+                    QCOMPARE(top.error(),
+                             QStringLiteral(R"(questions.q\nq2\u0001: key "type": expected an array of strings, found a string)"));
+                else if (length > 100)
+                    QVERIFY(top.error().startsWith(QStringLiteral("questions.kkk")) && top.error().contains(u'\u2026'));
+                QVERIFY(own.error().endsWith(QStringLiteral(": expected a string, found 1")));
+            }
+        }
+        // Qt's own parse error reads on one line too.
+        const auto bad = Json::parseObject(QByteArray("{\"a\n\": ") + QByteArray(100000, '['));
+        QVERIFY(!bad);
+        QVERIFY(!bad.error().contains(u'\n') && bad.error().size() <= 200);
+    }
+
     void referenceDates_data()
     {
         QTest::addColumn<QDateTime>("date");

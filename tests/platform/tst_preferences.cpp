@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -29,6 +30,7 @@ private slots:
     void bytesOnlyFileReadsBack();
     void bytesAreWrittenAsQtBase64();
     void changesOfOneTurnAreWrittenOnce();
+    void manyKeysKeepTheFileFormat();
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
     void setAsideNeverOverwritesAnEarlierOne();
@@ -209,6 +211,34 @@ void Tst_preferences::changesOfOneTurnAreWrittenOnce()
     QVERIFY(!QFile::exists(path()));
 }
 
+// Large stores are written in key order for speed; the bytes must stay those of the Qt writer, whatever
+// order the keys were set in (non-ASCII keys, surrogate pairs and private-use characters included).
+void Tst_preferences::manyKeysKeepTheFileFormat()
+{
+    const QStringList extra{QString::fromUtf8("\xC3\xA9t\xC3\xA9"), QString::fromUtf8("\xF0\x9F\x98\x80 smile"),
+                            QString::fromUtf8("\xEF\xBF\xBD"), QString::fromUtf8("\xEE\x80\x80"), QStringLiteral("Z"),
+                            QStringLiteral("a\"quote\\")};
+    for (const int count : {10, 1000, 20000}) {
+        const QString file = m_dir->filePath(QStringLiteral("many-%1.json").arg(count));
+        QJsonObject expected;
+        {
+            Preferences p(file);
+            for (int i = count - 1; i >= 0; --i) {
+                const QString key = QStringLiteral("key%1").arg(i * 7919 % count);
+                p.setInt(key, i);
+                expected.insert(key, QJsonObject{{QStringLiteral("i"), QString::number(i)}});
+            }
+            for (const QString &key : extra) {
+                p.setTextList(key, {key});
+                expected.insert(key, QJsonObject{{QStringLiteral("l"), QJsonArray{key}}});
+            }
+            QVERIFY(p.flush());
+        }
+        QCOMPARE(TestSupport::readFile(file), QJsonDocument(expected).toJson(QJsonDocument::Compact));
+        QCOMPARE(Preferences(file).keys().size(), expected.size());
+    }
+}
+
 void Tst_preferences::unreadableFileIsSetAside_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -225,6 +255,8 @@ void Tst_preferences::unreadableFileIsSetAside_data()
     QTest::newRow("list of numbers") << QByteArray(R"({"a": {"l": ["x", 1]}})");
     QTest::newRow("bad Base64") << QByteArray(R"({"a": {"x": "@@@"}})");
     QTest::newRow("good entry, then a bad one") << QByteArray(R"({"a": {"b": true}, "z": {"b": 1}})");
+    // The reason names the key, which may hold anything.
+    QTest::newRow("hostile key") << QByteArray("{\"line\\nbreak") + QByteArray(100000, 'k') + QByteArray("\": 5}");
 }
 
 void Tst_preferences::unreadableFileIsSetAside()
@@ -235,6 +267,7 @@ void Tst_preferences::unreadableFileIsSetAside()
     Diagnostics::Capture capture;
     Preferences p(path());
     QVERIFY(!p.loadError().isEmpty());
+    QVERIFY2(!p.loadError().contains(u'\n') && p.loadError().size() <= 200, qPrintable(p.loadError().left(300)));
     QVERIFY(p.keys().isEmpty());
     QVERIFY(capture.contains(QStringLiteral("Preferences: ")));
 

@@ -3,6 +3,7 @@
 #include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,24 +129,25 @@ bool MoveToFolderModel::moveHere()
 {
     setErrorMessage(QString());
     const QString name = FilePaths::lastComponent(m_file);
+    const QString shown = MessageText::quoted(name);
     if (m_file.isEmpty() || !exists(m_file)) {
-        setErrorMessage(tr("\u201C%1\u201D is no longer in the library.").arg(name));
+        setErrorMessage(tr("\u201C%1\u201D is no longer in the library.").arg(shown));
         return false;
     }
     // Already there: nothing to move, and nothing went wrong.
     if (sameFolder(QFileInfo(m_file).absolutePath(), m_browseFolder))
         return true;
     if (!m_vm) {
-        setErrorMessage(tr("\u201C%1\u201D can\u2019t be moved from here.").arg(name));
+        setErrorMessage(tr("\u201C%1\u201D can\u2019t be moved from here.").arg(shown));
         return false;
     }
     m_vm->moveFile(m_file, m_browseFolder);
     // The view model prints why a move failed; a failed move leaves the file where it was.
     if (exists(m_file)) {
-        const QString destination = atLibraryRoot() ? tr("Library") : folderName();
+        const QString destination = MessageText::quoted(atLibraryRoot() ? tr("Library") : folderName());
         setErrorMessage(exists(QDir(m_browseFolder).filePath(name))
-                            ? tr("\u201C%2\u201D already has an item named \u201C%1\u201D.").arg(name, destination)
-                            : tr("\u201C%1\u201D couldn\u2019t be moved to \u201C%2\u201D.").arg(name, destination));
+                            ? tr("\u201C%2\u201D already has an item named \u201C%1\u201D.").arg(shown, destination)
+                            : tr("\u201C%1\u201D couldn\u2019t be moved to \u201C%2\u201D.").arg(shown, destination));
         return false;
     }
     return true;

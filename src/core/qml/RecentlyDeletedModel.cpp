@@ -1,6 +1,7 @@
 #include "RecentlyDeletedModel.h"
 
 #include "LumoretViewModel.h"
+#include "MessageText.h"
 
 #include <algorithm>
 
@@ -83,7 +84,7 @@ bool RecentlyDeletedModel::restore(const QString &fileName)
         // The store has printed why; the user learns at least which item stayed behind.
         setErrorMessage(tr("\u201C%1\u201D couldn\u2019t be restored. An item with that name may already be in "
                            "the library.")
-                            .arg(entry->originalName));
+                            .arg(MessageText::quoted(entry->originalName)));
     }
     return restored;
 }

@@ -1,5 +1,7 @@
 #include "ShareActions.h"
 
+#include "MessageText.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -61,7 +63,7 @@ bool ShareActions::saveCopy(const QVariant &source, const QUrl &destination)
     const QString sourcePath = from.toLocalFile();
     const QString targetPath = to.toLocalFile();
     const auto fail = [this](const QString &reason) {
-        emit failed(tr("Couldn't save a copy: %1").arg(reason));
+        emit failed(tr("Couldn't save a copy: %1").arg(MessageText::oneLine(reason, 150)));
         return false;
     };
     // Writing a file over itself through a temporary file would still work, but there is nothing to do.
@@ -100,7 +102,7 @@ bool ShareActions::showInFolder(const QVariant &item)
         return false;
     const QString folder = QFileInfo(url.toLocalFile()).absolutePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-        emit failed(tr("Couldn't open the folder %1.").arg(QDir::toNativeSeparators(folder)));
+        emit failed(tr("Couldn't open the folder %1.").arg(MessageText::quoted(QDir::toNativeSeparators(folder))));
         return false;
     }
     return true;
