@@ -98,6 +98,11 @@ Failure unsafePath(const QString &name)
     return {QStringLiteral("The quiz names a file outside its own folder: \u201c%1\u201d.").arg(name), UnsafePath};
 }
 
+Failure tooLarge()
+{
+    return {QStringLiteral("This file is too large to import."), TooLarge};
+}
+
 } // namespace QuizError
 
 // ---- Decoding -----------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <map>
+#include <new>
 
 namespace {
 
@@ -56,7 +57,7 @@ std::optional<QString> collectionIn(const QString &folder)
 }
 
 // One typed question per note with a non-empty front, keyed by its position among all notes read.
-QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const QMap<QString, QString> *media)
+QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const QHash<QString, QString> *storedNames)
 {
     const QStringList typed{QStringLiteral("typed")}; // shared by every question
     std::map<QString, Question> questions;
@@ -72,10 +73,10 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
             q.type = typed;
             q.prompts = QStringList{front};
             q.answers = QStringList{fields.size() > 1 ? cardText(fields[1]) : QString()};
-            if (media) {
+            if (storedNames) {
                 const QStringList sources = AnkiReader::imageSources(fields[0]);
                 if (!sources.isEmpty()) {
-                    if (const auto name = AnkiReader::pictureName(sources.first(), *media))
+                    if (const auto name = AnkiReader::pictureName(sources.first(), *storedNames))
                         q.bun = QStringList{*name};
                 }
             }
@@ -98,6 +99,16 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
 } // namespace
 
 Result<LoadedQuizFile> QuizFileLoader::load(const QString &path)
+{
+    // Last resort: a file that outgrows every size check still ends in the refusal, not in a crash.
+    try {
+        return loadByExtension(path);
+    } catch (const std::bad_alloc &) {
+        return QuizError::tooLarge();
+    }
+}
+
+Result<LoadedQuizFile> QuizFileLoader::loadByExtension(const QString &path)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("apkg"))
@@ -175,15 +186,19 @@ Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
     const auto database = collectionIn(content);
     if (!database)
         return QuizError::anki(QuizError::AnkiNoCollection);
-    auto notes = AnkiReader::readNotes(*database);
+    const qint64 budget = AnkiReader::memoryBudget(QFileInfo(path).size());
+    const auto media = AnkiReader::readMediaMap(content, budget);
+    if (!media)
+        return media.failure();
+    auto notes = AnkiReader::readNotes(*database, budget - AnkiReader::mediaMapCost(*media));
     if (!notes)
         return notes.failure();
     if (notes->isEmpty())
         return QuizError::anki(QuizError::AnkiNoNotes);
 
-    const QMap<QString, QString> media = AnkiReader::readMediaMap(content);
+    const QHash<QString, QString> storedNames = AnkiReader::storedNames(*media);
     LumoretData data;
-    data.questions = questionsFromNotes(*notes, &media);
+    data.questions = questionsFromNotes(*notes, &storedNames);
     if (data.questions.isEmpty())
         return QuizError::anki(QuizError::AnkiNoUsableCards);
     return LoadedQuizFile{std::move(data), content, job.release()};
@@ -201,7 +216,7 @@ Result<QMap<QString, Question>> QuizFileLoader::questionsFromAnkiPackage(const Q
     const auto database = collectionIn(content);
     if (!database)
         return QuizError::library(QuizError::LibraryNoCollection);
-    auto notes = AnkiReader::readNotes(*database);
+    auto notes = AnkiReader::readNotes(*database, AnkiReader::memoryBudget(QFileInfo(path).size()));
     if (!notes)
         return notes.failure();
     return questionsFromNotes(*notes, nullptr);

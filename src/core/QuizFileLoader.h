@@ -23,6 +23,7 @@ class QuizFileLoader
 {
 public:
     // Chooses by the lower-cased extension: "apkg", "lumbun", "lumoretbundle" (a folder), else quiz JSON.
+    // A file too large for memory is refused with QuizError::TooLarge, whichever check catches it.
     static Result<LoadedQuizFile> load(const QString &path);
 
     // A quiz JSON file.
@@ -39,4 +40,7 @@ public:
 
     // The picture file of a question inside bundleFolder, when it names one safely and the file exists.
     static std::optional<QString> questionImagePath(const QString &bundleFolder, const Question &question);
+
+private:
+    static Result<LoadedQuizFile> loadByExtension(const QString &path);
 };
