@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using TestSupport::readFile;
 using TestSupport::writeFile;
 using QuestionTable = QMap<QString, Question>;
@@ -216,6 +219,7 @@ private slots:
 
     void jsonByExtension();
     void jsonErrors();
+    void memoryRunsShort();
     void bundleFolder();
     void bundleInfoErrors_data();
     void bundleInfoErrors();
@@ -571,6 +575,25 @@ QString Tst_quizfileloader::makeBundle(const QString &name, const QByteArray &in
               R"({"questions":{"q1":{"type":["typed"],"prompts":["Inside"],"bun":["pic.png"]}}})");
     writeFile(folder + QLatin1String("/pic.png"), "PNG");
     return folder;
+}
+
+void Tst_quizfileloader::memoryRunsShort()
+{
+    // A file that passes every size check and still finds memory short is refused, not a crash: the
+    // address space is held to a little more than this process already uses while the file loads.
+    const QString path = m_dir.filePath(QStringLiteral("long.lumoret"));
+    writeFile(path, R"({"questions": {"q": {"type": ["typed"], "prompts": [")" + QByteArray(32 << 20, 'x')
+                        + R"("]}}})");
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+    rlimit original{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &original), 0);
+    const rlimit tight{used + (96 << 20), original.rlim_max};
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    const auto result = QuizFileLoader::load(path);
+    QCOMPARE(setrlimit(RLIMIT_AS, &original), 0);
+    QCOMPARE(errorOf(result), QuizError::tooLarge());
 }
 
 void Tst_quizfileloader::bundleFolder()
