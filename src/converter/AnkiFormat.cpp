@@ -3,6 +3,7 @@
 #include "AnkiReader.h"
 #include "HtmlText.h"
 #include "MessageText.h"
+#include "QuizFileLoader.h"
 #include "SeededShuffle.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
@@ -428,7 +429,7 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
     // SQLite reads the file from here on: the unpacked bytes need not stay in memory beside the notes.
     collection = QByteArray();
 
-    auto read = AnkiReader::readNotes(path, AnkiReader::memoryBudget(data.size()));
+    auto read = AnkiReader::readNotes(path, QuizFileLoader::memoryBudget(data.size()));
     if (!read) {
         if (read.code() == QuizError::TooLarge)
             return read.failure();

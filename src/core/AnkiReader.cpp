@@ -47,11 +47,6 @@ constexpr qint64 kMediaEntryCost = 160;
 
 } // namespace
 
-qint64 memoryBudget(qint64 packageBytes)
-{
-    return 20 * std::max<qint64>(packageBytes, 0) + (qint64(128) << 20);
-}
-
 Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget)
 {
     Connection c;

@@ -22,11 +22,6 @@ struct AnkiNote
 // read-only with the schema distrusted.
 namespace AnkiReader {
 
-// The memory an import of a package may take for its notes and media map: 20 times the package file's
-// size plus 128 MiB, far more than the largest real decks need. The collection and the map are stored
-// compressed, so the package's own size is the measure.
-qint64 memoryBudget(qint64 packageBytes);
-
 // Notes in ascending id order. Errors: LumoretAPKG 1 (cannot open), 2 (cannot query or read, or "notes" is
 // not a table); QuizError::TooLarge when the notes, with the questions a loader makes of them, would take
 // more than budget bytes.

@@ -10,10 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <new>
 
 namespace {
+
+// A quiz file's records take up to about 16 times the bytes of their JSON in memory once read, more
+// only for records of a few bytes each.
+constexpr qint64 kQuizJsonCost = 16;
 
 // Card HTML as the loader reads it: only <br> breaks lines, and "&amp;" is decoded first.
 QString cardText(const QString &html)
@@ -133,6 +139,11 @@ Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
 
 Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)
 {
+    return loadBundleWithin(folder, std::numeric_limits<qint64>::max());
+}
+
+Result<LoadedQuizFile> QuizFileLoader::loadBundleWithin(const QString &folder, qint64 maxQuizBytes)
+{
     auto infoBytes = readWholeFile(folder + QLatin1String("/info"));
     if (!infoBytes)
         return infoBytes.failure();
@@ -147,6 +158,8 @@ Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)
                                                            : std::nullopt;
     if (!quizPath)
         return QuizError::unsafePath(name);
+    if (QFileInfo(*quizPath).size() > maxQuizBytes)
+        return QuizError::tooLarge();
 
     auto data = readQuizJson(*quizPath);
     if (!data)
@@ -167,7 +180,9 @@ Result<LoadedQuizFile> QuizFileLoader::openBundleArchive(const QString &path)
     for (const QFileInfo &child : children) {
         if (child.suffix() != QLatin1String("lumoretbundle"))
             continue;
-        auto loaded = loadBundle(child.absoluteFilePath());
+        // The quiz file is stored compressed: what it takes once read is measured against the archive.
+        auto loaded = loadBundleWithin(child.absoluteFilePath(),
+                                       memoryBudget(QFileInfo(path).size()) / kQuizJsonCost);
         if (loaded)
             loaded->workFolder = job.release();
         return loaded;
@@ -186,7 +201,7 @@ Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
     const auto database = collectionIn(content);
     if (!database)
         return QuizError::anki(QuizError::AnkiNoCollection);
-    const qint64 budget = AnkiReader::memoryBudget(QFileInfo(path).size());
+    const qint64 budget = memoryBudget(QFileInfo(path).size());
     const auto media = AnkiReader::readMediaMap(content, budget);
     if (!media)
         return media.failure();
@@ -216,10 +231,15 @@ Result<QMap<QString, Question>> QuizFileLoader::questionsFromAnkiPackage(const Q
     const auto database = collectionIn(content);
     if (!database)
         return QuizError::library(QuizError::LibraryNoCollection);
-    auto notes = AnkiReader::readNotes(*database, AnkiReader::memoryBudget(QFileInfo(path).size()));
+    auto notes = AnkiReader::readNotes(*database, memoryBudget(QFileInfo(path).size()));
     if (!notes)
         return notes.failure();
     return questionsFromNotes(*notes, nullptr);
+}
+
+qint64 QuizFileLoader::memoryBudget(qint64 archiveBytes)
+{
+    return 20 * std::max<qint64>(archiveBytes, 0) + (qint64(128) << 20);
 }
 
 std::optional<QString> QuizFileLoader::questionImagePath(const QString &bundleFolder, const Question &question)

@@ -118,6 +118,9 @@ package('nested.lumbun', bundle('Outer/Quiz.lumoretbundle/'))
 package('capitals.lumbun', bundle('Quiz.LUMORETBUNDLE/'))
 package('slip.lumbun', bundle('Quiz.lumoretbundle/') + [('../../../../escaped.txt', 'gotcha')])
 package('absolute.lumbun', bundle('Quiz.lumoretbundle/') + [('/tmp/escaped-absolute.txt', 'gotcha')])
+# 12 MB of quiz in 12 KB of archive: reading it would take far more than the archive's size allows.
+package('bigquiz.lumbun', [('Quiz.lumoretbundle/info', info), ('Quiz.lumoretbundle/quiz.lumoret', json.dumps(
+    {'questions': {'q1': {'type': ['typed'], 'prompts': ['x' * (12 << 20)]}}}))])
 )PY";
 
 QStringList filesUnder(const QString &folder)
@@ -393,18 +396,18 @@ void Tst_quizfileloader::notesWithinBudget()
 {
     // Budgets far below the real one show where the reader stops: it counts each note before copying it.
     const QString tiny = fixture(QStringLiteral("tiny.anki2"));
-    QCOMPARE(AnkiReader::readNotes(tiny, AnkiReader::memoryBudget(0)).value().size(), 1000);
+    QCOMPARE(AnkiReader::readNotes(tiny, QuizFileLoader::memoryBudget(0)).value().size(), 1000);
     QCOMPARE(errorOf(AnkiReader::readNotes(tiny, 100000)), QuizError::tooLarge());
     // A row longer than the budget allows is refused by SQLite before it reads the text in.
     const QString longField = fixture(QStringLiteral("longfield.anki2"));
-    QCOMPARE(AnkiReader::readNotes(longField, AnkiReader::memoryBudget(0)).value().size(), 2);
+    QCOMPARE(AnkiReader::readNotes(longField, QuizFileLoader::memoryBudget(0)).value().size(), 2);
     QCOMPARE(errorOf(AnkiReader::readNotes(longField, 6 << 20)), QuizError::tooLarge());
 
     const QMap<QString, QString> media{{QStringLiteral("0"), QStringLiteral("cat.jpg")}};
     const QString folder = m_dir.filePath(QStringLiteral("mediafolder"));
     QVERIFY(QDir().mkpath(folder));
     writeFile(folder + QLatin1String("/media"), R"({"0": "cat.jpg", "1": 7})");
-    QCOMPARE(AnkiReader::readMediaMap(folder, AnkiReader::memoryBudget(0)).value(), media);
+    QCOMPARE(AnkiReader::readMediaMap(folder, QuizFileLoader::memoryBudget(0)).value(), media);
     QCOMPARE(errorOf(AnkiReader::readMediaMap(folder, 100)), QuizError::tooLarge());
 }
 
@@ -681,6 +684,7 @@ void Tst_quizfileloader::zippedBundleErrors_data()
     QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Archive;
     QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Archive;
     QTest::newRow("missing") << "missing.lumbun" << QuizError::Archive;
+    QTest::newRow("quiz file too large for its archive") << "bigquiz.lumbun" << QuizError::TooLarge;
 }
 
 void Tst_quizfileloader::zippedBundleErrors()
