@@ -64,8 +64,9 @@ Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget)
     sqlite3_limit(c.db, SQLITE_LIMIT_LENGTH, int(std::clamp<qint64>(budget / kTextCost, 1, INT_MAX)));
 
     // A view named "notes" could yield rows without end (a recursive query), which sorting would wait for.
-    if (sqlite3_prepare_v2(c.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'notes' COLLATE NOCASE",
-                           -1, &c.statement, nullptr)
+    if (sqlite3_prepare_v2(c.db,
+                           "SELECT 1 FROM sqlite_master\nWHERE type = 'table' AND name = 'notes' COLLATE NOCASE", -1,
+                           &c.statement, nullptr)
             != SQLITE_OK
         || sqlite3_step(c.statement) != SQLITE_ROW)
         return QuizError::anki(QuizError::AnkiReadFailed);
@@ -135,9 +136,10 @@ QHash<QString, QString> storedNames(const QMap<QString, QString> &media)
     QHash<QString, QString> names;
     names.reserve(media.size());
     // In key order, keeping the first: the stored name a scan of the map in its own order would find.
-    for (auto it = media.begin(); it != media.end(); ++it)
+    for (auto it = media.begin(); it != media.end(); ++it) {
         if (!names.contains(it.value()))
             names.insert(it.value(), it.key());
+    }
     return names;
 }
 
