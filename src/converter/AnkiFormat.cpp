@@ -2,6 +2,8 @@
 
 #include "AnkiReader.h"
 #include "HtmlText.h"
+#include "MessageText.h"
+#include "QuizFileLoader.h"
 #include "SeededShuffle.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
@@ -102,7 +104,7 @@ Failure sqliteError(sqlite3 *db)
     const char *message = db ? sqlite3_errmsg(db) : nullptr;
     if (!message || !*message)
         return Failure{QStringLiteral("SQLite error")};
-    return Failure{QString::fromUtf8(message)};
+    return Failure{MessageText::oneLine(QString::fromUtf8(message))};
 }
 
 QString escapeHtml(const QString &text)
@@ -158,7 +160,7 @@ bool runInsert(sqlite3_stmt *statement, std::initializer_list<std::variant<qint6
 
 Failure fileError(const QString &what, const QString &detail)
 {
-    return Failure{QStringLiteral("Couldn't %1: %2").arg(what, detail)};
+    return Failure{MessageText::oneLine(QStringLiteral("Couldn't %1: %2").arg(what, detail))};
 }
 
 struct Flashcard
@@ -267,7 +269,7 @@ Result<void> sqlExec(const char *sql, sqlite3 *db)
     sqlite3_free(message);
     if (rc == SQLITE_OK)
         return {};
-    return Failure{text.isEmpty() ? QStringLiteral("SQLite error") : text};
+    return Failure{text.isEmpty() ? QStringLiteral("SQLite error") : MessageText::oneLine(text)};
 }
 
 Json::Value ankiField(const QString &name, qint64 ord)
@@ -399,17 +401,18 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
     });
     if (!entries)
         return entries.failure();
-    const ZipArchive::Entries &files = entries.value();
+    ZipArchive::Entries &files = entries.value();
     QByteArray collection;
     if (files.contains(QStringLiteral("collection.anki21")))
-        collection = files.value(QStringLiteral("collection.anki21"));
+        collection = files.take(QStringLiteral("collection.anki21"));
     else if (files.contains(QStringLiteral("collection.anki2")))
-        collection = files.value(QStringLiteral("collection.anki2"));
+        collection = files.take(QStringLiteral("collection.anki2"));
     else if (files.contains(QStringLiteral("collection.anki21b")))
         return Failure{QStringLiteral("This deck uses Anki's newest format. In Anki, export again and tick "
                                         "\u201cSupport older Anki versions\u201d.")};
     else
         return Failure{QStringLiteral("No Anki collection found in this .apkg.")};
+    files.clear();
 
     // The folder (and with it the .db and any journal SQLite leaves) goes when this function returns.
     WorkFolder work(QStringLiteral("anki-"));
@@ -423,9 +426,13 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
             || !file.flush())
             return fileError(QStringLiteral("write a temporary file"), file.errorString());
     }
+    // SQLite reads the file from here on: the unpacked bytes need not stay in memory beside the notes.
+    collection = QByteArray();
 
-    auto read = AnkiReader::readNotes(path);
+    auto read = AnkiReader::readNotes(path, QuizFileLoader::memoryBudget(data.size()));
     if (!read) {
+        if (read.code() == QuizError::TooLarge)
+            return read.failure();
         return Failure{read.code() == QuizError::AnkiOpenFailed
                              ? QStringLiteral("Couldn't open the Anki database.")
                              : QStringLiteral("Couldn't read notes from this Anki deck.")};

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace AnkiReader {
 
@@ -32,7 +33,21 @@ struct Connection
 
 } // namespace
 
-Result<QList<AnkiNote>> readNotes(const QString &databasePath)
+namespace {
+
+// Estimated bytes held per note, per field and per byte of field text while a note and the question made
+// of it are in memory: the note's list and strings, the question's key, prompt and answer, the UTF-16
+// copies of the text (raw and cleaned). Measured on packages of many tiny and of few huge notes.
+constexpr qint64 kNoteCost = 1024;
+constexpr qint64 kFieldCost = 64;
+constexpr qint64 kTextCost = 6;
+// Parsing the media map's JSON holds the file, the parsed object and the map at once.
+constexpr qint64 kMediaFileCost = 12;
+constexpr qint64 kMediaEntryCost = 160;
+
+} // namespace
+
+Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget)
 {
     Connection c;
     const QByteArray path = QFile::encodeName(databasePath);
@@ -45,6 +60,18 @@ Result<QList<AnkiNote>> readNotes(const QString &databasePath)
         || sqlite3_db_config(c.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
         || sqlite3_exec(c.db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
         return QuizError::anki(QuizError::AnkiOpenFailed);
+    // No row may be longer than the budget allows for its text: SQLite refuses it before reading it in.
+    sqlite3_limit(c.db, SQLITE_LIMIT_LENGTH, int(std::clamp<qint64>(budget / kTextCost, 1, INT_MAX)));
+
+    // A view named "notes" could yield rows without end (a recursive query), which sorting would wait for.
+    if (sqlite3_prepare_v2(c.db,
+                           "SELECT 1 FROM sqlite_master\nWHERE type = 'table' AND name = 'notes' COLLATE NOCASE", -1,
+                           &c.statement, nullptr)
+            != SQLITE_OK
+        || sqlite3_step(c.statement) != SQLITE_ROW)
+        return QuizError::anki(QuizError::AnkiReadFailed);
+    sqlite3_finalize(c.statement);
+    c.statement = nullptr;
 
     if (sqlite3_prepare_v2(c.db, "SELECT id, flds\nFROM notes\nORDER BY id", -1, &c.statement, nullptr)
         != SQLITE_OK)
@@ -52,10 +79,13 @@ Result<QList<AnkiNote>> readNotes(const QString &databasePath)
 
     const QChar separator(0x1f);
     QList<AnkiNote> notes;
+    qint64 used = 0;
     for (;;) {
         const int rc = sqlite3_step(c.statement);
         if (rc == SQLITE_DONE)
             break;
+        if (rc == SQLITE_TOOBIG)
+            return QuizError::tooLarge();
         // A damaged file stops mid-way: report it rather than hand back part of the deck.
         if (rc != SQLITE_ROW)
             return QuizError::anki(QuizError::AnkiReadFailed);
@@ -63,6 +93,11 @@ Result<QList<AnkiNote>> readNotes(const QString &databasePath)
         note.id = sqlite3_column_int64(c.statement, 0);
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(c.statement, 1));
         const int bytes = sqlite3_column_bytes(c.statement, 1);
+        // Counted before the text is copied, so neither many notes nor many fields outgrow the budget.
+        const qint64 fieldCount = text ? 1 + std::count(text, text + bytes, '\x1f') : 1;
+        used += kNoteCost + fieldCount * kFieldCost + qint64(bytes) * kTextCost;
+        if (used > budget)
+            return QuizError::tooLarge();
         const QString fields = text ? QString::fromUtf8(text, bytes) : QString();
         note.fields = fields.split(separator, Qt::KeepEmptyParts);
         notes.append(std::move(note));
@@ -70,12 +105,14 @@ Result<QList<AnkiNote>> readNotes(const QString &databasePath)
     return notes;
 }
 
-QMap<QString, QString> readMediaMap(const QString &folder)
+Result<QMap<QString, QString>> readMediaMap(const QString &folder, qint64 budget)
 {
     QMap<QString, QString> map;
     QFile file(folder + QLatin1String("/media"));
     if (!file.open(QIODevice::ReadOnly))
         return map;
+    if (file.size() > budget / kMediaFileCost)
+        return QuizError::tooLarge();
     const auto object = Json::parseObject(file.readAll());
     if (!object)
         return map;
@@ -84,6 +121,26 @@ QMap<QString, QString> readMediaMap(const QString &folder)
             map.insert(it.key(), it.value().toString());
     }
     return map;
+}
+
+qint64 mediaMapCost(const QMap<QString, QString> &media)
+{
+    qint64 cost = 0;
+    for (auto it = media.begin(); it != media.end(); ++it)
+        cost += kMediaEntryCost + 4 * (it.key().size() + it.value().size());
+    return cost;
+}
+
+QHash<QString, QString> storedNames(const QMap<QString, QString> &media)
+{
+    QHash<QString, QString> names;
+    names.reserve(media.size());
+    // In key order, keeping the first: the stored name a scan of the map in its own order would find.
+    for (auto it = media.begin(); it != media.end(); ++it) {
+        if (!names.contains(it.value()))
+            names.insert(it.value(), it.key());
+    }
+    return names;
 }
 
 namespace {
@@ -118,17 +175,10 @@ QStringList imageSources(const QString &html)
     return sources;
 }
 
-std::optional<QString> pictureName(const QString &source, const QMap<QString, QString> &media)
+std::optional<QString> pictureName(const QString &source, const QHash<QString, QString> &storedNames)
 {
     // Media files lie in the package under the map's keys; the card text uses the values.
-    // A src that is already a stored name (or names no media at all) is used as it is.
-    QString name = source;
-    for (auto it = media.begin(); it != media.end(); ++it) {
-        if (it.value() == source) {
-            name = it.key();
-            break;
-        }
-    }
+    const QString name = storedNames.value(source, source);
     const auto safe = SafeFileName::component(name);
     if (!safe || *safe != name)
         return std::nullopt;

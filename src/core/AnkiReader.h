@@ -2,6 +2,7 @@
 
 #include "QuizDocument.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -21,19 +22,29 @@ struct AnkiNote
 // read-only with the schema distrusted.
 namespace AnkiReader {
 
-// Notes in ascending id order. Errors: LumoretAPKG 1 (cannot open), 2 (cannot query or read).
-Result<QList<AnkiNote>> readNotes(const QString &databasePath);
+// Notes in ascending id order. Errors: LumoretAPKG 1 (cannot open), 2 (cannot query or read, or "notes" is
+// not a table); QuizError::TooLarge when the notes, with the questions a loader makes of them, would take
+// more than budget bytes.
+Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget);
 
 // The package's "media" map: stored file name (key) -> name the card text uses (value). Members whose
-// value is not text are dropped; a missing or unreadable file gives an empty map.
-QMap<QString, QString> readMediaMap(const QString &folder);
+// value is not text are dropped; a missing or unreadable file gives an empty map. QuizError::TooLarge when
+// reading the map would take more than budget bytes.
+Result<QMap<QString, QString>> readMediaMap(const QString &folder, qint64 budget);
+
+// What a media map and its storedNames() keep in memory, to be taken off the budget of the notes.
+qint64 mediaMapCost(const QMap<QString, QString> &media);
+
+// The media map turned round, built once per package: name the card text uses -> stored file name. Where
+// several stored names share a value, the first in the map's key order is kept.
+QHash<QString, QString> storedNames(const QMap<QString, QString> &media);
 
 // The src of every <img> tag, in order of appearance.
 QStringList imageSources(const QString &html);
 
 // The file name, inside the unpacked package, of the picture a card's src refers to: the stored name
-// whose map value is src, else src itself when it is a stored name, else src unchanged. nullopt when the
-// result is not one safe path component.
-std::optional<QString> pictureName(const QString &source, const QMap<QString, QString> &media);
+// whose map value is src, else src unchanged (a src that is a stored name, or names no media at all).
+// nullopt when the result is not one safe path component. storedNames comes from storedNames().
+std::optional<QString> pictureName(const QString &source, const QHash<QString, QString> &storedNames);
 
 } // namespace AnkiReader

@@ -106,6 +106,11 @@ Failure unsafePath(const QString &name)
             UnsafePath};
 }
 
+Failure tooLarge()
+{
+    return {QStringLiteral("This file is too large to import."), TooLarge};
+}
+
 } // namespace QuizError
 
 // ---- Decoding -----------------------------------------------------------------------------------------

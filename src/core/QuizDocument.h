@@ -123,6 +123,7 @@ enum Code {
     Archive = 22,    // unpacking failed, or a work folder could not be made
     NoBundle = 23,   // a zipped bundle holds no bundle folder
     UnsafePath = 24, // outside input named a path outside its folder
+    TooLarge = 25,   // the file would take more memory than any real quiz needs
 };
 
 Failure anki(Code code);
@@ -132,6 +133,7 @@ Failure decode(const QString &what, const QString &detail);
 Failure archive(const QString &reason);
 Failure noBundle();
 Failure unsafePath(const QString &name);
+Failure tooLarge(); // "This file is too large to import."
 
 // The text printed after "Decode error: ": the message, or for a coded failure its domain and number.
 QString description(const Failure &failure);

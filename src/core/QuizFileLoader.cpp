@@ -10,9 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
 #include <map>
+#include <new>
 
 namespace {
+
+// A quiz file's records take up to about 16 times the bytes of their JSON in memory once read, more
+// only for records of a few bytes each.
+constexpr qint64 kQuizJsonCost = 16;
 
 // Card HTML as the loader reads it: only <br> breaks lines, and "&amp;" is decoded first.
 QString cardText(const QString &html)
@@ -56,7 +63,7 @@ std::optional<QString> collectionIn(const QString &folder)
 }
 
 // One typed question per note with a non-empty front, keyed by its position among all notes read.
-QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const QMap<QString, QString> *media)
+QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const QHash<QString, QString> *storedNames)
 {
     const QStringList typed{QStringLiteral("typed")}; // shared by every question
     std::map<QString, Question> questions;
@@ -72,10 +79,10 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
             q.type = typed;
             q.prompts = QStringList{front};
             q.answers = QStringList{fields.size() > 1 ? cardText(fields[1]) : QString()};
-            if (media) {
+            if (storedNames) {
                 const QStringList sources = AnkiReader::imageSources(fields[0]);
                 if (!sources.isEmpty()) {
-                    if (const auto name = AnkiReader::pictureName(sources.first(), *media))
+                    if (const auto name = AnkiReader::pictureName(sources.first(), *storedNames))
                         q.bun = QStringList{*name};
                 }
             }
@@ -98,6 +105,16 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
 } // namespace
 
 Result<LoadedQuizFile> QuizFileLoader::load(const QString &path)
+{
+    // Last resort: a file that outgrows every size check still ends in the refusal, not in a crash.
+    try {
+        return loadByExtension(path);
+    } catch (const std::bad_alloc &) {
+        return QuizError::tooLarge();
+    }
+}
+
+Result<LoadedQuizFile> QuizFileLoader::loadByExtension(const QString &path)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("apkg"))
@@ -122,6 +139,11 @@ Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
 
 Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)
 {
+    return loadBundleWithin(folder, std::numeric_limits<qint64>::max());
+}
+
+Result<LoadedQuizFile> QuizFileLoader::loadBundleWithin(const QString &folder, qint64 maxQuizBytes)
+{
     auto infoBytes = readWholeFile(folder + QLatin1String("/info"));
     if (!infoBytes)
         return infoBytes.failure();
@@ -136,6 +158,8 @@ Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)
                                                            : std::nullopt;
     if (!quizPath)
         return QuizError::unsafePath(name);
+    if (QFileInfo(*quizPath).size() > maxQuizBytes)
+        return QuizError::tooLarge();
 
     auto data = readQuizJson(*quizPath);
     if (!data)
@@ -156,7 +180,9 @@ Result<LoadedQuizFile> QuizFileLoader::openBundleArchive(const QString &path)
     for (const QFileInfo &child : children) {
         if (child.suffix() != QLatin1String("lumoretbundle"))
             continue;
-        auto loaded = loadBundle(child.absoluteFilePath());
+        // The quiz file is stored compressed: what it takes once read is measured against the archive.
+        auto loaded = loadBundleWithin(child.absoluteFilePath(),
+                                       memoryBudget(QFileInfo(path).size()) / kQuizJsonCost);
         if (loaded)
             loaded->workFolder = job.release();
         return loaded;
@@ -175,15 +201,19 @@ Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
     const auto database = collectionIn(content);
     if (!database)
         return QuizError::anki(QuizError::AnkiNoCollection);
-    auto notes = AnkiReader::readNotes(*database);
+    const qint64 budget = memoryBudget(QFileInfo(path).size());
+    const auto media = AnkiReader::readMediaMap(content, budget);
+    if (!media)
+        return media.failure();
+    auto notes = AnkiReader::readNotes(*database, budget - AnkiReader::mediaMapCost(*media));
     if (!notes)
         return notes.failure();
     if (notes->isEmpty())
         return QuizError::anki(QuizError::AnkiNoNotes);
 
-    const QMap<QString, QString> media = AnkiReader::readMediaMap(content);
+    const QHash<QString, QString> storedNames = AnkiReader::storedNames(*media);
     LumoretData data;
-    data.questions = questionsFromNotes(*notes, &media);
+    data.questions = questionsFromNotes(*notes, &storedNames);
     if (data.questions.isEmpty())
         return QuizError::anki(QuizError::AnkiNoUsableCards);
     return LoadedQuizFile{std::move(data), content, job.release()};
@@ -201,10 +231,15 @@ Result<QMap<QString, Question>> QuizFileLoader::questionsFromAnkiPackage(const Q
     const auto database = collectionIn(content);
     if (!database)
         return QuizError::library(QuizError::LibraryNoCollection);
-    auto notes = AnkiReader::readNotes(*database);
+    auto notes = AnkiReader::readNotes(*database, memoryBudget(QFileInfo(path).size()));
     if (!notes)
         return notes.failure();
     return questionsFromNotes(*notes, nullptr);
+}
+
+qint64 QuizFileLoader::memoryBudget(qint64 archiveBytes)
+{
+    return 20 * std::max<qint64>(archiveBytes, 0) + (qint64(128) << 20);
 }
 
 std::optional<QString> QuizFileLoader::questionImagePath(const QString &bundleFolder, const Question &question)

@@ -23,13 +23,15 @@ class QuizFileLoader
 {
 public:
     // Chooses by the lower-cased extension: "apkg", "lumbun", "lumoretbundle" (a folder), else quiz JSON.
+    // A file too large for memory is refused with QuizError::TooLarge, whichever check catches it.
     static Result<LoadedQuizFile> load(const QString &path);
 
     // A quiz JSON file.
     static Result<LumoretData> readQuizJson(const QString &path);
     // A bundle folder: "info" names the quiz file inside it.
     static Result<LoadedQuizFile> loadBundle(const QString &folder);
-    // A zipped bundle: the first "*.lumoretbundle" folder at the archive's top level.
+    // A zipped bundle: the first "*.lumoretbundle" folder at the archive's top level. Its quiz file is
+    // refused as too large when reading it could take more memory than memoryBudget() of the archive.
     static Result<LoadedQuizFile> openBundleArchive(const QString &path);
     // An Anki package: one typed question per note with a front ("Anki 1", "Anki 2", ...).
     static Result<LoadedQuizFile> importAnki(const QString &path);
@@ -37,6 +39,16 @@ public:
     // package is removed before returning.
     static Result<QMap<QString, Question>> questionsFromAnkiPackage(const QString &path);
 
+    // The memory reading a compressed file (an Anki package, a zipped bundle) may take: 20 times the
+    // file's size plus 128 MiB, far more than the largest real decks and quizzes need. What is stored
+    // inside is compressed, so the archive's own size is the measure.
+    static qint64 memoryBudget(qint64 archiveBytes);
+
     // The picture file of a question inside bundleFolder, when it names one safely and the file exists.
     static std::optional<QString> questionImagePath(const QString &bundleFolder, const Question &question);
+
+private:
+    static Result<LoadedQuizFile> loadByExtension(const QString &path);
+    // loadBundle for a quiz file of at most maxQuizBytes.
+    static Result<LoadedQuizFile> loadBundleWithin(const QString &folder, qint64 maxQuizBytes);
 };

@@ -358,6 +358,29 @@ void TestAnki::readErrors_data()
                + QStringLiteral("z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', collection("
                                 "[(1, 'front\\x1f<br>'), (2, '{{c1::x}}\\x1fy')])); z.close()")
         << QStringLiteral("No usable cards found in this deck.");
+    // Sorting the rows of a recursive view would wait for ever.
+    QTest::newRow("notes is an endless view")
+        << QStringLiteral(R"(fd, db = tempfile.mkstemp(suffix='.db'); os.close(fd); os.remove(db)
+c = sqlite3.connect(db)
+c.execute("CREATE VIEW notes AS WITH RECURSIVE r(id, flds) AS (SELECT 1, 'a' || char(31) || 'b' "
+          "UNION ALL SELECT id + 1, flds FROM r) SELECT id, flds FROM r")
+c.commit(); c.close()
+z = zipfile.ZipFile(out, 'w'); z.write(db, 'collection.anki2'); z.close(); os.remove(db)
+)")
+        << QStringLiteral("Couldn't read notes from this Anki deck.");
+    // Small packages that would take hundreds of megabytes once read.
+    const QString compressed = QStringLiteral("z = zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED); "
+                                              "z.writestr('collection.anki2', collection([%1])); z.close()");
+    QTest::newRow("three million fields")
+        << QString::fromLatin1(kNotesDeck) + compressed.arg(QStringLiteral("(1, 'q' + '\\x1f' * 3000000 + 'b')"))
+        << QStringLiteral("This file is too large to import.");
+    QTest::newRow("a 30 MB field")
+        << QString::fromLatin1(kNotesDeck) + compressed.arg(QStringLiteral("(1, 'q\\x1f' + 'x' * (30 << 20))"))
+        << QStringLiteral("This file is too large to import.");
+    QTest::newRow("400,000 tiny notes")
+        << QString::fromLatin1(kNotesDeck)
+               + compressed.arg(QStringLiteral("*[(i, 'a\\x1fb') for i in range(1, 400001)]"))
+        << QStringLiteral("This file is too large to import.");
 }
 
 void TestAnki::readErrors()

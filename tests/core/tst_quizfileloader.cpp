@@ -1,14 +1,19 @@
 #include "AnkiReader.h"
 #include "HtmlText.h"
 #include "QuizFileLoader.h"
+#include "SafeFileName.h"
 #include "TextOrder.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
 
 #include <QDirIterator>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -76,6 +81,30 @@ package('many.apkg', [('collection.anki2', collection(tmp, [
     ('media', '{}')])
 package('notable.apkg', [('collection.anki2', collection(tmp, [], table=False)), ('media', '{}')])
 package('garbage.apkg', [('collection.anki2', b'this is not a database at all' * 100), ('media', '{}')])
+# A large media map: every note's picture is found through it, the first stored name of a shared value wins.
+names = {str(i): 'pic %d.jpg' % i for i in range(100000)}
+names['099999'] = 'pic 7.jpg'
+package('bigmedia.apkg', [('collection.anki2', collection(tmp, [
+    (i, '<img src="pic %d.jpg">Q %d' % (i * 7, i) + S + 'b') for i in range(1, 10001)])),
+    ('media', json.dumps(names))])
+# Sizes no real deck has: each is refused before it takes memory out of proportion to the package.
+package('manyfields.apkg', [('collection.anki2', collection(tmp, [(1, 'q' + S * 3000000 + 'b')])), ('media', '{}')])
+package('hugefield.apkg', [('collection.anki2', collection(tmp, [(1, 'q' + S + 'x' * (30 << 20))])),
+                           ('media', '{}')])
+package('hugemedia.apkg', [('collection.anki2', collection(tmp, [(1, 'q' + S + 'a')])),
+                           ('media', '{"0": "' + 'x' * (16 << 20) + '"}')])
+with open(os.path.join(out, 'tiny.anki2'), 'wb') as f:
+    f.write(collection(tmp, [(i, 'a' + S + 'b') for i in range(1, 1001)]))
+with open(os.path.join(out, 'longfield.anki2'), 'wb') as f:
+    f.write(collection(tmp, [(1, 'a' + S + 'b'), (2, 'q' + S + 'x' * (2 << 20))]))
+con = sqlite3.connect(tmp)
+con.execute("CREATE VIEW notes AS WITH RECURSIVE c(id, flds) AS (SELECT 1, 'a' || char(31) || 'b' "
+            "UNION ALL SELECT id + 1, flds FROM c) SELECT id, flds FROM c")
+con.commit()
+con.close()
+with open(tmp, 'rb') as f:
+    package('endlessview.apkg', [('collection.anki2', f.read()), ('media', '{}')])
+os.remove(tmp)
 big = collection(tmp, [(i, 'front %d' % i + S + 'back ' + 'x' * 100) for i in range(1, 301)], page_size=1024)
 big = big[:20 * 1024] + b'\xff' * 1024 + big[21 * 1024:]
 package('damaged.apkg', [('collection.anki2', big), ('media', '{}')])
@@ -90,6 +119,9 @@ package('capitals.lumbun', bundle('Quiz.LUMORETBUNDLE/'))
 package('slip.lumbun', bundle('Quiz.lumoretbundle/') + [('../../../../escaped.txt', 'gotcha')])
 package('absolute.lumbun', bundle('Quiz.lumoretbundle/') + [('/tmp/escaped-absolute.txt', 'gotcha')])
 package('hostile.lumbun', bundle('Quiz.lumoretbundle/') + [('../evil\nname' + 'n' * 5000, 'gotcha')])
+# 12 MB of quiz in 12 KB of archive: reading it would take far more than the archive's size allows.
+package('bigquiz.lumbun', [('Quiz.lumoretbundle/info', info), ('Quiz.lumoretbundle/quiz.lumoret', json.dumps(
+    {'questions': {'q1': {'type': ['typed'], 'prompts': ['x' * (12 << 20)]}}}))])
 )PY";
 
 QStringList filesUnder(const QString &folder)
@@ -178,14 +210,20 @@ private slots:
     void cardTextAsStepByStep();
     void pictureNames_data();
     void pictureNames();
+    void pictureNamesAsScanningTheMap();
+    void bigMediaMap();
+    void notesWithinBudget();
 
     void ankiImport();
     void ankiErrors_data();
     void ankiErrors();
+    void ankiTooLarge_data();
+    void ankiTooLarge();
     void wholeLibraryAnki();
 
     void jsonByExtension();
     void jsonErrors();
+    void memoryRunsShort();
     void bundleFolder();
     void bundleInfoErrors_data();
     void bundleInfoErrors();
@@ -295,6 +333,8 @@ void Tst_quizfileloader::pictureNames_data()
     QTest::newRow("src with folder") << "a/b.png" << "";
     QTest::newRow("key escapes") << "evil" << "";
     QTest::newRow("dot dot") << ".." << "";
+    QTest::newRow("shared value: first key in key order") << "same.png" << "10";
+    QTest::newRow("src a key and a value: the value's key") << "2" << "3";
 }
 
 void Tst_quizfileloader::pictureNames()
@@ -303,8 +343,74 @@ void Tst_quizfileloader::pictureNames()
     QFETCH(QString, name);
     const QMap<QString, QString> media{{QStringLiteral("0"), QStringLiteral("cat.jpg")},
                                        {QStringLiteral("1"), QStringLiteral("dog.jpg")},
-                                       {QStringLiteral("../x"), QStringLiteral("evil")}};
-    QCOMPARE(AnkiReader::pictureName(source, media).value_or(QString()), name);
+                                       {QStringLiteral("../x"), QStringLiteral("evil")},
+                                       {QStringLiteral("9"), QStringLiteral("same.png")},
+                                       {QStringLiteral("10"), QStringLiteral("same.png")},
+                                       {QStringLiteral("2"), QStringLiteral("two.png")},
+                                       {QStringLiteral("3"), QStringLiteral("2")}};
+    QCOMPARE(AnkiReader::pictureName(source, AnkiReader::storedNames(media)).value_or(QString()), name);
+}
+
+void Tst_quizfileloader::pictureNamesAsScanningTheMap()
+{
+    // The lookup as it was first written, a scan of the map in key order per picture: the map built once
+    // per package must name the same file for every src, over maps whose names collide often.
+    const auto scanned = [](const QString &source, const QMap<QString, QString> &media) -> QString {
+        QString name = source;
+        for (auto it = media.begin(); it != media.end(); ++it) {
+            if (it.value() == source) {
+                name = it.key();
+                break;
+            }
+        }
+        const auto safe = SafeFileName::component(name);
+        return safe && *safe == name ? name : QString();
+    };
+    const QStringList names{"a", "b", "A", "10", "9", "a.png", "..", "x/y", "", " "};
+    QRandomGenerator random(7);
+    for (int round = 0; round < 300; ++round) {
+        QMap<QString, QString> media;
+        for (int i = int(random.bounded(8)); i > 0; --i)
+            media.insert(names.at(random.bounded(int(names.size()))), names.at(random.bounded(int(names.size()))));
+        const QHash<QString, QString> stored = AnkiReader::storedNames(media);
+        for (const QString &source : names)
+            QCOMPARE(AnkiReader::pictureName(source, stored).value_or(QString()), scanned(source, media));
+    }
+}
+
+void Tst_quizfileloader::bigMediaMap()
+{
+    // 10,000 notes against a 100,000-entry map: each picture is looked up, not searched for.
+    auto result = QuizFileLoader::importAnki(fixture(QStringLiteral("bigmedia.apkg")));
+    QVERIFY2(result.ok(), describe(result));
+    m_loadedWorkFolders << result->workFolder;
+    const QMap<QString, Question> &questions = result->data.questions;
+    QCOMPARE(questions.size(), 10000);
+    for (auto it = questions.begin(); it != questions.end(); ++it) {
+        const int n = it.key().mid(5).toInt();
+        // "pic 7.jpg" is also the value of "099999", which comes first in key order.
+        const QString stored = n == 1 ? QStringLiteral("099999") : QString::number(n * 7);
+        QCOMPARE(it->bun.value(), QStringList{stored});
+    }
+}
+
+void Tst_quizfileloader::notesWithinBudget()
+{
+    // Budgets far below the real one show where the reader stops: it counts each note before copying it.
+    const QString tiny = fixture(QStringLiteral("tiny.anki2"));
+    QCOMPARE(AnkiReader::readNotes(tiny, QuizFileLoader::memoryBudget(0)).value().size(), 1000);
+    QCOMPARE(errorOf(AnkiReader::readNotes(tiny, 100000)), QuizError::tooLarge());
+    // A row longer than the budget allows is refused by SQLite before it reads the text in.
+    const QString longField = fixture(QStringLiteral("longfield.anki2"));
+    QCOMPARE(AnkiReader::readNotes(longField, QuizFileLoader::memoryBudget(0)).value().size(), 2);
+    QCOMPARE(errorOf(AnkiReader::readNotes(longField, 6 << 20)), QuizError::tooLarge());
+
+    const QMap<QString, QString> media{{QStringLiteral("0"), QStringLiteral("cat.jpg")}};
+    const QString folder = m_dir.filePath(QStringLiteral("mediafolder"));
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + QLatin1String("/media"), R"({"0": "cat.jpg", "1": 7})");
+    QCOMPARE(AnkiReader::readMediaMap(folder, QuizFileLoader::memoryBudget(0)).value(), media);
+    QCOMPARE(errorOf(AnkiReader::readMediaMap(folder, 100)), QuizError::tooLarge());
 }
 
 void Tst_quizfileloader::ankiImport()
@@ -380,6 +486,8 @@ void Tst_quizfileloader::ankiErrors_data()
     QTest::newRow("all fronts empty") << "emptyfronts.apkg" << 5;
     QTest::newRow("no notes table") << "notable.apkg" << 2;
     QTest::newRow("not a database") << "garbage.apkg" << 2;
+    // Sorting the rows of a recursive view would wait for ever.
+    QTest::newRow("notes is an endless view") << "endlessview.apkg" << 2;
     // Rows fail part-way through: an error, not the first half of the deck.
     QTest::newRow("damaged pages") << "damaged.apkg" << 2;
 }
@@ -392,6 +500,26 @@ void Tst_quizfileloader::ankiErrors()
     const Failure error = errorOf(result);
     QVERIFY2(error.code == code, qPrintable(QuizError::description(error)));
     QVERIFY(!error.message.isEmpty());
+}
+
+void Tst_quizfileloader::ankiTooLarge_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("three million fields") << "manyfields.apkg";
+    QTest::newRow("a 30 MB field") << "hugefield.apkg";
+    QTest::newRow("a 16 MB media map") << "hugemedia.apkg";
+}
+
+void Tst_quizfileloader::ankiTooLarge()
+{
+    // Each package is a few kilobytes; unpacked, it would take hundreds of megabytes.
+    QFETCH(QString, file);
+    QVERIFY(QFileInfo(fixture(file)).size() < 100000);
+    const Failure error = errorOf(QuizFileLoader::load(fixture(file)));
+    QCOMPARE(error, QuizError::tooLarge());
+    QCOMPARE(error.message, QStringLiteral("This file is too large to import."));
+    if (file != QLatin1String("hugemedia.apkg")) // the whole-library quiz reads no media map
+        QCOMPARE(errorOf(QuizFileLoader::questionsFromAnkiPackage(fixture(file))), QuizError::tooLarge());
 }
 
 void Tst_quizfileloader::wholeLibraryAnki()
@@ -452,6 +580,25 @@ QString Tst_quizfileloader::makeBundle(const QString &name, const QByteArray &in
               R"({"questions":{"q1":{"type":["typed"],"prompts":["Inside"],"bun":["pic.png"]}}})");
     writeFile(folder + QLatin1String("/pic.png"), "PNG");
     return folder;
+}
+
+void Tst_quizfileloader::memoryRunsShort()
+{
+    // A file that passes every size check and still finds memory short is refused, not a crash: the
+    // address space is held to a little more than this process already uses while the file loads.
+    const QString path = m_dir.filePath(QStringLiteral("long.lumoret"));
+    writeFile(path, R"({"questions": {"q": {"type": ["typed"], "prompts": [")" + QByteArray(32 << 20, 'x')
+                        + R"("]}}})");
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+    rlimit original{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &original), 0);
+    const rlimit tight{used + (96 << 20), original.rlim_max};
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    const auto result = QuizFileLoader::load(path);
+    QCOMPARE(setrlimit(RLIMIT_AS, &original), 0);
+    QCOMPARE(errorOf(result), QuizError::tooLarge());
 }
 
 void Tst_quizfileloader::bundleFolder()
@@ -539,6 +686,7 @@ void Tst_quizfileloader::zippedBundleErrors_data()
     QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Archive;
     QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Archive;
     QTest::newRow("missing") << "missing.lumbun" << QuizError::Archive;
+    QTest::newRow("quiz file too large for its archive") << "bigquiz.lumbun" << QuizError::TooLarge;
 }
 
 void Tst_quizfileloader::zippedBundleErrors()
