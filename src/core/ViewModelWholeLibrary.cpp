@@ -51,6 +51,8 @@ void collectInto(const QString &folder, QStringList &found, QSet<QString> &visit
     }
 }
 
+Result<LumoretData> loadByKind(const QString &path);
+
 } // namespace
 
 QStringList LumoretViewModel::collectQuizFiles(const QString &folder)
@@ -62,6 +64,18 @@ QStringList LumoretViewModel::collectQuizFiles(const QString &folder)
 }
 
 Result<LumoretData> LumoretViewModel::loadQuizData(const QString &path)
+{
+    // One file too large to hold is left out of the merge like any unreadable file, not a crash.
+    try {
+        return loadByKind(path);
+    } catch (const std::bad_alloc &) {
+        return QuizError::tooLarge();
+    }
+}
+
+namespace {
+
+Result<LumoretData> loadByKind(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("lumoret") || ext == QLatin1String("lumoretn") || ext == QLatin1String("lumoretstudent")
@@ -94,6 +108,8 @@ Result<LumoretData> LumoretViewModel::loadQuizData(const QString &path)
     }
     return QuizError::library(QuizError::LibraryUnknownKind);
 }
+
+} // namespace
 
 QString LumoretViewModel::mergedKey(const QString &file, const QString &key, const QMap<QString, Question> &taken)
 {
