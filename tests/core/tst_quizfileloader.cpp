@@ -586,6 +586,9 @@ void Tst_quizfileloader::memoryRunsShort()
 {
     // A file that passes every size check and still finds memory short is refused, not a crash: the
     // address space is held to a little more than this process already uses while the file loads.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer ends the process when memory runs short, so no bad_alloc reaches the loader");
+#endif
     const QString path = m_dir.filePath(QStringLiteral("long.lumoret"));
     writeFile(path, R"({"questions": {"q": {"type": ["typed"], "prompts": [")" + QByteArray(32 << 20, 'x')
                         + R"("]}}})");
