@@ -4,6 +4,7 @@
 #include "XLSX.h"
 
 #include <QChar>
+#include <QHash>
 #include <QUuid>
 
 #include <unicode/uchar.h>
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Converter {
 
@@ -20,27 +22,12 @@ namespace {
 const QString kShortenedNote = QStringLiteral(": text was shortened to Kahoot's character limits.");
 constexpr qint64 kQuestionLimit = 95;
 constexpr qint64 kAnswerLimit = 60;
+// What a template may hold: a real Kahoot or Blooket sheet has a few hundred questions, each naming one
+// correct answer or a few. Past either cap the import fails with "This file is too large to import.".
+constexpr qsizetype kMaxQuestions = 50000;
+constexpr qint64 kMaxCorrectAnswers = 4 * kMaxQuestions;
 
-QString headerForm(const QString &cell)
-{
-    return TextOrder::trimWhitespaceAndNewlines(cell.toLower());
-}
-
-QString cellAt(const QStringList &row, qsizetype column)
-{
-    if (column < 0 || column >= row.size())
-        return QString();
-    return TextOrder::trimWhitespaceAndNewlines(row.at(column));
-}
-
-qsizetype columnStarting(const QStringList &header, const QString &prefix)
-{
-    for (qsizetype i = 0; i < header.size(); ++i) {
-        if (headerForm(header.at(i)).startsWith(prefix))
-            return i;
-    }
-    return -1;
-}
+QString tooLargeMessage() { return QStringLiteral("This file is too large to import."); }
 
 // A run of number characters as a plain decimal integer of ASCII digits; a run holding anything else
 // (digits of other scripts, ½, 三) does not parse.
@@ -73,6 +60,82 @@ QString shortened(const QString &text, qint64 limit)
         return text;
     return TextOrder::graphemePrefix(text, limit - 1) + QChar(0x2026);
 }
+
+// The cells as the template reads them: trimmed texts, header forms (lower-cased and trimmed) while looking
+// for the header row, and the numbers of time and correct cells. Cells of a spreadsheet that show the same
+// shared string share its storage, so a long text is worked on once, however many cells show it; a short
+// one costs less to redo than to look up.
+class TemplateCells
+{
+public:
+    // Header cells are only ever tested for a start of at most headLength characters.
+    explicit TemplateCells(qsizetype headLength) : m_headLength(headLength) {}
+
+    QString at(const QStringList &row, qsizetype column)
+    {
+        if (column < 0 || column >= row.size())
+            return QString();
+        return remembered(m_trimmed, row.at(column), TextOrder::trimWhitespaceAndNewlines);
+    }
+
+    qsizetype columnStarting(const QStringList &header, const QString &prefix)
+    {
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            if (remembered(m_heads, header.at(i), [this](const QString &cell) { return headStart(cell); })
+                    .startsWith(prefix))
+                return i;
+        }
+        return -1;
+    }
+
+    // The numbers a trimmed correct cell names, in order: ".0" removed (spreadsheet numbers such as 1.0),
+    // then each run of number characters that reads as a decimal integer.
+    QList<qint64> correctNumbers(const QString &cell)
+    {
+        return remembered(m_numbers, cell, [](QString text) {
+            text.remove(QStringLiteral(".0"));
+            QList<qint64> numbers;
+            for (const QString &run : splitOnNonDigits(text)) {
+                if (const auto number = decimalInteger(run))
+                    numbers.append(*number);
+            }
+            return numbers;
+        });
+    }
+
+    std::optional<qint64> time(const QString &cell) { return remembered(m_times, cell, templateTime); }
+
+private:
+    using Key = std::pair<const QChar *, qsizetype>;
+    static constexpr qsizetype kRememberedLength = 64;
+
+    template <typename T, typename F>
+    static T remembered(QHash<Key, T> &memo, const QString &text, F form)
+    {
+        if (text.size() <= kRememberedLength)
+            return form(text);
+        const Key key{text.constData(), text.size()};
+        if (const auto it = memo.constFind(key); it != memo.cend())
+            return it.value();
+        return memo.insert(key, form(text)).value();
+    }
+
+    // The first headLength units of the header form. Lower-casing maps each character on its own to one or
+    // more units, and a tested start never ends in white space, so only the start of the text is needed.
+    QString headStart(const QString &cell) const
+    {
+        qsizetype begin = 0;
+        while (begin < cell.size() && TextOrder::isWhitespaceOrNewline(cell.at(begin).unicode()))
+            ++begin;
+        return QStringView(cell).sliced(begin).left(m_headLength + 1).toString().toLower().left(m_headLength);
+    }
+
+    qsizetype m_headLength;
+    QHash<Key, QString> m_trimmed;
+    QHash<Key, QString> m_heads;
+    QHash<Key, QList<qint64>> m_numbers;
+    QHash<Key, std::optional<qint64>> m_times;
+};
 
 qint64 kahootTime(qint64 limit)
 {
@@ -141,22 +204,28 @@ std::optional<qint64> templateTime(const QString &cell)
 Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
                                         const QString &name, qint64 defaultTime)
 {
+    const QString answerPrefixes[4] = {QStringLiteral("answer 1"), QStringLiteral("answer 2"),
+                                       QStringLiteral("answer 3"), QStringLiteral("answer 4")};
+    const QString timePrefix = QStringLiteral("time");
+    const QString correctPrefix = QStringLiteral("correct");
+    TemplateCells cells(std::max({keyword.size(), answerPrefixes[0].size(), timePrefix.size(), correctPrefix.size()}));
+
     qsizetype headerIndex = -1;
     for (qsizetype r = 0; r < rows.size() && headerIndex < 0; ++r) {
         const QStringList &row = rows.at(r);
-        if (columnStarting(row, keyword) >= 0 && columnStarting(row, QStringLiteral("answer 1")) >= 0)
+        if (cells.columnStarting(row, keyword) >= 0 && cells.columnStarting(row, answerPrefixes[0]) >= 0)
             headerIndex = r;
     }
     if (headerIndex < 0)
         return Failure{QStringLiteral("Couldn't find the header row. Is this a Kahoot/Blooket template?")};
 
     const QStringList &header = rows.at(headerIndex);
-    const qsizetype questionColumn = columnStarting(header, keyword);
+    const qsizetype questionColumn = cells.columnStarting(header, keyword);
     const qsizetype answerColumns[4] = {
-        columnStarting(header, QStringLiteral("answer 1")), columnStarting(header, QStringLiteral("answer 2")),
-        columnStarting(header, QStringLiteral("answer 3")), columnStarting(header, QStringLiteral("answer 4"))};
-    const qsizetype timeColumn = columnStarting(header, QStringLiteral("time"));
-    const qsizetype correctColumn = columnStarting(header, QStringLiteral("correct"));
+        cells.columnStarting(header, answerPrefixes[0]), cells.columnStarting(header, answerPrefixes[1]),
+        cells.columnStarting(header, answerPrefixes[2]), cells.columnStarting(header, answerPrefixes[3])};
+    const qsizetype timeColumn = cells.columnStarting(header, timePrefix);
+    const qsizetype correctColumn = cells.columnStarting(header, correctPrefix);
     if (questionColumn < 0 || answerColumns[0] < 0 || answerColumns[1] < 0)
         return Failure{QStringLiteral("Missing question or answer columns.")};
 
@@ -164,41 +233,44 @@ Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QStrin
     quiz.id = QUuid::createUuid();
     quiz.title = name;
     QStringList notes;
+    qint64 correctCount = 0;
     for (qsizetype r = headerIndex + 1; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         CQuestion question;
         question.id = QUuid::createUuid();
-        question.text = cellAt(row, questionColumn);
+        question.text = cells.at(row, questionColumn);
         if (question.text.isEmpty())
             continue;
+        if (quiz.questions.size() == kMaxQuestions)
+            return Failure{tooLargeMessage()};
 
         qint64 templateNumbers[4] = {};
         for (int k = 0; k < 4; ++k) {
-            const QString answer = cellAt(row, answerColumns[k]);
+            const QString answer = cells.at(row, answerColumns[k]);
             if (answer.isEmpty())
                 continue;
             templateNumbers[question.answers.size()] = k + 1;
             question.answers.append(answer);
         }
 
-        QString correctCell = cellAt(row, correctColumn);
-        correctCell.remove(QStringLiteral(".0"));
-        for (const QString &run : splitOnNonDigits(correctCell)) {
-            const auto number = decimalInteger(run);
-            if (!number)
-                continue;
+        for (const qint64 number : cells.correctNumbers(cells.at(row, correctColumn))) {
             for (qsizetype a = 0; a < question.answers.size(); ++a) {
-                if (templateNumbers[a] == *number)
+                if (templateNumbers[a] == number)
                     question.correct.append(a);
             }
         }
+        // A real cell names an answer or two; one shared string naming thousands, shown on every row, would
+        // take memory far beyond the file's size.
+        correctCount += question.correct.size();
+        if (correctCount > kMaxCorrectAnswers)
+            return Failure{tooLargeMessage()};
         if (question.correct.isEmpty()) {
             notes.append(QStringLiteral("Question %1: no correct answer found, defaulted to answer 1.")
                              .arg(quiz.questions.size() + 1));
             question.correct = {0};
         }
 
-        question.timeLimit = templateTime(cellAt(row, timeColumn)).value_or(defaultTime);
+        question.timeLimit = cells.time(cells.at(row, timeColumn)).value_or(defaultTime);
         quiz.questions.append(std::move(question));
     }
     if (quiz.questions.isEmpty())

@@ -15,7 +15,8 @@ namespace Converter {
 // Rows of texts (a missing cell reads as empty) into a quiz. keyword is the lower-case start of the
 // question column's header: "question" for Kahoot, "question text" for Blooket; name becomes the title.
 // Fails with "Couldn't find the header row. Is this a Kahoot/Blooket template?",
-// "Missing question or answer columns." or "No questions found in this file.".
+// "Missing question or answer columns.", "No questions found in this file." or, past 50,000 questions (or
+// correct answers named four times as often), "This file is too large to import.".
 Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
                                         const QString &name, qint64 defaultTime);
 

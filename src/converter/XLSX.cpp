@@ -17,10 +17,15 @@ namespace {
 
 const QString kSharedStringsPart = QStringLiteral("xl/sharedStrings.xml");
 
-QString tooLargeMessage() { return QStringLiteral("This spreadsheet is too large to import."); }
+QString tooLargeMessage() { return QStringLiteral("This file is too large to import."); }
 QString damagedNote()
 {
     return QStringLiteral("This spreadsheet is damaged; only the cells before the damage were read.");
+}
+QString cutNote()
+{
+    return QStringLiteral("Some cells held more than %1 characters; only their first %1 were read.")
+        .arg(XLSX::kMaxTextLength);
 }
 
 // An optional sign and decimal digits only, within the 64-bit range.
@@ -137,6 +142,10 @@ QString workbookRelationshipsPart()
 // ---- XLSXParser
 
 namespace {
+
+// Real parts nest about ten elements deep; deeper is read as damage, so a part of nothing but nested
+// elements costs no memory for them.
+constexpr qsizetype kMaxDepth = 256;
 
 constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -316,6 +325,18 @@ void XLSXParser::reset()
     m_cellRow = m_cellColumn = 0;
     m_cellOutside = m_cellShared = false;
     m_val.clear();
+    m_cut = false;
+}
+
+void XLSXParser::keepWithinLimit(QString &text)
+{
+    if (text.size() <= XLSX::kMaxTextLength)
+        return;
+    qsizetype n = XLSX::kMaxTextLength;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    text.truncate(n);
+    m_cut = true;
 }
 
 template <typename View>
@@ -370,21 +391,26 @@ void XLSXParser::startElement(Tag tag)
 
 void XLSXParser::characters(QStringView text)
 {
-    if (m_capturing)
-        m_buf.append(text);
+    // One unit past the limit is enough to know the text gets cut.
+    if (m_capturing && m_buf.size() <= XLSX::kMaxTextLength)
+        m_buf.append(text.left(XLSX::kMaxTextLength + 1 - m_buf.size()));
 }
 
 void XLSXParser::endElement(Tag tag)
 {
     switch (tag) {
-    case Tag::T:
+    case Tag::T: {
         m_capturing = false;
-        (m_sharedMode ? m_si : m_val).append(m_buf);
+        QString &text = m_sharedMode ? m_si : m_val;
+        text.append(m_buf);
+        keepWithinLimit(text);
         break;
+    }
     case Tag::V:
         m_capturing = false;
         m_val.resize(0);
         m_val.append(m_buf);
+        keepWithinLimit(m_val);
         break;
     case Tag::Si:
         if (m_shared.size() >= XLSX::kMaxCells) {
@@ -476,7 +502,7 @@ bool XLSXParser::takeRows(QList<QStringList> &rows)
         for (; i <= last; ++i)
             cells[m_entries[i].key % XLSX::kMaxColumns] = std::move(m_entries[i].text);
     }
-    m_entries.clear();
+    m_entries = std::vector<CellEntry>(); // and its memory
     return true;
 }
 
@@ -505,9 +531,14 @@ bool XLSXParser::parseStream(const QByteArray &xml)
     };
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
+    qsizetype depth = 0;
     while (!reader.atEnd() && !m_tooLarge) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (++depth > kMaxDepth) {
+                reader.raiseError(QStringLiteral("Elements nested too deep."));
+                break;
+            }
             const Tag tag = tagOf(reader.qualifiedName());
             if (tag == Tag::C) {
                 const QXmlStreamAttributes attributes = reader.attributes();
@@ -520,6 +551,7 @@ bool XLSXParser::parseStream(const QByteArray &xml)
             characters(reader.text());
             break;
         case QXmlStreamReader::EndElement:
+            --depth;
             endElement(tagOf(reader.qualifiedName()));
             break;
         default:
@@ -529,16 +561,19 @@ bool XLSXParser::parseStream(const QByteArray &xml)
     return !reader.hasError();
 }
 
-// Appends a run of text, its references resolved; false on a reference the scanner does not take.
+// Appends a run of text, its references resolved, up to one unit past the text limit; the rest is only
+// checked. False on a reference the scanner does not take.
 bool XLSXParser::appendText(const char *p, const char *end)
 {
-    // UTF-16 never needs more units than UTF-8 has bytes.
+    // UTF-16 never needs more units than UTF-8 has bytes, and one step adds at most two units.
     const qsizetype start = m_buf.size();
-    m_buf.resize(start + (end - p));
+    const qsizetype room = std::max<qsizetype>(0, XLSX::kMaxTextLength + 1 - start);
+    m_buf.resize(start + std::min<qsizetype>(end - p, room + 1));
     char16_t *out = reinterpret_cast<char16_t *>(m_buf.data()) + start;
+    const char16_t *const full = out + room;
     const auto *s = reinterpret_cast<const uchar *>(p);
     const auto *e = reinterpret_cast<const uchar *>(end);
-    while (s < e) {
+    while (s < e && out < full) {
         const uchar b = *s;
         char32_t code;
         if (b < 0x80) {
@@ -570,7 +605,7 @@ bool XLSXParser::appendText(const char *p, const char *end)
         }
     }
     m_buf.resize(out - reinterpret_cast<const char16_t *>(m_buf.constData()));
-    return true;
+    return referencesOk(reinterpret_cast<const char *>(s), end);
 }
 
 // The byte scanner: elements, attributes, text and the five named and numeric references of well-formed
@@ -627,7 +662,7 @@ bool XLSXParser::parseBytes(const QByteArray &xml)
             rootDone = open.empty();
         } else {
             const char *nameEnd = scanName(p, end);
-            if (!nameEnd || rootDone)
+            if (!nameEnd || rootDone || qsizetype(open.size()) >= kMaxDepth)
                 return false;
             const QByteArrayView name(p, nameEnd - p);
             const Tag tag = name == "si" ? Tag::Si : name == "c" ? Tag::C : name == "t" ? Tag::T
@@ -759,43 +794,60 @@ QString columnName(qint64 index)
 
 Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits)
 {
-    // Only the parts read below are kept (pictures and the like can be large).
+    // The directory first: the first sheet is chosen, and the parts weighed, before anything is unpacked.
+    auto listed = ZipArchive::list(package);
+    if (!listed)
+        return listed.failure();
     const auto isSheet = [](const QString &name) {
         return name.startsWith(u"xl/worksheets/sheet") && name.endsWith(u".xml");
     };
-    auto archive = ZipArchive::read(package, limits,
-                                    [&](const QString &name) { return name == kSharedStringsPart || isSheet(name); });
+    QString sheetPart;
+    for (const ZipArchive::EntryInfo &info : listed.value()) {
+        if (isSheet(info.name) && (sheetPart.isEmpty() || TextOrder::plainLess(info.name, sheetPart)))
+            sheetPart = info.name;
+    }
+    // A repeated name reads as its last entry.
+    QHash<QString, qint64> partSizes;
+    for (const ZipArchive::EntryInfo &info : listed.value()) {
+        if (info.name == kSharedStringsPart || info.name == sheetPart)
+            partSizes.insert(info.name, info.size);
+    }
+    qint64 partsSize = 0;
+    for (const qint64 size : std::as_const(partSizes))
+        partsSize += size;
+    if (partsSize > std::max(kMaxPartsSize, kMaxPartsPerPackageByte * package.size()))
+        return Failure{tooLargeMessage()};
+
+    // Only the parts read below are kept (pictures and the other sheets can be large).
+    auto archive = ZipArchive::read(package, limits, [&](const QString &name) { return partSizes.contains(name); });
     if (!archive)
         return archive.failure();
-    const ZipArchive::Entries &entries = archive.value();
+    ZipArchive::Entries entries = std::move(archive).value();
+    if (sheetPart.isEmpty())
+        return Failure{QStringLiteral("No sheet found in this spreadsheet.")};
 
     SheetRows result;
     bool damaged = false;
+    bool cut = false;
 
     QStringList sharedStrings;
-    if (const auto it = entries.constFind(kSharedStringsPart); it != entries.cend()) {
+    if (entries.contains(kSharedStringsPart)) {
         XLSXParser parser(true, {});
-        damaged |= !parser.parse(it.value());
+        damaged |= !parser.parse(entries.take(kSharedStringsPart));
         if (parser.tooLarge())
             return Failure{tooLargeMessage()};
+        cut |= parser.cut();
         sharedStrings = parser.shared();
     }
 
-    QStringList sheets;
-    for (const QString &name : entries.keys()) {
-        if (isSheet(name))
-            sheets.append(name);
-    }
-    if (sheets.isEmpty())
-        return Failure{QStringLiteral("No sheet found in this spreadsheet.")};
-    std::sort(sheets.begin(), sheets.end(), TextOrder::plainLess);
-
-    XLSXParser parser(false, sharedStrings);
-    damaged |= !parser.parse(entries.value(sheets.first()));
+    XLSXParser parser(false, std::move(sharedStrings));
+    damaged |= !parser.parse(entries.take(sheetPart));
     if (parser.tooLarge() || !parser.takeRows(result.rows))
         return Failure{tooLargeMessage()};
     if (damaged)
         result.notes.append(damagedNote());
+    if (cut || parser.cut())
+        result.notes.append(cutNote());
     return result;
 }
 

@@ -22,8 +22,18 @@ namespace XLSX {
 constexpr qint64 kMaxRows = 1048576;
 constexpr qint64 kMaxColumns = 16384;
 // At most this many shared strings, cells, or texts in the returned rows; past it a read fails with
-// "This spreadsheet is too large to import." instead of taking unbounded memory.
+// "This file is too large to import." instead of taking unbounded memory.
 constexpr qint64 kMaxCells = qint64(1) << 20;
+// A text (a shared string, a cell's value) is cut to this many UTF-16 units while it is read, a surrogate
+// pair never split. The templates read from sheets hold far less (95 characters a question, 60 an answer),
+// so only a hostile cell loses anything, and a huge one costs no more than this.
+constexpr qsizetype kMaxTextLength = 4096;
+// The parts a read unpacks and holds (the shared strings and the first sheet) may add up to this many
+// bytes, or to kMaxPartsPerPackageByte times the package's size when that is more; past it the read fails
+// with "This file is too large to import." before unpacking them. Parsed, the parts take a few times their
+// size, so memory stays a fixed multiple of the file plus a constant; a real quiz sheet is a few hundred KiB.
+constexpr qint64 kMaxPartsSize = qint64(32) << 20;
+constexpr qint64 kMaxPartsPerPackageByte = 4;
 
 class Cell
 {
@@ -52,13 +62,13 @@ struct SheetRows
     // Row 1 first; each row holds the texts of columns A .. its last cell (missing cells are empty).
     QList<QStringList> rows;
     // Summary notes for the teacher, such as the one saying the sheet was damaged and only the cells before
-    // the damage were read. Callers append them to their import notes.
+    // the damage were read, or that long texts were cut. Callers append them to their import notes.
     QStringList notes;
 };
 
-// The first worksheet part ("xl/worksheets/sheet*.xml" in text order) as rows of texts. Fails with
-// "No sheet found in this spreadsheet.", "This spreadsheet is too large to import." or the ZIP reader's
-// error unchanged.
+// The first worksheet part ("xl/worksheets/sheet*.xml" in text order) as rows of texts; cells that share a
+// string share its storage. Fails with "No sheet found in this spreadsheet.", "This file is too large to
+// import." or the ZIP reader's error unchanged.
 Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits = {});
 
 // A one-sheet workbook: text cells as shared strings (an empty text writes no cell), numbers as number
@@ -92,6 +102,8 @@ public:
     bool takeRows(QList<QStringList> &rows);
     // More than kMaxCells strings or cells were met; parsing stopped there.
     bool tooLarge() const { return m_tooLarge; }
+    // Some text was longer than kMaxTextLength and was cut.
+    bool cut() const { return m_cut; }
 
 private:
     enum class Tag { Other, Si, C, T, V };
@@ -105,6 +117,7 @@ private:
     bool parseBytes(const QByteArray &xml);
     void reset();
     bool appendText(const char *p, const char *end);
+    void keepWithinLimit(QString &text);
 
     void startCell(QStringView ref, QStringView type);
     void startCell(QByteArrayView ref, QByteArrayView type);
@@ -132,4 +145,5 @@ private:
     bool m_cellOutside = false;
     bool m_cellShared = false;
     QString m_val;
+    bool m_cut = false;
 };

@@ -5,7 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
+#include <optional>
 
 namespace ZipArchive {
 
@@ -44,22 +44,6 @@ void appendUInt32(quint32 value, QByteArray &out)
     appendUInt16(value >> 16, out);
 }
 
-const std::array<quint32, 256> &crcTable()
-{
-    // A function-local static is initialised once, even when two threads ask at the same time.
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
 // Names keep a leading byte-order mark; invalid sequences become U+FFFD.
 QString decodeName(QByteArrayView bytes)
 {
@@ -82,11 +66,7 @@ void appendUInt16(quint32 value, QByteArray &out)
 
 quint32 crc32(QByteArrayView data)
 {
-    const auto &table = crcTable();
-    quint32 c = 0xFFFFFFFFu;
-    for (const char byte : data)
-        c = table[(c ^ uchar(byte)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return quint32(::crc32_z(0, reinterpret_cast<const Bytef *>(data.data()), size_t(data.size())));
 }
 
 QByteArray bytes(QByteArrayView buffer)
@@ -96,12 +76,13 @@ QByteArray bytes(QByteArrayView buffer)
 
 namespace {
 
-// Decodes the stream into out, or with out null only checks it through a small scratch buffer.
-bool inflateStream(QByteArrayView compressed, qint64 expectedSize, QByteArray *out)
+// Decodes the stream into out, or with out null only checks it through a small scratch buffer. Returns the
+// CRC-32 of what it decoded, or nothing when the stream is damaged or does not yield exactly expectedSize bytes.
+std::optional<quint32> inflateStream(QByteArrayView compressed, qint64 expectedSize, QByteArray *out)
 {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return false;
+        return std::nullopt;
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
     stream.avail_in = uInt(compressed.size());
 
@@ -112,6 +93,7 @@ bool inflateStream(QByteArrayView compressed, qint64 expectedSize, QByteArray *o
     if (!out)
         scratch.resize(kScratchSize);
     qint64 produced = 0;
+    uLong crc = ::crc32_z(0, nullptr, 0);
     bool failed = false;
     while (produced < expectedSize) {
         qint64 chunk;
@@ -127,7 +109,9 @@ bool inflateStream(QByteArrayView compressed, qint64 expectedSize, QByteArray *o
         stream.next_out = target;
         stream.avail_out = uInt(chunk);
         const int rc = ::inflate(&stream, Z_NO_FLUSH);
-        produced += chunk - qint64(stream.avail_out);
+        const qint64 got = chunk - qint64(stream.avail_out);
+        crc = ::crc32_z(crc, target, size_t(got));
+        produced += got;
         if (rc == Z_STREAM_END)
             break;
         if (rc != Z_OK) {
@@ -138,10 +122,10 @@ bool inflateStream(QByteArrayView compressed, qint64 expectedSize, QByteArray *o
     }
     inflateEnd(&stream);
     if (failed || produced != expectedSize)
-        return false;
+        return std::nullopt;
     if (out)
         out->resize(produced);
-    return true;
+    return quint32(crc);
 }
 
 bool inflateAllowed(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
@@ -149,21 +133,22 @@ bool inflateAllowed(QByteArrayView compressed, qint64 expectedSize, qint64 maxSi
     return expectedSize >= 0 && expectedSize <= maxSize && compressed.size() <= qint64(kMax32) + 1;
 }
 
-} // namespace
-
-Result<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
+// One file entry of the central directory, its stored bytes found within the archive.
+struct DirectoryEntry
 {
-    if (expectedSize == 0)
-        return QByteArray();
-    QByteArray out;
-    if (!inflateAllowed(compressed, expectedSize, maxSize) || !inflateStream(compressed, expectedSize, &out))
-        return Failure{cannotDecompress()};
-    return out;
-}
+    QString name;
+    quint32 method = 0;
+    quint32 crc = 0;
+    qint64 uncompressedSize = 0; // as the directory states it
+    QByteArrayView stored;
+};
 
-Result<Entries> read(const QByteArray &archive, const ReadLimits &limits, const NameFilter &keep)
+// Calls visit(entry) -> Result<void> for every file entry in directory order, directory entries left out.
+// Stops at the first failure, the walk's own (the bounds of the directory and of each entry's data) or
+// visit's.
+template <typename Visit>
+Result<void> walkDirectory(QByteArrayView data, Visit visit)
 {
-    const QByteArrayView data(archive);
     const qint64 n = data.size();
     if (n < kEndRecordSize)
         return Failure{notZip()};
@@ -182,28 +167,26 @@ Result<Entries> read(const QByteArray &archive, const ReadLimits &limits, const 
 
     const qint64 count = readUInt16(e + 10, data);
     qint64 c = readUInt32(e + 16, data);
-    Entries entries;
-    if (count == 0)
-        return entries;
 
     // All positions are 64-bit: a 32-bit offset plus a 32-bit size cannot overflow them.
-    qint64 total = 0;
     for (qint64 k = 0; k < count; ++k) {
         if (c + kCentralHeaderSize > n || readUInt32(c, data) != kCentralHeaderSignature)
             return Failure{corruptDirectory()};
-        const quint32 method = readUInt16(c + 10, data);
+        DirectoryEntry entry;
+        entry.method = readUInt16(c + 10, data);
+        entry.crc = readUInt32(c + 16, data);
         const qint64 compressedSize = readUInt32(c + 20, data);
-        const qint64 uncompressedSize = readUInt32(c + 24, data);
+        entry.uncompressedSize = readUInt32(c + 24, data);
         const qint64 nameLength = readUInt16(c + 28, data);
         const qint64 extraLength = readUInt16(c + 30, data);
         const qint64 commentLength = readUInt16(c + 32, data);
         const qint64 h = readUInt32(c + 42, data);
         if (c + kCentralHeaderSize + nameLength > n)
             return Failure{corruptDirectory()};
-        const QString name = decodeName(data.sliced(c + kCentralHeaderSize, nameLength));
+        entry.name = decodeName(data.sliced(c + kCentralHeaderSize, nameLength));
         c += kCentralHeaderSize + nameLength + extraLength + commentLength;
 
-        if (name.endsWith(QLatin1Char('/')))
+        if (entry.name.endsWith(QLatin1Char('/')))
             continue;
 
         if (h + kLocalHeaderSize > n)
@@ -211,38 +194,76 @@ Result<Entries> read(const QByteArray &archive, const ReadLimits &limits, const 
         const qint64 start = h + kLocalHeaderSize + readUInt16(h + 26, data) + readUInt16(h + 28, data);
         if (start + compressedSize > n)
             return Failure{corruptEntry()};
-        const QByteArrayView stored = data.sliced(start, compressedSize);
+        entry.stored = data.sliced(start, compressedSize);
+        if (auto visited = visit(std::as_const(entry)); !visited)
+            return visited;
+    }
+    return {};
+}
 
+} // namespace
+
+Result<QByteArray> inflate(QByteArrayView compressed, qint64 expectedSize, qint64 maxSize)
+{
+    if (expectedSize == 0)
+        return QByteArray();
+    QByteArray out;
+    if (!inflateAllowed(compressed, expectedSize, maxSize) || !inflateStream(compressed, expectedSize, &out))
+        return Failure{cannotDecompress()};
+    return out;
+}
+
+Result<QList<EntryInfo>> list(const QByteArray &archive)
+{
+    QList<EntryInfo> infos;
+    auto walked = walkDirectory(archive, [&](const DirectoryEntry &entry) -> Result<void> {
+        if (entry.method != 0 && entry.method != 8)
+            return Failure{unsupportedMethod()};
+        infos.append({entry.name, entry.method == 0 ? entry.stored.size() : entry.uncompressedSize});
+        return {};
+    });
+    if (!walked)
+        return walked.failure();
+    return infos;
+}
+
+Result<Entries> read(const QByteArray &archive, const ReadLimits &limits, const NameFilter &keep)
+{
+    Entries entries;
+    qint64 total = 0;
+    auto walked = walkDirectory(archive, [&](const DirectoryEntry &entry) -> Result<void> {
         const qint64 budget = std::min(limits.maxEntrySize, limits.maxTotalSize - total);
-        const bool kept = !keep || keep(name);
+        const bool kept = !keep || keep(entry.name);
         QByteArray content;
         qint64 size = 0;
-        if (method == 0) {
-            if (compressedSize > budget)
+        std::optional<quint32> crc;
+        if (entry.method == 0) {
+            if (entry.stored.size() > budget)
                 return Failure{cannotDecompress()};
             if (kept)
-                content = stored.toByteArray();
-            size = compressedSize;
-        } else if (method == 8) {
-            if (kept) {
-                auto inflated = inflate(stored, uncompressedSize, budget);
-                if (!inflated)
-                    return inflated.failure();
-                content = std::move(inflated).value();
-            } else if (uncompressedSize != 0
-                       && (!inflateAllowed(stored, uncompressedSize, budget)
-                           || !inflateStream(stored, uncompressedSize, nullptr))) {
-                return Failure{cannotDecompress()};
-            }
-            size = uncompressedSize;
+                content = entry.stored.toByteArray();
+            crc = crc32(entry.stored);
+            size = entry.stored.size();
+        } else if (entry.method == 8) {
+            size = entry.uncompressedSize;
+            if (size == 0)
+                crc = crc32({});
+            else if (inflateAllowed(entry.stored, size, budget))
+                crc = inflateStream(entry.stored, size, kept ? &content : nullptr);
         } else {
             return Failure{unsupportedMethod()};
         }
+        // A damaged entry whose stream still decodes (a flipped byte in stored data, say) fails here.
+        if (!crc || *crc != entry.crc)
+            return Failure{cannotDecompress()};
         // Skipped entries count as well, so the caps fail the same reads with or without a filter.
         total += size;
         if (kept)
-            entries.insert(name, content);
-    }
+            entries.insert(entry.name, content);
+        return {};
+    });
+    if (!walked)
+        return walked.failure();
     return entries;
 }
 

@@ -32,10 +32,23 @@ struct ReadLimits
 using NameFilter = std::function<bool(const QString &name)>;
 
 // Every file entry of the archive; directory entries are skipped and a repeated name keeps the entry met
-// later in the central directory. CRCs are not checked. With a filter, only the entries it accepts are
-// kept; the others are still checked (bounds, method, sizes against the caps, DEFLATE stream) without
-// being held, so a read fails exactly when it would without the filter.
+// later in the central directory. Each entry's bytes must match the CRC-32 the directory gives for them,
+// or the read fails with "Couldn't decompress a file inside the archive.". With a filter, only the entries
+// it accepts are kept; the others are still checked (bounds, method, sizes against the caps, DEFLATE
+// stream, CRC) without being held, so a read fails exactly when it would without the filter.
 Result<Entries> read(const QByteArray &archive, const ReadLimits &limits = {}, const NameFilter &keep = {});
+
+// A file entry as the central directory lists it: its name and the size read() gives its bytes.
+struct EntryInfo
+{
+    QString name;
+    qint64 size = 0;
+};
+
+// The file entries in directory order, from the directory alone: fails like read() on a damaged directory,
+// an entry whose data lies outside the archive or an unknown compression method, but decodes nothing, so
+// a caller can choose its entries and weigh their sizes before reading them.
+Result<QList<EntryInfo>> list(const QByteArray &archive);
 
 // An archive of stored entries in the given order, all with the fixed time stamp 1980-01-01 00:00:00 and
 // UTF-8 names. Input beyond the format's 16/32-bit fields (more than 65,535 entries or a name longer than
@@ -43,7 +56,7 @@ Result<Entries> read(const QByteArray &archive, const ReadLimits &limits = {}, c
 // refused with an empty result: a real archive is never empty, it has at least its 22-byte end record.
 QByteArray write(const EntryList &entries);
 
-// The ZIP checksum (reflected polynomial 0xEDB88320).
+// The ZIP checksum (reflected polynomial 0xEDB88320), zlib's.
 quint32 crc32(QByteArrayView data);
 
 // Decodes one raw DEFLATE stream that must produce exactly expectedSize bytes; a longer stream is cut at

@@ -51,6 +51,10 @@ private slots:
     void correctCellRuns_data();
     void correctCellRuns();
     void splitOnNonDigits();
+    void headerCells_data();
+    void headerCells();
+    void longSharedTexts();
+    void templateCaps();
 };
 
 void TestKahoot::writtenSheetOpensInOpenpyxl()
@@ -346,6 +350,99 @@ void TestKahoot::splitOnNonDigits()
              QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("\u00BD"),
                           QStringLiteral("\u0663")}));
     QVERIFY(Converter::splitOnNonDigits(QStringLiteral(" ,-")).isEmpty());
+}
+
+
+void TestKahoot::headerCells_data()
+{
+    QTest::addColumn<QString>("questionCell");
+    QTest::addColumn<QString>("answerCell");
+    QTest::addColumn<bool>("found");
+    const QString spaces(100, u' ');
+    QTest::newRow("capitals and spaces") << QStringLiteral("  QUESTION  ") << QStringLiteral("\tANSWER 1\n") << true;
+    QTest::newRow("other white space") << QStringLiteral("\u3000\u00A0Question #") << QStringLiteral("\u2028Answer 1")
+                                       << true;
+    QTest::newRow("long, white space first") << spaces + QStringLiteral("Question - max 95 characters") + spaces
+                                             << spaces + QStringLiteral("Answer 1 - max 60 characters") << true;
+    QTest::newRow("broken by a line") << QStringLiteral("Question") << QStringLiteral("Answer\n1") << false;
+    QTest::newRow("long, text first") << QStringLiteral("Question")
+                                      << QString(100, u'x') + QStringLiteral("Answer 1") << false;
+}
+
+void TestKahoot::headerCells()
+{
+    QFETCH(QString, questionCell);
+    QFETCH(QString, answerCell);
+    QFETCH(bool, found);
+    const QList<QStringList> rows = {
+        {questionCell, answerCell, QStringLiteral("Answer 2")},
+        {QStringLiteral("q"), QStringLiteral("a"), QStringLiteral("b")}};
+    const auto read = readTemplateRows(rows, QStringLiteral("question"), QStringLiteral("n"), 20);
+    QCOMPARE(read.ok(), found);
+    if (!found)
+        QCOMPARE(read.error(), QStringLiteral("Couldn't find the header row. Is this a Kahoot/Blooket template?"));
+}
+
+// Cells of a sheet that show one shared string share its storage: a long text is trimmed and lower-cased
+// once, not once per cell, above the header as below it.
+void TestKahoot::longSharedTexts()
+{
+    const QString huge = QStringLiteral("  ") + QStringLiteral("Paris ").repeated(3 << 20) + u'\n';
+    const QString above(1 << 20, u'A');
+    QList<QStringList> rows(2000, QStringList(8, above));
+    rows.append({QStringLiteral("Question"), QStringLiteral("Answer 1"), QStringLiteral("Answer 2"),
+                 QStringLiteral("Answer 3"), QStringLiteral("Answer 4"), QStringLiteral("Correct")});
+    for (int r = 0; r < 300; ++r)
+        rows.append({huge, huge, huge, huge, huge, QStringLiteral("2")});
+
+    const auto read = readTemplateRows(rows, QStringLiteral("question"), QStringLiteral("n"), 20);
+    QVERIFY(read.ok());
+    const auto &questions = read.value().quiz.questions;
+    QCOMPARE(questions.size(), 300);
+    const QString &text = questions.at(0).text;
+    QVERIFY(text == huge.trimmed());
+    for (const CQuestion &q : questions) {
+        QCOMPARE(q.text.constData(), text.constData());
+        QCOMPARE(q.answers.size(), 4);
+        for (const QString &answer : q.answers)
+            QCOMPARE(answer.constData(), text.constData());
+        QCOMPARE(q.correct, QList<qint64>{1});
+    }
+}
+
+// A template holds at most 50,000 questions, and four correct answers a question on average: a shared
+// correct cell naming answer 1 two thousand times, shown on every row, would otherwise take gigabytes.
+void TestKahoot::templateCaps()
+{
+    const QString tooLarge = QStringLiteral("This file is too large to import.");
+    const QStringList header = {QStringLiteral("Question"), QStringLiteral("Answer 1"), QStringLiteral("Answer 2"),
+                                QStringLiteral("Time"), QStringLiteral("Correct")};
+    const auto rows = [&](qsizetype count, const QString &time, const QString &correct) {
+        QList<QStringList> rows{header};
+        rows.append(QList<QStringList>(count, {QStringLiteral("q"), QStringLiteral("a"), QStringLiteral("b"), time,
+                                               correct}));
+        return rows;
+    };
+
+    auto read = readTemplateRows(rows(50000, QStringLiteral("10"), QStringLiteral("2")), QStringLiteral("question"),
+                                 QStringLiteral("n"), 20);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().quiz.questions.size(), 50000);
+    read = readTemplateRows(rows(50001, QStringLiteral("10"), QStringLiteral("2")), QStringLiteral("question"),
+                            QStringLiteral("n"), 20);
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error(), tooLarge);
+
+    // Long number cells are read once each: a 4096-digit time and a correct cell naming answer 1 2048 times.
+    const QString hugeTime(4096, u'9');
+    const QString ones = QStringLiteral("1,").repeated(2048);
+    read = readTemplateRows(rows(97, hugeTime, ones), QStringLiteral("question"), QStringLiteral("n"), 20);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().quiz.questions.last().correct, QList<qint64>(2048, 0));
+    QCOMPARE(read.value().quiz.questions.last().timeLimit, 20); // past the 64-bit range: the default
+    read = readTemplateRows(rows(98, hugeTime, ones), QStringLiteral("question"), QStringLiteral("n"), 20);
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error(), tooLarge);
 }
 
 QTEST_GUILESS_MAIN(TestKahoot)

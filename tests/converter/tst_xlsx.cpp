@@ -15,6 +15,8 @@ namespace {
 
 const QByteArray kDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const QString kTooLarge = QStringLiteral("This file is too large to import.");
+const QString kCutNote = QStringLiteral("Some cells held more than 4096 characters; only their first 4096 were read.");
 
 // A package holding the given parts, for reader cases the outside tools cannot make.
 QByteArray package(const ZipArchive::EntryList &parts)
@@ -230,6 +232,12 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
         laughs += R"(]><w><c r="A1"><v>ok</v></c><c r="A2"><v>&l9;</v></c></w>)";
         QTest::newRow("entity expansion bomb")
             << package({{QStringLiteral("xl/worksheets/sheet1.xml"), laughs}}) << Rows{{"ok"}} << true;
+        QByteArray deep = R"(<w><c r="A1"><v>ok</v></c>)" + QByteArray("<x>").repeated(1 << 20)
+                          + QByteArray("</x>").repeated(1 << 20) + R"(<c r="A2"><v>lost</v></c></w>)";
+        QTest::newRow("nested too deep") << package({{QStringLiteral("xl/worksheets/sheet1.xml"), deep}})
+                                         << Rows{{"ok"}} << true;
+        QTest::newRow("nested too deep, stream reader")
+            << package({{QStringLiteral("xl/worksheets/sheet1.xml"), "<!-- c -->" + deep}}) << Rows{{"ok"}} << true;
         QTest::newRow("sheet10 sorts before sheet2")
             << package({{QStringLiteral("xl/worksheets/sheet2.xml"), R"(<c r="A1"><v>two</v></c>)"},
                         {QStringLiteral("xl/worksheets/sheet10.xml"), R"(<c r="A1"><v>ten</v></c>)"},
@@ -294,6 +302,10 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
             {"text after the root", "<w><c r=\"A1\"><v>1</v></c></w>x"},
             {"nested cells and values", "<w><c r=\"A1\"><v>1<t>2</t>3</v><c r=\"B1\" t=\"s\"/></c></w>"},
             {"non-characters", "<w><c r=\"A1\"><v>\xEF\xBF\xBF</v></c></w>"},
+            {"nested 256 deep", "<w><c r=\"A1\"><v>1</v></c>" + QByteArray("<x>").repeated(255)
+                                    + QByteArray("</x>").repeated(255) + "<c r=\"A2\"><v>2</v></c></w>"},
+            {"nested 257 deep", "<w><c r=\"A1\"><v>1</v></c>" + QByteArray("<x>").repeated(255) + "<x/>"
+                                    + QByteArray("</x>").repeated(255) + "<c r=\"A2\"><v>2</v></c></w>"},
             {"empty", ""},
         };
         for (const auto &[name, xml] : odd) {
@@ -348,7 +360,113 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
             far += "<c r=\"XFD" + QByteArray::number(r) + "\"><v>x</v></c>";
         read = XLSX::readRows(sheetPackage(far));
         QVERIFY(!read.ok());
-        QCOMPARE(read.error(), QStringLiteral("This spreadsheet is too large to import."));
+        QCOMPARE(read.error(), kTooLarge);
+    }
+
+    // A text is cut to kMaxTextLength while it is read, never splitting a surrogate pair, and the cells
+    // showing one shared string share its storage, however long it was.
+    void cutsLongTexts()
+    {
+        const qsizetype max = XLSX::kMaxTextLength;
+        const QByteArray huge = QByteArray(" Paris ").repeated(3 << 20); // 21 MB
+        const QByteArray pair = "\xF0\x9F\x98\x80";                      // one character, two UTF-16 units
+        QByteArray cells;
+        for (int r = 1; r <= 1500; ++r)
+            cells += "<c r=\"A" + QByteArray::number(r) + "\" t=\"s\"><v>0</v></c>";
+        cells += R"(<c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c>)"
+                 R"(<c r="D1" t="inlineStr"><is><t>)" + QByteArray(max, 'a') + "</t><t>b</t></is></c>"
+                 R"(<c r="E1"><v>)" + QByteArray(max - 1, 'v') + pair + "</v></c>";
+        const QByteArray shared = "<si><t>" + huge + "</t></si><si><t>" + QByteArray(max, 'x') + "</t></si>"
+                                  "<si><t>" + QByteArray(max - 2, 'y') + pair + "</t><t>&amp;</t></si>";
+        const auto read = XLSX::readRows(sheetPackage(cells, shared));
+        QVERIFY(read.ok());
+        const Rows &rows = read.value().rows;
+        QCOMPARE(rows.size(), qsizetype(1500));
+        QCOMPARE(rows.at(0).at(0), QString::fromLatin1(huge.left(max)));
+        for (const QStringList &row : rows)
+            QCOMPARE(row.at(0).constData(), rows.at(0).at(0).constData());
+        QCOMPARE(rows.at(0).at(1), QString(max, u'x')); // exactly at the limit: whole
+        QCOMPARE(rows.at(0).at(2), QString(max - 2, u'y') + QString::fromUtf8(pair));
+        QCOMPARE(rows.at(0).at(3), QString(max, u'a'));
+        QCOMPARE(rows.at(0).at(4), QString(max - 1, u'v')); // the pair would pass the limit: left out
+        QCOMPARE(read.value().notes, QStringList{kCutNote});
+
+        // The XML stream reader cuts alike (a comment hands the parts to it).
+        XLSXParser stream(true, {});
+        XLSXParser scanner(true, {});
+        const QByteArray part = "<sst>" + shared + "</sst>";
+        QVERIFY(stream.parse("<!-- c -->" + part) && scanner.parse(part));
+        QCOMPARE(stream.shared(), scanner.shared());
+        QVERIFY(stream.cut() && scanner.cut());
+
+        const QByteArray atLimit = "<si><t>" + QByteArray(max, 'x') + "</t></si>";
+        const auto whole = XLSX::readRows(sheetPackage(R"(<c r="A1" t="s"><v>0</v></c>)", atLimit));
+        QVERIFY(whole.ok());
+        QVERIFY(whole.value().notes.isEmpty());
+    }
+
+    // Memory follows the file: the parts read (the shared strings and the first sheet only) may unpack to
+    // a few times the package's size, or to a fixed floor.
+    void refusesPartsFarLargerThanTheFile_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("error"); // empty: reads
+
+        const QString make = QStringLiteral(R"PY(
+import sys, zipfile
+sheet = b'<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>'
+def strings(n):
+    return b'<sst>' + (b'<si><t>hello' + b'.' * 43 + b'</t></si>') * n + b'</sst>'
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+%1
+print('{}')
+)PY");
+        const qint64 floor = XLSX::kMaxPartsSize;
+        QTest::newRow("shared strings past the floor")
+            << make.arg(QStringLiteral("    z.writestr('xl/sharedStrings.xml', strings(%1))\n"
+                                       "    z.writestr('xl/worksheets/sheet1.xml', sheet)")
+                            .arg(floor / 64 + 10))
+            << kTooLarge;
+        QTest::newRow("shared strings below the floor")
+            << make.arg(QStringLiteral("    z.writestr('xl/sharedStrings.xml', strings(%1))\n"
+                                       "    z.writestr('xl/worksheets/sheet1.xml', sheet)")
+                            .arg(floor / 64 - 10))
+            << QString();
+        QTest::newRow("a large second sheet is not read")
+            << make.arg(QStringLiteral("    z.writestr('xl/sharedStrings.xml', strings(1))\n"
+                                       "    z.writestr('xl/worksheets/sheet2.xml', b' ' * %1)\n"
+                                       "    z.writestr('xl/worksheets/sheet1.xml', sheet)")
+                            .arg(floor * 2))
+            << QString();
+    }
+
+    void refusesPartsFarLargerThanTheFile()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.xlsx"));
+        const auto made = runPython(script, {path});
+        QVERIFY2(made.exitCode == 0, made.err.constData());
+        const QByteArray xlsx = readFile(path);
+        QVERIFY(xlsx.size() < XLSX::kMaxPartsSize / XLSX::kMaxPartsPerPackageByte);
+        const auto read = XLSX::readRows(xlsx);
+        QCOMPARE(read.ok() ? QString() : read.error(), error);
+        if (read.ok())
+            QCOMPARE(read.value().rows, (Rows{{QStringLiteral("hello") + QString(43, u'.')}}));
+    }
+
+    // A sheet claiming a huge size is refused from the directory, before anything is unpacked.
+    void refusesAClaimedHugePart()
+    {
+        QByteArray xlsx = sheetPackage(R"(<c r="A1"><v>1</v></c>)");
+        const qint64 directory = ZipArchive::readUInt32(xlsx.size() - 6, xlsx);
+        for (int i = 0; i < 4; ++i)
+            xlsx[directory + 24 + i] = char(0xF0); // uncompressed size 0xF0F0F0F0
+        xlsx[directory + 10] = 8;                    // deflated
+        const auto read = XLSX::readRows(xlsx);
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error(), kTooLarge);
     }
 
     void failures()

@@ -1,5 +1,6 @@
 #include "ZipArchive.h"
 
+#include "ImportDispatch.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>
@@ -282,6 +283,30 @@ print('{}')
         const qint64 data = 30 + 5;
         b[data] = char(0xFF); // an invalid block type
         QTest::newRow("broken deflate stream") << b << kDecompress;
+
+        // Damage the streams cannot see: only the checksum tells.
+        b = m_deflateOne;
+        putU32(b, centralRecord(b, 0) + 24, 799);
+        QTest::newRow("deflate stream longer than its stated size") << b << kDecompress;
+
+        const QByteArray capitals = pythonZip(QStringLiteral(R"PY(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('stored.txt', b'Capital: Paris', compress_type=zipfile.ZIP_STORED)
+    z.writestr('deflated.txt', b'Capital: Rome ' * 3, compress_type=zipfile.ZIP_DEFLATED, compresslevel=0)
+    z.writestr('empty.txt', b'')
+print('{}')
+)PY")).bytes;
+        QVERIFY(ZipArchive::read(capitals).ok());
+        b = capitals;
+        b[b.indexOf("Paris")] = 'B';
+        QTest::newRow("stored entry with one byte flipped") << b << kDecompress;
+        b = capitals;
+        b[b.indexOf("Rome")] = 'D'; // level 0 keeps the bytes in stored blocks: the stream still decodes
+        QTest::newRow("deflated entry with one byte flipped") << b << kDecompress;
+        b = capitals;
+        putU32(b, centralRecord(b, 2) + 16, 1);
+        QTest::newRow("empty entry with a checksum of 1") << b << kDecompress;
     }
 
     void rejectsBrokenArchives()
@@ -295,6 +320,28 @@ print('{}')
         const auto filtered = ZipArchive::read(zip, {}, [](const QString &) { return false; });
         QVERIFY(!filtered.ok());
         QCOMPARE(filtered.error(), message);
+    }
+
+    // The directory alone, for weighing entries before reading them: names in order, stated sizes.
+    void listsTheDirectory()
+    {
+        const auto listed = ZipArchive::list(m_python);
+        QVERIFY(listed.ok());
+        QStringList names;
+        for (const ZipArchive::EntryInfo &info : listed.value()) {
+            names.append(info.name);
+            QCOMPARE(info.size, m_pythonEntries.value(info.name).size());
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("dir/inner.txt"),
+                                     QStringLiteral("\u00dcbung \u30d5\u30a1\u30a4\u30eb.txt"),
+                                     QStringLiteral("stored.bin"), QStringLiteral("empty.txt")}));
+
+        QByteArray b = m_deflateOne;
+        putU32(b, centralRecord(b, 0) + 24, 0xF0000000u);
+        QCOMPARE(ZipArchive::list(b).value().at(0).size, qint64(0xF0000000u)); // nothing is decoded
+        putU16(b, centralRecord(b, 0) + 10, 12);
+        QCOMPARE(ZipArchive::list(b).error(), kUnsupported);
+        QCOMPARE(ZipArchive::list(m_ours.left(m_ours.size() - 1)).error(), kNotZip);
     }
 
     void filterKeepsOnlyWhatItAccepts()
@@ -328,12 +375,6 @@ print('{}')
         QCOMPARE(read.value().value(QStringLiteral("a.txt")), QByteArray("alpha"));
         QCOMPARE(read.value().value(QStringLiteral("b.txt")), QByteArray("beta"));
 
-        b = m_deflateOne;
-        putU32(b, centralRecord(b, 0) + 24, 799); // a longer stream is cut at the stated size
-        read = ZipArchive::read(b);
-        QVERIFY(read.ok());
-        QCOMPARE(read.value().value(QStringLiteral("a.txt")), QByteArray("abcdefgh").repeated(100).left(799));
-
         b = ZipArchive::write({{QStringLiteral("a?b"), "x"}});
         b[30 + 1] = char(0xFF);
         b[centralRecord(b, 0) + 46 + 1] = char(0xFF);
@@ -366,6 +407,64 @@ print('{}')
         read = ZipArchive::read(twoParts, {512 << 10, 2 << 20});
         QVERIFY(!read.ok());
         QCOMPARE(read.error(), kDecompress);
+    }
+
+    // Both importers that open archives go through this reader: a flipped byte in a stored part fails the
+    // import instead of reading "Baris" for "Paris".
+    void importsRefuseADamagedPart_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<ConvFormat>("format");
+        QTest::addColumn<QByteArray>("part"); // the entry the flipped byte is in (openpyxl writes inline strings)
+
+        QTest::newRow("xlsx") << QStringLiteral(R"PY(
+import sys, openpyxl, zipfile, io
+wb = openpyxl.Workbook()
+wb.active.append(['Question', 'Answer 1', 'Answer 2', 'Correct'])
+wb.active.append(['Capital of France?', 'Paris', 'Rome', 1])
+buf = io.BytesIO()
+wb.save(buf)
+src = zipfile.ZipFile(buf)
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as out:
+    for info in src.infolist():
+        out.writestr(info.filename, src.read(info))
+print('{}')
+)PY") << ConvFormat::kahoot << QByteArray("xl/worksheets/sheet1.xml");
+
+        QTest::newRow("apkg") << QStringLiteral(R"PY(
+import sys, sqlite3, zipfile, tempfile, os
+path = os.path.join(tempfile.mkdtemp(), 'c.anki2')
+db = sqlite3.connect(path)
+db.execute('CREATE TABLE notes (id INTEGER PRIMARY KEY, flds TEXT)')
+db.execute('INSERT INTO notes VALUES (1, ?)', ('Capital of France?\x1fParis',))
+db.commit()
+db.close()
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as out:
+    out.write(path, 'collection.anki2')
+    out.writestr('media', '{}')
+print('{}')
+)PY") << ConvFormat::anki << QByteArray("collection.anki2");
+    }
+
+    void importsRefuseADamagedPart()
+    {
+        QFETCH(QString, script);
+        QFETCH(ConvFormat, format);
+        QFETCH(QByteArray, part);
+        const QByteArray good = pythonZip(script).bytes;
+        QVERIFY2(!good.isEmpty(), "python3 could not make the fixture");
+
+        const auto imported = Converter::importQuiz(good, format, QStringLiteral("capitals"), {});
+        QVERIFY2(imported.ok(), qPrintable(imported.ok() ? QString() : imported.error()));
+        QCOMPARE(imported.value().quiz.questions.at(0).answers.at(0), QStringLiteral("Paris"));
+
+        QByteArray bad = good;
+        const qint64 at = bad.indexOf("Paris", bad.indexOf(part));
+        QVERIFY(at > 0 && at < directoryOffset(bad));
+        bad[at] = 'B';
+        const auto refused = Converter::importQuiz(bad, format, QStringLiteral("capitals"), {});
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error(), kDecompress);
     }
 
     void writerRefusesWhatTheFormatCannotHold()
