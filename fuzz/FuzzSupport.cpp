@@ -78,12 +78,20 @@ QString writeInput(const uint8_t *data, size_t size, const QString &suffix)
 
 void checkMessage(const QString &message)
 {
+    report(QStringLiteral("refused: ") + message);
     const bool breaksLine = message.contains(u'\n') || message.contains(u'\r');
     if (breaksLine || message.size() > MaxMessageLength || message.trimmed().isEmpty()) {
         std::fprintf(stderr, "bad failure message (%lld characters%s): %s\n", static_cast<long long>(message.size()),
                      breaksLine ? ", several lines" : "", qPrintable(message.left(500)));
         std::abort();
     }
+}
+
+void report(const QString &outcome)
+{
+    static const bool verbose = qEnvironmentVariableIsSet("LUMORET_FUZZ_VERBOSE");
+    if (verbose)
+        std::fprintf(stderr, "outcome: %s\n", qPrintable(outcome.left(300)));
 }
 
 } // namespace FuzzSupport

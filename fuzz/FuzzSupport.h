@@ -22,4 +22,7 @@ QString writeInput(const uint8_t *data, size_t size, const QString &suffix);
 // past the limit aborts, so the fuzzer keeps the input.
 void checkMessage(const QString &message);
 
+// With LUMORET_FUZZ_VERBOSE set, prints what the reader made of the input (for the regression runs).
+void report(const QString &outcome);
+
 } // namespace FuzzSupport

@@ -14,5 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                               QStringLiteral("input"), ConvOptions{}, ConvFormat::lumoret);
     if (!converted)
         FuzzSupport::checkMessage(converted.error());
+    else
+        FuzzSupport::report(QStringLiteral("questions: %1").arg(converted->quiz.questions.size()));
     return 0;
 }

@@ -14,5 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         MakerQuizFile::loadQuiz(FuzzSupport::writeInput(data, size, QStringLiteral("lumoretn")));
     if (!loaded.ok)
         FuzzSupport::checkMessage(loaded.errorMessage);
+    else
+        FuzzSupport::report(QStringLiteral("drafts: %1").arg(loaded.drafts.size()));
     return 0;
 }

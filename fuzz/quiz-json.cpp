@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto loaded = QuizFileLoader::load(FuzzSupport::writeInput(data, size, QStringLiteral("lumoret")));
     if (!loaded)
         FuzzSupport::checkMessage(loaded.error());
-    else if (!loaded->workFolder.isEmpty())
+    else {
+        FuzzSupport::report(QStringLiteral("questions: %1").arg(loaded->data.questions.size()));
         WorkFolder::removeFolder(loaded->workFolder);
+    }
     return 0;
 }

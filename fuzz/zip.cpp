@@ -13,5 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto entries = ZipArchive::read(FuzzSupport::bytes(data, size));
     if (!entries)
         FuzzSupport::checkMessage(entries.error());
+    else
+        FuzzSupport::report(QStringLiteral("entries: %1").arg(entries->size()));
     return 0;
 }
