@@ -22,9 +22,12 @@ def kahoot_shared_string():
 
 
 def kahoot_long_cells():
-    # About 49 KB on disk: many rows of long distinct cells, then the header.
-    rows = [["Row %d cell %d " % (r, c) + "x" * 4000 for c in range(4)] for r in range(860)]
-    return qf.xlsx_shared(rows + qf.kahoot_rows(3))
+    # About 49 KB on disk: 22,500 cells above the header showing one 1 MB upper-case text (nothing to trim,
+    # everything to lower-case), then the header and three questions.
+    strings = {}
+    big = ("LONG CELL " * (MB // 10)).strip()
+    rows = [[big] * 10 for _ in range(2250)] + qf.kahoot_rows(3)
+    return qf.xlsx_package(qf.sheet_xml(rows, strings), qf.shared_strings_xml(list(strings)))
 
 
 def kahoot_big_shared_strings():
