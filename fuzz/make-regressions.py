@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """Writes the crafted regression cases into fuzz/regressions/<target>/ (run again after changing a case).
 Each is small: the same faults at full size are the hostile-file benchmark's (bench/hostile)."""
-import json
 import os
 import sys
 import zipfile
@@ -14,27 +13,6 @@ import quizfiles as qf  # noqa: E402
 
 def deep_json(depth):
     return ('{"questions": ' + "[" * depth + "]" * depth + "}").encode()
-
-
-def stored(archive):
-    """The same archive with every entry stored, so single bytes can be changed in place."""
-    import io
-    src = zipfile.ZipFile(io.BytesIO(archive))
-    return qf.zip_bytes([(i.filename, src.read(i)) for i in src.infolist()], zipfile.ZIP_STORED)
-
-
-def corrupt_text(archive, entry, needle):
-    """Changes needle's first letter inside a stored entry, the CRC left as it was."""
-    data = bytearray(archive)
-    import io
-    with zipfile.ZipFile(io.BytesIO(archive)) as z:
-        info = z.getinfo(entry)
-    name_len = int.from_bytes(data[info.header_offset + 26:info.header_offset + 28], "little")
-    extra_len = int.from_bytes(data[info.header_offset + 28:info.header_offset + 30], "little")
-    start = info.header_offset + 30 + name_len + extra_len
-    at = data.index(needle, start, start + info.file_size)
-    data[at] = ord("B")
-    return bytes(data)
 
 
 def bad_key_quiz():
@@ -51,7 +29,7 @@ def cases():
     shared = "Shared text " * 100
     media_notes = [['<img src="p%d.png"> Where?' % i, "Here"] for i in range(40)]
     media_map = {str(i): "p%d.png" % i for i in range(400)}
-    paris_apkg = stored(qf.apkg([["Capital of France?", "Paris"]], media={}))
+    paris_apkg = qf.stored(qf.apkg([["Capital of France?", "Paris"]], media={}))
     lumbun_bad_name = qf.zip_bytes([("Q.lumoretbundle/info", b'{"title":"Q","file":"q.json"}'),
                                     ("Q.lumoretbundle/q.json", qf.quiz_json(qs)),
                                     ("Q.lumoretbundle/../evil\nname.png", qf.png_bytes())])
@@ -59,18 +37,20 @@ def cases():
         "quiz-json": {"key-newline.lumoret": bad_key_quiz(), "deep-nesting.lumoret": deep_json(3000)},
         "maker-file": {"key-newline.lumoretn": bad_key_quiz(), "deep-nesting.lumoretn": deep_json(3000)},
         "lumbun": {"entry-name-newline.lumbun": lumbun_bad_name,
-                   "bad-crc.lumbun": corrupt_text(stored(qf.lumbun(qs)), "Sample.lumoretbundle/quiz.lumoret",
+                   "bad-crc.lumbun": qf.corrupt_text(qf.stored(qf.lumbun(qs)), "Sample.lumoretbundle/quiz.lumoret",
                                                   b"Paris"),
                    "key-newline.lumbun": qf.zip_bytes([("Q.lumoretbundle/info", b'{"title":"Q","file":"q.json"}'),
                                                        ("Q.lumoretbundle/q.json", bad_key_quiz())])},
         "apkg-core": {"media-map.apkg": qf.apkg(media_notes, media=media_map),
-                      "bad-crc.apkg": corrupt_text(paris_apkg, "collection.anki2", b"Paris")},
+                      "entry-name-newline.apkg": qf.zip_bytes([("collection.anki2", qf.anki_collection([["Q", "A"]])),
+                                                               ("../evil\nname.png", qf.png_bytes())]),
+                      "bad-crc.apkg": qf.corrupt_text(paris_apkg, "collection.anki2", b"Paris")},
         "apkg-converter": {"media-map.apkg": qf.apkg(media_notes, media=media_map),
-                           "bad-crc.apkg": corrupt_text(paris_apkg, "collection.anki2", b"Paris"),
+                           "bad-crc.apkg": qf.corrupt_text(paris_apkg, "collection.anki2", b"Paris"),
                            "duplicates.apkg": qf.apkg([["Same?", "Yes"]] * 200, media={})},
-        "kahoot-xlsx": {"bad-crc.xlsx": corrupt_text(kahoot_parisian, "xl/sharedStrings.xml", b"Paris"),
-                        "long-cells-above-header.xlsx": qf.xlsx(qf.kahoot_rows(2),
-                                                                [[long_cell] * 3 for _ in range(3)]),
+        "kahoot-xlsx": {"bad-crc.xlsx": qf.corrupt_text(kahoot_parisian, "xl/sharedStrings.xml", b"Paris"),
+                        "long-cells-above-header.xlsx": qf.xlsx_shared(
+                            [["%d %s" % (i, long_cell)] * 3 for i in range(3)] + qf.kahoot_rows(2)),
                         "shared-string-many-cells.xlsx": qf.xlsx_shared([qf.KAHOOT_HEADER] + [[shared, "a", "b", "", "",
                                                                                           20, "1"]] * 200),
                         "duplicates.xlsx": qf.xlsx_shared(qf.kahoot_rows(300, "Same question?"))},
@@ -80,7 +60,7 @@ def cases():
                         "question-newline.csv": qf.csv_text(qf.blooket_rows(1, "Line one\nline two {}"))},
         "native": {"duplicates.lumoretn": qf.quiz_json(same), "key-newline.lumoretn": bad_key_quiz(),
                    "deep-nesting.lumoretn": deep_json(3000)},
-        "zip": {"bad-crc.zip": corrupt_text(qf.zip_bytes([("a.txt", b"Paris")], zipfile.ZIP_STORED), "a.txt",
+        "zip": {"bad-crc.zip": qf.corrupt_text(qf.zip_bytes([("a.txt", b"Paris")], zipfile.ZIP_STORED), "a.txt",
                                             b"Paris"),
                 "entry-name-newline.zip": qf.zip_bytes([("../evil\nname.txt", b"x")]),
                 "zeros.zip": qf.zip_bytes([("zeros", bytes(8 << 20))])},

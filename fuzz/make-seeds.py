@@ -1,6 +1,5 @@
 #!/usr/bin/python3
 """Writes a small seed corpus for every fuzz target into OUTDIR/<target>/ (a few files each)."""
-import json
 import os
 import sys
 import zipfile

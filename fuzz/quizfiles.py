@@ -50,18 +50,27 @@ def quiz_json(questions, title="Sample quiz", indent=None):
     return json.dumps(doc, indent=indent, ensure_ascii=False).encode()
 
 
+def entry(name, compression=zipfile.ZIP_DEFLATED):
+    """A ZIP entry with a fixed time stamp, so generated files come out the same every time."""
+    info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+    info.compress_type = compression
+    info.external_attr = 0o644 << 16
+    return info
+
+
 def zip_bytes(entries, compression=zipfile.ZIP_DEFLATED):
     """entries: list of (name, bytes)."""
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", compression) as z:
         for name, data in entries:
-            z.writestr(name, data)
+            z.writestr(entry(name, compression), data)
     return out.getvalue()
 
 
 def png_bytes():
     # A 1x1 PNG, enough for a picture entry.
-    return base64.b64decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==")
+    return base64.b64decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9aw"
+                            "AAAABJRU5ErkJggg==")
 
 
 def lumbun(questions, picture="pic.png"):
@@ -149,18 +158,24 @@ def blooket_rows(count=3, text="What is {}?"):
     return rows
 
 
-def corrupt_crc(archive, name):
-    """The archive with one byte of entry name's data changed, its sizes and CRC left as they were (the entry
-    must be stored)."""
+def stored(archive):
+    """The same archive with every entry stored, so single bytes can be changed in place."""
+    src = zipfile.ZipFile(io.BytesIO(archive))
+    return zip_bytes([(i.filename, src.read(i)) for i in src.infolist()], zipfile.ZIP_STORED)
+
+
+def corrupt_text(archive, name, needle):
+    """Turns the first letter of needle inside the stored entry name into "B" ("Paris" -> "Baris"), the entry's
+    CRC left as it was."""
     data = bytearray(archive)
     with zipfile.ZipFile(io.BytesIO(archive)) as z:
         info = z.getinfo(name)
     assert info.compress_type == zipfile.ZIP_STORED
-    offset = info.header_offset
-    name_len = int.from_bytes(data[offset + 26:offset + 28], "little")
-    extra_len = int.from_bytes(data[offset + 28:offset + 30], "little")
-    start = offset + 30 + name_len + extra_len
-    data[start] ^= 0x04  # "P" -> "T", say: still text, wrong CRC
+    name_len = int.from_bytes(data[info.header_offset + 26:info.header_offset + 28], "little")
+    extra_len = int.from_bytes(data[info.header_offset + 28:info.header_offset + 30], "little")
+    start = info.header_offset + 30 + name_len + extra_len
+    at = data.index(needle, start, start + info.file_size)
+    data[at] = ord("B")
     return bytes(data)
 
 
@@ -223,12 +238,10 @@ def xlsx_package(sheet, shared, compresslevel=6, compression=zipfile.ZIP_DEFLATE
                'Target="sharedStrings.xml"/></Relationships>' % (PKG_REL_NS, REL_NS, REL_NS))
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", compression, compresslevel=compresslevel) as z:
-        z.writestr("[Content_Types].xml", types)
-        z.writestr("_rels/.rels", rels)
-        z.writestr("xl/workbook.xml", workbook)
-        z.writestr("xl/_rels/workbook.xml.rels", wb_rels)
-        z.writestr("xl/worksheets/sheet1.xml", sheet)
-        z.writestr("xl/sharedStrings.xml", shared)
+        for name, data in (("[Content_Types].xml", types), ("_rels/.rels", rels), ("xl/workbook.xml", workbook),
+                           ("xl/_rels/workbook.xml.rels", wb_rels), ("xl/worksheets/sheet1.xml", sheet),
+                           ("xl/sharedStrings.xml", shared)):
+            z.writestr(entry(name, compression), data, compresslevel=compresslevel)
     return out.getvalue()
 
 

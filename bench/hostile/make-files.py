@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """Writes the full-size hostile inputs of the benchmark into DIR (about 200 MB on disk; a minute or two).
 Usage: make-files.py DIR [CASE...]   (see bench/README.md; CASE is a file name without its extension)"""
-import json
 import os
 import sys
 import zipfile
@@ -42,21 +41,13 @@ def kahoot_big_shared_strings():
 
 
 def kahoot_bad_crc():
-    from importlib import util
-    spec = util.spec_from_file_location("regs", os.path.join(os.path.dirname(qf.__file__), "make-regressions.py"))
-    regs = util.module_from_spec(spec)
-    spec.loader.exec_module(regs)
     book = qf.xlsx_shared(qf.kahoot_rows(2, "Where is Paris {}?"), zipfile.ZIP_STORED)
-    return regs.corrupt_text(book, "xl/sharedStrings.xml", b"Paris")
+    return qf.corrupt_text(book, "xl/sharedStrings.xml", b"Paris")
 
 
 def anki_bad_crc():
-    from importlib import util
-    spec = util.spec_from_file_location("regs", os.path.join(os.path.dirname(qf.__file__), "make-regressions.py"))
-    regs = util.module_from_spec(spec)
-    spec.loader.exec_module(regs)
-    return regs.corrupt_text(regs.stored(qf.apkg([["Capital of France?", "Paris"]], media={})), "collection.anki2",
-                             b"Paris")
+    package = qf.stored(qf.apkg([["Capital of France?", "Paris"]], media={}))
+    return qf.corrupt_text(package, "collection.anki2", b"Paris")
 
 
 def blooket_wide_row():
