@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -31,12 +35,26 @@ void removePrivateFolder()
         QDir(privateFolder).removeRecursively();
 }
 
+// A crashing input ends the process without exit handlers, so the next target removes what such runs left.
+void removeFoldersOfEndedRuns()
+{
+    const QDir tmp(QStringLiteral("/tmp"));
+    for (const QString &name : tmp.entryList({QStringLiteral("lumoret-fuzz-*")}, QDir::Dirs | QDir::NoSymLinks)) {
+        bool ok = false;
+        const pid_t pid = pid_t(name.section(u'-', 2, 2).toInt(&ok));
+        const QString path = tmp.filePath(name);
+        if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH && QFileInfo(path).ownerId() == ::getuid())
+            QDir(path).removeRecursively();
+    }
+}
+
 } // namespace
 
 void initialize(int *argc, char ***argv)
 {
-    char pattern[] = "/tmp/lumoret-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    removeFoldersOfEndedRuns();
+    QByteArray pattern = "/tmp/lumoret-fuzz-" + QByteArray::number(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         std::exit(1);
     }
