@@ -1,9 +1,13 @@
 # make run: install what is missing, build, start Lumoret.  make test: build and run every test.
+# make fuzz: build the fuzz targets with clang and fuzz each for FUZZ_SECONDS; make fuzz-regressions: run the
+# crafted cases and seeds through every target once.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench clean fuzz-build fuzz fuzz-regressions
 
 deps:
 	@bash scripts/install-deps
@@ -29,5 +33,16 @@ bench: build
 	@cmake --build $(BUILD) --target lumoret-bench
 	@echo "Benchmark driver: $(BUILD)/bench/lumoret-bench (see bench/README.md)"
 
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DLUMORET_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@fuzz/run fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-regressions: fuzz-build
+	@fuzz/run regressions $(FUZZ_BUILD)
+
 clean:
-	@rm -rf $(BUILD) build-asan
+	@rm -rf $(BUILD) build-asan $(FUZZ_BUILD)
