@@ -3,8 +3,7 @@
 #include "Json.h"
 #include "QuizDocument.h"
 #include "TextOrder.h"
-
-#include <QSet>
+#include "UniqueKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -312,7 +311,7 @@ Result<ConvExport> writeNative(const CQuiz &quiz)
     Json::Value entries = Json::Value::object();
     // Keys are compared in composed form: two spellings of the same text would otherwise become two keys
     // that other readers (and people) take for one.
-    QSet<QString> usedKeys;
+    UniqueKeys keys(UniqueKeys::Compare::Composed);
     qint64 severalCorrect = 0;
     qint64 withCommas = 0;
     qint64 withExplanation = 0;
@@ -333,10 +332,7 @@ Result<ConvExport> writeNative(const CQuiz &quiz)
         QString base = TextOrder::trimWhitespaceAndNewlines(question.text);
         if (base.isEmpty())
             base = QStringLiteral("Question ") + QString::number(i + 1);
-        QString key = base;
-        for (qint64 n = 2; usedKeys.contains(key.normalized(QString::NormalizationForm_C)); ++n)
-            key = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
-        usedKeys.insert(key.normalized(QString::NormalizationForm_C));
+        const QString key = keys.take(base);
 
         const qsizetype correctAt = static_cast<qsizetype>(question.correct.first());
         const QString correctAnswer = question.answers.at(correctAt);

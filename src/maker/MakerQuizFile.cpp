@@ -4,6 +4,7 @@
 #include "LibraryStorage.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
+#include "UniqueKeys.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -160,15 +161,9 @@ ExportQuizData exportData(const QString &title, const QList<DraftQuestion> &draf
 {
     ExportQuizData data;
     data.title = trimmed(title);
-    QSet<QString> taken;
-    for (qsizetype i = 0; i < drafts.size(); ++i) {
-        const QString base = questionKey(drafts.at(i));
-        QString candidate = base;
-        for (qint64 n = 2; taken.contains(candidate); ++n)
-            candidate = base + QStringLiteral(" (") + QString::number(n) + u')';
-        taken.insert(candidate);
-        data.questions.append({candidate, exportQuestion(drafts.at(i), i)});
-    }
+    UniqueKeys keys;
+    for (qsizetype i = 0; i < drafts.size(); ++i)
+        data.questions.append({keys.take(questionKey(drafts.at(i))), exportQuestion(drafts.at(i), i)});
     return data;
 }
 

@@ -174,6 +174,40 @@ private slots:
             QCOMPARE(questions.value(expectedKeys[i]).toObject().value(u"order").toInt(-1), i);
     }
 
+    // Each duplicate takes the next free number of its key; a real prompt that looks numbered is passed over.
+    void duplicateKeys_data()
+    {
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("equal prompts") << QStringList{"Q", "Q", "Q"} << QStringList{"Q", "Q (2)", "Q (3)"};
+        QTest::newRow("real \"Q (2)\" before duplicates")
+            << QStringList{"Q (2)", "Q", "Q", "Q"} << QStringList{"Q (2)", "Q", "Q (3)", "Q (4)"};
+        QTest::newRow("real \"Q (2)\" after duplicates")
+            << QStringList{"Q", "Q", "Q (2)", "Q"} << QStringList{"Q", "Q (2)", "Q (2) (2)", "Q (3)"};
+        QTest::newRow("real \"Q (3)\" between duplicates")
+            << QStringList{"Q", "Q", "Q (3)", "Q", "Q"} << QStringList{"Q", "Q (2)", "Q (3)", "Q (4)", "Q (5)"};
+        QTest::newRow("blank prompts and their stand-in")
+            << QStringList{"", "Question", " Question (2) ", ""}
+            << QStringList{"Question", "Question (2)", "Question (2) (2)", "Question (3)"};
+        // The maker compares keys as written.
+        QTest::newRow("two spellings stay two keys")
+            << QStringList{QString::fromUtf8("caf\u00e9"), QString::fromUtf8("cafe\u0301")}
+            << QStringList{QString::fromUtf8("caf\u00e9"), QString::fromUtf8("cafe\u0301")};
+    }
+
+    void duplicateKeys()
+    {
+        QFETCH(QStringList, prompts);
+        QFETCH(QStringList, keys);
+        QList<DraftQuestion> drafts;
+        for (const QString &prompt : prompts)
+            drafts.append(typed(prompt, QStringLiteral("a")));
+        QStringList written;
+        for (const ExportEntry &entry : MakerQuizFile::exportData(QStringLiteral("T"), drafts).questions)
+            written.append(entry.first);
+        QCOMPARE(written, keys);
+    }
+
     void fileNames()
     {
         QTemporaryDir dir;
