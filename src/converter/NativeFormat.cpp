@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -242,7 +243,11 @@ std::optional<ConvImport> readNativeDirect(const QByteArray &data, const QString
     dom::parser parser;
     dom::element root;
     dom::object top;
-    if (parser.allocate(size_t(data.size()), kFastMaxDepth) != simdjson::SUCCESS
+    const simdjson::error_code allocated = parser.allocate(size_t(data.size()), kFastMaxDepth);
+    // Qt's reading would need more memory still, and can't report running out: the import's guard says so.
+    if (allocated == simdjson::MEMALLOC)
+        throw std::bad_alloc();
+    if (allocated != simdjson::SUCCESS
         || parser.parse(data.constData(), size_t(data.size())).get(root) != simdjson::SUCCESS
         || root.get(top) != simdjson::SUCCESS)
         return std::nullopt;
