@@ -4,15 +4,40 @@
 
 namespace CSV {
 
-QList<QStringList> parseRows(const QString &input)
+Result<QList<QStringList>> parseRows(const QString &input)
 {
+    const QChar byteOrderMark(0xFEFF);
     QString text = input;
-    text.remove(QChar(0xFEFF));
+    if (text.contains(byteOrderMark))
+        text.remove(byteOrderMark);
 
+    // Every empty line is the same row: one shared list, no memory of its own.
+    const QStringList emptyLine{QString()};
     QList<QStringList> rows;
     QStringList row;
     QString field;
+    qsizetype fields = 0;
     bool quoted = false;
+    const auto endField = [&] {
+        if (row.size() >= kMaxFieldsPerRow || fields >= kMaxFields)
+            return false;
+        ++fields;
+        row.append(std::move(field));
+        field = QString();
+        return true;
+    };
+    const auto endRow = [&] {
+        if (!endField())
+            return false;
+        if (row.size() == 1 && row.first().isEmpty())
+            rows.append(emptyLine);
+        else
+            rows.append(std::move(row));
+        // A fresh list: a cleared one would keep the capacity of the widest row for every row after it.
+        row = QStringList();
+        return true;
+    };
+
     // Separators and quotes are told apart by code unit, not by user-perceived character: a comma or a
     // quote followed by a combining mark must still split, as in every other CSV reader. Only the
     // carriage-return-plus-line-feed pair is taken as one.
@@ -35,23 +60,19 @@ QList<QStringList> parseRows(const QString &input)
         if (c == u'"') {
             quoted = true;
         } else if (c == u',') {
-            row.append(field);
-            field.clear();
+            if (!endField())
+                return Failure{Converter::tooLargeToImport()};
         } else if (c == u'\n' || c == u'\r') {
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
-            row.append(field);
-            field.clear();
-            rows.append(row);
-            row.clear();
+            if (!endRow())
+                return Failure{Converter::tooLargeToImport()};
         } else {
             field += c;
         }
     }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.append(row);
-    }
+    if ((!field.isEmpty() || !row.isEmpty()) && !endRow())
+        return Failure{Converter::tooLargeToImport()};
     return rows;
 }
 

@@ -8,8 +8,10 @@
 #include "SeededShuffle.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <new>
 
 size_t qHash(const CQuestion &question, size_t seed) noexcept
 {
@@ -233,6 +235,22 @@ Result<CQuiz> quizFromJson(const QJsonObject &object)
     return quiz;
 }
 
+QUuid freshId()
+{
+    QRandomGenerator *random = QRandomGenerator::global();
+    const quint64 high = random->generate64();
+    const quint64 low = random->generate64();
+    // The version (4, random) and variant (RFC 4122) bits, as QUuid::createUuid sets them.
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0FFF) | 0x4000),
+                 uchar(((low >> 56) & 0x3F) | 0x80), uchar(low >> 48), uchar(low >> 40), uchar(low >> 32),
+                 uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
+}
+
+QString tooLargeToImport()
+{
+    return QStringLiteral("This file is too large to import.");
+}
+
 Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
 {
     switch (target) {
@@ -250,11 +268,16 @@ Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
 
 Result<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target)
 {
-    // Only the exported copy is shuffled; the quiz as read stays for saving into the library.
-    auto written = exportQuiz(options.shuffleAnswers ? shuffleAllAnswers(quiz) : quiz, target);
-    if (!written)
-        return written.failure();
-    return Conversion{quiz, {}, std::move(written).value()};
+    // Only the exported copy is shuffled; the quiz as read stays for saving into the library. Running out
+    // of memory on the way must not end the app.
+    try {
+        auto written = exportQuiz(options.shuffleAnswers ? shuffleAllAnswers(quiz) : quiz, target);
+        if (!written)
+            return written.failure();
+        return Conversion{quiz, {}, std::move(written).value()};
+    } catch (const std::bad_alloc &) {
+        return Failure{QStringLiteral("This quiz is too large to convert.")};
+    }
 }
 
 Result<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,

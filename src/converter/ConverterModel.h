@@ -16,9 +16,15 @@
 
 // The converter's neutral quiz: every reader produces one, every writer consumes one.
 
+namespace Converter {
+// A random (version 4) id from the process's fast generator: readers make one per question, and an id shown
+// on screen needs no fresh system entropy (asking the system for it costs microseconds each).
+QUuid freshId();
+} // namespace Converter
+
 struct CQuestion
 {
-    QUuid id = QUuid::createUuid(); // for on-screen lists only; never stored
+    QUuid id = Converter::freshId(); // for on-screen lists only; never stored
     QString text;
     QStringList answers;
     // 0-based positions in answers, in the order the reader found them. Consumers re-check each position
@@ -32,7 +38,7 @@ struct CQuestion
 
 struct CQuiz
 {
-    QUuid id = QUuid::createUuid();
+    QUuid id = Converter::freshId();
     QString title;
     QList<CQuestion> questions; // play order
 
@@ -70,6 +76,9 @@ struct ConvExport
 
 namespace Converter {
 
+// "This file is too large to import.": what a reader answers for input past its limits.
+QString tooLargeToImport();
+
 const QList<ConvFormat> &allFormats();
 // "lumoret", "kahoot", "blooket", "anki".
 QString formatText(ConvFormat format);
@@ -97,7 +106,7 @@ Json::Value toJson(const CQuestion &question);
 Json::Value toJson(const CQuiz &quiz);
 Result<CQuiz> quizFromJson(const QJsonObject &object);
 
-// The writer of the target format.
+// The writer of the target format. Memory running out while writing gives "This quiz is too large to convert.".
 Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target);
 
 // One whole conversion. Import notes and export notes are kept apart: the screen shows both.
@@ -113,7 +122,8 @@ struct Conversion
 // convertQuiz itself.
 Result<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
                                const ConvOptions &options, ConvFormat target);
-// The same for a quiz already read (a library quiz): no import step.
+// The same for a quiz already read (a library quiz): no import step. Memory running out while writing gives
+// "This quiz is too large to convert.".
 Result<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target);
 
 } // namespace Converter

@@ -6,10 +6,14 @@
 #include "NativeFormat.h"
 #include "XLSX.h"
 
+#include <new>
+
 namespace Converter {
 
-Result<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const QString &name,
-                                  const ConvOptions &options)
+namespace {
+
+Result<ConvImport> readWith(const QByteArray &data, ConvFormat format, const QString &name,
+                            const ConvOptions &options)
 {
     switch (format) {
     case ConvFormat::lumoret:
@@ -24,14 +28,30 @@ Result<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const Q
             imported.value().notes += sheet.value().notes; // summary notes come last
         return imported;
     }
-    case ConvFormat::blooket:
+    case ConvFormat::blooket: {
         // UTF-8 only; every invalid sequence becomes U+FFFD, so the import never fails on encoding.
-        return readTemplateRows(CSV::parseRows(QString::fromUtf8(data)), QStringLiteral("question text"), name,
-                              options.defaultTime);
+        const auto rows = CSV::parseRows(QString::fromUtf8(data));
+        if (!rows)
+            return rows.failure();
+        return readTemplateRows(rows.value(), QStringLiteral("question text"), name, options.defaultTime);
+    }
     case ConvFormat::anki:
         return readAnki(data, name, options);
     }
     return Failure{QStringLiteral("Unknown file format.")};
+}
+
+} // namespace
+
+Result<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const QString &name,
+                                  const ConvOptions &options)
+{
+    // The readers' limits refuse oversize files first; running out of memory anyway must not end the app.
+    try {
+        return readWith(data, format, name, options);
+    } catch (const std::bad_alloc &) {
+        return Failure{tooLargeToImport()};
+    }
 }
 
 } // namespace Converter

@@ -9,7 +9,8 @@
 namespace Converter {
 
 // The converter's one import entry: runs the reader of format over data. name is the source name shown
-// for the file, the title wherever the source has none. Readers' errors pass through unchanged.
+// for the file, the title wherever the source has none. Readers' errors pass through unchanged; memory
+// running out on the way gives "This file is too large to import.".
 Result<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const QString &name,
                                   const ConvOptions &options);
 

@@ -3,12 +3,12 @@
 #include "Json.h"
 #include "QuizDocument.h"
 #include "TextOrder.h"
-
-#include <QSet>
+#include "UniqueKeys.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -243,7 +243,11 @@ std::optional<ConvImport> readNativeDirect(const QByteArray &data, const QString
     dom::parser parser;
     dom::element root;
     dom::object top;
-    if (parser.allocate(size_t(data.size()), kFastMaxDepth) != simdjson::SUCCESS
+    const simdjson::error_code allocated = parser.allocate(size_t(data.size()), kFastMaxDepth);
+    // Qt's reading would need more memory still, and can't report running out: the import's guard says so.
+    if (allocated == simdjson::MEMALLOC)
+        throw std::bad_alloc();
+    if (allocated != simdjson::SUCCESS
         || parser.parse(data.constData(), size_t(data.size())).get(root) != simdjson::SUCCESS
         || root.get(top) != simdjson::SUCCESS)
         return std::nullopt;
@@ -312,7 +316,7 @@ Result<ConvExport> writeNative(const CQuiz &quiz)
     Json::Value entries = Json::Value::object();
     // Keys are compared in composed form: two spellings of the same text would otherwise become two keys
     // that other readers (and people) take for one.
-    QSet<QString> usedKeys;
+    UniqueKeys keys(UniqueKeys::Compare::Composed);
     qint64 severalCorrect = 0;
     qint64 withCommas = 0;
     qint64 withExplanation = 0;
@@ -333,10 +337,7 @@ Result<ConvExport> writeNative(const CQuiz &quiz)
         QString base = TextOrder::trimWhitespaceAndNewlines(question.text);
         if (base.isEmpty())
             base = QStringLiteral("Question ") + QString::number(i + 1);
-        QString key = base;
-        for (qint64 n = 2; usedKeys.contains(key.normalized(QString::NormalizationForm_C)); ++n)
-            key = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
-        usedKeys.insert(key.normalized(QString::NormalizationForm_C));
+        const QString key = keys.take(base);
 
         const qsizetype correctAt = static_cast<qsizetype>(question.correct.first());
         const QString correctAnswer = question.answers.at(correctAt);

@@ -18,7 +18,8 @@ namespace Converter {
 // "No questions found in this file.".
 Result<ConvImport> readNative(const QByteArray &data, const QString &name);
 // readNative's two ways, for tests: straight from the bytes, which answers nullopt for anything it does
-// not take as it is (every failure included), and through Qt's JSON classes, which word every failure.
+// not take as it is (every failure included) and throws std::bad_alloc when it has no memory for the
+// parse, and through Qt's JSON classes, which word every failure.
 std::optional<ConvImport> readNativeDirect(const QByteArray &data, const QString &name);
 Result<ConvImport> readNativeWithQt(const QByteArray &data, const QString &name);
 

@@ -86,21 +86,35 @@ ShuffledOptions DraftQuestion::shuffledOptions() const
     return result;
 }
 
-bool DraftQuestion::isComplete() const
+QStringList DraftQuestion::missingParts() const
 {
+    QStringList missing;
+    const auto need = [&missing](const QString &text, const char *part) {
+        if (!filled(text))
+            missing.append(QString::fromLatin1(part));
+    };
+    if (type != DraftQuestionType::blank)
+        need(prompt, "a prompt");
     switch (type) {
     case DraftQuestionType::blank:
-        return filled(blankStart) && filled(blankAnswer);
+        need(blankStart, "the text before the blank");
+        need(blankAnswer, "the answer for the blank");
+        break;
     case DraftQuestionType::typed:
-        return filled(prompt) && filled(typedAnswer);
+        need(typedAnswer, "a correct answer");
+        break;
     case DraftQuestionType::twoChoice:
-        return filled(prompt) && filled(correctAnswer) && filled(wrongAnswers);
+        need(correctAnswer, "a correct answer");
+        need(wrongAnswers, "wrong answers");
+        break;
     case DraftQuestionType::explain:
-        return filled(prompt) && filled(explanationAnswer);
+        need(explanationAnswer, "an ideal answer");
+        break;
     case DraftQuestionType::html:
-        return filled(prompt) && filled(htmlReference);
+        need(htmlReference, "reference code");
+        break;
     }
-    return false;
+    return missing;
 }
 
 bool canSave(const QString &title, const QList<DraftQuestion> &drafts)

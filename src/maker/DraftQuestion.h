@@ -66,8 +66,11 @@ struct DraftQuestion
     // empty); correctIndex is the first option equal to it.
     ShuffledOptions shuffledOptions() const;
 
+    // The fields the draft's kind needs that are still blank, as a teacher would name them ("a prompt",
+    // "a correct answer", ...), in the editor's order.
+    QStringList missingParts() const;
     // Filled (non-blank) in every field the draft's kind needs.
-    bool isComplete() const;
+    bool isComplete() const { return missingParts().isEmpty(); }
 };
 
 // Whether a quiz may be saved, shared or exported: a non-blank title, at least one draft, every draft

@@ -2,8 +2,10 @@
 
 #include "Json.h"
 #include "LibraryStorage.h"
+#include "MessageText.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
+#include "UniqueKeys.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -76,7 +79,47 @@ QStringList entry(const QString &value, const QString *loadedValue, const std::o
 
 QString invalidQuiz(const QString &description)
 {
-    return QStringLiteral("That file doesn't look like a valid quiz: ") + description;
+    return MessageText::oneLine(QString(QStringLiteral("That file doesn't look like a valid quiz: ") + description));
+}
+
+// "a", "a and b", "a, b and c".
+QString spokenList(const QStringList &parts)
+{
+    if (parts.size() < 2)
+        return parts.join(QString());
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+}
+
+// Why a quiz can't be saved yet: what the quiz lacks, then the first incomplete question and what it lacks.
+QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts)
+{
+    QStringList reasons;
+    QStringList quizNeeds;
+    if (trimmed(title).isEmpty())
+        quizNeeds.append(QStringLiteral("a title"));
+    if (drafts.isEmpty())
+        quizNeeds.append(QStringLiteral("a question"));
+    if (!quizNeeds.isEmpty())
+        reasons.append(QStringLiteral("the quiz needs ") + spokenList(quizNeeds));
+
+    qsizetype incomplete = 0;
+    for (qsizetype i = 0; i < drafts.size(); ++i) {
+        const QStringList missing = drafts.at(i).missingParts();
+        if (missing.isEmpty() || ++incomplete > 1)
+            continue;
+        const DraftQuestion &draft = drafts.at(i);
+        const QString shown = trimmed(draft.type == DraftQuestionType::blank ? draft.blankStart : draft.prompt);
+        QString reason = QStringLiteral("question ") + QString::number(i + 1);
+        if (!shown.isEmpty())
+            reason += QStringLiteral(" (\"") + MessageText::quoted(shown, 40) + QStringLiteral("\")");
+        reasons.append(reason + QStringLiteral(" needs ") + spokenList(missing));
+    }
+    if (incomplete == 2)
+        reasons.append(QStringLiteral("1 more question is incomplete"));
+    else if (incomplete > 2)
+        reasons.append(QString::number(incomplete - 1) + QStringLiteral(" more questions are incomplete"));
+    return MessageText::oneLine(
+        QString(QStringLiteral("Could not save quiz: ") + reasons.join(QStringLiteral("; ")) + QLatin1Char('.')));
 }
 
 } // namespace
@@ -160,15 +203,9 @@ ExportQuizData exportData(const QString &title, const QList<DraftQuestion> &draf
 {
     ExportQuizData data;
     data.title = trimmed(title);
-    QSet<QString> taken;
-    for (qsizetype i = 0; i < drafts.size(); ++i) {
-        const QString base = questionKey(drafts.at(i));
-        QString candidate = base;
-        for (qint64 n = 2; taken.contains(candidate); ++n)
-            candidate = base + QStringLiteral(" (") + QString::number(n) + u')';
-        taken.insert(candidate);
-        data.questions.append({candidate, exportQuestion(drafts.at(i), i)});
-    }
+    UniqueKeys keys;
+    for (qsizetype i = 0; i < drafts.size(); ++i)
+        data.questions.append({keys.take(questionKey(drafts.at(i))), exportQuestion(drafts.at(i), i)});
     return data;
 }
 
@@ -241,15 +278,17 @@ QString savedMessage(const QString &fileName)
 SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, const QString &folder)
 {
     SaveResult result;
-    if (!canSave(title, drafts))
+    if (!canSave(title, drafts)) {
+        result.errorMessage = notReadyMessage(title, drafts);
         return result;
+    }
     const QString target = folder.isEmpty() ? saveFolder() : folder;
     QDir().mkpath(target);
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
                                                  QString::fromLatin1(Extension), encodedQuizData(title, drafts));
     if (!path) {
         result.status = SaveResult::Status::Failed;
-        result.errorMessage = QStringLiteral("Could not save quiz: ") + path.error();
+        result.errorMessage = MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error()));
         return result;
     }
     result.status = SaveResult::Status::Saved;
@@ -258,7 +297,9 @@ SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, co
     return result;
 }
 
-LoadResult loadQuiz(const QString &path)
+namespace {
+
+LoadResult readQuiz(const QString &path)
 {
     LoadResult result;
     const QFileInfo info(path);
@@ -290,6 +331,20 @@ LoadResult loadQuiz(const QString &path)
     return result;
 }
 
+} // namespace
+
+LoadResult loadQuiz(const QString &path)
+{
+    // Running out of memory on a huge file must not end the app: the file is refused instead.
+    try {
+        return readQuiz(path);
+    } catch (const std::bad_alloc &) {
+        LoadResult result;
+        result.errorMessage = QStringLiteral("This file is too large to import.");
+        return result;
+    }
+}
+
 QString shareFolder()
 {
     const QString root = WorkFolder::root();
@@ -318,7 +373,8 @@ ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &draf
         + u'.' + QString::fromLatin1(Extension);
     const QString folder = shareFolder();
     if (const auto written = writeReplacing(folder, name, encodedQuizData(title, drafts)); !written) {
-        result.errorMessage = QStringLiteral("Could not create the quiz file: ") + written.error();
+        result.errorMessage =
+            MessageText::oneLine(QString(QStringLiteral("Could not create the quiz file: ") + written.error()));
         return result;
     }
     result.path = folder + u'/' + name;

@@ -70,7 +70,7 @@ struct SaveResult
     Status status = Status::NotReady;
     QString fileName;     // Saved: the name chosen
     QString path;         // Saved: where it went
-    QString errorMessage; // Failed: "Could not save quiz: ..."
+    QString errorMessage; // "Could not save quiz: ..." (NotReady: what is missing)
 
     bool saved() const { return status == Status::Saved; }
 };

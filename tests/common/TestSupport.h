@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 // Small helpers shared by the tests.
 namespace TestSupport {
 
@@ -81,6 +86,30 @@ inline QStringList pieceSamples(const QStringList &pieces, QStringList samples, 
         samples.append(text);
     }
     return samples;
+}
+
+// Runs work with the address space limited to headroom bytes beyond what the process maps now, so that a
+// large allocation fails as on a machine out of memory. False, with work not run, under the address
+// sanitizer, which maps far more than such a limit leaves.
+inline bool withLittleMemory(qint64 headroom, const std::function<void()> &work)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(headroom);
+    Q_UNUSED(work);
+    return false;
+#else
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    rlimit before{};
+    if (!statm.open(QIODevice::ReadOnly) || getrlimit(RLIMIT_AS, &before) != 0)
+        return false;
+    const qint64 mapped = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    const rlimit tight{rlim_t(mapped + headroom), before.rlim_max};
+    if (setrlimit(RLIMIT_AS, &tight) != 0)
+        return false;
+    work();
+    setrlimit(RLIMIT_AS, &before);
+    return true;
+#endif
 }
 
 } // namespace TestSupport

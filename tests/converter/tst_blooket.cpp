@@ -80,7 +80,86 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(Rows, rows);
-        QCOMPARE(CSV::parseRows(text), rows);
+        QCOMPARE(CSV::parseRows(text).value(), rows);
+    }
+
+    // Where the reader stops: fields in one row and fields in all (an empty line is one).
+    void parseLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        const QString widest = QString(u',').repeated(CSV::kMaxFieldsPerRow - 1);
+        const QString eight = QStringLiteral("a,b,c,d,e,f,g,h\n").repeated(CSV::kMaxFields / 8);
+        QTest::newRow("widest row") << QString(widest + "\nq,a,b") << true;
+        QTest::newRow("one field wider") << QString(widest + ",\nq,a,b") << false;
+        QTest::newRow("one field wider, last row unended") << QString("q,a,b\n" + widest + ",") << false;
+        QTest::newRow("quoted commas are one field") << QString('"' + widest + widest + '"') << true;
+        QTest::newRow("all fields") << eight << true;
+        QTest::newRow("one field more") << QString(eight + "x") << false;
+        QTest::newRow("empty lines up to the limit") << QString(u'\n').repeated(CSV::kMaxFields) << true;
+        QTest::newRow("one empty line more") << QString(u'\n').repeated(CSV::kMaxFields + 1) << false;
+    }
+
+    void parseLimits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        const auto rows = CSV::parseRows(text);
+        QCOMPARE(rows.ok(), accepted);
+        if (!accepted)
+            QCOMPARE(rows.error(), QString("This file is too large to import."));
+    }
+
+    // A row must not keep the room of the widest row before it: after a row of 100,000 fields, 70,000 short
+    // rows used to reserve hundreds of GB and end the app. Rows after the widest one allowed stay small,
+    // and empty lines share one row.
+    void rowsKeepOnlyTheirOwnRoom()
+    {
+        const QString text = QString(u',').repeated(CSV::kMaxFieldsPerRow - 1) + "\n"
+            + QStringLiteral("q,a,b\n\n").repeated(1000);
+        const auto rows = CSV::parseRows(text);
+        QVERIFY(rows.ok());
+        QCOMPARE(rows->size(), 2001);
+        QCOMPARE(rows->first().size(), CSV::kMaxFieldsPerRow);
+        for (qsizetype r = 1; r < rows->size(); r += 2) {
+            QCOMPARE(rows->at(r), (QStringList{"q", "a", "b"}));
+            QVERIFY2(rows->at(r).capacity() < 16, qPrintable(QString::number(rows->at(r).capacity())));
+            QCOMPARE(rows->at(r + 1), QStringList{""});
+            QVERIFY(rows->at(r + 1).isSharedWith(rows->at(2)));
+        }
+    }
+
+    // Hostile sheets through the import entry: refused with the one message, never a crash.
+    void hostileSheetsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        const QByteArray header = "Question #,Question Text,Answer 1,Answer 2,Time Limit (sec),Correct Answer(s)\n";
+        QByteArray shortRows;
+        for (int i = 0; i < 70000; ++i)
+            shortRows += QByteArray::number(i) + ",q,a,b,20,1\n";
+        QTest::newRow("a row of 100,000 fields, then 70,000 short rows")
+            << QByteArray(header + QByteArray("x,").repeated(100000) + "\n" + shortRows);
+        QTest::newRow("more empty lines than fields allowed")
+            << QByteArray(header + QByteArray(CSV::kMaxFields, '\n') + "1,q,a,b,20,1\n");
+    }
+
+    void hostileSheetsAreRefused()
+    {
+        QFETCH(QByteArray, csv);
+        const auto imported = Converter::importQuiz(csv, ConvFormat::blooket, "Sheet", ConvOptions{});
+        QVERIFY(!imported.ok());
+        QCOMPARE(imported.error(), QString("This file is too large to import."));
+    }
+
+    // Empty lines within the allowance are passed over.
+    void manyEmptyLinesStillImport()
+    {
+        const QByteArray csv = "Question Text,Answer 1,Answer 2\n" + QByteArray(50000, '\n')
+            + "Capital of France?,Paris,Rome\n" + QByteArray(50000, '\r');
+        const auto imported = Converter::importQuiz(csv, ConvFormat::blooket, "Sheet", ConvOptions{});
+        QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));
+        QCOMPARE(imported->quiz.questions.size(), 1);
+        QCOMPARE(imported->quiz.questions[0].answers, (QStringList{"Paris", "Rome"}));
     }
 
     void writeBlooketLayout()
@@ -104,7 +183,7 @@ private slots:
             {"2", "Plain", "x", "y", "", "", "300", ""},
         };
         QCOMPARE(pythonCsvRows(out.bytes), expected);
-        QCOMPARE(CSV::parseRows(QString::fromUtf8(out.bytes)), expected);
+        QCOMPARE(CSV::parseRows(QString::fromUtf8(out.bytes)).value(), expected);
     }
 
     // Texts with every character that needs quoting, and some that do not, survive a real CSV reader.
@@ -158,7 +237,8 @@ private slots:
         QFETCH(QString, written);
         CQuiz quiz;
         quiz.questions = {question("q", {"a", "b"}, {0}, time)};
-        QCOMPARE(CSV::parseRows(QString::fromUtf8(Converter::writeBlooket(quiz).bytes)).at(2).at(6), written);
+        const auto rows = CSV::parseRows(QString::fromUtf8(Converter::writeBlooket(quiz).bytes));
+        QCOMPARE(rows.value().at(2).at(6), written);
     }
 
     // The whole road: our CSV bytes read back through the import entry (template reader included).

@@ -291,7 +291,7 @@ private slots:
                               "Q2: trimmed to 4 answers (some wrong answers dropped).",
                               "Q3: Blooket needs at least 2 answers."}));
         QCOMPARE(conversion.value().quiz.title, QString("Mixed"));
-        QCOMPARE(CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes)).at(3),
+        QCOMPARE(CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes)).value().at(3),
                  (QStringList{"2", "Pick", "1", "2", "3", "4", "20", "1"}));
     }
 
@@ -306,7 +306,7 @@ private slots:
         const auto conversion = Converter::convertQuiz(quiz, options, ConvFormat::blooket);
         QVERIFY(conversion.ok());
         QCOMPARE(conversion.value().quiz, quiz);
-        const auto rows = CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes));
+        const auto rows = CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes)).value();
         QCOMPARE(rows.size(), 22);
         bool moved = false;
         for (qsizetype i = 2; i < rows.size(); ++i) {
@@ -315,6 +315,49 @@ private slots:
             moved = moved || correctColumn != 2;
         }
         QVERIFY(moved);
+    }
+
+    // Behind the readers' limits: memory running out during an import or an export is a refusal, not a crash.
+    void outOfMemoryIsRefused_data()
+    {
+        QTest::addColumn<ConvFormat>("format");
+        QTest::addColumn<QByteArray>("data");
+        QByteArray questions;
+        for (int i = 0; i < 20000; ++i)
+            questions += "\"k" + QByteArray::number(i) + "\":{\"type\":[\"typed\"],\"prompts\":[\""
+                + QByteArray(1000, 'p') + "\"],\"answers\":[\"a\"]},";
+        questions.chop(1);
+        QTest::newRow("native") << ConvFormat::lumoret
+                                << QByteArray("{\"title\":\"big\",\"questions\":{" + questions + "}}");
+        QTest::newRow("blooket") << ConvFormat::blooket
+                                 << QByteArray("Question Text,Answer 1,Answer 2\n\"" + QByteArray(20 << 20, 'q')
+                                               + "\",a,b\n");
+    }
+
+    void outOfMemoryIsRefused()
+    {
+        QFETCH(ConvFormat, format);
+        QFETCH(QByteArray, data);
+        std::optional<Result<ConvImport>> imported;
+        if (!TestSupport::withLittleMemory(48 << 20, [&] {
+                imported = Converter::importQuiz(data, format, "big", ConvOptions{});
+            }))
+            QSKIP("the address space can't be limited here");
+        QVERIFY(!imported->ok());
+        QCOMPARE(imported->error(), QString("This file is too large to import."));
+    }
+
+    void outOfMemoryInTheWriterIsRefused()
+    {
+        CQuiz quiz;
+        quiz.questions = QList<CQuestion>(20000, question("q" + QString(1000, u'p'), {"a", "b"}, {0}));
+        std::optional<Result<Converter::Conversion>> converted;
+        if (!TestSupport::withLittleMemory(32 << 20, [&] {
+                converted = Converter::convertQuiz(quiz, ConvOptions{}, ConvFormat::lumoret);
+            }))
+            QSKIP("the address space can't be limited here");
+        QVERIFY(!converted->ok());
+        QCOMPARE(converted->error(), QString("This quiz is too large to convert."));
     }
 
     void pipelineImportFailure()

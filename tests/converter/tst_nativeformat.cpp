@@ -1,8 +1,11 @@
 #include "NativeFormat.h"
 #include "TestSupport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -60,6 +63,35 @@ QStringList summary(const ConvImport &read)
 QStringList summary(const Result<ConvImport> &read)
 {
     return read.ok() ? summary(read.value()) : QStringList{QStringLiteral("error: ") + read.error()};
+}
+
+// The keys writeNative gave the questions, in question order (each question's answer names its position).
+QStringList writtenKeys(const QStringList &texts)
+{
+    CQuiz quiz;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        quiz.questions.append(question(texts[i], {QString::number(i)}, {0}));
+    const QJsonObject questions =
+        QJsonDocument::fromJson(Converter::writeNative(quiz).value().bytes).object().value("questions").toObject();
+    QStringList keys(texts.size());
+    for (auto it = questions.begin(); it != questions.end(); ++it)
+        keys[it.value().toObject().value("answers").toArray().at(0).toString().toInt()] = it.key();
+    return keys;
+}
+
+// How the writer numbered duplicates when every one counted up from "(2)": the keys must stay these.
+QStringList countedUpKeys(const QStringList &texts)
+{
+    QSet<QString> used;
+    QStringList keys;
+    for (const QString &base : texts) {
+        QString key = base;
+        for (qint64 n = 2; used.contains(key.normalized(QString::NormalizationForm_C)); ++n)
+            key = base + " (" + QString::number(n) + ")";
+        used.insert(key.normalized(QString::NormalizationForm_C));
+        keys.append(key);
+    }
+    return keys;
 }
 
 } // namespace
@@ -357,6 +389,52 @@ private slots:
             "'Several' [('type', ['2choice']), ('prompts', ['Several']), ('checkanswers', ['C']), "
             "('wronganswers', ['A, B'])]\n";
         QCOMPARE(QString::fromUtf8(pythonView(written.value().bytes)), QString::fromUtf8(expected));
+    }
+
+    // Each duplicate takes the next free number of its text; a real text that looks numbered is passed over.
+    void duplicateKeys_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("keys");
+        const QString composed = QString::fromUtf8("caf\u00e9");
+        const QString decomposed = QString::fromUtf8("cafe\u0301");
+        QTest::newRow("equal texts") << QStringList{"Q", "Q", "Q"} << QStringList{"Q", "Q (2)", "Q (3)"};
+        QTest::newRow("real \"Q (2)\" before duplicates")
+            << QStringList{"Q (2)", "Q", "Q", "Q"} << QStringList{"Q (2)", "Q", "Q (3)", "Q (4)"};
+        QTest::newRow("real \"Q (2)\" after duplicates")
+            << QStringList{"Q", "Q", "Q (2)", "Q"} << QStringList{"Q", "Q (2)", "Q (2) (2)", "Q (3)"};
+        QTest::newRow("real \"Q (3)\" between duplicates")
+            << QStringList{"Q", "Q", "Q (3)", "Q", "Q"} << QStringList{"Q", "Q (2)", "Q (3)", "Q (4)", "Q (5)"};
+        QTest::newRow("numbered texts repeated")
+            << QStringList{"Q (2)", "Q (2)", "Q", "Q", "Q (2) (2)"}
+            << QStringList{"Q (2)", "Q (2) (2)", "Q", "Q (3)", "Q (2) (2) (2)"};
+        QTest::newRow("blank texts and their stand-in")
+            << QStringList{"Question 2", "", " ", "Question 3"}
+            << QStringList{"Question 2", "Question 2 (2)", "Question 3", "Question 3 (2)"};
+        QTest::newRow("two spellings are one text")
+            << QStringList{composed, decomposed, composed + " (2)", decomposed}
+            << QStringList{composed, decomposed + " (2)", composed + " (2) (2)", decomposed + " (3)"};
+    }
+
+    void duplicateKeys()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, keys);
+        QCOMPARE(writtenKeys(texts), keys);
+    }
+
+    // Random runs of look-alike texts get the numbers they got when every duplicate counted up from "(2)".
+    void duplicateKeysAsCountedUp()
+    {
+        const QStringList pool = {"Q", "Q (2)", "Q (3)", "Q (2) (2)", "Q (1)", "Q (02)", "Q (3) (2)",
+                                  QString::fromUtf8("caf\u00e9"), QString::fromUtf8("cafe\u0301 (2)")};
+        QRandomGenerator random(20);
+        for (int run = 0; run < 300; ++run) {
+            QStringList texts;
+            for (int i = 0, n = 1 + random.bounded(14); i < n; ++i)
+                texts.append(pool.at(random.bounded(int(pool.size()))));
+            QCOMPARE(writtenKeys(texts), countedUpKeys(texts));
+        }
     }
 
     void writeEmptyTitleAndCommaNoteOnce()

@@ -174,6 +174,87 @@ private slots:
             QCOMPARE(questions.value(expectedKeys[i]).toObject().value(u"order").toInt(-1), i);
     }
 
+    // Each duplicate takes the next free number of its key; a real prompt that looks numbered is passed over.
+    void duplicateKeys_data()
+    {
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("equal prompts") << QStringList{"Q", "Q", "Q"} << QStringList{"Q", "Q (2)", "Q (3)"};
+        QTest::newRow("real \"Q (2)\" before duplicates")
+            << QStringList{"Q (2)", "Q", "Q", "Q"} << QStringList{"Q (2)", "Q", "Q (3)", "Q (4)"};
+        QTest::newRow("real \"Q (2)\" after duplicates")
+            << QStringList{"Q", "Q", "Q (2)", "Q"} << QStringList{"Q", "Q (2)", "Q (2) (2)", "Q (3)"};
+        QTest::newRow("real \"Q (3)\" between duplicates")
+            << QStringList{"Q", "Q", "Q (3)", "Q", "Q"} << QStringList{"Q", "Q (2)", "Q (3)", "Q (4)", "Q (5)"};
+        QTest::newRow("blank prompts and their stand-in")
+            << QStringList{"", "Question", " Question (2) ", ""}
+            << QStringList{"Question", "Question (2)", "Question (2) (2)", "Question (3)"};
+        // The maker compares keys as written.
+        QTest::newRow("two spellings stay two keys")
+            << QStringList{QString::fromUtf8("caf\u00e9"), QString::fromUtf8("cafe\u0301")}
+            << QStringList{QString::fromUtf8("caf\u00e9"), QString::fromUtf8("cafe\u0301")};
+    }
+
+    void duplicateKeys()
+    {
+        QFETCH(QStringList, prompts);
+        QFETCH(QStringList, keys);
+        QList<DraftQuestion> drafts;
+        for (const QString &prompt : prompts)
+            drafts.append(typed(prompt, QStringLiteral("a")));
+        QStringList written;
+        for (const ExportEntry &entry : MakerQuizFile::exportData(QStringLiteral("T"), drafts).questions)
+            written.append(entry.first);
+        QCOMPARE(written, keys);
+    }
+
+    // A quiz that can't be saved yet says what it lacks, on one short line, and nothing is written.
+    void notReadySaysWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QList<DraftQuestion>>("drafts");
+        QTest::addColumn<QString>("message");
+        const DraftQuestion complete = typed(QStringLiteral("Q?"), QStringLiteral("A"));
+        DraftQuestion emptyBlank = DraftQuestion::create();
+        emptyBlank.type = DraftQuestionType::blank;
+        emptyBlank.blankEnd = QStringLiteral("is the capital.");
+        QTest::newRow("no title") << QString(" ") << QList{complete}
+                                  << QString("Could not save quiz: the quiz needs a title.");
+        QTest::newRow("empty quiz") << QString() << QList<DraftQuestion>()
+                                    << QString("Could not save quiz: the quiz needs a title and a question.");
+        QTest::newRow("no questions") << QString("T") << QList<DraftQuestion>()
+                                      << QString("Could not save quiz: the quiz needs a question.");
+        QTest::newRow("an untouched question")
+            << QString("T") << QList{complete, choice(QString(), QString(), QString())}
+            << QString("Could not save quiz: question 2 needs a prompt, a correct answer and wrong answers.");
+        QTest::newRow("a blank without its parts")
+            << QString("T") << QList{emptyBlank}
+            << QString("Could not save quiz: question 1 needs the text before the blank and the answer for the "
+                       "blank.");
+        QTest::newRow("several incomplete")
+            << QString() << QList{typed(QStringLiteral("Capital\nof Peru?"), QString()), complete,
+                                  typed(QString(), QStringLiteral("x")), typed(QString(), QString())}
+            << QString("Could not save quiz: the quiz needs a title; question 1 (\"Capital\\nof Peru?\") needs a "
+                       "correct answer; 2 more questions are incomplete.");
+        QTest::newRow("a long prompt is shortened")
+            << QString("T") << QList{choice(QString(1000, u'x'), QStringLiteral("A"), QString())}
+            << QString("Could not save quiz: question 1 (\"" + QString(39, u'x') + QChar(0x2026)
+                       + "\") needs wrong answers.");
+    }
+
+    void notReadySaysWhatIsMissing()
+    {
+        QFETCH(QString, title);
+        QFETCH(QList<DraftQuestion>, drafts);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const auto result = MakerQuizFile::saveQuiz(title, drafts, dir.path());
+        QCOMPARE(result.status, MakerQuizFile::SaveResult::Status::NotReady);
+        QCOMPARE(result.errorMessage, message);
+        QVERIFY(result.errorMessage.size() <= 200);
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
     void fileNames()
     {
         QTemporaryDir dir;
@@ -324,6 +405,23 @@ private slots:
         QVERIFY2(loaded.errorMessage.startsWith(QStringLiteral("That file doesn't look like a valid quiz: ")),
                  qPrintable(loaded.errorMessage));
         QVERIFY2(loaded.errorMessage.contains(detail), qPrintable(loaded.errorMessage));
+    }
+
+    // Memory running out while reading is a refusal, not a crash.
+    void outOfMemoryIsRefused()
+    {
+        QByteArray questions;
+        for (int i = 0; i < 20000; ++i)
+            questions += "\"k" + QByteArray::number(i) + "\":{\"type\":[\"typed\"],\"prompts\":[\""
+                + QByteArray(1000, 'p') + "\"],\"answers\":[\"a\"]},";
+        questions.chop(1);
+        const QString path = writeQuiz(m_dir, QStringLiteral("big.lumoretn"), "{\"questions\":{" + questions + "}}");
+        MakerQuizFile::LoadResult loaded;
+        if (!TestSupport::withLittleMemory(64 << 20, [&] { loaded = MakerQuizFile::loadQuiz(path); }))
+            QSKIP("the address space can't be limited here");
+        QVERIFY(!loaded.ok);
+        QCOMPARE(loaded.errorMessage, QStringLiteral("This file is too large to import."));
+        QVERIFY(loaded.drafts.isEmpty());
     }
 
     void unreadableFilesFail()
