@@ -1,5 +1,7 @@
 #include "BlooketFormat.h"
 
+#include "QuizDocument.h"
+
 #include <algorithm>
 
 namespace CSV {
@@ -61,18 +63,18 @@ Result<QList<QStringList>> parseRows(const QString &input)
             quoted = true;
         } else if (c == u',') {
             if (!endField())
-                return Failure{Converter::tooLargeToImport()};
+                return QuizError::tooLarge();
         } else if (c == u'\n' || c == u'\r') {
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
             if (!endRow())
-                return Failure{Converter::tooLargeToImport()};
+                return QuizError::tooLarge();
         } else {
             field += c;
         }
     }
     if ((!field.isEmpty() || !row.isEmpty()) && !endRow())
-        return Failure{Converter::tooLargeToImport()};
+        return QuizError::tooLarge();
     return rows;
 }
 

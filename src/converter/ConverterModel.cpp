@@ -246,11 +246,6 @@ QUuid freshId()
                  uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
 }
 
-QString tooLargeToImport()
-{
-    return QStringLiteral("This file is too large to import.");
-}
-
 Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
 {
     switch (target) {

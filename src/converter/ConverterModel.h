@@ -76,8 +76,6 @@ struct ConvExport
 
 namespace Converter {
 
-// "This file is too large to import.": what a reader answers for input past its limits.
-QString tooLargeToImport();
 
 const QList<ConvFormat> &allFormats();
 // "lumoret", "kahoot", "blooket", "anki".

@@ -4,6 +4,7 @@
 #include "BlooketFormat.h"
 #include "KahootFormat.h"
 #include "NativeFormat.h"
+#include "QuizDocument.h"
 #include "XLSX.h"
 
 #include <new>
@@ -50,7 +51,7 @@ Result<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const Q
     try {
         return readWith(data, format, name, options);
     } catch (const std::bad_alloc &) {
-        return Failure{tooLargeToImport()};
+        return QuizError::tooLarge();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "KahootFormat.h"
 
+#include "QuizDocument.h"
 #include "TextOrder.h"
 #include "XLSX.h"
 
@@ -27,7 +28,6 @@ constexpr qint64 kAnswerLimit = 60;
 constexpr qsizetype kMaxQuestions = 50000;
 constexpr qint64 kMaxCorrectAnswers = 4 * kMaxQuestions;
 
-QString tooLargeMessage() { return QStringLiteral("This file is too large to import."); }
 
 // A run of number characters as a plain decimal integer of ASCII digits; a run holding anything else
 // (digits of other scripts, ½, 三) does not parse.
@@ -242,7 +242,7 @@ Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QStrin
         if (question.text.isEmpty())
             continue;
         if (quiz.questions.size() == kMaxQuestions)
-            return Failure{tooLargeMessage()};
+            return QuizError::tooLarge();
 
         qint64 templateNumbers[4] = {};
         for (int k = 0; k < 4; ++k) {
@@ -263,7 +263,7 @@ Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QStrin
         // take memory far beyond the file's size.
         correctCount += question.correct.size();
         if (correctCount > kMaxCorrectAnswers)
-            return Failure{tooLargeMessage()};
+            return QuizError::tooLarge();
         if (question.correct.isEmpty()) {
             notes.append(QStringLiteral("Question %1: no correct answer found, defaulted to answer 1.")
                              .arg(quiz.questions.size() + 1));

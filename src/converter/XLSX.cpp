@@ -1,5 +1,6 @@
 #include "XLSX.h"
 
+#include "QuizDocument.h"
 #include "TextOrder.h"
 
 #include <QHash>
@@ -17,7 +18,6 @@ namespace {
 
 const QString kSharedStringsPart = QStringLiteral("xl/sharedStrings.xml");
 
-QString tooLargeMessage() { return QStringLiteral("This file is too large to import."); }
 QString damagedNote()
 {
     return QStringLiteral("This spreadsheet is damaged; only the cells before the damage were read.");
@@ -816,7 +816,7 @@ Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimi
     for (const qint64 size : std::as_const(partSizes))
         partsSize += size;
     if (partsSize > std::max(kMaxPartsSize, kMaxPartsPerPackageByte * package.size()))
-        return Failure{tooLargeMessage()};
+        return QuizError::tooLarge();
 
     // Only the parts read below are kept (pictures and the other sheets can be large).
     auto archive = ZipArchive::read(package, limits, [&](const QString &name) { return partSizes.contains(name); });
@@ -835,7 +835,7 @@ Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimi
         XLSXParser parser(true, {});
         damaged |= !parser.parse(entries.take(kSharedStringsPart));
         if (parser.tooLarge())
-            return Failure{tooLargeMessage()};
+            return QuizError::tooLarge();
         cut |= parser.cut();
         sharedStrings = parser.shared();
     }
@@ -843,7 +843,7 @@ Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimi
     XLSXParser parser(false, std::move(sharedStrings));
     damaged |= !parser.parse(entries.take(sheetPart));
     if (parser.tooLarge() || !parser.takeRows(result.rows))
-        return Failure{tooLargeMessage()};
+        return QuizError::tooLarge();
     if (damaged)
         result.notes.append(damagedNote());
     if (cut || parser.cut())

@@ -3,6 +3,7 @@
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "MessageText.h"
+#include "QuizDocument.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 #include "UniqueKeys.h"
@@ -340,7 +341,7 @@ LoadResult loadQuiz(const QString &path)
         return readQuiz(path);
     } catch (const std::bad_alloc &) {
         LoadResult result;
-        result.errorMessage = QStringLiteral("This file is too large to import.");
+        result.errorMessage = QuizError::tooLarge().message;
         return result;
     }
 }
