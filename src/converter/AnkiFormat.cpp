@@ -182,7 +182,6 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
         return questions;
     auto makeQuestion = [&](const Flashcard &card) {
         CQuestion q;
-        q.id = QUuid::createUuid();
         q.text = card.front;
         q.timeLimit = options.defaultTime;
         return q;
@@ -375,7 +374,6 @@ std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QStri
         return std::nullopt;
 
     CQuestion question;
-    question.id = QUuid::createUuid();
     question.text = textLines.join(QLatin1Char('\n'));
     question.answers = answers;
     question.correct = correct;
@@ -461,7 +459,6 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
     }
 
     CQuiz quiz;
-    quiz.id = QUuid::createUuid();
     quiz.title = name;
     QList<Flashcard> flashcards;
     for (const Pair &pair : std::as_const(pairs)) {

@@ -6,7 +6,6 @@
 
 #include <QChar>
 #include <QHash>
-#include <QUuid>
 
 #include <unicode/uchar.h>
 
@@ -230,14 +229,12 @@ Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QStrin
         return Failure{QStringLiteral("Missing question or answer columns.")};
 
     CQuiz quiz;
-    quiz.id = QUuid::createUuid();
     quiz.title = name;
     QStringList notes;
     qint64 correctCount = 0;
     for (qsizetype r = headerIndex + 1; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         CQuestion question;
-        question.id = QUuid::createUuid();
         question.text = cells.at(row, questionColumn);
         if (question.text.isEmpty())
             continue;
