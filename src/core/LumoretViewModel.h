@@ -243,7 +243,6 @@ public:
     static Result<LumoretData> loadQuizData(const QString &path);
     // All questions of all quiz files below root, under "<base name> - <key>" keys.
     static QMap<QString, Question> mergeLibrary(const QString &root);
-    static QString mergedKey(const QString &file, const QString &key, const QMap<QString, Question> &taken);
 
     // Builds the whole-library quiz off the GUI thread; wholeLibraryQuizBuilt reports the outcome.
     Q_INVOKABLE void buildWholeLibraryQuiz();

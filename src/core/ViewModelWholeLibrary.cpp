@@ -5,6 +5,7 @@
 #include "Diagnostics.h"
 #include "QuizFileLoader.h"
 #include "TextOrder.h"
+#include "UniqueKeys.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -111,26 +112,17 @@ Result<LumoretData> loadByKind(const QString &path)
 
 } // namespace
 
-QString LumoretViewModel::mergedKey(const QString &file, const QString &key, const QMap<QString, Question> &taken)
-{
-    const QString base = QFileInfo(file).completeBaseName() + QStringLiteral(" - ") + key;
-    if (!taken.contains(base))
-        return base;
-    for (qint64 n = 2;; ++n) {
-        const QString candidate = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
-        if (!taken.contains(candidate))
-            return candidate;
-    }
-}
-
 QMap<QString, Question> LumoretViewModel::mergeLibrary(const QString &root)
 {
     QMap<QString, Question> merged;
+    // Quizzes of one name in several folders give "Name - key (2)" and on.
+    UniqueKeys keys;
     for (const QString &file : collectQuizFiles(root)) {
         const Result<LumoretData> loaded = loadQuizData(file);
         if (loaded) {
+            const QString prefix = QFileInfo(file).completeBaseName() + QStringLiteral(" - ");
             for (auto it = loaded->questions.constBegin(); it != loaded->questions.constEnd(); ++it)
-                merged.insert(mergedKey(file, it.key(), merged), it.value());
+                merged.insert(keys.take(prefix + it.key()), it.value());
         }
     }
     return merged;
