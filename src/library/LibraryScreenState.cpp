@@ -293,6 +293,37 @@ bool LibraryScreenState::renameProject()
     return m_projects->renameProject(target, m_renameProjectName);
 }
 
+bool LibraryScreenState::requestDeleteFolder(const QString &folder)
+{
+    cancelDeleteFolder();
+    const DeletePlan plan = DeletePlan::forFolder(folder, QFileInfo(folder).fileName());
+    if (plan.needsConfirmation()) {
+        m_pendingFolderDelete = plan;
+        emit sheetsChanged();
+        return false;
+    }
+    m_vm->deleteFolder(folder);
+    return true;
+}
+
+void LibraryScreenState::confirmDeleteFolder()
+{
+    if (!m_pendingFolderDelete)
+        return;
+    const QString folder = m_pendingFolderDelete->path;
+    m_pendingFolderDelete.reset();
+    emit sheetsChanged();
+    m_vm->deleteFolder(folder);
+}
+
+void LibraryScreenState::cancelDeleteFolder()
+{
+    if (!m_pendingFolderDelete)
+        return;
+    m_pendingFolderDelete.reset();
+    emit sheetsChanged();
+}
+
 void LibraryScreenState::tagsChanged()
 {
     m_vm->loadFiles();

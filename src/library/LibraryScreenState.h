@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include "DeletePlan.h"
 #include "LibraryListModel.h"
 #include "LumoretViewModel.h"
 #include "ProjectListModel.h"
@@ -49,6 +50,9 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(QString renameProjectTarget READ renameProjectTarget WRITE setRenameProjectTarget NOTIFY sheetsChanged)
     Q_PROPERTY(QString renameProjectName READ renameProjectName WRITE setRenameProjectName NOTIFY sheetsChanged)
     Q_PROPERTY(QString openProject READ openProject WRITE setOpenProject NOTIFY sheetsChanged)
+    // A folder waiting for the user to confirm its deletion, and the question to ask.
+    Q_PROPERTY(QString pendingFolderDelete READ pendingFolderDelete NOTIFY sheetsChanged)
+    Q_PROPERTY(QString pendingFolderDeleteQuestion READ pendingFolderDeleteQuestion NOTIFY sheetsChanged)
 
 public:
     // quizFileNameFilters: the quiz file types the importer accepts.
@@ -125,6 +129,17 @@ public:
     // The "Rename Project" alert's "Rename": the name as typed (a blank one changes nothing), written
     // through a safe save; a missing "project.json" gets a fresh record, an undecodable one is set aside first.
     Q_INVOKABLE bool renameProject();
+    // A folder is deleted for good, so one that holds anything waits for confirmDeleteFolder(); an empty one
+    // goes at once (true).
+    Q_INVOKABLE bool requestDeleteFolder(const QString &folder);
+    Q_INVOKABLE void confirmDeleteFolder();
+    Q_INVOKABLE void cancelDeleteFolder();
+    QString pendingFolderDelete() const { return m_pendingFolderDelete ? m_pendingFolderDelete->path : QString(); }
+    QString pendingFolderDeleteQuestion() const
+    {
+        return m_pendingFolderDelete ? m_pendingFolderDelete->question() : QString();
+    }
+
     // Any change of the tags: the library is rescanned.
     Q_INVOKABLE void tagsChanged();
 
@@ -187,4 +202,5 @@ private:
     QString m_renameProjectTarget;
     QString m_renameProjectName;
     QString m_openProject;
+    std::optional<DeletePlan> m_pendingFolderDelete;
 };

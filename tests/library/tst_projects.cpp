@@ -1,6 +1,8 @@
 #include "DeletePlan.h"
 #include "LibraryKeys.h"
+#include "LibraryScreenState.h"
 #include "LibraryStorage.h"
+#include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "ProjectBoardModel.h"
 #include "ProjectListModel.h"
@@ -313,6 +315,31 @@ private slots:
         QVERIFY(!model.requestDelete(outside));
         QVERIFY(model.pendingDeletePath().isEmpty());
         QVERIFY(QFileInfo::exists(outside));
+    }
+
+    // A library folder is deleted for good too: the same question first.
+    void libraryFoldersAskBeforeGoing()
+    {
+        LibraryRoot::setCustomLibraryFolder(m_root);
+        const QString unit = m_root + QStringLiteral("/Unit 3");
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(writeFile(unit + QStringLiteral("/Week %1/q.lumoret").arg(i), "{}"));
+        const QString empty = m_root + QStringLiteral("/Empty");
+        QVERIFY(QDir().mkpath(empty));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QVERIFY(!state.requestDeleteFolder(unit));
+        QCOMPARE(state.pendingFolderDeleteQuestion(), QStringLiteral("Delete “Unit 3” and its 12 quizzes?"));
+        state.cancelDeleteFolder();
+        QVERIFY(state.pendingFolderDelete().isEmpty());
+        state.confirmDeleteFolder();
+        QVERIFY(QFileInfo(unit + QStringLiteral("/Week 0/q.lumoret")).exists());
+        QVERIFY(!state.requestDeleteFolder(unit));
+        state.confirmDeleteFolder();
+        QVERIFY(!QFileInfo::exists(unit));
+        QVERIFY(state.requestDeleteFolder(empty));
+        QVERIFY(!QFileInfo::exists(empty));
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 
     void deleteQuestionsNameWhatGoes_data()
