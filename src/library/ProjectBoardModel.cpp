@@ -196,7 +196,8 @@ std::optional<ProjectItemLink> ProjectBoardModel::link(const QString &linkId) co
 
 void ProjectBoardModel::setError(const QString &error)
 {
-    if (m_error == error)
+    // A failure worded like the last one is news all the same.
+    if (m_error == error && error.isEmpty())
         return;
     m_error = error;
     emit errorMessageChanged();

@@ -100,7 +100,8 @@ void ProjectListModel::changed()
 
 void ProjectListModel::setError(const QString &error)
 {
-    if (m_error == error)
+    // A failure worded like the last one is news all the same.
+    if (m_error == error && error.isEmpty())
         return;
     m_error = error;
     emit errorMessageChanged();
