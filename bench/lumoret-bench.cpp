@@ -9,6 +9,7 @@
 #include "MakerQuizFile.h"
 #include "QuizPdf.h"
 #include "Preferences.h"
+#include "ProjectListModel.h"
 #include "SeededShuffle.h"
 #include "SubsystemWiring.h"
 #include "Unzip.h"
@@ -105,7 +106,8 @@ int usage()
                "       lumoret-bench convert IN OUT\n"
                "       lumoret-bench resave FILE DIR\n"
                "       lumoret-bench pdf FILE OUT.pdf\n"
-               "       lumoret-bench librarytab DIR [TEXT]\n",
+               "       lumoret-bench librarytab DIR [TEXT]\n"
+               "       lumoret-bench projects DIR\n",
                stderr);
     return 2;
 }
@@ -178,6 +180,20 @@ int scan(const QStringList &args)
     LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
     LumoretViewModel model;
     put(QStringLiteral("files: %1\nfolders: %2\n").arg(model.files().size()).arg(model.folders().size()));
+    return 0;
+}
+
+// The library's projects area for DIR as the library root: every project's record, look and item count.
+int projects(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    ProjectListModel model(Preferences::shared(), QDir(args[0]).absolutePath());
+    model.reload();
+    qint64 items = 0;
+    for (const ProjectListModel::Project &project : model.projects())
+        items += project.itemCount;
+    put(QStringLiteral("projects: %1\nitems: %2\n").arg(model.count()).arg(items));
     return 0;
 }
 
@@ -486,6 +502,7 @@ int main(int argc, char **argv)
         {QStringLiteral("resave"), resave},
         {QStringLiteral("pdf"), pdf},
         {QStringLiteral("librarytab"), libraryTab},
+        {QStringLiteral("projects"), projects},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

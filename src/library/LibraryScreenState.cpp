@@ -7,7 +7,6 @@
 #include "Preferences.h"
 #include "QuizTagStore.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -27,8 +26,14 @@ QString localPath(const QVariant &value)
 
 LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &quizFileNameFilters, QObject *parent)
     : QObject(parent), m_prefs(Preferences::shared()), m_vm(vm), m_fileNameFilters(quizFileNameFilters),
-      m_rows(new LibraryListModel(this))
+      m_rows(new LibraryListModel(this)), m_projects(new ProjectListModel(m_prefs, QString(), this))
 {
+    // Every project change has already read the projects again.
+    connect(m_projects, &ProjectListModel::projectsVersionChanged, this, &LibraryScreenState::updateProjectRows);
+    connect(m_projects, &ProjectListModel::errorMessageChanged, this, [this] {
+        if (!m_projects->errorMessage().isEmpty())
+            setLibraryError(m_projects->errorMessage());
+    });
     connect(&m_prefs, &Preferences::valueChanged, this, &LibraryScreenState::onPreferenceChanged);
     connect(m_vm, &LumoretViewModel::filesChanged, this, &LibraryScreenState::refreshFiles);
     connect(m_vm, &LumoretViewModel::foldersChanged, this, &LibraryScreenState::refreshFolders);
@@ -123,16 +128,19 @@ void LibraryScreenState::refreshFolders()
 
 void LibraryScreenState::refreshProjects()
 {
+    // Records and counts are read again: something else may have changed a project.
+    if (showsProjects())
+        m_projects->reload();
+    updateProjectRows();
+}
+
+void LibraryScreenState::updateProjectRows()
+{
     m_projectRows.clear();
     if (showsProjects()) {
-        for (const QString &folder : LibraryStorage::projectFolders()) {
-            qint64 color = 0;
-            QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-            if (file.open(QIODevice::ReadOnly))
-                if (const Result<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
-                    color = meta->colorIndex;
-            m_projectRows.append({LibraryListModel::Kind::project, folder, projectName(folder), QString(), color});
-        }
+        for (const ProjectListModel::Project &project : m_projects->projects())
+            m_projectRows.append(
+                {LibraryListModel::Kind::project, project.folder, project.name, QString(), project.colorIndex});
     }
     updateRows();
     emit projectsChanged();
@@ -188,11 +196,7 @@ bool LibraryScreenState::showsProjects() const
 
 QString LibraryScreenState::projectName(const QString &folder)
 {
-    QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-    if (file.open(QIODevice::ReadOnly))
-        if (const Result<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
-            return meta->name;
-    return QFileInfo(folder).fileName();
+    return ProjectMeta::loadOrCreate(folder).name;
 }
 
 void LibraryScreenState::setLibraryError(const QString &error)
@@ -277,37 +281,47 @@ SHEET_SETTER(setOpenProject, m_openProject, const QString &)
 
 void LibraryScreenState::createProject()
 {
-    LibraryStorage::createProject(m_newProjectName);
-    ++m_projectsVersion;
-    refreshProjects();
+    m_projects->createProject(m_newProjectName);
 }
 
 bool LibraryScreenState::renameProject()
 {
-    bool ok = true;
-    if (!m_renameProjectTarget.isEmpty()) {
-        const QString target = m_renameProjectTarget;
-        const QFileInfo metaFile(target + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-        if (!QFileInfo(target).isDir()) {
-            ok = false;
-            setLibraryError(tr("The project “%1” no longer exists.")
-                .arg(MessageText::quoted(QFileInfo(target).fileName())));
-        } else if (metaFile.exists() && !metaFile.isReadable()) {
-            // Never write over a file that could not even be read.
-            ok = false;
-            setLibraryError(tr("The project couldn’t be renamed: its “project.json” can’t be read."));
-        } else {
-            ProjectMeta meta = ProjectMeta::loadOrCreate(target);
-            meta.name = m_renameProjectName;
-            ok = meta.save(target);
-            if (!ok)
-                setLibraryError(tr("The project couldn’t be renamed: “project.json” could not be written."));
-        }
-    }
+    const QString target = m_renameProjectTarget;
     setRenameProjectTarget(QString());
-    ++m_projectsVersion;
-    refreshProjects();
-    return ok;
+    if (target.isEmpty())
+        return true;
+    return m_projects->renameProject(target, m_renameProjectName);
+}
+
+bool LibraryScreenState::requestDeleteFolder(const QString &folder)
+{
+    cancelDeleteFolder();
+    const DeletePlan plan = DeletePlan::forFolder(folder, QFileInfo(folder).fileName());
+    if (plan.needsConfirmation()) {
+        m_pendingFolderDelete = plan;
+        emit sheetsChanged();
+        return false;
+    }
+    m_vm->deleteFolder(folder);
+    return true;
+}
+
+void LibraryScreenState::confirmDeleteFolder()
+{
+    if (!m_pendingFolderDelete)
+        return;
+    const QString folder = m_pendingFolderDelete->path;
+    m_pendingFolderDelete.reset();
+    emit sheetsChanged();
+    m_vm->deleteFolder(folder);
+}
+
+void LibraryScreenState::cancelDeleteFolder()
+{
+    if (!m_pendingFolderDelete)
+        return;
+    m_pendingFolderDelete.reset();
+    emit sheetsChanged();
 }
 
 void LibraryScreenState::tagsChanged()

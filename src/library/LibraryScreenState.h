@@ -6,8 +6,10 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include "DeletePlan.h"
 #include "LibraryListModel.h"
 #include "LumoretViewModel.h"
+#include "ProjectListModel.h"
 
 class Preferences;
 
@@ -32,6 +34,8 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(bool filtersEnabled READ filtersEnabled NOTIFY modeChanged)
     Q_PROPERTY(bool showsProjects READ showsProjects NOTIFY projectsChanged)
     Q_PROPERTY(int projectsVersion READ projectsVersion NOTIFY projectsChanged)
+    // The projects with their looks and counts; creating, renaming, recolouring and deleting go through it.
+    Q_PROPERTY(ProjectListModel *projects READ projects CONSTANT)
     Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
 
@@ -46,6 +50,9 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(QString renameProjectTarget READ renameProjectTarget WRITE setRenameProjectTarget NOTIFY sheetsChanged)
     Q_PROPERTY(QString renameProjectName READ renameProjectName WRITE setRenameProjectName NOTIFY sheetsChanged)
     Q_PROPERTY(QString openProject READ openProject WRITE setOpenProject NOTIFY sheetsChanged)
+    // A folder waiting for the user to confirm its deletion, and the question to ask.
+    Q_PROPERTY(QString pendingFolderDelete READ pendingFolderDelete NOTIFY sheetsChanged)
+    Q_PROPERTY(QString pendingFolderDeleteQuestion READ pendingFolderDeleteQuestion NOTIFY sheetsChanged)
 
 public:
     // quizFileNameFilters: the quiz file types the importer accepts.
@@ -66,7 +73,8 @@ public:
     QUrl currentFolderUrl() const;
     bool filtersEnabled() const; // not in the "clean" mode
     bool showsProjects() const;
-    int projectsVersion() const { return m_projectsVersion; }
+    int projectsVersion() const { return m_projects->projectsVersion(); }
+    ProjectListModel *projects() const { return m_projects; }
     QString libraryError() const { return m_libraryError; }
     void setLibraryError(const QString &error);
     Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
@@ -75,7 +83,7 @@ public:
     // The title of a library file: its name without extension; a trailing U+3164 goes and the rest is
     // trimmed.
     Q_INVOKABLE static QString displayName(const QString &path);
-    // The display name stored in a project's "project.json" (the folder's name when it has none).
+    // The project's name from its record (a fresh record, named after the folder, when it has none).
     Q_INVOKABLE static QString projectName(const QString &folder);
 
     Q_INVOKABLE void reload();
@@ -118,9 +126,20 @@ public:
 
     // The "New Project" alert's "Create": a blank name creates nothing; the project list reloads anyway.
     Q_INVOKABLE void createProject();
-    // The "Rename Project" alert's "Rename": the name exactly as typed, written through a safe save; a
-    // missing "project.json" gets a fresh record, an unreadable one is set aside first.
+    // The "Rename Project" alert's "Rename": the name as typed (a blank one changes nothing), written
+    // through a safe save; a missing "project.json" gets a fresh record, an undecodable one is set aside first.
     Q_INVOKABLE bool renameProject();
+    // A folder is deleted for good, so one that holds anything waits for confirmDeleteFolder(); an empty one
+    // goes at once (true).
+    Q_INVOKABLE bool requestDeleteFolder(const QString &folder);
+    Q_INVOKABLE void confirmDeleteFolder();
+    Q_INVOKABLE void cancelDeleteFolder();
+    QString pendingFolderDelete() const { return m_pendingFolderDelete ? m_pendingFolderDelete->path : QString(); }
+    QString pendingFolderDeleteQuestion() const
+    {
+        return m_pendingFolderDelete ? m_pendingFolderDelete->question() : QString();
+    }
+
     // Any change of the tags: the library is rescanned.
     Q_INVOKABLE void tagsChanged();
 
@@ -155,6 +174,7 @@ private:
     void refreshVisibleFiles(bool retag);
     void refreshFolders();
     void refreshProjects();
+    void updateProjectRows();
     void updateRows();
     void onPreferenceChanged(const QString &key);
 
@@ -162,6 +182,7 @@ private:
     LumoretViewModel *m_vm;
     QStringList m_fileNameFilters;
     LibraryListModel *m_rows;
+    ProjectListModel *m_projects;
     QList<FileEntry> m_files;       // every file of the folder, in name order
     QList<FileEntry> m_taggedFiles; // those the tag filter lets through
     QList<FileEntry> m_visibleFiles; // and the search
@@ -170,7 +191,6 @@ private:
     QString m_searchText;
     QString m_tagFilter;
     QString m_libraryError;
-    int m_projectsVersion = 0;
     bool m_showRecentlyDeleted = false;
     bool m_showStats = false;
     bool m_showImporter = false;
@@ -182,4 +202,5 @@ private:
     QString m_renameProjectTarget;
     QString m_renameProjectName;
     QString m_openProject;
+    std::optional<DeletePlan> m_pendingFolderDelete;
 };
