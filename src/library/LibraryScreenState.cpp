@@ -6,6 +6,7 @@
 #include "MessageText.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
+#include "TextOrder.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -26,7 +27,8 @@ QString localPath(const QVariant &value)
 
 LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &quizFileNameFilters, QObject *parent)
     : QObject(parent), m_prefs(Preferences::shared()), m_vm(vm), m_fileNameFilters(quizFileNameFilters),
-      m_rows(new LibraryListModel(this)), m_projects(new ProjectListModel(m_prefs, QString(), this))
+      m_rows(new LibraryListModel(this)), m_projects(new ProjectListModel(m_prefs, QString(), this)),
+      m_tagFilterBar(new TagFilterBarModel(this))
 {
     // Every project change has already read the projects again.
     connect(m_projects, &ProjectListModel::projectsVersionChanged, this, &LibraryScreenState::updateProjectRows);
@@ -34,6 +36,7 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
         if (!m_projects->errorMessage().isEmpty())
             setLibraryError(m_projects->errorMessage());
     });
+    connect(m_tagFilterBar, &TagFilterBarModel::selectedChanged, this, [this] { refreshVisibleFiles(true); });
     connect(&m_prefs, &Preferences::valueChanged, this, &LibraryScreenState::onPreferenceChanged);
     connect(m_vm, &LumoretViewModel::filesChanged, this, &LibraryScreenState::refreshFiles);
     connect(m_vm, &LumoretViewModel::foldersChanged, this, &LibraryScreenState::refreshFolders);
@@ -41,6 +44,7 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
         refreshFolders();
         refreshProjects();
     });
+    refreshTags();
     // The view model scanned the library when it was made.
     refreshFiles();
     refreshFolders();
@@ -58,12 +62,16 @@ void LibraryScreenState::setLibrarySearchText(const QString &text)
     refreshVisibleFiles(false);
 }
 
-void LibraryScreenState::setSelectedTagFilter(const QString &tagId)
+bool LibraryScreenState::showsTagFilterBar() const
 {
-    if (m_tagFilter == tagId)
-        return;
-    m_tagFilter = tagId;
-    refreshVisibleFiles(true);
+    const std::optional<LibraryMode> mode = libraryModeFromText(m_prefs.textOr(modeKey, QStringLiteral("projects")));
+    return mode != LibraryMode::simple && mode != LibraryMode::clean && !m_tagFilterBar->isEmpty();
+}
+
+void LibraryScreenState::refreshTags()
+{
+    m_tagFilterBar->setTags(QuizTagStore::allTags(m_prefs));
+    emit tagFilterBarChanged();
 }
 
 bool LibraryScreenState::filtersEnabled() const
@@ -78,8 +86,11 @@ void LibraryScreenState::refreshFiles()
     LibraryStorage::sortByName(paths);
     m_files.clear();
     m_files.reserve(paths.size());
-    for (const QString &path : std::as_const(paths))
-        m_files.append({path, path.sliced(path.lastIndexOf(u'/') + 1), displayName(path)});
+    for (const QString &path : std::as_const(paths)) {
+        const QString fileName = path.sliced(path.lastIndexOf(u'/') + 1);
+        m_files.append({path, fileName, displayName(path),
+                        TextOrder::searchFolded(LibraryStorage::deletingPathExtension(fileName))});
+    }
     refreshVisibleFiles(true);
 }
 
@@ -87,13 +98,13 @@ void LibraryScreenState::refreshVisibleFiles(bool retag)
 {
     if (retag) {
         m_taggedFiles = m_files;
-        const QUuid tag = QUuid::fromString(m_tagFilter);
-        if (filtersEnabled() && !m_tagFilter.isEmpty()) {
+        const std::optional<QuizTag> &selected = m_tagFilterBar->selected();
+        if (filtersEnabled() && selected) {
             QStringList paths;
             paths.reserve(m_files.size());
             for (const FileEntry &entry : std::as_const(m_files))
                 paths.append(entry.path);
-            const QStringList tagged = QuizTagStore::files(m_prefs, tag, paths);
+            const QStringList tagged = QuizTagStore::files(m_prefs, selected->id, paths);
             // Both lists are in the same order, so one pass picks the entries.
             m_taggedFiles.clear();
             qsizetype next = 0;
@@ -105,8 +116,11 @@ void LibraryScreenState::refreshVisibleFiles(bool retag)
         }
     }
     m_visibleFiles = m_taggedFiles;
-    if (filtersEnabled() && !m_searchText.isEmpty())
-        m_visibleFiles.removeIf([this](const FileEntry &entry) { return !entry.title.contains(m_searchText, Qt::CaseInsensitive); });
+    // The clean mode ignores the tag but not the search.
+    if (!m_searchText.isEmpty()) {
+        const QString needle = TextOrder::searchFolded(m_searchText);
+        m_visibleFiles.removeIf([&needle](const FileEntry &entry) { return !entry.searchKey.contains(needle); });
+    }
     updateRows();
     emit visibleFilesChanged();
 }
@@ -333,11 +347,14 @@ void LibraryScreenState::tagsChanged()
 void LibraryScreenState::onPreferenceChanged(const QString &key)
 {
     if (key == modeKey) {
+        emit tagFilterBarChanged();
         refreshVisibleFiles(true);
         refreshFolders();
         refreshProjects();
         emit modeChanged();
     }
+    if (key == QLatin1String(QuizTagStore::AllTagsKey))
+        refreshTags();
     if (key == QLatin1String(QuizTagStore::AssignmentsKey))
         refreshVisibleFiles(true);
 }

@@ -10,6 +10,7 @@
 #include "LibraryListModel.h"
 #include "LumoretViewModel.h"
 #include "ProjectListModel.h"
+#include "TagChips.h"
 
 class Preferences;
 
@@ -23,7 +24,11 @@ class LibraryScreenState : public QObject
 
     Q_PROPERTY(LumoretViewModel *vm READ vm CONSTANT)
     Q_PROPERTY(QString librarySearchText READ librarySearchText WRITE setLibrarySearchText NOTIFY librarySearchTextChanged)
+    // The tag filter's id ("" for all files); the filter bar holds the selection.
     Q_PROPERTY(QString selectedTagFilter READ selectedTagFilter WRITE setSelectedTagFilter NOTIFY visibleFilesChanged)
+    Q_PROPERTY(TagFilterBarModel *tagFilterBar READ tagFilterBar CONSTANT)
+    // The bar is shown when there are tags, except in the "simple" and "clean" modes.
+    Q_PROPERTY(bool showsTagFilterBar READ showsTagFilterBar NOTIFY tagFilterBarChanged)
     // The list of the Library tab: the projects (in the "projects" mode at the library root), the current
     // folder's subfolders and its files after the tag filter and the search, each section under a header.
     Q_PROPERTY(LibraryListModel *libraryRows READ libraryRows CONSTANT)
@@ -63,10 +68,13 @@ public:
 
     QString librarySearchText() const { return m_searchText; }
     void setLibrarySearchText(const QString &text);
-    QString selectedTagFilter() const { return m_tagFilter; }
-    void setSelectedTagFilter(const QString &tagId);
+    QString selectedTagFilter() const { return m_tagFilterBar->selectedTagId(); }
+    void setSelectedTagFilter(const QString &tagId) { m_tagFilterBar->setSelectedTagId(tagId); }
+    TagFilterBarModel *tagFilterBar() const { return m_tagFilterBar; }
+    bool showsTagFilterBar() const;
     LibraryListModel *libraryRows() const { return m_rows; }
-    // The files shown, in name order, after the tag filter and the search.
+    // The files shown, in name order, after the tag filter (not in the "clean" mode) and the search: the
+    // name without extension contains the search text (localized, case-insensitive, blanks count).
     QStringList visibleFilePaths() const;
     int visibleFileCount() const { return int(m_visibleFiles.size()); }
     QString folderTitle() const;
@@ -149,6 +157,7 @@ signals:
     void folderRowsChanged();
     void projectsChanged();
     void modeChanged();
+    void tagFilterBarChanged();
     void libraryErrorChanged();
     void showRecentlyDeletedChanged();
     void sheetsChanged();
@@ -167,6 +176,7 @@ private:
         QString path;
         QString fileName;
         QString title;
+        QString searchKey; // the name without extension, folded once per scan for the search
     };
     // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
     // hands the whole list to the model once.
@@ -177,19 +187,20 @@ private:
     void updateProjectRows();
     void updateRows();
     void onPreferenceChanged(const QString &key);
+    void refreshTags();
 
     Preferences &m_prefs;
     LumoretViewModel *m_vm;
     QStringList m_fileNameFilters;
     LibraryListModel *m_rows;
     ProjectListModel *m_projects;
+    TagFilterBarModel *m_tagFilterBar;
     QList<FileEntry> m_files;       // every file of the folder, in name order
     QList<FileEntry> m_taggedFiles; // those the tag filter lets through
     QList<FileEntry> m_visibleFiles; // and the search
     QList<LibraryListModel::Row> m_folderRows;
     QList<LibraryListModel::Row> m_projectRows;
     QString m_searchText;
-    QString m_tagFilter;
     QString m_libraryError;
     bool m_showRecentlyDeleted = false;
     bool m_showStats = false;

@@ -19,6 +19,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.up.doc"), QStringLiteral("\ueaf3")},                  // file_open
         {QStringLiteral("battery.100percent.bolt"), QStringLiteral("\ue1a3")},       // battery_charging_full
         {QStringLiteral("book"), QStringLiteral("\uea19")},                          // menu_book
+        {QStringLiteral("book.fill"), QStringLiteral("\uea19")},                     // menu_book
         {QStringLiteral("books.vertical"), QStringLiteral("\ue02f")},                // library_books
         {QStringLiteral("books.vertical.fill"), QStringLiteral("\ue02f")},           // library_books
         {QStringLiteral("brain"), QStringLiteral("\uea4a")},                         // psychology
@@ -47,6 +48,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("eye.fill"), QStringLiteral("\ue8f4")},                      // visibility
         {QStringLiteral("eye.slash.fill"), QStringLiteral("\ue8f5")},                // visibility_off
         {QStringLiteral("eye.trianglebadge.exclamationmark.fill"), QStringLiteral("\ue160")}, // report
+        {QStringLiteral("figure"), QStringLiteral("\ue92c")},                        // accessibility_new
         {QStringLiteral("folder"), QStringLiteral("\ue2c7")},                        // folder
         {QStringLiteral("folder.badge.gearshape"), QStringLiteral("\ue9a3")},        // drive_folder_upload
         {QStringLiteral("folder.badge.plus"), QStringLiteral("\ue2cc")},             // create_new_folder
@@ -61,6 +63,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("house"), QStringLiteral("\ue88a")},                         // home
         {QStringLiteral("key.fill"), QStringLiteral("\ue0da")},                      // vpn_key
         {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                       // bug_report
+        {QStringLiteral("laptopcomputer"), QStringLiteral("\ue31e")},                // laptop
         {QStringLiteral("magnifyingglass"), QStringLiteral("\ue8b6")},               // search
         {QStringLiteral("paperclip"), QStringLiteral("\ue226")},                     // attach_file
         {QStringLiteral("pencil"), QStringLiteral("\ue3c9")},                        // edit
@@ -75,6 +78,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue6b8")},           // ios_share
         {QStringLiteral("square.grid.2x2.fill"), QStringLiteral("\ue871")},          // dashboard
         {QStringLiteral("star.fill"), QStringLiteral("\ue838")},                     // star
+        {QStringLiteral("sun.max.fill"), QStringLiteral("\ue430")},                  // wb_sunny
         {QStringLiteral("switch.2"), QStringLiteral("\ue429")},                      // tune
         {QStringLiteral("tag"), QStringLiteral("\uf05b")},                           // sell
         {QStringLiteral("tag.fill"), QStringLiteral("\uf05b")},                      // sell

@@ -188,12 +188,11 @@ private slots:
         state.library()->setLibrarySearchText(QStringLiteral("BIO"));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{biology});
         state.library()->setLibrarySearchText(QStringLiteral("chem "));
-        QVERIFY(state.library()->visibleFilePaths().isEmpty()); // the title is trimmed, the search is not
+        QCOMPARE(state.library()->visibleFilePaths(), QStringList{padded}); // the name is searched, not the title
 
         state.library()->setLibrarySearchText(QString());
-        const std::optional<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral(" Exam "));
-        QVERIFY(tag);
-        QCOMPARE(tag->name, QStringLiteral("Exam"));
+        const Result<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
+        QVERIFY(tag.ok());
         QuizTagStore::setTagIDs(prefs(), {*tag}, algebra);
         state.library()->setSelectedTagFilter(tag->id.toString(QUuid::WithoutBraces));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{algebra});
