@@ -349,8 +349,11 @@ private slots:
 
     void outOfMemoryInTheWriterIsRefused()
     {
+        // Long texts, so that the write fails on a large allocation: Qt's containers report those as
+        // bad_alloc, while a small one failing inside Qt may not be reported at all.
         CQuiz quiz;
-        quiz.questions = QList<CQuestion>(20000, question("q" + QString(1000, u'p'), {"a", "b"}, {0}));
+        for (int i = 0; i < 4; ++i)
+            quiz.questions.append(question("q" + QString::number(i) + QString(16 << 20, u'p'), {"a", "b"}, {0}));
         std::optional<Result<Converter::Conversion>> converted;
         if (!TestSupport::withLittleMemory(32 << 20, [&] {
                 converted = Converter::convertQuiz(quiz, ConvOptions{}, ConvFormat::lumoret);
