@@ -1,5 +1,6 @@
 #include "LibraryScreenState.h"
 
+#include "CardAppearance.h"
 #include "CoreKeys.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
@@ -68,40 +69,32 @@ bool LibraryScreenState::filtersEnabled() const
 
 void LibraryScreenState::refreshFiles()
 {
-    // Name order is the library's own, applied once per scan rather than at every keystroke.
+    // Name order is the library's own, applied once per scan rather than at every keystroke; so are the
+    // texts the search compares.
     QStringList paths = m_vm->files();
     LibraryStorage::sortByName(paths);
     m_files.clear();
     m_files.reserve(paths.size());
-    for (const QString &path : std::as_const(paths))
-        m_files.append({path, path.sliced(path.lastIndexOf(u'/') + 1), displayName(path)});
+    m_searchable = LibraryFilter::files(paths);
+    for (const LibraryFilter::File &file : std::as_const(m_searchable))
+        m_files.append({file.path, file.fileName, displayName(file.path)});
     refreshVisibleFiles(true);
 }
 
 void LibraryScreenState::refreshVisibleFiles(bool retag)
 {
     if (retag) {
-        m_taggedFiles = m_files;
-        const QUuid tag = QUuid::fromString(m_tagFilter);
-        if (filtersEnabled() && !m_tagFilter.isEmpty()) {
-            QStringList paths;
-            paths.reserve(m_files.size());
-            for (const FileEntry &entry : std::as_const(m_files))
-                paths.append(entry.path);
-            const QStringList tagged = QuizTagStore::files(m_prefs, tag, paths);
-            // Both lists are in the same order, so one pass picks the entries.
-            m_taggedFiles.clear();
-            qsizetype next = 0;
-            for (const FileEntry &entry : std::as_const(m_files))
-                if (next < tagged.size() && tagged.at(next) == entry.path) {
-                    m_taggedFiles.append(entry);
-                    ++next;
-                }
-        }
+        // One read of the assignments per change, not one per file.
+        m_taggedNames.reset();
+        if (!m_tagFilter.isEmpty())
+            m_taggedNames = LibraryFilter::namesWithTag(QuizTagStore::loadAssignments(m_prefs),
+                                                        QUuid::fromString(m_tagFilter));
     }
-    m_visibleFiles = m_taggedFiles;
-    if (filtersEnabled() && !m_searchText.isEmpty())
-        m_visibleFiles.removeIf([this](const FileEntry &entry) { return !entry.title.contains(m_searchText, Qt::CaseInsensitive); });
+    m_visibleFiles.clear();
+    // The clean mode drops the tag filter but keeps the search.
+    for (const qsizetype i :
+         LibraryFilter::visibleIndices(m_searchable, m_taggedNames, m_searchText, !filtersEnabled()))
+        m_visibleFiles.append(m_files.at(i));
     updateRows();
     emit visibleFilesChanged();
 }
@@ -205,10 +198,7 @@ void LibraryScreenState::setLibraryError(const QString &error)
 
 QString LibraryScreenState::displayName(const QString &path)
 {
-    QString name = LibraryStorage::deletingPathExtension(QFileInfo(path).fileName());
-    if (name.endsWith(QChar(0x3164)))
-        name = name.chopped(1).trimmed();
-    return name;
+    return CardAppearance::displayName(path);
 }
 
 void LibraryScreenState::reload()

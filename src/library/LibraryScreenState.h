@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include "LibraryLayout.h"
 #include "LibraryListModel.h"
 #include "LumoretViewModel.h"
 
@@ -72,8 +73,8 @@ public:
     Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
     QStringList quizFileNameFilters() const { return m_fileNameFilters; }
 
-    // The title of a library file: its name without extension; a trailing U+3164 goes and the rest is
-    // trimmed.
+    // The title of a library file: its name without extension; a trailing U+3164 goes and the blanks
+    // around the rest.
     Q_INVOKABLE static QString displayName(const QString &path);
     // The display name stored in a project's "project.json" (the folder's name when it has none).
     Q_INVOKABLE static QString projectName(const QString &folder);
@@ -149,7 +150,7 @@ private:
         QString fileName;
         QString title;
     };
-    // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
+    // Each refreshes its part of the list from the view model (files: the tagged names too when retag), then
     // hands the whole list to the model once.
     void refreshFiles();
     void refreshVisibleFiles(bool retag);
@@ -163,8 +164,9 @@ private:
     QStringList m_fileNameFilters;
     LibraryListModel *m_rows;
     QList<FileEntry> m_files;       // every file of the folder, in name order
-    QList<FileEntry> m_taggedFiles; // those the tag filter lets through
-    QList<FileEntry> m_visibleFiles; // and the search
+    QList<LibraryFilter::File> m_searchable; // the same files with the texts the filter compares
+    std::optional<QSet<QString>> m_taggedNames; // the names carrying the selected tag, when one is
+    QList<FileEntry> m_visibleFiles; // after the tag filter and the search
     QList<LibraryListModel::Row> m_folderRows;
     QList<LibraryListModel::Row> m_projectRows;
     QString m_searchText;

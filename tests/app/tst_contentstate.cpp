@@ -187,8 +187,11 @@ private slots:
 
         state.library()->setLibrarySearchText(QStringLiteral("BIO"));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{biology});
+        // The search looks at the name as stored, blank and marker included, not at the trimmed title.
         state.library()->setLibrarySearchText(QStringLiteral("chem "));
-        QVERIFY(state.library()->visibleFilePaths().isEmpty()); // the title is trimmed, the search is not
+        QCOMPARE(state.library()->visibleFilePaths(), QStringList{padded});
+        state.library()->setLibrarySearchText(QStringLiteral("chemㅤ"));
+        QVERIFY(state.library()->visibleFilePaths().isEmpty());
 
         state.library()->setLibrarySearchText(QString());
         const std::optional<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral(" Exam "));
@@ -198,9 +201,11 @@ private slots:
         state.library()->setSelectedTagFilter(tag->id.toString(QUuid::WithoutBraces));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{algebra});
 
-        // The clean mode filters nothing.
+        // The clean mode drops the tag filter, not the search.
         prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("clean"));
         QCOMPARE(state.library()->visibleFilePaths().size(), 3);
+        state.library()->setLibrarySearchText(QStringLiteral("bio"));
+        QCOMPARE(state.library()->visibleFilePaths(), QStringList{biology});
     }
 
     // Files are listed by name (localized, case-insensitive), whatever order the folder lists them in.
