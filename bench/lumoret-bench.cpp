@@ -217,11 +217,13 @@ int browse(const QStringList &args)
     input.libraryModeRaw = LibraryModes::libraryModeRaw(prefs);
     input.folders = model.folders();
     input.visibleFiles = LibraryFilter::visibleFiles(files, std::nullopt, search, LibraryModes::isCleanMode(prefs));
+    const qint64 filtered = clock.nsecsElapsed();
     if (search.isEmpty()) {
         input.pinnedFiles = cards.pinnedFiles(root);
         if (LibraryModes::showsProjects(prefs))
             input.projectFolders = LibraryStorage::projectFolders(root);
     }
+    const qint64 listed = clock.nsecsElapsed();
     qint64 cardCount = 0;
     qint64 tagChips = 0;
     for (const QStringList *list : {&input.pinnedFiles, &input.visibleFiles})
@@ -254,7 +256,9 @@ int browse(const QStringList &args)
             .arg(grid.size())
             .arg(sections.size()));
     std::fflush(stdout);
-    std::fprintf(stderr, "models: %.1f ms\nslowest keystroke: %.2f ms\n", built / 1e6, slowest / 1e6);
+    std::fprintf(stderr, "models: %.1f ms (filter %.1f, pinned files and projects %.1f, cards and lists %.1f)\n"
+                         "slowest keystroke: %.2f ms\n",
+                 built / 1e6, filtered / 1e6, (listed - filtered) / 1e6, (built - listed) / 1e6, slowest / 1e6);
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -239,8 +241,16 @@ void CardAppearance::forget(const QString &path)
 
 QStringList CardAppearance::pinnedFiles(const QString &root) const
 {
+    // The pinned names come from the store in one pass; with none, the walk of the library is skipped.
+    const QLatin1String prefix(LibraryKeys::QuizPinnedPrefix);
+    QSet<QString> names;
+    for (const QString &key : m_prefs.keys())
+        if (key.startsWith(prefix) && m_prefs.boolOr(key, false))
+            names.insert(key.sliced(prefix.size()));
+    if (names.isEmpty())
+        return {};
     QStringList pinned = LumoretViewModel::collectQuizFiles(root);
-    pinned.removeIf([this](const QString &file) { return !isPinned(file); });
+    pinned.removeIf([&](const QString &file) { return !names.contains(fileName(file)); });
     return pinned;
 }
 
