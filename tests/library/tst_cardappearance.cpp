@@ -1,5 +1,6 @@
 #include "AccentColor.h"
 #include "CardAppearance.h"
+#include "CardChoiceModel.h"
 #include "LibraryKeys.h"
 #include "LibraryModes.h"
 #include "Preferences.h"
@@ -179,6 +180,52 @@ private slots:
         m_cards->setSymbolIndex(20, File); // the second "keyboard.fill", its own choice
         QCOMPARE(m_cards->symbolIndex(File), 20);
         QCOMPARE(m_cards->symbol(File).name, QStringLiteral("keyboard.fill"));
+    }
+
+    // The panel's rows: the mark shows what is stored and follows every write, the panel's own and others.
+    void choiceRows()
+    {
+        CardChoiceModel colors(prefs());
+        colors.setFile(File);
+        QCOMPARE(colors.rowCount(), 13);
+        QCOMPARE(colors.markedIndex(), -1); // nothing stored: no swatch
+        colors.choose(12);
+        QCOMPARE(prefs().intValue(key(LibraryKeys::QuizColorPrefix)), std::optional<qint64>(12));
+        QCOMPARE(colors.markedIndex(), 12);
+        colors.choose(12); // again: still chosen, nothing toggles off
+        QCOMPARE(colors.markedIndex(), 12);
+        m_cards->cycleColor(File); // the card's menu
+        QCOMPARE(colors.markedIndex(), 0);
+        QVERIFY(colors.data(colors.index(0), CardChoiceModel::MarkedRole).toBool());
+        QVERIFY(!colors.data(colors.index(12), CardChoiceModel::MarkedRole).toBool());
+        QCOMPARE(colors.data(colors.index(12), CardChoiceModel::ColorRole).value<QColor>(), m_cards->cardPalette().at(12));
+
+        CardChoiceModel second(prefs());
+        second.setChoice(CardChoiceModel::Choice::secondColor);
+        prefs().setInt(key(LibraryKeys::QuizColor2Prefix), 40);
+        second.setFile(File);
+        QCOMPARE(second.markedIndex(), -1);
+        second.choose(3);
+        QCOMPARE(second.markedIndex(), 3);
+        QCOMPARE(colors.markedIndex(), 0); // the other row keeps its own mark
+
+        CardChoiceModel symbols(prefs());
+        symbols.setChoice(CardChoiceModel::Choice::symbol);
+        symbols.setFile(File);
+        QCOMPARE(symbols.rowCount(), 7);
+        QCOMPARE(symbols.markedIndex(), 0); // "book.fill", as the card shows
+        QVERIFY(symbols.data(symbols.index(1), CardChoiceModel::CustomSymbolRole).toBool());
+        prefs().setBool(QString::fromLatin1(LibraryKeys::SymbolsPlus), true);
+        QCOMPARE(symbols.rowCount(), 24);
+        symbols.choose(20);
+        QCOMPARE(symbols.markedIndex(), 20);
+        QCOMPARE(symbols.data(symbols.index(20), CardChoiceModel::SymbolNameRole).toString(), QStringLiteral("keyboard.fill"));
+        QVERIFY(!symbols.data(symbols.index(14), CardChoiceModel::MarkedRole).toBool());
+        symbols.choose(24); // past the list: nothing stored
+        QCOMPARE(symbols.markedIndex(), 20);
+        prefs().setBool(QString::fromLatin1(LibraryKeys::SymbolsPlus), false);
+        QCOMPARE(symbols.rowCount(), 7);
+        QCOMPARE(symbols.markedIndex(), 0);
     }
 
     void cycles_data()
