@@ -1,3 +1,4 @@
+#include "FileMenus.h"
 #include "LibraryLayout.h"
 
 #include <QTest>
@@ -183,6 +184,102 @@ private slots:
         for (QString &path : visible)
             path = path.mid(5).remove(u'/');
         QCOMPARE(visible.join(u'|'), expected);
+    }
+
+    // The menus and swipe actions of a quiz file by the panel flag and the file's state: titles in order,
+    // with the symbol where it changes with the state and the tint of swipe actions.
+    void fileMenus_data()
+    {
+        QTest::addColumn<bool>("cardExpand");
+        QTest::addColumn<bool>("listLayout");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<bool>("archived");
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("leading");
+        QTest::addColumn<QString>("trailing");
+        QTest::newRow("plain file, narrow window")
+            << false << false << false << false << false
+            << "Change Color|Change Second Color|Change Symbol|Pin pin.fill|Share|Move to Folder|Archive archivebox.fill|Delete!"
+            << "Change Color|Change Second Color|Change Symbol|Pin pin.fill|Archive archivebox.fill"
+            << "Share/blue|Change Color/firstColor|Change Second Color/secondColor|Change Symbol/purple|Pin/orange"
+            << "Delete/red!|Move to Folder/blue|Archive/gray";
+        QTest::newRow("pinned, archived, chosen list")
+            << false << true << true << true << false
+            << "Change Color|Change Second Color|Change Symbol|Unpin pin.slash.fill|Share|Move to Folder|Unarchive tray.and.arrow.up.fill|Delete!"
+            << "Change Color|Change Second Color|Change Symbol|Unpin pin.slash.fill|Unarchive tray.and.arrow.up.fill"
+            << "Change Color/firstColor|Change Second Color/secondColor|Change Symbol/purple|Unpin/orange"
+            << "Delete/red!|Move to Folder/blue|Unarchive/green";
+        QTest::newRow("inline panel, closed")
+            << true << false << false << false << false
+            << "Color & Symbol|Pin pin.fill|Share|Move to Folder|Archive archivebox.fill|Delete!"
+            << "Color & Symbol|Pin pin.fill|Archive archivebox.fill"
+            << "Share/blue|Pin/orange|Move to Folder/blue|Archive/gray"
+            << "Delete/red!";
+        QTest::newRow("inline panel, open, chosen list")
+            << true << true << false << true << true
+            << "Hide Color & Symbol|Pin pin.fill|Share|Move to Folder|Unarchive tray.and.arrow.up.fill|Delete!"
+            << "Hide Color & Symbol|Pin pin.fill|Unarchive tray.and.arrow.up.fill"
+            << "Pin/orange|Move to Folder/blue|Unarchive/green"
+            << "Delete/red!";
+    }
+
+    void fileMenus()
+    {
+        QFETCH(bool, cardExpand);
+        QFETCH(bool, listLayout);
+        QFETCH(bool, pinned);
+        QFETCH(bool, archived);
+        QFETCH(bool, expanded);
+        QFETCH(QString, grid);
+        QFETCH(QString, row);
+        QFETCH(QString, leading);
+        QFETCH(QString, trailing);
+        const FileMenus::FileState state{cardExpand, listLayout, pinned, archived, expanded};
+        // Menus: the pin and archive entries with their symbols; swipes: every entry with its tint.
+        const auto menu = [](const QList<FileMenus::Entry> &entries) {
+            QStringList out;
+            for (const FileMenus::Entry &entry : entries) {
+                const bool stateful = entry.action == FileMenus::Action::togglePin
+                                      || entry.action == FileMenus::Action::archive
+                                      || entry.action == FileMenus::Action::unarchive;
+                out.append(entry.title + (stateful ? QLatin1Char(' ') + entry.symbol : QString())
+                           + (entry.destructive ? QStringLiteral("!") : QString())
+                           + (entry.tint.isEmpty() ? QString() : QStringLiteral(" (tinted)"))); // menus carry none
+            }
+            return out.join(u'|');
+        };
+        const auto swipe = [](const QList<FileMenus::Entry> &entries) {
+            QStringList out;
+            for (const FileMenus::Entry &entry : entries)
+                out.append(entry.title + QLatin1Char('/') + entry.tint + (entry.destructive ? QStringLiteral("!") : QString()));
+            return out.join(u'|');
+        };
+        QCOMPARE(menu(FileMenus::gridCardMenu(state)), grid);
+        QCOMPARE(menu(FileMenus::listRowMenu(state)), row);
+        QCOMPARE(swipe(FileMenus::leadingSwipe(state)), leading);
+        QCOMPARE(swipe(FileMenus::trailingSwipe(state)), trailing);
+    }
+
+    void rowDesignAndControls()
+    {
+        using FileMenus::RowDesign;
+        using FileMenus::TrailingControl;
+        QCOMPARE(FileMenus::rowDesign(true, true), RowDesign::circle);
+        QCOMPARE(FileMenus::rowDesign(true, false), RowDesign::tile);
+        QCOMPARE(FileMenus::rowDesign(false, true), RowDesign::tile); // a narrow window keeps tiles
+        QCOMPARE(FileMenus::trailingControls(false, false), QList<TrailingControl>{TrailingControl::plainChevron});
+        QCOMPARE(FileMenus::trailingControls(false, true), QList<TrailingControl>{});
+        QCOMPARE(FileMenus::trailingControls(true, false),
+                 (QList<TrailingControl>{TrailingControl::customiseButton, TrailingControl::plainChevron}));
+        QCOMPARE(FileMenus::trailingControls(true, true), QList<TrailingControl>{TrailingControl::expandChevron});
+        QCOMPARE(FileMenus::panelIndent(false), 76);
+        QCOMPARE(FileMenus::panelIndent(true), 0);
+        // The row shows the stored name: the sample marker stays, unlike on cards.
+        QCOMPARE(FileMenus::rowTitle(QStringLiteral("/l/Cells \u3164.lumoret")), QStringLiteral("Cells \u3164"));
+        QCOMPARE(FileMenus::extensionLabel(QStringLiteral("/l/Deck.lumoretbundle/")), QStringLiteral("LUMORETBUNDLE"));
+        QCOMPARE(FileMenus::extensionLabel(QStringLiteral("/l/a.b.apkg")), QStringLiteral("APKG"));
     }
 
     // The search folds in the user's locale: Turkish dotless ı is İ/I's partner there.
