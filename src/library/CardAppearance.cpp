@@ -27,7 +27,8 @@ QList<QColor> CardAppearance::cardPalette() const
     palette.reserve(PaletteSize);
     for (const QRgb rgb : named)
         palette.append(QColor(rgb));
-    palette.append(AccentColor::resolve(m_prefs.textOr(keyText(LibraryKeys::CustomAccentColor), QStringLiteral("system"))));
+    const QString accent = m_prefs.textOr(keyText(LibraryKeys::CustomAccentColor), QStringLiteral("system"));
+    palette.append(AccentColor::resolve(accent));
     return palette;
 }
 

@@ -41,7 +41,8 @@ QList<Entry> cycleEntries()
 Entry pinEntry(const FileState &state)
 {
     return entry(Action::togglePin, state.pinned ? tr("Unpin") : tr("Pin"),
-                 state.pinned ? QStringLiteral("pin.slash.fill") : QStringLiteral("pin.fill"), QStringLiteral("orange"));
+                 state.pinned ? QStringLiteral("pin.slash.fill") : QStringLiteral("pin.fill"),
+                 QStringLiteral("orange"));
 }
 
 Entry shareEntry()
