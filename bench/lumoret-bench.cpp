@@ -13,6 +13,7 @@
 #include "QuizPdf.h"
 #include "QuizTagStore.h"
 #include "Preferences.h"
+#include "ProjectListModel.h"
 #include "SeededShuffle.h"
 #include "SubsystemWiring.h"
 #include "Unzip.h"
@@ -110,7 +111,8 @@ int usage()
                "       lumoret-bench convert IN OUT\n"
                "       lumoret-bench resave FILE DIR\n"
                "       lumoret-bench pdf FILE OUT.pdf\n"
-               "       lumoret-bench librarytab DIR [TEXT]\n",
+               "       lumoret-bench librarytab DIR [TEXT]\n"
+               "       lumoret-bench projects DIR\n",
                stderr);
     return 2;
 }
@@ -259,6 +261,20 @@ int browse(const QStringList &args)
     std::fprintf(stderr, "models: %.1f ms (filter %.1f, pinned files and projects %.1f, cards and lists %.1f)\n"
                          "slowest keystroke: %.2f ms\n",
                  built / 1e6, filtered / 1e6, (listed - filtered) / 1e6, (built - listed) / 1e6, slowest / 1e6);
+    return 0;
+}
+
+// The library's projects area for DIR as the library root: every project's record, look and item count.
+int projects(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    ProjectListModel model(Preferences::shared(), QDir(args[0]).absolutePath());
+    model.reload();
+    qint64 items = 0;
+    for (const ProjectListModel::Project &project : model.projects())
+        items += project.itemCount;
+    put(QStringLiteral("projects: %1\nitems: %2\n").arg(model.count()).arg(items));
     return 0;
 }
 
@@ -568,6 +584,7 @@ int main(int argc, char **argv)
         {QStringLiteral("resave"), resave},
         {QStringLiteral("pdf"), pdf},
         {QStringLiteral("librarytab"), libraryTab},
+        {QStringLiteral("projects"), projects},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

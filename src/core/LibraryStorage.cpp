@@ -589,13 +589,19 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
         meta.save(projectFolder);
         return meta;
     }
+    // A folder, pipe or device under that name (the folder may be synced from elsewhere) is never opened:
+    // reading one could block or never end.
+    if (!QFileInfo(path).isFile())
+        return defaults(projectFolder);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return defaults(projectFolder); // unreadable for now: not ours to replace
-    const QByteArray data = file.readAll();
+    // A record past the limit counts as one that does not decode, so it never fills the memory.
+    const QByteArray data = file.read(MaxFileSize + 1);
     file.close();
-    if (Result<ProjectMeta> meta = decode(data))
-        return *meta;
+    if (data.size() <= MaxFileSize)
+        if (Result<ProjectMeta> meta = decode(data))
+            return *meta;
 
     // Keep what was there; only a file moved out of the way is replaced by the defaults.
     ProjectMeta meta = defaults(projectFolder);
@@ -623,6 +629,22 @@ void ProjectMeta::updateLinks(const QUuid &linkId, const QString &projectFolder)
     ProjectMeta meta = loadOrCreate(projectFolder);
     meta.links.removeIf([&](const ProjectItemLink &link) { return link.id == linkId; });
     meta.save(projectFolder);
+}
+
+QList<LibraryStorage::Project> LibraryStorage::projects(const QString &root)
+{
+    const QString folder = projectsFolder(root);
+    QList<Project> found;
+    if (listingError(folder))
+        return found;
+    for (const QFileInfo &entry : entriesOf(folder)) {
+        if (isRealDirectory(entry))
+            found.append({entry.filePath(), ProjectMeta::loadOrCreate(entry.filePath())});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Project &a, const Project &b) {
+        return TextOrder::localizedCaseInsensitiveLess(a.meta.name, b.meta.name);
+    });
+    return found;
 }
 
 QStringList LibraryStorage::projectFolders(const QString &root)

@@ -79,6 +79,8 @@ struct ProjectItemLink
 struct ProjectMeta
 {
     static constexpr const char *FileName = "project.json";
+    // A record is a few names and links; a bigger file is no record.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
     QString id;
     QString name;
@@ -95,8 +97,9 @@ struct ProjectMeta
     static ProjectMeta defaults(const QString &projectFolder);
 
     // Reads the folder's "project.json". Without one, the defaults are written there and returned. A file
-    // that exists but does not decode is moved aside ("project.json.bad-<seconds>") before the defaults
-    // replace it; one that cannot be read at all is left alone and the defaults are only returned.
+    // that exists but does not decode, or is larger than MaxFileSize, is moved aside
+    // ("project.json.bad-<seconds>") before the defaults replace it; one that cannot be read at all (also
+    // a folder, pipe or device of that name) is left alone and the defaults are only returned.
     static ProjectMeta loadOrCreate(const QString &projectFolder);
     // Writes "project.json" through QSaveFile. False when it could not be written.
     bool save(const QString &projectFolder) const;
@@ -174,6 +177,13 @@ public:
 
     // The folders directly inside "Projects", ordered by project name.
     static QStringList projectFolders(const QString &root = LibraryRoot::root());
+    struct Project
+    {
+        QString folder;
+        ProjectMeta meta;
+    };
+    // The same folders with their records, each record loaded (or created) once.
+    static QList<Project> projects(const QString &root = LibraryRoot::root());
     // A new project folder named by a UUID with its "project.json"; nullopt for a blank name.
     static std::optional<QString> createProject(const QString &name, const QString &root = LibraryRoot::root());
 

@@ -2,6 +2,7 @@
 
 #include "CardAppearance.h"
 #include "LibraryStorage.h"
+#include "TextOrder.h"
 
 #include <QCoreApplication>
 
@@ -93,26 +94,21 @@ QList<LibrarySection> listSections(const LibraryContentInput &input)
 
 namespace LibraryFilter {
 
-QString fold(const QString &text, const QLocale &locale)
-{
-    return locale.toLower(text.normalized(QString::NormalizationForm_C));
-}
-
-File file(const QString &path, const QLocale &locale)
+File file(const QString &path)
 {
     File entry;
     entry.path = path;
     entry.fileName = CardAppearance::fileName(path);
-    entry.searchText = fold(LibraryStorage::deletingPathExtension(entry.fileName), locale);
+    entry.searchText = TextOrder::searchFolded(LibraryStorage::deletingPathExtension(entry.fileName));
     return entry;
 }
 
-QList<File> files(const QStringList &paths, const QLocale &locale)
+QList<File> files(const QStringList &paths)
 {
     QList<File> entries;
     entries.reserve(paths.size());
     for (const QString &path : paths)
-        entries.append(file(path, locale));
+        entries.append(file(path));
     return entries;
 }
 
@@ -126,10 +122,10 @@ QSet<QString> namesWithTag(const QMap<QString, QList<QUuid>> &assignments, const
 }
 
 QList<qsizetype> visibleIndices(const QList<File> &files, const std::optional<QSet<QString>> &taggedNames,
-                                const QString &searchText, bool cleanMode, const QLocale &locale)
+                                const QString &searchText, bool cleanMode)
 {
     const bool byTag = taggedNames && !cleanMode;
-    const QString needle = searchText.isEmpty() ? QString() : fold(searchText, locale);
+    const QString needle = searchText.isEmpty() ? QString() : TextOrder::searchFolded(searchText);
     QList<qsizetype> visible;
     visible.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -144,10 +140,10 @@ QList<qsizetype> visibleIndices(const QList<File> &files, const std::optional<QS
 }
 
 QStringList visibleFiles(const QList<File> &files, const std::optional<QSet<QString>> &taggedNames,
-                         const QString &searchText, bool cleanMode, const QLocale &locale)
+                         const QString &searchText, bool cleanMode)
 {
     QStringList paths;
-    for (const qsizetype i : visibleIndices(files, taggedNames, searchText, cleanMode, locale))
+    for (const qsizetype i : visibleIndices(files, taggedNames, searchText, cleanMode))
         paths.append(files.at(i).path);
     return paths;
 }

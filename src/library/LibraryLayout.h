@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -64,22 +63,20 @@ struct File
 {
     QString path;
     QString fileName;   // the key of its tags and appearance
-    QString searchText; // its name without extension, folded for the search
+    QString searchText; // its name without extension, folded for the search (TextOrder::searchFolded)
 };
 
-// Composed form, lower case in the locale.
-QString fold(const QString &text, const QLocale &locale = QLocale());
-File file(const QString &path, const QLocale &locale = QLocale());
-QList<File> files(const QStringList &paths, const QLocale &locale = QLocale());
+File file(const QString &path);
+QList<File> files(const QStringList &paths);
 
 // The names whose assignment holds the tag.
 QSet<QString> namesWithTag(const QMap<QString, QList<QUuid>> &assignments, const QUuid &tag);
 
 // The positions in files of those shown; taggedNames: nullopt when no tag is selected.
 QList<qsizetype> visibleIndices(const QList<File> &files, const std::optional<QSet<QString>> &taggedNames,
-                                const QString &searchText, bool cleanMode, const QLocale &locale = QLocale());
+                                const QString &searchText, bool cleanMode);
 // The same as paths.
 QStringList visibleFiles(const QList<File> &files, const std::optional<QSet<QString>> &taggedNames,
-                         const QString &searchText, bool cleanMode, const QLocale &locale = QLocale());
+                         const QString &searchText, bool cleanMode);
 
 } // namespace LibraryFilter

@@ -7,8 +7,8 @@
 #include "MessageText.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
+#include "TextOrder.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -28,8 +28,16 @@ QString localPath(const QVariant &value)
 
 LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &quizFileNameFilters, QObject *parent)
     : QObject(parent), m_prefs(Preferences::shared()), m_vm(vm), m_fileNameFilters(quizFileNameFilters),
-      m_rows(new LibraryListModel(this))
+      m_rows(new LibraryListModel(this)), m_projects(new ProjectListModel(m_prefs, QString(), this)),
+      m_tagFilterBar(new TagFilterBarModel(this))
 {
+    // Every project change has already read the projects again.
+    connect(m_projects, &ProjectListModel::projectsVersionChanged, this, &LibraryScreenState::updateProjectRows);
+    connect(m_projects, &ProjectListModel::errorMessageChanged, this, [this] {
+        if (!m_projects->errorMessage().isEmpty())
+            setLibraryError(m_projects->errorMessage());
+    });
+    connect(m_tagFilterBar, &TagFilterBarModel::selectedChanged, this, [this] { refreshVisibleFiles(true); });
     connect(&m_prefs, &Preferences::valueChanged, this, &LibraryScreenState::onPreferenceChanged);
     connect(m_vm, &LumoretViewModel::filesChanged, this, &LibraryScreenState::refreshFiles);
     connect(m_vm, &LumoretViewModel::foldersChanged, this, &LibraryScreenState::refreshFolders);
@@ -37,6 +45,7 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
         refreshFolders();
         refreshProjects();
     });
+    refreshTags();
     // The view model scanned the library when it was made.
     refreshFiles();
     refreshFolders();
@@ -54,12 +63,16 @@ void LibraryScreenState::setLibrarySearchText(const QString &text)
     refreshVisibleFiles(false);
 }
 
-void LibraryScreenState::setSelectedTagFilter(const QString &tagId)
+bool LibraryScreenState::showsTagFilterBar() const
 {
-    if (m_tagFilter == tagId)
-        return;
-    m_tagFilter = tagId;
-    refreshVisibleFiles(true);
+    const std::optional<LibraryMode> mode = libraryModeFromText(m_prefs.textOr(modeKey, QStringLiteral("projects")));
+    return mode != LibraryMode::simple && mode != LibraryMode::clean && !m_tagFilterBar->isEmpty();
+}
+
+void LibraryScreenState::refreshTags()
+{
+    m_tagFilterBar->setTags(QuizTagStore::allTags(m_prefs));
+    emit tagFilterBarChanged();
 }
 
 bool LibraryScreenState::filtersEnabled() const
@@ -69,32 +82,46 @@ bool LibraryScreenState::filtersEnabled() const
 
 void LibraryScreenState::refreshFiles()
 {
-    // Name order is the library's own, applied once per scan rather than at every keystroke; so are the
-    // texts the search compares.
+    // Name order is the library's own, applied once per scan rather than at every keystroke.
     QStringList paths = m_vm->files();
     LibraryStorage::sortByName(paths);
     m_files.clear();
     m_files.reserve(paths.size());
-    m_searchable = LibraryFilter::files(paths);
-    for (const LibraryFilter::File &file : std::as_const(m_searchable))
-        m_files.append({file.path, file.fileName, displayName(file.path)});
+    for (const QString &path : std::as_const(paths)) {
+        const QString fileName = path.sliced(path.lastIndexOf(u'/') + 1);
+        m_files.append({path, fileName, displayName(path),
+                        TextOrder::searchFolded(LibraryStorage::deletingPathExtension(fileName))});
+    }
     refreshVisibleFiles(true);
 }
 
 void LibraryScreenState::refreshVisibleFiles(bool retag)
 {
     if (retag) {
-        // One read of the assignments per change, not one per file.
-        m_taggedNames.reset();
-        if (!m_tagFilter.isEmpty())
-            m_taggedNames = LibraryFilter::namesWithTag(QuizTagStore::loadAssignments(m_prefs),
-                                                        QUuid::fromString(m_tagFilter));
+        m_taggedFiles = m_files;
+        const std::optional<QuizTag> &selected = m_tagFilterBar->selected();
+        if (filtersEnabled() && selected) {
+            QStringList paths;
+            paths.reserve(m_files.size());
+            for (const FileEntry &entry : std::as_const(m_files))
+                paths.append(entry.path);
+            const QStringList tagged = QuizTagStore::files(m_prefs, selected->id, paths);
+            // Both lists are in the same order, so one pass picks the entries.
+            m_taggedFiles.clear();
+            qsizetype next = 0;
+            for (const FileEntry &entry : std::as_const(m_files))
+                if (next < tagged.size() && tagged.at(next) == entry.path) {
+                    m_taggedFiles.append(entry);
+                    ++next;
+                }
+        }
     }
-    m_visibleFiles.clear();
-    // The clean mode drops the tag filter but keeps the search.
-    for (const qsizetype i :
-         LibraryFilter::visibleIndices(m_searchable, m_taggedNames, m_searchText, !filtersEnabled()))
-        m_visibleFiles.append(m_files.at(i));
+    m_visibleFiles = m_taggedFiles;
+    // The clean mode ignores the tag but not the search.
+    if (!m_searchText.isEmpty()) {
+        const QString needle = TextOrder::searchFolded(m_searchText);
+        m_visibleFiles.removeIf([&needle](const FileEntry &entry) { return !entry.searchKey.contains(needle); });
+    }
     updateRows();
     emit visibleFilesChanged();
 }
@@ -116,16 +143,19 @@ void LibraryScreenState::refreshFolders()
 
 void LibraryScreenState::refreshProjects()
 {
+    // Records and counts are read again: something else may have changed a project.
+    if (showsProjects())
+        m_projects->reload();
+    updateProjectRows();
+}
+
+void LibraryScreenState::updateProjectRows()
+{
     m_projectRows.clear();
     if (showsProjects()) {
-        for (const QString &folder : LibraryStorage::projectFolders()) {
-            qint64 color = 0;
-            QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-            if (file.open(QIODevice::ReadOnly))
-                if (const Result<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
-                    color = meta->colorIndex;
-            m_projectRows.append({LibraryListModel::Kind::project, folder, projectName(folder), QString(), color});
-        }
+        for (const ProjectListModel::Project &project : m_projects->projects())
+            m_projectRows.append(
+                {LibraryListModel::Kind::project, project.folder, project.name, QString(), project.colorIndex});
     }
     updateRows();
     emit projectsChanged();
@@ -181,11 +211,7 @@ bool LibraryScreenState::showsProjects() const
 
 QString LibraryScreenState::projectName(const QString &folder)
 {
-    QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-    if (file.open(QIODevice::ReadOnly))
-        if (const Result<ProjectMeta> meta = ProjectMeta::decode(file.readAll()))
-            return meta->name;
-    return QFileInfo(folder).fileName();
+    return ProjectMeta::loadOrCreate(folder).name;
 }
 
 void LibraryScreenState::setLibraryError(const QString &error)
@@ -267,37 +293,47 @@ SHEET_SETTER(setOpenProject, m_openProject, const QString &)
 
 void LibraryScreenState::createProject()
 {
-    LibraryStorage::createProject(m_newProjectName);
-    ++m_projectsVersion;
-    refreshProjects();
+    m_projects->createProject(m_newProjectName);
 }
 
 bool LibraryScreenState::renameProject()
 {
-    bool ok = true;
-    if (!m_renameProjectTarget.isEmpty()) {
-        const QString target = m_renameProjectTarget;
-        const QFileInfo metaFile(target + QLatin1Char('/') + QLatin1String(ProjectMeta::FileName));
-        if (!QFileInfo(target).isDir()) {
-            ok = false;
-            setLibraryError(tr("The project “%1” no longer exists.")
-                .arg(MessageText::quoted(QFileInfo(target).fileName())));
-        } else if (metaFile.exists() && !metaFile.isReadable()) {
-            // Never write over a file that could not even be read.
-            ok = false;
-            setLibraryError(tr("The project couldn’t be renamed: its “project.json” can’t be read."));
-        } else {
-            ProjectMeta meta = ProjectMeta::loadOrCreate(target);
-            meta.name = m_renameProjectName;
-            ok = meta.save(target);
-            if (!ok)
-                setLibraryError(tr("The project couldn’t be renamed: “project.json” could not be written."));
-        }
-    }
+    const QString target = m_renameProjectTarget;
     setRenameProjectTarget(QString());
-    ++m_projectsVersion;
-    refreshProjects();
-    return ok;
+    if (target.isEmpty())
+        return true;
+    return m_projects->renameProject(target, m_renameProjectName);
+}
+
+bool LibraryScreenState::requestDeleteFolder(const QString &folder)
+{
+    cancelDeleteFolder();
+    const DeletePlan plan = DeletePlan::forFolder(folder, QFileInfo(folder).fileName());
+    if (plan.needsConfirmation()) {
+        m_pendingFolderDelete = plan;
+        emit sheetsChanged();
+        return false;
+    }
+    m_vm->deleteFolder(folder);
+    return true;
+}
+
+void LibraryScreenState::confirmDeleteFolder()
+{
+    if (!m_pendingFolderDelete)
+        return;
+    const QString folder = m_pendingFolderDelete->path;
+    m_pendingFolderDelete.reset();
+    emit sheetsChanged();
+    m_vm->deleteFolder(folder);
+}
+
+void LibraryScreenState::cancelDeleteFolder()
+{
+    if (!m_pendingFolderDelete)
+        return;
+    m_pendingFolderDelete.reset();
+    emit sheetsChanged();
 }
 
 void LibraryScreenState::tagsChanged()
@@ -309,11 +345,14 @@ void LibraryScreenState::tagsChanged()
 void LibraryScreenState::onPreferenceChanged(const QString &key)
 {
     if (key == modeKey) {
+        emit tagFilterBarChanged();
         refreshVisibleFiles(true);
         refreshFolders();
         refreshProjects();
         emit modeChanged();
     }
+    if (key == QLatin1String(QuizTagStore::AllTagsKey))
+        refreshTags();
     if (key == QLatin1String(QuizTagStore::AssignmentsKey))
         refreshVisibleFiles(true);
 }

@@ -6,9 +6,11 @@
 #include <QUrl>
 #include <QVariantList>
 
-#include "LibraryLayout.h"
+#include "DeletePlan.h"
 #include "LibraryListModel.h"
 #include "LumoretViewModel.h"
+#include "ProjectListModel.h"
+#include "TagChips.h"
 
 class Preferences;
 
@@ -22,7 +24,11 @@ class LibraryScreenState : public QObject
 
     Q_PROPERTY(LumoretViewModel *vm READ vm CONSTANT)
     Q_PROPERTY(QString librarySearchText READ librarySearchText WRITE setLibrarySearchText NOTIFY librarySearchTextChanged)
+    // The tag filter's id ("" for all files); the filter bar holds the selection.
     Q_PROPERTY(QString selectedTagFilter READ selectedTagFilter WRITE setSelectedTagFilter NOTIFY visibleFilesChanged)
+    Q_PROPERTY(TagFilterBarModel *tagFilterBar READ tagFilterBar CONSTANT)
+    // The bar is shown when there are tags, except in the "simple" and "clean" modes.
+    Q_PROPERTY(bool showsTagFilterBar READ showsTagFilterBar NOTIFY tagFilterBarChanged)
     // The list of the Library tab: the projects (in the "projects" mode at the library root), the current
     // folder's subfolders and its files after the tag filter and the search, each section under a header.
     Q_PROPERTY(LibraryListModel *libraryRows READ libraryRows CONSTANT)
@@ -33,6 +39,8 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(bool filtersEnabled READ filtersEnabled NOTIFY modeChanged)
     Q_PROPERTY(bool showsProjects READ showsProjects NOTIFY projectsChanged)
     Q_PROPERTY(int projectsVersion READ projectsVersion NOTIFY projectsChanged)
+    // The projects with their looks and counts; creating, renaming, recolouring and deleting go through it.
+    Q_PROPERTY(ProjectListModel *projects READ projects CONSTANT)
     Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
 
@@ -47,6 +55,9 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(QString renameProjectTarget READ renameProjectTarget WRITE setRenameProjectTarget NOTIFY sheetsChanged)
     Q_PROPERTY(QString renameProjectName READ renameProjectName WRITE setRenameProjectName NOTIFY sheetsChanged)
     Q_PROPERTY(QString openProject READ openProject WRITE setOpenProject NOTIFY sheetsChanged)
+    // A folder waiting for the user to confirm its deletion, and the question to ask.
+    Q_PROPERTY(QString pendingFolderDelete READ pendingFolderDelete NOTIFY sheetsChanged)
+    Q_PROPERTY(QString pendingFolderDeleteQuestion READ pendingFolderDeleteQuestion NOTIFY sheetsChanged)
 
 public:
     // quizFileNameFilters: the quiz file types the importer accepts.
@@ -57,17 +68,21 @@ public:
 
     QString librarySearchText() const { return m_searchText; }
     void setLibrarySearchText(const QString &text);
-    QString selectedTagFilter() const { return m_tagFilter; }
-    void setSelectedTagFilter(const QString &tagId);
+    QString selectedTagFilter() const { return m_tagFilterBar->selectedTagId(); }
+    void setSelectedTagFilter(const QString &tagId) { m_tagFilterBar->setSelectedTagId(tagId); }
+    TagFilterBarModel *tagFilterBar() const { return m_tagFilterBar; }
+    bool showsTagFilterBar() const;
     LibraryListModel *libraryRows() const { return m_rows; }
-    // The files shown, in name order, after the tag filter and the search.
+    // The files shown, in name order, after the tag filter (not in the "clean" mode) and the search: the
+    // name without extension contains the search text (localized, case-insensitive, blanks count).
     QStringList visibleFilePaths() const;
     int visibleFileCount() const { return int(m_visibleFiles.size()); }
     QString folderTitle() const;
     QUrl currentFolderUrl() const;
     bool filtersEnabled() const; // not in the "clean" mode
     bool showsProjects() const;
-    int projectsVersion() const { return m_projectsVersion; }
+    int projectsVersion() const { return m_projects->projectsVersion(); }
+    ProjectListModel *projects() const { return m_projects; }
     QString libraryError() const { return m_libraryError; }
     void setLibraryError(const QString &error);
     Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
@@ -76,7 +91,7 @@ public:
     // The title of a library file: its name without extension; a trailing U+3164 goes and the blanks
     // around the rest.
     Q_INVOKABLE static QString displayName(const QString &path);
-    // The display name stored in a project's "project.json" (the folder's name when it has none).
+    // The project's name from its record (a fresh record, named after the folder, when it has none).
     Q_INVOKABLE static QString projectName(const QString &folder);
 
     Q_INVOKABLE void reload();
@@ -119,9 +134,20 @@ public:
 
     // The "New Project" alert's "Create": a blank name creates nothing; the project list reloads anyway.
     Q_INVOKABLE void createProject();
-    // The "Rename Project" alert's "Rename": the name exactly as typed, written through a safe save; a
-    // missing "project.json" gets a fresh record, an unreadable one is set aside first.
+    // The "Rename Project" alert's "Rename": the name as typed (a blank one changes nothing), written
+    // through a safe save; a missing "project.json" gets a fresh record, an undecodable one is set aside first.
     Q_INVOKABLE bool renameProject();
+    // A folder is deleted for good, so one that holds anything waits for confirmDeleteFolder(); an empty one
+    // goes at once (true).
+    Q_INVOKABLE bool requestDeleteFolder(const QString &folder);
+    Q_INVOKABLE void confirmDeleteFolder();
+    Q_INVOKABLE void cancelDeleteFolder();
+    QString pendingFolderDelete() const { return m_pendingFolderDelete ? m_pendingFolderDelete->path : QString(); }
+    QString pendingFolderDeleteQuestion() const
+    {
+        return m_pendingFolderDelete ? m_pendingFolderDelete->question() : QString();
+    }
+
     // Any change of the tags: the library is rescanned.
     Q_INVOKABLE void tagsChanged();
 
@@ -131,6 +157,7 @@ signals:
     void folderRowsChanged();
     void projectsChanged();
     void modeChanged();
+    void tagFilterBarChanged();
     void libraryErrorChanged();
     void showRecentlyDeletedChanged();
     void sheetsChanged();
@@ -149,30 +176,32 @@ private:
         QString path;
         QString fileName;
         QString title;
+        QString searchKey; // the name without extension, folded once per scan for the search
     };
-    // Each refreshes its part of the list from the view model (files: the tagged names too when retag), then
+    // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
     // hands the whole list to the model once.
     void refreshFiles();
     void refreshVisibleFiles(bool retag);
     void refreshFolders();
     void refreshProjects();
+    void updateProjectRows();
     void updateRows();
     void onPreferenceChanged(const QString &key);
+    void refreshTags();
 
     Preferences &m_prefs;
     LumoretViewModel *m_vm;
     QStringList m_fileNameFilters;
     LibraryListModel *m_rows;
+    ProjectListModel *m_projects;
+    TagFilterBarModel *m_tagFilterBar;
     QList<FileEntry> m_files;       // every file of the folder, in name order
-    QList<LibraryFilter::File> m_searchable; // the same files with the texts the filter compares
-    std::optional<QSet<QString>> m_taggedNames; // the names carrying the selected tag, when one is
-    QList<FileEntry> m_visibleFiles; // after the tag filter and the search
+    QList<FileEntry> m_taggedFiles; // those the tag filter lets through
+    QList<FileEntry> m_visibleFiles; // and the search
     QList<LibraryListModel::Row> m_folderRows;
     QList<LibraryListModel::Row> m_projectRows;
     QString m_searchText;
-    QString m_tagFilter;
     QString m_libraryError;
-    int m_projectsVersion = 0;
     bool m_showRecentlyDeleted = false;
     bool m_showStats = false;
     bool m_showImporter = false;
@@ -184,4 +213,5 @@ private:
     QString m_renameProjectTarget;
     QString m_renameProjectName;
     QString m_openProject;
+    std::optional<DeletePlan> m_pendingFolderDelete;
 };

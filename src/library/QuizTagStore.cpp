@@ -1,9 +1,11 @@
 #include "QuizTagStore.h"
 
+#include "FilePaths.h"
 #include "Json.h"
 #include "Preferences.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -12,12 +14,29 @@
 
 namespace {
 
+const QString allTagsKey = QString::fromLatin1(QuizTagStore::AllTagsKey);
+const QString assignmentsKey = QString::fromLatin1(QuizTagStore::AssignmentsKey);
+
+Failure unreadableTags()
+{
+    return Failure{QCoreApplication::translate(
+        "QuizTagStore", "The stored tags could not be read, so nothing was changed. Your tags are kept as they are.")};
+}
+
+Failure unreadableAssignments()
+{
+    return Failure{QCoreApplication::translate(
+        "QuizTagStore",
+        "The stored tag assignments could not be read, so nothing was changed. They are kept as they are.")};
+}
+
 std::optional<QList<QuizTag>> decodeTags(const QByteArray &bytes)
 {
     const Result<QJsonArray> array = Json::parseArray(bytes);
     if (!array)
         return std::nullopt;
     QList<QuizTag> tags;
+    tags.reserve(array->size());
     for (const QJsonValue &value : *array) {
         if (!value.isObject())
             return std::nullopt;
@@ -36,10 +55,102 @@ std::optional<QList<QuizTag>> decodeTags(const QByteArray &bytes)
 // The stored order, unsorted; nullopt when present but unreadable.
 std::optional<QList<QuizTag>> storedTags(Preferences &prefs)
 {
-    const std::optional<QByteArray> bytes = prefs.bytesValue(QString::fromLatin1(QuizTagStore::AllTagsKey));
+    const std::optional<QByteArray> bytes = prefs.bytesValue(allTagsKey);
     if (!bytes)
-        return QList<QuizTag>{};
+        return prefs.contains(allTagsKey) ? std::nullopt : std::optional<QList<QuizTag>>(QList<QuizTag>{});
     return decodeTags(*bytes);
+}
+
+using Assignments = QMap<QString, QList<QUuid>>;
+
+std::optional<Assignments> storedAssignments(Preferences &prefs)
+{
+    const std::optional<QByteArray> bytes = prefs.bytesValue(assignmentsKey);
+    if (!bytes)
+        return prefs.contains(assignmentsKey) ? std::nullopt : std::optional<Assignments>(Assignments{});
+    const Result<QJsonObject> object = Json::parseObject(*bytes);
+    if (!object)
+        return std::nullopt;
+    Assignments result;
+    for (auto it = object->begin(); it != object->end(); ++it) {
+        if (!it->isArray())
+            return std::nullopt;
+        const QJsonArray array = it->toArray();
+        QList<QUuid> ids;
+        ids.reserve(array.size());
+        for (const QJsonValue &value : array) {
+            const std::optional<QUuid> id = Json::uuidFromText(value.toString());
+            if (!value.isString() || !id)
+                return std::nullopt;
+            ids.append(*id);
+        }
+        result.insert(it.key(), ids);
+    }
+    return result;
+}
+
+// The list allTags() gives, or the failure that keeps an unreadable one from being replaced.
+Result<QList<QuizTag>> tagsForWriting(Preferences &prefs)
+{
+    if (QuizTagStore::allTagsUnreadable(prefs))
+        return unreadableTags();
+    return QuizTagStore::allTags(prefs);
+}
+
+Result<Assignments> assignmentsForWriting(Preferences &prefs)
+{
+    std::optional<Assignments> assignments = storedAssignments(prefs);
+    if (!assignments)
+        return unreadableAssignments();
+    return std::move(*assignments);
+}
+
+QString fileName(const QString &file)
+{
+    return FilePaths::lastComponent(file);
+}
+
+} // namespace
+
+const QStringList &QuizTag::palette()
+{
+    // The platform's standard named colours.
+    static const QStringList colors{
+        QStringLiteral("#ff3b30"), QStringLiteral("#ff9500"), QStringLiteral("#ffcc00"), QStringLiteral("#34c759"),
+        QStringLiteral("#00c7be"), QStringLiteral("#30b0c7"), QStringLiteral("#32ade6"), QStringLiteral("#007aff"),
+        QStringLiteral("#5856d6"), QStringLiteral("#af52de"), QStringLiteral("#ff2d55"), QStringLiteral("#a2845e"),
+        QStringLiteral("#8e8e93")};
+    return colors;
+}
+
+QString QuizTag::color(qint64 colorIndex)
+{
+    const QStringList &colors = palette();
+    return colors.at(colorIndex >= 0 && colorIndex < PaletteSize ? colorIndex : PaletteSize - 1);
+}
+
+qint64 QuizTag::nextColorIndex(qint64 colorIndex)
+{
+    // index + 1 can only overflow for a non-negative index, where reducing first gives the same remainder.
+    if (colorIndex < 0)
+        return (colorIndex + 1) % PaletteSize;
+    return (colorIndex % PaletteSize + 1) % PaletteSize;
+}
+
+size_t qHash(const QuizTag &tag, size_t seed) noexcept
+{
+    return qHashMulti(seed, tag.id, tag.name, tag.colorIndex);
+}
+
+namespace QuizTagStore {
+
+QList<QuizTag> allTags(Preferences &prefs)
+{
+    QList<QuizTag> tags = storedTags(prefs).value_or(QList<QuizTag>{});
+    std::stable_sort(tags.begin(), tags.end(), [](const QuizTag &a, const QuizTag &b) {
+        return TextOrder::localizedCaseInsensitiveCollate(a.name, b.name) < 0;
+    });
+    return tags;
 }
 
 void saveAllTags(Preferences &prefs, const QList<QuizTag> &tags)
@@ -53,25 +164,7 @@ void saveAllTags(Preferences &prefs, const QList<QuizTag> &tags)
         array.append(object);
     }
     if (const std::optional<QByteArray> bytes = array.compact())
-        prefs.setBytes(QString::fromLatin1(QuizTagStore::AllTagsKey), *bytes);
-}
-
-QString fileName(const QString &file)
-{
-    return file.section(QLatin1Char('/'), -1);
-}
-
-} // namespace
-
-namespace QuizTagStore {
-
-QList<QuizTag> allTags(Preferences &prefs)
-{
-    QList<QuizTag> tags = storedTags(prefs).value_or(QList<QuizTag>{});
-    std::stable_sort(tags.begin(), tags.end(), [](const QuizTag &a, const QuizTag &b) {
-        return TextOrder::localizedCaseInsensitiveLess(a.name, b.name);
-    });
-    return tags;
+        prefs.setBytes(allTagsKey, *bytes);
 }
 
 bool allTagsUnreadable(Preferences &prefs)
@@ -79,94 +172,88 @@ bool allTagsUnreadable(Preferences &prefs)
     return !storedTags(prefs).has_value();
 }
 
-std::optional<QuizTag> createTag(Preferences &prefs, const QString &name)
+bool assignmentsUnreadable(Preferences &prefs)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || allTagsUnreadable(prefs))
-        return std::nullopt;
-    QList<QuizTag> tags = allTags(prefs);
-    QSet<qint64> used;
-    for (const QuizTag &tag : tags)
-        used.insert(tag.colorIndex);
+    return !storedAssignments(prefs).has_value();
+}
+
+Result<QuizTag> createTag(Preferences &prefs, const QString &name, std::optional<qint64> colorIndex)
+{
+    Result<QList<QuizTag>> tags = tagsForWriting(prefs);
+    if (!tags)
+        return tags.failure();
     qint64 color = -1;
-    for (qint64 i = 0; i < PaletteSize && color < 0; ++i)
-        if (!used.contains(i))
-            color = i;
-    if (color < 0)
-        color = QRandomGenerator::global()->bounded(PaletteSize);
-    const QuizTag tag{QUuid::createUuid(), trimmed, color};
-    tags.append(tag);
-    saveAllTags(prefs, tags);
+    if (colorIndex) {
+        color = *colorIndex;
+    } else {
+        QSet<qint64> used;
+        for (const QuizTag &tag : *tags)
+            used.insert(tag.colorIndex);
+        for (qint64 i = 0; i < PaletteSize && color < 0; ++i)
+            if (!used.contains(i))
+                color = i;
+        if (color < 0)
+            color = QRandomGenerator::system()->bounded(PaletteSize);
+    }
+    const QuizTag tag{QUuid::createUuid(), name, color};
+    tags->append(tag);
+    saveAllTags(prefs, *tags);
     return tag;
 }
 
-bool renameTag(Preferences &prefs, const QUuid &id, const QString &name)
+Result<void> renameTag(Preferences &prefs, const QUuid &id, const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || allTagsUnreadable(prefs))
-        return false;
-    QList<QuizTag> tags = allTags(prefs);
-    for (QuizTag &tag : tags) {
+    const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
+    if (trimmed.isEmpty())
+        return {};
+    Result<QList<QuizTag>> tags = tagsForWriting(prefs);
+    if (!tags)
+        return tags.failure();
+    for (QuizTag &tag : *tags) {
         if (tag.id == id) {
             tag.name = trimmed;
-            saveAllTags(prefs, tags);
-            return true;
+            saveAllTags(prefs, *tags);
+            break;
         }
     }
-    return false;
+    return {};
 }
 
-bool setColor(Preferences &prefs, qint64 colorIndex, const QUuid &id)
+Result<void> setColor(Preferences &prefs, qint64 colorIndex, const QUuid &id)
 {
-    if (allTagsUnreadable(prefs))
-        return false;
-    QList<QuizTag> tags = allTags(prefs);
-    for (QuizTag &tag : tags) {
+    Result<QList<QuizTag>> tags = tagsForWriting(prefs);
+    if (!tags)
+        return tags.failure();
+    for (QuizTag &tag : *tags) {
         if (tag.id == id) {
             tag.colorIndex = colorIndex;
-            saveAllTags(prefs, tags);
-            return true;
+            saveAllTags(prefs, *tags);
+            break;
         }
     }
-    return false;
+    return {};
 }
 
-bool deleteTag(Preferences &prefs, const QUuid &id)
+Result<void> deleteTags(Preferences &prefs, const QUuid &id)
 {
-    if (allTagsUnreadable(prefs))
-        return false;
-    QList<QuizTag> tags = allTags(prefs);
-    tags.removeIf([&](const QuizTag &tag) { return tag.id == id; });
-    saveAllTags(prefs, tags);
-    QMap<QString, QList<QUuid>> assignments = loadAssignments(prefs);
-    for (QList<QUuid> &ids : assignments)
+    // Both values are checked first, so a refusal leaves the two consistent.
+    Result<QList<QuizTag>> tags = tagsForWriting(prefs);
+    if (!tags)
+        return tags.failure();
+    Result<Assignments> assignments = assignmentsForWriting(prefs);
+    if (!assignments)
+        return assignments.failure();
+    tags->removeIf([&](const QuizTag &tag) { return tag.id == id; });
+    saveAllTags(prefs, *tags);
+    for (QList<QUuid> &ids : *assignments)
         ids.removeAll(id);
-    saveAssignments(prefs, assignments);
-    return true;
+    saveAssignments(prefs, *assignments);
+    return {};
 }
 
 QMap<QString, QList<QUuid>> loadAssignments(Preferences &prefs)
 {
-    QMap<QString, QList<QUuid>> result;
-    const std::optional<QByteArray> bytes = prefs.bytesValue(QString::fromLatin1(AssignmentsKey));
-    if (!bytes)
-        return result;
-    const Result<QJsonObject> object = Json::parseObject(*bytes);
-    if (!object)
-        return {};
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        if (!it->isArray())
-            return {};
-        QList<QUuid> ids;
-        for (const QJsonValue &value : it->toArray()) {
-            const QUuid id = QUuid::fromString(value.toString());
-            if (!value.isString() || id.isNull())
-                return {};
-            ids.append(id);
-        }
-        result.insert(it.key(), ids);
-    }
-    return result;
+    return storedAssignments(prefs).value_or(Assignments{});
 }
 
 void saveAssignments(Preferences &prefs, const QMap<QString, QList<QUuid>> &assignments)
@@ -179,7 +266,7 @@ void saveAssignments(Preferences &prefs, const QMap<QString, QList<QUuid>> &assi
         object.insert(it.key(), ids);
     }
     if (const std::optional<QByteArray> bytes = object.compact())
-        prefs.setBytes(QString::fromLatin1(AssignmentsKey), *bytes);
+        prefs.setBytes(assignmentsKey, *bytes);
 }
 
 QList<QUuid> tagIDs(Preferences &prefs, const QString &file)
@@ -189,7 +276,10 @@ QList<QUuid> tagIDs(Preferences &prefs, const QString &file)
 
 QList<QuizTag> tags(Preferences &prefs, const QString &file)
 {
-    const QList<QUuid> ids = tagIDs(prefs, file);
+    const QList<QUuid> stored = tagIDs(prefs, file);
+    if (stored.isEmpty())
+        return {};
+    const QSet<QUuid> ids(stored.begin(), stored.end());
     QList<QuizTag> result;
     for (const QuizTag &tag : allTags(prefs))
         if (ids.contains(tag.id))
@@ -197,23 +287,40 @@ QList<QuizTag> tags(Preferences &prefs, const QString &file)
     return result;
 }
 
-void setTagIDs(Preferences &prefs, const QList<QuizTag> &tags, const QString &file)
+Result<void> setTagIDs(Preferences &prefs, const QList<QuizTag> &tags, const QString &file)
 {
-    QMap<QString, QList<QUuid>> assignments = loadAssignments(prefs);
+    Result<Assignments> assignments = assignmentsForWriting(prefs);
+    if (!assignments)
+        return assignments.failure();
     QList<QUuid> ids;
+    ids.reserve(tags.size());
     for (const QuizTag &tag : tags)
         ids.append(tag.id);
-    assignments.insert(fileName(file), ids);
-    saveAssignments(prefs, assignments);
+    assignments->insert(fileName(file), ids);
+    saveAssignments(prefs, *assignments);
+    return {};
+}
+
+Result<void> removeFile(Preferences &prefs, const QString &file)
+{
+    Result<Assignments> assignments = assignmentsForWriting(prefs);
+    if (!assignments)
+        return assignments.failure();
+    assignments->remove(fileName(file));
+    saveAssignments(prefs, *assignments);
+    return {};
 }
 
 QStringList files(Preferences &prefs, const QUuid &id, const QStringList &candidates)
 {
-    const QMap<QString, QList<QUuid>> assignments = loadAssignments(prefs);
+    // One decode for the whole list: the map can't change while this runs on the main thread.
+    const Assignments assignments = loadAssignments(prefs);
     QStringList result;
-    for (const QString &file : candidates)
-        if (assignments.value(fileName(file)).contains(id))
+    for (const QString &file : candidates) {
+        const auto it = assignments.constFind(fileName(file));
+        if (it != assignments.cend() && it->contains(id))
             result.append(file);
+    }
     return result;
 }
 
@@ -231,10 +338,10 @@ QVariantList QuizTags::all() const
 {
     QVariantList list;
     for (const QuizTag &tag : QuizTagStore::allTags(m_prefs))
-        list.append(QVariantMap{{QStringLiteral("id"), tag.id.toString(QUuid::WithoutBraces)},
+        list.append(QVariantMap{{QStringLiteral("id"), Json::uuidText(tag.id)},
                                 {QStringLiteral("name"), tag.name},
                                 {QStringLiteral("colorIndex"), tag.colorIndex},
-                                {QStringLiteral("color"), colorName(tag.colorIndex)}});
+                                {QStringLiteral("color"), tag.color()}});
     return list;
 }
 
@@ -242,7 +349,7 @@ QStringList QuizTags::fileTagIds(const QString &file) const
 {
     QStringList ids;
     for (const QUuid &id : QuizTagStore::tagIDs(m_prefs, file))
-        ids.append(id.toString(QUuid::WithoutBraces));
+        ids.append(Json::uuidText(id));
     return ids;
 }
 
@@ -253,55 +360,53 @@ void QuizTags::toggle(const QString &file, const QString &tagId)
     const qsizetype removed = current.removeIf([&](const QuizTag &tag) { return tag.id == id; });
     if (removed == 0) {
         for (const QuizTag &tag : QuizTagStore::allTags(m_prefs))
-            if (tag.id == id)
+            if (tag.id == id) {
                 current.append(tag);
+                break;
+            }
     }
-    QuizTagStore::setTagIDs(m_prefs, current, file);
+    report(QuizTagStore::setTagIDs(m_prefs, current, file));
 }
 
 bool QuizTags::create(const QString &name, const QString &file)
 {
-    if (name.trimmed().isEmpty())
+    const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
+    if (trimmed.isEmpty())
         return false;
-    const std::optional<QuizTag> tag = QuizTagStore::createTag(m_prefs, name);
-    if (!tag) {
-        setError(tr("The stored tags could not be read, so no tag was added. Your tags are kept as they are."));
-        return false;
-    }
-    setError({});
-    if (!file.isEmpty()) {
-        QList<QuizTag> current = QuizTagStore::tags(m_prefs, file);
-        current.append(*tag);
-        QuizTagStore::setTagIDs(m_prefs, current, file);
-    }
-    return true;
+    const Result<QuizTag> tag = QuizTagStore::createTag(m_prefs, trimmed);
+    if (!tag)
+        return report(tag.failure());
+    if (file.isEmpty())
+        return report(Result<void>());
+    QList<QuizTag> current = QuizTagStore::tags(m_prefs, file);
+    current.append(*tag);
+    return report(QuizTagStore::setTagIDs(m_prefs, current, file));
 }
 
 bool QuizTags::rename(const QString &tagId, const QString &name)
 {
-    return QuizTagStore::renameTag(m_prefs, QUuid::fromString(tagId), name);
+    return report(QuizTagStore::renameTag(m_prefs, QUuid::fromString(tagId), name));
 }
 
 void QuizTags::cycleColor(const QString &tagId)
 {
     const QUuid id = QUuid::fromString(tagId);
     for (const QuizTag &tag : QuizTagStore::allTags(m_prefs))
-        if (tag.id == id)
-            QuizTagStore::setColor(m_prefs, (tag.colorIndex + 1) % QuizTagStore::PaletteSize, id);
+        if (tag.id == id) {
+            report(QuizTagStore::setColor(m_prefs, QuizTag::nextColorIndex(tag.colorIndex), id));
+            return;
+        }
 }
 
 void QuizTags::remove(const QString &tagId)
 {
-    QuizTagStore::deleteTag(m_prefs, QUuid::fromString(tagId));
+    report(QuizTagStore::deleteTags(m_prefs, QUuid::fromString(tagId)));
 }
 
-QString QuizTags::colorName(qint64 colorIndex)
+bool QuizTags::report(const Result<void> &result)
 {
-    static const char *const palette[] = {"#ff3b30", "#ff9500", "#ffcc00", "#34c759", "#00c7be", "#30b0c7", "#32ade6",
-                                          "#007aff", "#5856d6", "#af52de", "#ff2d55", "#a2845e", "#8e8e93"};
-    if (colorIndex < 0 || colorIndex >= QuizTagStore::PaletteSize)
-        return QString::fromLatin1(palette[12]);
-    return QString::fromLatin1(palette[colorIndex]);
+    setError(result ? QString() : result.error());
+    return result.ok();
 }
 
 void QuizTags::setError(const QString &error)

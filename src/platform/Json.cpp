@@ -86,9 +86,9 @@ bool isUuidText(const QString &text)
 
 std::optional<QUuid> uuidFromValue(const QJsonValue &value)
 {
-    if (!value.isString() || !isUuidText(value.toString()))
+    if (!value.isString())
         return std::nullopt;
-    return QUuid::fromString(value.toString());
+    return uuidFromText(value.toString());
 }
 
 std::optional<QByteArray> bytesFromValue(const QJsonValue &value)
@@ -151,6 +151,13 @@ QDateTime fromReferenceSeconds(double seconds)
 QString uuidText(const QUuid &uuid)
 {
     return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QUuid> uuidFromText(const QString &text)
+{
+    if (!isUuidText(text))
+        return std::nullopt;
+    return QUuid::fromString(text);
 }
 
 Result<QJsonObject> parseObject(const QByteArray &bytes)

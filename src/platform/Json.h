@@ -26,6 +26,8 @@ QDateTime referenceDate();
 double toReferenceSeconds(const QDateTime &date);
 QDateTime fromReferenceSeconds(double seconds);
 QString uuidText(const QUuid &uuid); // "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
+// The UUID of an 8-4-4-4-12 hexadecimal text (either case, no braces), or nullopt.
+std::optional<QUuid> uuidFromText(const QString &text);
 
 // Parses a document whose top level must be an object (an array); the failure says what is wrong.
 Result<QJsonObject> parseObject(const QByteArray &bytes);

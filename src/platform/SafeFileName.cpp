@@ -295,6 +295,37 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
         QStringLiteral("Could not find a free file name for \"%1\".").arg(MessageText::quoted(QString(base + ext)))};
 }
 
+Result<void> createNew(const QString &path, const QByteArray &data)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const Failure taken{QStringLiteral("\"%1\" already exists.").arg(MessageText::quoted(path)), NameTaken};
+    if (FilePaths::nameTaken(path))
+        return taken;
+    QString temp;
+    int result = EEXIST;
+    for (int attempt = 0; attempt < 100 && result == EEXIST; ++attempt) {
+        temp = folder + u'/' + temporaryFileName();
+        result = writeNewFile(temp, data);
+    }
+    if (result != 0)
+        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2")
+                           .arg(MessageText::quoted(folder), errnoText(result))};
+    result = renameNoReplaceErrno(temp, path);
+    if (result != 0 && unsupportedByFilesystem(result)) {
+        result = writeNewFile(path, data);
+        if (result == 0)
+            ::unlink(encoded(temp).constData());
+    }
+    if (result == 0) {
+        syncFolder(folder);
+        return {};
+    }
+    ::unlink(encoded(temp).constData());
+    if (result == EEXIST)
+        return taken;
+    return Failure{QStringLiteral("Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
+}
+
 Result<void> renameNoReplace(const QString &from, const QString &to)
 {
     const int result = renameNoReplaceErrno(from, to);

@@ -36,6 +36,12 @@ QString uniqueName(const QString &folder, const QString &base, const QString &ex
 Result<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
                              const QByteArray &data);
 
+// Creates exactly `path` holding data, never replacing anything there: written aside in its folder, then
+// linked into place, so the name never holds half a file. Fails when the name is taken (code NameTaken)
+// or the folder can't be written.
+inline constexpr int NameTaken = 1;
+Result<void> createNew(const QString &path, const QByteArray &data);
+
 // Renames from -> to only when `to` does not exist (renameat2 RENAME_NOREPLACE; link+unlink fallback).
 Result<void> renameNoReplace(const QString &from, const QString &to);
 

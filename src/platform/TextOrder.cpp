@@ -129,6 +129,24 @@ int localizedStandardCompare(const QString &a, const QString &b)
     return collatedCompare(collators().standard, a, b);
 }
 
+int localizedCaseInsensitiveCollate(const QString &a, const QString &b)
+{
+    const int r = collators().caseInsensitive.compare(a, b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+QString searchFolded(const QString &text)
+{
+    // Upper then lower case: the full mappings fold "ß" and "SS" alike, which lower case alone does not.
+    const QLocale locale;
+    return locale.toLower(locale.toUpper(text)).normalized(QString::NormalizationForm_C);
+}
+
+bool localizedCaseInsensitiveContains(const QString &text, const QString &needle)
+{
+    return searchFolded(text).contains(searchFolded(needle));
+}
+
 QString trimSpacesAndTabs(const QString &text)
 {
     return trimWith(text, isSpaceOrTab);

@@ -17,6 +17,9 @@ inline bool localizedCaseInsensitiveLess(const QString &a, const QString &b)
 {
     return localizedCaseInsensitiveCompare(a, b) < 0;
 }
+// The same collation with ties left as ties: "Math" and "math" compare 0, so a stable sort keeps the order
+// they came in (user-made names whose stored order matters).
+int localizedCaseInsensitiveCollate(const QString &a, const QString &b);
 
 // Localized "standard" order as a file manager sorts: case-insensitive, digits compared as numbers
 // ("Quiz 2" before "Quiz 10").
@@ -25,6 +28,14 @@ inline bool localizedStandardLess(const QString &a, const QString &b)
 {
     return localizedStandardCompare(a, b) < 0;
 }
+
+// Localized, case-insensitive containment, as a search field tests it: both texts are case-folded with
+// the current locale's full case mapping ("STRASSE" finds "Straße", Turkish dotted and dotless i follow
+// the locale) and put in NFC, so diacritics count. An empty needle is contained in every text.
+bool localizedCaseInsensitiveContains(const QString &text, const QString &needle);
+// The folded form that test compares: a list searched at every keystroke folds its texts once and tests
+// searchFolded(text).contains(searchFolded(needle)).
+QString searchFolded(const QString &text);
 
 // Trims spaces and tabs only (U+0020, U+0009) from both ends.
 QString trimSpacesAndTabs(const QString &text);

@@ -189,14 +189,13 @@ private slots:
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{biology});
         // The search looks at the name as stored, blank and marker included, not at the trimmed title.
         state.library()->setLibrarySearchText(QStringLiteral("chem "));
-        QCOMPARE(state.library()->visibleFilePaths(), QStringList{padded});
-        state.library()->setLibrarySearchText(QStringLiteral("chemㅤ"));
+        QCOMPARE(state.library()->visibleFilePaths(), QStringList{padded}); // the name is searched, not the title
+        state.library()->setLibrarySearchText(QStringLiteral("chem\u3164"));
         QVERIFY(state.library()->visibleFilePaths().isEmpty());
 
         state.library()->setLibrarySearchText(QString());
-        const std::optional<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral(" Exam "));
-        QVERIFY(tag);
-        QCOMPARE(tag->name, QStringLiteral("Exam"));
+        const Result<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
+        QVERIFY(tag.ok());
         QuizTagStore::setTagIDs(prefs(), {*tag}, algebra);
         state.library()->setSelectedTagFilter(tag->id.toString(QUuid::WithoutBraces));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{algebra});

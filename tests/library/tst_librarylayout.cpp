@@ -178,9 +178,7 @@ private slots:
             taggedNames = LibraryFilter::namesWithTag(assignments, tagged);
         else if (tag == u"none")
             taggedNames = LibraryFilter::namesWithTag(assignments, QUuid::createUuid());
-        const QLocale english(QLocale::English);
-        QStringList visible = LibraryFilter::visibleFiles(LibraryFilter::files(paths, english), taggedNames, search,
-                                                          clean, english);
+        QStringList visible = LibraryFilter::visibleFiles(LibraryFilter::files(paths), taggedNames, search, clean);
         for (QString &path : visible)
             path = path.mid(5).remove(u'/');
         QCOMPARE(visible.join(u'|'), expected);
@@ -280,15 +278,6 @@ private slots:
         QCOMPARE(FileMenus::rowTitle(QStringLiteral("/l/Cells \u3164.lumoret")), QStringLiteral("Cells \u3164"));
         QCOMPARE(FileMenus::extensionLabel(QStringLiteral("/l/Deck.lumoretbundle/")), QStringLiteral("LUMORETBUNDLE"));
         QCOMPARE(FileMenus::extensionLabel(QStringLiteral("/l/a.b.apkg")), QStringLiteral("APKG"));
-    }
-
-    // The search folds in the user's locale: Turkish dotless ı is İ/I's partner there.
-    void searchFollowsTheLocale()
-    {
-        const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-        const QList<LibraryFilter::File> files = LibraryFilter::files({QStringLiteral("/l/ISTANBUL.lumoret")}, turkish);
-        QCOMPARE(LibraryFilter::visibleFiles(files, std::nullopt, QStringLiteral("ıstanbul"), false, turkish).size(), 1);
-        QCOMPARE(LibraryFilter::visibleFiles(files, std::nullopt, QStringLiteral("istanbul"), false, turkish).size(), 0);
     }
 };
 

@@ -26,6 +26,7 @@ private slots:
     void createUniqueNeverReplaces();
     void createUniqueErrors();
     void renameNoReplace();
+    void createNewNeverReplaces();
 };
 
 void Tst_safefilename::fromTitle_data()
@@ -299,6 +300,45 @@ void Tst_safefilename::renameNoReplace()
     const Result<void> gone = SafeFileName::renameNoReplace(a, tmp.filePath(QStringLiteral("d")));
     QVERIFY(!gone);
     QVERIFY(!gone.error().isEmpty());
+}
+
+// One exact name, whole or not at all: a taken name (a file, or a dangling link that is not followed) is
+// refused with NameTaken and left as it was; a folder that can't be written gives the system's reason.
+void Tst_safefilename::createNewNeverReplaces()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    QVERIFY(TestSupport::writeFile(dir + QStringLiteral("/taken.lumoretn"), "keep"));
+    QVERIFY(QFile::link(dir + QStringLiteral("/target"), dir + QStringLiteral("/link.lumoretn")));
+    const struct
+    {
+        const char *name;
+        int code; // -1: succeeds
+    } cases[] = {
+        {"Orlen Quist\u3164.lumoretn", -1},
+        {"taken.lumoretn", SafeFileName::NameTaken},
+        {"link.lumoretn", SafeFileName::NameTaken},
+        {"missing/new.lumoretn", 0},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir + u'/' + QString::fromUtf8(c.name);
+        const Result<void> created = SafeFileName::createNew(path, "new");
+        QVERIFY2(created.ok() == (c.code < 0), c.name);
+        if (created.ok()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("new"));
+        } else {
+            QCOMPARE(created.code(), c.code);
+            QVERIFY(!created.error().contains(u'\n'));
+        }
+    }
+    QFile kept(dir + QStringLiteral("/taken.lumoretn"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep"));
+    QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/target")));
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(Tst_safefilename)

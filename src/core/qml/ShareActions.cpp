@@ -1,6 +1,7 @@
 #include "ShareActions.h"
 
 #include "MessageText.h"
+#include "WebLink.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -33,8 +34,7 @@ QUrl ShareActions::itemUrl(const QVariant &item)
 
 bool ShareActions::isOpenableLink(const QVariant &item)
 {
-    const QString scheme = itemUrl(item).scheme().toLower();
-    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+    return WebLink::isOpenableScheme(itemUrl(item).scheme());
 }
 
 QString ShareActions::displayName(const QVariant &item)

@@ -2,6 +2,8 @@
 
 #include "LibraryListModel.h"
 #include "LibraryScreenState.h"
+#include "ProjectBoardModel.h"
+#include "ProjectListModel.h"
 #include "QuizTagStore.h"
 
 #include <QtQml/qqml.h>
@@ -29,4 +31,27 @@ struct LibraryScreenStateForeign
     QML_FOREIGN(LibraryScreenState)
     QML_NAMED_ELEMENT(LibraryScreenState)
     QML_UNCREATABLE("The library state belongs to the content view state.")
+};
+
+struct ProjectListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ProjectListModel)
+    QML_NAMED_ELEMENT(ProjectListModel)
+    QML_UNCREATABLE("The project list belongs to the library state.")
+};
+
+// One board per shown project: the screen that shows it makes it.
+struct ProjectBoardModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ProjectBoardModel)
+    QML_NAMED_ELEMENT(ProjectBoardModel)
+};
+
+struct QuizPickListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizPickListModel)
+    QML_NAMED_ELEMENT(QuizPickListModel)
 };
