@@ -3,6 +3,7 @@
 #include "AppStartup.h"
 #include "CardAppearance.h"
 #include "ContentViewState.h"
+#include "FilePaths.h"
 #include "ConverterModel.h"
 #include "ImportDispatch.h"
 #include "LibraryLayout.h"
@@ -231,7 +232,7 @@ int browse(const QStringList &args)
     for (const QStringList *list : {&input.pinnedFiles, &input.visibleFiles})
         for (const QString &path : *list) {
             cards.style(path, symbolCount);
-            for (const QUuid &id : assignments.value(CardAppearance::fileName(path)))
+            for (const QUuid &id : assignments.value(FilePaths::lastComponent(path)))
                 tagChips += tagById.contains(id) ? 1 : 0;
             ++cardCount;
         }

@@ -2,9 +2,11 @@
 
 #include "ABFlags.h"
 #include "AccentColor.h"
+#include "FilePaths.h"
 #include "LibraryKeys.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "QuizTagStore.h"
 
 #include <QSet>
 
@@ -20,13 +22,11 @@ CardAppearance::CardAppearance(Preferences &prefs, QRandomGenerator *random) : m
 
 QList<QColor> CardAppearance::cardPalette() const
 {
-    // red, orange, yellow, green, mint, teal, cyan, blue, indigo, purple, pink, brown
-    static const QRgb named[] = {0xff3b30, 0xff9500, 0xffcc00, 0x34c759, 0x00c7be, 0x30b0c7,
-                                 0x32ade6, 0x007aff, 0x5856d6, 0xaf52de, 0xff2d55, 0xa2845e};
+    // The platform's twelve named colours, as the tags have them.
     QList<QColor> palette;
     palette.reserve(PaletteSize);
-    for (const QRgb rgb : named)
-        palette.append(QColor(rgb));
+    for (const QString &named : QuizTag::palette().mid(0, AccentIndex))
+        palette.append(QColor(named));
     const QString accent = m_prefs.textOr(keyText(LibraryKeys::CustomAccentColor), QStringLiteral("system"));
     palette.append(AccentColor::resolve(accent));
     return palette;
@@ -65,17 +65,9 @@ QList<CardSymbol> CardAppearance::cardSymbols() const
     return cardSymbols(symbolsPlus());
 }
 
-QString CardAppearance::fileName(const QString &path)
-{
-    QStringView name(path);
-    while (name.size() > 1 && name.endsWith(u'/'))
-        name.chop(1);
-    return name.sliced(name.lastIndexOf(u'/') + 1).toString();
-}
-
 QString CardAppearance::key(const char *prefix, const QString &path)
 {
-    return QLatin1String(prefix) + fileName(path);
+    return QLatin1String(prefix) + FilePaths::lastComponent(path);
 }
 
 std::optional<int> CardAppearance::storedIndex(const char *prefix, const QString &path, int bound) const
@@ -251,7 +243,7 @@ QStringList CardAppearance::pinnedFiles(const QString &root) const
     if (names.isEmpty())
         return {};
     QStringList pinned = LumoretViewModel::collectQuizFiles(root);
-    pinned.removeIf([&](const QString &file) { return !names.contains(fileName(file)); });
+    pinned.removeIf([&](const QString &file) { return !names.contains(FilePaths::lastComponent(file)); });
     return pinned;
 }
 

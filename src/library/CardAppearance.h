@@ -54,8 +54,6 @@ public:
 
     // "quizColor-" + the path's last component, and so on.
     static QString key(const char *prefix, const QString &path);
-    // The last path component ("/" at the end of a bundle's path ignored).
-    static QString fileName(const QString &path);
 
     // Card reads; each stores its default when nothing usable is stored.
     int firstColorIndex(const QString &path);

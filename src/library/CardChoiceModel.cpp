@@ -1,5 +1,6 @@
 #include "CardChoiceModel.h"
 
+#include "FilePaths.h"
 #include "LibraryKeys.h"
 
 CardChoiceModel::CardChoiceModel(QObject *parent) : CardChoiceModel(Preferences::shared(), parent) {}
@@ -104,6 +105,6 @@ void CardChoiceModel::onPreferenceChanged(const QString &key)
         rebuild();
         return;
     }
-    if (!m_file.isEmpty() && key.endsWith(CardAppearance::fileName(m_file)))
+    if (!m_file.isEmpty() && key.endsWith(FilePaths::lastComponent(m_file)))
         updateMark();
 }

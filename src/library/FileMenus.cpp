@@ -1,6 +1,6 @@
 #include "FileMenus.h"
 
-#include "CardAppearance.h"
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 
 #include <QCoreApplication>
@@ -136,12 +136,12 @@ QList<TrailingControl> trailingControls(bool cardExpand, bool cardExpandRe)
 
 QString rowTitle(const QString &path)
 {
-    return LibraryStorage::deletingPathExtension(CardAppearance::fileName(path));
+    return LibraryStorage::deletingPathExtension(FilePaths::lastComponent(path));
 }
 
 QString extensionLabel(const QString &path)
 {
-    return LibraryStorage::pathExtension(CardAppearance::fileName(path)).toUpper();
+    return LibraryStorage::pathExtension(FilePaths::lastComponent(path)).toUpper();
 }
 
 int panelIndent(bool useListLayout)

@@ -1,6 +1,6 @@
 #include "LibraryLayout.h"
 
-#include "CardAppearance.h"
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "TextOrder.h"
 
@@ -98,7 +98,7 @@ File file(const QString &path)
 {
     File entry;
     entry.path = path;
-    entry.fileName = CardAppearance::fileName(path);
+    entry.fileName = FilePaths::lastComponent(path);
     entry.searchText = TextOrder::searchFolded(LibraryStorage::deletingPathExtension(entry.fileName));
     return entry;
 }
