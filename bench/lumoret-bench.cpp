@@ -1,13 +1,18 @@
 // lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so a whole run can be timed
 // against another tool doing the same job.
 #include "AppStartup.h"
+#include "CardAppearance.h"
 #include "ContentViewState.h"
+#include "FilePaths.h"
 #include "ConverterModel.h"
 #include "ImportDispatch.h"
+#include "LibraryLayout.h"
+#include "LibraryModes.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MakerQuizFile.h"
 #include "QuizPdf.h"
+#include "QuizTagStore.h"
 #include "Preferences.h"
 #include "ProjectListModel.h"
 #include "SeededShuffle.h"
@@ -101,6 +106,7 @@ int usage()
                "       lumoret-bench shuffle COUNT\n"
                "       lumoret-bench prefs COUNT\n"
                "       lumoret-bench scan DIR\n"
+               "       lumoret-bench browse DIR [--search TEXT]\n"
                "       lumoret-bench load FILE [--list]\n"
                "       lumoret-bench library DIR\n"
                "       lumoret-bench convert IN OUT\n"
@@ -180,6 +186,82 @@ int scan(const QStringList &args)
     LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
     LumoretViewModel model;
     put(QStringLiteral("files: %1\nfolders: %2\n").arg(model.files().size()).arg(model.folders().size()));
+    return 0;
+}
+
+// The library screen's models for DIR as the library root, after the window's scan: every card of the
+// root with its appearance and tags, the pinned files, the projects, the tags, the grid and the list.
+// Prints the counts; on stderr the time of the models and the slowest search keystroke (TEXT typed one
+// key at a time over the root's files).
+int browse(const QStringList &args)
+{
+    if (args.size() != 1 && (args.size() != 3 || args[1] != QLatin1String("--search")))
+        return usage();
+    const QString search = args.size() == 3 ? args[2] : QString();
+    const QString root = QDir(args[0]).absolutePath();
+    LibraryRoot::setCustomLibraryFolder(root);
+    LumoretViewModel model;
+    QElapsedTimer clock;
+    clock.start();
+    Preferences &prefs = Preferences::shared();
+    CardAppearance cards(prefs);
+    const int symbolCount = int(cards.cardSymbols().size());
+    QStringList paths = model.files();
+    LibraryStorage::sortByName(paths);
+    const QList<LibraryFilter::File> files = LibraryFilter::files(paths);
+    const QList<QuizTag> tags = QuizTagStore::allTags(prefs);
+    QHash<QUuid, QuizTag> tagById;
+    for (const QuizTag &tag : tags)
+        tagById.insert(tag.id, tag);
+    const QMap<QString, QList<QUuid>> assignments = QuizTagStore::loadAssignments(prefs);
+
+    LibraryContentInput input;
+    input.searchText = search;
+    input.libraryModeRaw = LibraryModes::libraryModeRaw(prefs);
+    input.folders = model.folders();
+    input.visibleFiles = LibraryFilter::visibleFiles(files, std::nullopt, search, LibraryModes::isCleanMode(prefs));
+    const qint64 filtered = clock.nsecsElapsed();
+    if (search.isEmpty()) {
+        input.pinnedFiles = cards.pinnedFiles(root);
+        if (LibraryModes::showsProjects(prefs))
+            input.projectFolders = LibraryStorage::projectFolders(root);
+    }
+    const qint64 listed = clock.nsecsElapsed();
+    qint64 cardCount = 0;
+    qint64 tagChips = 0;
+    for (const QStringList *list : {&input.pinnedFiles, &input.visibleFiles})
+        for (const QString &path : *list) {
+            cards.style(path, symbolCount);
+            for (const QUuid &id : assignments.value(FilePaths::lastComponent(path)))
+                tagChips += tagById.contains(id) ? 1 : 0;
+            ++cardCount;
+        }
+    const QList<LibraryEntry> grid = LibraryLayout::gridContent(input);
+    const QList<LibrarySection> sections = LibraryLayout::listSections(input);
+    const qint64 built = clock.nsecsElapsed();
+
+    qint64 slowest = 0;
+    for (qsizetype typed = 1; typed <= search.size(); ++typed) {
+        clock.restart();
+        const QList<qsizetype> shown = LibraryFilter::visibleIndices(files, std::nullopt, search.left(typed), false);
+        slowest = std::max(slowest, clock.nsecsElapsed());
+        Q_UNUSED(shown);
+    }
+    put(QStringLiteral("files: %1\nfolders: %2\npinned: %3\nprojects: %4\ntags: %5\ncards: %6\ntag chips: %7\n"
+                       "grid entries: %8\nlist sections: %9\n")
+            .arg(paths.size())
+            .arg(input.folders.size())
+            .arg(input.pinnedFiles.size())
+            .arg(input.projectFolders.size())
+            .arg(tags.size())
+            .arg(cardCount)
+            .arg(tagChips)
+            .arg(grid.size())
+            .arg(sections.size()));
+    std::fflush(stdout);
+    std::fprintf(stderr, "models: %.1f ms (filter %.1f, pinned files and projects %.1f, cards and lists %.1f)\n"
+                         "slowest keystroke: %.2f ms\n",
+                 built / 1e6, filtered / 1e6, (listed - filtered) / 1e6, (built - listed) / 1e6, slowest / 1e6);
     return 0;
 }
 
@@ -496,6 +578,7 @@ int main(int argc, char **argv)
         {QStringLiteral("shuffle"), shuffle},
         {QStringLiteral("prefs"), prefs},
         {QStringLiteral("scan"), scan},
+        {QStringLiteral("browse"), browse},
         {QStringLiteral("load"), load},
         {QStringLiteral("library"), library},
         {QStringLiteral("convert"), convert},

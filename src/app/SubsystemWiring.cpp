@@ -3,6 +3,7 @@
 #include "Analytics.h"
 #include "ClassKitManager.h"
 #include "CoreEvents.h"
+#include "LibraryKeys.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
@@ -105,14 +106,14 @@ SharedQuizInfo quizStyle(const QString &file)
     // The three keys are built in one buffer: a large library asks for them thousands of times.
     QString key;
     key.reserve(16 + name.size());
-    const auto read = [&](QStringView prefix) {
+    const auto read = [&](const char *prefix) {
         key.resize(0);
-        key.append(prefix).append(name);
+        key.append(QLatin1String(prefix)).append(name);
         return prefs.intOr(key, 0);
     };
-    info.colorIndex = read(u"quizColor-");
-    info.secondaryColorIndex = read(u"quizColor2-");
-    info.symbolIndex = read(u"quizSymbol-");
+    info.colorIndex = read(LibraryKeys::QuizColorPrefix);
+    info.secondaryColorIndex = read(LibraryKeys::QuizColor2Prefix);
+    info.symbolIndex = read(LibraryKeys::QuizSymbolPrefix);
     return info;
 }
 

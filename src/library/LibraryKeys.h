@@ -1,10 +1,29 @@
 #pragma once
 
-// Preference keys the library browser reads. The texts are what stored preference files hold: never
-// change them.
+#include "CoreKeys.h"
+#include "PlatformKeys.h"
+
+// Preference keys the library screens read and write. The texts are what stored preference files hold:
+// never change them.
 namespace LibraryKeys {
 
-// A/B flag: the longer card symbol list.
+inline constexpr const char *LibraryMode = CoreKeys::LibraryMode;
+inline constexpr const char *LibraryBackground = CoreKeys::LibraryBackground;
+inline constexpr const char *CustomAccentColor = PlatformKeys::CustomAccentColor;
+inline constexpr const char *UseListLayout = "useListLayout";
+
+// Each followed by a quiz's file name (extension included, no folder): files of the same name share one
+// appearance, which survives a move or an archive but not a rename. The widget data reads them too.
+inline constexpr const char *QuizColorPrefix = "quizColor-";   // integer, palette index of the first colour
+inline constexpr const char *QuizColor2Prefix = "quizColor2-"; // integer, palette index of the second colour
+inline constexpr const char *QuizSymbolPrefix = "quizSymbol-"; // integer, index into the card symbols
+inline constexpr const char *QuizPinnedPrefix = "quizPinned-"; // Boolean
+
+// A/B flags the library reads.
 inline constexpr const char *SymbolsPlus = "AB_symbolsplus";
+inline constexpr const char *CardExpand = "AB_cardexpand";
+inline constexpr const char *CardExpandRe = "AB_cardexpandre";
+inline constexpr const char *CircleList = "AB_circlelist";
+inline constexpr const char *LiquidGlassFolderCards = "ab_liquidGlassFolderCards";
 
 } // namespace LibraryKeys

@@ -1,5 +1,6 @@
 #include "LibraryScreenState.h"
 
+#include "CardAppearance.h"
 #include "CoreKeys.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
@@ -223,10 +224,7 @@ void LibraryScreenState::setLibraryError(const QString &error)
 
 QString LibraryScreenState::displayName(const QString &path)
 {
-    QString name = LibraryStorage::deletingPathExtension(QFileInfo(path).fileName());
-    if (name.endsWith(QChar(0x3164)))
-        name = name.chopped(1).trimmed();
-    return name;
+    return CardAppearance::displayName(path);
 }
 
 void LibraryScreenState::reload()

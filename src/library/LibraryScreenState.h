@@ -88,8 +88,8 @@ public:
     Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
     QStringList quizFileNameFilters() const { return m_fileNameFilters; }
 
-    // The title of a library file: its name without extension; a trailing U+3164 goes and the rest is
-    // trimmed.
+    // The title of a library file: its name without extension; a trailing U+3164 goes and the blanks
+    // around the rest.
     Q_INVOKABLE static QString displayName(const QString &path);
     // The project's name from its record (a fresh record, named after the folder, when it has none).
     Q_INVOKABLE static QString projectName(const QString &folder);

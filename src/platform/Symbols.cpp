@@ -11,12 +11,14 @@ const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> glyphs{
         {QStringLiteral("apple.intelligence"), QStringLiteral("\ue65f")},            // auto_awesome
+        {QStringLiteral("apple.terminal.fill"), QStringLiteral("\ueb8e")},           // terminal
         {QStringLiteral("arrow.clockwise"), QStringLiteral("\ue5d5")},               // refresh
         {QStringLiteral("arrow.counterclockwise.circle.fill"), QStringLiteral("\ue9d8")}, // replay_circle_filled
         {QStringLiteral("arrow.down"), QStringLiteral("\ue5db")},                    // arrow_downward
         {QStringLiteral("arrow.right.doc"), QStringLiteral("\ue675")},               // drive_file_move
         {QStringLiteral("arrow.up"), QStringLiteral("\ue5d8")},                      // arrow_upward
         {QStringLiteral("arrow.up.doc"), QStringLiteral("\ueaf3")},                  // file_open
+        {QStringLiteral("atom"), QStringLiteral("\uea4b")},                          // science
         {QStringLiteral("battery.100percent.bolt"), QStringLiteral("\ue1a3")},       // battery_charging_full
         {QStringLiteral("book"), QStringLiteral("\uea19")},                          // menu_book
         {QStringLiteral("book.fill"), QStringLiteral("\uea19")},                     // menu_book
@@ -24,6 +26,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("books.vertical.fill"), QStringLiteral("\ue02f")},           // library_books
         {QStringLiteral("brain"), QStringLiteral("\uea4a")},                         // psychology
         {QStringLiteral("calendar"), QStringLiteral("\ue935")},                      // calendar_today
+        {QStringLiteral("camera.fill"), QStringLiteral("\ue412")},                   // photo_camera
+        {QStringLiteral("car.fill"), QStringLiteral("\ue531")},                      // directions_car
         {QStringLiteral("chart.bar.fill"), QStringLiteral("\ue26b")},                // bar_chart
         {QStringLiteral("chart.xyaxis.line"), QStringLiteral("\ue6e1")},             // show_chart
         {QStringLiteral("checkmark"), QStringLiteral("\ue5ca")},                     // check
@@ -34,6 +38,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("chevron.right"), QStringLiteral("\ue5cc")},                 // chevron_right
         {QStringLiteral("circle.fill"), QStringLiteral("\uef4a")},                   // circle
         {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("\ue889")},        // history
+        {QStringLiteral("desktopcomputer"), QStringLiteral("\ue30c")},               // desktop_windows
         {QStringLiteral("doc"), QStringLiteral("\ue873")},                           // description
         {QStringLiteral("doc.on.clipboard"), QStringLiteral("\ue14f")},              // content_paste
         {QStringLiteral("doc.on.doc"), QStringLiteral("\ue14d")},                    // content_copy
@@ -49,6 +54,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("eye.slash.fill"), QStringLiteral("\ue8f5")},                // visibility_off
         {QStringLiteral("eye.trianglebadge.exclamationmark.fill"), QStringLiteral("\ue160")}, // report
         {QStringLiteral("figure"), QStringLiteral("\ue92c")},                        // accessibility_new
+        {QStringLiteral("figure.2"), QStringLiteral("\ue7fb")},                      // people
         {QStringLiteral("folder"), QStringLiteral("\ue2c7")},                        // folder
         {QStringLiteral("folder.badge.gearshape"), QStringLiteral("\ue9a3")},        // drive_folder_upload
         {QStringLiteral("folder.badge.plus"), QStringLiteral("\ue2cc")},             // create_new_folder
@@ -62,16 +68,25 @@ const QHash<QString, QString> &table()
         {QStringLiteral("hammer.fill"), QStringLiteral("\uea3c")},                   // construction
         {QStringLiteral("house"), QStringLiteral("\ue88a")},                         // home
         {QStringLiteral("key.fill"), QStringLiteral("\ue0da")},                      // vpn_key
+        {QStringLiteral("keyboard.fill"), QStringLiteral("\ue312")},                 // keyboard
         {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                       // bug_report
         {QStringLiteral("laptopcomputer"), QStringLiteral("\ue31e")},                // laptop
+        {QStringLiteral("lock.fill"), QStringLiteral("\ue897")},                     // lock
         {QStringLiteral("magnifyingglass"), QStringLiteral("\ue8b6")},               // search
+        {QStringLiteral("map.fill"), QStringLiteral("\ue55b")},                      // map
+        {QStringLiteral("music.note"), QStringLiteral("\ue405")},                    // music_note
+        {QStringLiteral("network"), QStringLiteral("\ueb2f")},                       // lan
         {QStringLiteral("paperclip"), QStringLiteral("\ue226")},                     // attach_file
         {QStringLiteral("pencil"), QStringLiteral("\ue3c9")},                        // edit
         {QStringLiteral("person.3.fill"), QStringLiteral("\uf233")},                 // groups
+        {QStringLiteral("person.fill"), QStringLiteral("\ue7fd")},                   // person
+        {QStringLiteral("pin.fill"), QStringLiteral("\uf10d")},                      // push_pin
         {QStringLiteral("play.fill"), QStringLiteral("\ue037")},                     // play_arrow
         {QStringLiteral("plus"), QStringLiteral("\ue145")},                          // add
         {QStringLiteral("plus.circle.fill"), QStringLiteral("\ue147")},              // add_circle
+        {QStringLiteral("printer.fill"), QStringLiteral("\ue8ad")},                  // print
         {QStringLiteral("questionmark.text.page.fill"), QStringLiteral("\uf04c")},   // quiz
+        {QStringLiteral("radicand.squareroot"), QStringLiteral("\ue24a")},           // functions
         {QStringLiteral("rectangle.stack"), QStringLiteral("\ue41d")},               // style
         {QStringLiteral("sparkles"), QStringLiteral("\ue65f")},                      // auto_awesome
         {QStringLiteral("square.and.arrow.down"), QStringLiteral("\ue161")},         // save

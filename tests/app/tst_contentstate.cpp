@@ -187,8 +187,11 @@ private slots:
 
         state.library()->setLibrarySearchText(QStringLiteral("BIO"));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{biology});
+        // The search looks at the name as stored, blank and marker included, not at the trimmed title.
         state.library()->setLibrarySearchText(QStringLiteral("chem "));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{padded}); // the name is searched, not the title
+        state.library()->setLibrarySearchText(QStringLiteral("chem\u3164"));
+        QVERIFY(state.library()->visibleFilePaths().isEmpty());
 
         state.library()->setLibrarySearchText(QString());
         const Result<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
@@ -197,9 +200,11 @@ private slots:
         state.library()->setSelectedTagFilter(tag->id.toString(QUuid::WithoutBraces));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{algebra});
 
-        // The clean mode filters nothing.
+        // The clean mode drops the tag filter, not the search.
         prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("clean"));
         QCOMPARE(state.library()->visibleFilePaths().size(), 3);
+        state.library()->setLibrarySearchText(QStringLiteral("bio"));
+        QCOMPARE(state.library()->visibleFilePaths(), QStringList{biology});
     }
 
     // Files are listed by name (localized, case-insensitive), whatever order the folder lists them in.

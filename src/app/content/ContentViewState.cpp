@@ -7,6 +7,7 @@
 #include "ClassroomClient.h"
 #include "ContentView.h"
 #include "CoreKeys.h"
+#include "LibraryModes.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
@@ -19,8 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString modeKey = QString::fromLatin1(CoreKeys::LibraryMode);
 
 // Keys whose change can alter the tabs, the toolbar or the library chrome.
 bool isChromeKey(const QString &key)
@@ -97,12 +96,12 @@ void ContentViewState::setTab(int tab)
 
 QString ContentViewState::libraryModeRaw() const
 {
-    return m_prefs.textOr(modeKey, QStringLiteral("projects"));
+    return LibraryModes::libraryModeRaw(m_prefs);
 }
 
 bool ContentViewState::kidsLayout() const
 {
-    return libraryModeFromText(libraryModeRaw()) == LibraryMode::simple;
+    return LibraryModes::isSimpleMode(m_prefs);
 }
 
 QVariantList ContentViewState::tabs() const
@@ -149,7 +148,7 @@ bool ContentViewState::quizActive() const
 
 bool ContentViewState::hasLibraryBackground() const
 {
-    return m_prefs.textOr(QString::fromLatin1(CoreKeys::LibraryBackground), QStringLiteral("none")) != u"none";
+    return LibraryModes::hasLibraryBackground(m_prefs);
 }
 
 bool ContentViewState::makerredesign() const
@@ -296,7 +295,7 @@ QString ContentViewState::settingsSymbol() const
 
 bool ContentViewState::teacherMode() const
 {
-    return libraryModeFromText(libraryModeRaw()) == LibraryMode::teacher;
+    return LibraryModes::isTeacherMode(m_prefs);
 }
 
 bool ContentViewState::openSettings()

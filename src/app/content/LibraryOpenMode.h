@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LibraryModes.h"
+
 #include <QString>
 #include <optional>
 
@@ -9,7 +11,7 @@ struct LibraryOpenMode
 {
     enum class Kind { quiz, study, voice, answerKey };
 
-    static constexpr const char *MergedQuizPath = "/wlp-mode";
+    static constexpr const char *MergedQuizPath = LibraryModes::WholeLibraryPath;
 
     Kind kind = Kind::quiz;
     QString path; // file-system path, never percent-encoded

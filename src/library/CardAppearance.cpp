@@ -1,0 +1,253 @@
+#include "CardAppearance.h"
+
+#include "ABFlags.h"
+#include "AccentColor.h"
+#include "FilePaths.h"
+#include "LibraryKeys.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "QuizTagStore.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+QString keyText(const char *name) { return QString::fromLatin1(name); }
+
+} // namespace
+
+CardAppearance::CardAppearance(Preferences &prefs, QRandomGenerator *random) : m_prefs(prefs), m_random(random) {}
+
+QList<QColor> CardAppearance::cardPalette() const
+{
+    // The platform's twelve named colours, as the tags have them.
+    QList<QColor> palette;
+    palette.reserve(PaletteSize);
+    for (const QString &named : QuizTag::palette().mid(0, AccentIndex))
+        palette.append(QColor(named));
+    const QString accent = m_prefs.textOr(keyText(LibraryKeys::CustomAccentColor), QStringLiteral("system"));
+    palette.append(AccentColor::resolve(accent));
+    return palette;
+}
+
+QList<CardSymbol> CardAppearance::cardSymbols(bool symbolsPlus)
+{
+    using Kind = CardSymbol::Kind;
+    const auto system = [](const char *name) { return CardSymbol{Kind::system, QString::fromLatin1(name)}; };
+    // This platform takes the branch of systems from 17 up to 26: the square root comes with the
+    // application, the other symbols are the system's own.
+    QList<CardSymbol> symbols{system("book.fill"),
+                              CardSymbol{Kind::custom, QStringLiteral("radicand.squareroot")},
+                              system("gamecontroller.fill"),
+                              system("apple.terminal.fill"),
+                              system("atom"),
+                              system("music.note"),
+                              system("sparkles")};
+    if (!symbolsPlus)
+        return symbols;
+    // The four computer symbols stand twice; each position is its own choice.
+    for (const char *name : {"map.fill", "sun.max.fill", "camera.fill", "car.fill", "lock.fill", "person.fill",
+                             "network", "keyboard.fill", "printer.fill", "desktopcomputer", "laptopcomputer", "figure",
+                             "figure.2", "keyboard.fill", "printer.fill", "desktopcomputer", "laptopcomputer"})
+        symbols.append(system(name));
+    return symbols;
+}
+
+bool CardAppearance::symbolsPlus() const
+{
+    return ABFlags::isOn(m_prefs, keyText(LibraryKeys::SymbolsPlus));
+}
+
+QList<CardSymbol> CardAppearance::cardSymbols() const
+{
+    return cardSymbols(symbolsPlus());
+}
+
+QString CardAppearance::key(const char *prefix, const QString &path)
+{
+    return QLatin1String(prefix) + FilePaths::lastComponent(path);
+}
+
+std::optional<int> CardAppearance::storedIndex(const char *prefix, const QString &path, int bound) const
+{
+    const std::optional<qint64> value = m_prefs.intValue(key(prefix, path));
+    if (!value || *value < 0 || *value >= bound)
+        return std::nullopt;
+    return int(*value);
+}
+
+void CardAppearance::setQuizIndex(const char *prefix, const QString &path, int index)
+{
+    m_prefs.setInt(key(prefix, path), index);
+}
+
+int CardAppearance::randomColorIndex() const
+{
+    return int(m_random->bounded(PaletteSize));
+}
+
+int CardAppearance::firstColorIndex(const QString &path)
+{
+    if (const std::optional<int> stored = storedIndex(LibraryKeys::QuizColorPrefix, path, PaletteSize))
+        return *stored;
+    const int drawn = randomColorIndex();
+    setQuizIndex(LibraryKeys::QuizColorPrefix, path, drawn);
+    return drawn;
+}
+
+int CardAppearance::resolvedSecondColorIndex(const QString &path)
+{
+    if (const std::optional<int> second = storedIndex(LibraryKeys::QuizColor2Prefix, path, PaletteSize))
+        return *second;
+    // The palette neighbour after the first colour; a first colour not stored yet is drawn, not stored.
+    const std::optional<int> stored = storedIndex(LibraryKeys::QuizColorPrefix, path, PaletteSize);
+    const int first = stored ? *stored : randomColorIndex();
+    const int second = (first + 1) % PaletteSize;
+    setQuizIndex(LibraryKeys::QuizColor2Prefix, path, second);
+    return second;
+}
+
+int CardAppearance::resolvedSymbolIndex(const QString &path, int symbolCount)
+{
+    if (const std::optional<int> stored = storedIndex(LibraryKeys::QuizSymbolPrefix, path, symbolCount))
+        return *stored;
+    // Also an index left too large by the symbol flag going off: reset for good.
+    setQuizIndex(LibraryKeys::QuizSymbolPrefix, path, 0);
+    return 0;
+}
+
+QColor CardAppearance::color(const QString &path)
+{
+    return cardPalette().at(firstColorIndex(path));
+}
+
+QColor CardAppearance::secondColor(const QString &path)
+{
+    return cardPalette().at(resolvedSecondColorIndex(path));
+}
+
+QList<QColor> CardAppearance::cardFill(const QString &path)
+{
+    const QList<QColor> palette = cardPalette();
+    const int first = firstColorIndex(path);
+    return {palette.at(first), palette.at(resolvedSecondColorIndex(path))};
+}
+
+CardSymbol CardAppearance::symbol(const QString &path)
+{
+    const QList<CardSymbol> symbols = cardSymbols();
+    return symbols.at(resolvedSymbolIndex(path, int(symbols.size())));
+}
+
+CardStyle CardAppearance::style(const QString &path, int symbolCount)
+{
+    CardStyle style;
+    // The first colour before the second: the second's default follows the stored first.
+    style.colorIndex = firstColorIndex(path);
+    style.secondColorIndex = resolvedSecondColorIndex(path);
+    style.symbolIndex = resolvedSymbolIndex(path, symbolCount);
+    style.pinned = isPinned(path);
+    return style;
+}
+
+int CardAppearance::colorIndex(const QString &path) const
+{
+    return storedIndex(LibraryKeys::QuizColorPrefix, path, PaletteSize).value_or(-1);
+}
+
+int CardAppearance::secondColorIndex(const QString &path) const
+{
+    return storedIndex(LibraryKeys::QuizColor2Prefix, path, PaletteSize).value_or(-1);
+}
+
+int CardAppearance::symbolIndex(const QString &path) const
+{
+    return storedIndex(LibraryKeys::QuizSymbolPrefix, path, int(cardSymbols().size())).value_or(0);
+}
+
+bool CardAppearance::isPinned(const QString &path) const
+{
+    return m_prefs.boolOr(key(LibraryKeys::QuizPinnedPrefix, path), false);
+}
+
+void CardAppearance::setColorIndex(int index, const QString &path)
+{
+    if (index >= 0 && index < PaletteSize)
+        setQuizIndex(LibraryKeys::QuizColorPrefix, path, index);
+}
+
+void CardAppearance::setSecondColorIndex(int index, const QString &path)
+{
+    if (index >= 0 && index < PaletteSize)
+        setQuizIndex(LibraryKeys::QuizColor2Prefix, path, index);
+}
+
+void CardAppearance::setSymbolIndex(int index, const QString &path)
+{
+    if (index >= 0 && index < cardSymbols().size())
+        setQuizIndex(LibraryKeys::QuizSymbolPrefix, path, index);
+}
+
+void CardAppearance::cycleColor(const QString &path)
+{
+    const std::optional<int> stored = storedIndex(LibraryKeys::QuizColorPrefix, path, PaletteSize);
+    const int current = stored ? *stored : randomColorIndex();
+    setQuizIndex(LibraryKeys::QuizColorPrefix, path, (current + 1) % PaletteSize);
+}
+
+void CardAppearance::cycleSecondColor(const QString &path)
+{
+    int next = 1;
+    if (const std::optional<int> stored = storedIndex(LibraryKeys::QuizColor2Prefix, path, PaletteSize)) {
+        next = *stored + 1;
+    } else {
+        // The colour shown now, found by value: an accent equal to a named colour counts as that one.
+        const QColor shown = secondColor(path);
+        const QList<QColor> palette = cardPalette();
+        const qsizetype at = palette.indexOf(shown);
+        if (at >= 0)
+            next = int(at) + 1;
+    }
+    setQuizIndex(LibraryKeys::QuizColor2Prefix, path, next % PaletteSize);
+}
+
+void CardAppearance::cycleSymbol(const QString &path)
+{
+    const int count = int(cardSymbols().size());
+    const int current = storedIndex(LibraryKeys::QuizSymbolPrefix, path, count).value_or(0);
+    setQuizIndex(LibraryKeys::QuizSymbolPrefix, path, (current + 1) % count);
+}
+
+void CardAppearance::togglePin(const QString &path)
+{
+    m_prefs.setBool(key(LibraryKeys::QuizPinnedPrefix, path), !isPinned(path));
+}
+
+void CardAppearance::forget(const QString &path)
+{
+    for (const char *prefix : {LibraryKeys::QuizColorPrefix, LibraryKeys::QuizColor2Prefix,
+                               LibraryKeys::QuizSymbolPrefix, LibraryKeys::QuizPinnedPrefix})
+        m_prefs.remove(key(prefix, path));
+}
+
+QStringList CardAppearance::pinnedFiles(const QString &root) const
+{
+    // The pinned names come from the store in one pass; with none, the walk of the library is skipped.
+    const QLatin1String prefix(LibraryKeys::QuizPinnedPrefix);
+    QSet<QString> names;
+    for (const QString &key : m_prefs.keys())
+        if (key.startsWith(prefix) && m_prefs.boolOr(key, false))
+            names.insert(key.sliced(prefix.size()));
+    if (names.isEmpty())
+        return {};
+    QStringList pinned = LumoretViewModel::collectQuizFiles(root);
+    pinned.removeIf([&](const QString &file) { return !names.contains(FilePaths::lastComponent(file)); });
+    return pinned;
+}
+
+QString CardAppearance::displayName(const QString &path)
+{
+    return LibraryStorage::displayName(path);
+}

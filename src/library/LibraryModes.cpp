@@ -1,0 +1,43 @@
+#include "LibraryModes.h"
+
+#include "LibraryKeys.h"
+#include "LibraryStorage.h"
+
+namespace LibraryModes {
+
+namespace {
+
+std::optional<LibraryMode> mode(const Preferences &prefs)
+{
+    return libraryModeFromText(libraryModeRaw(prefs));
+}
+
+} // namespace
+
+QUrl wholeLibraryUrl()
+{
+    static const QUrl url = QUrl::fromLocalFile(QString::fromLatin1(WholeLibraryPath));
+    return url;
+}
+
+QString libraryModeRaw(const Preferences &prefs)
+{
+    return prefs.textOr(QString::fromLatin1(LibraryKeys::LibraryMode), QStringLiteral("projects"));
+}
+
+bool isSimpleMode(const Preferences &prefs) { return mode(prefs) == LibraryMode::simple; }
+bool isTeacherMode(const Preferences &prefs) { return mode(prefs) == LibraryMode::teacher; }
+bool isCleanMode(const Preferences &prefs) { return mode(prefs) == LibraryMode::clean; }
+
+bool showsProjects(const Preferences &prefs)
+{
+    return mode(prefs).value_or(LibraryMode::projects) == LibraryMode::projects;
+}
+
+bool hasLibraryBackground(const Preferences &prefs)
+{
+    return prefs.textOr(QString::fromLatin1(LibraryKeys::LibraryBackground), QStringLiteral("none"))
+           != QLatin1String("none");
+}
+
+} // namespace LibraryModes
