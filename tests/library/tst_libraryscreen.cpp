@@ -98,10 +98,10 @@ private slots:
         QCOMPARE(card.symbolName, cards.cardSymbols().first().name);
         QVERIFY(state.libraryGrid()->rows().at(4).pinned);
 
-        // Pinning elsewhere redraws the cards without a rescan.
+        // Pinning redraws the cards without a rescan; the pinned ones come in the library scan's order.
         prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, alpha), true);
-        QCOMPARE(words(state.libraryGrid()), QStringLiteral("allQuizzes archive newFolder folder:Sub pinnedFile:alpha "
-                                                            "pinnedFile:deep file:alpha file:beta"));
+        QCOMPARE(words(state.libraryGrid()), QStringLiteral("allQuizzes archive newFolder folder:Sub pinnedFile:deep "
+                                                            "pinnedFile:alpha file:alpha file:beta"));
     }
 
     // A keystroke narrows the grid to the matching quizzes alone, reading and writing no preference.
