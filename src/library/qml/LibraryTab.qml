@@ -403,8 +403,8 @@ Page {
             entries = [{ action: "renameProject", title: qsTr("Rename…"), symbol: "pencil", destructive: false }]
         if (entries.length === 0)
             return
-        entryMenu.path = path
-        entryMenu.title = title
+        entryMenu.entryPath = path
+        entryMenu.entryTitle = title
         entryMenu.entries = entries
         entryMenu.parent = item
         entryMenu.popup(item, x, y)
@@ -424,8 +424,8 @@ Page {
     FittedMenu {
         id: entryMenu
         objectName: "entryMenu"
-        property string path
-        property string title
+        property string entryPath
+        property string entryTitle
         property var entries: []
         Instantiator {
             model: entryMenu.entries
@@ -434,7 +434,7 @@ Page {
                 objectName: "menuEntry_" + modelData.action
                 text: modelData.title
                 Material.foreground: modelData.destructive ? Material.color(Material.Red) : undefined
-                onTriggered: library.runMenuAction(modelData.action, entryMenu.path, entryMenu.title)
+                onTriggered: library.runMenuAction(modelData.action, entryMenu.entryPath, entryMenu.entryTitle)
             }
             onObjectAdded: (index, object) => entryMenu.insertItem(index, object)
             onObjectRemoved: (index, object) => entryMenu.removeItem(object)
