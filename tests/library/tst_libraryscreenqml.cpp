@@ -168,6 +168,23 @@ private slots:
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
     }
 
+    // With "AB_cardexpand" the menu opens the customise panel under the card; a swatch stores its
+    // position for the file, and the card's tile takes the colour.
+    void customisePanelStoresTheChoice()
+    {
+        Preferences::shared().setBool(QStringLiteral("AB_cardexpand"), true);
+        QTRY_VERIFY(card(QStringLiteral("Chemistry")));
+        menuAction(QStringLiteral("Chemistry"), QStringLiteral("toggleExpanded"));
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("customisePanel")));
+        QCOMPARE(m_state->expandedFile(), path(QStringLiteral("Chemistry.lumoret")));
+        QTRY_COMPARE(visible(QStringLiteral("colorSwatch")).size() >= 13, true);
+        click(m_screen->window, visible(QStringLiteral("colorSwatch")).at(2));
+        QCOMPARE(Preferences::shared().intOr(QStringLiteral("quizColor-Chemistry.lumoret"), -1), 2);
+        const QColor chosen = visible(QStringLiteral("colorSwatch")).at(2)->property("color").value<QColor>();
+        QTRY_COMPARE(card(QStringLiteral("Chemistry"))->property("firstColor").value<QColor>(), chosen);
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
     // The grid takes the arrows: Enter opens the current quiz, Delete deletes it.
     void keyboardInTheGrid()
     {

@@ -457,6 +457,28 @@ Page {
     Loader { id: projectBoardLoader; objectName: "projectBoardSlot" }
     Loader { id: tagSheetsLoader; objectName: "tagSheetsSlot" }
 
+    // A folder that holds anything is deleted for good only after this question.
+    AlertDialog {
+        objectName: "folderDeleteAlert"
+        title: qsTr("Delete Folder?")
+        message: library.state.pendingFolderDeleteQuestion
+        visible: library.state.pendingFolderDelete.length > 0
+        onClosed: library.state.cancelDeleteFolder()
+        Button {
+            text: qsTr("Cancel")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "confirmFolderDelete"
+            text: qsTr("Delete")
+            flat: true
+            Material.foreground: Material.color(Material.Red)
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            onClicked: library.state.confirmDeleteFolder()
+        }
+    }
+
     // Share: the core's share menu for the file.
     ShareSheet {
         id: shareMenu
