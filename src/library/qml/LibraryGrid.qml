@@ -53,8 +53,8 @@ GridView {
         required property bool pinned
         required property var tags
         required property int colorIndex
-        readonly property bool expanded: grid.state.cardExpand && grid.state.expandedFile === path
-                                         && (kind === "file" || kind === "pinnedFile")
+        readonly property bool expanded: grid.state.cardExpand && grid.state.expandedFile === cell.path
+                                         && (cell.kind === "file" || cell.kind === "pinnedFile")
 
         width: grid.cellWidth
         height: grid.cellHeight

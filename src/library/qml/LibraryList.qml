@@ -52,10 +52,10 @@ ListView {
         required property bool pinned
         required property string extension
         required property var tags
-        readonly property bool isQuiz: kind === "file" || kind === "pinnedFile"
-        readonly property bool expanded: isQuiz && list.state.cardExpand && list.state.expandedFile === path
+        readonly property bool isQuiz: entry.kind === "file" || entry.kind === "pinnedFile"
+        readonly property bool expanded: entry.isQuiz && list.state.cardExpand && list.state.expandedFile === entry.path
         width: ListView.view.width
-        sourceComponent: kind === "header" ? sectionHeader : isQuiz ? quizRow : otherRow
+        sourceComponent: entry.kind === "header" ? sectionHeader : entry.isQuiz ? quizRow : otherRow
 
         Component {
             id: sectionHeader

@@ -89,6 +89,7 @@ ItemDelegate {
                 Repeater {
                     model: row.tags.slice(0, 3)
                     Label {
+                        id: chipLabel
                         required property var modelData
                         text: modelData.name
                         textFormat: Text.PlainText
@@ -97,7 +98,7 @@ ItemDelegate {
                         rightPadding: 6
                         topPadding: 1
                         bottomPadding: 1
-                        background: Rectangle { radius: height / 2; color: Qt.alpha(modelData.color, 0.25) }
+                        background: Rectangle { radius: height / 2; color: Qt.alpha(chipLabel.modelData.color, 0.25) }
                     }
                 }
             }

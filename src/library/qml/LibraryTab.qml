@@ -200,7 +200,7 @@ Page {
             objectName: "tagFilterBar"
             Layout.fillWidth: true
             spacing: 8
-            visible: library.state.filtersEnabled && !library.kidsLayout && library.tagStore.all.length > 0
+            visible: library.state.filtersEnabled && !library.state.simpleMode && !library.kidsLayout && library.tagStore.all.length > 0
             Repeater {
                 model: library.tagStore.all
                 Button {
@@ -236,6 +236,7 @@ Page {
             Layout.fillWidth: true
             visible: !library.state.simpleMode && library.vm.canGoBack
             Button {
+                id: backButton
                 objectName: "folderBackButton"
                 flat: true
                 font.capitalization: Font.MixedCase
@@ -243,7 +244,7 @@ Page {
                 icon.width: 0
                 leftPadding: 28
                 contentItem: Label {
-                    text: parent.text
+                    text: backButton.text
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
                     color: library.Material.accent

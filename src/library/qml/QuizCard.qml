@@ -111,6 +111,7 @@ ItemDelegate {
                 Repeater {
                     model: card.tags.slice(0, 3)
                     Label {
+                        id: chipLabel
                         required property var modelData
                         text: modelData.name
                         textFormat: Text.PlainText
@@ -121,7 +122,7 @@ ItemDelegate {
                         bottomPadding: 2
                         width: Math.min(implicitWidth, 60)
                         elide: Text.ElideRight
-                        background: Rectangle { radius: height / 2; color: Qt.alpha(modelData.color, 0.25) }
+                        background: Rectangle { radius: height / 2; color: Qt.alpha(chipLabel.modelData.color, 0.25) }
                     }
                 }
             }
