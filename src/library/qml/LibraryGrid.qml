@@ -88,7 +88,7 @@ GridView {
         Popup {
             objectName: "cardPanelPopup"
             y: cell.height
-            width: Math.min(grid.width, 420)
+            width: Math.min(grid.width, 580)
             x: Math.min(0, grid.width - width - cell.x)
             visible: cell.expanded
             padding: 10

@@ -100,7 +100,8 @@ ListView {
                         objectName: "customiseButton"
                         visible: list.trailing.indexOf("customiseButton") >= 0 || list.trailing.indexOf("expandChevron") >= 0
                         anchors.right: parent.right
-                        anchors.rightMargin: 8
+                        // Before the row's own chevron when it has one.
+                        anchors.rightMargin: row.chevron ? 36 : 8
                         anchors.verticalCenter: parent.verticalCenter
                         contentItem: SymbolIcon {
                             symbol: list.trailing.indexOf("customiseButton") >= 0 ? "slider.horizontal.3"
