@@ -511,7 +511,10 @@ ApplicationWindow {
             QCoreApplication::sendEvent(window, &release);
         });
     }
-    QObject *list = findNamed(window->contentItem(), QStringLiteral("libraryList"));
+    // The grid, or the list when "useListLayout" is on.
+    QObject *list = findNamed(window->contentItem(), QStringLiteral("libraryGrid"));
+    if (!list)
+        list = findNamed(window->contentItem(), QStringLiteral("libraryList"));
     std::printf("files: %lld\nrows shown: %d\n", static_cast<long long>(state->vm()->files().size()),
                 list ? list->property("count").toInt() : -1);
     return 0;
