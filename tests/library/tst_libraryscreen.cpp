@@ -187,7 +187,7 @@ private slots:
         QVERIFY(QFileInfo::exists(archived));
         QVERIFY(!QFileInfo::exists(file));
         QCOMPARE(state.visibleFileCount(), 0);
-        QVERIFY(StateIsArchived(archived));
+        QVERIFY(LibraryScreenState::isArchived(archived));
         QVERIFY(actions(archived).contains(QStringLiteral("unarchive")));
 
         state.openArchive();
@@ -199,8 +199,56 @@ private slots:
         QCOMPARE(prefs().intOr(key(LibraryKeys::QuizColorPrefix, file), -1), 7);
     }
 
-private:
-    static bool StateIsArchived(const QString &at) { return LibraryScreenState::isArchived(at); }
+    // The cards carry the file's tags, except in the clean mode, which shows no chips.
+    void tagChipsFollowTheCleanMode()
+    {
+        const QString file = quiz(QStringLiteral("Tagged.lumoret"));
+        const Result<QuizTag> zeta = QuizTagStore::createTag(prefs(), QStringLiteral("zeta"));
+        const Result<QuizTag> alpha = QuizTagStore::createTag(prefs(), QStringLiteral("Alpha"));
+        QVERIFY(zeta && alpha);
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {*zeta, *alpha}, file));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        const auto chipNames = [&state] {
+            QStringList names;
+            for (const QVariant &chip : state.libraryGrid()->rows().last().tags)
+                names.append(chip.toMap().value(QStringLiteral("name")).toString());
+            return names;
+        };
+        QCOMPARE(chipNames(), (QStringList{"Alpha", "zeta"})); // the store's order
+        prefs().setText(QLatin1String(LibraryKeys::LibraryMode), QStringLiteral("clean"));
+        QCOMPARE(chipNames(), QStringList());
+    }
+
+    // One panel at most: a second toggle closes it, a toggle on another file moves it there.
+    void expandedFileToggles()
+    {
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        state.toggleExpanded(QStringLiteral("/a"));
+        QCOMPARE(state.expandedFile(), QStringLiteral("/a"));
+        state.toggleExpanded(QStringLiteral("/b"));
+        QCOMPARE(state.expandedFile(), QStringLiteral("/b"));
+        state.toggleExpanded(QStringLiteral("/b"));
+        QCOMPARE(state.expandedFile(), QString());
+    }
+
+    // Adaptive columns of at least 110 with 12 between them, never none.
+    void gridColumns_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("none") << 0.0 << 1;
+        QTest::newRow("one") << 231.0 << 1;
+        QTest::newRow("two exactly") << 232.0 << 2;
+        QTest::newRow("five") << 598.0 << 5;
+    }
+    void gridColumns()
+    {
+        QFETCH(qreal, width);
+        QFETCH(int, columns);
+        QCOMPARE(LibraryScreenState::gridColumnCount(width), columns);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLibraryScreen)
