@@ -632,8 +632,16 @@ QVariantList LibraryScreenState::fileMenu(const QString &path, bool gridCard) co
     state.pinned = CardAppearance(m_prefs).isPinned(path);
     state.archived = isArchived(path);
     state.expanded = m_expandedFile == path;
+    QList<FileMenus::Entry> menu = gridCard ? FileMenus::gridCardMenu(state) : FileMenus::listRowMenu(state);
+    if (!gridCard) {
+        // A mouse has no swipe: the row's swipe actions follow its menu entries, each action once.
+        for (const FileMenus::Entry &swiped : FileMenus::leadingSwipe(state) + FileMenus::trailingSwipe(state))
+            if (std::none_of(menu.cbegin(), menu.cend(),
+                             [&swiped](const FileMenus::Entry &shown) { return shown.action == swiped.action; }))
+                menu.append(swiped);
+    }
     QVariantList entries;
-    for (const FileMenus::Entry &entry : gridCard ? FileMenus::gridCardMenu(state) : FileMenus::listRowMenu(state))
+    for (const FileMenus::Entry &entry : std::as_const(menu))
         entries.append(QVariantMap{{QStringLiteral("action"), actionName(entry.action)},
                                    {QStringLiteral("title"), entry.title},
                                    {QStringLiteral("symbol"), entry.symbol},

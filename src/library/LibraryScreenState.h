@@ -235,7 +235,8 @@ public:
     // loaded quiz. When the move fails nothing else happens and libraryError says so (false).
     Q_INVOKABLE bool deleteQuiz(const QString &path);
 
-    // The entries of a quiz file's menu ({action, title, symbol, destructive}), grid card or list row.
+    // The entries of a quiz file's menu ({action, title, symbol, destructive}), grid card or list row; a
+    // row's menu ends with its swipe actions that the menu lacks (share, move, delete, ...).
     Q_INVOKABLE QVariantList fileMenu(const QString &path, bool gridCard) const;
     // Runs a menu entry's action (FileMenus::actionName) on the file.
     Q_INVOKABLE void runFileAction(const QString &action, const QString &path);

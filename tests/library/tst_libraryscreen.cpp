@@ -181,6 +181,12 @@ private slots:
             return names;
         };
         QVERIFY(actions(file).contains(QStringLiteral("archive")));
+        // The row's menu also holds what a swipe would offer.
+        QStringList rowActions;
+        for (const QVariant &entry : state.fileMenu(file, false))
+            rowActions.append(entry.toMap().value(QStringLiteral("action")).toString());
+        QCOMPARE(rowActions, (QStringList{"cycleColor", "cycleSecondColor", "cycleSymbol", "togglePin", "archive", "share",
+                                          "delete", "move"}));
 
         state.runFileAction(QStringLiteral("archive"), file);
         const QString archived = path(QStringLiteral("Archive/Trip.lumoret"));

@@ -149,6 +149,21 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F-]{36}-Algebra\\.lumoret$")).match(binned.first()).hasMatch(),
                  qPrintable(binned.first()));
         QTRY_VERIFY(!card(QStringLiteral("Algebra")));
+
+        // The list row's menu deletes too.
+        m_state->setUseListLayout(true);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = [this] {
+            for (QQuickItem *item : visible(QStringLiteral("fileRow")))
+                if (item->property("title").toString() == QLatin1String("Chemistry"))
+                    return item;
+            return static_cast<QQuickItem *>(nullptr);
+        }()));
+        click(m_screen->window, row, Qt::RightButton);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("menuEntry_delete")));
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("menuEntry_delete")));
+        QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Chemistry.lumoret"))));
+        QCOMPARE(QDir(path(QStringLiteral("RecentlyDeleted"))).entryList(QDir::Files).size(), 2);
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
     }
 
