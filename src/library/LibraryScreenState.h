@@ -9,6 +9,7 @@
 
 #include "CardAppearance.h"
 #include "DeletePlan.h"
+#include "FileMenus.h"
 #include "LibraryLayout.h"
 #include "LibraryListModel.h"
 #include "LumoretViewModel.h"
@@ -52,6 +53,8 @@ class LibraryScreenState : public QObject
     // "expandChevron", "plainChevron").
     Q_PROPERTY(QString rowDesign READ rowDesign NOTIFY flagsChanged)
     Q_PROPERTY(QStringList rowTrailingControls READ rowTrailingControls NOTIFY flagsChanged)
+    // How far a row's open panel is indented (in line with the name beside the tile).
+    Q_PROPERTY(int panelIndent READ panelIndent NOTIFY layoutChanged)
     // The column's rows below the content: "Refresh", "Scan Document" and "File Picker" (never in the
     // simple mode, which shows the content alone).
     Q_PROPERTY(bool simpleMode READ simpleMode NOTIFY modeChanged)
@@ -244,6 +247,7 @@ public:
     bool showsRefreshButton() const;
     bool showsScanDocument() const;
     bool showsFilePicker() const;
+    int panelIndent() const { return FileMenus::panelIndent(useListLayout()); }
     QString rowDesign() const;
     QStringList rowTrailingControls() const;
 

@@ -84,6 +84,7 @@ ListView {
                     tint: entry.firstColor
                     secondTint: entry.secondColor
                     circle: list.design === "circle"
+                    tileSize: circle ? 22 : 60
                     pinned: entry.pinned
                     tags: entry.tags
                     title: entry.title
@@ -104,8 +105,8 @@ ListView {
                         anchors.rightMargin: row.chevron ? 36 : 8
                         anchors.verticalCenter: parent.verticalCenter
                         contentItem: SymbolIcon {
-                            symbol: list.trailing.indexOf("customiseButton") >= 0 ? "slider.horizontal.3"
-                                    : entry.expanded ? "chevron.up" : "chevron.down"
+                            symbol: entry.expanded ? "chevron.up"
+                                    : list.trailing.indexOf("customiseButton") >= 0 ? "slider.horizontal.3" : "chevron.right"
                             size: 18
                             opacity: 0.7
                         }
@@ -114,7 +115,8 @@ ListView {
                 }
                 Loader {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 66
+                    Layout.leftMargin: list.state.panelIndent + 4
+                    Layout.rightMargin: 4
                     Layout.bottomMargin: 8
                     active: entry.expanded
                     visible: active

@@ -19,12 +19,14 @@ ItemDelegate {
     property bool filled: false
     property color secondTint: tint
     property bool circle: false
+    // The tile's side: quiz rows draw it at 60, or as a 22 circle in the circle design.
+    property real tileSize: 36
     property bool pinned: false
     property var tags: []
     // The row's menu, made when its button is pressed: a long list builds its rows quickly.
     property Component menu: null
 
-    height: tags.length > 0 ? 70 : 60
+    height: Math.max(60, tileSize + 12) + (tags.length > 0 ? 10 : 0)
     leftPadding: 16
     rightPadding: 8
     font.capitalization: Font.MixedCase
@@ -38,9 +40,9 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 14
         Rectangle {
-            Layout.preferredWidth: 36
-            Layout.preferredHeight: 36
-            radius: row.circle ? 18 : 9
+            Layout.preferredWidth: row.tileSize
+            Layout.preferredHeight: row.tileSize
+            radius: row.circle ? row.tileSize / 2 : row.tileSize / 4
             gradient: Gradient {
                 GradientStop { position: 0; color: row.filled ? row.tint : Qt.alpha(row.tint, 0.15) }
                 GradientStop { position: 1; color: row.filled ? row.secondTint : Qt.alpha(row.tint, 0.15) }
@@ -48,7 +50,7 @@ ItemDelegate {
             SymbolIcon {
                 anchors.centerIn: parent
                 symbol: row.symbol
-                size: 20
+                size: row.circle ? 12 : row.tileSize * 0.5
                 color: row.filled ? "white" : row.tint
             }
             SymbolIcon {
