@@ -8,6 +8,7 @@
 #include "ImportDispatch.h"
 #include "LibraryLayout.h"
 #include "LibraryModes.h"
+#include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MakerQuizFile.h"
@@ -258,10 +259,26 @@ int browse(const QStringList &args)
             .arg(tagChips)
             .arg(grid.size())
             .arg(sections.size()));
+
+    // The screen's own grid and list models, as the library tab gets them, and its keystrokes.
+    clock.restart();
+    LibraryScreenState state(&model, {});
+    const qint64 screenBuilt = clock.nsecsElapsed();
+    qint64 slowestScreenKey = 0;
+    for (qsizetype typed = 1; typed <= search.size(); ++typed) {
+        clock.restart();
+        state.setLibrarySearchText(search.left(typed));
+        slowestScreenKey = std::max(slowestScreenKey, clock.nsecsElapsed());
+    }
+    put(QStringLiteral("grid model rows: %1\nlist model rows: %2\n")
+            .arg(state.libraryGrid()->rowCount())
+            .arg(state.libraryRows()->rowCount()));
     std::fflush(stdout);
     std::fprintf(stderr, "models: %.1f ms (filter %.1f, pinned files and projects %.1f, cards and lists %.1f)\n"
-                         "slowest keystroke: %.2f ms\n",
-                 built / 1e6, filtered / 1e6, (listed - filtered) / 1e6, (built - listed) / 1e6, slowest / 1e6);
+                         "slowest keystroke: %.2f ms\n"
+                         "screen models: %.1f ms, slowest screen keystroke: %.2f ms\n",
+                 built / 1e6, filtered / 1e6, (listed - filtered) / 1e6, (built - listed) / 1e6, slowest / 1e6,
+                 screenBuilt / 1e6, slowestScreenKey / 1e6);
     return 0;
 }
 
@@ -494,7 +511,10 @@ ApplicationWindow {
             QCoreApplication::sendEvent(window, &release);
         });
     }
-    QObject *list = findNamed(window->contentItem(), QStringLiteral("libraryList"));
+    // The grid, or the list when "useListLayout" is on.
+    QObject *list = findNamed(window->contentItem(), QStringLiteral("libraryGrid"));
+    if (!list)
+        list = findNamed(window->contentItem(), QStringLiteral("libraryList"));
     std::printf("files: %lld\nrows shown: %d\n", static_cast<long long>(state->vm()->files().size()),
                 list ? list->property("count").toInt() : -1);
     return 0;

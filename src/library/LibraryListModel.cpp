@@ -15,6 +15,11 @@ QString LibraryListModel::kindText(Kind kind)
     case Kind::newProject: return QStringLiteral("newProject");
     case Kind::folder: return QStringLiteral("folder");
     case Kind::file: return QStringLiteral("file");
+    case Kind::allQuizzes: return QStringLiteral("allQuizzes");
+    case Kind::subjectQuiz: return QStringLiteral("subjectQuiz");
+    case Kind::archive: return QStringLiteral("archive");
+    case Kind::newFolder: return QStringLiteral("newFolder");
+    case Kind::pinnedFile: return QStringLiteral("pinnedFile");
     }
     return {};
 }
@@ -31,6 +36,13 @@ QVariant LibraryListModel::data(const QModelIndex &index, int role) const
     case TitleRole: return row.title;
     case FileNameRole: return row.fileName;
     case ColorIndexRole: return row.colorIndex;
+    case FirstColorRole: return row.firstColor;
+    case SecondColorRole: return row.secondColor;
+    case SymbolNameRole: return row.symbolName;
+    case CustomSymbolRole: return row.customSymbol;
+    case PinnedRole: return row.pinned;
+    case ExtensionRole: return row.extension;
+    case TagsRole: return row.tags;
     default: return {};
     }
 }
@@ -38,7 +50,9 @@ QVariant LibraryListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> LibraryListModel::roleNames() const
 {
     return {{KindRole, "kind"}, {PathRole, "path"}, {TitleRole, "title"}, {FileNameRole, "fileName"},
-            {ColorIndexRole, "colorIndex"}};
+            {ColorIndexRole, "colorIndex"}, {FirstColorRole, "firstColor"}, {SecondColorRole, "secondColor"},
+            {SymbolNameRole, "symbolName"}, {CustomSymbolRole, "customSymbol"}, {PinnedRole, "pinned"},
+            {ExtensionRole, "extension"}, {TagsRole, "tags"}};
 }
 
 void LibraryListModel::setRows(const QList<Row> &rows)

@@ -1,32 +1,45 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
-// The rows of the Library tab's list, sections included: a header row, then the section's rows. A new
-// set of rows replaces only the run that differs from the current one, so the view keeps its place and
-// its delegates when a file comes or goes, and never rebuilds per row.
+// The entries of the Library tab's list (sections included: a header row, then the section's rows) or of
+// its grid (no headers). A new set of rows replaces only the run that differs from the current one, so the
+// view keeps its place and its delegates when a file comes or goes, and never rebuilds per row. A quiz
+// file's row carries its card look as it was read when the rows were built, so drawing reads nothing.
 class LibraryListModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    enum class Kind { header, project, newProject, folder, file };
+    enum class Kind { header, project, newProject, folder, file, allQuizzes, subjectQuiz, archive, newFolder,
+                      pinnedFile };
     Q_ENUM(Kind)
 
     struct Row
     {
         Kind kind = Kind::file;
-        QString path;
-        QString title;
-        QString fileName;
-        qint64 colorIndex = 0;
+        QString path{};
+        QString title{};
+        QString fileName{};
+        qint64 colorIndex = 0; // projects
+        // Quiz files (plain and pinned): the card's look and its tag chips ({name, color} maps).
+        QColor firstColor{};
+        QColor secondColor{};
+        QString symbolName{};
+        bool customSymbol = false;
+        bool pinned = false;
+        QString extension{};
+        QVariantList tags{};
 
         bool operator==(const Row &other) const = default;
     };
 
-    enum Role { KindRole = Qt::UserRole + 1, PathRole, TitleRole, FileNameRole, ColorIndexRole };
+    enum Role { KindRole = Qt::UserRole + 1, PathRole, TitleRole, FileNameRole, ColorIndexRole, FirstColorRole,
+                SecondColorRole, SymbolNameRole, CustomSymbolRole, PinnedRole, ExtensionRole, TagsRole };
 
     explicit LibraryListModel(QObject *parent = nullptr);
 

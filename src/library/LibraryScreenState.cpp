@@ -2,6 +2,11 @@
 
 #include "CardAppearance.h"
 #include "CoreKeys.h"
+#include "FileMenus.h"
+#include "FilePaths.h"
+#include "LanguageModel.h"
+#include "LibraryKeys.h"
+#include "LibraryModes.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MessageText.h"
@@ -9,12 +14,42 @@
 #include "QuizTagStore.h"
 #include "TextOrder.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QUuid>
 
 namespace {
 
 const QString modeKey = QString::fromLatin1(CoreKeys::LibraryMode);
+
+using Action = FileMenus::Action;
+// The names QML passes back to runFileAction.
+const QList<std::pair<Action, QString>> actionNames{
+    {Action::toggleExpanded, QStringLiteral("toggleExpanded")}, {Action::cycleColor, QStringLiteral("cycleColor")},
+    {Action::cycleSecondColor, QStringLiteral("cycleSecondColor")}, {Action::cycleSymbol, QStringLiteral("cycleSymbol")},
+    {Action::togglePin, QStringLiteral("togglePin")}, {Action::share, QStringLiteral("share")},
+    {Action::move, QStringLiteral("move")}, {Action::archive, QStringLiteral("archive")},
+    {Action::unarchive, QStringLiteral("unarchive")}, {Action::remove, QStringLiteral("delete")},
+};
+
+QString actionName(Action action)
+{
+    for (const auto &[known, name] : actionNames)
+        if (known == action)
+            return name;
+    return {};
+}
+
+bool startsWith(const QString &key, const char *prefix)
+{
+    return key.startsWith(QLatin1String(prefix));
+}
+
+QString samePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 QString localPath(const QVariant &value)
 {
@@ -28,7 +63,7 @@ QString localPath(const QVariant &value)
 
 LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &quizFileNameFilters, QObject *parent)
     : QObject(parent), m_prefs(Preferences::shared()), m_vm(vm), m_fileNameFilters(quizFileNameFilters),
-      m_rows(new LibraryListModel(this)), m_projects(new ProjectListModel(m_prefs, QString(), this)),
+      m_rows(new LibraryListModel(this)), m_grid(new LibraryListModel(this)), m_projects(new ProjectListModel(m_prefs, QString(), this)),
       m_tagFilterBar(new TagFilterBarModel(this))
 {
     // Every project change has already read the projects again.
@@ -45,7 +80,10 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
         refreshFolders();
         refreshProjects();
     });
+    // The Subject Quiz entry shows only while the on-device model answers.
+    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &LibraryScreenState::updateRows);
     refreshTags();
+    refreshTagChips();
     // The view model scanned the library when it was made.
     refreshFiles();
     refreshFolders();
@@ -92,6 +130,8 @@ void LibraryScreenState::refreshFiles()
         m_files.append({path, fileName, displayName(path),
                         TextOrder::searchFolded(LibraryStorage::deletingPathExtension(fileName))});
     }
+    // A rescan follows every move, delete and import anywhere in the library.
+    refreshPinned();
     refreshVisibleFiles(true);
 }
 
@@ -128,6 +168,8 @@ void LibraryScreenState::refreshVisibleFiles(bool retag)
 
 void LibraryScreenState::refreshFolders()
 {
+    // Once per folder change: naming the Archive folder creates it.
+    m_archiveOpen = samePath(m_vm->currentFolder()) == samePath(LibraryStorage::archiveFolder());
     m_folderRows.clear();
     for (const QString &folder : m_vm->folders()) {
         const QString name = QFileInfo(folder).fileName();
@@ -163,24 +205,116 @@ void LibraryScreenState::updateProjectRows()
 
 void LibraryScreenState::updateRows()
 {
-    using Kind = LibraryListModel::Kind;
+    // Everything here was read when the folder, the tags or the looks changed: a search keystroke only
+    // filters and copies.
+    LibraryContentInput input;
+    input.searchText = m_searchText;
+    input.libraryModeRaw = LibraryModes::libraryModeRaw(m_prefs);
+    input.subjectQuizAvailable = LanguageModel::shared().isAvailable();
+    input.archiveOpen = m_archiveOpen;
+    for (const LibraryListModel::Row &row : std::as_const(m_projectRows))
+        input.projectFolders.append(row.path);
+    for (const LibraryListModel::Row &row : std::as_const(m_folderRows))
+        input.folders.append(row.path);
+    input.pinnedFiles = m_pinnedFiles;
+    input.visibleFiles = visibleFilePaths();
+
+    m_grid->setRows(rowsOf(LibraryLayout::gridContent(input), true));
     QList<LibraryListModel::Row> rows;
-    rows.reserve(m_projectRows.size() + m_folderRows.size() + m_visibleFiles.size() + 5);
-    if (showsProjects()) {
-        rows.append({Kind::header, QString(), tr("Projects"), QString(), 0});
-        rows.append(m_projectRows);
-        rows.append({Kind::newProject, QString(), tr("New Project…"), QString(), 0});
-    }
-    if (!m_folderRows.isEmpty()) {
-        rows.append({Kind::header, QString(), tr("Folders"), QString(), 0});
-        rows.append(m_folderRows);
-    }
-    if (!m_visibleFiles.isEmpty()) {
-        rows.append({Kind::header, QString(), tr("Quizzes"), QString(), 0});
-        for (const FileEntry &entry : std::as_const(m_visibleFiles))
-            rows.append({Kind::file, entry.path, entry.title, entry.fileName, 0});
+    for (const LibrarySection &section : LibraryLayout::listSections(input)) {
+        if (!section.header.isEmpty())
+            rows.append({LibraryListModel::Kind::header, QString(), section.header});
+        rows.append(rowsOf(section.entries, false));
     }
     m_rows->setRows(rows);
+}
+
+QList<LibraryListModel::Row> LibraryScreenState::rowsOf(const QList<LibraryEntry> &entries, bool grid) const
+{
+    using Kind = LibraryListModel::Kind;
+    using Entry = LibraryEntry::Kind;
+    QList<LibraryListModel::Row> rows;
+    rows.reserve(entries.size());
+    for (const LibraryEntry &entry : entries) {
+        switch (entry.kind) {
+        case Entry::newProject: rows.append({Kind::newProject, QString(), tr("New Project")}); break;
+        case Entry::project:
+            for (const LibraryListModel::Row &project : m_projectRows)
+                if (project.path == entry.path) {
+                    rows.append(project);
+                    break;
+                }
+            break;
+        case Entry::allQuizzes: rows.append({Kind::allQuizzes, QString(), grid ? tr("All Quizzes") : tr("All")}); break;
+        case Entry::subjectQuiz: rows.append({Kind::subjectQuiz, QString(), tr("Subject Quiz")}); break;
+        case Entry::archive: rows.append({Kind::archive, QString(), tr("Archive")}); break;
+        case Entry::newFolder: rows.append({Kind::newFolder, QString(), tr("New Folder")}); break;
+        case Entry::folder: rows.append({Kind::folder, entry.path, FilePaths::lastComponent(entry.path)}); break;
+        case Entry::pinnedFile: rows.append(fileRow(Kind::pinnedFile, entry.path, grid)); break;
+        case Entry::file: rows.append(fileRow(Kind::file, entry.path, grid)); break;
+        }
+    }
+    return rows;
+}
+
+LibraryListModel::Row LibraryScreenState::fileRow(LibraryListModel::Kind kind, const QString &path, bool grid) const
+{
+    LibraryListModel::Row row{kind, path, grid ? CardAppearance::displayName(path) : FileMenus::rowTitle(path),
+                              FilePaths::lastComponent(path)};
+    const Look look = m_looks.value(path);
+    row.firstColor = look.first;
+    row.secondColor = look.second;
+    row.symbolName = look.symbol.name;
+    row.customSymbol = look.symbol.kind == CardSymbol::Kind::custom;
+    row.pinned = look.pinned;
+    row.extension = FileMenus::extensionLabel(path);
+    if (filtersEnabled())
+        row.tags = m_tagChips.value(row.fileName);
+    return row;
+}
+
+void LibraryScreenState::refreshPinned()
+{
+    m_pinnedFiles = CardAppearance(m_prefs).pinnedFiles(LibraryStorage::libraryRoot());
+    refreshLooks();
+}
+
+void LibraryScreenState::refreshLooks()
+{
+    // Only through CardAppearance: indices outside the palette or the symbol list never reach a card.
+    const QScopedValueRollback reading(m_readingLooks, true);
+    CardAppearance cards(m_prefs);
+    const QList<QColor> palette = cards.cardPalette();
+    const QList<CardSymbol> symbols = cards.cardSymbols();
+    m_looks.clear();
+    const auto read = [&](const QString &path) {
+        if (m_looks.contains(path))
+            return;
+        const CardStyle style = cards.style(path, int(symbols.size()));
+        m_looks.insert(path, {palette.value(style.colorIndex), palette.value(style.secondColorIndex),
+                              symbols.value(style.symbolIndex), style.pinned});
+    };
+    for (const FileEntry &entry : std::as_const(m_files))
+        read(entry.path);
+    for (const QString &path : std::as_const(m_pinnedFiles))
+        read(path);
+}
+
+void LibraryScreenState::refreshTagChips()
+{
+    // The chips of every assigned file name: the tags that still exist, in the store's order.
+    const QList<QuizTag> all = QuizTagStore::allTags(m_prefs);
+    const QMap<QString, QList<QUuid>> assignments = QuizTagStore::loadAssignments(m_prefs);
+    m_tagChips.clear();
+    for (auto it = assignments.cbegin(); it != assignments.cend(); ++it) {
+        QVariantList chips;
+        for (const QuizTag &tag : all)
+            if (it.value().contains(tag.id))
+                chips.append(QVariantMap{{QStringLiteral("name"), tag.name},
+                                         {QStringLiteral("color"), QuizTag::color(tag.colorIndex)}});
+        if (!chips.isEmpty())
+            m_tagChips.insert(it.key(), chips);
+    }
 }
 
 QStringList LibraryScreenState::visibleFilePaths() const
@@ -204,9 +338,7 @@ QUrl LibraryScreenState::currentFolderUrl() const
 
 bool LibraryScreenState::showsProjects() const
 {
-    return libraryModeFromText(m_prefs.textOr(modeKey, QStringLiteral("projects"))).value_or(LibraryMode::projects)
-               == LibraryMode::projects
-           && !m_vm->canGoBack();
+    return LibraryModes::showsProjects(m_prefs);
 }
 
 QString LibraryScreenState::projectName(const QString &folder)
@@ -289,6 +421,13 @@ SHEET_SETTER(setNewProjectName, m_newProjectName, const QString &)
 SHEET_SETTER(setRenameProjectTarget, m_renameProjectTarget, const QString &)
 SHEET_SETTER(setRenameProjectName, m_renameProjectName, const QString &)
 SHEET_SETTER(setOpenProject, m_openProject, const QString &)
+SHEET_SETTER(setMenuFile, m_menuFile, const QString &)
+SHEET_SETTER(setShareFile, m_shareFile, const QString &)
+SHEET_SETTER(setShowNewFolderAlert, m_showNewFolderAlert, bool)
+SHEET_SETTER(setNewFolderName, m_newFolderName, const QString &)
+SHEET_SETTER(setRenameFolderTarget, m_renameFolderTarget, const QString &)
+SHEET_SETTER(setRenameFolderName, m_renameFolderName, const QString &)
+SHEET_SETTER(setShowSubjectQuizPicker, m_showSubjectQuizPicker, bool)
 #undef SHEET_SETTER
 
 void LibraryScreenState::createProject()
@@ -351,8 +490,223 @@ void LibraryScreenState::onPreferenceChanged(const QString &key)
         refreshProjects();
         emit modeChanged();
     }
-    if (key == QLatin1String(QuizTagStore::AllTagsKey))
+    if (key == QLatin1String(QuizTagStore::AllTagsKey)) {
         refreshTags();
-    if (key == QLatin1String(QuizTagStore::AssignmentsKey))
+        refreshTagChips();
+        updateRows();
+    }
+    if (key == QLatin1String(QuizTagStore::AssignmentsKey)) {
+        refreshTagChips();
         refreshVisibleFiles(true);
+    }
+    if (key == QLatin1String(LibraryKeys::UseListLayout)) {
+        emit layoutChanged();
+        emit flagsChanged(); // the row design follows the layout
+    }
+    static const QStringList flagKeys{QLatin1String(LibraryKeys::CardExpand), QLatin1String(LibraryKeys::CardExpandRe),
+                                      QLatin1String(LibraryKeys::CircleList), QLatin1String(LibraryKeys::RefreshInToolbar),
+                                      QLatin1String(LibraryKeys::Relayout), QLatin1String(LibraryKeys::WorksheetScanLibrary),
+                                      QLatin1String(LibraryKeys::AB), QLatin1String(LibraryKeys::Apkg)};
+    if (flagKeys.contains(key))
+        emit flagsChanged();
+    // The first read of a card stores its colours: nothing to redraw for those.
+    if (m_readingLooks)
+        return;
+    if (startsWith(key, LibraryKeys::QuizPinnedPrefix)) {
+        refreshPinned();
+        updateRows();
+    } else if (startsWith(key, LibraryKeys::QuizColorPrefix) || startsWith(key, LibraryKeys::QuizColor2Prefix)
+               || startsWith(key, LibraryKeys::QuizSymbolPrefix) || key == QLatin1String(LibraryKeys::SymbolsPlus)
+               || key == QLatin1String(LibraryKeys::CustomAccentColor)) {
+        refreshLooks();
+        updateRows();
+    }
+}
+
+bool LibraryScreenState::useListLayout() const
+{
+    return m_prefs.boolOr(QLatin1String(LibraryKeys::UseListLayout), false);
+}
+
+void LibraryScreenState::setUseListLayout(bool on)
+{
+    if (useListLayout() != on)
+        m_prefs.setBool(QLatin1String(LibraryKeys::UseListLayout), on);
+}
+
+int LibraryScreenState::gridColumnCount(qreal width)
+{
+    return std::max(1, int((width + gridSpacing()) / (gridColumnMinimum() + gridSpacing())));
+}
+
+bool LibraryScreenState::cardExpand() const
+{
+    return m_prefs.boolOr(QLatin1String(LibraryKeys::CardExpand), false);
+}
+
+bool LibraryScreenState::cardExpandRe() const
+{
+    return m_prefs.boolOr(QLatin1String(LibraryKeys::CardExpandRe), false);
+}
+
+bool LibraryScreenState::circleList() const
+{
+    return m_prefs.boolOr(QLatin1String(LibraryKeys::CircleList), false);
+}
+
+void LibraryScreenState::setExpandedFile(const QString &path)
+{
+    if (m_expandedFile == path)
+        return;
+    m_expandedFile = path;
+    emit expandedFileChanged();
+}
+
+void LibraryScreenState::toggleExpanded(const QString &path)
+{
+    setExpandedFile(m_expandedFile == path ? QString() : path);
+}
+
+void LibraryScreenState::beginNewFolder()
+{
+    setNewFolderName(QString());
+    setShowNewFolderAlert(true);
+}
+
+void LibraryScreenState::beginRenameFolder(const QString &folder)
+{
+    setRenameFolderName(FilePaths::lastComponent(folder));
+    setRenameFolderTarget(folder);
+}
+
+void LibraryScreenState::openArchive()
+{
+    m_vm->openFolder(LibraryStorage::archiveFolder());
+}
+
+bool LibraryScreenState::isArchived(const QString &path)
+{
+    return samePath(QFileInfo(path).absolutePath()) == samePath(LibraryStorage::archiveFolder());
+}
+
+void LibraryScreenState::archive(const QString &path)
+{
+    m_vm->moveFile(path, LibraryStorage::archiveFolder());
+}
+
+void LibraryScreenState::unarchive(const QString &path)
+{
+    m_vm->moveFile(path, LibraryStorage::libraryRoot());
+}
+
+bool LibraryScreenState::deleteQuiz(const QString &path)
+{
+    // The look and the tags go only with the file: a file that stays keeps them.
+    if (!LumoretViewModel::moveToRecentlyDeleted(path)) {
+        setLibraryError(tr("%1 couldn’t be moved to Recently Deleted, so it was not deleted.")
+                            .arg(MessageText::quoted(FilePaths::lastComponent(path))));
+        return false;
+    }
+    {
+        // The rescan below redraws; until then the gone file's card must not store its look again.
+        const QScopedValueRollback quiet(m_readingLooks, true);
+        CardAppearance(m_prefs).forget(path);
+        if (const Result<void> untagged = QuizTagStore::removeFile(m_prefs, path); !untagged)
+            setLibraryError(untagged.error());
+    }
+    if (m_vm->selectedFile() == path) {
+        m_vm->setSelectedFile(QString());
+        m_vm->resetQuiz();
+    }
+    if (m_expandedFile == path)
+        setExpandedFile(QString());
+    m_vm->loadFiles();
+    return true;
+}
+
+QVariantList LibraryScreenState::fileMenu(const QString &path, bool gridCard) const
+{
+    FileMenus::FileState state;
+    state.cardExpand = cardExpand();
+    state.useListLayout = useListLayout();
+    state.pinned = CardAppearance(m_prefs).isPinned(path);
+    state.archived = isArchived(path);
+    state.expanded = m_expandedFile == path;
+    QList<FileMenus::Entry> menu = gridCard ? FileMenus::gridCardMenu(state) : FileMenus::listRowMenu(state);
+    if (!gridCard) {
+        // A mouse has no swipe: the row's swipe actions follow its menu entries, each action once.
+        for (const FileMenus::Entry &swiped : FileMenus::leadingSwipe(state) + FileMenus::trailingSwipe(state))
+            if (std::none_of(menu.cbegin(), menu.cend(),
+                             [&swiped](const FileMenus::Entry &shown) { return shown.action == swiped.action; }))
+                menu.append(swiped);
+    }
+    QVariantList entries;
+    for (const FileMenus::Entry &entry : std::as_const(menu))
+        entries.append(QVariantMap{{QStringLiteral("action"), actionName(entry.action)},
+                                   {QStringLiteral("title"), entry.title},
+                                   {QStringLiteral("symbol"), entry.symbol},
+                                   {QStringLiteral("destructive"), entry.destructive}});
+    return entries;
+}
+
+void LibraryScreenState::runFileAction(const QString &action, const QString &path)
+{
+    CardAppearance cards(m_prefs);
+    for (const auto &[known, name] : actionNames) {
+        if (name != action)
+            continue;
+        switch (known) {
+        case Action::toggleExpanded: toggleExpanded(path); break;
+        case Action::cycleColor: cards.cycleColor(path); break;
+        case Action::cycleSecondColor: cards.cycleSecondColor(path); break;
+        case Action::cycleSymbol: cards.cycleSymbol(path); break;
+        case Action::togglePin: cards.togglePin(path); break;
+        case Action::share: beginShare(path); break;
+        case Action::move: beginMove(path); break;
+        case Action::archive: archive(path); break;
+        case Action::unarchive: unarchive(path); break;
+        case Action::remove: deleteQuiz(path); break;
+        }
+        return;
+    }
+}
+
+bool LibraryScreenState::simpleMode() const
+{
+    return LibraryModes::isSimpleMode(m_prefs);
+}
+
+bool LibraryScreenState::showsRefreshButton() const
+{
+    return !m_prefs.boolOr(QLatin1String(LibraryKeys::RefreshInToolbar), false);
+}
+
+bool LibraryScreenState::showsScanDocument() const
+{
+    return m_prefs.boolOr(QLatin1String(LibraryKeys::AB), true) && m_prefs.boolOr(QLatin1String(LibraryKeys::WorksheetScanLibrary), false)
+           && !m_prefs.boolOr(QLatin1String(LibraryKeys::Relayout), true);
+}
+
+bool LibraryScreenState::showsFilePicker() const
+{
+    return !m_prefs.boolOr(QLatin1String(LibraryKeys::Relayout), true) && m_prefs.boolOr(QLatin1String(LibraryKeys::Apkg), false);
+}
+
+QString LibraryScreenState::rowDesign() const
+{
+    return FileMenus::rowDesign(useListLayout(), circleList()) == FileMenus::RowDesign::circle ? QStringLiteral("circle")
+                                                                                               : QStringLiteral("tile");
+}
+
+QStringList LibraryScreenState::rowTrailingControls() const
+{
+    QStringList controls;
+    for (const FileMenus::TrailingControl control : FileMenus::trailingControls(cardExpand(), cardExpandRe())) {
+        switch (control) {
+        case FileMenus::TrailingControl::customiseButton: controls.append(QStringLiteral("customiseButton")); break;
+        case FileMenus::TrailingControl::expandChevron: controls.append(QStringLiteral("expandChevron")); break;
+        case FileMenus::TrailingControl::plainChevron: controls.append(QStringLiteral("plainChevron")); break;
+        }
+    }
+    return controls;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 
+#include "CardAppearance.h"
 #include "DeletePlan.h"
+#include "FileMenus.h"
+#include "LibraryLayout.h"
 #include "LibraryListModel.h"
 #include "LumoretViewModel.h"
 #include "ProjectListModel.h"
@@ -29,9 +33,38 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(TagFilterBarModel *tagFilterBar READ tagFilterBar CONSTANT)
     // The bar is shown when there are tags, except in the "simple" and "clean" modes.
     Q_PROPERTY(bool showsTagFilterBar READ showsTagFilterBar NOTIFY tagFilterBarChanged)
-    // The list of the Library tab: the projects (in the "projects" mode at the library root), the current
-    // folder's subfolders and its files after the tag filter and the search, each section under a header.
+    // The list of the Library tab in its sections (LibraryLayout::listSections): the special rows, then
+    // "Pinned", "Projects" and "Folders" under their headers, then the files after the tag filter and the
+    // search. During a search only the files.
     Q_PROPERTY(LibraryListModel *libraryRows READ libraryRows CONSTANT)
+    // The grid's entries in order (LibraryLayout::gridContent), no headers; quiz files carry their card look.
+    Q_PROPERTY(LibraryListModel *libraryGrid READ libraryGrid CONSTANT)
+    // "useListLayout": the list instead of the grid.
+    Q_PROPERTY(bool useListLayout READ useListLayout WRITE setUseListLayout NOTIFY layoutChanged)
+    // The grid's adaptive columns: as many as fit at the minimum width, each at most the maximum.
+    Q_PROPERTY(int gridColumnMinimum READ gridColumnMinimum CONSTANT)
+    Q_PROPERTY(int gridColumnMaximum READ gridColumnMaximum CONSTANT)
+    Q_PROPERTY(int gridSpacing READ gridSpacing CONSTANT)
+    // The A/B flags the cards and rows follow.
+    Q_PROPERTY(bool cardExpand READ cardExpand NOTIFY flagsChanged)
+    Q_PROPERTY(bool cardExpandRe READ cardExpandRe NOTIFY flagsChanged)
+    Q_PROPERTY(bool circleList READ circleList NOTIFY flagsChanged)
+    // How a quiz row is drawn ("circle" or "tile") and its trailing controls ("customiseButton",
+    // "expandChevron", "plainChevron").
+    Q_PROPERTY(QString rowDesign READ rowDesign NOTIFY flagsChanged)
+    Q_PROPERTY(QStringList rowTrailingControls READ rowTrailingControls NOTIFY flagsChanged)
+    // How far a row's open panel is indented (in line with the name beside the tile).
+    Q_PROPERTY(int panelIndent READ panelIndent NOTIFY layoutChanged)
+    // The column's rows below the content: "Refresh", "Scan Document" and "File Picker" (never in the
+    // simple mode, which shows the content alone).
+    Q_PROPERTY(bool simpleMode READ simpleMode NOTIFY modeChanged)
+    Q_PROPERTY(bool showsRefreshButton READ showsRefreshButton NOTIFY flagsChanged)
+    Q_PROPERTY(bool showsScanDocument READ showsScanDocument NOTIFY flagsChanged)
+    Q_PROPERTY(bool showsFilePicker READ showsFilePicker NOTIFY flagsChanged)
+    // The one file whose customise panel is open ("" for none); shown only while cardExpand is on.
+    Q_PROPERTY(QString expandedFile READ expandedFile NOTIFY expandedFileChanged)
+    // The open folder is the library's "Archive".
+    Q_PROPERTY(bool archiveOpen READ archiveOpen NOTIFY folderRowsChanged)
     Q_PROPERTY(int visibleFileCount READ visibleFileCount NOTIFY visibleFilesChanged)
     Q_PROPERTY(QString folderTitle READ folderTitle NOTIFY folderRowsChanged)
     // Where the importer's file dialog starts: the library folder shown.
@@ -50,6 +83,14 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(QString tagPickerFile READ tagPickerFile WRITE setTagPickerFile NOTIFY sheetsChanged)
     Q_PROPERTY(bool showTagManager READ showTagManager WRITE setShowTagManager NOTIFY sheetsChanged)
     Q_PROPERTY(QString moveFileTarget READ moveFileTarget WRITE setMoveFileTarget NOTIFY sheetsChanged)
+    // The file whose open options are asked for, and the file offered for sharing.
+    Q_PROPERTY(QString menuFile READ menuFile WRITE setMenuFile NOTIFY sheetsChanged)
+    Q_PROPERTY(QString shareFile READ shareFile WRITE setShareFile NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showNewFolderAlert READ showNewFolderAlert WRITE setShowNewFolderAlert NOTIFY sheetsChanged)
+    Q_PROPERTY(QString newFolderName READ newFolderName WRITE setNewFolderName NOTIFY sheetsChanged)
+    Q_PROPERTY(QString renameFolderTarget READ renameFolderTarget WRITE setRenameFolderTarget NOTIFY sheetsChanged)
+    Q_PROPERTY(QString renameFolderName READ renameFolderName WRITE setRenameFolderName NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showSubjectQuizPicker READ showSubjectQuizPicker WRITE setShowSubjectQuizPicker NOTIFY sheetsChanged)
     Q_PROPERTY(bool showNewProjectAlert READ showNewProjectAlert WRITE setShowNewProjectAlert NOTIFY sheetsChanged)
     Q_PROPERTY(QString newProjectName READ newProjectName WRITE setNewProjectName NOTIFY sheetsChanged)
     Q_PROPERTY(QString renameProjectTarget READ renameProjectTarget WRITE setRenameProjectTarget NOTIFY sheetsChanged)
@@ -73,6 +114,19 @@ public:
     TagFilterBarModel *tagFilterBar() const { return m_tagFilterBar; }
     bool showsTagFilterBar() const;
     LibraryListModel *libraryRows() const { return m_rows; }
+    LibraryListModel *libraryGrid() const { return m_grid; }
+    bool useListLayout() const;
+    void setUseListLayout(bool on);
+    static constexpr int gridColumnMinimum() { return 110; }
+    static constexpr int gridColumnMaximum() { return 140; }
+    static constexpr int gridSpacing() { return 12; }
+    // How many adaptive columns fit in width (at least one).
+    Q_INVOKABLE static int gridColumnCount(qreal width);
+    bool cardExpand() const;
+    bool cardExpandRe() const;
+    bool circleList() const;
+    QString expandedFile() const { return m_expandedFile; }
+    bool archiveOpen() const { return m_archiveOpen; }
     // The files shown, in name order, after the tag filter (not in the "clean" mode) and the search: the
     // name without extension contains the search text (localized, case-insensitive, blanks count).
     QStringList visibleFilePaths() const;
@@ -151,6 +205,52 @@ public:
     // Any change of the tags: the library is rescanned.
     Q_INVOKABLE void tagsChanged();
 
+    QString menuFile() const { return m_menuFile; }
+    void setMenuFile(const QString &file);
+    QString shareFile() const { return m_shareFile; }
+    void setShareFile(const QString &file);
+    bool showNewFolderAlert() const { return m_showNewFolderAlert; }
+    void setShowNewFolderAlert(bool shown);
+    QString newFolderName() const { return m_newFolderName; }
+    void setNewFolderName(const QString &name);
+    QString renameFolderTarget() const { return m_renameFolderTarget; }
+    void setRenameFolderTarget(const QString &folder);
+    QString renameFolderName() const { return m_renameFolderName; }
+    void setRenameFolderName(const QString &name);
+    bool showSubjectQuizPicker() const { return m_showSubjectQuizPicker; }
+    void setShowSubjectQuizPicker(bool shown);
+
+    // Quiz file actions shared by the grid cards and the list rows.
+    Q_INVOKABLE void beginOpen(const QString &path) { setMenuFile(path); }
+    Q_INVOKABLE void beginShare(const QString &path) { setShareFile(path); }
+    Q_INVOKABLE void beginMove(const QString &path) { setMoveFileTarget(path); }
+    Q_INVOKABLE void beginNewFolder();
+    Q_INVOKABLE void beginRenameFolder(const QString &folder);
+    Q_INVOKABLE void openArchive();
+    // Opens the file's panel, or closes it when it is the open one.
+    Q_INVOKABLE void toggleExpanded(const QString &path);
+    // Directly inside the library's "Archive".
+    Q_INVOKABLE static bool isArchived(const QString &path);
+    // Moves into "Archive" / back to the library root under the same name; a failure leaves the file.
+    Q_INVOKABLE void archive(const QString &path);
+    Q_INVOKABLE void unarchive(const QString &path);
+    // Moves the file to Recently Deleted, then forgets its look and tags and unloads it when it is the
+    // loaded quiz. When the move fails nothing else happens and libraryError says so (false).
+    Q_INVOKABLE bool deleteQuiz(const QString &path);
+
+    // The entries of a quiz file's menu ({action, title, symbol, destructive}), grid card or list row; a
+    // row's menu ends with its swipe actions that the menu lacks (share, move, delete, ...).
+    Q_INVOKABLE QVariantList fileMenu(const QString &path, bool gridCard) const;
+    // Runs a menu entry's action (FileMenus::actionName) on the file.
+    Q_INVOKABLE void runFileAction(const QString &action, const QString &path);
+    bool simpleMode() const;
+    bool showsRefreshButton() const;
+    bool showsScanDocument() const;
+    bool showsFilePicker() const;
+    int panelIndent() const { return FileMenus::panelIndent(useListLayout()); }
+    QString rowDesign() const;
+    QStringList rowTrailingControls() const;
+
 signals:
     void librarySearchTextChanged();
     void visibleFilesChanged();
@@ -161,6 +261,9 @@ signals:
     void libraryErrorChanged();
     void showRecentlyDeletedChanged();
     void sheetsChanged();
+    void layoutChanged();
+    void flagsChanged();
+    void expandedFileChanged();
     void openInQuizRequested(const QString &path);
     void openInStudyRequested(const QString &path);
     void openVoiceRequested(const QString &path);
@@ -188,11 +291,28 @@ private:
     void updateRows();
     void onPreferenceChanged(const QString &key);
     void refreshTags();
+    void refreshTagChips();
+    void refreshPinned();
+    void refreshLooks();
+    // The grid's or the list's rows of these entries.
+    QList<LibraryListModel::Row> rowsOf(const QList<LibraryEntry> &entries, bool grid) const;
+    LibraryListModel::Row fileRow(LibraryListModel::Kind kind, const QString &path, bool grid) const;
+    void setExpandedFile(const QString &path);
+
+    // A quiz card's look, read once per scan or appearance change rather than per keystroke.
+    struct Look
+    {
+        QColor first;
+        QColor second;
+        CardSymbol symbol;
+        bool pinned = false;
+    };
 
     Preferences &m_prefs;
     LumoretViewModel *m_vm;
     QStringList m_fileNameFilters;
     LibraryListModel *m_rows;
+    LibraryListModel *m_grid;
     ProjectListModel *m_projects;
     TagFilterBarModel *m_tagFilterBar;
     QList<FileEntry> m_files;       // every file of the folder, in name order
@@ -200,6 +320,19 @@ private:
     QList<FileEntry> m_visibleFiles; // and the search
     QList<LibraryListModel::Row> m_folderRows;
     QList<LibraryListModel::Row> m_projectRows;
+    QStringList m_pinnedFiles;               // of the whole library
+    QHash<QString, Look> m_looks;            // by path: the folder's files and the pinned ones
+    QHash<QString, QVariantList> m_tagChips; // by file name
+    bool m_readingLooks = false;             // the first read of a card stores its defaults
+    bool m_archiveOpen = false;
+    QString m_expandedFile;
+    QString m_menuFile;
+    QString m_shareFile;
+    bool m_showNewFolderAlert = false;
+    QString m_newFolderName;
+    QString m_renameFolderTarget;
+    QString m_renameFolderName;
+    bool m_showSubjectQuizPicker = false;
     QString m_searchText;
     QString m_libraryError;
     bool m_showRecentlyDeleted = false;

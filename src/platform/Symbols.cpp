@@ -12,6 +12,7 @@ const QHash<QString, QString> &table()
     static const QHash<QString, QString> glyphs{
         {QStringLiteral("apple.intelligence"), QStringLiteral("\ue65f")},            // auto_awesome
         {QStringLiteral("apple.terminal.fill"), QStringLiteral("\ueb8e")},           // terminal
+        {QStringLiteral("archivebox.fill"), QStringLiteral("\ue149")},               // archive
         {QStringLiteral("arrow.clockwise"), QStringLiteral("\ue5d5")},               // refresh
         {QStringLiteral("arrow.counterclockwise.circle.fill"), QStringLiteral("\ue9d8")}, // replay_circle_filled
         {QStringLiteral("arrow.down"), QStringLiteral("\ue5db")},                    // arrow_downward
@@ -36,6 +37,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("chevron.down"), QStringLiteral("\ue5cf")},                  // expand_more
         {QStringLiteral("chevron.left"), QStringLiteral("\ue5cb")},                  // chevron_left
         {QStringLiteral("chevron.right"), QStringLiteral("\ue5cc")},                 // chevron_right
+        {QStringLiteral("chevron.up"), QStringLiteral("\ue5ce")},                    // expand_less
         {QStringLiteral("circle.fill"), QStringLiteral("\uef4a")},                   // circle
         {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("\ue889")},        // history
         {QStringLiteral("desktopcomputer"), QStringLiteral("\ue30c")},               // desktop_windows
@@ -67,15 +69,19 @@ const QHash<QString, QString> &table()
         {QStringLiteral("graduationcap"), QStringLiteral("\ue80c")},                 // school
         {QStringLiteral("hammer.fill"), QStringLiteral("\uea3c")},                   // construction
         {QStringLiteral("house"), QStringLiteral("\ue88a")},                         // home
+        {QStringLiteral("infinity"), QStringLiteral("\ueb3d")},                      // all_inclusive
         {QStringLiteral("key.fill"), QStringLiteral("\ue0da")},                      // vpn_key
         {QStringLiteral("keyboard.fill"), QStringLiteral("\ue312")},                 // keyboard
         {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                       // bug_report
         {QStringLiteral("laptopcomputer"), QStringLiteral("\ue31e")},                // laptop
+        {QStringLiteral("list.bullet"), QStringLiteral("\ue8ef")},                   // view_list
         {QStringLiteral("lock.fill"), QStringLiteral("\ue897")},                     // lock
         {QStringLiteral("magnifyingglass"), QStringLiteral("\ue8b6")},               // search
         {QStringLiteral("map.fill"), QStringLiteral("\ue55b")},                      // map
         {QStringLiteral("music.note"), QStringLiteral("\ue405")},                    // music_note
         {QStringLiteral("network"), QStringLiteral("\ueb2f")},                       // lan
+        {QStringLiteral("paintpalette"), QStringLiteral("\ue40a")},                  // palette
+        {QStringLiteral("paintpalette.fill"), QStringLiteral("\ue40a")},             // palette
         {QStringLiteral("paperclip"), QStringLiteral("\ue226")},                     // attach_file
         {QStringLiteral("pencil"), QStringLiteral("\ue3c9")},                        // edit
         {QStringLiteral("person.3.fill"), QStringLiteral("\uf233")},                 // groups
@@ -84,13 +90,17 @@ const QHash<QString, QString> &table()
         {QStringLiteral("play.fill"), QStringLiteral("\ue037")},                     // play_arrow
         {QStringLiteral("plus"), QStringLiteral("\ue145")},                          // add
         {QStringLiteral("plus.circle.fill"), QStringLiteral("\ue147")},              // add_circle
+        {QStringLiteral("plus.rectangle.on.folder"), QStringLiteral("\ue2cc")},      // create_new_folder
         {QStringLiteral("printer.fill"), QStringLiteral("\ue8ad")},                  // print
         {QStringLiteral("questionmark.text.page.fill"), QStringLiteral("\uf04c")},   // quiz
         {QStringLiteral("radicand.squareroot"), QStringLiteral("\ue24a")},           // functions
         {QStringLiteral("rectangle.stack"), QStringLiteral("\ue41d")},               // style
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("\ue429")},           // tune
+        {QStringLiteral("sparkle.magnifyingglass"), QStringLiteral("\uf02f")},       // manage_search
         {QStringLiteral("sparkles"), QStringLiteral("\ue65f")},                      // auto_awesome
         {QStringLiteral("square.and.arrow.down"), QStringLiteral("\ue161")},         // save
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue6b8")},           // ios_share
+        {QStringLiteral("square.grid.2x2"), QStringLiteral("\ue9b0")},               // grid_view
         {QStringLiteral("square.grid.2x2.fill"), QStringLiteral("\ue871")},          // dashboard
         {QStringLiteral("star.fill"), QStringLiteral("\ue838")},                     // star
         {QStringLiteral("sun.max.fill"), QStringLiteral("\ue430")},                  // wb_sunny
@@ -100,6 +110,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("text.viewfinder"), QStringLiteral("\ue873")},               // description
         {QStringLiteral("trash"), QStringLiteral("\ue872")},                         // delete
         {QStringLiteral("trash.fill"), QStringLiteral("\ue872")},                    // delete
+        {QStringLiteral("tray.and.arrow.up.fill"), QStringLiteral("\ue169")},        // unarchive
         {QStringLiteral("trophy"), QStringLiteral("\uea23")},                        // emoji_events
         {QStringLiteral("video.fill"), QStringLiteral("\ue04b")},                    // videocam
         {QStringLiteral("waveform"), QStringLiteral("\ue1b8")},                      // graphic_eq

@@ -141,8 +141,8 @@ private slots:
     void loadsTheLibraryWithoutWarnings()
     {
         QCOMPARE(state()->vm()->files().size(), 4);
-        // Projects: header, one project, "New Project…"; Folders: header, Languages; Quizzes: header and four.
-        QTRY_COMPARE(find("libraryList")->property("count").toInt(), 3 + 2 + 5);
+        // The grid: "New Project" and one project, All Quizzes and Archive, "New Folder" and Languages, four quizzes.
+        QTRY_COMPARE(find("libraryGrid")->property("count").toInt(), 2 + 2 + 2 + 4);
         QCOMPARE(find("folderTitle")->property("text").toString(), QStringLiteral("Library"));
 
         // LUMORET_HOLD=seconds keeps the window up for a screenshot.
@@ -256,7 +256,7 @@ private slots:
         for (const QVariant &row : inspector->rows())
             names.append(row.toMap().value(QStringLiteral("objectName")).toString());
         QVERIFY(names.contains(QStringLiteral("tabbedRoot")));
-        QVERIFY(names.contains(QStringLiteral("libraryList")));
+        QVERIFY(names.contains(QStringLiteral("libraryGrid")));
 
         state()->showExplorer();
         QTest::qWait(50);
@@ -266,7 +266,7 @@ private slots:
         QTRY_VERIFY(!inspectorWindow());
     }
 
-    // Names that look like markup are shown as the characters they are, in the list and the tag chips.
+    // Names that look like markup are shown as the characters they are, on the cards and the tag chips.
     void markupNamesShowAsPlainText()
     {
         const QStringList names{QStringLiteral("<b>x"), QStringLiteral("<img src=pic.png>")};
@@ -282,16 +282,14 @@ private slots:
         const auto looksLikeMarkup = [](QQuickItem *item) {
             return item->inherits("QQuickText") && item->property("text").toString().contains(u'<');
         };
-        QTRY_VERIFY((texts.clear(), collect(topItem(m_window), looksLikeMarkup, texts), texts.size() >= 5));
+        QTRY_VERIFY((texts.clear(), collect(topItem(m_window), looksLikeMarkup, texts), texts.size() >= 3));
         QStringList shown;
         for (QQuickItem *text : std::as_const(texts)) {
             QVERIFY2(text->property("textFormat").toInt() == 0, qPrintable(text->property("text").toString()));
             shown.append(text->property("text").toString());
         }
-        for (const QString &name : names) {
-            QVERIFY(shown.contains(name));                                // the title
-            QVERIFY(shown.contains(name + QStringLiteral(".lumoret"))); // the file name
-        }
+        for (const QString &name : names)
+            QVERIFY(shown.contains(name)); // the title
         QVERIFY(shown.contains(QStringLiteral("<i>Exam</i>")));
 
         state()->library()->setLibrarySearchText(QString());

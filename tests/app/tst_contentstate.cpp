@@ -220,9 +220,10 @@ private slots:
         QList<Kind> kinds;
         for (const LibraryListModel::Row &row : state.library()->libraryRows()->rows())
             kinds.append(row.kind);
-        // Inside a folder: no projects, the subfolder, then the quizzes.
-        QCOMPARE(kinds, (QList<Kind>{Kind::header, Kind::folder, Kind::header, Kind::file, Kind::file, Kind::file,
-                                     Kind::file, Kind::file, Kind::file}));
+        // Inside a folder: the special rows, the projects, the subfolder, then the quizzes without a header.
+        QCOMPARE(kinds, (QList<Kind>{Kind::allQuizzes, Kind::archive, Kind::header, Kind::newProject, Kind::header,
+                                     Kind::newFolder, Kind::folder, Kind::file, Kind::file, Kind::file, Kind::file,
+                                     Kind::file, Kind::file}));
         const QStringList sorted{"Alpha", "bravo", "Charlie", "delta", "echo 10", "Echo 9"};
         QCOMPARE(titlesOf(rowsOf(state, Kind::file)), sorted);
         const LibraryListModel::Row alpha = rowsOf(state, Kind::file).first();
@@ -258,7 +259,7 @@ private slots:
             count.clear();
             state.library()->setLibrarySearchText(text);
             QCOMPARE(titlesOf(rowsOf(state, Kind::file)), titles);
-            QCOMPARE(rowsOf(state, Kind::header).size(), titles.isEmpty() ? 1 : 2); // no empty section
+            QCOMPARE(rowsOf(state, Kind::header).size(), text.isEmpty() ? 2 : 0); // a search shows the quizzes alone
             QVERIFY2(removed.size() <= 1 && inserted.size() <= 1, qPrintable(text));
             QCOMPARE(state.library()->visibleFileCount(), titles.size());
             QCOMPARE(count.size(), 1);

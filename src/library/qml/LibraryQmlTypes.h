@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardChoiceModel.h"
 #include "LibraryListModel.h"
 #include "LibraryScreenState.h"
 #include "ProjectBoardModel.h"
@@ -54,4 +55,12 @@ struct QuizPickListModelForeign
     Q_GADGET
     QML_FOREIGN(QuizPickListModel)
     QML_NAMED_ELEMENT(QuizPickListModel)
+};
+
+// The customise panel makes one per row of choices.
+struct CardChoiceModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(CardChoiceModel)
+    QML_NAMED_ELEMENT(CardChoiceModel)
 };

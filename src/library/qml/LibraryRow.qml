@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 
-// One row of the library list: a symbol in a tinted tile, a title with an optional subtitle, an optional
-// trailing menu button, and a chevron for rows that lead somewhere.
+// One row of the library list: a symbol in a tinted tile (or, for a quiz, a tile or circle filled with
+// its two colours), a title with an optional subtitle and tag chips, an optional trailing menu button,
+// and a chevron for rows that lead somewhere.
 ItemDelegate {
     id: row
 
@@ -14,10 +15,18 @@ ItemDelegate {
     property string title
     property string subtitle
     property bool chevron: false
+    // A quiz's own look: filled from tint to secondTint, white symbol; round in the circle design.
+    property bool filled: false
+    property color secondTint: tint
+    property bool circle: false
+    // The tile's side: quiz rows draw it at 60, or as a 22 circle in the circle design.
+    property real tileSize: 36
+    property bool pinned: false
+    property var tags: []
     // The row's menu, made when its button is pressed: a long list builds its rows quickly.
     property Component menu: null
 
-    height: 60
+    height: Math.max(60, tileSize + 12) + (tags.length > 0 ? 10 : 0)
     leftPadding: 16
     rightPadding: 8
     font.capitalization: Font.MixedCase
@@ -31,15 +40,27 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 14
         Rectangle {
-            Layout.preferredWidth: 36
-            Layout.preferredHeight: 36
-            radius: 9
-            color: Qt.alpha(row.tint, 0.15)
+            Layout.preferredWidth: row.tileSize
+            Layout.preferredHeight: row.tileSize
+            radius: row.circle ? row.tileSize / 2 : row.tileSize / 4
+            gradient: Gradient {
+                GradientStop { position: 0; color: row.filled ? row.tint : Qt.alpha(row.tint, 0.15) }
+                GradientStop { position: 1; color: row.filled ? row.secondTint : Qt.alpha(row.tint, 0.15) }
+            }
             SymbolIcon {
                 anchors.centerIn: parent
                 symbol: row.symbol
-                size: 20
-                color: row.tint
+                size: row.circle ? 12 : row.tileSize * 0.5
+                color: row.filled ? "white" : row.tint
+            }
+            SymbolIcon {
+                objectName: "rowPin"
+                visible: row.pinned
+                anchors.top: parent.top
+                anchors.right: parent.right
+                symbol: "pin.fill"
+                size: 10
+                color: "white"
             }
         }
         ColumnLayout {
@@ -63,6 +84,25 @@ ItemDelegate {
                 font.pixelSize: 12
                 opacity: 0.6
                 elide: Text.ElideRight
+            }
+            Row {
+                visible: row.tags.length > 0
+                spacing: 4
+                Repeater {
+                    model: row.tags.slice(0, 3)
+                    Label {
+                        id: chipLabel
+                        required property var modelData
+                        text: modelData.name
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        leftPadding: 6
+                        rightPadding: 6
+                        topPadding: 1
+                        bottomPadding: 1
+                        background: Rectangle { radius: height / 2; color: Qt.alpha(chipLabel.modelData.color, 0.25) }
+                    }
+                }
             }
         }
         ToolButton {

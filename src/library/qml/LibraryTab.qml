@@ -6,8 +6,9 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
 
-// The Library tab: toolbar, search field and tag filter, then the projects, folders and quizzes of the
-// current folder. Opening a quiz, hosting it and the settings are the window's: the state asks for them.
+// The Library tab: toolbar and search field; the column of folder header, tag filter bar, the grid or
+// the list of the current folder, and the lower controls; the sheets. Opening a quiz, hosting it and the
+// settings are the window's: the state asks for them.
 Page {
     id: library
     objectName: "libraryTab"
@@ -108,6 +109,14 @@ Page {
 
             // Trailing
             ToolButton {
+                objectName: "layoutToggle"
+                visible: !library.state.simpleMode
+                contentItem: SymbolIcon { symbol: library.state.useListLayout ? "square.grid.2x2" : "list.bullet"; size: 22 }
+                ToolTip.visible: hovered
+                ToolTip.text: library.state.useListLayout ? qsTr("Show as Grid") : qsTr("Show as List")
+                onClicked: library.state.useListLayout = !library.state.useListLayout
+            }
+            ToolButton {
                 objectName: "statsButton"
                 visible: library.showStatsButton
                 contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
@@ -191,7 +200,7 @@ Page {
             objectName: "tagFilterBar"
             Layout.fillWidth: true
             spacing: 8
-            visible: library.state.filtersEnabled && !library.kidsLayout && library.tagStore.all.length > 0
+            visible: library.state.filtersEnabled && !library.state.simpleMode && !library.kidsLayout && library.tagStore.all.length > 0
             Repeater {
                 model: library.tagStore.all
                 Button {
@@ -221,115 +230,78 @@ Page {
             }
         }
 
-        ListView {
-            id: list
-            objectName: "libraryList"
+        // The folder header: back to the parent folder.
+        RowLayout {
+            objectName: "folderHeader"
+            Layout.fillWidth: true
+            visible: !library.state.simpleMode && library.vm.canGoBack
+            Button {
+                id: backButton
+                objectName: "folderBackButton"
+                flat: true
+                font.capitalization: Font.MixedCase
+                text: library.state.folderTitle
+                icon.width: 0
+                leftPadding: 28
+                contentItem: Label {
+                    text: backButton.text
+                    textFormat: Text.PlainText
+                    verticalAlignment: Text.AlignVCenter
+                    color: library.Material.accent
+                }
+                SymbolIcon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "chevron.left"
+                    size: 20
+                    color: library.Material.accent
+                }
+                onClicked: library.state.goBack()
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        Item {
+            id: content
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            model: library.state.libraryRows
-            spacing: 2
-            ScrollBar.vertical: ScrollBar {}
-            delegate: Loader {
-                id: rowLoader
-                required property string kind
-                required property string path
-                required property string title
-                required property string fileName
-                required property int colorIndex
-                width: ListView.view.width
-                sourceComponent: kind === "header" ? sectionHeader
-                               : kind === "file" ? fileRow
-                               : kind === "folder" ? folderRow
-                               : kind === "project" ? projectRow : newProjectRow
-                Component {
-                    id: sectionHeader
-                    Label {
-                        text: rowLoader.title
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        opacity: 0.55
-                        topPadding: 14
-                        bottomPadding: 4
-                        leftPadding: 4
-                    }
+
+            Loader {
+                id: layoutLoader
+                objectName: "libraryContent"
+                anchors.fill: parent
+                sourceComponent: library.state.useListLayout ? listLayout : gridLayout
+                // The grid takes the keys as soon as it shows.
+                onLoaded: if (!library.state.useListLayout) item.forceActiveFocus()
+            }
+            Component {
+                id: gridLayout
+                LibraryGrid {
+                    state: library.state
+                    tags: library.tagStore
+                    onActivated: (kind, path) => library.activate(kind, path)
+                    onMenuRequested: (kind, path, title, item, x, y) => library.showMenu(kind, path, title, item, x, y, true)
+                    onEditTagsRequested: (path) => library.state.tagPickerFile = path
                 }
-                Component {
-                    id: fileRow
-                    LibraryRow {
-                        objectName: "fileRow"
-                        symbol: "doc.text.fill"
-                        title: rowLoader.title
-                        subtitle: rowLoader.fileName
-                        onClicked: library.state.openInQuiz(rowLoader.path)
-                        menu: Component {
-                            FittedMenu {
-                                MenuItem { text: qsTr("Take Quiz"); onTriggered: library.state.openInQuiz(rowLoader.path) }
-                                MenuItem { text: qsTr("Study"); onTriggered: library.state.openInStudy(rowLoader.path) }
-                                MenuItem { text: qsTr("Voice Quiz"); onTriggered: library.state.openVoice(rowLoader.path) }
-                                MenuItem {
-                                    text: qsTr("Answer Key")
-                                    visible: library.teacherMode
-                                    height: visible ? implicitHeight : 0
-                                    onTriggered: library.state.openAnswerKey(rowLoader.path)
-                                }
-                                MenuSeparator {}
-                                MenuItem { text: qsTr("Tags…"); onTriggered: library.state.tagPickerFile = rowLoader.path }
-                                MenuItem { text: qsTr("Move to Folder…"); onTriggered: library.state.moveFileTarget = rowLoader.path }
-                                MenuItem { text: qsTr("Host a Class…"); onTriggered: library.state.hostQuizFromFile(rowLoader.path) }
-                            }
-                        }
-                    }
-                }
-                Component {
-                    id: folderRow
-                    LibraryRow {
-                        objectName: "folderRow"
-                        symbol: "folder.fill"
-                        tint: "#0a84ff"
-                        title: rowLoader.title
-                        chevron: true
-                        onClicked: library.state.openFolder(rowLoader.path)
-                    }
-                }
-                Component {
-                    id: projectRow
-                    LibraryRow {
-                        objectName: "projectRow"
-                        symbol: "square.grid.2x2.fill"
-                        tint: library.tagStore.colorName(rowLoader.colorIndex)
-                        title: rowLoader.title
-                        chevron: true
-                        onClicked: library.state.openProject = rowLoader.path
-                        menu: Component {
-                            FittedMenu {
-                                MenuItem {
-                                    text: qsTr("Rename…")
-                                    onTriggered: {
-                                        library.state.renameProjectName = rowLoader.title
-                                        library.state.renameProjectTarget = rowLoader.path
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-                Component {
-                    id: newProjectRow
-                    LibraryRow {
-                        objectName: "newProjectRow"
-                        symbol: "plus"
-                        title: rowLoader.title
-                        onClicked: library.state.showNewProjectAlert = true
-                    }
+            }
+            Component {
+                id: listLayout
+                LibraryList {
+                    state: library.state
+                    tags: library.tagStore
+                    onActivated: (kind, path) => library.activate(kind, path)
+                    onMenuRequested: (kind, path, title, item, x, y) => library.showMenu(kind, path, title, item, x, y, false)
+                    onEditTagsRequested: (path) => library.state.tagPickerFile = path
                 }
             }
 
-            // Nothing to show.
+            // Nothing to show: a search without a match, or an empty library.
             ColumnLayout {
+                objectName: "libraryEmptyState"
                 anchors.centerIn: parent
-                // A search that finds no quiz says so, even with projects or folders listed.
-                visible: list.count === 0 || (library.state.librarySearchText.length > 0 && library.state.visibleFileCount === 0)
+                visible: library.state.visibleFileCount === 0
+                         && (library.state.librarySearchText.length > 0 || library.vm.files.length === 0)
                 spacing: 10
                 SymbolIcon {
                     Layout.alignment: Qt.AlignHCenter
@@ -347,7 +319,7 @@ Page {
                 Label {
                     objectName: "emptyLibraryDetail"
                     Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: list.width - 32
+                    Layout.maximumWidth: content.width - 32
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
@@ -357,6 +329,169 @@ Page {
                           : qsTr("Quizzes you add to the library folder show up here.")
                 }
             }
+        }
+
+        // The lower controls, each by its flags.
+        ColumnLayout {
+            objectName: "lowerControls"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: visible ? 8 : 0
+            visible: !library.state.simpleMode
+                     && (library.state.showsRefreshButton || library.state.showsScanDocument || library.state.showsFilePicker)
+            spacing: 12
+            Button {
+                objectName: "columnRefreshButton"
+                Layout.alignment: Qt.AlignHCenter
+                visible: library.state.showsRefreshButton
+                font.capitalization: Font.MixedCase
+                text: qsTr("Refresh")
+                onClicked: library.state.reload()
+            }
+            Button {
+                objectName: "scanDocumentLink"
+                Layout.alignment: Qt.AlignHCenter
+                visible: library.state.showsScanDocument
+                flat: true
+                font.capitalization: Font.MixedCase
+                text: qsTr("Scan Document")
+                onClicked: library.scanDocumentRequested()
+            }
+            Button {
+                objectName: "filePickerButton"
+                Layout.alignment: Qt.AlignHCenter
+                visible: library.state.showsFilePicker
+                highlighted: true
+                font.capitalization: Font.MixedCase
+                text: qsTr("File Picker")
+                onClicked: library.state.showImporter = true
+            }
+        }
+    }
+
+    // A tap on a quiz file. The open-options dialog takes this over; until then it opens the quiz.
+    function openFile(path) {
+        library.state.openInQuiz(path)
+    }
+
+    // A card or row was chosen.
+    function activate(kind, path) {
+        switch (kind) {
+        case "file":
+        case "pinnedFile": openFile(path); break
+        case "folder": library.state.openFolder(path); break
+        case "project": library.state.openProject = path; break
+        case "newProject":
+            library.state.newProjectName = ""
+            library.state.showNewProjectAlert = true
+            break
+        case "allQuizzes": library.state.openWholeLibraryQuiz(); break
+        case "subjectQuiz": library.state.showSubjectQuizPicker = true; break
+        case "archive": library.state.openArchive(); break
+        case "newFolder": library.state.beginNewFolder(); break
+        }
+    }
+
+    // The menu of a card or row: a quiz file's entries come from the state; folders and projects have
+    // their own two.
+    function showMenu(kind, path, title, item, x, y, gridCard) {
+        let entries = []
+        if (kind === "file" || kind === "pinnedFile")
+            entries = library.state.fileMenu(path, gridCard)
+        else if (kind === "folder")
+            entries = [{ action: "renameFolder", title: qsTr("Rename"), symbol: "pencil", destructive: false },
+                       { action: "deleteFolder", title: qsTr("Delete"), symbol: "trash.fill", destructive: true }]
+        else if (kind === "project")
+            entries = [{ action: "renameProject", title: qsTr("Rename…"), symbol: "pencil", destructive: false }]
+        if (entries.length === 0)
+            return
+        entryMenu.entryPath = path
+        entryMenu.entryTitle = title
+        entryMenu.entries = entries
+        entryMenu.parent = item
+        entryMenu.popup(item, x, y)
+    }
+    function runMenuAction(action, path, title) {
+        switch (action) {
+        case "renameFolder": library.state.beginRenameFolder(path); break
+        case "deleteFolder": library.state.requestDeleteFolder(path); break
+        case "renameProject":
+            library.state.renameProjectName = title
+            library.state.renameProjectTarget = path
+            break
+        default: library.state.runFileAction(action, path)
+        }
+    }
+
+    FittedMenu {
+        id: entryMenu
+        objectName: "entryMenu"
+        property string entryPath
+        property string entryTitle
+        property var entries: []
+        Instantiator {
+            model: entryMenu.entries
+            delegate: MenuItem {
+                required property var modelData
+                objectName: "menuEntry_" + modelData.action
+                text: modelData.title
+                Material.foreground: modelData.destructive ? Material.color(Material.Red) : undefined
+                onTriggered: library.runMenuAction(modelData.action, entryMenu.entryPath, entryMenu.entryTitle)
+            }
+            onObjectAdded: (index, object) => entryMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => entryMenu.removeItem(object)
+        }
+    }
+
+    // Where the lead hooks the sheets that other parts of the library bring: each is given the state.
+    // "Scan Document" asks the window for the worksheet scanner.
+    signal scanDocumentRequested()
+    property alias openOptionsDialog: openOptionsLoader
+    property alias subjectQuizPicker: subjectQuizLoader
+    property alias folderAlerts: folderAlertsLoader
+    property alias sampleLibrary: sampleLibraryLoader
+    property alias projectBoard: projectBoardLoader
+    property alias tagSheets: tagSheetsLoader
+    Loader { id: openOptionsLoader; objectName: "openOptionsSlot" }
+    Loader { id: subjectQuizLoader; objectName: "subjectQuizSlot" }
+    Loader { id: folderAlertsLoader; objectName: "folderAlertsSlot" }
+    Loader { id: sampleLibraryLoader; objectName: "sampleLibrarySlot" }
+    Loader { id: projectBoardLoader; objectName: "projectBoardSlot" }
+    Loader { id: tagSheetsLoader; objectName: "tagSheetsSlot" }
+
+    // A folder that holds anything is deleted for good only after this question.
+    AlertDialog {
+        objectName: "folderDeleteAlert"
+        title: qsTr("Delete Folder?")
+        message: library.state.pendingFolderDeleteQuestion
+        visible: library.state.pendingFolderDelete.length > 0
+        onClosed: library.state.cancelDeleteFolder()
+        Button {
+            text: qsTr("Cancel")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "confirmFolderDelete"
+            text: qsTr("Delete")
+            flat: true
+            Material.foreground: Material.color(Material.Red)
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            onClicked: library.state.confirmDeleteFolder()
+        }
+    }
+
+    // Share: the core's share menu for the file.
+    ShareSheet {
+        id: shareMenu
+        objectName: "libraryShareMenu"
+        items: library.state.shareFile.length > 0 ? [library.state.shareFile] : []
+        onClosed: library.state.shareFile = ""
+    }
+    Connections {
+        target: library.state
+        function onSheetsChanged() {
+            if (library.state.shareFile.length > 0 && !shareMenu.visible)
+                shareMenu.popup(library, library.width / 2, 80)
         }
     }
 

@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Library
+
+// A quiz file's colours, symbol and tags, picked in place under its card or row. Every tap stores at
+// once; the marks follow the store.
+ColumnLayout {
+    id: panel
+    objectName: "customisePanel"
+
+    required property string file
+    required property QuizTags tags
+    // "Edit Tags": the tag picker for the file.
+    signal editTagsRequested()
+
+    spacing: 8
+
+    // CardChoiceModel's choices (their C++ names are lower-case, which QML cannot name).
+    readonly property int firstColorChoice: 0
+    readonly property int secondColorChoice: 1
+    readonly property int symbolChoice: 2
+
+    component Caption: Label {
+        font.pixelSize: 11
+        opacity: 0.6
+    }
+    component ChoiceRow: ListView {
+        id: choices
+        property int choice
+        Layout.fillWidth: true
+        Layout.preferredHeight: 36
+        orientation: ListView.Horizontal
+        spacing: 10
+        leftMargin: 2
+        rightMargin: 2
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: CardChoiceModel { file: panel.file; choice: choices.choice }
+        delegate: AbstractButton {
+            id: cell
+            required property int index
+            required property color color
+            required property string symbolName
+            required property bool marked
+            readonly property bool isSymbol: choices.choice === panel.symbolChoice
+            objectName: isSymbol ? "symbolCell" : "colorSwatch"
+            width: isSymbol ? 36 : 28
+            height: isSymbol ? 36 : 28
+            y: (choices.height - height) / 2
+            background: Rectangle {
+                radius: width / 2
+                color: cell.isSymbol ? (cell.marked ? Qt.alpha(cell.Material.accent, 0.25)
+                                                    : Qt.alpha(cell.Material.foreground, 0.12))
+                                     : cell.color
+                border.width: !cell.isSymbol && cell.marked ? 2 : 0
+                border.color: cell.Material.foreground
+            }
+            contentItem: SymbolIcon {
+                visible: cell.isSymbol
+                symbol: cell.symbolName
+                size: 20
+            }
+            onClicked: choices.model.choose(index)
+        }
+    }
+
+    Caption { text: qsTr("Color") }
+    ChoiceRow { objectName: "firstColorRow"; choice: panel.firstColorChoice }
+    Caption { text: qsTr("Secondary Color") }
+    ChoiceRow { objectName: "secondColorRow"; choice: panel.secondColorChoice }
+    Caption { text: qsTr("Symbol") }
+    ChoiceRow { objectName: "symbolRow"; choice: panel.symbolChoice }
+    RowLayout {
+        Layout.fillWidth: true
+        Caption { text: qsTr("Tags") }
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "editTagsButton"
+            flat: true
+            font.pixelSize: 11
+            font.capitalization: Font.MixedCase
+            text: qsTr("Edit Tags")
+            onClicked: panel.editTagsRequested()
+        }
+    }
+    Caption {
+        visible: panel.tags.all.length === 0
+        text: qsTr("No tags yet. Add one from a file's \"Edit Tags\" menu.")
+    }
+    ListView {
+        id: chips
+        visible: panel.tags.all.length > 0
+        Layout.fillWidth: true
+        Layout.preferredHeight: 30
+        orientation: ListView.Horizontal
+        spacing: 8
+        clip: true
+        model: panel.tags.all
+        // Read again after every change of the tags.
+        property var fileTags: { panel.tags.all; return panel.tags.fileTagIds(panel.file) }
+        delegate: Button {
+            id: chip
+            required property var modelData
+            readonly property bool selected: chips.fileTags.indexOf(modelData.id) >= 0
+            objectName: "tagChip"
+            height: 30
+            topInset: 0
+            bottomInset: 0
+            flat: !selected
+            highlighted: selected
+            Material.accent: modelData.color
+            font.capitalization: Font.MixedCase
+            contentItem: Label {
+                text: chip.modelData.name
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: chip.selected ? chip.Material.primaryHighlightedTextColor : chip.Material.foreground
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: panel.tags.toggle(panel.file, modelData.id)
+        }
+    }
+}

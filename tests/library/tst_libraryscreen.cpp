@@ -1,0 +1,261 @@
+#include "CardAppearance.h"
+#include "LibraryKeys.h"
+#include "LibraryListModel.h"
+#include "LibraryScreenState.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+#include "QuizTagStore.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray quizJson = R"({"questions": {"1": {"type": ["2choice"], "prompts": ["Two plus two?"],
+    "checkanswers": ["4"], "wronganswers": ["3, 5"]}}})";
+
+using Kind = LibraryListModel::Kind;
+
+// "kind" or "kind:title" per row, joined by blanks.
+QString words(const LibraryListModel *model)
+{
+    QStringList out;
+    for (const LibraryListModel::Row &row : model->rows()) {
+        const QString kind = LibraryListModel::kindText(row.kind);
+        out.append(row.path.isEmpty() && row.kind != Kind::header ? kind : kind + u':' + row.title);
+    }
+    return out.join(u' ');
+}
+
+} // namespace
+
+// The library screen's state without a window: the grid and list it builds from a folder, the search,
+// and the file actions on disk.
+class TstLibraryScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    Preferences &prefs() { return Preferences::shared(); }
+    QString path(const QString &relative) const { return m_root.filePath(relative); }
+    QString quiz(const QString &relative)
+    {
+        TestSupport::writeFile(path(relative), quizJson);
+        return path(relative);
+    }
+    static QString key(const char *prefix, const QString &file) { return CardAppearance::key(prefix, file); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        LibraryRoot::setCustomLibraryFolder(m_root.path());
+    }
+
+    void init()
+    {
+        for (const QString &stored : prefs().keys())
+            prefs().remove(stored);
+        QDir(m_root.path()).removeRecursively();
+        QDir().mkpath(m_root.path());
+        prefs().setText(QLatin1String(LibraryKeys::LibraryMode), QStringLiteral("normal"));
+    }
+
+    // A small folder: the special cards, the folder, a pinned quiz of the subfolder, then the quizzes by
+    // name, each with the look read through the card rules (a hand-edited index never reaches the card).
+    void gridAndListOfASmallFolder()
+    {
+        quiz(QStringLiteral("beta.lumoret"));
+        const QString alpha = quiz(QStringLiteral("alpha.lumoretn"));
+        const QString deep = quiz(QStringLiteral("Sub/deep.lumoret"));
+        prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, deep), true);
+        prefs().setInt(key(LibraryKeys::QuizColorPrefix, alpha), 99);  // outside the palette: absent
+        prefs().setInt(key(LibraryKeys::QuizSymbolPrefix, alpha), 99); // outside the list: the first
+        prefs().setInt(key(LibraryKeys::QuizColor2Prefix, alpha), 4);
+
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QCOMPARE(words(state.libraryGrid()),
+                 QStringLiteral("allQuizzes archive newFolder folder:Sub pinnedFile:deep file:alpha file:beta"));
+        QCOMPARE(words(state.libraryRows()), QStringLiteral("allQuizzes archive header:Pinned pinnedFile:deep "
+                                                            "header:Folders newFolder folder:Sub file:alpha file:beta"));
+
+        CardAppearance cards(prefs());
+        const LibraryListModel::Row card = state.libraryGrid()->rows().at(5);
+        QCOMPARE(card.path, alpha);
+        QCOMPARE(card.extension, QStringLiteral("LUMORETN"));
+        const int first = cards.colorIndex(alpha);
+        QVERIFY2(first >= 0 && first < CardAppearance::PaletteSize, "the card stored a colour of the palette");
+        QCOMPARE(card.firstColor, cards.cardPalette().at(first));
+        QCOMPARE(card.secondColor, cards.cardPalette().at(4));
+        QCOMPARE(card.symbolName, cards.cardSymbols().first().name);
+        QVERIFY(state.libraryGrid()->rows().at(4).pinned);
+
+        // Pinning redraws the cards without a rescan; the pinned ones come in the library scan's order.
+        prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, alpha), true);
+        QCOMPARE(words(state.libraryGrid()), QStringLiteral("allQuizzes archive newFolder folder:Sub pinnedFile:deep "
+                                                            "pinnedFile:alpha file:alpha file:beta"));
+    }
+
+    // A keystroke narrows the grid to the matching quizzes alone, reading and writing no preference.
+    void searchNarrowsTheGrid()
+    {
+        quiz(QStringLiteral("Maths.lumoret"));
+        quiz(QStringLiteral("History.lumoret"));
+        quiz(QStringLiteral("Math Facts.lumoret"));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QSignalSpy written(&prefs(), &Preferences::valueChanged);
+
+        state.setLibrarySearchText(QStringLiteral("MATH"));
+        QCOMPARE(words(state.libraryGrid()), QStringLiteral("file:Math Facts file:Maths"));
+        QCOMPARE(words(state.libraryRows()), QStringLiteral("file:Math Facts file:Maths"));
+        state.setLibrarySearchText(QStringLiteral(" "));
+        QCOMPARE(words(state.libraryGrid()), QStringLiteral("file:Math Facts"));
+        state.setLibrarySearchText(QString());
+        QCOMPARE(state.libraryGrid()->rowCount(), 3 + 3);
+        QCOMPARE(written.count(), 0);
+    }
+
+    // Delete moves the file to Recently Deleted and only then forgets its look and tags; when the move
+    // fails, the file keeps both and the user is told.
+    void deleteKeepsLookAndTagsUntilTheMoveSucceeds()
+    {
+        const QString file = quiz(QStringLiteral("Keep.lumoret"));
+        prefs().setInt(key(LibraryKeys::QuizColorPrefix, file), 3);
+        prefs().setInt(key(LibraryKeys::QuizColor2Prefix, file), 5);
+        prefs().setInt(key(LibraryKeys::QuizSymbolPrefix, file), 2);
+        prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, file), true);
+        const Result<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
+        QVERIFY(tag);
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {*tag}, file));
+        // A file where the bin should be: nothing can move into it.
+        TestSupport::writeFile(path(QLatin1String(LibraryStorage::RecentlyDeletedName)), "not a folder");
+
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        const QStringList keys{key(LibraryKeys::QuizColorPrefix, file), key(LibraryKeys::QuizColor2Prefix, file),
+                               key(LibraryKeys::QuizSymbolPrefix, file), key(LibraryKeys::QuizPinnedPrefix, file)};
+        QVERIFY(!state.deleteQuiz(file));
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(state.libraryError().contains(QStringLiteral("Keep.lumoret")));
+        for (const QString &stored : keys)
+            QVERIFY2(prefs().contains(stored), qPrintable(stored));
+        QCOMPARE(QuizTagStore::tagIDs(prefs(), file), QList<QUuid>{tag->id});
+
+        QVERIFY(QFile::remove(path(QLatin1String(LibraryStorage::RecentlyDeletedName))));
+        state.clearLibraryError();
+        QVERIFY(state.deleteQuiz(file));
+        QVERIFY(!QFileInfo::exists(file));
+        const QStringList binned = QDir(path(QLatin1String(LibraryStorage::RecentlyDeletedName))).entryList(QDir::Files);
+        QCOMPARE(binned.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}-Keep\\.lumoret$"))
+                     .match(binned.first()).hasMatch(), qPrintable(binned.first()));
+        for (const QString &stored : keys)
+            QVERIFY2(!prefs().contains(stored), qPrintable(stored));
+        QVERIFY(!QuizTagStore::loadAssignments(prefs()).contains(QStringLiteral("Keep.lumoret")));
+        QVERIFY(state.libraryError().isEmpty());
+        QCOMPARE(state.visibleFileCount(), 0);
+    }
+
+    // Archive moves a file of any folder into "Archive", unarchive to the library root; the look stays,
+    // and the menu offers the way back.
+    void archiveAndUnarchiveOnDisk()
+    {
+        const QString file = quiz(QStringLiteral("Sub/Trip.lumoret"));
+        prefs().setInt(key(LibraryKeys::QuizColorPrefix, file), 7);
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        state.openFolder(path(QStringLiteral("Sub")));
+        const auto actions = [&state](const QString &at) {
+            QStringList names;
+            for (const QVariant &entry : state.fileMenu(at, true))
+                names.append(entry.toMap().value(QStringLiteral("action")).toString());
+            return names;
+        };
+        QVERIFY(actions(file).contains(QStringLiteral("archive")));
+        // The row's menu also holds what a swipe would offer.
+        QStringList rowActions;
+        for (const QVariant &entry : state.fileMenu(file, false))
+            rowActions.append(entry.toMap().value(QStringLiteral("action")).toString());
+        QCOMPARE(rowActions, (QStringList{"cycleColor", "cycleSecondColor", "cycleSymbol", "togglePin", "archive", "share",
+                                          "delete", "move"}));
+
+        state.runFileAction(QStringLiteral("archive"), file);
+        const QString archived = path(QStringLiteral("Archive/Trip.lumoret"));
+        QVERIFY(QFileInfo::exists(archived));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(state.visibleFileCount(), 0);
+        QVERIFY(LibraryScreenState::isArchived(archived));
+        QVERIFY(actions(archived).contains(QStringLiteral("unarchive")));
+
+        state.openArchive();
+        QVERIFY(state.archiveOpen());
+        QVERIFY(!words(state.libraryGrid()).contains(QStringLiteral("archive ")));
+        state.runFileAction(QStringLiteral("unarchive"), archived);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("Trip.lumoret"))));
+        QVERIFY(!QFileInfo::exists(archived));
+        QCOMPARE(prefs().intOr(key(LibraryKeys::QuizColorPrefix, file), -1), 7);
+    }
+
+    // The cards carry the file's tags, except in the clean mode, which shows no chips.
+    void tagChipsFollowTheCleanMode()
+    {
+        const QString file = quiz(QStringLiteral("Tagged.lumoret"));
+        const Result<QuizTag> zeta = QuizTagStore::createTag(prefs(), QStringLiteral("zeta"));
+        const Result<QuizTag> alpha = QuizTagStore::createTag(prefs(), QStringLiteral("Alpha"));
+        QVERIFY(zeta && alpha);
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {*zeta, *alpha}, file));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        const auto chipNames = [&state] {
+            QStringList names;
+            for (const QVariant &chip : state.libraryGrid()->rows().last().tags)
+                names.append(chip.toMap().value(QStringLiteral("name")).toString());
+            return names;
+        };
+        QCOMPARE(chipNames(), (QStringList{"Alpha", "zeta"})); // the store's order
+        prefs().setText(QLatin1String(LibraryKeys::LibraryMode), QStringLiteral("clean"));
+        QCOMPARE(chipNames(), QStringList());
+    }
+
+    // One panel at most: a second toggle closes it, a toggle on another file moves it there.
+    void expandedFileToggles()
+    {
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        state.toggleExpanded(QStringLiteral("/a"));
+        QCOMPARE(state.expandedFile(), QStringLiteral("/a"));
+        state.toggleExpanded(QStringLiteral("/b"));
+        QCOMPARE(state.expandedFile(), QStringLiteral("/b"));
+        state.toggleExpanded(QStringLiteral("/b"));
+        QCOMPARE(state.expandedFile(), QString());
+    }
+
+    // Adaptive columns of at least 110 with 12 between them, never none.
+    void gridColumns_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("none") << 0.0 << 1;
+        QTest::newRow("one") << 231.0 << 1;
+        QTest::newRow("two exactly") << 232.0 << 2;
+        QTest::newRow("five") << 598.0 << 5;
+    }
+    void gridColumns()
+    {
+        QFETCH(qreal, width);
+        QFETCH(int, columns);
+        QCOMPARE(LibraryScreenState::gridColumnCount(width), columns);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLibraryScreen)
+#include "tst_libraryscreen.moc"

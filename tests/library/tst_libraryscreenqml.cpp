@@ -1,0 +1,223 @@
+#include "LibraryScreenState.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+#include "ScreenTest.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(LumoretLibraryPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+
+namespace {
+
+const QByteArray quizJson = R"({"questions": {"1": {"type": ["2choice"], "prompts": ["Two plus two?"],
+    "checkanswers": ["4"], "wronganswers": ["3, 5"]}}})";
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, found);
+}
+
+void click(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, button, {}, centre.toPoint());
+}
+
+} // namespace
+
+// The real library tab offscreen on a folder of quizzes: cards, search, and the card menu's file actions
+// checked on disk.
+class TstLibraryScreenQml : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<LumoretViewModel> m_vm;
+    std::unique_ptr<LibraryScreenState> m_state;
+    std::unique_ptr<ScreenTest::Screen> m_screen;
+
+    QString path(const QString &relative) const { return m_root.filePath(relative); }
+    QQuickItem *sceneRoot() const
+    {
+        QQuickItem *content = m_screen->window->contentItem();
+        return content->parentItem() ? content->parentItem() : content;
+    }
+    QList<QQuickItem *> visible(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        collect(sceneRoot(), name, found);
+        return found;
+    }
+    QStringList cardTitles() const
+    {
+        QStringList titles;
+        for (QQuickItem *title : visible(QStringLiteral("cardTitle")))
+            titles.append(title->property("text").toString());
+        return titles;
+    }
+    QQuickItem *card(const QString &title) const
+    {
+        for (QQuickItem *item : visible(QStringLiteral("quizCard")))
+            if (item->property("title").toString() == title)
+                return item;
+        return nullptr;
+    }
+    // Right click on the card, then the menu entry of that action.
+    void menuAction(const QString &title, const QString &action)
+    {
+        QQuickItem *target = card(title);
+        QVERIFY2(target, qPrintable(title));
+        click(m_screen->window, target, Qt::RightButton);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("menuEntry_") + action));
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("menuEntry_") + action));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        LibraryRoot::setCustomLibraryFolder(m_root.path());
+        ScreenTest::useAppStyle();
+    }
+
+    void init()
+    {
+        for (const QString &key : Preferences::shared().keys())
+            Preferences::shared().remove(key);
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
+        QDir(m_root.path()).removeRecursively();
+        QDir().mkpath(m_root.path());
+        for (const char *name : {"Algebra", "Biology", "Chemistry"})
+            TestSupport::writeFile(path(QLatin1String(name) + QStringLiteral(".lumoret")), quizJson);
+        m_vm = std::make_unique<LumoretViewModel>();
+        m_state = std::make_unique<LibraryScreenState>(m_vm.get(), QStringList{});
+        m_screen = std::make_unique<ScreenTest::Screen>(
+            "import Lumoret.Library", "property LibraryScreenState libraryState\n"
+                                      "LibraryTab { anchors.fill: parent; state: libraryState }",
+            QSize(760, 700), QVariantMap{{QStringLiteral("libraryState"), QVariant::fromValue(m_state.get())}});
+        QVERIFY(m_screen->window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen->window));
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        m_state.reset();
+        m_vm.reset();
+    }
+
+    // Cards in the grid's order, then a search that leaves only the matching quiz; the list shows the same.
+    void cardsAndSearch()
+    {
+        QTRY_COMPARE(cardTitles(), (QStringList{"All Quizzes", "Archive", "New Folder", "Algebra", "Biology", "Chemistry"}));
+        auto *field = m_screen->visibleItem(QStringLiteral("librarySearchField"));
+        QVERIFY(field);
+        field->forceActiveFocus();
+        for (const char key : {'b', 'i', 'o'})
+            QTest::keyClick(m_screen->window, key);
+        QTRY_COMPARE(cardTitles(), QStringList{"Biology"});
+
+        m_state->setUseListLayout(true);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("libraryList")));
+        QTRY_COMPARE(visible(QStringLiteral("fileRow")).size(), 1);
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
+    // "Delete" from a card's menu moves the file into the bin under "<UUID>-name".
+    void menuDeleteMovesToRecentlyDeleted()
+    {
+        QTRY_VERIFY(card(QStringLiteral("Algebra")));
+        menuAction(QStringLiteral("Algebra"), QStringLiteral("delete"));
+        QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Algebra.lumoret"))));
+        const QStringList binned = QDir(path(QStringLiteral("RecentlyDeleted"))).entryList(QDir::Files);
+        QCOMPARE(binned.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F-]{36}-Algebra\\.lumoret$")).match(binned.first()).hasMatch(),
+                 qPrintable(binned.first()));
+        QTRY_VERIFY(!card(QStringLiteral("Algebra")));
+
+        // The list row's menu deletes too.
+        m_state->setUseListLayout(true);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = [this] {
+            for (QQuickItem *item : visible(QStringLiteral("fileRow")))
+                if (item->property("title").toString() == QLatin1String("Chemistry"))
+                    return item;
+            return static_cast<QQuickItem *>(nullptr);
+        }()));
+        click(m_screen->window, row, Qt::RightButton);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("menuEntry_delete")));
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("menuEntry_delete")));
+        QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Chemistry.lumoret"))));
+        QCOMPARE(QDir(path(QStringLiteral("RecentlyDeleted"))).entryList(QDir::Files).size(), 2);
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
+    // "Archive" moves the file into "Archive"; inside it the card offers "Unarchive", back to the root.
+    void archiveAndUnarchiveFromTheMenu()
+    {
+        QTRY_VERIFY(card(QStringLiteral("Biology")));
+        menuAction(QStringLiteral("Biology"), QStringLiteral("archive"));
+        QTRY_VERIFY(QFileInfo::exists(path(QStringLiteral("Archive/Biology.lumoret"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("Biology.lumoret"))));
+
+        click(m_screen->window, card(QStringLiteral("Archive")));
+        QTRY_COMPARE(cardTitles(), (QStringList{"All Quizzes", "New Folder", "Biology"}));
+        menuAction(QStringLiteral("Biology"), QStringLiteral("unarchive"));
+        QTRY_VERIFY(QFileInfo::exists(path(QStringLiteral("Biology.lumoret"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("Archive/Biology.lumoret"))));
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
+    // With "AB_cardexpand" the menu opens the customise panel under the card; a swatch stores its
+    // position for the file, and the card's tile takes the colour.
+    void customisePanelStoresTheChoice()
+    {
+        Preferences::shared().setBool(QStringLiteral("AB_cardexpand"), true);
+        QTRY_VERIFY(card(QStringLiteral("Chemistry")));
+        menuAction(QStringLiteral("Chemistry"), QStringLiteral("toggleExpanded"));
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("customisePanel")));
+        QCOMPARE(m_state->expandedFile(), path(QStringLiteral("Chemistry.lumoret")));
+        QTRY_COMPARE(visible(QStringLiteral("colorSwatch")).size() >= 13, true);
+        click(m_screen->window, visible(QStringLiteral("colorSwatch")).at(2));
+        QCOMPARE(Preferences::shared().intOr(QStringLiteral("quizColor-Chemistry.lumoret"), -1), 2);
+        const QColor chosen = visible(QStringLiteral("colorSwatch")).at(2)->property("color").value<QColor>();
+        QTRY_COMPARE(card(QStringLiteral("Chemistry"))->property("firstColor").value<QColor>(), chosen);
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
+    // The grid takes the arrows: Enter opens the current quiz, Delete deletes it.
+    void keyboardInTheGrid()
+    {
+        QTRY_VERIFY(card(QStringLiteral("Chemistry")));
+        QSignalSpy opened(m_state.get(), &LibraryScreenState::openInQuizRequested);
+        auto *grid = m_screen->visibleItem(QStringLiteral("libraryGrid"));
+        QVERIFY(grid);
+        grid->forceActiveFocus();
+        grid->setProperty("currentIndex", 3); // Algebra
+        QTest::keyClick(m_screen->window, Qt::Key_Right);
+        QTest::keyClick(m_screen->window, Qt::Key_Return);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().toString(), path(QStringLiteral("Biology.lumoret")));
+        QTest::keyClick(m_screen->window, Qt::Key_Delete);
+        QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Biology.lumoret"))));
+        QCOMPARE(QDir(path(QStringLiteral("RecentlyDeleted"))).entryList(QDir::Files).size(), 1);
+    }
+};
+
+QTEST_MAIN(TstLibraryScreenQml)
+#include "tst_libraryscreenqml.moc"
