@@ -1,5 +1,8 @@
+#include "LibraryScreenState.h"
 #include "LibraryStorage.h"
+#include "LumoretViewModel.h"
 #include "ProjectBoardModel.h"
+#include "ProjectListModel.h"
 #include "ScreenTest.h"
 #include "TestSupport.h"
 
@@ -261,6 +264,76 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QVERIFY(b.shown("emptyBoard"));
         QCOMPARE(b.screen.warningText(), QString());
+    }
+
+    // The library's project cards and rows: what they show, their menu, and the question before a project
+    // that holds anything goes for good.
+    void projectCardsRowsAndTheirMenu()
+    {
+        const QString folder = project(QStringLiteral("Biology"), linkJson("E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "Site", "example.org"),
+                                       {QStringLiteral("cells.lumoretn")});
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        ProjectListModel *projects = state.projects();
+        projects->reload();
+        QCOMPARE(projects->count(), 1);
+        ScreenTest::Screen screen("import Lumoret.Library",
+                                  "required property LibraryScreenState libraryState\n"
+                                  "Column { anchors.fill: parent\n"
+                                  "  Repeater { model: libraryState.projects\n"
+                                  "    delegate: ProjectCard { width: 160; state: libraryState } }\n"
+                                  "  Repeater { model: libraryState.projects\n"
+                                  "    delegate: ProjectListRow { width: 400; state: libraryState } }\n"
+                                  "  NewProjectCard { width: 160; state: libraryState }\n"
+                                  "  NewProjectRow { width: 400; state: libraryState } }\n"
+                                  "ProjectSheets { state: libraryState }",
+                                  QSize(700, 760), {{QStringLiteral("libraryState"), QVariant::fromValue(&state)}});
+        QVERIFY2(screen.window, qPrintable(screen.warningText()));
+        QQuickItem *card = screen.visibleItem(QStringLiteral("projectCard"));
+        QQuickItem *row = screen.visibleItem(QStringLiteral("projectListRow"));
+        QVERIFY(card && row);
+        for (QQuickItem *item : {card, row}) {
+            QCOMPARE(ScreenTest::findNamed(item, QStringLiteral("projectName"))->property("text").toString(), QStringLiteral("Biology"));
+            QCOMPARE(ScreenTest::findNamed(item, QStringLiteral("projectItemCount"))->property("text").toString(), QStringLiteral("1 item"));
+        }
+
+        // The menu steps the colour on; the card shows the new one.
+        const qint64 color = ProjectMeta::loadOrCreate(folder).colorIndex;
+        QMetaObject::invokeMethod(card, "showMenu", Q_ARG(QVariant, 0.0), Q_ARG(QVariant, 0.0));
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("changeProjectColor")));
+        QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("changeProjectColor")), "clicked");
+        QCOMPARE(ProjectMeta::loadOrCreate(folder).colorIndex, (color + 1) % CardAppearance::PaletteSize);
+        QCOMPARE(projects->projectsVersion(), 1);
+
+        // "New Project" starts with an empty name.
+        state.setNewProjectName(QStringLiteral("old"));
+        QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("newProjectCard")), "clicked");
+        QVERIFY(state.showNewProjectAlert());
+        QCOMPARE(state.newProjectName(), QString());
+        state.setShowNewProjectAlert(false);
+
+        // A tap opens the board, which lists what the project holds.
+        QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("projectListRow")), "clicked");
+        QCOMPARE(state.openProject(), folder);
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("projectBoard")));
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("fileCard")));
+        state.setOpenProject(QString());
+        QTRY_VERIFY(!screen.visibleItem(QStringLiteral("projectBoard")));
+
+        // Deleting asks, naming what goes; only "Delete" removes the folder.
+        QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("projectListRow")), "showMenu",
+                                  Q_ARG(QVariant, 0.0), Q_ARG(QVariant, 0.0));
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("deleteProjectEntry")));
+        QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("deleteProjectEntry")), "clicked");
+        QObject *alert = screen.find<QObject>(QStringLiteral("deleteProjectAlert"));
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QCOMPARE(alert->property("message").toString(), QStringLiteral("Delete “Biology” and its 1 quiz and 1 link?"));
+        QVERIFY(QFileInfo::exists(folder));
+        QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("confirmProjectDelete")), "clicked");
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(projects->count(), 0);
+        QTRY_VERIFY(!alert->property("opened").toBool());
+        QCOMPARE(screen.warningText(), QString());
     }
 };
 
