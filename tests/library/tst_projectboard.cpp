@@ -67,11 +67,13 @@ class TstProjectBoard : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_root;
+    int m_tests = 0;
     OpenedUrls m_opened;
 
     QString project(const QString &name, const QByteArray &links, const QStringList &files = {})
     {
-        const QString folder = LibraryStorage::projectsFolder(m_dir.path()) + u'/' + name;
+        const QString folder = LibraryStorage::projectsFolder(m_root) + u'/' + name;
         QDir().mkpath(folder);
         writeFile(folder + QStringLiteral("/project.json"),
                   "{\"id\":\"" + name.toUtf8() + "\",\"name\":\"" + name.toUtf8()
@@ -106,7 +108,6 @@ private slots:
     {
         ScreenTest::useAppStyle();
         QVERIFY(m_dir.isValid());
-        LibraryRoot::setCustomLibraryFolder(m_dir.path());
         for (const char *scheme : Schemes)
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_opened, "open");
     }
@@ -118,7 +119,14 @@ private slots:
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 
-    void init() { m_opened.urls.clear(); }
+    // Each test its own library.
+    void init()
+    {
+        m_opened.urls.clear();
+        m_root = m_dir.filePath(QString::number(++m_tests));
+        QVERIFY(QDir().mkpath(m_root));
+        LibraryRoot::setCustomLibraryFolder(m_root);
+    }
 
     // Links first, in the order they were added, then the files by name; a tap on a link opens only a web
     // or mail address.
