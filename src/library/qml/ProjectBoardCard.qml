@@ -5,8 +5,7 @@ import QtQuick.Layouts
 import Lumoret.Core
 
 // One card of a project board, a delegate of ProjectBoardModel: the kind's tile with its symbol, and the
-// caption below. A tap is the
-// card's main action; a right click or a long press shows its menu.
+// caption below. A tap is the card's main action; a right click or a long press shows its menu.
 ItemDelegate {
     id: card
 
