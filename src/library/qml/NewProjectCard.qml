@@ -65,13 +65,22 @@ ItemDelegate {
                 color: card.Material.secondaryTextColor
             }
         }
-        Label {
+        ColumnLayout {
             Layout.fillWidth: true
-            text: qsTr("New Project")
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            font.pixelSize: 14
-            color: card.Material.secondaryTextColor
+            spacing: 1
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("New Project")
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                font.pixelSize: 14
+                color: card.Material.secondaryTextColor
+            }
+            // As high as a project card's item count, so the cards of a row line up.
+            Label {
+                text: " "
+                font.pixelSize: 11
+            }
         }
     }
 }
