@@ -57,6 +57,20 @@ QHash<int, QByteArray> ProjectListModel::roleNames() const
             {SymbolRole, "symbol"}};
 }
 
+QVariantMap ProjectListModel::project(const QString &folder) const
+{
+    for (qsizetype row = 0; row < m_projects.size(); ++row) {
+        if (m_projects.at(row).folder != folder)
+            continue;
+        QVariantMap roles;
+        const QHash<int, QByteArray> names = roleNames();
+        for (auto role = names.cbegin(); role != names.cend(); ++role)
+            roles.insert(QString::fromLatin1(role.value()), data(index(int(row)), role.key()));
+        return roles;
+    }
+    return {};
+}
+
 qint64 ProjectListModel::wrappedIndex(qint64 value, qint64 size)
 {
     if (size <= 0)

@@ -57,6 +57,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<Project> &projects() const { return m_projects; }
+    // One project's roles by its folder ({} when it is not listed), for a list whose rows come from
+    // elsewhere: path, name, colorIndex, symbolIndex, itemCount, itemCountText, color, symbol.
+    Q_INVOKABLE QVariantMap project(const QString &folder) const;
     int count() const { return int(m_projects.size()); }
     int projectsVersion() const { return m_version; }
     QString errorMessage() const { return m_error; }

@@ -227,6 +227,34 @@ private slots:
         QCOMPARE(b.screen.warningText(), QString());
     }
 
+    // The Add Quiz sheet offers the library's quizzes; choosing one copies it onto the board and closes it.
+    void addQuizSheetCopiesOneQuiz()
+    {
+        const QString folder = project(QStringLiteral("Quizzes"), {});
+        Board b;
+        b.board->setProperty("folder", folder);
+        QObject *entry = b.screen.find<QObject>(QStringLiteral("addQuizEntry"));
+        QMetaObject::invokeMethod(entry, "triggered");
+        QTRY_VERIFY(b.open("addQuizSheet"));
+        QVERIFY(b.shown("quizPickEmpty"));
+        QCOMPARE(b.shown("quizPickEmpty")->property("text").toString(),
+                 QStringLiteral("You don't have any quizzes in your library yet."));
+        QMetaObject::invokeMethod(b.shown("addQuizCancel"), "clicked");
+        QTRY_VERIFY(!b.open("addQuizSheet"));
+
+        const QString quiz = m_root + QStringLiteral("/Algebra.lumoretn");
+        QVERIFY(writeFile(quiz, "{}"));
+        QMetaObject::invokeMethod(entry, "triggered");
+        QTRY_VERIFY(b.shown("quizPickRow"));
+        QVERIFY(!b.shown("quizPickEmpty"));
+        QMetaObject::invokeMethod(b.shown("quizPickRow"), "clicked");
+        QTRY_VERIFY(!b.open("addQuizSheet"));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Algebra.lumoretn")));
+        QVERIFY(QFileInfo::exists(quiz));
+        QCOMPARE(b.all("fileCard").size(), 1);
+        QCOMPARE(b.screen.warningText(), QString());
+    }
+
     // A link that is no address is shared as text (to the clipboard), never through the file share menu.
     void textLinksAreSharedAsText()
     {

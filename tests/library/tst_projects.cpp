@@ -249,6 +249,11 @@ private slots:
         QCOMPARE(model.symbolCount(), qint64(CardAppearance::AllSymbolCount));
         QCOMPARE(shown(ProjectListModel::SymbolRole).toString(), CardAppearance::cardSymbols(true).at(20).name);
         QCOMPARE(shown(ProjectListModel::ItemCountTextRole).toString(), QStringLiteral("0 items"));
+        // The same by folder, for the library list's rows.
+        const QVariantMap byFolder = model.project(projects() + QStringLiteral("/P"));
+        QCOMPARE(byFolder.value(QStringLiteral("symbol")), shown(ProjectListModel::SymbolRole));
+        QCOMPARE(byFolder.value(QStringLiteral("name")).toString(), QStringLiteral("P"));
+        QVERIFY(model.project(projects() + QStringLiteral("/Q")).isEmpty());
     }
 
     void createAndRenameUseTheCoreRules()
