@@ -326,7 +326,8 @@ void ProjectBoardModel::deleteLink(const QString &linkId)
     if (found)
         ProjectMeta::updateLinks(found->id, m_folder);
     reload();
-    emit contentChanged();
+    if (found)
+        emit contentChanged();
 }
 
 bool ProjectBoardModel::canAddLink(const QString &urlText)

@@ -88,8 +88,8 @@ public:
     Q_ENUM(Kind)
     enum class ShareKind { none, file, link, text };
     Q_ENUM(ShareKind)
-    // How the preview shows a file: a picture, PDF pages, plain text, or only its name beside the
-    // "Open with Default Application" button.
+    // How the preview shows a file: a picture, plain text, or only its name beside the
+    // "Open with Default Application" button (a PDF too: Qt here has no PDF view).
     enum class PreviewKind { none, image, pdf, text };
     Q_ENUM(PreviewKind)
 

@@ -637,6 +637,7 @@ private slots:
         QVERIFY(board.addLink(QString(), QStringLiteral("example.org")));
         QVERIFY(board.importFile(source));
         QVERIFY(!board.importFile(QString(source + QStringLiteral(".missing"))));
+        board.deleteLink(QUuid::createUuid().toString()); // no such link
         QCOMPARE(changed.size(), 2);
         board.deleteLink(board.data(board.index(0), ProjectBoardModel::LinkIdRole).toString());
         QVERIFY(board.deleteFile(folder + QStringLiteral("/a.txt")));
