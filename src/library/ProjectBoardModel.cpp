@@ -2,13 +2,16 @@
 
 #include "FilePaths.h"
 #include "Json.h"
+#include "QuizTagStore.h"
 #include "LumoretViewModel.h"
 #include "MessageText.h"
 #include "TextOrder.h"
 #include "WebLink.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QSet>
 #include <QStringDecoder>
@@ -42,7 +45,10 @@ QString localPath(const QVariant &value)
 // ---------------------------------------------------------------------------------------------------------
 // The board
 
-ProjectBoardModel::ProjectBoardModel(QObject *parent) : QAbstractListModel(parent) {}
+ProjectBoardModel::ProjectBoardModel(QObject *parent)
+    : QAbstractListModel(parent), m_quizPicks(new QuizPickListModel(this))
+{
+}
 
 int ProjectBoardModel::rowCount(const QModelIndex &parent) const
 {
@@ -65,7 +71,9 @@ QVariant ProjectBoardModel::data(const QModelIndex &index, int role) const
     case SymbolRole:
         return symbolName(entry.kind);
     case TileColorRole:
-        return tileColorName(entry.kind);
+        return tileColor(entry.kind);
+    case SymbolColorRole:
+        return symbolColor(entry.kind);
     case LinkIdRole:
         return entry.kind == Kind::link ? Json::uuidText(entry.link.id) : QString();
     case UrlTextRole:
@@ -76,6 +84,8 @@ QVariant ProjectBoardModel::data(const QModelIndex &index, int role) const
         return entry.kind == Kind::quiz;
     case IsFolderRole:
         return entry.isFolder;
+    case IsLinkRole:
+        return entry.kind == Kind::link;
     default:
         return {};
     }
@@ -84,9 +94,9 @@ QVariant ProjectBoardModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ProjectBoardModel::roleNames() const
 {
     return {{KindRole, "kind"},           {PathRole, "path"},         {CaptionRole, "caption"},
-            {SymbolRole, "symbol"},       {TileColorRole, "tileColor"}, {LinkIdRole, "linkId"},
+            {SymbolRole, "symbol"},       {TileColorRole, "tileColor"}, {SymbolColorRole, "symbolColor"}, {LinkIdRole, "linkId"},
             {UrlTextRole, "urlText"},     {OpensRole, "opens"},       {StudyRole, "opensStudy"},
-            {IsFolderRole, "isFolder"}};
+            {IsFolderRole, "isFolder"}, {IsLinkRole, "isLink"}};
 }
 
 void ProjectBoardModel::setFolder(const QString &folder)
@@ -148,6 +158,27 @@ QString ProjectBoardModel::tileColorName(Kind kind)
         return QStringLiteral("blue");
     }
     return QStringLiteral("gray");
+}
+
+QColor ProjectBoardModel::tileColor(Kind kind)
+{
+    // Positions in the platform's standard colours, the palette the tags use.
+    static const QHash<QString, int> named{{QStringLiteral("red"), 0},    {QStringLiteral("teal"), 5},
+                                           {QStringLiteral("blue"), 7},   {QStringLiteral("indigo"), 8},
+                                           {QStringLiteral("gray"), 12}};
+    QColor color(QuizTag::color(named.value(tileColorName(kind), 12)));
+    if (kind == Kind::link)
+        color.setAlphaF(0.18f);
+    return color;
+}
+
+QColor ProjectBoardModel::symbolColor(Kind kind)
+{
+    if (kind != Kind::link)
+        return QColor(Qt::white);
+    QColor color = tileColor(kind);
+    color.setAlphaF(1.0f);
+    return color;
 }
 
 void ProjectBoardModel::reload()
@@ -280,12 +311,23 @@ void ProjectBoardModel::clearShare()
     setShare(ShareKind::none, QUrl(), QString());
 }
 
+bool ProjectBoardModel::copyShareText()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (m_shareKind == ShareKind::none || !app)
+        return false;
+    app->clipboard()->setText(m_shareKind == ShareKind::file ? m_shareUrl.toLocalFile() : m_shareText);
+    return true;
+}
+
 void ProjectBoardModel::deleteLink(const QString &linkId)
 {
     const std::optional<ProjectItemLink> found = link(linkId);
     if (found)
         ProjectMeta::updateLinks(found->id, m_folder);
     reload();
+    if (found)
+        emit contentChanged();
 }
 
 bool ProjectBoardModel::canAddLink(const QString &urlText)
@@ -301,6 +343,7 @@ bool ProjectBoardModel::addLink(const QString &title, const QString &urlText)
     const QString trimmedTitle = TextOrder::trimWhitespaceAndNewlines(title);
     ProjectMeta::addLink(trimmedTitle.isEmpty() ? url : trimmedTitle, url, m_folder);
     reload();
+    emit contentChanged();
     return true;
 }
 
@@ -324,6 +367,7 @@ bool ProjectBoardModel::deleteFile(const QString &path)
     if (!removed)
         setError(tr("“%1” couldn’t be deleted.").arg(MessageText::quoted(QFileInfo(path).fileName())));
     reload();
+    emit contentChanged();
     return removed;
 }
 
@@ -341,6 +385,7 @@ bool ProjectBoardModel::confirmDelete()
     if (!removed)
         setError(tr("Not everything in “%1” could be deleted.").arg(MessageText::quoted(QFileInfo(path).fileName())));
     reload();
+    emit contentChanged();
     return removed;
 }
 
@@ -358,6 +403,8 @@ Result<QString> ProjectBoardModel::addCopy(const QString &source)
         return Failure{tr("No project is open.")};
     const Result<QString> copy = LibraryStorage::importCopy(source, m_folder);
     reload();
+    if (copy)
+        emit contentChanged();
     return copy;
 }
 
@@ -372,6 +419,11 @@ bool ProjectBoardModel::importFile(const QVariant &source)
 QStringList ProjectBoardModel::availableQuizFiles(const QString &root)
 {
     return LumoretViewModel::collectQuizFiles(root);
+}
+
+void ProjectBoardModel::loadQuizPicks()
+{
+    m_quizPicks->setFiles(availableQuizFiles());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -483,5 +535,5 @@ QString QuizPickListModel::title(const QString &path)
 
 QString QuizPickListModel::emptyText()
 {
-    return tr("You don’t have any quizzes in your library yet.");
+    return tr("You don't have any quizzes in your library yet.");
 }

@@ -5,12 +5,42 @@
 #include "Result.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <optional>
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
+
+// The Add Quiz sheet's list: the library's quiz files, each by its name without extension.
+class QuizPickListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+
+public:
+    enum Role { PathRole = Qt::UserRole + 1, TitleRole };
+
+    explicit QuizPickListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setFiles(const QStringList &files);
+    const QStringList &files() const { return m_files; }
+    // The last path component without its extension.
+    static QString title(const QString &path);
+    static QString emptyText();
+
+signals:
+    void countChanged();
+
+private:
+    QStringList m_files;
+};
 
 // A project's board: its links (in the order they were added), then its files (every entry of the folder
 // but "project.json", in name order), each with the kind that decides its tile, its tap and its menu.
@@ -37,20 +67,29 @@ class ProjectBoardModel : public QAbstractListModel
 
     Q_PROPERTY(QString previewPath READ previewPath NOTIFY previewChanged)
     Q_PROPERTY(QString previewTitle READ previewTitle NOTIFY previewChanged)
+    Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY previewChanged)
     Q_PROPERTY(PreviewKind previewKind READ previewKind NOTIFY previewChanged)
+    // The preview kinds for QML, which cannot name an enum value that starts with a small letter.
+    Q_PROPERTY(bool previewShowsImage READ previewShowsImage NOTIFY previewChanged)
+    Q_PROPERTY(bool previewShowsText READ previewShowsText NOTIFY previewChanged)
+    // The file's board symbol, shown when there is no picture or text to show.
+    Q_PROPERTY(QString previewSymbol READ previewSymbol NOTIFY previewChanged)
     Q_PROPERTY(QString previewText READ previewText NOTIFY previewChanged)
     Q_PROPERTY(bool previewTruncated READ previewTruncated NOTIFY previewChanged)
 
     Q_PROPERTY(QString pendingDeletePath READ pendingDeletePath NOTIFY pendingDeleteChanged)
     Q_PROPERTY(QString pendingDeleteQuestion READ pendingDeleteQuestion NOTIFY pendingDeleteChanged)
 
+    // The Add Quiz sheet's list, filled by loadQuizPicks() each time the sheet opens.
+    Q_PROPERTY(QuizPickListModel *quizPicks READ quizPicks CONSTANT)
+
 public:
     enum class Kind { quiz, image, pdf, other, link };
     Q_ENUM(Kind)
     enum class ShareKind { none, file, link, text };
     Q_ENUM(ShareKind)
-    // How the preview shows a file: a picture, PDF pages, plain text, or only its name beside the
-    // "Open with Default Application" button.
+    // How the preview shows a file: a picture, plain text, or only its name beside the
+    // "Open with Default Application" button (a PDF too: Qt here has no PDF view).
     enum class PreviewKind { none, image, pdf, text };
     Q_ENUM(PreviewKind)
 
@@ -63,12 +102,14 @@ public:
         PathRole,     // files
         CaptionRole,  // a file's name without extension, a link's title
         SymbolRole,
-        TileColorRole,
+        TileColorRole,   // the tile's fill
+        SymbolColorRole, // the symbol on it
         LinkIdRole,   // links
         UrlTextRole,  // links, as stored
         OpensRole,    // links: the text is an address that may be opened
         StudyRole,    // files: "Open in Study" is offered
         IsFolderRole, // files
+        IsLinkRole,
     };
 
     struct Entry
@@ -101,6 +142,9 @@ public:
     static QString symbolName(Kind kind);
     // The tile's colour by its name: "indigo", "teal", "red", "gray", "blue".
     static QString tileColorName(Kind kind);
+    // The named colour itself, from the platform's standard colours; a link's tile is a light tint of it.
+    static QColor tileColor(Kind kind);
+    static QColor symbolColor(Kind kind);
 
     Q_INVOKABLE void reload();
 
@@ -120,6 +164,8 @@ public:
     // Files.
     Q_INVOKABLE void shareFile(const QString &path);
     Q_INVOKABLE void clearShare();
+    // A shared text goes to the clipboard as text: it is never read as a path or an address.
+    Q_INVOKABLE bool copyShareText();
     // A file (or bundle) goes at once and for good; a folder that holds anything waits for confirmDelete().
     // True when something was deleted now.
     Q_INVOKABLE bool deleteFile(const QString &path);
@@ -132,6 +178,9 @@ public:
     Q_INVOKABLE bool importFile(const QVariant &source);
     // The library's quiz files offered by the Add Quiz sheet.
     static QStringList availableQuizFiles(const QString &root = LibraryRoot::root());
+    QuizPickListModel *quizPicks() const { return m_quizPicks; }
+    // Read when the sheet opens, as the library is then.
+    Q_INVOKABLE void loadQuizPicks();
 
     ShareKind shareKind() const { return m_shareKind; }
     QUrl shareUrl() const { return m_shareUrl; }
@@ -139,7 +188,11 @@ public:
 
     QString previewPath() const { return m_previewPath; }
     QString previewTitle() const;
+    QUrl previewUrl() const { return m_previewPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_previewPath); }
     PreviewKind previewKind() const { return m_previewKind; }
+    bool previewShowsImage() const { return m_previewKind == PreviewKind::image; }
+    bool previewShowsText() const { return m_previewKind == PreviewKind::text; }
+    QString previewSymbol() const { return symbolName(kindOf(previewTitle())); }
     QString previewText() const { return m_previewText; }
     bool previewTruncated() const { return m_previewTruncated; }
     Q_INVOKABLE void showPreview(const QString &path);
@@ -156,6 +209,8 @@ signals:
     void shareChanged();
     void previewChanged();
     void pendingDeleteChanged();
+    // The board changed the project (an item or a link came or went): the library's counts are stale.
+    void contentChanged();
     // The board closes, then (on the next turn of the event loop) the quiz opens.
     void closeRequested();
     void openInQuizRequested(const QString &path);
@@ -183,33 +238,5 @@ private:
     QString m_previewText;
     bool m_previewTruncated = false;
     std::optional<DeletePlan> m_pending;
-};
-
-// The Add Quiz sheet's list: the library's quiz files, each by its name without extension.
-class QuizPickListModel : public QAbstractListModel
-{
-    Q_OBJECT
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
-
-public:
-    enum Role { PathRole = Qt::UserRole + 1, TitleRole };
-
-    explicit QuizPickListModel(QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    void setFiles(const QStringList &files);
-    const QStringList &files() const { return m_files; }
-    // The last path component without its extension.
-    static QString title(const QString &path);
-    static QString emptyText();
-
-signals:
-    void countChanged();
-
-private:
-    QStringList m_files;
+    QuizPickListModel *m_quizPicks;
 };

@@ -1,7 +1,6 @@
 #include "ProjectListModel.h"
 
 #include "FilePaths.h"
-#include "LibraryKeys.h"
 #include "MessageText.h"
 #include "Preferences.h"
 #include "TextOrder.h"
@@ -37,6 +36,10 @@ QVariant ProjectListModel::data(const QModelIndex &index, int role) const
         return project.itemCount;
     case ItemCountTextRole:
         return itemCountText(project.itemCount);
+    case ColorRole:
+        return project.colorIndex < m_palette.size() ? m_palette.at(project.colorIndex) : QColor();
+    case SymbolRole:
+        return project.symbolIndex < m_symbols.size() ? m_symbols.at(project.symbolIndex).name : QString();
     default:
         return {};
     }
@@ -49,7 +52,23 @@ QHash<int, QByteArray> ProjectListModel::roleNames() const
             {ColorIndexRole, "colorIndex"},
             {SymbolIndexRole, "symbolIndex"},
             {ItemCountRole, "itemCount"},
-            {ItemCountTextRole, "itemCountText"}};
+            {ItemCountTextRole, "itemCountText"},
+            {ColorRole, "color"},
+            {SymbolRole, "symbol"}};
+}
+
+QVariantMap ProjectListModel::project(const QString &folder) const
+{
+    for (qsizetype row = 0; row < m_projects.size(); ++row) {
+        if (m_projects.at(row).folder != folder)
+            continue;
+        QVariantMap roles;
+        const QHash<int, QByteArray> names = roleNames();
+        for (auto role = names.cbegin(); role != names.cend(); ++role)
+            roles.insert(QString::fromLatin1(role.value()), data(index(int(row)), role.key()));
+        return roles;
+    }
+    return {};
 }
 
 qint64 ProjectListModel::wrappedIndex(qint64 value, qint64 size)
@@ -62,9 +81,14 @@ qint64 ProjectListModel::wrappedIndex(qint64 value, qint64 size)
     return rest < 0 ? rest + size : rest;
 }
 
+qint64 ProjectListModel::paletteSize() const
+{
+    return CardAppearance(m_prefs).cardPalette().size();
+}
+
 qint64 ProjectListModel::symbolCount() const
 {
-    return m_prefs.boolOr(QString::fromLatin1(LibraryKeys::SymbolsPlus), false) ? LongSymbolCount : ShortSymbolCount;
+    return CardAppearance(m_prefs).cardSymbols().size();
 }
 
 QString ProjectListModel::itemCountText(qint64 count)
@@ -79,15 +103,19 @@ QString ProjectListModel::root() const
 
 void ProjectListModel::reload()
 {
-    const qint64 symbols = symbolCount();
+    const CardAppearance appearance(m_prefs);
+    QList<QColor> palette = appearance.cardPalette();
+    QList<CardSymbol> symbols = appearance.cardSymbols();
     QList<Project> projects;
     for (const LibraryStorage::Project &found : LibraryStorage::projects(root())) {
-        projects.append({found.folder, found.meta.name, wrappedIndex(found.meta.colorIndex, PaletteSize),
-                         wrappedIndex(found.meta.symbolIndex, symbols),
+        projects.append({found.folder, found.meta.name, wrappedIndex(found.meta.colorIndex, palette.size()),
+                         wrappedIndex(found.meta.symbolIndex, symbols.size()),
                          qint64(LibraryStorage::listFolder(found.folder).size())});
     }
     beginResetModel();
     m_projects = std::move(projects);
+    m_palette = std::move(palette);
+    m_symbols = std::move(symbols);
     endResetModel();
 }
 
@@ -120,8 +148,9 @@ bool ProjectListModel::isProject(const QString &folder) const
 void ProjectListModel::cycleColor(const QString &folder)
 {
     if (isProject(folder)) {
+        const qint64 colors = paletteSize();
         ProjectMeta meta = ProjectMeta::loadOrCreate(folder);
-        meta.colorIndex = (wrappedIndex(meta.colorIndex, PaletteSize) + 1) % PaletteSize;
+        meta.colorIndex = (wrappedIndex(meta.colorIndex, colors) + 1) % colors;
         if (!meta.save(folder))
             setError(tr("The project’s colour couldn’t be saved: “project.json” could not be written."));
     }

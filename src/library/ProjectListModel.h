@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardAppearance.h"
 #include "DeletePlan.h"
 #include "LibraryStorage.h"
 #include "Result.h"
@@ -27,12 +28,6 @@ class ProjectListModel : public QAbstractListModel
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
-    // The card palette: 12 named colours and the accent colour.
-    static constexpr int PaletteSize = 13;
-    // The card symbol list: 7 symbols, 24 with the longer list switched on.
-    static constexpr int ShortSymbolCount = 7;
-    static constexpr int LongSymbolCount = 24;
-
     enum Role
     {
         PathRole = Qt::UserRole + 1,
@@ -41,13 +36,15 @@ public:
         SymbolIndexRole,
         ItemCountRole,
         ItemCountTextRole,
+        ColorRole,  // the palette colour itself
+        SymbolRole, // the card symbol's name
     };
 
     struct Project
     {
         QString folder;
         QString name;
-        qint64 colorIndex = 0;  // 0 ..< PaletteSize
+        qint64 colorIndex = 0;  // 0 ..< CardAppearance::PaletteSize
         qint64 symbolIndex = 0; // 0 ..< symbolCount()
         qint64 itemCount = 0;
     };
@@ -60,18 +57,24 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<Project> &projects() const { return m_projects; }
+    // One project's roles by its folder ({} when it is not listed), for a list whose rows come from
+    // elsewhere: path, name, colorIndex, symbolIndex, itemCount, itemCountText, color, symbol.
+    Q_INVOKABLE QVariantMap project(const QString &folder) const;
     int count() const { return int(m_projects.size()); }
     int projectsVersion() const { return m_version; }
     QString errorMessage() const { return m_error; }
 
     // The non-negative remainder: a stored index of any sign, INT64_MIN included, names an entry.
     static qint64 wrappedIndex(qint64 value, qint64 size);
-    // The current length of the card symbol list.
+    // The current length of the card palette and the card symbol list.
+    qint64 paletteSize() const;
     qint64 symbolCount() const;
     // "1 item", "0 items", "12 items".
     Q_INVOKABLE static QString itemCountText(qint64 count);
 
     Q_INVOKABLE void reload();
+    // Something changed a project from outside this list (its board): counts move, lists redraw.
+    Q_INVOKABLE void projectChanged() { changed(); }
     // The next palette colour and the next symbol; the record is rewritten and the list rebuilt.
     Q_INVOKABLE void cycleColor(const QString &folder);
     Q_INVOKABLE void cycleSymbol(const QString &folder);
@@ -108,6 +111,9 @@ private:
     Preferences &m_prefs;
     QString m_root;
     QList<Project> m_projects;
+    // As they were at the last reload: one read of the preferences per list, not per card.
+    QList<QColor> m_palette;
+    QList<CardSymbol> m_symbols;
     int m_version = 0;
     std::optional<DeletePlan> m_pending;
     QString m_error;

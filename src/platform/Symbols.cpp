@@ -19,6 +19,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.right.doc"), QStringLiteral("\ue675")},               // drive_file_move
         {QStringLiteral("arrow.up"), QStringLiteral("\ue5d8")},                      // arrow_upward
         {QStringLiteral("arrow.up.doc"), QStringLiteral("\ueaf3")},                  // file_open
+        {QStringLiteral("arrow.up.forward.app"), QStringLiteral("\ue89e")},          // open_in_new
         {QStringLiteral("atom"), QStringLiteral("\uea4b")},                          // science
         {QStringLiteral("battery.100percent.bolt"), QStringLiteral("\ue1a3")},       // battery_charging_full
         {QStringLiteral("book"), QStringLiteral("\uea19")},                          // menu_book
@@ -42,10 +43,13 @@ const QHash<QString, QString> &table()
         {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("\ue889")},        // history
         {QStringLiteral("desktopcomputer"), QStringLiteral("\ue30c")},               // desktop_windows
         {QStringLiteral("doc"), QStringLiteral("\ue873")},                           // description
+        {QStringLiteral("doc.badge.plus"), QStringLiteral("\ue89c")},                // note_add
+        {QStringLiteral("doc.fill"), QStringLiteral("\ue24d")},                      // insert_drive_file
         {QStringLiteral("doc.on.clipboard"), QStringLiteral("\ue14f")},              // content_paste
         {QStringLiteral("doc.on.doc"), QStringLiteral("\ue14d")},                    // content_copy
         {QStringLiteral("doc.on.doc.fill"), QStringLiteral("\ue173")},               // file_copy
         {QStringLiteral("doc.richtext"), QStringLiteral("\ue415")},                  // picture_as_pdf
+        {QStringLiteral("doc.richtext.fill"), QStringLiteral("\ue415")},             // picture_as_pdf
         {QStringLiteral("doc.text.fill"), QStringLiteral("\ue873")},                 // description
         {QStringLiteral("doc.text.viewfinder"), QStringLiteral("\ue5fa")},           // document_scanner
         {QStringLiteral("document.viewfinder.fill"), QStringLiteral("\ue5fa")},      // document_scanner
@@ -67,6 +71,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("gearshape.fill"), QStringLiteral("\ue8b8")},                // settings
         {QStringLiteral("globe"), QStringLiteral("\ue80b")},                         // public
         {QStringLiteral("graduationcap"), QStringLiteral("\ue80c")},                 // school
+        {QStringLiteral("graduationcap.fill"), QStringLiteral("\ue80c")},            // school
         {QStringLiteral("hammer.fill"), QStringLiteral("\uea3c")},                   // construction
         {QStringLiteral("house"), QStringLiteral("\ue88a")},                         // home
         {QStringLiteral("infinity"), QStringLiteral("\ueb3d")},                      // all_inclusive
@@ -75,6 +80,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                       // bug_report
         {QStringLiteral("laptopcomputer"), QStringLiteral("\ue31e")},                // laptop
         {QStringLiteral("list.bullet"), QStringLiteral("\ue8ef")},                   // view_list
+        {QStringLiteral("link"), QStringLiteral("\ue157")},                          // link
+        {QStringLiteral("link.badge.plus"), QStringLiteral("\ue178")},               // add_link
         {QStringLiteral("lock.fill"), QStringLiteral("\ue897")},                     // lock
         {QStringLiteral("magnifyingglass"), QStringLiteral("\ue8b6")},               // search
         {QStringLiteral("map.fill"), QStringLiteral("\ue55b")},                      // map
@@ -86,11 +93,13 @@ const QHash<QString, QString> &table()
         {QStringLiteral("pencil"), QStringLiteral("\ue3c9")},                        // edit
         {QStringLiteral("person.3.fill"), QStringLiteral("\uf233")},                 // groups
         {QStringLiteral("person.fill"), QStringLiteral("\ue7fd")},                   // person
+        {QStringLiteral("photo.fill"), QStringLiteral("\ue3f4")},                    // image
         {QStringLiteral("pin.fill"), QStringLiteral("\uf10d")},                      // push_pin
         {QStringLiteral("play.fill"), QStringLiteral("\ue037")},                     // play_arrow
         {QStringLiteral("plus"), QStringLiteral("\ue145")},                          // add
         {QStringLiteral("plus.circle.fill"), QStringLiteral("\ue147")},              // add_circle
         {QStringLiteral("plus.rectangle.on.folder"), QStringLiteral("\ue2cc")},      // create_new_folder
+        {QStringLiteral("plus.square.dashed"), QStringLiteral("\ue146")},            // add_box
         {QStringLiteral("printer.fill"), QStringLiteral("\ue8ad")},                  // print
         {QStringLiteral("questionmark.text.page.fill"), QStringLiteral("\uf04c")},   // quiz
         {QStringLiteral("radicand.squareroot"), QStringLiteral("\ue24a")},           // functions
@@ -102,6 +111,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue6b8")},           // ios_share
         {QStringLiteral("square.grid.2x2"), QStringLiteral("\ue9b0")},               // grid_view
         {QStringLiteral("square.grid.2x2.fill"), QStringLiteral("\ue871")},          // dashboard
+        {QStringLiteral("square.stack.3d.up"), QStringLiteral("\ue53b")},            // layers
         {QStringLiteral("star.fill"), QStringLiteral("\ue838")},                     // star
         {QStringLiteral("sun.max.fill"), QStringLiteral("\ue430")},                  // wb_sunny
         {QStringLiteral("switch.2"), QStringLiteral("\ue429")},                      // tune

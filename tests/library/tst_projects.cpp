@@ -6,6 +6,7 @@
 #include "Preferences.h"
 #include "ProjectBoardModel.h"
 #include "ProjectListModel.h"
+#include "QuizTagStore.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -167,8 +168,8 @@ private slots:
         model.cycleColor(folder);
         model.cycleSymbol(folder);
         const ProjectListModel::Project &changed = model.projects().first();
-        QCOMPARE(changed.colorIndex, (shown.colorIndex + 1) % ProjectListModel::PaletteSize);
-        QCOMPARE(changed.symbolIndex, (shown.symbolIndex + 1) % ProjectListModel::ShortSymbolCount);
+        QCOMPARE(changed.colorIndex, (shown.colorIndex + 1) % CardAppearance::PaletteSize);
+        QCOMPARE(changed.symbolIndex, (shown.symbolIndex + 1) % CardAppearance::BaseSymbolCount);
     }
 
     // A record that is too large, or that is no plain file, is never read whole (or at all).
@@ -230,6 +231,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(outside + QStringLiteral("/project.json")));
         QVERIFY(!QFileInfo::exists(m_root + QStringLiteral("/project.json")));
         QCOMPARE(model.projectsVersion(), 6);
+    }
+
+    // The cards draw the card palette's colour and the card symbol list's symbol, as the quiz cards do.
+    void cardsUseTheCardPaletteAndSymbols()
+    {
+        makeProject(QStringLiteral("P"), record("P", "12", "20"));
+        ProjectListModel model(prefs(), m_root);
+        model.reload();
+        const CardAppearance appearance(prefs());
+        const auto shown = [&](ProjectListModel::Role role) { return model.data(model.index(0), role); };
+        QCOMPARE(model.paletteSize(), qint64(appearance.cardPalette().size()));
+        QCOMPARE(shown(ProjectListModel::ColorRole).value<QColor>(), appearance.cardPalette().at(12));
+        QCOMPARE(shown(ProjectListModel::SymbolRole).toString(), CardAppearance::cardSymbols(false).at(20 % 7).name);
+        prefs().setBool(QString::fromLatin1(LibraryKeys::SymbolsPlus), true);
+        model.reload();
+        QCOMPARE(model.symbolCount(), qint64(CardAppearance::AllSymbolCount));
+        QCOMPARE(shown(ProjectListModel::SymbolRole).toString(), CardAppearance::cardSymbols(true).at(20).name);
+        QCOMPARE(shown(ProjectListModel::ItemCountTextRole).toString(), QStringLiteral("0 items"));
+        // The same by folder, for the library list's rows.
+        const QVariantMap byFolder = model.project(projects() + QStringLiteral("/P"));
+        QCOMPARE(byFolder.value(QStringLiteral("symbol")), shown(ProjectListModel::SymbolRole));
+        QCOMPARE(byFolder.value(QStringLiteral("name")).toString(), QStringLiteral("P"));
+        QVERIFY(model.project(projects() + QStringLiteral("/Q")).isEmpty());
     }
 
     void createAndRenameUseTheCoreRules()
@@ -597,6 +621,31 @@ private slots:
         QCOMPARE(names(LibraryStorage::listFolder(folder)), QStringList{"Empty"});
     }
 
+    // What changes the project tells the library (its counts); looking, opening and sharing do not.
+    void boardReportsItsChanges()
+    {
+        const QString folder = makeProject(QStringLiteral("R"), QByteArray(), {QStringLiteral("a.txt")});
+        const QString source = m_root + QStringLiteral("/b.pdf");
+        QVERIFY(writeFile(source, "x"));
+        ProjectBoardModel board;
+        board.setFolder(folder);
+        QSignalSpy changed(&board, &ProjectBoardModel::contentChanged);
+        board.openItem(folder + QStringLiteral("/a.txt"));
+        board.shareFile(folder + QStringLiteral("/a.txt"));
+        board.clearShare();
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(board.addLink(QString(), QStringLiteral("example.org")));
+        QVERIFY(board.importFile(source));
+        QVERIFY(!board.importFile(QString(source + QStringLiteral(".missing"))));
+        board.deleteLink(QUuid::createUuid().toString()); // no such link
+        QCOMPARE(changed.size(), 2);
+        board.deleteLink(board.data(board.index(0), ProjectBoardModel::LinkIdRole).toString());
+        QVERIFY(board.deleteFile(folder + QStringLiteral("/a.txt")));
+        QCOMPARE(changed.size(), 4);
+        QCOMPARE(board.fileCount(), 1);
+        QCOMPARE(board.data(board.index(0), ProjectBoardModel::TileColorRole).value<QColor>(), QColor(QuizTag::color(0)));
+    }
+
     void boardAddsCopiesAndTheQuizPicker()
     {
         const QString folder = makeProject(QStringLiteral("C"), QByteArray());
@@ -616,7 +665,7 @@ private slots:
 
         QuizPickListModel pick;
         QCOMPARE(pick.rowCount(), 0);
-        QCOMPARE(QuizPickListModel::emptyText(), QStringLiteral("You don’t have any quizzes in your library yet."));
+        QCOMPARE(QuizPickListModel::emptyText(), QStringLiteral("You don't have any quizzes in your library yet."));
         pick.setFiles(ProjectBoardModel::availableQuizFiles(m_root));
         QStringList titles;
         for (int row = 0; row < pick.rowCount(); ++row)

@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
 
-// Everything about projects besides their list: the "New Project" and "Rename Project" alerts and the
-// project's board over the whole window.
+// Everything about projects besides their list: the "New Project" and "Rename Project" alerts, the
+// question before a project goes for good, and the project's board over the whole window.
 Item {
     id: sheets
 
@@ -88,12 +88,35 @@ Item {
         visible: sheets.state.openProject.length > 0
         onClosed: sheets.state.openProject = ""
         background: Rectangle { color: Material.backgroundColor }
-        contentItem: SectionPlaceholder {
-            title: sheets.state.projectName(sheets.state.openProject)
-            symbol: "square.grid.2x2.fill"
-            detail: qsTr("Project board")
-            showDone: true
-            onDone: sheets.state.openProject = ""
+        // Lives as long as the sheets: a quiz opened from the board arrives after the board has closed.
+        contentItem: ProjectBoard {
+            folder: sheets.state.openProject
+            onClosed: sheets.state.openProject = ""
+            onOpenQuizRequested: path => sheets.state.openInQuiz(path)
+            onStudyQuizRequested: path => sheets.state.openInStudy(path)
+            onProjectsChanged: sheets.state.projects.projectChanged()
+        }
+    }
+
+    // A project is deleted for good: one that holds anything goes only once this is answered.
+    AlertDialog {
+        objectName: "deleteProjectAlert"
+        title: qsTr("Delete Project?")
+        message: sheets.state.projects.pendingDeleteQuestion
+        visible: sheets.state.projects.pendingDeletePath.length > 0
+        onRejected: sheets.state.projects.cancelDelete()
+        Button {
+            text: qsTr("Cancel")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "confirmProjectDelete"
+            text: qsTr("Delete")
+            flat: true
+            Material.foreground: Material.Red
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            onClicked: sheets.state.projects.confirmDelete()
         }
     }
 }
