@@ -12,6 +12,7 @@ const QHash<QString, QString> &table()
     static const QHash<QString, QString> glyphs{
         {QStringLiteral("apple.intelligence"), QStringLiteral("\ue65f")},            // auto_awesome
         {QStringLiteral("apple.terminal.fill"), QStringLiteral("\ueb8e")},           // terminal
+        {QStringLiteral("archivebox.fill"), QStringLiteral("\ue149")},               // archive
         {QStringLiteral("arrow.clockwise"), QStringLiteral("\ue5d5")},               // refresh
         {QStringLiteral("arrow.counterclockwise.circle.fill"), QStringLiteral("\ue9d8")}, // replay_circle_filled
         {QStringLiteral("arrow.down"), QStringLiteral("\ue5db")},                    // arrow_downward
@@ -67,6 +68,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("graduationcap"), QStringLiteral("\ue80c")},                 // school
         {QStringLiteral("hammer.fill"), QStringLiteral("\uea3c")},                   // construction
         {QStringLiteral("house"), QStringLiteral("\ue88a")},                         // home
+        {QStringLiteral("infinity"), QStringLiteral("\ueb3d")},                      // all_inclusive
         {QStringLiteral("key.fill"), QStringLiteral("\ue0da")},                      // vpn_key
         {QStringLiteral("keyboard.fill"), QStringLiteral("\ue312")},                 // keyboard
         {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                       // bug_report
@@ -88,6 +90,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("questionmark.text.page.fill"), QStringLiteral("\uf04c")},   // quiz
         {QStringLiteral("radicand.squareroot"), QStringLiteral("\ue24a")},           // functions
         {QStringLiteral("rectangle.stack"), QStringLiteral("\ue41d")},               // style
+        {QStringLiteral("sparkle.magnifyingglass"), QStringLiteral("\uf02f")},       // manage_search
         {QStringLiteral("sparkles"), QStringLiteral("\ue65f")},                      // auto_awesome
         {QStringLiteral("square.and.arrow.down"), QStringLiteral("\ue161")},         // save
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue6b8")},           // ios_share
