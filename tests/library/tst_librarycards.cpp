@@ -38,6 +38,7 @@ const QByteArray body = R"(
     }
     FolderAlerts { id: alerts; objectName: "alerts"; vm: libState.vm }
     OpenOptionsDialog { objectName: "options"; state: libState }
+    DeleteFolderAlert { library: libState }
 )";
 
 } // namespace
@@ -93,6 +94,16 @@ private slots:
         click(screen, screen.visibleItem(QStringLiteral("renameFolder"))); // same name: nothing changes
         QTRY_VERIFY(alerts->renameFolderTarget().isEmpty());
         QTRY_VERIFY(!screen.visibleItem(QStringLiteral("renameFolder")));
+
+        // A folder that holds a quiz goes only once the question is answered.
+        const QString unit2 = m_root.filePath(QStringLiteral("Unit 2"));
+        QVERIFY(TestSupport::writeFile(unit2 + QStringLiteral("/Inside.lumoretn"), quizJson));
+        QVERIFY(!library.requestDeleteFolder(unit2));
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("confirmDeleteFolder")));
+        QVERIFY(QDir(unit2).exists());
+        click(screen, screen.visibleItem(QStringLiteral("confirmDeleteFolder")));
+        QTRY_VERIFY(!QDir(unit2).exists());
+        QTRY_VERIFY(!screen.visibleItem(QStringLiteral("confirmDeleteFolder")));
 
         // The dialog lists the entries of the mode; a choice asks the library state and closes it.
         QSignalSpy quiz(&library, &LibraryScreenState::openInQuizRequested);
