@@ -21,29 +21,39 @@ AbstractButton {
     hoverEnabled: true
     font.capitalization: Font.MixedCase
 
+    // A rounded rectangle of radius 12, inset by half the line.
+    readonly property real outlineInset: 0.75
+    readonly property real outlineRadius: 12
+
     background: Shape {
         ShapePath {
-            id: outline
             strokeWidth: 1.5
             strokeColor: Qt.alpha(card.Material.foreground, card.hovered ? 0.5 : 0.3)
             fillColor: card.down ? Qt.alpha(card.Material.foreground, 0.06) : "transparent"
             strokeStyle: ShapePath.DashLine
             dashPattern: [5 / 1.5, 5 / 1.5]
-            // A rounded rectangle of radius 12, inset by half the line.
-            readonly property real r: 12
-            readonly property real l: 0.75
-            readonly property real t: 0.75
-            readonly property real rr: card.width - 0.75
-            readonly property real b: card.height - 0.75
-            startX: outline.l + outline.r; startY: outline.t
-            PathLine { x: outline.rr - outline.r; y: outline.t }
-            PathArc { x: outline.rr; y: outline.t + outline.r; radiusX: outline.r; radiusY: outline.r }
-            PathLine { x: outline.rr; y: outline.b - outline.r }
-            PathArc { x: outline.rr - outline.r; y: outline.b; radiusX: outline.r; radiusY: outline.r }
-            PathLine { x: outline.l + outline.r; y: outline.b }
-            PathArc { x: outline.l; y: outline.b - outline.r; radiusX: outline.r; radiusY: outline.r }
-            PathLine { x: outline.l; y: outline.t + outline.r }
-            PathArc { x: outline.l + outline.r; y: outline.t; radiusX: outline.r; radiusY: outline.r }
+            startX: card.outlineInset + card.outlineRadius
+            startY: card.outlineInset
+            PathLine { x: card.width - card.outlineInset - card.outlineRadius; y: card.outlineInset }
+            PathArc {
+                x: card.width - card.outlineInset; y: card.outlineInset + card.outlineRadius
+                radiusX: card.outlineRadius; radiusY: card.outlineRadius
+            }
+            PathLine { x: card.width - card.outlineInset; y: card.height - card.outlineInset - card.outlineRadius }
+            PathArc {
+                x: card.width - card.outlineInset - card.outlineRadius; y: card.height - card.outlineInset
+                radiusX: card.outlineRadius; radiusY: card.outlineRadius
+            }
+            PathLine { x: card.outlineInset + card.outlineRadius; y: card.height - card.outlineInset }
+            PathArc {
+                x: card.outlineInset; y: card.height - card.outlineInset - card.outlineRadius
+                radiusX: card.outlineRadius; radiusY: card.outlineRadius
+            }
+            PathLine { x: card.outlineInset; y: card.outlineInset + card.outlineRadius }
+            PathArc {
+                x: card.outlineInset + card.outlineRadius; y: card.outlineInset
+                radiusX: card.outlineRadius; radiusY: card.outlineRadius
+            }
         }
     }
 

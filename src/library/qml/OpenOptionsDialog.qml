@@ -66,15 +66,16 @@ Dialog {
         Repeater {
             model: optionsModel
             delegate: Button {
+                id: entry
                 required property int choice
                 required property string title
                 required property bool isCancel
-                objectName: "openOption_" + choice
+                objectName: "openOption_" + entry.choice
                 Layout.fillWidth: true
                 flat: true
-                text: title
-                font.bold: isCancel
-                onClicked: dialog.choose(choice)
+                text: entry.title
+                font.bold: entry.isCancel
+                onClicked: dialog.choose(entry.choice)
             }
         }
     }

@@ -15,6 +15,11 @@ AbstractButton {
     property color gradientTo: "transparent"
     property color tileColor: Qt.alpha(Material.foreground, 0.25 * 0.4)
     property color symbolColor: "white"
+    readonly property Gradient tileGradient: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: card.gradientFrom }
+        GradientStop { position: 1; color: card.gradientTo }
+    }
     property bool useGlass: false
 
     padding: 10
@@ -34,13 +39,7 @@ AbstractButton {
             Layout.preferredHeight: 60
             radius: 12
             color: card.tileColor
-            gradient: card.gradientFrom.a > 0 ? tileGradient : null
-            Gradient {
-                id: tileGradient
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: card.gradientFrom }
-                GradientStop { position: 1; color: card.gradientTo }
-            }
+            gradient: card.gradientFrom.a > 0 ? card.tileGradient : null
             SymbolIcon {
                 anchors.centerIn: parent
                 symbol: card.symbol

@@ -15,6 +15,11 @@ ItemDelegate {
     property color gradientTo: "transparent"
     property color tileColor: Qt.alpha(Material.foreground, 0.1)
     property color symbolColor: "white"
+    readonly property Gradient tileGradient: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: row.gradientFrom }
+        GradientStop { position: 1; color: row.gradientTo }
+    }
     property real tileRadius: 12
 
     topPadding: 6
@@ -30,13 +35,7 @@ ItemDelegate {
             Layout.preferredHeight: 60
             radius: row.tileRadius
             color: row.tileColor
-            gradient: row.gradientFrom.a > 0 ? tileGradient : null
-            Gradient {
-                id: tileGradient
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: row.gradientFrom }
-                GradientStop { position: 1; color: row.gradientTo }
-            }
+            gradient: row.gradientFrom.a > 0 ? row.tileGradient : null
             SymbolIcon {
                 anchors.centerIn: parent
                 symbol: row.symbol
