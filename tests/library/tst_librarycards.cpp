@@ -35,6 +35,7 @@ const QByteArray body = R"(
         AllQuizzesRow { width: 320; library: libState }
         SubjectQuizRow { width: 320; subjectQuiz: subject }
         ArchiveRow { width: 320; library: libState }
+        NewFolderRow { width: 320; folderAlerts: alerts.folderAlerts }
     }
     FolderAlerts { id: alerts; objectName: "alerts"; vm: libState.vm }
     OpenOptionsDialog { objectName: "options"; state: libState }
@@ -87,9 +88,15 @@ private slots:
         click(screen, screen.visibleItem(QStringLiteral("createFolder")));
         QTRY_COMPARE(vm.folders(), (QStringList{m_root.filePath(QStringLiteral("Unit")), m_root.filePath(QStringLiteral("Unit 2"))}));
         QVERIFY(!alerts->showNewFolderAlert());
+        QTRY_VERIFY(!screen.visibleItem(QStringLiteral("createFolder")));
 
-        // The folder card's Rename prefills the alert; the card opens its folder.
-        alerts->beginRenameFolder(m_root.filePath(QStringLiteral("Unit")));
+        // The folder card's menu (right click): Rename prefills the alert with the folder's name.
+        QQuickItem *folderCard = screen.find(QStringLiteral("folderCard"));
+        QTest::mouseClick(screen.window, Qt::RightButton, {}, folderCard->mapToScene(folderCard->boundingRect().center()).toPoint());
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("renameFolderItem")));
+        click(screen, screen.visibleItem(QStringLiteral("renameFolderItem")));
+        QTRY_COMPARE(alerts->renameFolderTarget(), m_root.filePath(QStringLiteral("Unit")));
+        QCOMPARE(alerts->renameFolderName(), QStringLiteral("Unit"));
         QTRY_VERIFY(screen.visibleItem(QStringLiteral("renameFolder")));
         click(screen, screen.visibleItem(QStringLiteral("renameFolder"))); // same name: nothing changes
         QTRY_VERIFY(alerts->renameFolderTarget().isEmpty());
@@ -124,6 +131,8 @@ private slots:
         QCOMPARE(vm.currentFolder(), LibraryStorage::archiveFolder());
         click(screen, screen.find(QStringLiteral("subjectQuizRow")));
         QVERIFY(subject.showSubjectQuizPicker());
+        click(screen, screen.find(QStringLiteral("newFolderRow")));
+        QVERIFY(alerts->showNewFolderAlert());
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 };

@@ -61,19 +61,10 @@ AbstractButton {
         onTapped: menu.popup()
     }
 
-    FittedMenu {
+    FolderMenu {
         id: menu
-        objectName: "folderMenu"
-        MenuItem {
-            objectName: "renameFolder"
-            text: qsTr("Rename")
-            onTriggered: card.folderAlerts.beginRenameFolder(card.folder)
-        }
-        MenuItem {
-            objectName: "deleteFolder"
-            text: qsTr("Delete")
-            Material.foreground: Material.Red
-            onTriggered: card.library.requestDeleteFolder(card.folder)
-        }
+        folder: card.folder
+        library: card.library
+        folderAlerts: card.folderAlerts
     }
 }
