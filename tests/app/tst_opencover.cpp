@@ -4,7 +4,9 @@
 #include "LibraryOpenMode.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "PlayerTexts.h"
 #include "Preferences.h"
+#include "StudyDeck.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -165,6 +167,66 @@ private slots:
         state.closeActiveMode();
         QVERIFY(!state.vm()->wlpMode());
         QCOMPARE(abandoned(), 1);
+    }
+
+    // The back of a study card: blank before html before the typed answer; absent lists are empty text.
+    void studyAnswerText_data()
+    {
+        QTest::addColumn<QStringList>("type");
+        QTest::addColumn<QVariant>("blank");
+        QTest::addColumn<QVariant>("refrence");
+        QTest::addColumn<QVariant>("checkanswers");
+        QTest::addColumn<QVariant>("answers");
+        QTest::addColumn<QString>("text");
+        const QVariant none;
+        const auto list = [](std::initializer_list<QString> items) { return QVariant(QStringList(items)); };
+        QTest::newRow("blank wins over html") << QStringList{"html", "blank"} << list({"b1", "b2"}) << list({"<p>"})
+                                              << list({"c"}) << list({"a"}) << "b1";
+        QTest::newRow("blank without entries") << QStringList{"blank"} << list({}) << list({"<p>"}) << none << none << "";
+        QTest::newRow("html") << QStringList{"html"} << none << list({"<b>x</b>"}) << list({"c"}) << none << "<b>x</b>";
+        QTest::newRow("html without reference") << QStringList{"html"} << none << none << list({"c"}) << none << "";
+        QTest::newRow("check answer alone") << QStringList{"typed"} << none << none << list({"c1", "c2"}) << none << "c1 ";
+        QTest::newRow("neither") << QStringList{"typed"} << none << none << none << none << " ";
+        QTest::newRow("both") << QStringList{"4choice"} << none << none << list({"4"}) << list({"four"}) << "4 four";
+        QTest::newRow("word inside another is no match") << QStringList{"blanks", "htmlish"} << list({"b"})
+                                                         << list({"<p>"}) << list({"c"}) << list({"a"}) << "c a";
+    }
+    void studyAnswerText()
+    {
+        QFETCH(QStringList, type);
+        QFETCH(QVariant, blank);
+        QFETCH(QVariant, refrence);
+        QFETCH(QVariant, checkanswers);
+        QFETCH(QVariant, answers);
+        QFETCH(QString, text);
+        const auto optionalList = [](const QVariant &v) {
+            return v.isValid() ? std::optional<QStringList>(v.toStringList()) : std::nullopt;
+        };
+        Question q;
+        q.type = type;
+        q.blank = optionalList(blank);
+        q.refrence = optionalList(refrence);
+        q.checkanswers = optionalList(checkanswers);
+        q.answers = optionalList(answers);
+        QCOMPARE(PlayerTexts::studyAnswerText(q), text);
+    }
+
+    // Study decks leave out exactly the questions whose type list holds "explain".
+    void studyDeckLeavesOutExplanations()
+    {
+        const auto question = [](QStringList type) {
+            Question q;
+            q.type = std::move(type);
+            return q;
+        };
+        const QMap<QString, Question> questions{{"b", question({"typed", "explain"})},
+                                                {"a", question({"explanation"})},
+                                                {"c", question({"Explain"})},
+                                                {"d", question({})}};
+        QStringList kept;
+        for (const QuestionEntry &entry : StudyDeck::studySet(questions))
+            kept.append(entry.first);
+        QCOMPARE(kept, (QStringList{"a", "c", "d"}));
     }
 
     // A subject quiz that fails opens nothing; the alert flag is the screen's.
