@@ -6,12 +6,10 @@
 #include <optional>
 
 // How the library presents one quiz over the whole window. Every case carries the file it shows; quizzes
-// built from many files (whole library, subject) use the fixed path "/wlp-mode".
+// built from many files (whole library, subject) use LibraryModes::WholeLibraryPath.
 struct LibraryOpenMode
 {
     enum class Kind { quiz, study, voice, answerKey };
-
-    static constexpr const char *MergedQuizPath = LibraryModes::WholeLibraryPath;
 
     Kind kind = Kind::quiz;
     QString path; // file-system path, never percent-encoded
