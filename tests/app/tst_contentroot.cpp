@@ -221,6 +221,33 @@ private slots:
         prefs.remove(QStringLiteral("libraryMode"));
     }
 
+    // The quiz cover's toolbar follows the run; the subject quiz's sheets follow their flags.
+    void coverToolbarAndSubjectSheets()
+    {
+        const QString file = state()->vm()->files().first();
+        QVERIFY(state()->openInQuiz(file));
+        QTRY_VERIFY(find("coverDone"));
+        QCOMPARE(find("coverTitle")->property("text").toString(), LibraryScreenState::displayName(file));
+        QVERIFY(find("coverDone")->property("visible").toBool());
+        state()->vm()->startQuiz();
+        QTRY_VERIFY(!find("coverDone")->property("visible").toBool());
+        QVERIFY(!find("coverExit")->property("visible").toBool());
+        QCOMPARE(find("openModeCover")->property("closePolicy").toInt(), 0); // no Escape while it runs
+        state()->closeQuizCover();
+        QTRY_VERIFY(!find("openModeCover")->property("visible").toBool());
+        QVERIFY(!state()->quizActive());
+
+        SubjectQuizState *subject = state()->subjectQuiz();
+        subject->openSubjectQuizPicker();
+        QTRY_VERIFY(find("subjectQuizPicker")->property("opened").toBool());
+        subject->buildSubjectQuiz(QStringLiteral("  ")); // a blank subject fails
+        QTRY_VERIFY(find("subjectQuizFailedAlert")->property("opened").toBool());
+        QVERIFY(!find("subjectQuizPicker")->property("visible").toBool());
+        QVERIFY(!find("buildingOverlay")->property("visible").toBool());
+        subject->setSubjectQuizFailed(false);
+        QTRY_VERIFY(!find("subjectQuizFailedAlert")->property("visible").toBool());
+    }
+
     // The hidden debug screen covers the window until its own "Done".
     void debugCoverOpensAndCloses()
     {

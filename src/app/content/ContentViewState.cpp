@@ -8,8 +8,10 @@
 #include "ContentView.h"
 #include "CoreKeys.h"
 #include "LibraryModes.h"
+#include "LanguageModel.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "MakerKeys.h"
 #include "Preferences.h"
 #include "OpenRouter.h"
 #include "QuickActionManager.h"
@@ -28,7 +30,7 @@ bool isChromeKey(const QString &key)
         CoreKeys::LibraryMode, CoreKeys::LibraryBackground, ABFlags::MakerRedesign, CoreKeys::DisplayName,
         ShellKeys::AnkiMode, ShellKeys::TrophiesOn, ShellKeys::DebugMeEverything, ABFlags::RefreshInToolbar,
         ShellKeys::AB, ABFlags::Relayout, ShellKeys::WorksheetScanLibrary, ShellKeys::ShowGearVariant,
-        ShellKeys::Apkg, ShellKeys::GlassyScan, ShellKeys::GlassyAnki};
+        ShellKeys::Apkg, ShellKeys::GlassyScan, ShellKeys::GlassyAnki, MakerKeys::ExplanationUnsupported};
     return std::any_of(std::begin(keys), std::end(keys), [&key](const char *k) { return key == QLatin1String(k); });
 }
 
@@ -43,7 +45,8 @@ QVariantMap tabEntry(int tag, const QString &title, const char *symbol)
 ContentViewState::ContentViewState(QObject *parent)
     : QObject(parent), m_prefs(Preferences::shared()), m_content(new ContentView(m_prefs, this)),
       m_classroom(new ClassroomClient(this)),
-      m_library(new LibraryScreenState(m_content->vm(), OpenRouter::quizFileNameFilters(), this))
+      m_library(new LibraryScreenState(m_content->vm(), OpenRouter::quizFileNameFilters(), this)),
+      m_subjectQuiz(new SubjectQuizState(m_content->vm(), this))
 {
     connect(&m_prefs, &Preferences::valueChanged, this, &ContentViewState::onPreferenceChanged);
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, &ContentViewState::onPosted);
@@ -58,16 +61,28 @@ ContentViewState::ContentViewState(QObject *parent)
     connect(m_library, &LibraryScreenState::wholeLibraryQuizRequested, this, &ContentViewState::openWholeLibraryQuiz);
     connect(m_library, &LibraryScreenState::settingsRequested, this, &ContentViewState::openSettings);
 
+    connect(m_subjectQuiz, &SubjectQuizState::quizReady, this, [this] {
+        setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryModes::WholeLibraryPath)});
+    });
+    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &ContentViewState::settingsChanged);
+
     LumoretViewModel *model = vm();
     connect(model, &LumoretViewModel::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
+    for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::wlpModeChanged,
+                        &LumoretViewModel::selectedFileChanged})
+        connect(model, signal, this, &ContentViewState::coverChanged);
+    connect(this, &ContentViewState::activeModeChanged, this, &ContentViewState::coverChanged);
+    connect(this, &ContentViewState::settingsChanged, this, &ContentViewState::coverChanged);
     connect(model, &LumoretViewModel::wholeLibraryQuizBuilt, this, [this](bool installed) {
         if (!m_wholeLibraryPending)
             return;
         m_wholeLibraryPending = false;
-        if (installed)
-            setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryOpenMode::MergedQuizPath)});
+        // Only a quiz the build made opens: a failed build leaves the loaded quiz as it was, and the
+        // cover must not show it under the whole library's name.
+        if (installed && vm()->wlpMode() && vm()->hasQuiz())
+            setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryModes::WholeLibraryPath)});
         else
-            m_library->setLibraryError(vm()->errorMessage().isEmpty() ? LumoretViewModel::noQuizzesMessage() : vm()->errorMessage());
+            m_library->setLibraryError(LumoretViewModel::noQuizzesMessage());
     });
 }
 
@@ -253,16 +268,74 @@ bool ContentViewState::openAnswerKey(const QString &fileOrUrl)
 
 void ContentViewState::openWholeLibraryQuiz()
 {
+    // A build already under way (a subject quiz too) answers nothing to this request: waiting for an
+    // answer would open the cover on a later, unrelated build.
+    if (vm()->libraryBusy())
+        return;
     m_wholeLibraryPending = true;
     vm()->buildWholeLibraryQuiz();
 }
 
 void ContentViewState::closeActiveMode()
 {
-    // A quiz left from its cover does not keep running unseen.
-    if (vm()->quizActive())
-        vm()->resetQuiz();
+    if (!m_activeMode)
+        return;
+    switch (m_activeMode->kind) {
+    case LibraryOpenMode::Kind::quiz: closeQuizCover(); break;
+    case LibraryOpenMode::Kind::voice: leaveVoiceCover(); break;
+    case LibraryOpenMode::Kind::study:
+    case LibraryOpenMode::Kind::answerKey: closeOpenModeCover(); break;
+    }
+}
+
+void ContentViewState::closeQuizCover()
+{
     setActiveMode(std::nullopt);
+    vm()->resetQuiz();
+}
+
+void ContentViewState::closeOpenModeCover()
+{
+    setActiveMode(std::nullopt);
+}
+
+QString ContentViewState::coverTitle() const
+{
+    if (!m_activeMode)
+        return {};
+    const QString file = vm()->selectedFile();
+    return LibraryOpenMode::coverTitle(m_activeMode->kind, vm()->wlpMode(),
+                                       file.isEmpty() ? QString() : LibraryScreenState::displayName(file));
+}
+
+bool ContentViewState::coverShowsDone() const
+{
+    return LibraryOpenMode::quizCoverShowsDone(vm()->quizActive(), vm()->wlpMode(), teacherMode());
+}
+
+bool ContentViewState::coverShowsExit() const
+{
+    return LibraryOpenMode::quizCoverShowsExit(vm()->quizActive(), teacherMode());
+}
+
+bool ContentViewState::coverDismissible() const
+{
+    return !m_activeMode || LibraryOpenMode::coverDismissible(m_activeMode->kind, vm()->quizActive(), vm()->wlpMode());
+}
+
+bool ContentViewState::teacherShowAnswers() const
+{
+    return m_content->teacherShowAnswers();
+}
+
+QString ContentViewState::teacherEyeSymbol() const
+{
+    return m_content->teacherEyeSymbol();
+}
+
+void ContentViewState::toggleTeacherShowAnswers()
+{
+    m_content->toggleTeacherShowAnswers();
 }
 
 // ---- Toolbar -----------------------------------------------------------------------------------------
@@ -291,6 +364,16 @@ bool ContentViewState::showImportButton() const
 QString ContentViewState::settingsSymbol() const
 {
     return QStringLiteral("gearshape.fill");
+}
+
+bool ContentViewState::ankiMode() const
+{
+    return flag(ShellKeys::AnkiMode, false);
+}
+
+bool ContentViewState::voiceQuizEnabled() const
+{
+    return flag(MakerKeys::ExplanationUnsupported, false) && LanguageModel::shared().isAvailable();
 }
 
 bool ContentViewState::teacherMode() const
@@ -419,6 +502,8 @@ void ContentViewState::onPreferenceChanged(const QString &key)
         m_classroom->startAdvertising(myDisplayName());
     if (isChromeKey(key))
         emit settingsChanged();
+    else if (key == QLatin1String(CoreKeys::TeacherShowAnswers))
+        emit coverChanged();
 }
 
 void ContentViewState::onPosted(const QString &name, const QVariantMap &userInfo)

@@ -14,6 +14,7 @@
 #include "ClassroomClient.h"
 #include "LibraryScreenState.h"
 #include "LumoretViewModel.h"
+#include "SubjectQuizState.h"
 
 class ContentView;
 class Preferences;
@@ -44,11 +45,23 @@ class ContentViewState : public QObject
 
     // The Library tab's own state.
     Q_PROPERTY(LibraryScreenState *library READ library CONSTANT)
+    // The subject quiz's picker, build and failure alert; a built quiz opens in the quiz cover.
+    Q_PROPERTY(SubjectQuizState *subjectQuiz READ subjectQuiz CONSTANT)
+    // The two conditions of the open-options dialog that live outside the library.
+    Q_PROPERTY(bool ankiMode READ ankiMode NOTIFY settingsChanged)
+    Q_PROPERTY(bool voiceQuizEnabled READ voiceQuizEnabled NOTIFY settingsChanged)
 
     // Open modes
     Q_PROPERTY(QString activeModeKind READ activeModeKind NOTIFY activeModeChanged)
     Q_PROPERTY(QString activeModeFile READ activeModeFile NOTIFY activeModeChanged)
     Q_PROPERTY(QString activeModeId READ activeModeId NOTIFY activeModeChanged)
+    // The open-mode cover's title and toolbar, following the view model live.
+    Q_PROPERTY(QString coverTitle READ coverTitle NOTIFY coverChanged)
+    Q_PROPERTY(bool coverShowsDone READ coverShowsDone NOTIFY coverChanged)
+    Q_PROPERTY(bool coverShowsExit READ coverShowsExit NOTIFY coverChanged)
+    Q_PROPERTY(bool coverDismissible READ coverDismissible NOTIFY coverChanged)
+    Q_PROPERTY(bool teacherShowAnswers READ teacherShowAnswers NOTIFY coverChanged)
+    Q_PROPERTY(QString teacherEyeSymbol READ teacherEyeSymbol NOTIFY coverChanged)
 
     // Toolbar
     Q_PROPERTY(bool toolbarReduced READ toolbarReduced NOTIFY settingsChanged)
@@ -94,6 +107,10 @@ public:
     Q_INVOKABLE QString quizNotice(int tag) const;
 
     LibraryScreenState *library() const { return m_library; }
+    SubjectQuizState *subjectQuiz() const { return m_subjectQuiz; }
+    bool ankiMode() const;
+    // "explanationunsup" is on and a language model answers to grade the spoken answers.
+    bool voiceQuizEnabled() const;
 
     std::optional<LibraryOpenMode> activeMode() const { return m_activeMode; }
     QString activeModeKind() const;
@@ -105,9 +122,25 @@ public:
     Q_INVOKABLE bool openInStudy(const QString &path);
     Q_INVOKABLE bool openVoice(const QString &path);
     Q_INVOKABLE bool openAnswerKey(const QString &path);
-    // The whole-library quiz: built off the GUI thread, presented when it has questions.
+    // The whole-library quiz: built off the GUI thread, presented only when the build made a quiz;
+    // otherwise libraryError says so and the quiz loaded before stays.
     Q_INVOKABLE void openWholeLibraryQuiz();
+    // Closes the cover the way its mode closes: the quiz and the voice quiz end the session, the study
+    // cards and the answer key keep the loaded quiz.
     Q_INVOKABLE void closeActiveMode();
+    // "Done" or "Exit" of the quiz cover: the session is reset ("quiz_abandoned" when it was unfinished).
+    Q_INVOKABLE void closeQuizCover();
+    Q_INVOKABLE void leaveVoiceCover() { closeQuizCover(); }
+    // The study cover's "Done", the answer key's done, a keyboard dismissal: only the cover goes.
+    Q_INVOKABLE void closeOpenModeCover();
+
+    QString coverTitle() const;
+    bool coverShowsDone() const;
+    bool coverShowsExit() const;
+    bool coverDismissible() const;
+    bool teacherShowAnswers() const;
+    QString teacherEyeSymbol() const;
+    Q_INVOKABLE void toggleTeacherShowAnswers();
 
     bool toolbarReduced() const;
     bool showReloadButton() const;
@@ -147,6 +180,7 @@ signals:
     void settingsChanged();
     void quizActiveChanged();
     void activeModeChanged();
+    void coverChanged();
     void showDebugEverythingChanged();
     void showWelcomeChanged();
     void hostQuizChanged();
@@ -163,6 +197,7 @@ private:
     ContentView *m_content;
     ClassroomClient *m_classroom;
     LibraryScreenState *m_library;
+    SubjectQuizState *m_subjectQuiz;
     int m_tab = LibraryTag;
     std::optional<LibraryOpenMode> m_activeMode;
     bool m_showDebugEverything = false;

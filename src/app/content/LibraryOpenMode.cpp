@@ -36,3 +36,39 @@ QString LibraryOpenMode::id() const
 {
     return prefix(kind) + path;
 }
+
+QString LibraryOpenMode::coverTitle(Kind kind, bool wlpMode, const QString &loadedFileName)
+{
+    if (kind == Kind::quiz && wlpMode)
+        return QStringLiteral("All Quizzes");
+    if (!loadedFileName.isEmpty())
+        return loadedFileName;
+    switch (kind) {
+    case Kind::quiz: return QStringLiteral("Quiz");
+    case Kind::study: return QStringLiteral("Study");
+    case Kind::voice: return QStringLiteral("Voice Quiz");
+    case Kind::answerKey: return QStringLiteral("Answer Key");
+    }
+    return {};
+}
+
+bool LibraryOpenMode::quizCoverShowsDone(bool quizActive, bool wlpMode, bool teacherMode)
+{
+    return !quizActive || (wlpMode && !teacherMode);
+}
+
+bool LibraryOpenMode::quizCoverShowsExit(bool quizActive, bool teacherMode)
+{
+    return quizActive && teacherMode;
+}
+
+bool LibraryOpenMode::coverDismissible(Kind kind, bool quizActive, bool wlpMode)
+{
+    switch (kind) {
+    case Kind::quiz: return !(quizActive && !wlpMode);
+    case Kind::voice: return !quizActive;
+    case Kind::study:
+    case Kind::answerKey: return true;
+    }
+    return true;
+}

@@ -6,12 +6,10 @@
 #include <optional>
 
 // How the library presents one quiz over the whole window. Every case carries the file it shows; quizzes
-// built from many files (whole library, subject) use the fixed path "/wlp-mode".
+// built from many files (whole library, subject) use LibraryModes::WholeLibraryPath.
 struct LibraryOpenMode
 {
     enum class Kind { quiz, study, voice, answerKey };
-
-    static constexpr const char *MergedQuizPath = LibraryModes::WholeLibraryPath;
 
     Kind kind = Kind::quiz;
     QString path; // file-system path, never percent-encoded
@@ -26,4 +24,14 @@ struct LibraryOpenMode
     static QString kindText(Kind kind);
 
     bool operator==(const LibraryOpenMode &other) const = default;
+
+    // The cover's title: "All Quizzes" for a merged quiz; else the loaded file's display name (empty when
+    // none is loaded); else the mode's own word.
+    static QString coverTitle(Kind kind, bool wlpMode, const QString &loadedFileName);
+    // The quiz cover's toolbar. "Done" and "Exit" never show together; a single-file quiz that runs
+    // outside teacher mode has neither, so it closes only once it has ended.
+    static bool quizCoverShowsDone(bool quizActive, bool wlpMode, bool teacherMode);
+    static bool quizCoverShowsExit(bool quizActive, bool teacherMode);
+    // Whether the cover may be dismissed by the keyboard (Escape), without its own buttons.
+    static bool coverDismissible(Kind kind, bool quizActive, bool wlpMode);
 };

@@ -7,7 +7,8 @@ import Lumoret.Player
 import Lumoret.Content
 
 // The full-window cover of the library's open modes: the quiz, the study cards, the voice quiz or the
-// teacher's answer key of the file. Another mode or file replaces the screen; closing clears the mode.
+// teacher's answer key of the loaded quiz. Another mode or file replaces the screen. Each mode closes its
+// own way (see ContentViewState); Escape only takes the cover away, and only while the mode allows it.
 Popup {
     id: cover
     objectName: "openModeCover"
@@ -21,13 +22,11 @@ Popup {
     height: parent ? parent.height : 0
     modal: true
     padding: 0
-    closePolicy: Popup.CloseOnEscape
+    closePolicy: state.coverDismissible ? Popup.CloseOnEscape : Popup.NoAutoClose
     visible: state.activeModeId.length > 0
-    onClosed: state.closeActiveMode()
+    // Closed by Escape: the cover goes, the session stays as it is.
+    onClosed: if (state.activeModeId.length > 0) state.closeOpenModeCover()
     font.capitalization: Font.MixedCase
-
-    readonly property string title: cover.state.activeModeFile === "/wlp-mode"
-                                    ? qsTr("Whole Library") : cover.state.library.displayName(cover.state.activeModeFile)
 
     background: Rectangle { color: cover.Material.backgroundColor }
 
@@ -55,51 +54,86 @@ Popup {
         }
     }
 
+    // An inline title between a leading and a trailing slot.
     component CoverBar: ToolBar {
         id: bar
-        property string title
+        default property alias trailing: trailingRow.data
+        property alias leading: leadingRow.data
         Material.background: "transparent"
         Material.elevation: 0
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 16
+            anchors.leftMargin: 8
             anchors.rightMargin: 8
+            RowLayout { id: leadingRow; Layout.minimumWidth: trailingRow.implicitWidth }
             Label {
-                text: bar.title
+                objectName: "coverTitle"
+                text: cover.state.coverTitle
                 textFormat: Text.PlainText
-                font.pixelSize: 18
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 17
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            Button {
-                objectName: "coverDone"
-                text: qsTr("Done")
-                flat: true
-                font.capitalization: Font.MixedCase
-                onClicked: cover.close()
-            }
+            RowLayout { id: trailingRow; Layout.minimumWidth: leadingRow.implicitWidth }
         }
     }
 
     Component {
         id: quizScreen
         Page {
-            header: CoverBar { title: cover.title }
+            header: CoverBar {
+                leading: ToolButton {
+                    objectName: "coverShowAnswers"
+                    visible: cover.state.teacherMode
+                    contentItem: SymbolIcon { symbol: cover.state.teacherEyeSymbol; size: 22; color: Material.accent }
+                    onClicked: cover.state.toggleTeacherShowAnswers()
+                }
+                Button {
+                    objectName: "coverDone"
+                    visible: cover.state.coverShowsDone
+                    text: qsTr("Done")
+                    flat: true
+                    onClicked: cover.state.closeQuizCover()
+                }
+                Button {
+                    objectName: "coverExit"
+                    visible: cover.state.coverShowsExit
+                    text: qsTr("Exit")
+                    flat: true
+                    onClicked: cover.state.closeQuizCover()
+                }
+            }
             QuizTab { anchors.fill: parent; viewModel: cover.state.vm }
         }
     }
     Component {
         id: studyScreen
         Page {
-            header: CoverBar { title: cover.title }
+            header: CoverBar {
+                Button {
+                    objectName: "coverDone"
+                    text: qsTr("Done")
+                    flat: true
+                    onClicked: cover.state.closeOpenModeCover()
+                }
+            }
             StudyBody { anchors.fill: parent; viewModel: cover.state.vm }
         }
     }
     Component {
         id: voiceScreen
+        // The voice quiz screen is not part of this build yet; its leave action is this "Done".
         Page {
-            header: CoverBar { title: cover.title }
+            header: CoverBar {
+                Button {
+                    objectName: "coverDone"
+                    text: qsTr("Done")
+                    flat: true
+                    onClicked: cover.state.leaveVoiceCover()
+                }
+            }
             SectionPlaceholder {
                 anchors.fill: parent
                 title: qsTr("Voice Quiz")
@@ -111,8 +145,11 @@ Popup {
     Component {
         id: answerKeyScreen
         TeacherAnswerKeyView {
-            Component.onCompleted: key.loadFrom(cover.state.vm)
-            onDone: cover.close()
+            Component.onCompleted: {
+                key.loadFrom(cover.state.vm)
+                key.title = Qt.binding(() => cover.state.coverTitle)
+            }
+            onDone: cover.state.closeOpenModeCover()
         }
     }
 }

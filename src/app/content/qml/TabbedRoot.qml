@@ -179,6 +179,7 @@ Page {
                 displayName: root.state.myDisplayName
                 onHostingEnded: root.state.endHosting()
             }
+            SubjectQuizSheets { subjectQuiz: root.state.subjectQuiz }
             OpenModeCover { state: root.state }
         }
     }

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Library
+import Lumoret.Player
+
+// The subject quiz over the library: the picker sheet, the "Building your quiz…" overlay while the
+// model picks the questions, and the "Couldn't Build Quiz" alert. A built quiz opens in the quiz cover.
+Item {
+    id: sheets
+
+    required property SubjectQuizState subjectQuiz
+
+    Popup {
+        objectName: "subjectQuizPicker"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(480, parent ? parent.width - 48 : 480)
+        height: Math.min(320, parent ? parent.height - 48 : 320)
+        modal: true
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        visible: sheets.subjectQuiz.showSubjectQuizPicker
+        onClosed: sheets.subjectQuiz.showSubjectQuizPicker = false
+        contentItem: Loader {
+            // A fresh, empty field each time the sheet opens.
+            active: sheets.subjectQuiz.showSubjectQuizPicker
+            sourceComponent: SubjectQuizPickerView {
+                onSubmitted: subject => sheets.subjectQuiz.buildSubjectQuiz(subject)
+                onDismissed: sheets.subjectQuiz.showSubjectQuizPicker = false
+            }
+        }
+    }
+
+    Popup {
+        objectName: "buildingOverlay"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: sheets.subjectQuiz.isGeneratingSubjectQuiz
+        background: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
+        contentItem: Item {
+            Pane {
+                anchors.centerIn: parent
+                padding: 24
+                Material.elevation: 6
+                background: Rectangle { radius: 20; color: Qt.alpha(parent.Material.backgroundColor, 0.92) }
+                ColumnLayout {
+                    spacing: 12
+                    BusyIndicator { running: true; Layout.alignment: Qt.AlignHCenter }
+                    Label {
+                        text: qsTr("Building your quiz\u2026")
+                        font.pixelSize: 14
+                        color: Material.secondaryTextColor
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+                }
+            }
+        }
+    }
+
+    AlertDialog {
+        objectName: "subjectQuizFailedAlert"
+        title: qsTr("Couldn't Build Quiz")
+        message: qsTr("No relevant questions were found for that subject, or on-device intelligence isn't available on this device right now.")
+        visible: sheets.subjectQuiz.subjectQuizFailed
+        onClosed: sheets.subjectQuiz.subjectQuizFailed = false
+        Button { text: qsTr("OK"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "LumoretViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+// The "New Folder" and "Rename Folder" alerts: what they show and what their buttons do. The names go to
+// the view model as typed; trimming, the blank name and the name checks are the library store's.
+class FolderAlertState : public QObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(LumoretViewModel *vm READ vm WRITE setVm NOTIFY vmChanged)
+    Q_PROPERTY(bool showNewFolderAlert READ showNewFolderAlert WRITE setShowNewFolderAlert NOTIFY changed)
+    Q_PROPERTY(QString newFolderName READ newFolderName WRITE setNewFolderName NOTIFY changed)
+    // The folder being renamed; the alert shows while it is set.
+    Q_PROPERTY(QString renameFolderTarget READ renameFolderTarget NOTIFY changed)
+    Q_PROPERTY(QString renameFolderName READ renameFolderName WRITE setRenameFolderName NOTIFY changed)
+
+public:
+    explicit FolderAlertState(QObject *parent = nullptr);
+
+    LumoretViewModel *vm() const { return m_vm; }
+    void setVm(LumoretViewModel *vm);
+    bool showNewFolderAlert() const { return m_showNewFolderAlert; }
+    void setShowNewFolderAlert(bool shown);
+    QString newFolderName() const { return m_newFolderName; }
+    void setNewFolderName(const QString &name);
+    QString renameFolderTarget() const { return m_renameFolderTarget; }
+    QString renameFolderName() const { return m_renameFolderName; }
+    void setRenameFolderName(const QString &name);
+
+    // The New Folder card: an empty name each time, then the alert.
+    Q_INVOKABLE void beginNewFolder();
+    // "Create": in the folder shown; the alert closes whatever happens.
+    Q_INVOKABLE void createFolder();
+    // A folder's "Rename": the field starts with the folder's current name.
+    Q_INVOKABLE void beginRenameFolder(const QString &folder);
+    // "Rename", then the target is cleared in every case.
+    Q_INVOKABLE void renameFolder();
+    // "Cancel", or the alert closed some other way.
+    Q_INVOKABLE void cancelRename();
+
+signals:
+    void vmChanged();
+    void changed();
+
+private:
+    QPointer<LumoretViewModel> m_vm;
+    bool m_showNewFolderAlert = false;
+    QString m_newFolderName;
+    QString m_renameFolderTarget;
+    QString m_renameFolderName;
+};

@@ -1,0 +1,61 @@
+#include "SubjectQuizState.h"
+
+#include "LanguageModel.h"
+#include "LumoretViewModel.h"
+
+SubjectQuizState::SubjectQuizState(LumoretViewModel *vm, QObject *parent) : QObject(parent), m_vm(vm)
+{
+    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &SubjectQuizState::availableChanged);
+    if (vm)
+        connect(vm, &LumoretViewModel::subjectQuizBuilt, this, &SubjectQuizState::onBuilt);
+}
+
+bool SubjectQuizState::available() const
+{
+    return LanguageModel::shared().isAvailable();
+}
+
+void SubjectQuizState::setShowSubjectQuizPicker(bool shown)
+{
+    if (m_showPicker == shown)
+        return;
+    m_showPicker = shown;
+    emit changed();
+}
+
+void SubjectQuizState::setSubjectQuizFailed(bool failed)
+{
+    if (m_failed == failed)
+        return;
+    m_failed = failed;
+    emit changed();
+}
+
+void SubjectQuizState::buildSubjectQuiz(const QString &subject)
+{
+    // One build at a time: the overlay covers the library until it ends.
+    if (m_generating)
+        return;
+    m_showPicker = false;
+    m_generating = true;
+    m_failed = false;
+    emit changed();
+    if (m_vm)
+        m_vm->buildSubjectQuiz(subject);
+    else
+        onBuilt(false);
+}
+
+void SubjectQuizState::onBuilt(bool installed)
+{
+    // Builds started elsewhere in the window are not this screen's.
+    if (!m_generating)
+        return;
+    m_generating = false;
+    const bool ready = installed && m_vm && m_vm->hasQuiz();
+    if (!ready)
+        m_failed = true;
+    emit changed();
+    if (ready)
+        emit quizReady();
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Library
+
+// The "New Folder" and "Rename Folder" alerts over the library. Cards and rows start them through
+// folderAlerts (beginNewFolder, beginRenameFolder); the buttons hand the name to the view model as typed.
+Item {
+    id: alerts
+
+    required property LumoretViewModel vm
+    readonly property FolderAlertState folderAlerts: FolderAlertState { vm: alerts.vm }
+
+    component NameAlert: Dialog {
+        id: alert
+        property alias field: nameField
+        property string message
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 360, 360)
+        modal: true
+        font.capitalization: Font.MixedCase
+        header: Label {
+            text: alert.title
+            textFormat: Text.PlainText
+            padding: 24
+            bottomPadding: 0
+            font.bold: true
+            font.pixelSize: 16
+        }
+        ColumnLayout {
+            width: parent.width
+            spacing: 12
+            Label {
+                Layout.fillWidth: true
+                visible: alert.message.length > 0
+                text: alert.message
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                opacity: 0.7
+            }
+            TextField {
+                id: nameField
+                objectName: "folderNameField"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Folder Name")
+                selectByMouse: true
+                onAccepted: alert.accept()
+            }
+        }
+        onOpened: nameField.forceActiveFocus()
+    }
+
+    NameAlert {
+        objectName: "newFolderAlert"
+        title: qsTr("New Folder")
+        message: qsTr("Enter a name for the new folder.")
+        visible: alerts.folderAlerts.showNewFolderAlert
+        field.text: alerts.folderAlerts.newFolderName
+        field.onTextEdited: alerts.folderAlerts.newFolderName = field.text
+        footer: DialogButtonBox {
+            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "createFolder"; text: qsTr("Create"); highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: alerts.folderAlerts.createFolder()
+        onClosed: alerts.folderAlerts.showNewFolderAlert = false
+    }
+
+    NameAlert {
+        objectName: "renameFolderAlert"
+        title: qsTr("Rename Folder")
+        visible: alerts.folderAlerts.renameFolderTarget.length > 0
+        field.text: alerts.folderAlerts.renameFolderName
+        field.onTextEdited: alerts.folderAlerts.renameFolderName = field.text
+        footer: DialogButtonBox {
+            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "renameFolder"; text: qsTr("Rename"); highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: alerts.folderAlerts.renameFolder()
+        onClosed: alerts.folderAlerts.cancelRename()
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Lumoret.Core
+import Lumoret.Library
+
+// The grid's "New Folder" card: a dashed outline (glass needs a newer system); a click starts the
+// "New Folder" alert with an empty name.
+AbstractButton {
+    id: card
+    objectName: "newFolderCard"
+
+    required property FolderAlertState folderAlerts
+    property bool useGlass: false
+
+    text: qsTr("New Folder")
+    topPadding: 10
+    bottomPadding: 10
+    hoverEnabled: true
+    font.capitalization: Font.MixedCase
+
+    // A rounded rectangle of radius 12, inset by half the line.
+    readonly property real outlineInset: 0.75
+    readonly property real outlineRadius: 12
+
+    background: Shape {
+        ShapePath {
+            strokeWidth: 1.5
+            strokeColor: Qt.alpha(card.Material.foreground, card.hovered ? 0.5 : 0.3)
+            fillColor: card.down ? Qt.alpha(card.Material.foreground, 0.06) : "transparent"
+            strokeStyle: ShapePath.DashLine
+            dashPattern: [5 / 1.5, 5 / 1.5]
+            startX: card.outlineInset + card.outlineRadius
+            startY: card.outlineInset
+            PathLine { x: card.width - card.outlineInset - card.outlineRadius; y: card.outlineInset }
+            PathArc {
+                x: card.width - card.outlineInset; y: card.outlineInset + card.outlineRadius
+                radiusX: card.outlineRadius; radiusY: card.outlineRadius
+            }
+            PathLine { x: card.width - card.outlineInset; y: card.height - card.outlineInset - card.outlineRadius }
+            PathArc {
+                x: card.width - card.outlineInset - card.outlineRadius; y: card.height - card.outlineInset
+                radiusX: card.outlineRadius; radiusY: card.outlineRadius
+            }
+            PathLine { x: card.outlineInset + card.outlineRadius; y: card.height - card.outlineInset }
+            PathArc {
+                x: card.outlineInset; y: card.height - card.outlineInset - card.outlineRadius
+                radiusX: card.outlineRadius; radiusY: card.outlineRadius
+            }
+            PathLine { x: card.outlineInset; y: card.outlineInset + card.outlineRadius }
+            PathArc {
+                x: card.outlineInset + card.outlineRadius; y: card.outlineInset
+                radiusX: card.outlineRadius; radiusY: card.outlineRadius
+            }
+        }
+    }
+
+    contentItem: RowLayout {
+        spacing: 6
+        Item { Layout.fillWidth: true }
+        SymbolIcon {
+            symbol: "folder.badge.plus"
+            size: 16
+            color: card.Material.secondaryTextColor
+        }
+        Label {
+            text: card.text
+            font.pixelSize: 14
+            color: card.Material.secondaryTextColor
+            maximumLineCount: 1
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    onClicked: card.folderAlerts.beginNewFolder()
+}
