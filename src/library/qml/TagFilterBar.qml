@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Lumoret.Library
 
 // The library's tag filter: "All" and one chip per tag in a strip that scrolls sideways. It only changes
@@ -15,6 +16,8 @@ Item {
     readonly property bool absent: filter.empty
     visible: !absent
     implicitHeight: absent || filter.collapsed ? 0 : strip.contentHeight + 16
+    // A layout would otherwise keep the height it gave the bar before.
+    Layout.preferredHeight: implicitHeight
     opacity: filter.collapsed ? 0 : 1
     enabled: !filter.collapsed
     clip: true
