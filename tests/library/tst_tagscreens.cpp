@@ -99,8 +99,10 @@ private slots:
     id: root
     property string file: "Quiz.lumoretn"
     property int changes: 0
+    property int storeChanges: 0
     readonly property alias sheet: sheet
-    TagPickerSheet { id: sheet; file: root.file; onChanged: root.changes++; onDismissed: root.file = "" }
+    QuizTags { id: store; onChanged: root.storeChanges++ }
+    TagPickerSheet { id: sheet; file: root.file; tags: store; onChanged: root.changes++; onDismissed: root.file = "" }
 )");
         QQuickWindow *window = screen.window;
         QVERIFY(window);
@@ -114,6 +116,8 @@ private slots:
         QTRY_VERIFY(!screen.root->property("sheet").value<QObject *>()->property("visible").toBool());
         QCOMPARE(QuizTagStore::tagIDs(prefs(), QStringLiteral("Quiz.lumoretn")), (QList<QUuid>{art.id, zoo.id}));
         QCOMPARE(screen.root->property("changes").toInt(), 1);
+        // A presenter that listens to its tag object hears of it through the preferences.
+        QCOMPARE(screen.root->property("storeChanges").toInt(), 1);
         QCOMPARE(screen.root->property("file").toString(), QString());
 
         // Shown again: it reads the store afresh; untick one and leave with Escape.

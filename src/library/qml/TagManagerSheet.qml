@@ -13,8 +13,8 @@ Dialog {
 
     // Shown while set; each showing reads the tags afresh.
     required property bool shown
-    // The presenter's own tag object, told of each stored change as well (for presenters that listen to it
-    // rather than to changed()).
+    // Not used: a presenter's QuizTags hears of every stored change from the preferences itself. Kept so
+    // that a presenter that still passes its tag object loads.
     property QuizTags tags: null
     signal changed()
     signal dismissed()
@@ -46,11 +46,7 @@ Dialog {
             id: page
             readonly property TagManagerModel manager: TagManagerModel {
                 objectName: "tagManagerModel"
-                onChanged: {
-                    sheet.changed()
-                    if (sheet.tags)
-                        sheet.tags.changed()
-                }
+                onChanged: sheet.changed()
                 onDismissRequested: sheet.close()
             }
             spacing: 0

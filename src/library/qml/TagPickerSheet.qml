@@ -14,8 +14,8 @@ Dialog {
     // The file whose tags are edited; the sheet is shown while it is set. Each showing starts afresh.
     required property string file
     property string fileTitle
-    // The presenter's own tag object, told of a stored change as well (for presenters that listen to it
-    // rather than to changed()).
+    // Not used: a presenter's QuizTags hears of every stored change from the preferences itself. Kept so
+    // that a presenter that still passes its tag object loads.
     property QuizTags tags: null
     // The file's tags were stored: the presenter rescans the library.
     signal changed()
@@ -49,11 +49,7 @@ Dialog {
             readonly property TagPickerModel picker: TagPickerModel {
                 objectName: "tagPickerModel"
                 file: sheet.file
-                onChanged: {
-                    sheet.changed()
-                    if (sheet.tags)
-                        sheet.tags.changed()
-                }
+                onChanged: sheet.changed()
                 onDismissRequested: sheet.close()
             }
             spacing: 0
