@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -185,9 +187,25 @@ private slots:
         QCOMPARE(QuizTagStore::allTags(prefs()).value(0).name, QStringLiteral("Red"));
         QCOMPARE(screen.root->property("changes").toInt(), 2);
 
+        // Swiped left, "Delete" removes the tag from the list and from the file that carried it.
+        const QList<QuizTag> renamed = QuizTagStore::allTags(prefs());
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), renamed, QStringLiteral("Quiz.lumoretn")));
+        QQuickItem *row = visibleItem(window, QStringLiteral("tagManagerRow"));
+        QVERIFY(row);
+        QQmlExpression swipe(qmlContext(row), row, QStringLiteral("swipe.open(SwipeDelegate.Right)"));
+        swipe.evaluate();
+        QVERIFY2(!swipe.hasError(), qPrintable(swipe.error().toString()));
+        QTRY_VERIFY(visibleItem(window, QStringLiteral("deleteTagAction")));
+        QTest::qWait(400); // the swipe's transition
+        click(window, visibleItem(window, QStringLiteral("deleteTagAction")));
+        QTRY_VERIFY(visibleItem(window, QStringLiteral("noTagsText")));
+        QVERIFY(QuizTagStore::allTags(prefs()).isEmpty());
+        QVERIFY(QuizTagStore::tagIDs(prefs(), QStringLiteral("Quiz.lumoretn")).isEmpty());
+        QCOMPARE(screen.root->property("changes").toInt(), 3);
+
         click(window, visibleItem(window, QStringLiteral("tagManagerDone")));
         QTRY_VERIFY(!screen.root->property("shown").toBool());
-        QCOMPARE(screen.root->property("changes").toInt(), 2);
+        QCOMPARE(screen.root->property("changes").toInt(), 3);
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 
@@ -235,6 +253,12 @@ private slots:
         QCOMPARE(visibleItem(window, QStringLiteral("tagChipOverflow"))->property("text").toString(),
                  QStringLiteral("+1"));
         QVERIFY(!visibleItem(window, QStringLiteral("noChips")));
+
+        // Without tags the bar is absent, collapsed or not.
+        filter.setCollapsed(false);
+        QTRY_VERIFY(visibleItem(window, QStringLiteral("tagFilterBar"))->height() > 0);
+        filter.setTags({});
+        QTRY_VERIFY(!visibleItem(window, QStringLiteral("tagFilterBar")));
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 

@@ -116,6 +116,7 @@ Dialog {
                         }
                     }
                     swipe.right: Rectangle {
+                        objectName: "deleteTagAction"
                         width: 96
                         height: tagRow.height
                         anchors.right: parent.right
@@ -125,7 +126,8 @@ Dialog {
                             text: qsTr("Delete")
                             color: "white"
                         }
-                        TapHandler { onTapped: page.manager.deleteRows([tagRow.index]) }
+                        // The delegate takes the press for the swipe and passes the click on this way.
+                        SwipeDelegate.onClicked: page.manager.deleteRows([tagRow.index])
                     }
                 }
             }
