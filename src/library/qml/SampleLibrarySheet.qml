@@ -81,7 +81,7 @@ Dialog {
                     topPadding: 4 + 8
                     bottomPadding: 4 + 8
                     enabled: !added
-                    onClicked: page.samples.addQuiz(index)
+                    onClicked: page.samples.addQuiz(sampleRow.index)
                     contentItem: RowLayout {
                         spacing: 16
                         Rectangle {

@@ -88,7 +88,7 @@ Item {
                     objectName: "tagFilterChip"
                     anchors.verticalCenter: parent.verticalCenter
                     checked: selected
-                    onClicked: bar.filter.tapTag(index)
+                    onClicked: bar.filter.tapTag(tagButton.index)
                     contentItem: TagChip {
                         name: tagButton.name
                         tagColor: tagButton.color
