@@ -145,6 +145,14 @@ void PredefinedLibraryModel::addQuiz(const PredefinedQuiz &quiz)
             emit dataChanged(index(int(row)), index(int(row)), {AddedRole});
 }
 
+void PredefinedLibraryModel::setVm(LumoretViewModel *vm)
+{
+    if (m_vm == vm)
+        return;
+    m_vm = vm;
+    emit vmChanged();
+}
+
 void PredefinedLibraryModel::setShowError(bool shown)
 {
     if (m_showError == shown)

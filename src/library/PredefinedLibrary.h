@@ -1,12 +1,13 @@
 #pragma once
 
+#include "LumoretViewModel.h"
+
 #include <QAbstractListModel>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUuid>
-
-class LumoretViewModel;
 
 // One sample quiz of the "Lumoret+ Quizzes" sheet.
 struct PredefinedQuiz
@@ -25,6 +26,8 @@ struct PredefinedQuiz
 class PredefinedLibraryModel : public QAbstractListModel
 {
     Q_OBJECT
+    // The window's view model, rescanned after a copy.
+    Q_PROPERTY(LumoretViewModel *vm READ vm WRITE setVm NOTIFY vmChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // The "Couldn't Add Quiz" alert.
     Q_PROPERTY(bool showError READ showError WRITE setShowError NOTIFY errorChanged)
@@ -44,6 +47,9 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    LumoretViewModel *vm() const { return m_vm; }
+    void setVm(LumoretViewModel *vm);
 
     const QList<PredefinedQuiz> &predefinedQuizzes() const { return m_quizzes; }
     // The rows: every entry for a search of only spaces and tabs, else those whose title or subtitle
@@ -65,13 +71,14 @@ public:
     QString errorMessage() const;
 
 signals:
+    void vmChanged();
     void searchTextChanged();
     void errorChanged();
 
 private:
     void fail(const QString &message);
     void refilter();
-    LumoretViewModel *m_vm;
+    QPointer<LumoretViewModel> m_vm;
     QList<PredefinedQuiz> m_quizzes;
     QList<PredefinedQuiz> m_filtered;
     QSet<QString> m_copiedFiles;

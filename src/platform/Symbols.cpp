@@ -59,6 +59,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("eye.fill"), QStringLiteral("\ue8f4")},                      // visibility
         {QStringLiteral("eye.slash.fill"), QStringLiteral("\ue8f5")},                // visibility_off
         {QStringLiteral("eye.trianglebadge.exclamationmark.fill"), QStringLiteral("\ue160")}, // report
+        {QStringLiteral("face.smiling"), QStringLiteral("\ue813")},                  // sentiment_satisfied
         {QStringLiteral("figure"), QStringLiteral("\ue92c")},                        // accessibility_new
         {QStringLiteral("figure.2"), QStringLiteral("\ue7fb")},                      // people
         {QStringLiteral("folder"), QStringLiteral("\ue2c7")},                        // folder

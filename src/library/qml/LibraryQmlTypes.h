@@ -1,11 +1,15 @@
 #pragma once
 
 #include "CardChoiceModel.h"
+#include "LibraryContent.h"
 #include "LibraryListModel.h"
 #include "LibraryScreenState.h"
 #include "ProjectBoardModel.h"
+#include "PredefinedLibrary.h"
 #include "ProjectListModel.h"
 #include "QuizTagStore.h"
+#include "TagChips.h"
+#include "TagSheets.h"
 
 #include <QtQml/qqml.h>
 
@@ -64,3 +68,56 @@ struct CardChoiceModelForeign
     QML_FOREIGN(CardChoiceModel)
     QML_NAMED_ELEMENT(CardChoiceModel)
 };
+// The library's tag filter; the library state holds the one the tab shows.
+struct TagFilterBarModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TagFilterBarModel)
+    QML_NAMED_ELEMENT(TagFilterBarModel)
+    QML_UNCREATABLE("The tag filter belongs to the library state.")
+};
+
+// One per card or row: the chips of one file.
+struct TagChipRowModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TagChipRowModel)
+    QML_NAMED_ELEMENT(TagChipRowModel)
+};
+
+struct TagListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TagListModel)
+    QML_ANONYMOUS
+};
+
+// The tag sheets make their own model for each presentation.
+struct TagPickerModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TagPickerModel)
+    QML_NAMED_ELEMENT(TagPickerModel)
+};
+
+struct TagManagerModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TagManagerModel)
+    QML_NAMED_ELEMENT(TagManagerModel)
+};
+
+// The "Lumoret+ Quizzes" sheet makes one for each presentation.
+struct PredefinedLibraryModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PredefinedLibraryModel)
+    QML_NAMED_ELEMENT(PredefinedLibraryModel)
+};
+
+// LibraryContent.Kids … LibraryContent.List, the contents under the library's header.
+namespace LibraryContentForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(LibraryContent)
+QML_NAMED_ELEMENT(LibraryContent)
+}

@@ -5,90 +5,212 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
 
-// Every tag: rename, change colour (click the dot), delete, or make a new one.
+// "Manage Tags": every change (new tag, rename, colour, delete) is stored at once and announced with
+// changed(); "Done" only closes the sheet.
 Dialog {
     id: sheet
     objectName: "tagManagerSheet"
 
-    required property QuizTags tags
+    // Shown while set; each showing reads the tags afresh.
     required property bool shown
+    // Not used: a presenter's QuizTags hears of every stored change from the preferences itself. Kept so
+    // that a presenter that still passes its tag object loads.
+    property QuizTags tags: null
+    signal changed()
     signal dismissed()
 
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 440, 440)
-    height: Math.min(parent ? parent.height - 48 : 520, 520)
+    height: Math.min(parent ? parent.height - 48 : 560, 560)
     modal: true
-    title: qsTr("Manage Tags")
+    padding: 0
     visible: shown
     onClosed: dismissed()
     font.capitalization: Font.MixedCase
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 8
-        ListView {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            model: sheet.tags.all
-            delegate: RowLayout {
-                id: tagRow
-                required property var modelData
-                width: ListView.view.width
-                spacing: 8
-                AbstractButton {
-                    Layout.preferredWidth: 28
-                    Layout.preferredHeight: 28
-                    onClicked: sheet.tags.cycleColor(tagRow.modelData.id)
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Change Colour")
-                    contentItem: Rectangle { radius: 10; color: tagRow.modelData.color; anchors.centerIn: parent; width: 20; height: 20 }
+    header: SheetHeader {
+        title: qsTr("Manage Tags")
+        trailing: Button {
+            objectName: "tagManagerDone"
+            text: qsTr("Done")
+            flat: true
+            onClicked: if (content.item) content.item.manager.done()
+        }
+    }
+
+    contentItem: Loader {
+        id: content
+        active: sheet.visible
+        sourceComponent: ColumnLayout {
+            id: page
+            readonly property TagManagerModel manager: TagManagerModel {
+                objectName: "tagManagerModel"
+                onChanged: sheet.changed()
+                onDismissRequested: sheet.close()
+            }
+            spacing: 0
+
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.topMargin: 12
+                text: qsTr("Your Tags")
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                opacity: 0.65
+            }
+            Label {
+                objectName: "noTagsText"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                visible: page.manager.empty
+                text: qsTr("No tags yet.")
+                opacity: 0.65
+            }
+            ListView {
+                objectName: "tagManagerList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: !page.manager.empty
+                clip: true
+                model: page.manager
+                ScrollBar.vertical: ScrollBar {}
+                // Swipe left to delete.
+                delegate: SwipeDelegate {
+                    id: tagRow
+                    required property int index
+                    required property string name
+                    required property string color
+                    objectName: "tagManagerRow"
+                    width: ListView.view.width
+                    contentItem: RowLayout {
+                        spacing: 10
+                        AbstractButton {
+                            objectName: "tagColorDot"
+                            implicitWidth: 28
+                            implicitHeight: 28
+                            onClicked: page.manager.cycleColor(tagRow.index)
+                            contentItem: Item {
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 16
+                                    height: 16
+                                    radius: 8
+                                    color: tagRow.color
+                                }
+                            }
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: tagRow.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                        }
+                        ToolButton {
+                            objectName: "renameTagButton"
+                            contentItem: SymbolIcon { symbol: "pencil"; size: 18 }
+                            ToolTip.visible: hovered
+                            ToolTip.text: qsTr("Rename")
+                            onClicked: page.manager.beginRename(tagRow.index)
+                        }
+                    }
+                    swipe.right: Rectangle {
+                        objectName: "deleteTagAction"
+                        width: 96
+                        height: tagRow.height
+                        anchors.right: parent.right
+                        color: Material.color(Material.Red)
+                        Label {
+                            anchors.centerIn: parent
+                            text: qsTr("Delete")
+                            color: "white"
+                        }
+                        // The delegate takes the press for the swipe and passes the click on this way.
+                        SwipeDelegate.onClicked: page.manager.deleteRows([tagRow.index])
+                    }
                 }
+            }
+            Item { Layout.fillHeight: true; visible: page.manager.empty }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                visible: page.manager.error.length > 0
+                text: page.manager.error
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Material.color(Material.Red)
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.topMargin: 8
+                text: qsTr("New Tag")
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                opacity: 0.65
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                // Return adds nothing: only the button does.
                 TextField {
+                    objectName: "newTagField"
                     Layout.fillWidth: true
-                    text: tagRow.modelData.name
-                    onEditingFinished: if (text !== tagRow.modelData.name) sheet.tags.rename(tagRow.modelData.id, text)
+                    placeholderText: qsTr("Tag name")
+                    text: page.manager.newTagName
+                    onTextEdited: page.manager.newTagName = text
                 }
-                ToolButton {
-                    contentItem: SymbolIcon { symbol: "trash"; size: 20; color: Material.color(Material.Red) }
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Delete Tag")
-                    onClicked: sheet.tags.remove(tagRow.modelData.id)
+                Button {
+                    objectName: "addTagButton"
+                    text: qsTr("Add")
+                    enabled: page.manager.canAdd
+                    onClicked: page.manager.add()
                 }
             }
             Label {
-                anchors.centerIn: parent
-                visible: parent.count === 0
-                text: qsTr("No Tags")
-                opacity: 0.5
-            }
-        }
-        Label {
-            Layout.fillWidth: true
-            visible: sheet.tags.error.length > 0
-            text: sheet.tags.error
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Material.color(Material.Red)
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            TextField {
-                id: newTag
                 Layout.fillWidth: true
-                placeholderText: qsTr("New Tag")
-                onAccepted: add.clicked()
+                Layout.margins: 16
+                text: qsTr("Tap a tag's colored dot to cycle its color. Swipe a tag left to delete it everywhere.")
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                opacity: 0.65
             }
-            Button {
-                id: add
-                text: qsTr("Add")
-                enabled: newTag.text.trim().length > 0
-                onClicked: if (sheet.tags.create(newTag.text)) newTag.clear()
+
+            Dialog {
+                objectName: "renameTagDialog"
+                parent: Overlay.overlay
+                anchors.centerIn: parent
+                width: Math.min(parent ? parent.width - 48 : 360, 360)
+                modal: true
+                title: qsTr("Rename Tag")
+                visible: page.manager.renaming
+                // Closed by the system (Escape, a click outside): nothing is stored.
+                onClosed: page.manager.cancelRename()
+                TextField {
+                    objectName: "renameTagField"
+                    width: parent.width
+                    placeholderText: qsTr("Tag name")
+                    text: page.manager.renameText
+                    onTextEdited: page.manager.renameText = text
+                }
+                footer: DialogButtonBox {
+                    Button {
+                        objectName: "renameCancel"
+                        text: qsTr("Cancel")
+                        flat: true
+                        onClicked: page.manager.cancelRename()
+                    }
+                    Button {
+                        objectName: "renameSave"
+                        text: qsTr("Save")
+                        flat: true
+                        onClicked: page.manager.saveRename()
+                    }
+                }
             }
         }
-    }
-    footer: DialogButtonBox {
-        Button { text: qsTr("Done"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
     }
 }

@@ -2,103 +2,165 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Library
 
-// The tags of one quiz file: tick the tags it carries, or make a new one for it.
+// "Edit Tags": the tags of one quiz file. Ticks are a working copy that only "Done" stores; closing the
+// sheet any other way keeps the file's tags as they were. "Add" stores a new tag at once and ticks it.
 Dialog {
     id: sheet
     objectName: "tagPickerSheet"
 
-    required property QuizTags tags
-    // The file whose tags are shown (none: the sheet is closed) and its title.
+    // The file whose tags are edited; the sheet is shown while it is set. Each showing starts afresh.
     required property string file
-    required property string fileTitle
+    property string fileTitle
+    // Not used: a presenter's QuizTags hears of every stored change from the preferences itself. Kept so
+    // that a presenter that still passes its tag object loads.
+    property QuizTags tags: null
+    // The file's tags were stored: the presenter rescans the library.
+    signal changed()
     signal dismissed()
-    property int revision: 0
-    readonly property var assigned: { revision; return file.length > 0 ? tags.fileTagIds(file) : [] }
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 400, 400)
-    height: Math.min(parent ? parent.height - 48 : 480, 480)
+    width: Math.min(parent ? parent.width - 48 : 420, 420)
+    height: Math.min(parent ? parent.height - 48 : 520, 520)
     modal: true
-    title: qsTr("Tags")
+    padding: 0
     visible: file.length > 0
     onClosed: dismissed()
     font.capitalization: Font.MixedCase
 
-    Connections {
-        target: sheet.tags
-        function onChanged() { sheet.revision++ }
+    header: SheetHeader {
+        title: qsTr("Edit Tags")
+        trailing: Button {
+            objectName: "tagPickerDone"
+            text: qsTr("Done")
+            flat: true
+            onClicked: if (content.item) content.item.picker.done()
+        }
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 8
-        Label {
-            Layout.fillWidth: true
-            text: sheet.fileTitle
-            textFormat: Text.PlainText
-            opacity: 0.65
-            elide: Text.ElideRight
-        }
-        ListView {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            model: sheet.tags.all
-            delegate: CheckDelegate {
-                id: tagOption
-                required property var modelData
-                width: ListView.view.width
-                text: modelData.name
-                contentItem: Label {
-                    text: tagOption.text
-                    textFormat: Text.PlainText
-                    font: tagOption.font
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
-                }
-                checked: sheet.assigned.indexOf(modelData.id) >= 0
-                onClicked: sheet.tags.toggle(sheet.file, modelData.id)
-                indicator.x: width - indicator.width - rightPadding
-                leftPadding: 40
-                Rectangle {
-                    x: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 14
-                    height: 14
-                    radius: 7
-                    color: parent.modelData.color
-                }
+    contentItem: Loader {
+        id: content
+        active: sheet.visible
+        sourceComponent: ColumnLayout {
+            id: page
+            readonly property TagPickerModel picker: TagPickerModel {
+                objectName: "tagPickerModel"
+                file: sheet.file
+                onChanged: sheet.changed()
+                onDismissRequested: sheet.close()
             }
-        }
-        Label {
-            Layout.fillWidth: true
-            visible: sheet.tags.error.length > 0
-            text: sheet.tags.error
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Material.color(Material.Red)
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            TextField {
-                id: newTag
-                objectName: "newTagField"
+            spacing: 0
+
+            Label {
                 Layout.fillWidth: true
-                placeholderText: qsTr("New Tag")
-                onAccepted: add.clicked()
+                Layout.margins: 16
+                Layout.bottomMargin: 4
+                visible: sheet.fileTitle.length > 0
+                text: sheet.fileTitle
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                opacity: 0.65
             }
-            Button {
-                id: add
-                text: qsTr("Add")
-                enabled: newTag.text.trim().length > 0
-                onClicked: if (sheet.tags.create(newTag.text, sheet.file)) newTag.clear()
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.topMargin: 8
+                text: qsTr("Tags")
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                opacity: 0.65
+            }
+            Label {
+                objectName: "noTagsText"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                visible: page.picker.empty
+                text: qsTr("No tags yet. Create one below.")
+                opacity: 0.65
+                wrapMode: Text.Wrap
+            }
+            ListView {
+                objectName: "tagPickerList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: !page.picker.empty
+                clip: true
+                model: page.picker
+                ScrollBar.vertical: ScrollBar {}
+                delegate: ItemDelegate {
+                    id: tagRow
+                    required property int index
+                    required property string name
+                    required property string color
+                    required property var model
+                    objectName: "tagPickerRow"
+                    width: ListView.view.width
+                    onClicked: page.picker.toggle(tagRow.index)
+                    contentItem: RowLayout {
+                        spacing: 10
+                        Rectangle {
+                            implicitWidth: 14
+                            implicitHeight: 14
+                            radius: 7
+                            color: tagRow.color
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: tagRow.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                        }
+                        SymbolIcon {
+                            visible: tagRow.model.checked
+                            symbol: "checkmark"
+                            size: 18
+                            color: tagRow.Material.accent
+                        }
+                    }
+                }
+            }
+            Item { Layout.fillHeight: true; visible: page.picker.empty }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                visible: page.picker.error.length > 0
+                text: page.picker.error
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Material.color(Material.Red)
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.topMargin: 8
+                text: qsTr("New Tag")
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                opacity: 0.65
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 16
+                Layout.topMargin: 4
+                // Return adds nothing: only the button does.
+                TextField {
+                    objectName: "newTagField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Tag name")
+                    text: page.picker.newTagName
+                    onTextEdited: page.picker.newTagName = text
+                }
+                Button {
+                    objectName: "addTagButton"
+                    text: qsTr("Add")
+                    enabled: page.picker.canAdd
+                    onClicked: page.picker.add()
+                }
             }
         }
-    }
-    footer: DialogButtonBox {
-        Button { text: qsTr("Done"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
     }
 }

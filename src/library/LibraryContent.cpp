@@ -1,0 +1,20 @@
+#include "LibraryContent.h"
+
+#include "LibraryStorage.h"
+
+namespace LibraryContent {
+
+Kind choose(const Input &input)
+{
+    if (libraryModeFromText(input.libraryModeRaw) == LibraryMode::simple)
+        return Kind::Kids;
+    if (!input.hasFiles && !input.hasFolders && !input.hasProjects)
+        return Kind::EmptyLibrary;
+    if (!input.hasVisibleFiles && !input.searchText.isEmpty())
+        return Kind::NoResults;
+    if (input.regularWidth && !input.useListLayout)
+        return Kind::Grid;
+    return Kind::List;
+}
+
+} // namespace LibraryContent

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Library
+
+// "Library is Empty" or "No Results", as LibraryContent chooses them.
+Item {
+    id: state
+    objectName: "libraryEmptyState"
+
+    // LibraryContent.EmptyLibrary or LibraryContent.NoResults.
+    required property int kind
+    readonly property bool noResults: kind === LibraryContent.NoResults
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 440)
+        spacing: 12
+
+        SymbolIcon {
+            Layout.alignment: Qt.AlignHCenter
+            symbol: state.noResults ? "magnifyingglass" : "folder"
+            size: 40
+            opacity: 0.6
+        }
+        Label {
+            objectName: "emptyStateTitle"
+            Layout.alignment: Qt.AlignHCenter
+            text: state.noResults ? qsTr("No Results") : qsTr("Library is Empty")
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+        }
+        Label {
+            objectName: "emptyStateDescription"
+            Layout.fillWidth: true
+            text: state.noResults ? qsTr("No quizzes match your search.")
+                                  : qsTr("Open the maker tab or import an Anki deck to get started.")
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            opacity: 0.6
+        }
+    }
+}

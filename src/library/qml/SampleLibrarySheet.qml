@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Library
+
+// "Lumoret+ Quizzes": the sample quizzes that come with the program. A click copies one to the library
+// root (never over an existing file) and rescans; the row then shows a green tick and is disabled.
+// Each showing starts afresh (empty search, nothing copied yet).
+Dialog {
+    id: sheet
+    objectName: "sampleLibrarySheet"
+
+    required property LumoretViewModel vm
+    required property bool shown
+    signal dismissed()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 460, 460)
+    height: Math.min(parent ? parent.height - 48 : 560, 560)
+    modal: true
+    padding: 0
+    visible: shown
+    onClosed: dismissed()
+    font.capitalization: Font.MixedCase
+
+    header: SheetHeader {
+        title: qsTr("Lumoret+ Quizzes")
+        leading: Button {
+            objectName: "sampleLibraryClose"
+            flat: true
+            text: qsTr("Close")
+            icon.width: 0
+            onClicked: sheet.close()
+            contentItem: RowLayout {
+                spacing: 4
+                SymbolIcon { symbol: "xmark"; size: 18 }
+                Label { text: qsTr("Close") }
+            }
+        }
+    }
+
+    contentItem: Loader {
+        id: content
+        active: sheet.visible
+        sourceComponent: ColumnLayout {
+            id: page
+            readonly property PredefinedLibraryModel samples: PredefinedLibraryModel {
+                objectName: "sampleLibraryModel"
+                vm: sheet.vm
+            }
+            spacing: 0
+
+            TextField {
+                objectName: "sampleSearchField"
+                Layout.fillWidth: true
+                Layout.margins: 12
+                placeholderText: qsTr("Search quizzes")
+                text: page.samples.searchText
+                onTextEdited: page.samples.searchText = text
+            }
+            ListView {
+                objectName: "sampleList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: page.samples
+                ScrollBar.vertical: ScrollBar {}
+                delegate: ItemDelegate {
+                    id: sampleRow
+                    required property int index
+                    required property string title
+                    required property string subtitle
+                    required property string symbol
+                    required property string color
+                    required property bool added
+                    objectName: "sampleRow"
+                    width: ListView.view.width
+                    topPadding: 4 + 8
+                    bottomPadding: 4 + 8
+                    enabled: !added
+                    onClicked: page.samples.addQuiz(sampleRow.index)
+                    contentItem: RowLayout {
+                        spacing: 16
+                        Rectangle {
+                            implicitWidth: 50
+                            implicitHeight: 50
+                            radius: 16
+                            color: sampleRow.color
+                            SymbolIcon {
+                                anchors.centerIn: parent
+                                symbol: sampleRow.symbol
+                                size: 22
+                                color: "white"
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            Label {
+                                Layout.fillWidth: true
+                                text: sampleRow.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.weight: Font.DemiBold
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: sampleRow.subtitle
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: 12
+                                opacity: 0.65
+                            }
+                        }
+                        SymbolIcon {
+                            objectName: "sampleStatus"
+                            symbol: sampleRow.added ? "checkmark.circle.fill" : "plus.circle.fill"
+                            size: 24
+                            color: sampleRow.added ? "#34c759" : sampleRow.Material.accent
+                            // The disabled row would grey the tick out.
+                            opacity: 1
+                        }
+                    }
+                }
+            }
+
+            AlertDialog {
+                objectName: "sampleErrorAlert"
+                title: qsTr("Couldn't Add Quiz")
+                message: page.samples.errorMessage
+                visible: page.samples.showError
+                onClosed: page.samples.showError = false
+                Button {
+                    text: qsTr("OK")
+                    flat: true
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                }
+            }
+        }
+    }
+}
