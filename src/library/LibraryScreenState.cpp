@@ -5,6 +5,7 @@
 #include "FileMenus.h"
 #include "FilePaths.h"
 #include "LanguageModel.h"
+#include "LibraryContent.h"
 #include "LibraryKeys.h"
 #include "LibraryModes.h"
 #include "LibraryStorage.h"
@@ -73,6 +74,11 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
             setLibraryError(m_projects->errorMessage());
     });
     connect(m_tagFilterBar, &TagFilterBarModel::selectedChanged, this, [this] { refreshVisibleFiles(true); });
+    // The content's choice follows each of its inputs.
+    for (auto signal : {&LibraryScreenState::visibleFilesChanged, &LibraryScreenState::folderRowsChanged,
+                        &LibraryScreenState::projectsChanged, &LibraryScreenState::modeChanged,
+                        &LibraryScreenState::layoutChanged, &LibraryScreenState::librarySearchTextChanged})
+        connect(this, signal, this, &LibraryScreenState::contentChanged);
     connect(&m_prefs, &Preferences::valueChanged, this, &LibraryScreenState::onPreferenceChanged);
     connect(m_vm, &LumoretViewModel::filesChanged, this, &LibraryScreenState::refreshFiles);
     connect(m_vm, &LumoretViewModel::foldersChanged, this, &LibraryScreenState::refreshFolders);
@@ -219,7 +225,15 @@ void LibraryScreenState::updateRows()
     input.pinnedFiles = m_pinnedFiles;
     input.visibleFiles = visibleFilePaths();
 
-    m_grid->setRows(rowsOf(LibraryLayout::gridContent(input), true));
+    // The simple mode shows its big tiles instead of the grid: the visible files alone.
+    if (simpleMode()) {
+        QList<LibraryEntry> files;
+        for (const QString &path : std::as_const(input.visibleFiles))
+            files.append({LibraryEntry::Kind::file, path});
+        m_grid->setRows(rowsOf(files, true));
+    } else {
+        m_grid->setRows(rowsOf(LibraryLayout::gridContent(input), true));
+    }
     QList<LibraryListModel::Row> rows;
     for (const LibrarySection &section : LibraryLayout::listSections(input)) {
         if (!section.header.isEmpty())
@@ -412,6 +426,7 @@ void LibraryScreenState::setShowRecentlyDeleted(bool shown)
     }
 
 SHEET_SETTER(setShowStats, m_showStats, bool)
+SHEET_SETTER(setShowSampleLibrary, m_showSampleLibrary, bool)
 SHEET_SETTER(setShowImporter, m_showImporter, bool)
 SHEET_SETTER(setTagPickerFile, m_tagPickerFile, const QString &)
 SHEET_SETTER(setShowTagManager, m_showTagManager, bool)
@@ -421,13 +436,7 @@ SHEET_SETTER(setNewProjectName, m_newProjectName, const QString &)
 SHEET_SETTER(setRenameProjectTarget, m_renameProjectTarget, const QString &)
 SHEET_SETTER(setRenameProjectName, m_renameProjectName, const QString &)
 SHEET_SETTER(setOpenProject, m_openProject, const QString &)
-SHEET_SETTER(setMenuFile, m_menuFile, const QString &)
 SHEET_SETTER(setShareFile, m_shareFile, const QString &)
-SHEET_SETTER(setShowNewFolderAlert, m_showNewFolderAlert, bool)
-SHEET_SETTER(setNewFolderName, m_newFolderName, const QString &)
-SHEET_SETTER(setRenameFolderTarget, m_renameFolderTarget, const QString &)
-SHEET_SETTER(setRenameFolderName, m_renameFolderName, const QString &)
-SHEET_SETTER(setShowSubjectQuizPicker, m_showSubjectQuizPicker, bool)
 #undef SHEET_SETTER
 
 void LibraryScreenState::createProject()
@@ -567,18 +576,6 @@ void LibraryScreenState::toggleExpanded(const QString &path)
     setExpandedFile(m_expandedFile == path ? QString() : path);
 }
 
-void LibraryScreenState::beginNewFolder()
-{
-    setNewFolderName(QString());
-    setShowNewFolderAlert(true);
-}
-
-void LibraryScreenState::beginRenameFolder(const QString &folder)
-{
-    setRenameFolderName(FilePaths::lastComponent(folder));
-    setRenameFolderTarget(folder);
-}
-
 void LibraryScreenState::openArchive()
 {
     m_vm->openFolder(LibraryStorage::archiveFolder());
@@ -709,4 +706,26 @@ QStringList LibraryScreenState::rowTrailingControls() const
         }
     }
     return controls;
+}
+
+void LibraryScreenState::setRegularWidth(bool regular)
+{
+    if (m_regularWidth == regular)
+        return;
+    m_regularWidth = regular;
+    emit contentChanged();
+}
+
+int LibraryScreenState::libraryContent() const
+{
+    LibraryContent::Input input;
+    input.libraryModeRaw = LibraryModes::libraryModeRaw(m_prefs);
+    input.hasFiles = !m_files.isEmpty();
+    input.hasFolders = !m_folderRows.isEmpty();
+    input.hasProjects = !m_projectRows.isEmpty();
+    input.hasVisibleFiles = !m_visibleFiles.isEmpty();
+    input.searchText = m_searchText;
+    input.regularWidth = m_regularWidth;
+    input.useListLayout = useListLayout();
+    return int(LibraryContent::choose(input));
 }

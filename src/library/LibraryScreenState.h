@@ -41,6 +41,10 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(LibraryListModel *libraryGrid READ libraryGrid CONSTANT)
     // "useListLayout": the list instead of the grid.
     Q_PROPERTY(bool useListLayout READ useListLayout WRITE setUseListLayout NOTIFY layoutChanged)
+    // The window is wide enough for the grid; the screen sets it from its width.
+    Q_PROPERTY(bool regularWidth READ regularWidth WRITE setRegularWidth NOTIFY contentChanged)
+    // What shows under the header: a LibraryContent::Kind (kids tiles, an empty state, the grid or the list).
+    Q_PROPERTY(int libraryContent READ libraryContent NOTIFY contentChanged)
     // The grid's adaptive columns: as many as fit at the minimum width, each at most the maximum.
     Q_PROPERTY(int gridColumnMinimum READ gridColumnMinimum CONSTANT)
     Q_PROPERTY(int gridColumnMaximum READ gridColumnMaximum CONSTANT)
@@ -79,18 +83,13 @@ class LibraryScreenState : public QObject
 
     Q_PROPERTY(bool showRecentlyDeleted READ showRecentlyDeleted WRITE setShowRecentlyDeleted NOTIFY showRecentlyDeletedChanged)
     Q_PROPERTY(bool showStats READ showStats WRITE setShowStats NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showSampleLibrary READ showSampleLibrary WRITE setShowSampleLibrary NOTIFY sheetsChanged)
     Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY sheetsChanged)
     Q_PROPERTY(QString tagPickerFile READ tagPickerFile WRITE setTagPickerFile NOTIFY sheetsChanged)
     Q_PROPERTY(bool showTagManager READ showTagManager WRITE setShowTagManager NOTIFY sheetsChanged)
     Q_PROPERTY(QString moveFileTarget READ moveFileTarget WRITE setMoveFileTarget NOTIFY sheetsChanged)
-    // The file whose open options are asked for, and the file offered for sharing.
-    Q_PROPERTY(QString menuFile READ menuFile WRITE setMenuFile NOTIFY sheetsChanged)
+    // The file offered for sharing.
     Q_PROPERTY(QString shareFile READ shareFile WRITE setShareFile NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showNewFolderAlert READ showNewFolderAlert WRITE setShowNewFolderAlert NOTIFY sheetsChanged)
-    Q_PROPERTY(QString newFolderName READ newFolderName WRITE setNewFolderName NOTIFY sheetsChanged)
-    Q_PROPERTY(QString renameFolderTarget READ renameFolderTarget WRITE setRenameFolderTarget NOTIFY sheetsChanged)
-    Q_PROPERTY(QString renameFolderName READ renameFolderName WRITE setRenameFolderName NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showSubjectQuizPicker READ showSubjectQuizPicker WRITE setShowSubjectQuizPicker NOTIFY sheetsChanged)
     Q_PROPERTY(bool showNewProjectAlert READ showNewProjectAlert WRITE setShowNewProjectAlert NOTIFY sheetsChanged)
     Q_PROPERTY(QString newProjectName READ newProjectName WRITE setNewProjectName NOTIFY sheetsChanged)
     Q_PROPERTY(QString renameProjectTarget READ renameProjectTarget WRITE setRenameProjectTarget NOTIFY sheetsChanged)
@@ -116,6 +115,9 @@ public:
     LibraryListModel *libraryRows() const { return m_rows; }
     LibraryListModel *libraryGrid() const { return m_grid; }
     bool useListLayout() const;
+    bool regularWidth() const { return m_regularWidth; }
+    void setRegularWidth(bool regular);
+    int libraryContent() const;
     void setUseListLayout(bool on);
     static constexpr int gridColumnMinimum() { return 110; }
     static constexpr int gridColumnMaximum() { return 140; }
@@ -167,6 +169,8 @@ public:
     void setShowRecentlyDeleted(bool shown);
     bool showStats() const { return m_showStats; }
     void setShowStats(bool shown);
+    bool showSampleLibrary() const { return m_showSampleLibrary; }
+    void setShowSampleLibrary(bool shown);
     bool showImporter() const { return m_showImporter; }
     void setShowImporter(bool shown);
     QString tagPickerFile() const { return m_tagPickerFile; }
@@ -205,27 +209,12 @@ public:
     // Any change of the tags: the library is rescanned.
     Q_INVOKABLE void tagsChanged();
 
-    QString menuFile() const { return m_menuFile; }
-    void setMenuFile(const QString &file);
     QString shareFile() const { return m_shareFile; }
     void setShareFile(const QString &file);
-    bool showNewFolderAlert() const { return m_showNewFolderAlert; }
-    void setShowNewFolderAlert(bool shown);
-    QString newFolderName() const { return m_newFolderName; }
-    void setNewFolderName(const QString &name);
-    QString renameFolderTarget() const { return m_renameFolderTarget; }
-    void setRenameFolderTarget(const QString &folder);
-    QString renameFolderName() const { return m_renameFolderName; }
-    void setRenameFolderName(const QString &name);
-    bool showSubjectQuizPicker() const { return m_showSubjectQuizPicker; }
-    void setShowSubjectQuizPicker(bool shown);
 
     // Quiz file actions shared by the grid cards and the list rows.
-    Q_INVOKABLE void beginOpen(const QString &path) { setMenuFile(path); }
     Q_INVOKABLE void beginShare(const QString &path) { setShareFile(path); }
     Q_INVOKABLE void beginMove(const QString &path) { setMoveFileTarget(path); }
-    Q_INVOKABLE void beginNewFolder();
-    Q_INVOKABLE void beginRenameFolder(const QString &folder);
     Q_INVOKABLE void openArchive();
     // Opens the file's panel, or closes it when it is the open one.
     Q_INVOKABLE void toggleExpanded(const QString &path);
@@ -252,6 +241,7 @@ public:
     QStringList rowTrailingControls() const;
 
 signals:
+    void contentChanged();
     void librarySearchTextChanged();
     void visibleFilesChanged();
     void folderRowsChanged();
@@ -315,6 +305,7 @@ private:
     LibraryListModel *m_grid;
     ProjectListModel *m_projects;
     TagFilterBarModel *m_tagFilterBar;
+    bool m_regularWidth = true;
     QList<FileEntry> m_files;       // every file of the folder, in name order
     QList<FileEntry> m_taggedFiles; // those the tag filter lets through
     QList<FileEntry> m_visibleFiles; // and the search
@@ -326,17 +317,12 @@ private:
     bool m_readingLooks = false;             // the first read of a card stores its defaults
     bool m_archiveOpen = false;
     QString m_expandedFile;
-    QString m_menuFile;
     QString m_shareFile;
-    bool m_showNewFolderAlert = false;
-    QString m_newFolderName;
-    QString m_renameFolderTarget;
-    QString m_renameFolderName;
-    bool m_showSubjectQuizPicker = false;
     QString m_searchText;
     QString m_libraryError;
     bool m_showRecentlyDeleted = false;
     bool m_showStats = false;
+    bool m_showSampleLibrary = false;
     bool m_showImporter = false;
     QString m_tagPickerFile;
     bool m_showTagManager = false;

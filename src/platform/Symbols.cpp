@@ -86,6 +86,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("lock.fill"), QStringLiteral("\ue897")},                     // lock
         {QStringLiteral("magnifyingglass"), QStringLiteral("\ue8b6")},               // search
         {QStringLiteral("map.fill"), QStringLiteral("\ue55b")},                      // map
+        {QStringLiteral("medal.fill"), QStringLiteral("\uea3f")},                    // military_tech
         {QStringLiteral("music.note"), QStringLiteral("\ue405")},                    // music_note
         {QStringLiteral("network"), QStringLiteral("\ueb2f")},                       // lan
         {QStringLiteral("paintpalette"), QStringLiteral("\ue40a")},                  // palette

@@ -82,9 +82,17 @@ private:
     {
         QQuickItem *target = card(title);
         QVERIFY2(target, qPrintable(title));
+        QSignalSpy opened(m_state.get(), &LibraryScreenState::openInQuizRequested);
         click(m_screen->window, target, Qt::RightButton);
         QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("menuEntry_") + action));
+        // A click during the menu's opening transition would land on the card below.
+        auto *menu = m_screen->visibleItem(QStringLiteral("menuEntry_") + action)->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
         click(m_screen->window, m_screen->visibleItem(QStringLiteral("menuEntry_") + action));
+        // The right click only opened the menu: the open options never showed.
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(!m_screen->visibleItem(QStringLiteral("openOptionsDialog")));
     }
 
 private slots:
@@ -211,7 +219,11 @@ private slots:
         grid->setProperty("currentIndex", 3); // Algebra
         QTest::keyClick(m_screen->window, Qt::Key_Right);
         QTest::keyClick(m_screen->window, Qt::Key_Return);
+        // Enter asks how to open the quiz; "Open in Quiz" opens it.
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("openOption_0")));
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("openOption_0")));
         QCOMPARE(opened.count(), 1);
+        grid->forceActiveFocus();
         QCOMPARE(opened.first().first().toString(), path(QStringLiteral("Biology.lumoret")));
         QTest::keyClick(m_screen->window, Qt::Key_Delete);
         QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Biology.lumoret"))));

@@ -104,7 +104,7 @@ private slots:
     property int storeChanges: 0
     readonly property alias sheet: sheet
     QuizTags { id: store; onChanged: root.storeChanges++ }
-    TagPickerSheet { id: sheet; file: root.file; tags: store; onChanged: root.changes++; onDismissed: root.file = "" }
+    TagPickerSheet { id: sheet; file: root.file; onChanged: root.changes++; onDismissed: root.file = "" }
 )");
         QQuickWindow *window = screen.window;
         QVERIFY(window);

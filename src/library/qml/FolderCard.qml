@@ -56,9 +56,11 @@ AbstractButton {
     onClicked: card.library.openFolder(card.folder)
     onPressAndHold: menu.popup()
 
-    TapHandler {
+    // Takes the right button whole, so a right click never also counts as a click.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onClicked: menu.popup()
     }
 
     FolderMenu {

@@ -92,10 +92,12 @@ ListView {
                     chevron: list.trailing.indexOf("plainChevron") >= 0
                     onClicked: list.activated(entry.kind, entry.path)
                     onPressAndHold: list.menuRequested(entry.kind, entry.path, entry.title, row, width / 2, height / 2)
-                    TapHandler {
+                    // Takes the right button whole, so a right click never also counts as a click.
+                    MouseArea {
+                        anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onTapped: (point) => list.menuRequested(entry.kind, entry.path, entry.title, row,
-                                                                point.position.x, point.position.y)
+                        onClicked: (mouse) => list.menuRequested(entry.kind, entry.path, entry.title, row,
+                                                                mouse.x, mouse.y)
                     }
                     ToolButton {
                         objectName: "customiseButton"
@@ -144,10 +146,12 @@ ListView {
                 subtitle: look.subtitle
                 chevron: entry.kind === "folder" || entry.kind === "project" || entry.kind === "archive"
                 onClicked: list.activated(entry.kind, entry.path)
-                TapHandler {
+                // Takes the right button whole, so a right click never also counts as a click.
+                MouseArea {
+                    anchors.fill: parent
                     acceptedButtons: Qt.RightButton
-                    onTapped: (point) => list.menuRequested(entry.kind, entry.path, entry.title, row,
-                                                            point.position.x, point.position.y)
+                    onClicked: (mouse) => list.menuRequested(entry.kind, entry.path, entry.title, row,
+                                                            mouse.x, mouse.y)
                 }
             }
         }

@@ -22,6 +22,10 @@ Page {
     property bool showImportButton: false
     property bool kidsLayout: false
     property bool teacherMode: false
+    // What the window decides for the open options and the subject quiz.
+    property bool ankiMode: false
+    property bool voiceQuizEnabled: false
+    property SubjectQuizState subjectQuiz: null
     readonly property LumoretViewModel vm: state.vm
     readonly property QuizTags tagStore: QuizTags {}
 
@@ -124,6 +128,15 @@ Page {
                 ToolTip.text: qsTr("Statistics")
                 onClicked: library.state.showStats = true
             }
+            // Shown with the stats button: both give way to the scan link and the import button.
+            ToolButton {
+                objectName: "sampleLibraryButton"
+                visible: library.showStatsButton
+                contentItem: SymbolIcon { symbol: "medal.fill"; size: 22 }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Lumoret+ Quizzes")
+                onClicked: library.state.showSampleLibrary = true
+            }
             ToolButton {
                 objectName: "importButton"
                 visible: library.showImportButton
@@ -195,39 +208,10 @@ Page {
             }
         }
 
-        // Tag filter chips.
-        Flow {
-            objectName: "tagFilterBar"
+        TagFilterBar {
             Layout.fillWidth: true
-            spacing: 8
-            visible: library.state.filtersEnabled && !library.state.simpleMode && !library.kidsLayout && library.tagStore.all.length > 0
-            Repeater {
-                model: library.tagStore.all
-                Button {
-                    id: chip
-                    required property var modelData
-                    readonly property bool selected: library.state.selectedTagFilter === modelData.id
-                    flat: !selected
-                    highlighted: selected
-                    Material.accent: modelData.color
-                    font.capitalization: Font.MixedCase
-                    text: modelData.name
-                    // The button's own label would take a tag named like markup as markup.
-                    contentItem: Label {
-                        text: chip.text
-                        textFormat: Text.PlainText
-                        font: chip.font
-                        color: chip.selected ? chip.Material.primaryHighlightedTextColor : chip.Material.foreground
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
-                    }
-                    topInset: 0
-                    bottomInset: 0
-                    implicitHeight: 32
-                    onClicked: library.state.selectedTagFilter = selected ? "" : modelData.id
-                }
-            }
+            filter: library.state.tagFilterBar
+            visible: library.state.showsTagFilterBar && !library.kidsLayout
         }
 
         // The folder header: back to the parent folder.
@@ -271,9 +255,35 @@ Page {
                 id: layoutLoader
                 objectName: "libraryContent"
                 anchors.fill: parent
-                sourceComponent: library.state.useListLayout ? listLayout : gridLayout
+                sourceComponent: {
+                    switch (library.state.libraryContent) {
+                    case LibraryContent.Kids: return kidsLayout
+                    case LibraryContent.EmptyLibrary:
+                    case LibraryContent.NoResults: return emptyLayout
+                    case LibraryContent.List: return listLayout
+                    }
+                    return gridLayout
+                }
                 // The grid takes the keys as soon as it shows.
-                onLoaded: if (!library.state.useListLayout) item.forceActiveFocus()
+                onLoaded: if (library.state.libraryContent === LibraryContent.Grid) item.forceActiveFocus()
+            }
+            // The grid needs room for two columns of cards.
+            Binding {
+                target: library.state
+                property: "regularWidth"
+                value: content.width >= 2 * library.state.gridColumnMinimum + 3 * library.state.gridSpacing
+            }
+            Component {
+                id: kidsLayout
+                KidsLibrary {
+                    model: library.state.libraryGrid
+                    hasFiles: library.vm.files.length > 0
+                    onOpenFile: (path) => library.state.openInQuiz(path)
+                }
+            }
+            Component {
+                id: emptyLayout
+                LibraryEmptyState { kind: library.state.libraryContent }
             }
             Component {
                 id: gridLayout
@@ -296,39 +306,6 @@ Page {
                 }
             }
 
-            // Nothing to show: a search without a match, or an empty library.
-            ColumnLayout {
-                objectName: "libraryEmptyState"
-                anchors.centerIn: parent
-                visible: library.state.visibleFileCount === 0
-                         && (library.state.librarySearchText.length > 0 || library.vm.files.length === 0)
-                spacing: 10
-                SymbolIcon {
-                    Layout.alignment: Qt.AlignHCenter
-                    symbol: library.state.librarySearchText.length > 0 ? "magnifyingglass" : "books.vertical.fill"
-                    size: 52
-                    opacity: 0.35
-                }
-                Label {
-                    objectName: "emptyLibraryTitle"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: library.state.librarySearchText.length > 0 ? qsTr("No Results") : qsTr("No Quizzes Yet")
-                    font.pixelSize: 20
-                    font.weight: Font.DemiBold
-                }
-                Label {
-                    objectName: "emptyLibraryDetail"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: content.width - 32
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    opacity: 0.6
-                    text: library.state.librarySearchText.length > 0
-                          ? qsTr("No quiz title contains “%1”.").arg(library.state.librarySearchText)
-                          : qsTr("Quizzes you add to the library folder show up here.")
-                }
-            }
         }
 
         // The lower controls, each by its flags.
@@ -368,9 +345,9 @@ Page {
         }
     }
 
-    // A tap on a quiz file. The open-options dialog takes this over; until then it opens the quiz.
+    // A tap on a quiz file asks how to open it.
     function openFile(path) {
-        library.state.openInQuiz(path)
+        openOptions.openFor(path)
     }
 
     // A card or row was chosen.
@@ -385,9 +362,9 @@ Page {
             library.state.showNewProjectAlert = true
             break
         case "allQuizzes": library.state.openWholeLibraryQuiz(); break
-        case "subjectQuiz": library.state.showSubjectQuizPicker = true; break
+        case "subjectQuiz": if (library.subjectQuiz) library.subjectQuiz.openSubjectQuizPicker(); break
         case "archive": library.state.openArchive(); break
-        case "newFolder": library.state.beginNewFolder(); break
+        case "newFolder": folderAlerts.folderAlerts.beginNewFolder(); break
         }
     }
 
@@ -412,7 +389,7 @@ Page {
     }
     function runMenuAction(action, path, title) {
         switch (action) {
-        case "renameFolder": library.state.beginRenameFolder(path); break
+        case "renameFolder": folderAlerts.folderAlerts.beginRenameFolder(path); break
         case "deleteFolder": library.state.requestDeleteFolder(path); break
         case "renameProject":
             library.state.renameProjectName = title
@@ -442,43 +419,36 @@ Page {
         }
     }
 
-    // Where the lead hooks the sheets that other parts of the library bring: each is given the state.
     // "Scan Document" asks the window for the worksheet scanner.
     signal scanDocumentRequested()
-    property alias openOptionsDialog: openOptionsLoader
-    property alias subjectQuizPicker: subjectQuizLoader
-    property alias folderAlerts: folderAlertsLoader
-    property alias sampleLibrary: sampleLibraryLoader
-    property alias projectBoard: projectBoardLoader
-    property alias tagSheets: tagSheetsLoader
-    Loader { id: openOptionsLoader; objectName: "openOptionsSlot" }
-    Loader { id: subjectQuizLoader; objectName: "subjectQuizSlot" }
-    Loader { id: folderAlertsLoader; objectName: "folderAlertsSlot" }
-    Loader { id: sampleLibraryLoader; objectName: "sampleLibrarySlot" }
-    Loader { id: projectBoardLoader; objectName: "projectBoardSlot" }
-    Loader { id: tagSheetsLoader; objectName: "tagSheetsSlot" }
 
-    // A folder that holds anything is deleted for good only after this question.
-    AlertDialog {
-        objectName: "folderDeleteAlert"
-        title: qsTr("Delete Folder?")
-        message: library.state.pendingFolderDeleteQuestion
-        visible: library.state.pendingFolderDelete.length > 0
-        onClosed: library.state.cancelDeleteFolder()
-        Button {
-            text: qsTr("Cancel")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+    // Made on the first tap and dropped when it closes.
+    Loader {
+        id: openOptions
+        active: false
+        function openFor(path) {
+            active = true
+            item.openFor(path)
         }
-        Button {
-            objectName: "confirmFolderDelete"
-            text: qsTr("Delete")
-            flat: true
-            Material.foreground: Material.color(Material.Red)
-            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-            onClicked: library.state.confirmDeleteFolder()
+        sourceComponent: OpenOptionsDialog {
+            state: library.state
+            ankiMode: library.ankiMode
+            voiceEnabled: library.voiceQuizEnabled
+            onClosed: Qt.callLater(() => { openOptions.active = false })
         }
     }
+    FolderAlerts {
+        id: folderAlerts
+        vm: library.vm
+    }
+    SampleLibrarySheet {
+        vm: library.vm
+        shown: library.state.showSampleLibrary
+        onDismissed: library.state.showSampleLibrary = false
+    }
+
+    // A folder that holds anything is deleted for good only after this question.
+    DeleteFolderAlert { library: library.state }
 
     // Share: the core's share menu for the file.
     ShareSheet {
@@ -530,13 +500,11 @@ Page {
         function onChanged() { library.state.tagsChanged() }
     }
     TagPickerSheet {
-        tags: library.tagStore
         file: library.state.tagPickerFile
         fileTitle: library.state.displayName(library.state.tagPickerFile)
         onDismissed: library.state.tagPickerFile = ""
     }
     TagManagerSheet {
-        tags: library.tagStore
         shown: library.state.showTagManager
         onDismissed: library.state.showTagManager = false
     }

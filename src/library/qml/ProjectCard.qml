@@ -25,9 +25,11 @@ ItemDelegate {
 
     onClicked: state.openProject = path
     onPressAndHold: showMenu(width / 2, height / 2)
-    TapHandler {
+    // Takes the right button whole, so a right click never also counts as a click.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: eventPoint => card.showMenu(eventPoint.position.x, eventPoint.position.y)
+        onClicked: (mouse) => card.showMenu(mouse.x, mouse.y)
     }
 
     function showMenu(x, y) {

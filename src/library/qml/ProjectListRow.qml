@@ -32,9 +32,11 @@ SwipeDelegate {
             swipe.close()
     }
     onPressAndHold: showMenu(width / 2, height / 2)
-    TapHandler {
+    // Takes the right button whole, so a right click never also counts as a click.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: eventPoint => row.showMenu(eventPoint.position.x, eventPoint.position.y)
+        onClicked: (mouse) => row.showMenu(mouse.x, mouse.y)
     }
 
     function showMenu(x, y) {

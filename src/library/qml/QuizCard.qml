@@ -130,9 +130,11 @@ ItemDelegate {
         Item { Layout.fillHeight: true }
     }
 
-    TapHandler {
+    // Takes the right button whole, so a right click never also counts as a click on the card.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: (point) => card.menuRequested(point.position.x, point.position.y)
+        onClicked: (mouse) => card.menuRequested(mouse.x, mouse.y)
     }
     onPressAndHold: card.menuRequested(width / 2, height / 2)
 }

@@ -13,9 +13,6 @@ Dialog {
 
     // Shown while set; each showing reads the tags afresh.
     required property bool shown
-    // Not used: a presenter's QuizTags hears of every stored change from the preferences itself. Kept so
-    // that a presenter that still passes its tag object loads.
-    property QuizTags tags: null
     signal changed()
     signal dismissed()
 

@@ -14,9 +14,6 @@ Dialog {
     // The file whose tags are edited; the sheet is shown while it is set. Each showing starts afresh.
     required property string file
     property string fileTitle
-    // Not used: a presenter's QuizTags hears of every stored change from the preferences itself. Kept so
-    // that a presenter that still passes its tag object loads.
-    property QuizTags tags: null
     // The file's tags were stored: the presenter rescans the library.
     signal changed()
     signal dismissed()

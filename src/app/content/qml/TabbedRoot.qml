@@ -166,6 +166,9 @@ Page {
                 showImportButton: root.state.showImportButton
                 kidsLayout: root.state.kidsLayout
                 teacherMode: root.state.teacherMode
+                ankiMode: root.state.ankiMode
+                voiceQuizEnabled: root.state.voiceQuizEnabled
+                subjectQuiz: root.state.subjectQuiz
             }
             // Three fingers on the Library tab: Recently Deleted.
             MultiFingerLongPress {
