@@ -91,11 +91,12 @@ void LibraryBrowser::deleteFolder(const QString &folder)
         loadFiles();
 }
 
-void LibraryBrowser::moveFile(const QString &file, const QString &destinationFolder)
+Result<QString> LibraryBrowser::moveFile(const QString &file, const QString &destinationFolder)
 {
     const Result<QString> moved = LibraryStorage::moveFile(file, destinationFolder);
     if (!moved)
-        return;
+        return moved;
     emit fileMoved(file, *moved);
     loadFiles();
+    return moved;
 }

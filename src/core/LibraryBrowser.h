@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,7 +32,8 @@ public:
     void createFolder(const QString &name);
     void renameFolder(const QString &folder, const QString &newName);
     void deleteFolder(const QString &folder);
-    void moveFile(const QString &file, const QString &destinationFolder);
+    // The file's new path, or why it stayed where it was.
+    Result<QString> moveFile(const QString &file, const QString &destinationFolder);
 
 signals:
     void filesChanged();

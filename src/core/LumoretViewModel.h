@@ -113,7 +113,7 @@ public:
     Q_INVOKABLE void createFolder(const QString &name) { m_library.createFolder(name); }
     Q_INVOKABLE void renameFolder(const QString &folder, const QString &newName) { m_library.renameFolder(folder, newName); }
     Q_INVOKABLE void deleteFolder(const QString &folder) { m_library.deleteFolder(folder); }
-    Q_INVOKABLE void moveFile(const QString &file, const QString &destinationFolder) { m_library.moveFile(file, destinationFolder); }
+    Result<QString> moveFile(const QString &file, const QString &destinationFolder) { return m_library.moveFile(file, destinationFolder); }
     // The recently deleted bin (no view-model state; none of them rescans).
     static std::optional<QString> moveToRecentlyDeleted(const QString &path);
     static void purgeRecentlyDeleted();

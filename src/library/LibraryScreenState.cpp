@@ -588,12 +588,14 @@ bool LibraryScreenState::isArchived(const QString &path)
 
 void LibraryScreenState::archive(const QString &path)
 {
-    m_vm->moveFile(path, LibraryStorage::archiveFolder());
+    if (const Result<QString> moved = m_vm->moveFile(path, LibraryStorage::archiveFolder()); !moved)
+        setLibraryError(moved.error());
 }
 
 void LibraryScreenState::unarchive(const QString &path)
 {
-    m_vm->moveFile(path, LibraryStorage::libraryRoot());
+    if (const Result<QString> moved = m_vm->moveFile(path, LibraryStorage::libraryRoot()); !moved)
+        setLibraryError(moved.error());
 }
 
 bool LibraryScreenState::deleteQuiz(const QString &path)

@@ -203,6 +203,14 @@ private slots:
         QVERIFY(QFileInfo::exists(path(QStringLiteral("Trip.lumoret"))));
         QVERIFY(!QFileInfo::exists(archived));
         QCOMPARE(prefs().intOr(key(LibraryKeys::QuizColorPrefix, file), -1), 7);
+
+        // A file of that name already in the library root: the archived one stays, and the user hears why.
+        state.runFileAction(QStringLiteral("archive"), path(QStringLiteral("Trip.lumoret")));
+        quiz(QStringLiteral("Trip.lumoret"));
+        QVERIFY(state.libraryError().isEmpty());
+        state.runFileAction(QStringLiteral("unarchive"), archived);
+        QVERIFY(QFileInfo::exists(archived));
+        QVERIFY(!state.libraryError().isEmpty());
     }
 
     // The cards carry the file's tags, except in the clean mode, which shows no chips.
