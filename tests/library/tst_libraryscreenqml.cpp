@@ -259,6 +259,11 @@ private slots:
         QCOMPARE(m_vm->currentFolder(), root);
         QTest::keyClick(m_screen->window, Qt::Key_Escape);
         QTRY_VERIFY(!m_screen->visibleItem(QStringLiteral("renameFolderItem")));
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("projectCard")), Qt::RightButton);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("changeProjectColor")));
+        QCOMPARE(m_state->openProject(), QString());
+        QTest::keyClick(m_screen->window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_screen->visibleItem(QStringLiteral("changeProjectColor")));
 
         auto *grid = m_screen->visibleItem(QStringLiteral("libraryGrid"));
         QVERIFY(grid);
