@@ -2,6 +2,7 @@
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
+#include "ProjectListModel.h"
 #include "ScreenTest.h"
 #include "TestSupport.h"
 
@@ -183,7 +184,7 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(path(QStringLiteral("Archive/Biology.lumoret"))));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("Biology.lumoret"))));
 
-        click(m_screen->window, card(QStringLiteral("Archive")));
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("archiveCard")));
         QTRY_COMPARE(cardTitles(), (QStringList{"All Quizzes", "New Folder", "Biology"}));
         menuAction(QStringLiteral("Biology"), QStringLiteral("unarchive"));
         QTRY_VERIFY(QFileInfo::exists(path(QStringLiteral("Biology.lumoret"))));
@@ -228,6 +229,67 @@ private slots:
         QTest::keyClick(m_screen->window, Qt::Key_Delete);
         QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Biology.lumoret"))));
         QCOMPARE(QDir(path(QStringLiteral("RecentlyDeleted"))).entryList(QDir::Files).size(), 1);
+    }
+    // Folders, projects and the special entries come with their own cards and rows: a right click only
+    // opens the entry's own menu, Enter activates the current card of any kind, Delete leaves all but
+    // quizzes alone.
+    void otherEntriesUseTheirOwnCards()
+    {
+        QDir(m_root.path()).mkpath(QStringLiteral("Languages"));
+        const QString project = LibraryStorage::projectsFolder(m_root.path()) + QStringLiteral("/Physics");
+        QDir().mkpath(project);
+        TestSupport::writeFile(project + QStringLiteral("/project.json"),
+                               R"({"id":"Physics","name":"Physics","colorIndex":3,"symbolIndex":0,"links":[]})");
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("projects"));
+        m_state->projects()->reload();
+        m_vm->loadFiles();
+
+        QQuickItem *folder = nullptr;
+        QTRY_VERIFY((folder = m_screen->visibleItem(QStringLiteral("folderCard"))));
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("projectCard")));
+        QVERIFY(m_screen->visibleItem(QStringLiteral("newProjectCard")));
+        QCOMPARE(ScreenTest::findNamed(m_screen->visibleItem(QStringLiteral("projectCard")), QStringLiteral("projectName"))
+                     ->property("text").toString(),
+                 QStringLiteral("Physics"));
+        QVERIFY(!card(QStringLiteral("Languages")));
+
+        const QString root = m_vm->currentFolder();
+        click(m_screen->window, folder, Qt::RightButton);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("renameFolderItem")));
+        QCOMPARE(m_vm->currentFolder(), root);
+        QTest::keyClick(m_screen->window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_screen->visibleItem(QStringLiteral("renameFolderItem")));
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("projectCard")), Qt::RightButton);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("changeProjectColor")));
+        QCOMPARE(m_state->openProject(), QString());
+        QTest::keyClick(m_screen->window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_screen->visibleItem(QStringLiteral("changeProjectColor")));
+
+        auto *grid = m_screen->visibleItem(QStringLiteral("libraryGrid"));
+        QVERIFY(grid);
+        grid->forceActiveFocus();
+        // The card sits in a loader in the grid's cell.
+        grid->setProperty("currentIndex", folder->parentItem()->parentItem()->property("index"));
+        QTest::keyClick(m_screen->window, Qt::Key_Delete);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("Languages"))));
+        QTest::keyClick(m_screen->window, Qt::Key_Return);
+        QTRY_COMPARE(QFileInfo(m_vm->currentFolder()).fileName(), QStringLiteral("Languages"));
+        m_state->goBack();
+
+        // The list: the project's row and the folder's row, whose menu deletes the empty folder.
+        m_state->setUseListLayout(true);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("projectListRow")));
+        QQuickItem *folderRow = nullptr;
+        QTRY_VERIFY((folderRow = m_screen->visibleItem(QStringLiteral("folderRow"))));
+        click(m_screen->window, folderRow, Qt::RightButton);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("deleteFolderItem")));
+        auto *menu = m_screen->visibleItem(QStringLiteral("deleteFolderItem"))->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(QFileInfo(m_vm->currentFolder()).fileName(), QFileInfo(root).fileName());
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("deleteFolderItem")));
+        QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Languages"))));
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
     }
 };
 

@@ -215,7 +215,6 @@ private slots:
         const QList<QuizTag> tags{storedTag(QStringLiteral("a")), storedTag(QStringLiteral("b"), 1),
                                   storedTag(QStringLiteral("c"), 2), storedTag(QStringLiteral("d"), 3)};
         QuizTagStore::saveAllTags(prefs(), tags);
-        QVERIFY(QuizTagStore::setTagIDs(prefs(), tags, QStringLiteral("Quiz.lumoretn")));
         TagFilterBarModel filter;
         filter.setTags(tags);
         ScreenTest::Screen screen("import QtQuick.Layouts\nimport Lumoret.Library", R"(
@@ -223,8 +222,12 @@ private slots:
     required property TagFilterBarModel filter
     ColumnLayout {
         TagFilterBar { Layout.preferredWidth: 600; filter: root.filter }
-        TagChipRow { fileName: "Quiz.lumoretn"; maxVisible: 3 }
-        TagChipRow { objectName: "noChips"; fileName: "Other.lumoretn" }
+        TagChipRow {
+            maxVisible: 3
+            tags: [{ name: "a", color: "red" }, { name: "b", color: "green" }, { name: "c", color: "blue" },
+                   { name: "d", color: "gray" }]
+        }
+        TagChipRow { objectName: "noChips"; tags: [] }
     }
 )", QSize(700, 400), {{QStringLiteral("filter"), QVariant::fromValue(&filter)}});
         QQuickWindow *window = screen.window;

@@ -11,5 +11,5 @@ SpecialCard {
     text: qsTr("Archive")
     symbol: "archivebox.fill"
     symbolColor: Material.foreground
-    onClicked: card.library.openFolder(LibraryPlaces.archiveFolder())
+    onClicked: card.library.openArchive()
 }

@@ -11,5 +11,5 @@ SpecialRow {
     text: qsTr("Archive")
     symbol: "archivebox.fill"
     symbolColor: Material.foreground
-    onClicked: row.library.openFolder(LibraryPlaces.archiveFolder())
+    onClicked: row.library.openArchive()
 }

@@ -4,18 +4,23 @@ import QtQuick.Controls.Material
 import Lumoret.Core
 import Lumoret.Library
 
-// The library grid: adaptive columns of cards in the state's order. Arrows move between cards, Enter
-// opens the current one, Delete deletes the current quiz; a card's customise panel opens under it.
+// The library grid: adaptive columns of cards in the state's order, each kind drawn by its own card.
+// Arrows move between cards, Enter activates the current one, Delete deletes the current quiz; a quiz
+// card's customise panel opens under it.
 GridView {
     id: grid
     objectName: "libraryGrid"
 
     required property LibraryScreenState state
     required property QuizTags tags
-    // A card was chosen (kind and path as the model gives them).
-    signal activated(string kind, string path)
-    // A card's menu at a point of the item.
-    signal menuRequested(string kind, string path, string title, Item item, real x, real y)
+    // Folders, projects and the special cards act and keep their menus themselves.
+    required property FolderAlertState folderAlerts
+    // Null when no model answers: the model then has no Subject Quiz entry.
+    property SubjectQuizState subjectQuiz: null
+    // A quiz card was chosen.
+    signal activated(string path)
+    // A quiz card's menu at a point of the item.
+    signal menuRequested(string path, Item item, real x, real y)
     signal editTagsRequested(string path)
 
     readonly property int columns: grid.state.gridColumnCount(width)
@@ -31,12 +36,12 @@ GridView {
 
     function activateCurrent() {
         if (currentItem)
-            activated(currentItem.kind, currentItem.path)
+            currentItem.activate()
     }
     Keys.onReturnPressed: activateCurrent()
     Keys.onEnterPressed: activateCurrent()
     Keys.onDeletePressed: {
-        if (currentItem && (currentItem.kind === "file" || currentItem.kind === "pinnedFile"))
+        if (currentItem && currentItem.isQuiz)
             grid.state.deleteQuiz(currentItem.path)
     }
 
@@ -52,36 +57,116 @@ GridView {
         required property string symbolName
         required property bool pinned
         required property var tags
-        required property int colorIndex
-        readonly property bool expanded: grid.state.cardExpand && grid.state.expandedFile === cell.path
-                                         && (cell.kind === "file" || cell.kind === "pinnedFile")
+        readonly property bool isQuiz: cell.kind === "file" || cell.kind === "pinnedFile"
+        readonly property bool expanded: cell.isQuiz && grid.state.cardExpand && grid.state.expandedFile === cell.path
+        readonly property bool current: grid.activeFocus && grid.currentIndex === cell.index
+
+        // Enter on the current card does what a click does.
+        function activate() {
+            if (cell.isQuiz)
+                grid.activated(cell.path)
+            else if (card.item)
+                card.item.clicked()
+        }
 
         width: grid.cellWidth
         height: grid.cellHeight
 
-        QuizCard {
+        Loader {
             id: card
-            objectName: "quizCard"
             anchors.fill: parent
             anchors.margins: grid.state.gridSpacing / 2
-            kind: cell.kind
-            title: cell.title
-            extension: cell.extension
-            firstColor: cell.firstColor
-            secondColor: cell.secondColor
-            symbolName: cell.symbolName
-            pinned: cell.pinned
-            tags: cell.tags
-            projectColor: grid.tags.colorName(cell.colorIndex)
-            current: grid.activeFocus && grid.currentIndex === cell.index
-            onClicked: {
-                grid.currentIndex = cell.index
-                grid.activated(cell.kind, cell.path)
+            sourceComponent: {
+                switch (cell.kind) {
+                case "file":
+                case "pinnedFile": return quizCard
+                case "folder": return folderCard
+                case "newFolder": return newFolderCard
+                case "project": return projectCard
+                case "newProject": return newProjectCard
+                case "allQuizzes": return allQuizzesCard
+                case "subjectQuiz": return grid.subjectQuiz ? subjectQuizCard : null
+                case "archive": return archiveCard
+                }
+                return null
             }
-            onMenuRequested: (x, y) => {
-                grid.currentIndex = cell.index
-                grid.menuRequested(cell.kind, cell.path, cell.title, card, x, y)
+        }
+        // The keyboard's place on cards that draw no mark of their own.
+        Rectangle {
+            anchors.fill: card
+            visible: cell.current && !cell.isQuiz
+            color: "transparent"
+            radius: 16
+            border.width: 2
+            border.color: grid.Material.accent
+        }
+
+        Component {
+            id: quizCard
+            QuizCard {
+                id: quiz
+                objectName: "quizCard"
+                title: cell.title
+                extension: cell.extension
+                firstColor: cell.firstColor
+                secondColor: cell.secondColor
+                symbolName: cell.symbolName
+                pinned: cell.pinned
+                tags: cell.tags
+                current: cell.current
+                onClicked: {
+                    grid.currentIndex = cell.index
+                    grid.activated(cell.path)
+                }
+                onMenuRequested: (x, y) => {
+                    grid.currentIndex = cell.index
+                    grid.menuRequested(cell.path, quiz, x, y)
+                }
             }
+        }
+        Component {
+            id: folderCard
+            FolderCard {
+                folder: cell.path
+                library: grid.state
+                folderAlerts: grid.folderAlerts
+            }
+        }
+        Component {
+            id: newFolderCard
+            NewFolderCard { folderAlerts: grid.folderAlerts }
+        }
+        Component {
+            id: projectCard
+            ProjectCard {
+                // Project rows carry only the folder: the rest is read again whenever a project changes.
+                readonly property var project: {
+                    grid.state.projectsVersion
+                    return grid.state.projects.project(cell.path)
+                }
+                path: cell.path
+                name: project.name || ""
+                color: project.color || "gray"
+                symbol: project.symbol || ""
+                itemCountText: project.itemCountText || ""
+                state: grid.state
+            }
+        }
+        Component {
+            id: newProjectCard
+            NewProjectCard { state: grid.state }
+        }
+        Component {
+            id: allQuizzesCard
+            AllQuizzesCard { library: grid.state }
+        }
+        Component {
+            id: subjectQuizCard
+            SubjectQuizCard { subjectQuiz: grid.subjectQuiz }
+        }
+        Component {
+            id: archiveCard
+            ArchiveCard { library: grid.state }
         }
 
         // The panel lies over the cards below rather than lengthening this row of the grid.

@@ -13,8 +13,14 @@ ListView {
 
     required property LibraryScreenState state
     required property QuizTags tags
-    signal activated(string kind, string path)
-    signal menuRequested(string kind, string path, string title, Item item, real x, real y)
+    // Folders, projects and the special rows act and keep their menus themselves.
+    required property FolderAlertState folderAlerts
+    // Null when no model answers: the model then has no Subject Quiz entry.
+    property SubjectQuizState subjectQuiz: null
+    // A quiz row was chosen.
+    signal activated(string path)
+    // A quiz row's menu at a point of the item.
+    signal menuRequested(string path, Item item, real x, real y)
     signal editTagsRequested(string path)
 
     readonly property string design: list.state.rowDesign
@@ -26,26 +32,12 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 
-    // The special rows' looks, as the cards show them.
-    readonly property var looks: ({
-        allQuizzes: { symbol: "infinity", tint: "#af52de", second: "#5856d6", filled: true,
-                      subtitle: qsTr("Pulls from your entire library") },
-        subjectQuiz: { symbol: "sparkle.magnifyingglass", tint: "#ff2d55", second: "#ff9500", filled: true,
-                       subtitle: qsTr("Give a topic, get a mini quiz") },
-        archive: { symbol: "archivebox.fill", tint: "gray", second: "gray", filled: false, subtitle: "" },
-        newFolder: { symbol: "folder.badge.plus", tint: Material.accent, second: Material.accent, filled: false, subtitle: "" },
-        newProject: { symbol: "plus", tint: Material.accent, second: Material.accent, filled: false, subtitle: "" },
-        folder: { symbol: "folder.fill", tint: "#0a84ff", second: "#0a84ff", filled: false, subtitle: "" }
-    })
-
     delegate: Loader {
         id: entry
         required property int index
         required property string kind
         required property string path
         required property string title
-        required property string fileName
-        required property int colorIndex
         required property color firstColor
         required property color secondColor
         required property string symbolName
@@ -55,7 +47,21 @@ ListView {
         readonly property bool isQuiz: entry.kind === "file" || entry.kind === "pinnedFile"
         readonly property bool expanded: entry.isQuiz && list.state.cardExpand && list.state.expandedFile === entry.path
         width: ListView.view.width
-        sourceComponent: entry.kind === "header" ? sectionHeader : entry.isQuiz ? quizRow : otherRow
+        sourceComponent: {
+            switch (entry.kind) {
+            case "header": return sectionHeader
+            case "file":
+            case "pinnedFile": return quizRow
+            case "folder": return folderRow
+            case "newFolder": return newFolderRow
+            case "project": return projectRow
+            case "newProject": return newProjectRow
+            case "allQuizzes": return allQuizzesRow
+            case "subjectQuiz": return list.subjectQuiz ? subjectQuizRow : null
+            case "archive": return archiveRow
+            }
+            return null
+        }
 
         Component {
             id: sectionHeader
@@ -90,14 +96,13 @@ ListView {
                     title: entry.title
                     subtitle: entry.extension
                     chevron: list.trailing.indexOf("plainChevron") >= 0
-                    onClicked: list.activated(entry.kind, entry.path)
-                    onPressAndHold: list.menuRequested(entry.kind, entry.path, entry.title, row, width / 2, height / 2)
+                    onClicked: list.activated(entry.path)
+                    onPressAndHold: list.menuRequested(entry.path, row, width / 2, height / 2)
                     // Takes the right button whole, so a right click never also counts as a click.
                     MouseArea {
                         anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onClicked: (mouse) => list.menuRequested(entry.kind, entry.path, entry.title, row,
-                                                                mouse.x, mouse.y)
+                        onClicked: (mouse) => list.menuRequested(entry.path, row, mouse.x, mouse.y)
                     }
                     ToolButton {
                         objectName: "customiseButton"
@@ -131,29 +136,73 @@ ListView {
             }
         }
         Component {
-            id: otherRow
+            id: folderRow
             LibraryRow {
                 id: row
-                objectName: entry.kind + "Row"
-                readonly property var look: entry.kind === "project"
-                    ? { symbol: "square.grid.2x2.fill", tint: list.tags.colorName(entry.colorIndex), filled: false, subtitle: "" }
-                    : list.looks[entry.kind]
-                symbol: look.symbol
-                tint: look.tint
-                secondTint: look.second || look.tint
-                filled: look.filled
+                objectName: "folderRow"
+                symbol: "folder.fill"
+                tint: "#0a84ff"
                 title: entry.title
-                subtitle: look.subtitle
-                chevron: entry.kind === "folder" || entry.kind === "project" || entry.kind === "archive"
-                onClicked: list.activated(entry.kind, entry.path)
+                chevron: true
+                menu: folderMenu
+                onClicked: list.state.openFolder(entry.path)
+                onPressAndHold: row.showFolderMenu(width / 2, height / 2)
+                function showFolderMenu(x, y) {
+                    const shown = folderMenu.createObject(row)
+                    shown.closed.connect(shown.destroy)
+                    shown.popup(row, x, y)
+                }
                 // Takes the right button whole, so a right click never also counts as a click.
                 MouseArea {
                     anchors.fill: parent
                     acceptedButtons: Qt.RightButton
-                    onClicked: (mouse) => list.menuRequested(entry.kind, entry.path, entry.title, row,
-                                                            mouse.x, mouse.y)
+                    onClicked: (mouse) => row.showFolderMenu(mouse.x, mouse.y)
+                }
+                Component {
+                    id: folderMenu
+                    FolderMenu {
+                        folder: entry.path
+                        library: list.state
+                        folderAlerts: list.folderAlerts
+                    }
                 }
             }
+        }
+        Component {
+            id: newFolderRow
+            NewFolderRow { folderAlerts: list.folderAlerts }
+        }
+        Component {
+            id: projectRow
+            ProjectListRow {
+                // Project rows carry only the folder: the rest is read again whenever a project changes.
+                readonly property var project: {
+                    list.state.projectsVersion
+                    return list.state.projects.project(entry.path)
+                }
+                path: entry.path
+                name: project.name || ""
+                color: project.color || "gray"
+                symbol: project.symbol || ""
+                itemCountText: project.itemCountText || ""
+                state: list.state
+            }
+        }
+        Component {
+            id: newProjectRow
+            NewProjectRow { state: list.state }
+        }
+        Component {
+            id: allQuizzesRow
+            AllQuizzesRow { library: list.state }
+        }
+        Component {
+            id: subjectQuizRow
+            SubjectQuizRow { subjectQuiz: list.subjectQuiz }
+        }
+        Component {
+            id: archiveRow
+            ArchiveRow { library: list.state }
         }
     }
 }

@@ -85,25 +85,7 @@ ItemDelegate {
                 opacity: 0.6
                 elide: Text.ElideRight
             }
-            Row {
-                visible: row.tags.length > 0
-                spacing: 4
-                Repeater {
-                    model: row.tags.slice(0, 3)
-                    Label {
-                        id: chipLabel
-                        required property var modelData
-                        text: modelData.name
-                        textFormat: Text.PlainText
-                        font.pixelSize: 10
-                        leftPadding: 6
-                        rightPadding: 6
-                        topPadding: 1
-                        bottomPadding: 1
-                        background: Rectangle { radius: height / 2; color: Qt.alpha(chipLabel.modelData.color, 0.25) }
-                    }
-                }
-            }
+            TagChipRow { tags: row.tags }
         }
         ToolButton {
             id: menuButton

@@ -290,8 +290,10 @@ Page {
                 LibraryGrid {
                     state: library.state
                     tags: library.tagStore
-                    onActivated: (kind, path) => library.activate(kind, path)
-                    onMenuRequested: (kind, path, title, item, x, y) => library.showMenu(kind, path, title, item, x, y, true)
+                    folderAlerts: alerts.folderAlerts
+                    subjectQuiz: library.subjectQuiz
+                    onActivated: (path) => library.openFile(path)
+                    onMenuRequested: (path, item, x, y) => library.showMenu(path, item, x, y, true)
                     onEditTagsRequested: (path) => library.state.tagPickerFile = path
                 }
             }
@@ -300,8 +302,10 @@ Page {
                 LibraryList {
                     state: library.state
                     tags: library.tagStore
-                    onActivated: (kind, path) => library.activate(kind, path)
-                    onMenuRequested: (kind, path, title, item, x, y) => library.showMenu(kind, path, title, item, x, y, false)
+                    folderAlerts: alerts.folderAlerts
+                    subjectQuiz: library.subjectQuiz
+                    onActivated: (path) => library.openFile(path)
+                    onMenuRequested: (path, item, x, y) => library.showMenu(path, item, x, y, false)
                     onEditTagsRequested: (path) => library.state.tagPickerFile = path
                 }
             }
@@ -350,60 +354,22 @@ Page {
         openOptions.openFor(path)
     }
 
-    // A card or row was chosen.
-    function activate(kind, path) {
-        switch (kind) {
-        case "file":
-        case "pinnedFile": openFile(path); break
-        case "folder": library.state.openFolder(path); break
-        case "project": library.state.openProject = path; break
-        case "newProject":
-            library.state.newProjectName = ""
-            library.state.showNewProjectAlert = true
-            break
-        case "allQuizzes": library.state.openWholeLibraryQuiz(); break
-        case "subjectQuiz": if (library.subjectQuiz) library.subjectQuiz.openSubjectQuizPicker(); break
-        case "archive": library.state.openArchive(); break
-        case "newFolder": folderAlerts.folderAlerts.beginNewFolder(); break
-        }
-    }
-
-    // The menu of a card or row: a quiz file's entries come from the state; folders and projects have
-    // their own two.
-    function showMenu(kind, path, title, item, x, y, gridCard) {
-        let entries = []
-        if (kind === "file" || kind === "pinnedFile")
-            entries = library.state.fileMenu(path, gridCard)
-        else if (kind === "folder")
-            entries = [{ action: "renameFolder", title: qsTr("Rename"), symbol: "pencil", destructive: false },
-                       { action: "deleteFolder", title: qsTr("Delete"), symbol: "trash.fill", destructive: true }]
-        else if (kind === "project")
-            entries = [{ action: "renameProject", title: qsTr("Rename…"), symbol: "pencil", destructive: false }]
+    // A quiz card's or row's menu: its entries come from the state. Folders, projects and the special
+    // entries keep their own menus.
+    function showMenu(path, item, x, y, gridCard) {
+        const entries = library.state.fileMenu(path, gridCard)
         if (entries.length === 0)
             return
         entryMenu.entryPath = path
-        entryMenu.entryTitle = title
         entryMenu.entries = entries
         entryMenu.parent = item
         entryMenu.popup(item, x, y)
-    }
-    function runMenuAction(action, path, title) {
-        switch (action) {
-        case "renameFolder": folderAlerts.folderAlerts.beginRenameFolder(path); break
-        case "deleteFolder": library.state.requestDeleteFolder(path); break
-        case "renameProject":
-            library.state.renameProjectName = title
-            library.state.renameProjectTarget = path
-            break
-        default: library.state.runFileAction(action, path)
-        }
     }
 
     FittedMenu {
         id: entryMenu
         objectName: "entryMenu"
         property string entryPath
-        property string entryTitle
         property var entries: []
         Instantiator {
             model: entryMenu.entries
@@ -412,7 +378,7 @@ Page {
                 objectName: "menuEntry_" + modelData.action
                 text: modelData.title
                 Material.foreground: modelData.destructive ? Material.color(Material.Red) : undefined
-                onTriggered: library.runMenuAction(modelData.action, entryMenu.entryPath, entryMenu.entryTitle)
+                onTriggered: library.state.runFileAction(modelData.action, entryMenu.entryPath)
             }
             onObjectAdded: (index, object) => entryMenu.insertItem(index, object)
             onObjectRemoved: (index, object) => entryMenu.removeItem(object)
@@ -438,7 +404,7 @@ Page {
         }
     }
     FolderAlerts {
-        id: folderAlerts
+        id: alerts
         vm: library.vm
     }
     SampleLibrarySheet {

@@ -66,6 +66,7 @@ AbstractButton {
             color: card.Material.secondaryTextColor
         }
         Label {
+            objectName: "cardTitle"
             text: card.text
             font.pixelSize: 14
             color: card.Material.secondaryTextColor
