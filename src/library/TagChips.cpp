@@ -28,15 +28,6 @@ QString labelColor(const QuizTag &tag, bool selected)
     return selected ? white : tag.color();
 }
 
-Row row(const QList<QuizTag> &tags, qsizetype maxVisible)
-{
-    const qsizetype shown = std::clamp<qsizetype>(maxVisible, 0, tags.size());
-    Row result{tags.first(shown), QString()};
-    if (tags.size() > shown)
-        result.overflow = QCoreApplication::translate("TagChipsRow", "+%1").arg(tags.size() - shown);
-    return result;
-}
-
 bool isSelected(const QuizTag &chip, const std::optional<QuizTag> &selected)
 {
     return selected && selected->id == chip.id;
@@ -155,66 +146,3 @@ void TagFilterBarModel::selectedRowsChanged()
         emit dataChanged(index(0), index(int(m_tags.size()) - 1), {SelectedRole, FillOpacityRole, TextColorRole});
 }
 
-TagChipRowModel::TagChipRowModel(QObject *parent) : QAbstractListModel(parent), m_prefs(Preferences::shared()) {}
-
-int TagChipRowModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_row.chips.size());
-}
-
-QVariant TagChipRowModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const QuizTag &tag = m_row.chips.at(index.row());
-    switch (role) {
-    case IdRole: return Json::uuidText(tag.id);
-    case Qt::DisplayRole:
-    case NameRole: return tag.name;
-    case ColorRole: return tag.color();
-    case FillOpacityRole: return TagChips::chip(tag, false).fillOpacity;
-    case TextColorRole: return TagChips::chip(tag, false).text;
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> TagChipRowModel::roleNames() const
-{
-    return {{IdRole, "tagId"},
-            {NameRole, "name"},
-            {ColorRole, "color"},
-            {FillOpacityRole, "fillOpacity"},
-            {TextColorRole, "textColor"}};
-}
-
-void TagChipRowModel::setFileName(const QString &fileName)
-{
-    if (m_fileName == fileName)
-        return;
-    m_fileName = fileName;
-    reload();
-    emit fileNameChanged();
-}
-
-void TagChipRowModel::setMaxVisible(int maxVisible)
-{
-    maxVisible = std::max(maxVisible, 0);
-    if (m_maxVisible == maxVisible)
-        return;
-    m_maxVisible = maxVisible;
-    reload();
-    emit maxVisibleChanged();
-}
-
-void TagChipRowModel::reload()
-{
-    const QList<QuizTag> tags = m_fileName.isEmpty() ? QList<QuizTag>{} : QuizTagStore::tags(m_prefs, m_fileName);
-    TagChips::Row row = TagChips::row(tags, m_maxVisible);
-    if (row.chips == m_row.chips && row.overflow == m_row.overflow)
-        return;
-    beginResetModel();
-    m_row = std::move(row);
-    m_tagCount = tags.size();
-    endResetModel();
-    emit chipsChanged();
-}

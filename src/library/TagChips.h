@@ -27,14 +27,6 @@ Look chip(const QuizTag &tag, bool selected);
 // The text of a chip inside a button that draws its own background.
 QString labelColor(const QuizTag &tag, bool selected);
 
-// A row of at most maxVisible chips and the count of the rest ("+2"; empty when all are shown).
-struct Row
-{
-    QList<QuizTag> chips;
-    QString overflow;
-};
-Row row(const QList<QuizTag> &tags, qsizetype maxVisible);
-
 // The filter bar's choice: a chip is selected when its id is the selected tag's (names and colours don't
 // count, so a renamed tag stays selected); "All" when nothing is selected. Tapping the selected tag
 // clears the choice, tapping another selects it.
@@ -94,47 +86,3 @@ private:
     bool m_collapsed = false;
 };
 
-// The chips of one quiz file's card or row: its tags (read from the store by the file's name) as
-// unselected chips, at most maxVisible of them, and the count of the rest. The owner calls reload() after
-// the tags changed (the library's rescan).
-class TagChipRowModel : public QAbstractListModel
-{
-    Q_OBJECT
-    Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged)
-    // Not negative; 0 shows only the count.
-    Q_PROPERTY(int maxVisible READ maxVisible WRITE setMaxVisible NOTIFY maxVisibleChanged)
-    // "+2" after the chips; "" when every tag is shown.
-    Q_PROPERTY(QString overflow READ overflow NOTIFY chipsChanged)
-    // No tags: the row shows nothing and takes no space.
-    Q_PROPERTY(bool empty READ isEmpty NOTIFY chipsChanged)
-
-public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, ColorRole, FillOpacityRole, TextColorRole };
-
-    explicit TagChipRowModel(QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    QString fileName() const { return m_fileName; }
-    void setFileName(const QString &fileName);
-    int maxVisible() const { return m_maxVisible; }
-    void setMaxVisible(int maxVisible);
-    QString overflow() const { return m_row.overflow; }
-    bool isEmpty() const { return m_tagCount == 0; }
-
-    Q_INVOKABLE void reload();
-
-signals:
-    void fileNameChanged();
-    void maxVisibleChanged();
-    void chipsChanged();
-
-private:
-    Preferences &m_prefs;
-    QString m_fileName;
-    int m_maxVisible = 3;
-    qsizetype m_tagCount = 0;
-    TagChips::Row m_row;
-};

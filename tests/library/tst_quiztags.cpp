@@ -355,66 +355,6 @@ print('ok')
         QCOMPARE(TagChips::labelColor(t, selected), text);
     }
 
-    void chipsRow_data()
-    {
-        QTest::addColumn<int>("tagCount");
-        QTest::addColumn<int>("maxVisible");
-        QTest::addColumn<int>("shown");
-        QTest::addColumn<QString>("overflow");
-        QTest::newRow("five, three shown") << 5 << 3 << 3 << QStringLiteral("+2");
-        QTest::newRow("three of three") << 3 << 3 << 3 << QString();
-        QTest::newRow("none") << 0 << 3 << 0 << QString();
-        QTest::newRow("only the count") << 2 << 0 << 0 << QStringLiteral("+2");
-    }
-
-    void chipsRow()
-    {
-        QFETCH(int, tagCount);
-        QFETCH(int, maxVisible);
-        QFETCH(int, shown);
-        QFETCH(QString, overflow);
-        QList<QuizTag> tags;
-        for (int i = 0; i < tagCount; ++i)
-            tags.append(tag(QString::number(i)));
-        const TagChips::Row row = TagChips::row(tags, maxVisible);
-        QCOMPARE(row.chips, tags.first(shown));
-        QCOMPARE(row.overflow, overflow);
-    }
-
-    // A card's chip row reads the file's tags by its name (a path in a folder shares them), keeps to the
-    // tags that still exist, and follows a change only when told to reload.
-    void chipRowModel()
-    {
-        const QList<QuizTag> stored{tag(QStringLiteral("e")), tag(QStringLiteral("d")), tag(QStringLiteral("c")),
-                                    tag(QStringLiteral("b")), tag(QStringLiteral("a"), 20)};
-        QuizTagStore::saveAllTags(prefs(), stored);
-        QList<QuizTag> carried = stored;
-        carried.append(tag(QStringLiteral("deleted")));
-        QVERIFY(QuizTagStore::setTagIDs(prefs(), carried, QStringLiteral("Quiz.lumoretn")));
-
-        TagChipRowModel row;
-        QVERIFY(row.isEmpty());
-        row.setFileName(QStringLiteral("/library/Folder/Quiz.lumoretn"));
-        QCOMPARE(row.rowCount(), 3);
-        QCOMPARE(row.overflow(), QStringLiteral("+2"));
-        QCOMPARE(row.data(row.index(0), TagChipRowModel::NameRole).toString(), QStringLiteral("a"));
-        // Index 20 is drawn gray, on a faint capsule of it.
-        QCOMPARE(row.data(row.index(0), TagChipRowModel::ColorRole).toString(), QuizTag::palette().last());
-        QCOMPARE(row.data(row.index(0), TagChipRowModel::FillOpacityRole).toDouble(), 0.18);
-
-        row.setMaxVisible(5);
-        QCOMPARE(row.rowCount(), 5);
-        QVERIFY(row.overflow().isEmpty());
-
-        QVERIFY(QuizTagStore::setTagIDs(prefs(), {}, QStringLiteral("Quiz.lumoretn")));
-        QCOMPARE(row.rowCount(), 5);
-        QSignalSpy changed(&row, &TagChipRowModel::chipsChanged);
-        row.reload();
-        QCOMPARE(changed.count(), 1);
-        QVERIFY(row.isEmpty());
-        QCOMPARE(row.rowCount(), 0);
-    }
-
     // Taps on the filter bar: one tag at most, compared by id only.
     void filterBarTaps_data()
     {

@@ -77,14 +77,6 @@ struct TagFilterBarModelForeign
     QML_UNCREATABLE("The tag filter belongs to the library state.")
 };
 
-// One per card or row: the chips of one file.
-struct TagChipRowModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(TagChipRowModel)
-    QML_NAMED_ELEMENT(TagChipRowModel)
-};
-
 struct TagListModelForeign
 {
     Q_GADGET
