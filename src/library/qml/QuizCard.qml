@@ -69,8 +69,10 @@ ItemDelegate {
                 text: card.title
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 14
-                maximumLineCount: 1
+                font.pixelSize: 13
+                // Two lines: names that share their start ("Unit 3 Cells", "Unit 3 Atoms") stay apart.
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
             Label {
