@@ -114,9 +114,14 @@ Item {
                         text: cell.model.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
+                        // A long name shrinks to two lines before it is cut, so its end (often a number)
+                        // stays readable.
+                        Layout.preferredHeight: 52
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         maximumLineCount: 2
                         elide: Text.ElideRight
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 13
                         font.pixelSize: 20
                         font.bold: true
                     }

@@ -111,6 +111,14 @@ Dialog {
                             ToolTip.text: qsTr("Rename")
                             onClicked: page.manager.beginRename(tagRow.index)
                         }
+                        // A mouse has no swipe: the same delete as a button.
+                        ToolButton {
+                            objectName: "deleteTagButton"
+                            contentItem: SymbolIcon { symbol: "trash"; size: 18; color: Material.color(Material.Red) }
+                            ToolTip.visible: hovered
+                            ToolTip.text: qsTr("Delete")
+                            onClicked: page.manager.deleteRows([tagRow.index])
+                        }
                     }
                     swipe.right: Rectangle {
                         objectName: "deleteTagAction"
