@@ -118,8 +118,7 @@ Item {
                         // stays readable.
                         Layout.preferredHeight: 52
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
+                        clip: true
                         fontSizeMode: Text.Fit
                         minimumPixelSize: 13
                         font.pixelSize: 20
