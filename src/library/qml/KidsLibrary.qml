@@ -114,14 +114,12 @@ Item {
                         text: cell.model.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
-                        // A long name shrinks to two lines before it is cut, so its end (often a number)
-                        // stays readable.
-                        Layout.preferredHeight: 52
+                        // A longer name takes a smaller size before it is cut, so its end (often a number)
+                        // stays readable on two lines.
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                        clip: true
-                        fontSizeMode: Text.Fit
-                        minimumPixelSize: 13
-                        font.pixelSize: 20
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        font.pixelSize: text.length > 16 ? 15 : 20
                         font.bold: true
                     }
                 }
