@@ -257,7 +257,7 @@ Page {
                 anchors.fill: parent
                 sourceComponent: {
                     switch (library.state.libraryContent) {
-                    case LibraryContent.Kids: return kidsLayout
+                    case LibraryContent.Kids: return kidsContent
                     case LibraryContent.EmptyLibrary:
                     case LibraryContent.NoResults: return emptyLayout
                     case LibraryContent.List: return listLayout
@@ -274,7 +274,7 @@ Page {
                 value: content.width >= 2 * library.state.gridColumnMinimum + 3 * library.state.gridSpacing
             }
             Component {
-                id: kidsLayout
+                id: kidsContent
                 KidsLibrary {
                     model: library.state.libraryGrid
                     hasFiles: library.vm.files.length > 0
