@@ -1,6 +1,11 @@
-// A native quiz file through the converter's import, then the native writer (keys made unique).
+// A file through the converter's import in the format FUZZ_FORMAT names (a ConvFormat value), then the
+// native writer. One source for the Anki, Kahoot, Blooket and native targets.
 #include "ConverterModel.h"
 #include "FuzzSupport.h"
+
+#ifndef FUZZ_FORMAT
+#error "FUZZ_FORMAT names the converter's input format"
+#endif
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -10,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto converted = Converter::convert(FuzzSupport::bytes(data, size), ConvFormat::lumoret,
+    const auto converted = Converter::convert(FuzzSupport::bytes(data, size), ConvFormat::FUZZ_FORMAT,
                                               QStringLiteral("input"), ConvOptions{}, ConvFormat::lumoret);
     if (!converted)
         FuzzSupport::checkMessage(converted.error());

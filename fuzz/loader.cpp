@@ -1,7 +1,12 @@
-// An Anki package opened by the library's loader: the safe unzip and the core Anki reader.
+// A file opened by the library's loader under the extension FUZZ_EXTENSION names. One source for the quiz
+// JSON, zipped bundle and Anki package targets.
 #include "FuzzSupport.h"
 #include "QuizFileLoader.h"
 #include "WorkFolder.h"
+
+#ifndef FUZZ_EXTENSION
+#error "FUZZ_EXTENSION names the file's extension"
+#endif
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -11,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto loaded = QuizFileLoader::load(FuzzSupport::writeInput(data, size, QStringLiteral("apkg")));
+    const auto loaded = QuizFileLoader::load(FuzzSupport::writeInput(data, size, QStringLiteral(FUZZ_EXTENSION)));
     if (!loaded)
         FuzzSupport::checkMessage(loaded.error());
     else {
