@@ -248,6 +248,40 @@ QString uniqueName(const QString &folder, const QString &base, const QString &ex
     }
 }
 
+namespace {
+
+// Writes data under a fresh temporary name in folder, so a final name only ever appears with the whole
+// content: the temporary file's path, or why the folder took nothing.
+Result<QString> writeAside(const QString &folder, const QByteArray &data)
+{
+    QString temp;
+    int result = EEXIST;
+    for (int attempt = 0; attempt < 100 && result == EEXIST; ++attempt) {
+        temp = folder + u'/' + temporaryFileName();
+        result = writeNewFile(temp, data);
+    }
+    if (result != 0)
+        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2")
+                           .arg(MessageText::quoted(folder), errnoText(result))};
+    return temp;
+}
+
+// Gives the written-aside temp the name path, never replacing a file there: 0, or the errno (EEXIST when
+// the name is taken). Where the filesystem has no atomic no-replace move (some network and FAT mounts),
+// the name is created exclusively and written into; the temp then goes.
+int placeNoReplace(const QString &temp, const QString &path, const QByteArray &data)
+{
+    int result = renameNoReplaceErrno(temp, path);
+    if (result != 0 && unsupportedByFilesystem(result)) {
+        result = writeNewFile(path, data);
+        if (result == 0)
+            ::unlink(encoded(temp).constData());
+    }
+    return result;
+}
+
+} // namespace
+
 Result<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
                              const QByteArray &data)
 {
@@ -258,28 +292,15 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
     if (!QFileInfo(folder).isDir())
         return Failure{QStringLiteral("The folder \"%1\" does not exist.").arg(MessageText::quoted(folder))};
 
-    // Written aside first, so the final name only ever appears with the whole content.
-    QString temp;
-    int tempError = EEXIST;
-    for (int attempt = 0; attempt < 100 && tempError == EEXIST; ++attempt) {
-        temp = folder + u'/' + temporaryFileName();
-        tempError = writeNewFile(temp, data);
-    }
-    if (tempError != 0)
-        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2")
-                           .arg(MessageText::quoted(folder), errnoText(tempError))};
+    const Result<QString> aside = writeAside(folder, data);
+    if (!aside)
+        return aside.failure();
+    const QString &temp = *aside;
 
     constexpr int MaxNumber = 10000;
     for (int n = 1; n <= MaxNumber; ++n) {
         const QString path = folder + u'/' + fittedName(base, numberSuffix(n), ext);
-        int result = renameNoReplaceErrno(temp, path);
-        if (result != 0 && unsupportedByFilesystem(result)) {
-            // No atomic no-replace move here (some network and FAT mounts): create the name exclusively
-            // and write into it; a failed write removes it again.
-            result = writeNewFile(path, data);
-            if (result == 0)
-                ::unlink(encoded(temp).constData());
-        }
+        const int result = placeNoReplace(temp, path, data);
         if (result == 0) {
             syncFolder(folder);
             return path;
@@ -301,26 +322,15 @@ Result<void> createNew(const QString &path, const QByteArray &data)
     const Failure taken{QStringLiteral("\"%1\" already exists.").arg(MessageText::quoted(path)), NameTaken};
     if (FilePaths::nameTaken(path))
         return taken;
-    QString temp;
-    int result = EEXIST;
-    for (int attempt = 0; attempt < 100 && result == EEXIST; ++attempt) {
-        temp = folder + u'/' + temporaryFileName();
-        result = writeNewFile(temp, data);
-    }
-    if (result != 0)
-        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2")
-                           .arg(MessageText::quoted(folder), errnoText(result))};
-    result = renameNoReplaceErrno(temp, path);
-    if (result != 0 && unsupportedByFilesystem(result)) {
-        result = writeNewFile(path, data);
-        if (result == 0)
-            ::unlink(encoded(temp).constData());
-    }
+    const Result<QString> aside = writeAside(folder, data);
+    if (!aside)
+        return aside.failure();
+    const int result = placeNoReplace(*aside, path, data);
     if (result == 0) {
         syncFolder(folder);
         return {};
     }
-    ::unlink(encoded(temp).constData());
+    ::unlink(encoded(*aside).constData());
     if (result == EEXIST)
         return taken;
     return Failure{QStringLiteral("Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
