@@ -28,7 +28,6 @@ inline constexpr const char *CircleList = "AB_circlelist";
 inline constexpr const char *LiquidGlassFolderCards = "ab_liquidGlassFolderCards";
 inline constexpr const char *RefreshInToolbar = ABFlags::RefreshInToolbar;
 inline constexpr const char *Relayout = ABFlags::Relayout;
-inline constexpr const char *WorksheetScanLibrary = "AB_worksheetscanlibrary";
 // Plain settings, not A/B flags (the shell's keys header names the same texts).
 inline constexpr const char *AB = "AB";
 inline constexpr const char *Apkg = "apkg";

@@ -514,7 +514,7 @@ void LibraryScreenState::onPreferenceChanged(const QString &key)
     }
     static const QStringList flagKeys{QLatin1String(LibraryKeys::CardExpand), QLatin1String(LibraryKeys::CardExpandRe),
                                       QLatin1String(LibraryKeys::CircleList), QLatin1String(LibraryKeys::RefreshInToolbar),
-                                      QLatin1String(LibraryKeys::Relayout), QLatin1String(LibraryKeys::WorksheetScanLibrary),
+                                      QLatin1String(LibraryKeys::Relayout),
                                       QLatin1String(LibraryKeys::AB), QLatin1String(LibraryKeys::Apkg)};
     if (flagKeys.contains(key))
         emit flagsChanged();
@@ -678,12 +678,6 @@ bool LibraryScreenState::simpleMode() const
 bool LibraryScreenState::showsRefreshButton() const
 {
     return !m_prefs.boolOr(QLatin1String(LibraryKeys::RefreshInToolbar), false);
-}
-
-bool LibraryScreenState::showsScanDocument() const
-{
-    return m_prefs.boolOr(QLatin1String(LibraryKeys::AB), true) && m_prefs.boolOr(QLatin1String(LibraryKeys::WorksheetScanLibrary), false)
-           && !m_prefs.boolOr(QLatin1String(LibraryKeys::Relayout), true);
 }
 
 bool LibraryScreenState::showsFilePicker() const

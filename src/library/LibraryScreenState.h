@@ -59,11 +59,10 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(QStringList rowTrailingControls READ rowTrailingControls NOTIFY flagsChanged)
     // How far a row's open panel is indented (in line with the name beside the tile).
     Q_PROPERTY(int panelIndent READ panelIndent NOTIFY layoutChanged)
-    // The column's rows below the content: "Refresh", "Scan Document" and "File Picker" (never in the
-    // simple mode, which shows the content alone).
+    // The column's rows below the content: "Refresh" and "File Picker" (never in the simple mode, which shows
+    // the content alone). "Scan Document" needs a camera scanning service this platform does not have.
     Q_PROPERTY(bool simpleMode READ simpleMode NOTIFY modeChanged)
     Q_PROPERTY(bool showsRefreshButton READ showsRefreshButton NOTIFY flagsChanged)
-    Q_PROPERTY(bool showsScanDocument READ showsScanDocument NOTIFY flagsChanged)
     Q_PROPERTY(bool showsFilePicker READ showsFilePicker NOTIFY flagsChanged)
     // The one file whose customise panel is open ("" for none); shown only while cardExpand is on.
     Q_PROPERTY(QString expandedFile READ expandedFile NOTIFY expandedFileChanged)
@@ -234,7 +233,6 @@ public:
     Q_INVOKABLE void runFileAction(const QString &action, const QString &path);
     bool simpleMode() const;
     bool showsRefreshButton() const;
-    bool showsScanDocument() const;
     bool showsFilePicker() const;
     int panelIndent() const { return FileMenus::panelIndent(useListLayout()); }
     QString rowDesign() const;

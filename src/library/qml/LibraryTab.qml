@@ -318,7 +318,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: visible ? 8 : 0
             visible: !library.state.simpleMode
-                     && (library.state.showsRefreshButton || library.state.showsScanDocument || library.state.showsFilePicker)
+                     && (library.state.showsRefreshButton || library.state.showsFilePicker)
             spacing: 12
             Button {
                 objectName: "columnRefreshButton"
@@ -327,15 +327,6 @@ Page {
                 font.capitalization: Font.MixedCase
                 text: qsTr("Refresh")
                 onClicked: library.state.reload()
-            }
-            Button {
-                objectName: "scanDocumentLink"
-                Layout.alignment: Qt.AlignHCenter
-                visible: library.state.showsScanDocument
-                flat: true
-                font.capitalization: Font.MixedCase
-                text: qsTr("Scan Document")
-                onClicked: library.scanDocumentRequested()
             }
             Button {
                 objectName: "filePickerButton"
@@ -386,8 +377,6 @@ Page {
     }
 
     // "Scan Document" asks the window for the worksheet scanner.
-    signal scanDocumentRequested()
-
     // Made on the first tap and dropped when it closes.
     Loader {
         id: openOptions
