@@ -1,0 +1,6 @@
+#include "PeerTransportDiscovery.h"
+
+std::unique_ptr<PeerDiscovery> PeerAvahi::create()
+{
+    return nullptr;
+}
