@@ -21,6 +21,10 @@ namespace {
 
 // Invitations kept waiting for an answer at once; more are declined straight away.
 constexpr int MaxPendingInvitations = 16;
+// Connections an advertiser holds before they invite or while their invitation waits.
+constexpr int MaxOpenConnections = 64;
+// Resources one peer may be sending at once.
+constexpr size_t MaxIncomingResources = 4;
 // An invitee never waits longer than this for the inviter, whatever time-out it announced.
 constexpr quint32 MaxInvitationMs = 5 * 60 * 1000;
 // How much a resource may queue in the socket before the next chunk is read from the file.
@@ -143,9 +147,10 @@ void PeerAdvertiser::start()
 
 void PeerAdvertiser::stop()
 {
-    if (m_discovery)
+    if (m_discovery) {
         m_discovery->withdraw();
-    m_discovery.reset();
+        m_discovery.release()->deleteLater(); // may be stopping from inside its own signal
+    }
     delete m_server;
     m_server = nullptr;
 }
@@ -153,28 +158,25 @@ void PeerAdvertiser::stop()
 void PeerAdvertiser::incoming()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        if (findChildren<PeerConnection *>(Qt::FindDirectChildrenOnly).size() >= MaxOpenConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto *connection = new PeerConnection(socket, PeerConnection::Role::Listener, this);
         connect(connection, &PeerConnection::closed, this, [this, connection] {
-            for (const Pending &p : std::as_const(m_pending)) {
-                if (p.connection == connection) {
-                    emit invitationWithdrawn(p.invitation.id);
-                    break;
-                }
-            }
             connection->deleteLater();
+            withdraw(connection);
         });
         connect(connection, &PeerConnection::messageReceived, this,
             [this, connection](const PeerWire::Message &m) {
-                const bool known = std::any_of(m_pending.begin(), m_pending.end(),
-                    [connection](const Pending &p) { return p.connection == connection; });
+                const bool known = isWaiting(connection);
                 if (known || m.kind != PeerWire::Kind::Invite) {
                     // Only an invitation may come before the answer; anything else is an uninvited peer.
                     connection->close();
                     connection->deleteLater();
-                    for (const Pending &p : std::as_const(m_pending)) {
-                        if (p.connection == connection)
-                            emit invitationWithdrawn(p.invitation.id);
-                    }
+                    if (known)
+                        withdraw(connection);
                     return;
                 }
                 // Invitations whose inviter is gone and that nobody answered make room first.
@@ -193,28 +195,38 @@ void PeerAdvertiser::incoming()
                     pending.invitation.context = m.bytes;
                 pending.connection = connection;
                 m_pending.append(pending);
-                const quint64 id = pending.invitation.id;
-                QTimer::singleShot(std::min(m.number, MaxInvitationMs) + 1000, this, [this, id] {
-                    for (Pending &p : m_pending) {
-                        if (p.invitation.id == id && p.connection) {
-                            p.connection->close();
-                            p.connection->deleteLater();
-                            emit invitationWithdrawn(id);
-                        }
-                    }
-                });
+                QTimer::singleShot(std::min(m.number, MaxInvitationMs) + 1000, connection,
+                    [self = QPointer(this), connection] {
+                        if (!self || !self->isWaiting(connection))
+                            return; // answered meanwhile
+                        connection->close();
+                        connection->deleteLater();
+                        self->withdraw(connection);
+                    });
                 emit invitationReceived(pending.invitation);
             });
         // A peer that connects but never invites is not kept around.
-        QTimer::singleShot(InviteWaitMs, connection, [this, connection] {
-            const bool invited = std::any_of(m_pending.begin(), m_pending.end(),
-                [connection](const Pending &p) { return p.connection == connection; });
-            if (!invited) {
+        QTimer::singleShot(InviteWaitMs, connection, [self = QPointer(this), connection] {
+            if (self && connection->parent() == self && !self->isWaiting(connection)) {
                 connection->close();
                 connection->deleteLater();
             }
         });
     }
+}
+
+bool PeerAdvertiser::isWaiting(PeerConnection *connection) const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(),
+        [connection](const Pending &p) { return p.connection == connection; });
+}
+
+void PeerAdvertiser::withdraw(PeerConnection *connection)
+{
+    const auto it = std::find_if(m_pending.begin(), m_pending.end(),
+        [connection](const Pending &p) { return p.connection == connection; });
+    if (it != m_pending.end())
+        emit invitationWithdrawn(it->invitation.id);
 }
 
 void PeerAdvertiser::answerInvitation(quint64 invitationId, PeerSession *session)
@@ -475,7 +487,7 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
     case Kind::ResourceStart: {
         const bool duplicate = std::any_of(l->incoming.begin(), l->incoming.end(),
             [&](const auto &in) { return in->number == m.number; });
-        if (duplicate)
+        if (duplicate || l->incoming.size() >= MaxIncomingResources)
             return drop(connection, true);
         const PeerId peer = l->peer;
         if (m.size > quint64(m_maxResourceBytes)) {
@@ -518,6 +530,8 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
         for (PeerTransfer *t : std::as_const(l->outgoing)) {
             if (t->m_number == m.number) {
                 finishTransfer(*l, t, m.text);
+                if (Link *still = link(connection))
+                    pump(*still); // the next resource may start
                 return;
             }
         }

@@ -132,7 +132,8 @@ private:
         QPointer<PeerConnection> connection;
     };
     void incoming();
-    void dropPending(quint64 id);
+    void withdraw(PeerConnection *connection);
+    bool isWaiting(PeerConnection *connection) const;
 
     PeerId m_myPeer;
     QMap<QString, QString> m_discoveryInfo;

@@ -73,6 +73,10 @@ void PeerConnection::close()
     m_state = State::Closed;
     m_handshakeTimer.stop();
     m_socket->disconnect(this);
+    if (m_socket->bytesToWrite() == 0) {
+        m_socket->disconnectFromHost();
+        return;
+    }
     // Let what was queued go out (a decline, a last data message) even once this object is gone.
     QTcpSocket *socket = m_socket;
     socket->setParent(nullptr);
