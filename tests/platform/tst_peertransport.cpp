@@ -493,6 +493,40 @@ private slots:
         QVERIFY(!p.hostSession.sendResource(source, QStringLiteral("a"), PeerId(QStringLiteral("Other"))));
     }
 
+    void resourcesOneAfterAnother()
+    {
+        Pair p;
+        QVERIFY(p.connect());
+        QTemporaryDir dir;
+        const QList<QByteArray> contents{QByteArray(300 * 1024, 'a'), QByteArray(), QByteArray("small")};
+        QStringList sent;
+        QList<QByteArray> arrived;
+        QStringList names;
+        connect(&p.studentSession, &PeerSession::resourceFinished, this,
+            [&](const QString &name, const PeerId &, const QString &path, const QString &error) {
+                QFile file(path);
+                names.append(name);
+                arrived.append(error.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : "failed");
+            });
+        int finished = 0;
+        for (int i = 0; i < contents.size(); ++i) {
+            const QString path = dir.filePath(QString::number(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents.at(i));
+            file.close();
+            auto transfer = p.hostSession.sendResource(path, QStringLiteral("file %1").arg(i), p.student);
+            QVERIFY(transfer.ok());
+            connect(*transfer, &PeerTransfer::finished, this, [&](const QString &error) {
+                QCOMPARE(error, QString());
+                ++finished;
+            });
+        }
+        QTRY_COMPARE(finished, 3);
+        QCOMPARE(names, (QStringList{QStringLiteral("file 0"), QStringLiteral("file 1"), QStringLiteral("file 2")}));
+        QCOMPARE(arrived, contents);
+    }
+
     void advertiserRefusesUninvitedTalk()
     {
         Pair p;
