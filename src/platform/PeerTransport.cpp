@@ -27,6 +27,7 @@ constexpr int MaxOpenConnections = 64;
 constexpr size_t MaxIncomingResources = 4;
 // An invitee never waits longer than this for the inviter, whatever time-out it announced.
 constexpr quint32 MaxInvitationMs = 5 * 60 * 1000;
+constexpr quint32 DefaultInvitationMs = 30 * 1000;
 // How much a resource may queue in the socket before the next chunk is read from the file.
 constexpr qint64 SendWindowBytes = 2 * 1024 * 1024;
 constexpr qint64 ProgressIntervalMs = 100;
@@ -394,7 +395,8 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
             return;
         drop(existing->connection, false); // a repeated invitation replaces the one under way
     }
-    if (peer.isNull() || peer.m_port == 0 || peer.m_address.isNull() || (context && context->size() > PeerWire::MaxDataBytes)) {
+    const bool reachable = !peer.isNull() && peer.m_port != 0 && !peer.m_address.isNull();
+    if (!reachable || (context && context->size() > PeerWire::MaxDataBytes)) {
         reportGone(peer);
         return;
     }
@@ -404,7 +406,8 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
     l->peer = peer;
     l->connection = connection;
     l->context = context;
-    l->timeoutMs = quint32(std::clamp<qint64>(timeout.count(), 0, MaxInvitationMs));
+    l->timeoutMs = timeout.count() <= 0 ? DefaultInvitationMs
+                                        : quint32(std::min<qint64>(timeout.count(), MaxInvitationMs));
     l->timer = new QTimer(connection);
     l->timer->setSingleShot(true);
     connect(l->timer, &QTimer::timeout, this, [this, connection] { drop(connection, true); });

@@ -47,6 +47,7 @@ public:
     // 32 lower-case hex digits.
     const QString &instanceId() const { return m_instanceId; }
 
+    // The display name a peer made from this name gets.
     static QString fitDisplayName(const QString &name);
 
     friend bool operator==(const PeerId &a, const PeerId &b)
@@ -224,7 +225,8 @@ public:
 
     // Connects to the peer (as found by a browser) and invites it, carrying the own identity and the
     // context. Reports connecting, then connected when it accepts or not connected when it declines, does
-    // not answer within the time-out, or cannot be reached. A peer already connected is left alone.
+    // not answer within the time-out (30 s when not positive), or cannot be reached. A peer already
+    // connected is left alone; an invitation still under way is replaced.
     void invite(const PeerId &peer, const std::optional<QByteArray> &context, std::chrono::milliseconds timeout);
 
     // Reliable, in order. Fails without sending anything when the data passes the cap or a peer is not

@@ -250,7 +250,8 @@ private:
         }
     }
 
-    static void resolved(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiProtocol, AvahiResolverEvent event,
+    static void resolved(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiProtocol,
+        AvahiResolverEvent event,
         const char *name, const char *type, const char *, const char *, const AvahiAddress *address, uint16_t port,
         AvahiStringList *txt, AvahiLookupResultFlags, void *userdata)
     {

@@ -178,7 +178,8 @@ private:
             return {};
         const QJsonObject o{{QStringLiteral("service"), type}, {QStringLiteral("id"), peer.instanceId()},
             {QStringLiteral("name"), peer.displayName()}, {QStringLiteral("address"), QStringLiteral("127.0.0.1")},
-            {QStringLiteral("port"), int(port)}, {QStringLiteral("pid"), double(pid)}, {QStringLiteral("info"), QJsonObject()}};
+            {QStringLiteral("port"), int(port)}, {QStringLiteral("pid"), double(pid)},
+            {QStringLiteral("info"), QJsonObject()}};
         file.write(QJsonDocument(o).toJson());
         return path;
     }
