@@ -1,6 +1,10 @@
 #include "PeerTransportConnection.h"
 
+#include <QLoggingCategory>
 #include <QTcpSocket>
+
+// Why connections end, for QT_LOGGING_RULES="lumoret.peers.debug=true".
+Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
 
 namespace {
 
@@ -98,6 +102,8 @@ void PeerConnection::fail(const QString &reason)
     m_state = State::Closed;
     m_handshakeTimer.stop();
     m_socket->disconnect(this);
+    qCDebug(lcPeers) << "connection to" << m_socket->peerAddress().toString() << m_socket->peerPort()
+                     << "closed:" << reason;
     m_socket->abort();
     emit closed(reason);
 }
