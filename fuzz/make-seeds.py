@@ -1,12 +1,23 @@
 #!/usr/bin/python3
 """Writes a small seed corpus for every fuzz target into OUTDIR/<target>/ (a few files each)."""
 import os
+import struct
 import sys
 import zipfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quizfiles as qf  # noqa: E402
+
+
+def peer_frames():
+    """An invitation with a context, then a data message, each in its length-prefixed frame."""
+    def field(b):
+        return struct.pack(">I", len(b)) + b
+    invite = b"\x01" + field(b"0123456789abcdef0123456789abcdef") + field(b"Ann") + b"\x01" + field(b"Unit 3") \
+        + struct.pack(">I", 30000)
+    data = b"\x04" + b'{"lobby": {}}'
+    return b"".join(struct.pack(">I", len(m)) + m for m in (invite, data))
 
 
 def seeds():
@@ -32,6 +43,7 @@ def seeds():
         "blooket-csv": {"sample.csv": qf.csv_text(qf.blooket_rows()),
                         "crlf-bom.csv": b"\xef\xbb\xbf" + qf.csv_text(qf.blooket_rows(2)).replace(b"\n", b"\r\n")},
         "native": {"sample.lumoretn": native, "one.json": qf.quiz_json(one)},
+        "peer-frames": {"invite-data.bin": peer_frames()},
         "zip": {"deflated.zip": kahoot, "stored.zip": qf.zip_bytes([("a.txt", b"Paris"), ("d/", b""),
                                                                     ("d/b.txt", b"Lyon" * 20)], zipfile.ZIP_STORED)},
     }

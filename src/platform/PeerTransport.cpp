@@ -1,0 +1,708 @@
+#include "PeerTransport.h"
+
+#include "PeerTransportConnection.h"
+#include "PeerTransportDiscovery.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryFile>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+namespace {
+
+
+// Invitations kept waiting for an answer at once; more are declined straight away.
+constexpr int MaxPendingInvitations = 16;
+// Connections an advertiser holds before they invite or while their invitation waits.
+constexpr int MaxOpenConnections = 64;
+// Resources one peer may be sending at once.
+constexpr size_t MaxIncomingResources = 4;
+// An invitee never waits longer than this for the inviter, whatever time-out it announced.
+constexpr quint32 MaxInvitationMs = 5 * 60 * 1000;
+constexpr quint32 DefaultInvitationMs = 30 * 1000;
+// How much a resource may queue in the socket before the next chunk is read from the file.
+constexpr qint64 SendWindowBytes = 2 * 1024 * 1024;
+constexpr qint64 ProgressIntervalMs = 100;
+// How long a connection to an advertiser may take to present its invitation.
+constexpr int InviteWaitMs = 15000;
+
+bool isServiceType(const QString &type)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9-]{1,15}$"));
+    return pattern.match(type).hasMatch();
+}
+
+} // namespace
+
+// --- PeerId
+
+PeerId::PeerId(const QString &displayName) : m_displayName(fitDisplayName(displayName))
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    m_instanceId = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+QString PeerId::fitDisplayName(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Lumoret");
+    if (name.toUtf8().size() <= 63)
+        return name;
+    // Cut between grapheme clusters so no character (nor an accent or emoji sequence) is split.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    qsizetype best = 0;
+    while (finder.toNextBoundary() > 0) {
+        if (name.left(finder.position()).toUtf8().size() > 63)
+            break;
+        best = finder.position();
+    }
+    return best > 0 ? name.left(best) : QStringLiteral("Lumoret");
+}
+
+// --- PeerTransport
+
+QString PeerTransport::backendName()
+{
+    static const QString name = PeerDiscovery::create()->backendName();
+    return name;
+}
+
+qint64 PeerTransport::maxDataBytes()
+{
+    return PeerWire::MaxDataBytes;
+}
+
+// --- PeerAdvertiser
+
+PeerAdvertiser::PeerAdvertiser(const PeerId &myPeer, const QMap<QString, QString> &discoveryInfo,
+    const QString &serviceType, QObject *parent)
+    : QObject(parent), m_myPeer(myPeer), m_discoveryInfo(discoveryInfo), m_serviceType(serviceType)
+{
+    qRegisterMetaType<PeerInvitation>();
+}
+
+PeerAdvertiser::~PeerAdvertiser()
+{
+    stop();
+    for (const Pending &p : std::as_const(m_pending)) {
+        if (p.connection) {
+            p.connection->send(PeerWire::Message::of(PeerWire::Kind::Decline));
+            p.connection->close();
+        }
+    }
+}
+
+QString PeerAdvertiser::backendName() const
+{
+    return m_discovery ? m_discovery->backendName() : PeerTransport::backendName();
+}
+
+bool PeerAdvertiser::isAdvertising() const
+{
+    return m_server != nullptr;
+}
+
+void PeerAdvertiser::start()
+{
+    if (m_server)
+        return;
+    if (!isServiceType(m_serviceType) || m_myPeer.isNull()) {
+        QTimer::singleShot(0, this, [this] { emit startFailed(tr("The service type or peer is not valid.")); });
+        return;
+    }
+    m_discovery = PeerDiscovery::create();
+    connect(m_discovery.get(), &PeerDiscovery::failed, this, &PeerAdvertiser::startFailed);
+    m_server = new QTcpServer(this);
+    connect(m_server, &QTcpServer::newConnection, this, &PeerAdvertiser::incoming);
+    if (!m_server->listen(m_discovery->listenAddress(), 0)) {
+        const QString error = m_server->errorString();
+        delete m_server;
+        m_server = nullptr;
+        QTimer::singleShot(0, this, [this, error] { emit startFailed(error); });
+        return;
+    }
+    PeerServiceRecord record;
+    record.serviceType = m_serviceType;
+    record.instanceId = m_myPeer.instanceId();
+    record.displayName = m_myPeer.displayName();
+    record.info = m_discoveryInfo;
+    record.address = m_discovery->listenAddress() == QHostAddress(QHostAddress::LocalHost)
+        ? QHostAddress(QHostAddress::LocalHost)
+        : QHostAddress();
+    record.port = m_server->serverPort();
+    if (const auto published = m_discovery->publish(record); !published) {
+        const QString error = published.error();
+        stop();
+        QTimer::singleShot(0, this, [this, error] { emit startFailed(error); });
+    }
+}
+
+void PeerAdvertiser::stop()
+{
+    if (m_discovery) {
+        m_discovery->withdraw();
+        m_discovery.release()->deleteLater(); // may be stopping from inside its own signal
+    }
+    delete m_server;
+    m_server = nullptr;
+}
+
+void PeerAdvertiser::incoming()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        if (findChildren<PeerConnection *>(Qt::FindDirectChildrenOnly).size() >= MaxOpenConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto *connection = new PeerConnection(socket, PeerConnection::Role::Listener, this);
+        connect(connection, &PeerConnection::closed, this, [this, connection] {
+            connection->deleteLater();
+            withdraw(connection);
+        });
+        connect(connection, &PeerConnection::messageReceived, this,
+            [this, connection](const PeerWire::Message &m) {
+                const bool known = isWaiting(connection);
+                if (known || m.kind != PeerWire::Kind::Invite) {
+                    // Only an invitation may come before the answer; anything else is an uninvited peer.
+                    connection->close();
+                    connection->deleteLater();
+                    if (known)
+                        withdraw(connection);
+                    return;
+                }
+                // Invitations whose inviter is gone and that nobody answered make room first.
+                m_pending.removeIf([](const Pending &p) { return !p.connection || !p.connection->isOpen(); });
+                if (m_pending.size() >= MaxPendingInvitations) {
+                    connection->send(PeerWire::Message::of(PeerWire::Kind::Decline));
+                    connection->close();
+                    connection->deleteLater();
+                    return;
+                }
+                Pending pending;
+                pending.invitation.id = m_nextInvitation++;
+                pending.invitation.peer.m_displayName = m.displayName;
+                pending.invitation.peer.m_instanceId = m.instanceId;
+                if (m.hasContext)
+                    pending.invitation.context = m.bytes;
+                pending.connection = connection;
+                m_pending.append(pending);
+                QTimer::singleShot(std::min(m.number, MaxInvitationMs) + 1000, connection,
+                    [self = QPointer(this), connection] {
+                        if (!self || !self->isWaiting(connection))
+                            return; // answered meanwhile
+                        connection->close();
+                        connection->deleteLater();
+                        self->withdraw(connection);
+                    });
+                emit invitationReceived(pending.invitation);
+            });
+        // A peer that connects but never invites is not kept around.
+        QTimer::singleShot(InviteWaitMs, connection, [self = QPointer(this), connection] {
+            if (self && connection->parent() == self && !self->isWaiting(connection)) {
+                connection->close();
+                connection->deleteLater();
+            }
+        });
+    }
+}
+
+bool PeerAdvertiser::isWaiting(PeerConnection *connection) const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(),
+        [connection](const Pending &p) { return p.connection == connection; });
+}
+
+void PeerAdvertiser::withdraw(PeerConnection *connection)
+{
+    const auto it = std::find_if(m_pending.begin(), m_pending.end(),
+        [connection](const Pending &p) { return p.connection == connection; });
+    if (it != m_pending.end())
+        emit invitationWithdrawn(it->invitation.id);
+}
+
+void PeerAdvertiser::answerInvitation(quint64 invitationId, PeerSession *session)
+{
+    const auto it = std::find_if(m_pending.begin(), m_pending.end(),
+        [invitationId](const Pending &p) { return p.invitation.id == invitationId; });
+    if (it == m_pending.end())
+        return;
+    const Pending pending = *it;
+    m_pending.erase(it);
+    PeerConnection *connection = pending.connection;
+    const bool alive = connection && connection->isOpen();
+    if (!session) {
+        if (alive) {
+            connection->send(PeerWire::Message::of(PeerWire::Kind::Decline));
+            connection->close();
+            connection->deleteLater();
+        }
+        return;
+    }
+    if (!alive) {
+        session->reportGone(pending.invitation.peer);
+        return;
+    }
+    auto accept = PeerWire::Message::of(PeerWire::Kind::Accept);
+    accept.instanceId = session->myPeer().instanceId();
+    accept.displayName = session->myPeer().displayName();
+    connection->send(accept);
+    connection->disconnect(this);
+    session->adopt(connection, pending.invitation.peer);
+}
+
+// --- PeerBrowser
+
+PeerBrowser::PeerBrowser(const PeerId &myPeer, const QString &serviceType, QObject *parent)
+    : QObject(parent), m_myPeer(myPeer), m_serviceType(serviceType)
+{
+    qRegisterMetaType<PeerId>();
+}
+
+PeerBrowser::~PeerBrowser() = default;
+
+QString PeerBrowser::backendName() const
+{
+    return m_discovery ? m_discovery->backendName() : PeerTransport::backendName();
+}
+
+void PeerBrowser::start()
+{
+    if (m_browsing)
+        return;
+    if (!isServiceType(m_serviceType)) {
+        QTimer::singleShot(0, this, [this] { emit startFailed(tr("The service type is not valid.")); });
+        return;
+    }
+    m_discovery = PeerDiscovery::create();
+    connect(m_discovery.get(), &PeerDiscovery::failed, this, &PeerBrowser::startFailed);
+    connect(m_discovery.get(), &PeerDiscovery::found, this, [this](const PeerServiceRecord &r) {
+        if (r.instanceId == m_myPeer.instanceId())
+            return;
+        PeerId peer;
+        peer.m_displayName = r.displayName;
+        peer.m_instanceId = r.instanceId;
+        peer.m_address = r.address;
+        peer.m_port = r.port;
+        m_found.removeIf([&](const PeerId &p) { return p.instanceId() == r.instanceId; });
+        m_found.append(peer);
+        emit peerFound(peer, r.info);
+    });
+    connect(m_discovery.get(), &PeerDiscovery::lost, this, [this](const QString &instanceId) {
+        const auto it = std::find_if(m_found.begin(), m_found.end(),
+            [&](const PeerId &p) { return p.instanceId() == instanceId; });
+        if (it == m_found.end())
+            return;
+        const PeerId peer = *it;
+        m_found.erase(it);
+        emit peerLost(peer);
+    });
+    m_browsing = true;
+    if (const auto started = m_discovery->browse(m_serviceType); !started) {
+        const QString error = started.error();
+        QTimer::singleShot(0, this, [this, error] { emit startFailed(error); });
+    }
+}
+
+void PeerBrowser::stop()
+{
+    m_browsing = false;
+    if (m_discovery) {
+        m_discovery->stopBrowsing();
+        m_discovery.release()->deleteLater(); // may be stopping from inside its own signal
+    }
+    m_found.clear();
+}
+
+void PeerBrowser::invitePeer(const PeerId &peer, PeerSession *session, const std::optional<QByteArray> &context,
+    std::chrono::milliseconds timeout)
+{
+    if (session)
+        session->invite(peer, context, timeout);
+}
+
+// --- PeerSession
+
+PeerSession::PeerSession(const PeerId &myPeer, QObject *parent) : QObject(parent), m_myPeer(myPeer)
+{
+    qRegisterMetaType<PeerId>();
+}
+
+PeerSession::~PeerSession()
+{
+    disconnectPeers();
+}
+
+QList<PeerId> PeerSession::connectedPeers() const
+{
+    QList<PeerId> peers;
+    for (const auto &l : m_links) {
+        if (l->state == State::Connected)
+            peers.append(l->peer);
+    }
+    return peers;
+}
+
+PeerSession::State PeerSession::state(const PeerId &peer) const
+{
+    for (const auto &l : m_links) {
+        if (l->peer == peer)
+            return l->state;
+    }
+    return State::NotConnected;
+}
+
+PeerSession::Link *PeerSession::link(const PeerId &peer)
+{
+    for (const auto &l : m_links) {
+        if (l->peer == peer)
+            return l.get();
+    }
+    return nullptr;
+}
+
+PeerSession::Link *PeerSession::link(PeerConnection *connection)
+{
+    for (const auto &l : m_links) {
+        if (l->connection == connection)
+            return l.get();
+    }
+    return nullptr;
+}
+
+void PeerSession::reportGone(const PeerId &peer)
+{
+    QTimer::singleShot(0, this, [this, peer] {
+        emit peerStateChanged(peer, State::Connecting);
+        emit peerStateChanged(peer, State::NotConnected);
+    });
+}
+
+void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &context,
+    std::chrono::milliseconds timeout)
+{
+    if (Link *existing = link(peer)) {
+        if (existing->state == State::Connected)
+            return;
+        drop(existing->connection, false); // a repeated invitation replaces the one under way
+    }
+    const bool reachable = !peer.isNull() && peer.m_port != 0 && !peer.m_address.isNull();
+    if (!reachable || (context && context->size() > PeerWire::MaxDataBytes)) {
+        reportGone(peer);
+        return;
+    }
+    auto *socket = new QTcpSocket;
+    auto *connection = new PeerConnection(socket, PeerConnection::Role::Dialer, this);
+    auto l = std::make_unique<Link>();
+    l->peer = peer;
+    l->connection = connection;
+    l->context = context;
+    l->timeoutMs = timeout.count() <= 0 ? DefaultInvitationMs
+                                        : quint32(std::min<qint64>(timeout.count(), MaxInvitationMs));
+    l->timer = new QTimer(connection);
+    l->timer->setSingleShot(true);
+    connect(l->timer, &QTimer::timeout, this, [this, connection] { drop(connection, true); });
+    l->timer->start(int(l->timeoutMs));
+    connect(connection, &PeerConnection::secured, this, [this, connection] {
+        Link *l = link(connection);
+        if (!l)
+            return;
+        auto invite = PeerWire::Message::of(PeerWire::Kind::Invite);
+        invite.instanceId = m_myPeer.instanceId();
+        invite.displayName = m_myPeer.displayName();
+        invite.hasContext = l->context.has_value();
+        invite.bytes = l->context.value_or(QByteArray());
+        invite.number = l->timeoutMs;
+        connection->send(invite);
+    });
+    connect(connection, &PeerConnection::closed, this, [this, connection] { drop(connection, true); });
+    connect(connection, &PeerConnection::messageReceived, this,
+        [this, connection](const PeerWire::Message &m) { onMessage(connection, m); });
+    m_links.push_back(std::move(l));
+    emit peerStateChanged(peer, State::Connecting);
+    socket->connectToHost(peer.m_address, peer.m_port);
+}
+
+void PeerSession::adopt(PeerConnection *connection, const PeerId &peer)
+{
+    if (Link *existing = link(peer))
+        drop(existing->connection, true);
+    connection->setParent(this);
+    auto l = std::make_unique<Link>();
+    l->peer = peer;
+    l->connection = connection;
+    l->state = State::Connected;
+    connect(connection, &PeerConnection::closed, this, [this, connection] { drop(connection, true); });
+    connect(connection, &PeerConnection::messageReceived, this,
+        [this, connection](const PeerWire::Message &m) { onMessage(connection, m); });
+    connect(connection, &PeerConnection::bytesWritten, this, [this, connection] {
+        if (Link *l = link(connection))
+            pump(*l);
+    });
+    m_links.push_back(std::move(l));
+    // Reported from the event loop, so the answer to the invitation returns before the session speaks.
+    QPointer<PeerConnection> guard(connection);
+    QTimer::singleShot(0, this, [this, guard, peer] {
+        if (guard && link(guard.data())) {
+            emit peerStateChanged(peer, State::Connecting);
+            if (guard && link(guard.data()))
+                emit peerStateChanged(peer, State::Connected);
+        }
+    });
+}
+
+void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message &m)
+{
+    Link *l = link(connection);
+    if (!l)
+        return;
+    using PeerWire::Kind;
+    if (l->state == State::Connecting) {
+        // An invitation under way: only the answer may come, from the very peer that was invited.
+        if (m.kind == Kind::Accept && m.instanceId == l->peer.instanceId()
+            && m.displayName == l->peer.displayName()) {
+            delete l->timer;
+            l->timer = nullptr;
+            l->state = State::Connected;
+            connect(connection, &PeerConnection::bytesWritten, this, [this, connection] {
+                if (Link *l = link(connection))
+                    pump(*l);
+            });
+            emit peerStateChanged(l->peer, State::Connected);
+        } else {
+            drop(connection, true);
+        }
+        return;
+    }
+    switch (m.kind) {
+    case Kind::Data:
+        emit dataReceived(m.bytes, l->peer);
+        return;
+    case Kind::ResourceStart: {
+        const bool duplicate = std::any_of(l->incoming.begin(), l->incoming.end(),
+            [&](const auto &in) { return in->number == m.number; });
+        if (duplicate || l->incoming.size() >= MaxIncomingResources)
+            return drop(connection, true);
+        const PeerId peer = l->peer;
+        if (m.size > quint64(m_maxResourceBytes)) {
+            l->refused.insert(m.number);
+            auto done = PeerWire::Message::of(Kind::ResourceDone);
+            done.number = m.number;
+            done.text = tr("The resource is larger than the receiver takes.");
+            connection->send(done);
+            emit resourceFinished(m.text, peer, {}, done.text);
+            return;
+        }
+        auto in = std::make_unique<Incoming>();
+        in->number = m.number;
+        in->name = m.text;
+        in->size = qint64(m.size);
+        in->file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/lumoret-peer-XXXXXX"));
+        in->file->setAutoRemove(false);
+        if (!in->file->open()) {
+            l->refused.insert(m.number);
+            auto done = PeerWire::Message::of(Kind::ResourceDone);
+            done.number = m.number;
+            done.text = tr("The receiver cannot store the resource.");
+            connection->send(done);
+            emit resourceFinished(m.text, peer, {}, done.text);
+            return;
+        }
+        l->incoming.push_back(std::move(in));
+        emit resourceStarted(m.text, peer);
+        if (!link(connection))
+            return;
+        if (m.size == 0)
+            break; // finished below, like after a last chunk
+        return;
+    }
+    case Kind::ResourceChunk:
+        if (l->refused.contains(m.number))
+            return; // the sender learns of the refusal only after these left
+        break;
+    case Kind::ResourceDone: {
+        for (PeerTransfer *t : std::as_const(l->outgoing)) {
+            if (t->m_number == m.number) {
+                finishTransfer(*l, t, m.text);
+                if (Link *still = link(connection))
+                    pump(*still); // the next resource may start
+                return;
+            }
+        }
+        return;
+    }
+    default:
+        return drop(connection, true);
+    }
+    // A chunk, or an empty resource that is complete at once.
+    const auto it = std::find_if(l->incoming.begin(), l->incoming.end(),
+        [&](const auto &in) { return in->number == m.number; });
+    if (it == l->incoming.end())
+        return drop(connection, true);
+    Incoming &in = **it;
+    if (in.received + m.bytes.size() > in.size)
+        return drop(connection, true);
+    QString error;
+    if (!m.bytes.isEmpty() && in.file && in.file->write(m.bytes) != m.bytes.size()) {
+        error = tr("The receiver cannot store the resource.");
+        in.file.reset();
+    }
+    in.received += m.bytes.size();
+    if (in.received < in.size && error.isEmpty())
+        return;
+    std::unique_ptr<Incoming> done = std::move(*it);
+    l->incoming.erase(it);
+    if (done->received < done->size)
+        l->refused.insert(done->number);
+    QString path;
+    if (done->file) {
+        path = done->file->fileName();
+        if (!done->file->flush())
+            error = tr("The receiver cannot store the resource.");
+        done->file->close();
+    }
+    auto reply = PeerWire::Message::of(Kind::ResourceDone);
+    reply.number = done->number;
+    reply.text = error;
+    connection->send(reply);
+    const PeerId peer = l->peer;
+    if (!error.isEmpty()) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        path.clear();
+    }
+    emit resourceFinished(done->name, peer, path, error);
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+Result<void> PeerSession::send(const QByteArray &data, const QList<PeerId> &peers)
+{
+    if (data.size() > PeerWire::MaxDataBytes)
+        return Failure{tr("The message is too large to send.")};
+    QList<PeerConnection *> targets;
+    for (const PeerId &peer : peers) {
+        Link *l = link(peer);
+        if (!l || l->state != State::Connected)
+            return Failure{tr("The peer is not connected.")};
+        targets.append(l->connection);
+    }
+    auto m = PeerWire::Message::of(PeerWire::Kind::Data);
+    m.bytes = data;
+    for (PeerConnection *c : std::as_const(targets))
+        c->send(m);
+    return {};
+}
+
+Result<PeerTransfer *> PeerSession::sendResource(const QString &filePath, const QString &name, const PeerId &peer)
+{
+    Link *l = link(peer);
+    if (!l || l->state != State::Connected)
+        return Failure{tr("The peer is not connected.")};
+    if (name.isEmpty() || name.toUtf8().size() > 1024)
+        return Failure{tr("The resource name is empty or too long.")};
+    auto *file = new QFile(filePath);
+    if (!QFileInfo(filePath).isFile() || !file->open(QIODevice::ReadOnly)) {
+        delete file;
+        return Failure{tr("The file cannot be read.")};
+    }
+    auto *transfer = new PeerTransfer(this);
+    file->setParent(transfer);
+    transfer->m_file = file;
+    transfer->m_number = m_nextResource++;
+    transfer->m_name = name;
+    transfer->m_peer = peer;
+    transfer->m_total = file->size();
+    transfer->m_clock.start();
+    auto start = PeerWire::Message::of(PeerWire::Kind::ResourceStart);
+    start.number = transfer->m_number;
+    start.size = quint64(transfer->m_total);
+    start.text = name;
+    l->connection->send(start);
+    l->outgoing.append(transfer);
+    pump(*l);
+    return transfer;
+}
+
+void PeerSession::pump(Link &l)
+{
+    // One transfer at a time per peer, in the order they were asked for; data messages pass in between.
+    while (!l.outgoing.isEmpty() && l.connection->bytesToWrite() < SendWindowBytes) {
+        PeerTransfer *t = l.outgoing.first();
+        if (t->m_sent >= t->m_total) {
+            // Everything is out: wait for the receiver's answer before the next one starts.
+            return;
+        }
+        auto chunk = PeerWire::Message::of(PeerWire::Kind::ResourceChunk);
+        chunk.number = t->m_number;
+        chunk.bytes = t->m_file->read(std::min(PeerWire::ChunkBytes, t->m_total - t->m_sent));
+        if (chunk.bytes.isEmpty()) {
+            // The file shrank or broke while sending: the receiver can never complete it.
+            PeerConnection *connection = l.connection;
+            finishTransfer(l, t, tr("The file could not be read to the end."));
+            drop(connection, true);
+            return;
+        }
+        l.connection->send(chunk);
+        t->m_sent += chunk.bytes.size();
+        if (t->m_lastReport < 0 || t->m_clock.elapsed() - t->m_lastReport >= ProgressIntervalMs) {
+            t->m_lastReport = t->m_clock.elapsed();
+            emit t->progressChanged(t->fractionCompleted());
+        }
+    }
+}
+
+void PeerSession::finishTransfer(Link &l, PeerTransfer *transfer, const QString &error)
+{
+    if (transfer->m_done)
+        return;
+    transfer->m_done = true;
+    l.outgoing.removeOne(transfer);
+    if (error.isEmpty()) {
+        transfer->m_sent = transfer->m_total;
+        emit transfer->progressChanged(1.0);
+    }
+    transfer->m_file->close();
+    transfer->deleteLater();
+    emit transfer->finished(error);
+}
+
+void PeerSession::drop(PeerConnection *connection, bool report)
+{
+    const auto it = std::find_if(m_links.begin(), m_links.end(),
+        [connection](const auto &l) { return l->connection == connection; });
+    if (it == m_links.end())
+        return;
+    std::unique_ptr<Link> l = std::move(*it);
+    m_links.erase(it);
+    connection->close();
+    connection->deleteLater();
+    for (auto &in : l->incoming) {
+        if (in->file)
+            in->file->remove();
+    }
+    const QList<PeerTransfer *> outgoing = l->outgoing;
+    for (PeerTransfer *t : outgoing) {
+        t->m_done = true;
+        t->deleteLater();
+    }
+    if (report)
+        emit peerStateChanged(l->peer, State::NotConnected);
+    for (PeerTransfer *t : outgoing)
+        emit t->finished(tr("The peer disconnected before the resource arrived."));
+}
+
+void PeerSession::disconnectPeers()
+{
+    while (!m_links.empty())
+        drop(m_links.front()->connection, false);
+}

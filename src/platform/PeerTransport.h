@@ -1,0 +1,292 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// Nearby peer-to-peer sessions: a peer advertises a service type, another browses for it and invites a
+// found peer into a session; the invited side accepts (with a session of its own) or declines. Sessions
+// are a star: only peers that were invited, or whose invitation was accepted, are ever connected, so the
+// inviter sees all its invitees and an invitee sees only its inviter.
+//
+// Everything runs on the Qt event loop of the thread that made the objects; signals are emitted from there
+// and no thread ever touches the state. Discovery goes through Avahi (DNS-SD, service "_<type>._tcp",
+// instance name = the peer's instance id, display name in the TXT record) when its daemon answers, else
+// through a registry folder on this machine (LUMORET_PEER_REGISTRY, or a folder in the runtime location),
+// one file per advertiser, without any network traffic. Sessions are TCP; each connection agrees keys with
+// crypto_kx and encrypts every length-prefixed frame with secretstream (one key per direction). There is no
+// security identity: encryption is always on, but a peer is who it says it is. What a connection delivers
+// is always reported with the peer of that connection, so callers can check who sent what. A peer that
+// sends an over-long frame, garbage or a frame that fails to decrypt is disconnected.
+
+// A peer's identity: a display name (at most 63 bytes of UTF-8, never empty) and a random instance id.
+// Two identities are equal only when both match; two devices using one name are different peers.
+class PeerId
+{
+public:
+    PeerId() = default;
+    // A fresh identity. The name is cut to 63 bytes on a character boundary; an empty name becomes
+    // "Lumoret".
+    explicit PeerId(const QString &displayName);
+
+    bool isNull() const { return m_instanceId.isEmpty(); }
+    const QString &displayName() const { return m_displayName; }
+    // 32 lower-case hex digits.
+    const QString &instanceId() const { return m_instanceId; }
+
+    // The display name a peer made from this name gets.
+    static QString fitDisplayName(const QString &name);
+
+    friend bool operator==(const PeerId &a, const PeerId &b)
+    {
+        return a.m_instanceId == b.m_instanceId && a.m_displayName == b.m_displayName;
+    }
+
+private:
+    friend class PeerBrowser;
+    friend class PeerSession;
+    friend class PeerAdvertiser;
+    QString m_displayName;
+    QString m_instanceId;
+    // Where its advertiser listens, as the browser found it (not part of the identity).
+    QHostAddress m_address;
+    quint16 m_port = 0;
+};
+Q_DECLARE_METATYPE(PeerId)
+
+inline size_t qHash(const PeerId &peer, size_t seed = 0)
+{
+    return qHash(peer.instanceId(), seed);
+}
+
+class PeerDiscovery;
+class PeerConnection;
+namespace PeerWire {
+struct Message;
+}
+class PeerSession;
+class PeerTransfer;
+
+namespace PeerTransport {
+// "Avahi" or "registry": the discovery new advertisers and browsers use (decided once per process).
+QString backendName();
+// Largest data message send() takes and a peer may send.
+qint64 maxDataBytes();
+} // namespace PeerTransport
+
+// An invitation waiting for an answer. Answer it exactly once through PeerAdvertiser::answerInvitation.
+struct PeerInvitation
+{
+    quint64 id = 0;
+    PeerId peer;
+    std::optional<QByteArray> context;
+};
+Q_DECLARE_METATYPE(PeerInvitation)
+
+// Makes the own peer findable under a service type (1-15 of a-z, 0-9 and "-", e.g. "lumoret-class") and
+// receives invitations. Advertising runs from start() to stop() or destruction.
+class PeerAdvertiser : public QObject
+{
+    Q_OBJECT
+public:
+    PeerAdvertiser(const PeerId &myPeer, const QMap<QString, QString> &discoveryInfo, const QString &serviceType,
+        QObject *parent = nullptr);
+    ~PeerAdvertiser() override;
+
+    const PeerId &myPeer() const { return m_myPeer; }
+    const QString &serviceType() const { return m_serviceType; }
+    QString backendName() const;
+    bool isAdvertising() const;
+
+    // Failures arrive as startFailed().
+    void start();
+    // Stops being findable; invitations already received can still be answered.
+    void stop();
+
+    // Accepts into session, or declines with nullptr. Accepting an invitation whose inviter has gone
+    // reports the peer as not connected on that session. Unknown or answered ids are ignored.
+    void answerInvitation(quint64 invitationId, PeerSession *session);
+
+signals:
+    void invitationReceived(const PeerInvitation &invitation);
+    // The inviter gave up (time-out or gone) before the answer.
+    void invitationWithdrawn(quint64 invitationId);
+    void startFailed(const QString &error);
+
+private:
+    struct Pending
+    {
+        PeerInvitation invitation;
+        QPointer<PeerConnection> connection;
+    };
+    void incoming();
+    void withdraw(PeerConnection *connection);
+    bool isWaiting(PeerConnection *connection) const;
+
+    PeerId m_myPeer;
+    QMap<QString, QString> m_discoveryInfo;
+    QString m_serviceType;
+    class QTcpServer *m_server = nullptr;
+    std::unique_ptr<PeerDiscovery> m_discovery;
+    QList<Pending> m_pending;
+    quint64 m_nextInvitation = 1;
+};
+
+// Finds peers advertising a service type, from start() to stop() or destruction, and invites them.
+class PeerBrowser : public QObject
+{
+    Q_OBJECT
+public:
+    PeerBrowser(const PeerId &myPeer, const QString &serviceType, QObject *parent = nullptr);
+    ~PeerBrowser() override;
+
+    const PeerId &myPeer() const { return m_myPeer; }
+    QString backendName() const;
+    bool isBrowsing() const { return m_browsing; }
+    void start();
+    void stop();
+    QList<PeerId> foundPeers() const { return m_found; }
+
+    // Same as session->invite(peer, context, timeout).
+    void invitePeer(const PeerId &peer, PeerSession *session, const std::optional<QByteArray> &context,
+        std::chrono::milliseconds timeout);
+
+signals:
+    // The own advertisement is never reported.
+    void peerFound(const PeerId &peer, const QMap<QString, QString> &discoveryInfo);
+    void peerLost(const PeerId &peer);
+    void startFailed(const QString &error);
+
+private:
+    PeerId m_myPeer;
+    QString m_serviceType;
+    std::unique_ptr<PeerDiscovery> m_discovery;
+    QList<PeerId> m_found;
+    bool m_browsing = false;
+};
+
+// A resource on its way out: progress about ten times a second while bytes leave, then finished() once,
+// with an empty error when the receiver has the whole file. Owned by its session; deletes itself after
+// finished().
+class PeerTransfer : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double fractionCompleted READ fractionCompleted NOTIFY progressChanged)
+public:
+    double fractionCompleted() const { return m_total > 0 ? double(m_sent) / double(m_total) : 1.0; }
+    const QString &name() const { return m_name; }
+    const PeerId &peer() const { return m_peer; }
+
+signals:
+    void progressChanged(double fraction);
+    void finished(const QString &error);
+
+private:
+    friend class PeerSession;
+    explicit PeerTransfer(QObject *parent) : QObject(parent) {}
+    quint32 m_number = 0;
+    QString m_name;
+    PeerId m_peer;
+    class QFile *m_file = nullptr;
+    qint64 m_total = 0;
+    qint64 m_sent = 0;
+    qint64 m_lastReport = -1;
+    QElapsedTimer m_clock;
+    bool m_done = false;
+};
+
+class PeerSession : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { NotConnected, Connecting, Connected };
+    Q_ENUM(State)
+
+    explicit PeerSession(const PeerId &myPeer, QObject *parent = nullptr);
+    ~PeerSession() override; // drops every peer
+
+    const PeerId &myPeer() const { return m_myPeer; }
+    // In the order they connected.
+    QList<PeerId> connectedPeers() const;
+    State state(const PeerId &peer) const;
+
+    // Connects to the peer (as found by a browser) and invites it, carrying the own identity and the
+    // context. Reports connecting, then connected when it accepts or not connected when it declines, does
+    // not answer within the time-out (30 s when not positive), or cannot be reached. A peer already
+    // connected is left alone; an invitation still under way is replaced.
+    void invite(const PeerId &peer, const std::optional<QByteArray> &context, std::chrono::milliseconds timeout);
+
+    // Reliable, in order. Fails without sending anything when the data passes the cap or a peer is not
+    // connected.
+    Result<void> send(const QByteArray &data, const QList<PeerId> &peers);
+
+    // Sends the file as a resource under the name. Fails when the peer is not connected or the file
+    // cannot be read.
+    Result<PeerTransfer *> sendResource(const QString &filePath, const QString &name, const PeerId &peer);
+
+    // Incoming resources larger than this are refused (the sender's transfer fails). Default 256 MiB.
+    void setMaxResourceBytes(qint64 bytes) { m_maxResourceBytes = bytes; }
+    qint64 maxResourceBytes() const { return m_maxResourceBytes; }
+
+    // Drops every peer and any invitation under way, without reporting them.
+    void disconnectPeers();
+
+signals:
+    void peerStateChanged(const PeerId &peer, PeerSession::State state);
+    void dataReceived(const QByteArray &data, const PeerId &peer);
+    void resourceStarted(const QString &name, const PeerId &peer);
+    // localPath is a temporary file holding the resource (empty with an error): move it away while
+    // handling the signal; whatever is left there afterwards is removed.
+    void resourceFinished(const QString &name, const PeerId &peer, const QString &localPath, const QString &error);
+
+private:
+    friend class PeerAdvertiser;
+    struct Incoming
+    {
+        quint32 number = 0;
+        QString name;
+        qint64 size = 0;
+        qint64 received = 0;
+        std::unique_ptr<class QTemporaryFile> file;
+    };
+    struct Link
+    {
+        PeerId peer;
+        PeerConnection *connection = nullptr;
+        State state = State::Connecting;
+        class QTimer *timer = nullptr;
+        std::optional<QByteArray> context;
+        quint32 timeoutMs = 0;
+        QList<PeerTransfer *> outgoing;
+        std::vector<std::unique_ptr<Incoming>> incoming;
+        QSet<quint32> refused; // resources answered with an error whose chunks may still arrive
+    };
+
+    // Takes over an accepted invitation's connection.
+    void adopt(PeerConnection *connection, const PeerId &peer);
+    void reportGone(const PeerId &peer);
+    Link *link(const PeerId &peer);
+    Link *link(PeerConnection *connection);
+    void onMessage(PeerConnection *connection, const PeerWire::Message &message);
+    void drop(PeerConnection *connection, bool report);
+    void pump(Link &link);
+    void finishTransfer(Link &link, PeerTransfer *transfer, const QString &error);
+
+    PeerId m_myPeer;
+    std::vector<std::unique_ptr<Link>> m_links;
+    qint64 m_maxResourceBytes = 256LL * 1024 * 1024;
+    quint32 m_nextResource = 1;
+};

@@ -1,0 +1,169 @@
+#include "PeerTransportConnection.h"
+
+#include <QLoggingCategory>
+#include <QTcpSocket>
+
+// Why connections end, for QT_LOGGING_RULES="lumoret.peers.debug=true".
+Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
+
+namespace {
+
+constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '1'};
+constexpr int HandshakeMs = 10000;
+
+} // namespace
+
+PeerConnection::PeerConnection(QTcpSocket *socket, Role role, QObject *parent)
+    : QObject(parent), m_socket(socket), m_role(role)
+{
+    if (sodium_init() < 0)
+        qFatal("libsodium could not be initialised");
+    m_socket->setParent(this);
+    crypto_kx_keypair(m_publicKey, m_secretKey);
+    m_handshakeTimer.setSingleShot(true);
+    connect(&m_handshakeTimer, &QTimer::timeout, this,
+        [this] { fail(QStringLiteral("The peer did not complete the handshake in time.")); });
+    m_handshakeTimer.start(HandshakeMs);
+    connect(m_socket, &QTcpSocket::readyRead, this, &PeerConnection::readAvailable);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &PeerConnection::bytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this,
+        [this] { fail(QStringLiteral("The peer closed the connection.")); });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        fail(m_socket->errorString());
+    });
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        startHandshake();
+    else
+        connect(m_socket, &QTcpSocket::connected, this, &PeerConnection::startHandshake);
+}
+
+PeerConnection::~PeerConnection()
+{
+    sodium_memzero(m_secretKey, sizeof m_secretKey);
+    sodium_memzero(m_rx, sizeof m_rx);
+    sodium_memzero(m_tx, sizeof m_tx);
+    sodium_memzero(&m_push, sizeof m_push);
+    sodium_memzero(&m_pull, sizeof m_pull);
+}
+
+void PeerConnection::startHandshake()
+{
+    if (m_state != State::Connecting)
+        return;
+    m_state = State::Keys;
+    QByteArray hello(Magic, sizeof Magic);
+    hello.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
+    m_socket->write(hello);
+    readAvailable();
+}
+
+void PeerConnection::send(const PeerWire::Message &message)
+{
+    if (m_state != State::Secure)
+        return;
+    const QByteArray plain = PeerWire::encode(message);
+    QByteArray cipher(plain.size() + crypto_secretstream_xchacha20poly1305_ABYTES, Qt::Uninitialized);
+    unsigned long long length = 0;
+    crypto_secretstream_xchacha20poly1305_push(&m_push, reinterpret_cast<unsigned char *>(cipher.data()),
+        &length, reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(), nullptr, 0, 0);
+    cipher.resize(qsizetype(length));
+    m_socket->write(PeerWire::frame(cipher));
+}
+
+void PeerConnection::close()
+{
+    if (m_state == State::Closed)
+        return;
+    m_state = State::Closed;
+    m_handshakeTimer.stop();
+    m_socket->disconnect(this);
+    if (m_socket->bytesToWrite() == 0) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    // Let what was queued go out (a decline, a last data message) even once this object is gone.
+    QTcpSocket *socket = m_socket;
+    socket->setParent(nullptr);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(5000, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    m_socket = nullptr;
+}
+
+qint64 PeerConnection::bytesToWrite() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
+}
+
+void PeerConnection::fail(const QString &reason)
+{
+    if (m_state == State::Closed)
+        return;
+    m_state = State::Closed;
+    m_handshakeTimer.stop();
+    m_socket->disconnect(this);
+    qCDebug(lcPeers) << "connection to" << m_socket->peerAddress().toString() << m_socket->peerPort()
+                     << "closed:" << reason;
+    m_socket->abort();
+    emit closed(reason);
+}
+
+void PeerConnection::readAvailable()
+{
+    if (m_state == State::Connecting || m_state == State::Closed)
+        return;
+    m_reader.append(m_socket->readAll());
+
+    if (m_state == State::Keys) {
+        const QByteArray hello = m_reader.takeRaw(sizeof Magic + crypto_kx_PUBLICKEYBYTES);
+        if (hello.isEmpty())
+            return;
+        if (!hello.startsWith(QByteArray(Magic, sizeof Magic)))
+            return fail(QStringLiteral("The peer does not speak this protocol."));
+        const auto *theirs = reinterpret_cast<const unsigned char *>(hello.constData() + sizeof Magic);
+        const int rc = m_role == Role::Dialer
+            ? crypto_kx_client_session_keys(m_rx, m_tx, m_publicKey, m_secretKey, theirs)
+            : crypto_kx_server_session_keys(m_rx, m_tx, m_publicKey, m_secretKey, theirs);
+        if (rc != 0)
+            return fail(QStringLiteral("The peer sent an unusable key."));
+        unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
+        crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, m_tx);
+        m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
+        m_state = State::Header;
+    }
+    if (m_state == State::Header) {
+        const QByteArray header = m_reader.takeRaw(crypto_secretstream_xchacha20poly1305_HEADERBYTES);
+        if (header.isEmpty())
+            return;
+        if (crypto_secretstream_xchacha20poly1305_init_pull(&m_pull,
+                reinterpret_cast<const unsigned char *>(header.constData()), m_rx) != 0)
+            return fail(QStringLiteral("The peer sent an unusable stream header."));
+        m_state = State::Secure;
+        m_handshakeTimer.stop();
+        emit secured();
+        if (m_state != State::Secure)
+            return;
+    }
+    QByteArray cipher;
+    while (m_state == State::Secure) {
+        const auto status = m_reader.next(&cipher);
+        if (status == PeerWire::FrameReader::Status::NeedMore)
+            return;
+        if (status == PeerWire::FrameReader::Status::Broken)
+            return fail(QStringLiteral("The peer sent a frame that is too large."));
+        if (cipher.size() < qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES))
+            return fail(QStringLiteral("The peer sent a truncated frame."));
+        QByteArray plain(cipher.size() - crypto_secretstream_xchacha20poly1305_ABYTES, Qt::Uninitialized);
+        unsigned long long length = 0;
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(&m_pull, reinterpret_cast<unsigned char *>(plain.data()),
+                &length, &tag, reinterpret_cast<const unsigned char *>(cipher.constData()), cipher.size(),
+                nullptr, 0) != 0)
+            return fail(QStringLiteral("The peer sent a frame that does not decrypt."));
+        plain.resize(qsizetype(length));
+        const auto message = PeerWire::decode(plain);
+        if (!message)
+            return fail(QStringLiteral("The peer sent a malformed message."));
+        emit messageReceived(*message);
+    }
+}

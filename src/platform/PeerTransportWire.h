@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// What travels inside one decrypted frame of a peer connection, and the length-prefixed framing around
+// the ciphertext. Internal to PeerTransport; kept apart so the decoders can be fuzzed without sockets.
+namespace PeerWire {
+
+// Largest data message a session sends or accepts.
+constexpr qint64 MaxDataBytes = 1024 * 1024;
+// Resources travel in chunks of this size.
+constexpr qint64 ChunkBytes = 256 * 1024;
+// Largest ciphertext a frame may announce: a data message plus its header fields and the cipher's tag.
+constexpr quint32 MaxFrameBytes = MaxDataBytes + 4096;
+
+enum class Kind : quint8 {
+    Invite = 1,   // instance id, display name, context present, context, time-out in ms
+    Accept = 2,   // instance id, display name of the accepting advertiser
+    Decline = 3,
+    Data = 4,     // payload
+    ResourceStart = 5, // resource number, size, name
+    ResourceChunk = 6, // resource number, bytes
+    ResourceDone = 7,  // resource number, error text (empty: saved)
+};
+
+struct Message
+{
+    Kind kind = Kind::Data;
+    QString instanceId;
+    QString displayName;
+    bool hasContext = false;
+    QByteArray bytes; // context, data payload or chunk
+    quint32 number = 0; // resource number or invitation time-out
+    quint64 size = 0;
+    QString text; // resource name or error
+
+    static Message of(Kind kind)
+    {
+        Message m;
+        m.kind = kind;
+        return m;
+    }
+};
+
+QByteArray encode(const Message &message);
+// Refuses anything malformed: unknown kinds, short or trailing bytes, names that are not what a peer
+// identity allows, over-long texts.
+std::optional<Message> decode(const QByteArray &plain);
+
+bool isInstanceId(const QString &id);
+bool isDisplayName(const QString &name);
+
+// Splits a byte stream into frames: a 4-byte big-endian length, then that many bytes.
+class FrameReader
+{
+public:
+    enum class Status { NeedMore, Frame, Broken };
+    void append(const QByteArray &bytes) { m_buffer.append(bytes); }
+    // Takes raw bytes off the front (the handshake before framing starts); empty when not enough arrived.
+    QByteArray takeRaw(qsizetype count);
+    Status next(QByteArray *frame);
+    qsizetype buffered() const { return m_buffer.size() - m_offset; }
+
+private:
+    QByteArray m_buffer;
+    qsizetype m_offset = 0;
+    void compact();
+};
+
+QByteArray frame(const QByteArray &payload);
+
+} // namespace PeerWire

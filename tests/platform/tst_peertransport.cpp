@@ -1,0 +1,687 @@
+#include "PeerTransport.h"
+#include "PeerTransportConnection.h"
+#include "PeerTransportWire.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <sodium.h>
+
+using namespace std::chrono_literals;
+using State = PeerSession::State;
+
+namespace {
+
+const QString Type = QStringLiteral("lumoret-test");
+
+QByteArray sha256(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+QList<State> statesOf(const QSignalSpy &spy, const PeerId &peer)
+{
+    QList<State> states;
+    for (const auto &args : spy) {
+        if (args.at(0).value<PeerId>() == peer)
+            states.append(args.at(1).value<State>());
+    }
+    return states;
+}
+
+// The far end of a connection written by hand with libsodium, so a test can send what our own code never
+// would: over-long frames, tampered ciphertext, messages that decrypt but mean nothing.
+class RawPeer
+{
+public:
+    explicit RawPeer(QTcpSocket *socket) : m_socket(socket)
+    {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { m_in += m_socket->readAll(); });
+    }
+
+    // As the listening side of the handshake.
+    bool handshake()
+    {
+        unsigned char pk[crypto_kx_PUBLICKEYBYTES], sk[crypto_kx_SECRETKEYBYTES];
+        crypto_kx_keypair(pk, sk);
+        QByteArray hello("LUMPEER1");
+        hello.append(reinterpret_cast<const char *>(pk), sizeof pk);
+        m_socket->write(hello);
+        if (!QTest::qWaitFor([this] { return m_in.size() >= 40; }, 5000))
+            return false;
+        const QByteArray theirs = take(40);
+        unsigned char rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
+        if (crypto_kx_server_session_keys(rx, tx, pk, sk,
+                reinterpret_cast<const unsigned char *>(theirs.constData()) + 8) != 0)
+            return false;
+        unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
+        crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, tx);
+        m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
+        if (!QTest::qWaitFor([this] { return m_in.size() >= 24; }, 5000))
+            return false;
+        const QByteArray theirHeader = take(24);
+        return crypto_secretstream_xchacha20poly1305_init_pull(&m_pull,
+                   reinterpret_cast<const unsigned char *>(theirHeader.constData()), rx)
+            == 0;
+    }
+
+    std::optional<PeerWire::Message> read()
+    {
+        if (!QTest::qWaitFor([this] { return m_in.size() >= 4; }, 5000))
+            return std::nullopt;
+        const quint32 length = qFromBigEndian<quint32>(m_in.constData());
+        if (!QTest::qWaitFor([&] { return m_in.size() >= 4 + qsizetype(length); }, 5000))
+            return std::nullopt;
+        take(4);
+        const QByteArray cipher = take(length);
+        QByteArray plain(cipher.size(), Qt::Uninitialized);
+        unsigned long long n = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(&m_pull, reinterpret_cast<unsigned char *>(plain.data()), &n,
+                nullptr, reinterpret_cast<const unsigned char *>(cipher.constData()), cipher.size(), nullptr, 0)
+            != 0)
+            return std::nullopt;
+        plain.resize(qsizetype(n));
+        return PeerWire::decode(plain);
+    }
+
+    QByteArray seal(const QByteArray &plain)
+    {
+        QByteArray cipher(plain.size() + crypto_secretstream_xchacha20poly1305_ABYTES, Qt::Uninitialized);
+        unsigned long long n = 0;
+        crypto_secretstream_xchacha20poly1305_push(&m_push, reinterpret_cast<unsigned char *>(cipher.data()), &n,
+            reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(), nullptr, 0, 0);
+        return cipher;
+    }
+
+    void write(const QByteArray &raw) { m_socket->write(raw); }
+
+private:
+    QByteArray take(qsizetype n)
+    {
+        const QByteArray head = m_in.left(n);
+        m_in.remove(0, n);
+        return head;
+    }
+
+    QTcpSocket *m_socket;
+    QByteArray m_in;
+    crypto_secretstream_xchacha20poly1305_state m_push;
+    crypto_secretstream_xchacha20poly1305_state m_pull;
+};
+
+} // namespace
+
+class TestPeerTransport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_registry;
+
+    // A host (browser + session) and a student (advertiser + session) in this process.
+    struct Pair
+    {
+        PeerId host{QStringLiteral("Host")};
+        PeerId student{QStringLiteral("Student")};
+        PeerAdvertiser advertiser{student, {{QStringLiteral("grade"), QStringLiteral("7")}}, Type};
+        PeerBrowser browser{host, Type};
+        PeerSession hostSession{host};
+        PeerSession studentSession{student};
+        PeerId found; // the student as the host's browser sees it
+
+        bool discover()
+        {
+            QSignalSpy spy(&browser, &PeerBrowser::peerFound);
+            advertiser.start();
+            browser.start();
+            if (!QTest::qWaitFor([&] { return !spy.isEmpty(); }, 5000))
+                return false;
+            found = spy.first().at(0).value<PeerId>();
+            return true;
+        }
+
+        bool connect()
+        {
+            if (!discover())
+                return false;
+            QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
+                [this](const PeerInvitation &i) { advertiser.answerInvitation(i.id, &studentSession); });
+            browser.invitePeer(found, &hostSession, QByteArray("Unit 3"), 5s);
+            return QTest::qWaitFor([&] {
+                return hostSession.connectedPeers().size() == 1 && studentSession.connectedPeers().size() == 1;
+            }, 5000);
+        }
+    };
+
+    QString writeRegistryEntry(const QString &type, const PeerId &peer, quint16 port, qint64 pid)
+    {
+        const QString path = m_registry.filePath(type + QLatin1Char('-') + peer.instanceId() + QStringLiteral(".json"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        const QJsonObject o{{QStringLiteral("service"), type}, {QStringLiteral("id"), peer.instanceId()},
+            {QStringLiteral("name"), peer.displayName()}, {QStringLiteral("address"), QStringLiteral("127.0.0.1")},
+            {QStringLiteral("port"), int(port)}, {QStringLiteral("pid"), double(pid)},
+            {QStringLiteral("info"), QJsonObject()}};
+        file.write(QJsonDocument(o).toJson());
+        return path;
+    }
+
+    quint16 advertisedPort(const PeerId &peer)
+    {
+        QFile file(m_registry.filePath(Type + QLatin1Char('-') + peer.instanceId() + QStringLiteral(".json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return quint16(QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("port")).toInt());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_registry.isValid());
+        qputenv("LUMORET_PEER_REGISTRY", m_registry.path().toUtf8());
+        QCOMPARE(PeerTransport::backendName(), QStringLiteral("registry"));
+        QVERIFY(sodium_init() >= 0);
+    }
+
+    void displayNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString() << QStringLiteral("Lumoret");
+        QTest::newRow("spaces kept") << QStringLiteral("   ") << QStringLiteral("   ");
+        QTest::newRow("63 bytes") << QString(63, u'a') << QString(63, u'a');
+        QTest::newRow("64 bytes") << QString(64, u'a') << QString(63, u'a');
+        // Two-byte characters: 31 of them fill 62 bytes, a 32nd would pass 63.
+        QTest::newRow("two-byte") << QString(40, QChar(0xe9)) << QString(31, QChar(0xe9));
+        // A family emoji (25 bytes) is kept whole or left out, never split.
+        const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+        QTest::newRow("emoji sequence") << QString(50, u'b') + family << QString(50, u'b');
+        QTest::newRow("combining accent") << QString(62, u'c') + QStringLiteral("e\u0301") << QString(62, u'c');
+    }
+
+    void displayNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const PeerId peer(name);
+        QCOMPARE(peer.displayName(), expected);
+        QVERIFY(peer.displayName().toUtf8().size() <= 63);
+        QCOMPARE(peer.instanceId().size(), 32);
+        QVERIFY(PeerId(name).instanceId() != peer.instanceId());
+        QVERIFY(!(PeerId(name) == peer));
+    }
+
+    void wireRejectsMalformed_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        auto invite = PeerWire::Message::of(PeerWire::Kind::Invite);
+        invite.instanceId = QString(32, u'a');
+        invite.displayName = QStringLiteral("Ann");
+        const QByteArray good = PeerWire::encode(invite);
+        QVERIFY(PeerWire::decode(good));
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("unknown kind") << QByteArray("\x63", 1);
+        QTest::newRow("truncated invite") << good.left(good.size() - 1);
+        QTest::newRow("trailing bytes") << good + 'x';
+        QByteArray badId = good;
+        badId[5] = 'G';
+        QTest::newRow("instance id not hex") << badId;
+        auto noName = invite;
+        noName.displayName.clear();
+        QTest::newRow("empty name") << PeerWire::encode(noName);
+        auto longName = invite;
+        longName.displayName = QString(64, u'n');
+        QTest::newRow("name over 63 bytes") << PeerWire::encode(longName);
+        QByteArray badUtf8 = PeerWire::encode(invite);
+        badUtf8[1 + 4 + 32 + 4] = char(0xff);
+        QTest::newRow("name not UTF-8") << badUtf8;
+        QTest::newRow("length past end") << QByteArray("\x02\xff\xff\xff\xff", 5);
+        QTest::newRow("chunk without bytes") << QByteArray("\x06\0\0\0\1", 5);
+        QTest::newRow("data over cap") << QByteArray(1, '\x04') + QByteArray(PeerWire::MaxDataBytes + 1, 'd');
+    }
+
+    void wireRejectsMalformed()
+    {
+        QFETCH(QByteArray, plain);
+        QVERIFY(!PeerWire::decode(plain));
+    }
+
+    void frameReaderSplitsAndCaps()
+    {
+        PeerWire::FrameReader reader;
+        const QByteArray two = PeerWire::frame("one") + PeerWire::frame("second");
+        QByteArray frame;
+        reader.append(two.left(5));
+        QCOMPARE(reader.next(&frame), PeerWire::FrameReader::Status::NeedMore);
+        reader.append(two.mid(5));
+        QCOMPARE(reader.next(&frame), PeerWire::FrameReader::Status::Frame);
+        QCOMPARE(frame, QByteArray("one"));
+        QCOMPARE(reader.next(&frame), PeerWire::FrameReader::Status::Frame);
+        QCOMPARE(frame, QByteArray("second"));
+        QCOMPARE(reader.next(&frame), PeerWire::FrameReader::Status::NeedMore);
+
+        // The cap is judged from the length alone, before any of the body arrives.
+        PeerWire::FrameReader capped;
+        char length[4];
+        qToBigEndian<quint32>(PeerWire::MaxFrameBytes + 1, length);
+        capped.append(QByteArray(length, 4));
+        QCOMPARE(capped.next(&frame), PeerWire::FrameReader::Status::Broken);
+    }
+
+    void discoveryFindsAndLoses()
+    {
+        Pair p;
+        QSignalSpy lost(&p.browser, &PeerBrowser::peerLost);
+        QSignalSpy found(&p.browser, &PeerBrowser::peerFound);
+        // A browser never reports its own advertisement.
+        PeerAdvertiser own(p.host, {}, Type);
+        own.start();
+        QVERIFY(p.discover());
+        QCOMPARE(p.found, p.student);
+        QCOMPARE((found.first().at(1).value<QMap<QString, QString>>()).value(QStringLiteral("grade")),
+            QStringLiteral("7"));
+        QTest::qWait(1200); // a rescan later, still only the student
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(p.browser.foundPeers(), QList<PeerId>{p.student});
+
+        p.advertiser.stop();
+        QTRY_COMPARE(lost.size(), 1);
+        QCOMPARE(lost.first().at(0).value<PeerId>(), p.student);
+        QVERIFY(p.browser.foundPeers().isEmpty());
+    }
+
+    void discoveryDropsEntriesOfEndedProcesses()
+    {
+        // No process runs under the largest pid (above any pid_max).
+        const PeerId ghost(QStringLiteral("Ghost"));
+        const QString path = writeRegistryEntry(Type, ghost, 1, std::numeric_limits<qint32>::max());
+        QVERIFY(!path.isEmpty());
+        PeerBrowser browser(PeerId(QStringLiteral("Host")), Type);
+        QSignalSpy found(&browser, &PeerBrowser::peerFound);
+        browser.start();
+        QTRY_VERIFY(!QFile::exists(path));
+        QCOMPARE(found.size(), 0);
+    }
+
+    void invitation_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("withContext");
+        QTest::addColumn<QList<State>>("hostStates");
+        QTest::newRow("accept") << "accept" << true << QList<State>{State::Connecting, State::Connected};
+        QTest::newRow("accept, no context") << "accept" << false << QList<State>{State::Connecting, State::Connected};
+        QTest::newRow("decline") << "decline" << true << QList<State>{State::Connecting, State::NotConnected};
+        QTest::newRow("time-out") << "none" << true << QList<State>{State::Connecting, State::NotConnected};
+    }
+
+    void invitation()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, withContext);
+        QFETCH(QList<State>, hostStates);
+        Pair p;
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        QSignalSpy withdrawn(&p.advertiser, &PeerAdvertiser::invitationWithdrawn);
+        QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
+        QSignalSpy studentChanges(&p.studentSession, &PeerSession::peerStateChanged);
+        QVERIFY(p.discover());
+        const auto context = withContext ? std::optional<QByteArray>(QByteArray("Unit 3")) : std::nullopt;
+        p.browser.invitePeer(p.found, &p.hostSession, context, 700ms);
+        QTRY_COMPARE(invitations.size(), 1);
+        const auto invitation = invitations.first().at(0).value<PeerInvitation>();
+        QCOMPARE(invitation.peer, p.host);
+        QCOMPARE(invitation.context, context);
+        QCOMPARE(p.hostSession.state(p.found), State::Connecting);
+
+        if (answer == QLatin1String("accept"))
+            p.advertiser.answerInvitation(invitation.id, &p.studentSession);
+        else if (answer == QLatin1String("decline"))
+            p.advertiser.answerInvitation(invitation.id, nullptr);
+        QTRY_COMPARE(statesOf(hostChanges, p.student), hostStates);
+        if (answer == QLatin1String("accept")) {
+            QCOMPARE(p.hostSession.connectedPeers(), QList<PeerId>{p.student});
+            QTRY_COMPARE(statesOf(studentChanges, p.host), (QList<State>{State::Connecting, State::Connected}));
+            QCOMPARE(p.studentSession.connectedPeers(), QList<PeerId>{p.host});
+            QTest::qWait(900); // past the time-out: an accepted invitation stays connected
+            QCOMPARE(p.hostSession.state(p.student), State::Connected);
+        }
+        if (answer == QLatin1String("none")) {
+            QTRY_COMPARE(withdrawn.size(), 1);
+            // Answering after the inviter gave up tells the accepting session at once.
+            p.advertiser.answerInvitation(invitation.id, &p.studentSession);
+            QTRY_COMPARE(statesOf(studentChanges, p.host), (QList<State>{State::Connecting, State::NotConnected}));
+        }
+    }
+
+    void invitationToUnreachablePeerFails()
+    {
+        PeerSession session(PeerId(QStringLiteral("Host")));
+        QSignalSpy changes(&session, &PeerSession::peerStateChanged);
+        const PeerId nowhere(QStringLiteral("Nowhere")); // never found, so no address
+        session.invite(nowhere, std::nullopt, 1s);
+        QTRY_COMPARE(statesOf(changes, nowhere), (QList<State>{State::Connecting, State::NotConnected}));
+    }
+
+    void dataBothWaysInOrder()
+    {
+        Pair p;
+        QVERIFY(p.connect());
+        QSignalSpy atStudent(&p.studentSession, &PeerSession::dataReceived);
+        QSignalSpy atHost(&p.hostSession, &PeerSession::dataReceived);
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(p.hostSession.send(QByteArray::number(i), {p.student}));
+        const QByteArray largest(PeerTransport::maxDataBytes(), 'x');
+        QVERIFY(p.studentSession.send(largest, p.studentSession.connectedPeers()));
+        QTRY_COMPARE(atStudent.size(), 50);
+        for (int i = 0; i < 50; ++i) {
+            QCOMPARE(atStudent.at(i).at(0).toByteArray(), QByteArray::number(i));
+            QCOMPARE(atStudent.at(i).at(1).value<PeerId>(), p.host);
+        }
+        QTRY_COMPARE(atHost.size(), 1);
+        QCOMPARE(atHost.first().at(0).toByteArray(), largest);
+        QCOMPARE(atHost.first().at(1).value<PeerId>(), p.student);
+
+        // Refused without sending anything: over the cap, or to a peer that is not connected.
+        QVERIFY(!p.hostSession.send(largest + 'y', {p.student}));
+        QVERIFY(!p.hostSession.send("x", {p.student, PeerId(QStringLiteral("Other"))}));
+        QTest::qWait(200);
+        QCOMPARE(atStudent.size(), 50);
+
+        // Disconnecting drops the peer on the other side.
+        QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
+        p.studentSession.disconnectPeers();
+        QVERIFY(p.studentSession.connectedPeers().isEmpty());
+        QTRY_COMPARE(statesOf(hostChanges, p.student), QList<State>{State::NotConnected});
+        QVERIFY(!p.hostSession.send("late", {p.student}));
+    }
+
+    void resourceArrivesWhole()
+    {
+        Pair p;
+        QVERIFY(p.connect());
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("big.lumoret"));
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray block(1024 * 1024, Qt::Uninitialized);
+            for (int i = 0; i < 50; ++i) {
+                QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+                file.write(block);
+            }
+        }
+        const QString kept = dir.filePath(QStringLiteral("kept"));
+        QString receivedName;
+        QString receivedError = QStringLiteral("none yet");
+        QSignalSpy started(&p.studentSession, &PeerSession::resourceStarted);
+        QString tempPath;
+        connect(&p.studentSession, &PeerSession::resourceFinished, this,
+            [&](const QString &name, const PeerId &from, const QString &path, const QString &error) {
+                QCOMPARE(from, p.host);
+                receivedName = name;
+                receivedError = error;
+                tempPath = path;
+                QFile::rename(path, kept);
+            });
+        QElapsedTimer clock;
+        clock.start();
+        auto transfer = p.hostSession.sendResource(source, QStringLiteral("Unit 3.lumoret"), p.student);
+        QVERIFY2(transfer.ok(), qPrintable(transfer.ok() ? QString() : transfer.error()));
+        QList<double> fractions;
+        QString sendError = QStringLiteral("none yet");
+        connect(*transfer, &PeerTransfer::progressChanged, this, [&](double f) { fractions.append(f); });
+        connect(*transfer, &PeerTransfer::finished, this, [&](const QString &error) { sendError = error; });
+        QTRY_COMPARE_WITH_TIMEOUT(sendError, QString(), 60000);
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(receivedError, QString());
+        QCOMPARE(receivedName, QStringLiteral("Unit 3.lumoret"));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(sha256(kept), sha256(source));
+        QVERIFY(!QFile::exists(tempPath));
+        QVERIFY(!fractions.isEmpty());
+        QCOMPARE(fractions.last(), 1.0);
+        QVERIFY(std::is_sorted(fractions.begin(), fractions.end()));
+        // About ten a second, never one per chunk (200 chunks).
+        QVERIFY2(fractions.size() <= elapsed / 100 + 3,
+            qPrintable(QStringLiteral("%1 updates in %2 ms").arg(fractions.size()).arg(elapsed)));
+    }
+
+    void resourceOverReceiverCapFails()
+    {
+        Pair p;
+        QVERIFY(p.connect());
+        p.studentSession.setMaxResourceBytes(1000);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("a.lumoret"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(600 * 1024, 'a'));
+        file.close();
+        QSignalSpy received(&p.studentSession, &PeerSession::resourceFinished);
+        auto transfer = p.hostSession.sendResource(source, QStringLiteral("a.lumoret"), p.student);
+        QVERIFY(transfer.ok());
+        QString sendError;
+        connect(*transfer, &PeerTransfer::finished, this, [&](const QString &error) { sendError = error; });
+        QTRY_VERIFY(!sendError.isEmpty());
+        QCOMPARE(received.size(), 1);
+        QVERIFY(received.first().at(2).toString().isEmpty());
+        QVERIFY(!received.first().at(3).toString().isEmpty());
+        // The refused chunks that were already under way do not break the session.
+        QSignalSpy data(&p.studentSession, &PeerSession::dataReceived);
+        QVERIFY(p.hostSession.send("still here", {p.student}));
+        QTRY_COMPARE(data.size(), 1);
+        QCOMPARE(p.studentSession.state(p.host), State::Connected);
+
+        QVERIFY(!p.hostSession.sendResource(dir.filePath(QStringLiteral("missing")), QStringLiteral("m"), p.student));
+        QVERIFY(!p.hostSession.sendResource(source, QStringLiteral("a"), PeerId(QStringLiteral("Other"))));
+    }
+
+    void resourcesOneAfterAnother()
+    {
+        Pair p;
+        QVERIFY(p.connect());
+        QTemporaryDir dir;
+        const QList<QByteArray> contents{QByteArray(300 * 1024, 'a'), QByteArray(), QByteArray("small")};
+        QStringList sent;
+        QList<QByteArray> arrived;
+        QStringList names;
+        connect(&p.studentSession, &PeerSession::resourceFinished, this,
+            [&](const QString &name, const PeerId &, const QString &path, const QString &error) {
+                QFile file(path);
+                names.append(name);
+                arrived.append(error.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : "failed");
+            });
+        int finished = 0;
+        for (int i = 0; i < contents.size(); ++i) {
+            const QString path = dir.filePath(QString::number(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents.at(i));
+            file.close();
+            auto transfer = p.hostSession.sendResource(path, QStringLiteral("file %1").arg(i), p.student);
+            QVERIFY(transfer.ok());
+            connect(*transfer, &PeerTransfer::finished, this, [&](const QString &error) {
+                QCOMPARE(error, QString());
+                ++finished;
+            });
+        }
+        QTRY_COMPARE(finished, 3);
+        QCOMPARE(names, (QStringList{QStringLiteral("file 0"), QStringLiteral("file 1"), QStringLiteral("file 2")}));
+        QCOMPARE(arrived, contents);
+    }
+
+    void advertiserRefusesUninvitedTalk()
+    {
+        Pair p;
+        QVERIFY(p.discover());
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        const quint16 port = advertisedPort(p.student);
+        QVERIFY(port != 0);
+
+        // Garbage instead of a handshake.
+        QTcpSocket garbage;
+        garbage.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(garbage.waitForConnected(5000));
+        garbage.write(QByteArray(100, '\x17'));
+        QTRY_COMPARE(garbage.state(), QAbstractSocket::UnconnectedState);
+
+        // A proper handshake, then data without an invitation.
+        auto *socket = new QTcpSocket;
+        PeerConnection uninvited(socket, PeerConnection::Role::Dialer);
+        QSignalSpy closed(&uninvited, &PeerConnection::closed);
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        QTRY_VERIFY(uninvited.isSecure());
+        auto data = PeerWire::Message::of(PeerWire::Kind::Data);
+        data.bytes = "let me in";
+        uninvited.send(data);
+        QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(invitations.size(), 0);
+    }
+
+    void sessionDropsHostilePeer_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::newRow("over-cap frame") << "overcap";
+        QTest::newRow("tampered frame") << "tampered";
+        QTest::newRow("meaningless message") << "malformed";
+        QTest::newRow("plain garbage") << "garbage";
+        QTest::newRow("chunk of unknown resource") << "chunk";
+        QTest::newRow("answer from another peer") << "impostor";
+    }
+
+    // The session invites a peer whose far end is written by hand here.
+    void sessionDropsHostilePeer()
+    {
+        QFETCH(QString, attack);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const PeerId fake(QStringLiteral("Fake"));
+        const QString entry = writeRegistryEntry(QStringLiteral("lumoret-fake"), fake, server.serverPort(),
+            QCoreApplication::applicationPid());
+        const auto removeEntry = qScopeGuard([&] { QFile::remove(entry); });
+        const PeerId host(QStringLiteral("Host"));
+        PeerBrowser browser(host, QStringLiteral("lumoret-fake"));
+        QSignalSpy found(&browser, &PeerBrowser::peerFound);
+        browser.start();
+        QTRY_COMPARE(found.size(), 1);
+        PeerSession session(host);
+        QSignalSpy changes(&session, &PeerSession::peerStateChanged);
+        QSignalSpy data(&session, &PeerSession::dataReceived);
+        session.invite(found.first().at(0).value<PeerId>(), QByteArray("ctx"), 5s);
+        QTRY_VERIFY(server.hasPendingConnections());
+        QTcpSocket *socket = server.nextPendingConnection();
+        RawPeer raw(socket);
+        QVERIFY(raw.handshake());
+        const auto invite = raw.read();
+        QVERIFY(invite);
+        QCOMPARE(invite->kind, PeerWire::Kind::Invite);
+        QCOMPARE(invite->instanceId, host.instanceId());
+        QCOMPARE(invite->bytes, QByteArray("ctx"));
+
+        auto accept = PeerWire::Message::of(PeerWire::Kind::Accept);
+        accept.instanceId = attack == QLatin1String("impostor") ? PeerId(QStringLiteral("Fake")).instanceId()
+                                                                : fake.instanceId();
+        accept.displayName = fake.displayName();
+        raw.write(PeerWire::frame(raw.seal(PeerWire::encode(accept))));
+        if (attack == QLatin1String("impostor")) {
+            QTRY_COMPARE(statesOf(changes, fake), (QList<State>{State::Connecting, State::NotConnected}));
+            return;
+        }
+        QTRY_COMPARE(session.state(fake), State::Connected);
+        auto hello = PeerWire::Message::of(PeerWire::Kind::Data);
+        hello.bytes = "hello";
+        raw.write(PeerWire::frame(raw.seal(PeerWire::encode(hello))));
+        QTRY_COMPARE(data.size(), 1);
+        QCOMPARE(data.first().at(1).value<PeerId>(), fake);
+
+        if (attack == QLatin1String("overcap")) {
+            char length[4];
+            qToBigEndian<quint32>(PeerWire::MaxFrameBytes + 1, length);
+            raw.write(QByteArray(length, 4));
+        } else if (attack == QLatin1String("tampered")) {
+            QByteArray sealed = raw.seal(PeerWire::encode(hello));
+            sealed[sealed.size() / 2] = char(sealed[sealed.size() / 2] ^ 1);
+            raw.write(PeerWire::frame(sealed));
+        } else if (attack == QLatin1String("malformed")) {
+            raw.write(PeerWire::frame(raw.seal(QByteArray("\x63junk"))));
+        } else if (attack == QLatin1String("garbage")) {
+            raw.write(QByteArray("\0\0\0\x20", 4) + QByteArray(32, 'g'));
+        } else if (attack == QLatin1String("chunk")) {
+            auto chunk = PeerWire::Message::of(PeerWire::Kind::ResourceChunk);
+            chunk.number = 9;
+            chunk.bytes = "bytes";
+            raw.write(PeerWire::frame(raw.seal(PeerWire::encode(chunk))));
+        }
+        QTRY_COMPARE(session.state(fake), State::NotConnected);
+        QCOMPARE(statesOf(changes, fake).last(), State::NotConnected);
+        QCOMPARE(data.size(), 1);
+        QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void twoProcesses()
+    {
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        helper.start(QStringLiteral(PEER_HELPER), {Type, QStringLiteral("Helper")});
+        QVERIFY(helper.waitForStarted());
+        const PeerId host(QStringLiteral("Host"));
+        PeerBrowser browser(host, Type);
+        QSignalSpy found(&browser, &PeerBrowser::peerFound);
+        QSignalSpy lost(&browser, &PeerBrowser::peerLost);
+        browser.start();
+        QTRY_COMPARE_WITH_TIMEOUT(found.size(), 1, 10000);
+        const PeerId peer = found.first().at(0).value<PeerId>();
+        QCOMPARE(peer.displayName(), QStringLiteral("Helper"));
+        QCOMPARE((found.first().at(1).value<QMap<QString, QString>>()).value(QStringLiteral("role")),
+            QStringLiteral("helper"));
+
+        PeerSession session(host);
+        QSignalSpy data(&session, &PeerSession::dataReceived);
+        QSignalSpy changes(&session, &PeerSession::peerStateChanged);
+        browser.invitePeer(peer, &session, std::nullopt, 5s);
+        QTRY_COMPARE(session.state(peer), State::Connected);
+        QVERIFY(session.send("ping", {peer}));
+        QTRY_COMPARE(data.size(), 1);
+        QCOMPARE(data.first().at(0).toByteArray(), QByteArray("echo:ping"));
+        QCOMPARE(data.first().at(1).value<PeerId>(), peer);
+
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("quiz.lumoret"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 3000; ++i)
+            file.write(QByteArray::number(i).repeated(97));
+        file.close();
+        QVERIFY(session.sendResource(source, QStringLiteral("quiz.lumoret"), peer));
+        QTRY_COMPARE(data.size(), 2);
+        QCOMPARE(data.at(1).at(0).toByteArray(), "sha256:" + sha256(source));
+
+        // A helper killed outright leaves its registry file behind; the browser still loses it.
+        helper.kill();
+        QVERIFY(helper.waitForFinished());
+        QTRY_COMPARE(statesOf(changes, peer).last(), State::NotConnected);
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 5000);
+        QCOMPARE(lost.first().at(0).value<PeerId>(), peer);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPeerTransport)
+#include "tst_peertransport.moc"
