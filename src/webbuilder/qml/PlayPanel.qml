@@ -21,7 +21,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 130
                 label: model.label
-                icon: model.icon
+                symbol: model.icon
                 selected: model.selected
                 onClicked: panel.state.opts.toggleOption(model.value)
             }

@@ -90,7 +90,7 @@ ColumnLayout {
             objectName: "solidChip"
             Layout.fillWidth: true
             label: qsTr("Solid")
-            icon: "square.fill"
+            symbol: "square.fill"
             selected: !panel.state.opts.gradient
             onClicked: panel.state.opts.gradient = false
         }
@@ -98,7 +98,7 @@ ColumnLayout {
             objectName: "gradientChip"
             Layout.fillWidth: true
             label: qsTr("Gradient")
-            icon: "circle.lefthalf.filled"
+            symbol: "circle.lefthalf.filled"
             selected: panel.state.opts.gradient
             onClicked: panel.state.opts.gradient = true
         }

@@ -10,7 +10,7 @@ AbstractButton {
     id: chip
 
     property string label
-    property string icon
+    property string symbol
     property bool selected: false
 
     implicitHeight: 36
@@ -37,8 +37,8 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 6
             SymbolIcon {
-                visible: chip.icon !== ""
-                symbol: chip.icon
+                visible: chip.symbol !== ""
+                symbol: chip.symbol
                 size: 16
                 color: chip.faceColor
             }
@@ -49,7 +49,7 @@ AbstractButton {
                 font.weight: Font.Medium
                 color: chip.faceColor
                 elide: Text.ElideRight
-                Layout.maximumWidth: chip.width - 28 - (chip.icon !== "" ? 22 : 0)
+                Layout.maximumWidth: chip.width - 28 - (chip.symbol !== "" ? 22 : 0)
             }
         }
     }

@@ -22,11 +22,26 @@ AbstractButton {
         dialog.open()
     }
 
+    // Told apart from the swatches by its ring and the pen-like mark in the middle.
     background: Rectangle {
         radius: width / 2
-        color: well.value
-        border.width: well.visualFocus ? 3 : 1
-        border.color: Qt.rgba(0.5, 0.5, 0.5, 0.6)
+        color: "transparent"
+        border.width: well.visualFocus ? 3 : 2
+        border.color: Qt.rgba(0.5, 0.5, 0.5, 0.7)
+        Rectangle {
+            anchors.centerIn: parent
+            width: parent.width - 8
+            height: width
+            radius: width / 2
+            color: well.value
+        }
+        Label {
+            anchors.centerIn: parent
+            text: "+"
+            font.pixelSize: 16
+            font.bold: true
+            color: (0.299 * well.value.r + 0.587 * well.value.g + 0.114 * well.value.b) > 0.6 ? "black" : "white"
+        }
     }
 
     ColorDialog {

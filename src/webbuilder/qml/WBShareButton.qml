@@ -10,7 +10,7 @@ AbstractButton {
     id: button
 
     property string label
-    property string icon
+    property string symbol
     property bool prominent: false
 
     implicitHeight: 40
@@ -32,7 +32,7 @@ AbstractButton {
         RowLayout {
             anchors.centerIn: parent
             spacing: 6
-            SymbolIcon { symbol: button.icon; size: 16; color: button.faceColor }
+            SymbolIcon { symbol: button.symbol; size: 16; color: button.faceColor }
             Label {
                 text: button.label
                 textFormat: Text.PlainText

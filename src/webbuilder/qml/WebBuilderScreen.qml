@@ -79,7 +79,8 @@ Page {
                     id: previewLoader
                     objectName: "previewLoader"
                     anchors.fill: parent
-                    anchors.margins: 1
+                    // The web view can't be clipped to the rounded corners; the card's frame stays around it.
+                    anchors.margins: 8
                     active: screen.state.loaded && CodePreviewWeb.available
                     // Qt WebEngine is loaded only once a page is shown.
                     source: "WBWebPreview.qml"
@@ -240,7 +241,7 @@ Page {
                     objectName: "shareHtmlButton"
                     Layout.fillWidth: true
                     label: qsTr("Share as .html")
-                    icon: "square.and.arrow.up"
+                    symbol: "square.and.arrow.up"
                     prominent: true
                     onClicked: screen.state.exportHTML()
                 }
