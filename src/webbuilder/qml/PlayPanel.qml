@@ -11,7 +11,7 @@ ColumnLayout {
 
     GridLayout {
         Layout.fillWidth: true
-        columns: Math.max(1, Math.floor((width + 10) / 140))
+        columns: Math.max(1, Math.floor((panel.width + 10) / 160))
         columnSpacing: 10
         rowSpacing: 10
         Repeater {
@@ -19,7 +19,7 @@ ColumnLayout {
             delegate: WBChip {
                 objectName: "play_" + model.value
                 Layout.fillWidth: true
-                Layout.minimumWidth: 130
+                Layout.minimumWidth: 150
                 label: model.label
                 symbol: model.icon
                 selected: model.selected

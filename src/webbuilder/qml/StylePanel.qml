@@ -14,7 +14,7 @@ ColumnLayout {
     SectionLabel { text: qsTr("Font") }
     GridLayout {
         Layout.fillWidth: true
-        columns: Math.max(1, Math.floor((width + 10) / 140))
+        columns: Math.max(1, Math.floor((panel.width + 10) / 160))
         columnSpacing: 10
         rowSpacing: 10
         Repeater {
@@ -25,7 +25,7 @@ ColumnLayout {
                 required property var value
                 required property bool selected
                 Layout.fillWidth: true
-                Layout.minimumWidth: 130
+                Layout.minimumWidth: 150
                 implicitHeight: 46
                 Accessible.name: label
                 Accessible.role: Accessible.Button

@@ -52,12 +52,27 @@ Page {
         }
     }
 
-    ColumnLayout {
+    // In a short window the whole screen scrolls, so the panels keep a usable height.
+    Flickable {
+        id: outer
         anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.height
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: outer.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+
+    ColumnLayout {
+        id: body
+        width: outer.width
+        // The card, its rows, the switcher and at least 220 for the panel; no layout sizes, to stay out of loops.
+        height: Math.max(screen.availableHeight, card.Layout.preferredHeight + (screen.state.loaded ? 110 : 0) + 300)
         spacing: 0
 
         // The upper block: the preview card (or the import panel) and, once loaded, its two rows.
         ColumnLayout {
+            id: upper
             Layout.fillWidth: true
             Layout.topMargin: 8
             spacing: 8
@@ -68,7 +83,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                Layout.preferredHeight: Math.min(360, Math.max(220, screen.height * 0.45))
+                Layout.preferredHeight: Math.min(360, Math.max(240, screen.height * 0.45))
                 radius: 22
                 color: screen.secondaryBackground
                 border.width: 1
@@ -285,6 +300,7 @@ Page {
             }
         }
     }
+    }
 
     Component { id: themePanel; ThemePanel { state: screen.state } }
     Component { id: stylePanel; StylePanel { state: screen.state } }
@@ -340,7 +356,7 @@ Page {
     Connections {
         target: screen.state
         function onExported() {
-            shareMenu.popup(shareButton, 0, shareButton.height)
+            shareMenu.popup(screen, (screen.width - shareMenu.width) / 2, 60)
         }
     }
 }
