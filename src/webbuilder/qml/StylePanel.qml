@@ -11,6 +11,9 @@ ColumnLayout {
     required property WebBuilderState state
     spacing: 14
 
+    // The style's own font, for the chips that are not serif or mono.
+    Label { id: plainLabel; visible: false }
+
     SectionLabel { text: qsTr("Font") }
     GridLayout {
         Layout.fillWidth: true
@@ -47,7 +50,7 @@ ColumnLayout {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 15
                     font.family: fontChip.value === "Serif" ? "DejaVu Serif"
-                               : fontChip.value === "Mono" ? "DejaVu Sans Mono" : Qt.application.font.family
+                               : fontChip.value === "Mono" ? "DejaVu Sans Mono" : plainLabel.font.family
                     font.weight: fontChip.value === "Rounded" ? Font.DemiBold : Font.Normal
                 }
             }
@@ -89,6 +92,7 @@ ColumnLayout {
         WBChip {
             objectName: "solidChip"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             label: qsTr("Solid")
             symbol: "square.fill"
             selected: !panel.state.opts.gradient
@@ -97,6 +101,7 @@ ColumnLayout {
         WBChip {
             objectName: "gradientChip"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             label: qsTr("Gradient")
             symbol: "circle.lefthalf.filled"
             selected: panel.state.opts.gradient

@@ -164,7 +164,9 @@ Page {
                     ListView {
                         objectName: "localFileRow"
                         visible: count > 0
-                        Layout.fillWidth: true
+                        // Centred while it fits; scrolls sideways when it doesn't.
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredWidth: Math.min(contentWidth, parent.width)
                         Layout.preferredHeight: 32
                         orientation: ListView.Horizontal
                         spacing: 8
