@@ -68,7 +68,91 @@ QString scriptSafe(const QByteArray &json)
     return QString::fromUtf8(out);
 }
 
+void appendString(QString &out, QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    const auto escapeUnit = [&out](char16_t u) {
+        out += QLatin1String("\\u");
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += QLatin1Char(hex[(u >> shift) & 0xF]);
+    };
+    out += QLatin1Char('"');
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = text[k].unicode();
+        switch (u) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'\b': out += QLatin1String("\\b"); break;
+        case u'\f': out += QLatin1String("\\f"); break;
+        case u'<': case u'>': case u'&': case 0x2028: case 0x2029: escapeUnit(u); break;
+        default:
+            if (u < 0x20) {
+                escapeUnit(u);
+            } else if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+                out += text[k];
+                out += text[++k];
+            } else if (QChar::isSurrogate(u)) {
+                // A lone half of a pair can't be written as UTF-8; as an escape it stays valid JSON.
+                escapeUnit(u);
+            } else {
+                out += text[k];
+            }
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+void appendList(QString &out, const QStringList &list)
+{
+    out += QLatin1Char('[');
+    for (qsizetype k = 0; k < list.size(); ++k) {
+        if (k > 0)
+            out += QLatin1Char(',');
+        appendString(out, list[k]);
+    }
+    out += QLatin1Char(']');
+}
+
 } // namespace
+
+QString questionDataJSON(const QList<WBQuestion> &questions)
+{
+    QString out;
+    qsizetype estimate = 2;
+    for (const WBQuestion &q : questions)
+        estimate += 110 + q.prompt.size() + q.start.size() + q.end.size() + q.explanation.size() + q.html.size() * 11 / 10
+                    + 8 * (q.answers.size() + q.wrong.size());
+    out.reserve(estimate);
+    out += QLatin1Char('[');
+    for (qsizetype k = 0; k < questions.size(); ++k) {
+        const WBQuestion &q = questions[k];
+        if (k > 0)
+            out += QLatin1Char(',');
+        // In key order, as the JSON serialiser writes an object.
+        out += QLatin1String("{\"answers\":");
+        appendList(out, q.answers);
+        out += QLatin1String(",\"end\":");
+        appendString(out, q.end);
+        out += QLatin1String(",\"explanation\":");
+        appendString(out, q.explanation);
+        out += QLatin1String(",\"html\":");
+        appendString(out, q.html);
+        out += QLatin1String(",\"prompt\":");
+        appendString(out, q.prompt);
+        out += QLatin1String(",\"start\":");
+        appendString(out, q.start);
+        out += QLatin1String(",\"type\":");
+        appendString(out, q.type);
+        out += QLatin1String(",\"wrong\":");
+        appendList(out, q.wrong);
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char(']');
+    return out;
+}
 
 QString hexString(const QColor &color)
 {
@@ -119,9 +203,6 @@ QJsonObject configuration(const WBOptions &options)
 
 QString buildHTML(const QString &fallbackTitle, const QList<WBQuestion> &questions, const WBOptions &options)
 {
-    QJsonArray data;
-    for (const WBQuestion &question : questions)
-        data.append(question.jsonObject());
     const QString title = options.pageTitle().isEmpty() ? fallbackTitle : options.pageTitle();
     const double radius = options.cornerRadius();
     const long long wholeRadius = std::isfinite(radius) ? static_cast<long long>(std::clamp(radius, -1e6, 1e6)) : 0;
@@ -139,7 +220,7 @@ QString buildHTML(const QString &fallbackTitle, const QList<WBQuestion> &questio
         {QStringLiteral("RADIUS"), QString::number(wholeRadius)},
         {QStringLiteral("FOOTER"), scriptSafeString(options.footer())},
         {QStringLiteral("CFG"), scriptSafeJSON(configuration(options))},
-        {QStringLiteral("DATA"), scriptSafeJSON(data)},
+        {QStringLiteral("DATA"), questionDataJSON(questions)},
     };
 
     static const QRegularExpression placeholder(QStringLiteral("__([A-Z]+)__"));

@@ -23,6 +23,9 @@ QString scriptSafeJSON(const QJsonObject &object);
 QString scriptSafeJSON(const QJsonArray &array);
 // One string as a script-safe JSON string literal, quotes included.
 QString scriptSafeString(const QString &text);
+// The questions' jsonObject()s as one script-safe JSON array, written straight from the records: the same
+// text scriptSafeJSON would give (members in key order), without building JSON objects first.
+QString questionDataJSON(const QList<WBQuestion> &questions);
 
 // The page's configuration object (shuffleQ, expl, progress, timer, teacher, cs).
 QJsonObject configuration(const WBOptions &options);

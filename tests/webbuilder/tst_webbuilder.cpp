@@ -84,6 +84,23 @@ void TestWebBuilder::scriptSafeJsonEscapesWhatCouldEndTheScript()
     QVERIFY(python.waitForFinished());
     QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("</script><!--<script>&\\u2028\\u2029\\xe9"));
     QCOMPARE(WebPage::scriptSafeString(QStringLiteral("a'b\"c\n")), QStringLiteral("\"a'b\\\"c\\n\""));
+
+    // The question data's own writer means the same as the JSON serialiser and is as script-safe.
+    WBQuestion q;
+    q.prompt = hostile + QStringLiteral("\"\\\n\t\x01\U0001F30D");
+    q.type = QStringLiteral("2choice");
+    q.answers = {QStringLiteral("a&b"), QStringLiteral("")};
+    q.wrong = {QStringLiteral("<c>")};
+    q.html = QStringLiteral("<p style=\"x\">\u2029</p>");
+    const QList<WBQuestion> questions{q, WBQuestion()};
+    const QString data = WebPage::questionDataJSON(questions);
+    for (const QChar c : {QChar(u'<'), QChar(u'>'), QChar(u'&'), QChar(0x2028), QChar(0x2029)})
+        QVERIFY2(!data.contains(c), qPrintable(data));
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(data.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(parsed.array(), (QJsonArray{q.jsonObject(), WBQuestion().jsonObject()}));
+    QCOMPARE(data, WebPage::scriptSafeJSON(QJsonArray{q.jsonObject(), WBQuestion().jsonObject()}));
 }
 
 void TestWebBuilder::templateIsFilledInOnePass()
