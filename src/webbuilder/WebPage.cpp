@@ -161,7 +161,7 @@ QString hexString(const QColor &color)
         const float components[3] = {color.redF(), color.greenF(), color.blueF()};
         for (int k = 0; k < 3; ++k) {
             const float scaled = components[k] * 255.0f;
-            rgb[k] = std::isfinite(scaled) ? std::clamp(static_cast<int>(scaled), 0, 255) : 0;
+            rgb[k] = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0f, 255.0f)) : 0;
         }
     } else {
         // Whole-number arithmetic on the 16-bit components, so n/255 gives back exactly n.
