@@ -12,6 +12,7 @@ try:
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     print("SKIP: python3-selenium is not installed")
     sys.exit(77)
@@ -142,6 +143,14 @@ try:
     case = "timer"
     open_page(case)
     expect(case, "countdown", text_of("#t"), "\u23f1 10s")
+
+    case = "timeout"
+    open_page(case)
+    expect(case, "teacher note", text_of(".card .note"), "Answer: Paris")
+    WebDriverWait(driver, 10).until(lambda d: js("return document.getElementById('nx') !== null"))
+    expect(case, "time is up", text_of("#fb .note"), "\u23f0 Time is up.")
+    expect(case, "no option marked", js("return document.querySelectorAll('.good,.bad').length"), 0)
+    expect(case, "options disabled", js("return [...document.querySelectorAll('.opt')].every(b => b.disabled)"), True)
 
     case = "reveal"
     open_page(case)

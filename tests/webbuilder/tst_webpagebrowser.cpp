@@ -91,6 +91,15 @@ void TestWebPageBrowser::pagesPlayInChromium()
         write(dir, QStringLiteral("timer"), QStringLiteral("T"), paris, options);
     }
     {
+        // One second per question, answers shown up front, on a choice question.
+        WBQuestion choice = typed(QStringLiteral("Capital?"), {QStringLiteral("Paris")});
+        choice.wrong = {QStringLiteral("Rome")};
+        WBOptions options;
+        options.setTimerSeconds(1);
+        options.setTeacherMode(true);
+        write(dir, QStringLiteral("timeout"), QStringLiteral("T"), {choice}, options);
+    }
+    {
         WBQuestion explain = typed(QStringLiteral("Meaning of life?"), {QStringLiteral("42")});
         explain.type = QStringLiteral("explain");
         explain.explanation = QStringLiteral("Because.");
