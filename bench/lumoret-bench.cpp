@@ -19,6 +19,9 @@
 #include "SeededShuffle.h"
 #include "SubsystemWiring.h"
 #include "Unzip.h"
+#include "WBOptions.h"
+#include "WebImport.h"
+#include "WebPage.h"
 #include "WorkFolder.h"
 
 #include <QCoreApplication>
@@ -26,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -114,7 +118,8 @@ int usage()
                "       lumoret-bench resave FILE DIR\n"
                "       lumoret-bench pdf FILE OUT.pdf\n"
                "       lumoret-bench librarytab DIR [TEXT]\n"
-               "       lumoret-bench projects DIR\n",
+               "       lumoret-bench projects DIR\n"
+               "       lumoret-bench webpage FILE OUT.html\n",
                stderr);
     return 2;
 }
@@ -566,6 +571,33 @@ int pdf(const QStringList &args)
     return 0;
 }
 
+// Imports a quiz for the web builder and writes its page with default options; prints the sizes.
+int webpage(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage();
+    QElapsedTimer timer;
+    timer.start();
+    const auto imported = WebImport::importFile(args[0]);
+    const qint64 importMs = timer.restart();
+    if (!imported) {
+        std::fputs("Couldn't read that file.\n", stderr);
+        return 1;
+    }
+    const WBOptions options;
+    const QByteArray page = WebPage::buildHTML(imported->title, imported->questions, options).toUtf8();
+    const qint64 buildMs = timer.elapsed();
+    QSaveFile out(args[1]);
+    if (!out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit()) {
+        std::fputs("Export failed\n", stderr);
+        return 1;
+    }
+    std::printf("questions: %lld\nbytes: %lld\nimport ms: %lld\nbuild ms: %lld\n",
+                static_cast<long long>(imported->questions.size()), static_cast<long long>(page.size()),
+                static_cast<long long>(importMs), static_cast<long long>(buildMs));
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (!privateHome.setUp())
@@ -606,6 +638,7 @@ int main(int argc, char **argv)
         {QStringLiteral("pdf"), pdf},
         {QStringLiteral("librarytab"), libraryTab},
         {QStringLiteral("projects"), projects},
+        {QStringLiteral("webpage"), webpage},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

@@ -30,6 +30,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("calendar"), QStringLiteral("\ue935")},                      // calendar_today
         {QStringLiteral("camera.fill"), QStringLiteral("\ue412")},                   // photo_camera
         {QStringLiteral("car.fill"), QStringLiteral("\ue531")},                      // directions_car
+        {QStringLiteral("chart.bar"), QStringLiteral("\ue26b")},                      // bar_chart
         {QStringLiteral("chart.bar.fill"), QStringLiteral("\ue26b")},                // bar_chart
         {QStringLiteral("chart.xyaxis.line"), QStringLiteral("\ue6e1")},             // show_chart
         {QStringLiteral("checkmark"), QStringLiteral("\ue5ca")},                     // check
@@ -40,6 +41,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("chevron.right"), QStringLiteral("\ue5cc")},                 // chevron_right
         {QStringLiteral("chevron.up"), QStringLiteral("\ue5ce")},                    // expand_less
         {QStringLiteral("circle.fill"), QStringLiteral("\uef4a")},                   // circle
+        {QStringLiteral("circle.lefthalf.filled"), QStringLiteral("\ue3e9")},         // gradient
         {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("\ue889")},        // history
         {QStringLiteral("desktopcomputer"), QStringLiteral("\ue30c")},               // desktop_windows
         {QStringLiteral("doc"), QStringLiteral("\ue873")},                           // description
@@ -56,6 +58,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("ellipsis"), QStringLiteral("\ue5d3")},                      // more_horiz
         {QStringLiteral("exclamationmark.triangle"), QStringLiteral("\ue002")},      // warning
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("\ue002")}, // warning
+        {QStringLiteral("eye"), QStringLiteral("\ue8f4")},                            // visibility
         {QStringLiteral("eye.fill"), QStringLiteral("\ue8f4")},                      // visibility
         {QStringLiteral("eye.slash.fill"), QStringLiteral("\ue8f5")},                // visibility_off
         {QStringLiteral("eye.trianglebadge.exclamationmark.fill"), QStringLiteral("\ue160")}, // report
@@ -80,9 +83,9 @@ const QHash<QString, QString> &table()
         {QStringLiteral("keyboard.fill"), QStringLiteral("\ue312")},                 // keyboard
         {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                       // bug_report
         {QStringLiteral("laptopcomputer"), QStringLiteral("\ue31e")},                // laptop
-        {QStringLiteral("list.bullet"), QStringLiteral("\ue8ef")},                   // view_list
         {QStringLiteral("link"), QStringLiteral("\ue157")},                          // link
         {QStringLiteral("link.badge.plus"), QStringLiteral("\ue178")},               // add_link
+        {QStringLiteral("list.bullet"), QStringLiteral("\ue8ef")},                   // view_list
         {QStringLiteral("lock.fill"), QStringLiteral("\ue897")},                     // lock
         {QStringLiteral("magnifyingglass"), QStringLiteral("\ue8b6")},               // search
         {QStringLiteral("map.fill"), QStringLiteral("\ue55b")},                      // map
@@ -106,11 +109,13 @@ const QHash<QString, QString> &table()
         {QStringLiteral("questionmark.text.page.fill"), QStringLiteral("\uf04c")},   // quiz
         {QStringLiteral("radicand.squareroot"), QStringLiteral("\ue24a")},           // functions
         {QStringLiteral("rectangle.stack"), QStringLiteral("\ue41d")},               // style
+        {QStringLiteral("shuffle"), QStringLiteral("\ue043")},                        // shuffle
         {QStringLiteral("slider.horizontal.3"), QStringLiteral("\ue429")},           // tune
         {QStringLiteral("sparkle.magnifyingglass"), QStringLiteral("\uf02f")},       // manage_search
         {QStringLiteral("sparkles"), QStringLiteral("\ue65f")},                      // auto_awesome
         {QStringLiteral("square.and.arrow.down"), QStringLiteral("\ue161")},         // save
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue6b8")},           // ios_share
+        {QStringLiteral("square.fill"), QStringLiteral("\ue047")},                    // stop
         {QStringLiteral("square.grid.2x2"), QStringLiteral("\ue9b0")},               // grid_view
         {QStringLiteral("square.grid.2x2.fill"), QStringLiteral("\ue871")},          // dashboard
         {QStringLiteral("square.stack.3d.up"), QStringLiteral("\ue53b")},            // layers
@@ -119,7 +124,9 @@ const QHash<QString, QString> &table()
         {QStringLiteral("switch.2"), QStringLiteral("\ue429")},                      // tune
         {QStringLiteral("tag"), QStringLiteral("\uf05b")},                           // sell
         {QStringLiteral("tag.fill"), QStringLiteral("\uf05b")},                      // sell
+        {QStringLiteral("text.bubble"), QStringLiteral("\ue0cb")},                    // chat_bubble_outline
         {QStringLiteral("text.viewfinder"), QStringLiteral("\ue873")},               // description
+        {QStringLiteral("textformat"), QStringLiteral("\ue262")},                     // text_fields
         {QStringLiteral("trash"), QStringLiteral("\ue872")},                         // delete
         {QStringLiteral("trash.fill"), QStringLiteral("\ue872")},                    // delete
         {QStringLiteral("tray.and.arrow.up.fill"), QStringLiteral("\ue169")},        // unarchive

@@ -10,6 +10,7 @@ import Lumoret.Core
 import Lumoret.Maker
 import Lumoret.Platform
 import Lumoret.Shell
+import Lumoret.WebBuilder
 
 // The main window: the sidebar of sections on the left, the selected section's screen on the right,
 // the menu bar, and the commands' shortcuts, which work in every window of the application.
@@ -223,7 +224,7 @@ ApplicationWindow {
     }
     Component { id: planner; SectionPlaceholder { viewModel: mainViewModel; title: qsTr("Planner"); symbol: "calendar" } }
     Component { id: converter; ConverterScreen { } }
-    Component { id: webBuilder; SectionPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
+    Component { id: webBuilder; WebBuilderScreen { } }
     Component {
         id: classroom
         ClassroomPane { hostName: rootView.myDisplayName; nameFilters: rootView.quizFileNameFilters }

@@ -14,6 +14,7 @@ import Lumoret.Library
 import Lumoret.Teaching
 import Lumoret.Settings
 import Lumoret.Debug
+import Lumoret.WebBuilder
 
 // The content view without a file: the tab bar of tools (the library first), the selected tool, the
 // activity banner, and the covers and hidden tools every content view carries.
@@ -237,7 +238,7 @@ Page {
         Loader {
             sourceComponent: root.state.quizActive ? webBuilderNotice : webBuilderScreen
             Component { id: webBuilderNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.WebBuilderTag) } }
-            Component { id: webBuilderScreen; SectionPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
+            Component { id: webBuilderScreen; WebBuilderScreen {} }
         }
     }
     Component { id: debugTool; SectionPlaceholder { title: "dme"; symbol: "battery.100percent.bolt" } }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// One question of a web page, as the page's script receives it.
+struct WBQuestion
+{
+    QString prompt;
+    // "typed", "2choice", "blank", "html", "explain" or whatever a quiz file carries (played as typed).
+    QString type;
+    // For a choice question the first entry is the right option shown.
+    QStringList answers;
+    // Any wrong option makes the page play it as a choice question.
+    QStringList wrong;
+    QString start;
+    QString end;
+    QString explanation;
+    QString html;
+
+    QJsonObject jsonObject() const;
+    bool isChoice() const { return !wrong.isEmpty(); }
+    bool operator==(const WBQuestion &) const = default;
+};

@@ -1,0 +1,191 @@
+#include "WebBuilderState.h"
+
+#include "LibraryStorage.h"
+#include "SafeFileName.h"
+#include "WebImport.h"
+#include "WebPage.h"
+#include "WorkFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+WebBuilderState::WebBuilderState(QObject *parent)
+    : QObject(parent), m_opts(new WBOptions(this)), m_localFiles(new WBChoiceModel(this)),
+      m_presets(new WBChoiceModel(this)), m_swatches(new WBChoiceModel(this)), m_fonts(new WBChoiceModel(this)),
+      m_corners(new WBChoiceModel(this)), m_playOptions(new WBChoiceModel(this)), m_timers(new WBChoiceModel(this))
+{
+    m_rebuild.setSingleShot(true);
+    m_rebuild.setInterval(rebuildDelayMilliseconds);
+    connect(&m_rebuild, &QTimer::timeout, this, &WebBuilderState::rebuildNow);
+    connect(m_opts, &WBOptions::changed, this, [this] {
+        refreshSelections();
+        if (loaded())
+            m_rebuild.start();
+    });
+
+    QList<WBChoiceModel::Choice> presets;
+    for (const QString &name : WBOptions::presetNames()) {
+        const WBOptions::Theme theme = WBOptions::themes().value(name);
+        presets.append({name, name, QString(), theme.bg, theme.text, theme.accent});
+    }
+    m_presets->setChoices(presets);
+    m_presets->setSelectedTest([this](const auto &c) { return m_opts->theme() == c.label; });
+
+    QList<WBChoiceModel::Choice> swatches;
+    for (const QColor &color : WBOptions::swatches())
+        swatches.append({WebPage::hexString(color), color, QString(), color, {}, {}});
+    m_swatches->setChoices(swatches);
+    m_swatches->setSelectedTest(
+        [this](const auto &c) { return WebPage::hexString(m_opts->accent()) == WebPage::hexString(c.color); });
+
+    QList<WBChoiceModel::Choice> fonts;
+    for (const QString &name : WBOptions::fontNames())
+        fonts.append({QStringLiteral("Aa ") + name, name, QString(), {}, {}, {}});
+    m_fonts->setChoices(fonts);
+    m_fonts->setSelectedTest([this](const auto &c) { return m_opts->font() == c.value.toString(); });
+
+    QList<WBChoiceModel::Choice> corners;
+    for (double radius : {0.0, 8.0, 16.0, 24.0, 30.0})
+        corners.append({QStringLiteral("Corners %1").arg(radius), radius, QString(), {}, {}, {}});
+    m_corners->setChoices(corners);
+    m_corners->setSelectedTest([this](const auto &c) { return m_opts->cornerRadius() == c.value.toDouble(); });
+
+    m_playOptions->setChoices({
+        {QStringLiteral("Shuffle"), QStringLiteral("shuffleQuestions"), QStringLiteral("shuffle"), {}, {}, {}},
+        {QStringLiteral("Explanations"), QStringLiteral("showExplanations"), QStringLiteral("text.bubble"), {}, {}, {}},
+        {QStringLiteral("Progress bar"), QStringLiteral("showProgress"), QStringLiteral("chart.bar"), {}, {}, {}},
+        {QStringLiteral("Show answers"), QStringLiteral("teacherMode"), QStringLiteral("eye"), {}, {}, {}},
+        {QStringLiteral("Case sensitive"), QStringLiteral("caseSensitive"), QStringLiteral("textformat"), {}, {}, {}},
+    });
+    m_playOptions->setSelectedTest([this](const auto &c) {
+        return m_opts->property(c.value.toString().toLatin1().constData()).toBool();
+    });
+
+    QList<WBChoiceModel::Choice> timers;
+    for (int seconds : {0, 10, 20, 30, 60})
+        timers.append({seconds == 0 ? QStringLiteral("Off") : QStringLiteral("%1s").arg(seconds), seconds, QString(),
+                       {}, {}, {}});
+    m_timers->setChoices(timers);
+    m_timers->setSelectedTest([this](const auto &c) { return m_opts->timerSeconds() == c.value.toInt(); });
+}
+
+QString WebBuilderState::loadedText() const
+{
+    return m_title + QStringLiteral(" \u00B7 ") + QString::number(m_questions.size()) + QStringLiteral(" questions");
+}
+
+void WebBuilderState::setTab(int tab)
+{
+    if (m_tab == tab)
+        return;
+    m_tab = tab;
+    emit tabChanged();
+}
+
+void WebBuilderState::setShareFile(const QString &path)
+{
+    if (m_shareFile == path)
+        return;
+    m_shareFile = path;
+    emit shareFileChanged();
+}
+
+QStringList WebBuilderState::sectionNames() const
+{
+    return {QStringLiteral("Theme"), QStringLiteral("Style"), QStringLiteral("Play"), QStringLiteral("Text")};
+}
+
+QStringList WebBuilderState::pickerNameFilters() const
+{
+    return {QStringLiteral("Quizzes and spreadsheets (*.lumoretn *.lumoret *.json *.csv *.tsv *.txt)"),
+            QStringLiteral("All files (*)")};
+}
+
+void WebBuilderState::refreshLocalFiles()
+{
+    const QStringList paths = m_localFolder.isEmpty() ? WebImport::loadLocalFiles()
+                                                      : WebImport::loadLocalFiles(m_localFolder);
+    QList<WBChoiceModel::Choice> files;
+    for (const QString &path : paths)
+        files.append({QFileInfo(path).completeBaseName(), path, QString(), {}, {}, {}});
+    m_localFiles->setChoices(files);
+}
+
+bool WebBuilderState::importFile(const QVariant &file)
+{
+    setError(QString());
+    const QUrl url = file.toUrl();
+    const QString path = url.isLocalFile() ? url.toLocalFile() : file.toString();
+    const auto result = path.isEmpty() ? std::nullopt : WebImport::importFile(path);
+    if (!result) {
+        setError(QStringLiteral("Couldn't read that file."));
+        return false;
+    }
+    m_title = result->title;
+    m_questions = result->questions;
+    m_importNotes = result->notes.join(QLatin1Char(' '));
+    emit quizChanged();
+    rebuildNow();
+    return true;
+}
+
+void WebBuilderState::rebuildNow()
+{
+    m_rebuild.stop();
+    const QString page = loaded() ? WebPage::buildHTML(m_title, m_questions, *m_opts) : QString();
+    if (page == m_pageHtml)
+        return;
+    m_pageHtml = page;
+    emit pageHtmlChanged();
+}
+
+bool WebBuilderState::exportHTML()
+{
+    const QString folder = m_exportFolder.isEmpty() ? WorkFolder::root() : m_exportFolder;
+    const QString name = WebPage::exportFileName(m_title);
+    bool written = false;
+    QString path;
+    if (!folder.isEmpty() && SafeFileName::component(name) == name) {
+        path = QDir(folder).filePath(name);
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(WebPage::buildHTML(m_title, m_questions, *m_opts).toUtf8());
+            written = out.commit();
+        }
+    }
+    if (!written) {
+        showToast(QStringLiteral("Export failed"));
+        return false;
+    }
+    // A new value each time, so the menu opens again for the same file.
+    setShareFile(QString());
+    setShareFile(path);
+    emit exported(path);
+    return true;
+}
+
+void WebBuilderState::showToast(const QString &message)
+{
+    m_toast = message;
+    emit toastChanged();
+    // Each message's own delay clears whatever shows by then.
+    QTimer::singleShot(toastMilliseconds, this, [this] {
+        m_toast.clear();
+        emit toastChanged();
+    });
+}
+
+void WebBuilderState::setError(const QString &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    emit errorChanged();
+}
+
+void WebBuilderState::refreshSelections()
+{
+    for (WBChoiceModel *model : {m_presets, m_swatches, m_fonts, m_corners, m_playOptions, m_timers})
+        model->refresh();
+}

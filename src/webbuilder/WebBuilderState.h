@@ -1,0 +1,125 @@
+#pragma once
+
+#include "WBChoiceModel.h"
+#include "WBOptions.h"
+#include "WBQuestion.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <QtQml/qqmlregistration.h>
+
+// The state of one web builder screen: its options, the imported quiz, the local files it offers, the
+// selected panel, the page shown in the preview, the export and the transient message. Nothing is stored;
+// a new screen starts empty with default options.
+class WebBuilderState : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(WBOptions *opts READ opts CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY quizChanged)
+    Q_PROPERTY(int questionCount READ questionCount NOTIFY quizChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY quizChanged)
+    // "Capitals · 12 questions"
+    Q_PROPERTY(QString loadedText READ loadedText NOTIFY quizChanged)
+    Q_PROPERTY(QString importNotes READ importNotes NOTIFY quizChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString toast READ toast NOTIFY toastChanged)
+    Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
+    // The page the preview shows; rebuilt at once on import and shortly after option changes, so typing
+    // in a text field never waits for a rebuild.
+    Q_PROPERTY(QString pageHtml READ pageHtml NOTIFY pageHtmlChanged)
+    // The written file the share menu offers; the menu clears it when it closes.
+    Q_PROPERTY(QString shareFile READ shareFile WRITE setShareFile NOTIFY shareFileChanged)
+    Q_PROPERTY(WBChoiceModel *localFiles READ localFiles CONSTANT)
+    Q_PROPERTY(WBChoiceModel *presets READ presets CONSTANT)
+    Q_PROPERTY(WBChoiceModel *swatches READ swatches CONSTANT)
+    Q_PROPERTY(WBChoiceModel *fonts READ fonts CONSTANT)
+    Q_PROPERTY(WBChoiceModel *corners READ corners CONSTANT)
+    Q_PROPERTY(WBChoiceModel *playOptions READ playOptions CONSTANT)
+    Q_PROPERTY(WBChoiceModel *timers READ timers CONSTANT)
+    Q_PROPERTY(QStringList sectionNames READ sectionNames CONSTANT)
+    Q_PROPERTY(QStringList pickerNameFilters READ pickerNameFilters CONSTANT)
+
+public:
+    static constexpr int toastMilliseconds = 2000;
+    static constexpr int rebuildDelayMilliseconds = 150;
+
+    explicit WebBuilderState(QObject *parent = nullptr);
+
+    WBOptions *opts() const { return m_opts; }
+    QString title() const { return m_title; }
+    const QList<WBQuestion> &questions() const { return m_questions; }
+    int questionCount() const { return int(m_questions.size()); }
+    bool loaded() const { return !m_questions.isEmpty(); }
+    QString loadedText() const;
+    QString importNotes() const { return m_importNotes; }
+    QString error() const { return m_error; }
+    QString toast() const { return m_toast; }
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    QString pageHtml() const { return m_pageHtml; }
+    QString shareFile() const { return m_shareFile; }
+    void setShareFile(const QString &path);
+    WBChoiceModel *localFiles() const { return m_localFiles; }
+    WBChoiceModel *presets() const { return m_presets; }
+    WBChoiceModel *swatches() const { return m_swatches; }
+    WBChoiceModel *fonts() const { return m_fonts; }
+    WBChoiceModel *corners() const { return m_corners; }
+    WBChoiceModel *playOptions() const { return m_playOptions; }
+    WBChoiceModel *timers() const { return m_timers; }
+    QStringList sectionNames() const;
+    QStringList pickerNameFilters() const;
+
+    // Where exports go: the private work folder; tests point it elsewhere.
+    void setExportFolder(const QString &folder) { m_exportFolder = folder; }
+    // The local file list: the library root's quiz files; tests point it elsewhere.
+    void setLocalFolder(const QString &folder) { m_localFolder = folder; }
+
+    // Lists the local quiz files again (each time the screen comes on screen).
+    Q_INVOKABLE void refreshLocalFiles();
+    // Imports a picked file (a URL or a path). On failure "Couldn't read that file." and the quiz stays.
+    Q_INVOKABLE bool importFile(const QVariant &file);
+    // Writes the page into the export folder, replacing a file of the same name, and offers it to share;
+    // "Export failed" as a toast otherwise.
+    Q_INVOKABLE bool exportHTML();
+    Q_INVOKABLE void showToast(const QString &message);
+    // Rebuilds the preview page now instead of after the short delay.
+    Q_INVOKABLE void rebuildNow();
+
+signals:
+    void quizChanged();
+    void errorChanged();
+    void toastChanged();
+    void tabChanged();
+    void pageHtmlChanged();
+    void shareFileChanged();
+    // The page was written; the screen opens the share menu.
+    void exported(const QString &path);
+
+private:
+    void setError(const QString &error);
+    void refreshSelections();
+
+    WBOptions *m_opts;
+    QString m_title;
+    QList<WBQuestion> m_questions;
+    QString m_importNotes;
+    QString m_error;
+    QString m_toast;
+    int m_tab = 0;
+    QString m_pageHtml;
+    QString m_shareFile;
+    QString m_exportFolder;
+    QString m_localFolder;
+    QTimer m_rebuild;
+    WBChoiceModel *m_localFiles;
+    WBChoiceModel *m_presets;
+    WBChoiceModel *m_swatches;
+    WBChoiceModel *m_fonts;
+    WBChoiceModel *m_corners;
+    WBChoiceModel *m_playOptions;
+    WBChoiceModel *m_timers;
+};

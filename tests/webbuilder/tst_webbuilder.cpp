@@ -1,0 +1,398 @@
+#include "WBOptions.h"
+#include "WebBuilderState.h"
+#include "WebImport.h"
+#include "WebPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The web builder's logic: colours, script-safe JSON, the one-pass template fill, options and themes, the
+// three import formats and the screen state's import and export.
+class TestWebBuilder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hexString_data();
+    void hexString();
+    void everyThemeColourSurvives();
+    void scriptSafeJsonEscapesWhatCouldEndTheScript();
+    void templateIsFilledInOnePass();
+    void pageOptions();
+    void applyTheme();
+    void parseCSV_data();
+    void parseCSV();
+    void splitCSVRows();
+    void parseQuizJSON();
+    void jsonThatIsNoQuizIsRefused_data();
+    void jsonThatIsNoQuizIsRefused();
+    void localFilesAreSortedWithCaseMattering();
+    void exportFileName_data();
+    void exportFileName();
+    void stateImportsAndExports();
+    void failedImportKeepsTheQuiz();
+    void failedExportShowsToast();
+    void choicesFollowTheOptions();
+};
+
+void TestWebBuilder::hexString_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("default background truncates") << QColor::fromRgbF(0.07f, 0.08f, 0.12f) << "#11141E";
+    QTest::newRow("white") << QColor(Qt::white) << "#FFFFFF";
+    QTest::newRow("opacity dropped") << QColor(10, 20, 30, 40) << "#0A141E";
+    QTest::newRow("wide gamut clamps") << QColor::fromRgbF(1.4f, -0.3f, 0.5f).toExtendedRgb() << "#FF007F";
+}
+
+void TestWebBuilder::hexString()
+{
+    QFETCH(QColor, color);
+    QFETCH(QString, hex);
+    QCOMPARE(WebPage::hexString(color), hex);
+}
+
+void TestWebBuilder::everyThemeColourSurvives()
+{
+    for (const QString &name : WBOptions::presetNames()) {
+        const auto theme = WBOptions::themes().value(name);
+        for (const QColor &c : {theme.bg, theme.text, theme.accent})
+            QCOMPARE(WebPage::hexString(c), c.name(QColor::HexRgb).toUpper());
+    }
+    QCOMPARE(WBOptions::themes().size(), WBOptions::presetNames().size());
+}
+
+void TestWebBuilder::scriptSafeJsonEscapesWhatCouldEndTheScript()
+{
+    const QString hostile = QStringLiteral("</script><!--<script>&\u2028\u2029é");
+    const QString json = WebPage::scriptSafeJSON(QJsonArray{hostile});
+    for (const QChar c : {QChar(u'<'), QChar(u'>'), QChar(u'&'), QChar(0x2028), QChar(0x2029)})
+        QVERIFY2(!json.contains(c), qPrintable(json));
+    // Python's json reads it back to the same text.
+    const QByteArray check = "import json,sys; v=json.loads(sys.stdin.read()); print(v[0].encode('unicode_escape').decode())";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(check)});
+    QVERIFY(python.waitForStarted());
+    python.write(json.toUtf8());
+    python.closeWriteChannel();
+    QVERIFY(python.waitForFinished());
+    QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("</script><!--<script>&\\u2028\\u2029\\xe9"));
+    QCOMPARE(WebPage::scriptSafeString(QStringLiteral("a'b\"c\n")), QStringLiteral("\"a'b\\\"c\\n\""));
+
+    // The question data's own writer means the same as the JSON serialiser and is as script-safe.
+    WBQuestion q;
+    q.prompt = hostile + QStringLiteral("\"\\\n\t\x01\U0001F30D");
+    q.type = QStringLiteral("2choice");
+    q.answers = {QStringLiteral("a&b"), QStringLiteral("")};
+    q.wrong = {QStringLiteral("<c>")};
+    q.html = QStringLiteral("<p style=\"x\">\u2029</p>");
+    const QList<WBQuestion> questions{q, WBQuestion()};
+    const QString data = WebPage::questionDataJSON(questions);
+    for (const QChar c : {QChar(u'<'), QChar(u'>'), QChar(u'&'), QChar(0x2028), QChar(0x2029)})
+        QVERIFY2(!data.contains(c), qPrintable(data));
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(data.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(parsed.array(), (QJsonArray{q.jsonObject(), WBQuestion().jsonObject()}));
+    QCOMPARE(data, WebPage::scriptSafeJSON(QJsonArray{q.jsonObject(), WBQuestion().jsonObject()}));
+}
+
+void TestWebBuilder::templateIsFilledInOnePass()
+{
+    WBOptions options;
+    options.setPageTitle(QStringLiteral("__FONT__ & <b>"));
+    options.setFooter(QStringLiteral("__DATA__"));
+    options.setCornerRadius(16.9);
+    options.setFont(QStringLiteral("serif"));
+    WBQuestion q;
+    q.prompt = QStringLiteral("__CFG__");
+    const QString page = WebPage::buildHTML(QStringLiteral("fallback"), {q}, options);
+    QVERIFY(page.contains(QStringLiteral("<title>__FONT__ &amp; &lt;b></title>")));
+    QVERIFY(page.contains(QStringLiteral("const FOOT = \"__DATA__\";")));
+    QVERIFY(page.contains(QStringLiteral("\"prompt\":\"__CFG__\"")));
+    QVERIFY(page.contains(QStringLiteral("--r:16px")));
+    QVERIFY(page.contains(QStringLiteral("font-family:-apple-system, Helvetica, Arial, sans-serif")));
+    QCOMPARE(page.count(QStringLiteral("__")), 6); // only the three words the values carried in
+    options.setPageTitle(QString());
+    QVERIFY(WebPage::buildHTML(QStringLiteral("Fall & back"), {q}, options)
+                .contains(QStringLiteral("<title>Fall &amp; back</title>")));
+}
+
+void TestWebBuilder::pageOptions()
+{
+    WBOptions options;
+    QCOMPARE(options.theme(), QStringLiteral("Midnight"));
+    QCOMPARE(WebPage::hexString(options.background()), QStringLiteral("#11141E"));
+    QCOMPARE(WebPage::hexString(options.textColor()), QStringLiteral("#FFFFFF"));
+    QCOMPARE(options.footer(), QStringLiteral("Made with Lumoret"));
+    const QJsonObject cfg = WebPage::configuration(options);
+    QCOMPARE(QJsonDocument(cfg).toJson(QJsonDocument::Compact),
+             QByteArray(R"({"cs":false,"expl":true,"progress":true,"shuffleQ":true,"teacher":false,"timer":0})"));
+    QSignalSpy changed(&options, &WBOptions::changed);
+    QVERIFY(options.toggleOption(QStringLiteral("teacherMode")));
+    QVERIFY(options.teacherMode());
+    QVERIFY(!options.toggleOption(QStringLiteral("footer")));
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestWebBuilder::applyTheme()
+{
+    WBOptions options;
+    const QColor text = options.textColor();
+    const QColor accent = options.accent();
+    options.applyTheme(QStringLiteral("Midnight"));
+    QCOMPARE(WebPage::hexString(options.background()), QStringLiteral("#12141F"));
+    QCOMPARE(options.textColor(), text);
+    QCOMPARE(options.accent(), accent);
+    options.applyTheme(QStringLiteral("paper"));
+    QCOMPARE(options.theme(), QStringLiteral("paper"));
+    QCOMPARE(WebPage::hexString(options.background()), QStringLiteral("#12141F"));
+    options.setAccent(Qt::red);
+    options.applyTheme(QStringLiteral("Paper"));
+    QCOMPARE(WebPage::hexString(options.background()), QStringLiteral("#FFFFFF"));
+    QCOMPARE(WebPage::hexString(options.textColor()), QStringLiteral("#111111"));
+    QCOMPARE(WebPage::hexString(options.accent()), QStringLiteral("#111111"));
+}
+
+using Rows = QList<QStringList>;
+
+void TestWebBuilder::parseCSV_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<Rows>("answers");
+    QTest::addColumn<Rows>("wrong");
+    QTest::newRow("header, correct 1,3") << "Question,Answer 1,Answer 2,Answer 3,Correct\nCapital?,Paris,Lyon,Nice,\"1, 3\"\n"
+                                         << QStringList{"2choice"} << Rows{{"Paris", "Nice"}} << Rows{{"Lyon"}};
+    QTest::newRow("correct out of range") << "Question,Answer 1,Answer 2,Correct\nQ,A,B,5\nR,C,D,x\n"
+                                          << QStringList{"2choice", "2choice"} << Rows{{"A"}, {"C"}}
+                                          << Rows{{"B"}, {"D"}};
+    QTest::newRow("empty option not counted") << "Question,Answer 1,Answer 2,Answer 3,Correct\nQ,Paris,,Rome,2\n"
+                                              << QStringList{"2choice"} << Rows{{"Rome"}} << Rows{{"Paris"}};
+    QTest::newRow("single answer column") << "Question,Answer\nQ,A\n" << QStringList{"typed"} << Rows{{"A"}}
+                                          << Rows{{}};
+    QTest::newRow("tab splits, commas stay") << "Q, with comma\tA, too\r\nR\tB\r\n" << QStringList{"typed", "typed"}
+                                             << Rows{{"A, too"}, {"B"}} << Rows{{}, {}};
+    QTest::newRow("two columns") << "Capital of France,Paris,Big city\n" << QStringList{"typed"} << Rows{{"Paris"}}
+                                 << Rows{{}};
+    QTest::newRow("question word makes a header") << "Which question?,x\nQ,A\n" << QStringList{"typed"} << Rows{{}}
+                                                  << Rows{{}};
+    QTest::newRow("q and a lines") << "A: ignored\nQ: First\nq: Capital of France?\n  a:  Paris \n"
+                                   << QStringList{"typed"} << Rows{{"Paris"}} << Rows{{}};
+    QTest::newRow("one comma makes two columns") << "Q: Name 2, 3 or 4\nA: 3\n" << QStringList{"typed"}
+                                                 << Rows{{"3 or 4"}} << Rows{{}};
+}
+
+void TestWebBuilder::parseCSV()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, types);
+    QFETCH(Rows, answers);
+    QFETCH(Rows, wrong);
+    const auto result = WebImport::parseCSV(text, QStringLiteral("Unit 3"));
+    QVERIFY(result);
+    QCOMPARE(result->title, QStringLiteral("Unit 3"));
+    QCOMPARE(result->questions.size(), types.size());
+    for (qsizetype k = 0; k < types.size(); ++k) {
+        QCOMPARE(result->questions[k].type, types[k]);
+        QCOMPARE(result->questions[k].answers, answers[k]);
+        QCOMPARE(result->questions[k].wrong, wrong[k]);
+    }
+    QVERIFY(!WebImport::parseCSV(QStringLiteral("just one line\nand another\n"), QString()));
+    QVERIFY(!WebImport::parseCSV(QStringLiteral(" , \n\n"), QString()));
+}
+
+void TestWebBuilder::splitCSVRows()
+{
+    const Rows rows = WebImport::splitCSVRows(QStringLiteral("\"a,b\",\"say \"\"hi\"\"\"\r\n\"two\nlines\", x \n"),
+                                              QLatin1Char(','));
+    QCOMPARE(rows, (Rows{{"a,b", "say \"hi\""}, {"two\nlines", "x"}}));
+    QCOMPARE(WebImport::splitCSVRows(QStringLiteral("a\r\nb\r\n"), QLatin1Char(',')),
+             WebImport::splitCSVRows(QStringLiteral("a\nb\n"), QLatin1Char(',')));
+    QCOMPARE(WebImport::splitNumbers(QStringLiteral("1, 3;;2 ")), (QStringList{"1", "3", "2"}));
+}
+
+void TestWebBuilder::parseQuizJSON()
+{
+    const QByteArray json = R"({"title": ["Capitals"], "questions": {
+        "k1": {"type": ["blank"], "prompts": ["The capital of France is ___ today."], "answers": ["Paris"]},
+        "k2": {"answers": [], "blank": ["a", "b"], "prompts": "B?"},
+        "noPrompt": {"answers": [3, true]},
+        "k4": {"prompts": ["C?"], "answers": ["x"], "wronganswers": ["Rome, Madrid", "Berlin"]},
+        "k5": {"prompts": ["D?"], "wronganswers": ["Rome"]},
+        "k6": {"type": ["blank"], "prompts": ["one _ underscore"]},
+        "skip": 5}})";
+    const auto result = WebImport::loadQuizFile(json, QStringLiteral("file.lumoretn"));
+    QVERIFY(result);
+    QCOMPARE(result->title, QStringLiteral("Capitals"));
+    QStringList prompts;
+    for (const WBQuestion &q : result->questions)
+        prompts.append(q.prompt);
+    QCOMPARE(prompts, (QStringList{"B?", "C?", "The capital of France is ___ today.", "noPrompt", "one _ underscore"}));
+    QCOMPARE(result->questions[0].answers, (QStringList{"a", "b"}));
+    QCOMPARE(result->questions[0].type, QStringLiteral("typed"));
+    QCOMPARE(result->questions[1].wrong, (QStringList{"Rome", "Madrid", "Berlin"}));
+    QCOMPARE(result->questions[2].start, QStringLiteral("The capital of France is"));
+    QCOMPARE(result->questions[2].end, QStringLiteral("today."));
+    QCOMPARE(result->questions[3].answers, (QStringList{"3", "1"}));
+    QCOMPARE(result->questions[4].start, QString());
+    // The choice without a right option is left out, and the import says so.
+    QCOMPARE(result->notes, QStringList{"1 choice question without a right answer was left out."});
+}
+
+void TestWebBuilder::jsonThatIsNoQuizIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("top-level array") << QByteArray("[{\"question\": 1}]");
+    QTest::newRow("questions array") << QByteArray("{\"questions\": [{\"prompts\": [\"a,b\"]}]}");
+    QTest::newRow("no question objects") << QByteArray("{\"questions\": {\"a\": 1}}");
+    QTest::newRow("binary") << QByteArray("\x00\x01\x02", 3);
+}
+
+void TestWebBuilder::jsonThatIsNoQuizIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!WebImport::loadQuizFile(bytes, QStringLiteral("x.json")));
+}
+
+void TestWebBuilder::localFilesAreSortedWithCaseMattering()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b.lumoretn", "A.lumoretn", "Quiz.LUMORETN", "other.csv"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList names;
+    for (const QString &path : WebImport::loadLocalFiles(dir.path()))
+        names.append(QFileInfo(path).fileName());
+    QCOMPARE(names, (QStringList{"A.lumoretn", "Quiz.LUMORETN", "b.lumoretn"}));
+    QVERIFY(WebImport::loadLocalFiles(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+void TestWebBuilder::exportFileName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("slash") << "Unit 3/4" << "Unit 3-4.html";
+    QTest::newRow("empty") << "" << "quiz.html";
+    QTest::newRow("question mark kept") << "What?" << "What?.html";
+}
+
+void TestWebBuilder::exportFileName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(WebPage::exportFileName(title), name);
+}
+
+void TestWebBuilder::stateImportsAndExports()
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("Unit 3.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Question,Answer 1,Answer 2,Correct\nCapital?,Paris,Rome,1\n");
+    file.close();
+
+    WebBuilderState state;
+    state.setExportFolder(dir.path());
+    QVERIFY(!state.loaded());
+    QVERIFY(state.pageHtml().isEmpty());
+    QVERIFY(state.importFile(QUrl::fromLocalFile(csv)));
+    QCOMPARE(state.loadedText(), QStringLiteral("Unit 3 \u00B7 1 questions"));
+    QVERIFY(state.pageHtml().contains(QStringLiteral("Capital?")));
+
+    // Option changes rebuild the page after a short delay, not on every keystroke.
+    QSignalSpy rebuilt(&state, &WebBuilderState::pageHtmlChanged);
+    state.opts()->setFooter(QStringLiteral("a"));
+    state.opts()->setFooter(QStringLiteral("ab"));
+    QCOMPARE(rebuilt.count(), 0);
+    QTRY_COMPARE(rebuilt.count(), 1);
+    QVERIFY(state.pageHtml().contains(QStringLiteral("\"ab\"")));
+
+    QSignalSpy exported(&state, &WebBuilderState::exported);
+    QVERIFY(state.exportHTML());
+    QVERIFY(state.exportHTML()); // replaces the earlier file
+    QCOMPARE(exported.count(), 2);
+    QCOMPARE(state.shareFile(), dir.filePath(QStringLiteral("Unit 3.html")));
+    QFile page(state.shareFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(page.readAll()), state.pageHtml());
+}
+
+void TestWebBuilder::failedImportKeepsTheQuiz()
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.txt"));
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Q: One?\nA: 1\n");
+    file.close();
+    WebBuilderState state;
+    QVERIFY(!state.importFile(dir.filePath(QStringLiteral("missing.csv"))));
+    QCOMPARE(state.error(), QStringLiteral("Couldn't read that file."));
+    QVERIFY(state.importFile(good));
+    QCOMPARE(state.error(), QString());
+    QVERIFY(!state.importFile(QUrl::fromLocalFile(dir.path())));
+    QCOMPARE(state.questionCount(), 1);
+    QCOMPARE(state.title(), QStringLiteral("good"));
+}
+
+void TestWebBuilder::failedExportShowsToast()
+{
+    QTemporaryDir dir;
+    const QString txt = dir.filePath(QStringLiteral("x.txt"));
+    QFile file(txt);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Q: One?\nA: 1\n");
+    file.close();
+    WebBuilderState state;
+    QVERIFY(state.importFile(txt));
+    state.setExportFolder(dir.filePath(QStringLiteral("no/such/folder")));
+    QSignalSpy exported(&state, &WebBuilderState::exported);
+    QVERIFY(!state.exportHTML());
+    QCOMPARE(state.toast(), QStringLiteral("Export failed"));
+    QCOMPARE(exported.count(), 0);
+    QCOMPARE(state.shareFile(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(state.toast(), QString(), 4000);
+}
+
+void TestWebBuilder::choicesFollowTheOptions()
+{
+    WebBuilderState state;
+    const auto selected = [](WBChoiceModel *model) {
+        QStringList labels;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->isSelected(row))
+                labels.append(model->labelAt(row));
+        return labels;
+    };
+    QCOMPARE(selected(state.presets()), QStringList{"Midnight"});
+    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(WBOptions::swatches().first())});
+    QCOMPARE(selected(state.fonts()), QStringList{"Aa System"});
+    QCOMPARE(selected(state.playOptions()), (QStringList{"Shuffle", "Explanations", "Progress bar"}));
+    QCOMPARE(selected(state.timers()), QStringList{"Off"});
+    QCOMPARE(state.timers()->labelAt(4), QStringLiteral("60s"));
+    state.opts()->applyTheme(QStringLiteral("Forest"));
+    state.opts()->setBackground(Qt::black);
+    state.opts()->setTimerSeconds(15);
+    state.opts()->setCornerRadius(16.5);
+    QCOMPARE(selected(state.presets()), QStringList{"Forest"});
+    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(WBOptions::standardColor("green"))});
+    QVERIFY(selected(state.timers()).isEmpty());
+    QVERIFY(selected(state.corners()).isEmpty());
+    // Same 8-bit colour at another opacity still rings the swatch.
+    QColor teal = WBOptions::standardColor(QStringLiteral("teal"));
+    teal.setAlphaF(0.3f);
+    state.opts()->setAccent(teal);
+    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(teal)});
+}
+
+QTEST_GUILESS_MAIN(TestWebBuilder)
+#include "tst_webbuilder.moc"

@@ -1,0 +1,77 @@
+#include "ScreenTest.h"
+
+#include "../player/WebEngineSanitizer.h"
+
+#include "CodePreviewWeb.h"
+#include "WebBuilderState.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The web builder screen in a window: the import panel, a failed import's message, and a loaded quiz shown
+// in the live preview, also when its page is too big for a data: URL.
+class TestWebBuilderScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(CodePreviewWeb::initialized());
+        ScreenTest::useAppStyle();
+    }
+
+    void importPanelThenBigPageInPreview()
+    {
+        ScreenTest::Screen screen("import Lumoret.WebBuilder",
+                                  "WebBuilderScreen { objectName: \"screen\"; anchors.fill: parent }",
+                                  QSize(900, 800));
+        QVERIFY2(screen.root, qPrintable(screen.warningText()));
+        auto *state = screen.find<QQuickItem>(QStringLiteral("screen"))->property("state").value<WebBuilderState *>();
+        QVERIFY(state);
+        QVERIFY(screen.visibleItem(QStringLiteral("importPanel")));
+        QVERIFY(!screen.visibleItem(QStringLiteral("localFileRow")));
+        QVERIFY(!screen.visibleItem(QStringLiteral("importError")));
+
+        QTemporaryDir dir;
+        QVERIFY(!state->importFile(dir.filePath(QStringLiteral("missing.csv"))));
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("importError")));
+
+        // One html question of 2.5 MB: served through the preview's own scheme, not a data: URL.
+        const QString path = dir.filePath(QStringLiteral("Big.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Q: Big one\nA: yes\n");
+        for (int k = 0; k < 2; ++k)
+            file.write("Q: " + QByteArray(1300 * 1024, 'x') + "\nA: x\n");
+        file.close();
+        QVERIFY(state->importFile(path));
+        QVERIFY(state->pageHtml().toUtf8().size() > 2 * 1024 * 1024);
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("loadedRow")));
+        QCOMPARE(screen.find<QQuickItem>(QStringLiteral("loadedRow"))->property("text").toString(),
+                 QStringLiteral("Big \u00B7 3 questions"));
+        QVERIFY(!screen.visibleItem(QStringLiteral("importPanel")));
+
+        QQuickItem *view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = screen.find<QQuickItem>(QStringLiteral("webBuilderWebView"))), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("Big"), 20000);
+        QCOMPARE(view->property("url").toUrl().scheme(), QLatin1String(CodePreviewWeb::pageScheme));
+
+        // An option change reaches the preview after the short rebuild delay.
+        state->opts()->setPageTitle(QStringLiteral("Renamed"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("Renamed"), 20000);
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // As the application does: the web view's set-up must come before the application object.
+    CodePreviewWeb::initialize();
+    QGuiApplication app(argc, argv);
+    TestWebBuilderScreen t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_webbuilderscreen.moc"

@@ -1,0 +1,126 @@
+#include "TestSupport.h"
+#include "WBOptions.h"
+#include "WebPage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Generated pages played in a real browser (headless Chromium driven by page_check.py): what a player sees
+// and how answering scores, never the page's bytes.
+class TestWebPageBrowser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesPlayInChromium();
+};
+
+namespace {
+
+WBQuestion typed(const QString &prompt, const QStringList &answers)
+{
+    WBQuestion q;
+    q.type = QStringLiteral("typed");
+    q.prompt = prompt;
+    q.answers = answers;
+    return q;
+}
+
+void write(const QTemporaryDir &dir, const QString &name, const QString &title, const QList<WBQuestion> &questions,
+           const WBOptions &options)
+{
+    QFile file(dir.filePath(name + QStringLiteral(".html")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(WebPage::buildHTML(title, questions, options).toUtf8());
+}
+
+} // namespace
+
+void TestWebPageBrowser::pagesPlayInChromium()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<WBQuestion> three{typed(QStringLiteral("1?"), {QStringLiteral("one")}),
+                                  typed(QStringLiteral("2?"), {QStringLiteral("two")}),
+                                  typed(QStringLiteral("3?"), {QStringLiteral("three")})};
+    {
+        WBOptions options;
+        options.setShuffleQuestions(false);
+        write(dir, QStringLiteral("defaults"), QStringLiteral("A & B < C"), three, options);
+        // The title is escaped in the file itself, so it cannot open markup.
+        QFile file(dir.filePath(QStringLiteral("defaults.html")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("<title>A &amp; B &lt; C</title>"));
+    }
+    {
+        WBOptions options;
+        options.applyTheme(QStringLiteral("Paper"));
+        options.setGradient(false);
+        write(dir, QStringLiteral("paper"), QStringLiteral("Paper"), three, options);
+    }
+    {
+        WBOptions options;
+        options.setShuffleQuestions(false);
+        write(dir, QStringLiteral("progress"), QStringLiteral("P"),
+              three + QList<WBQuestion>{typed(QStringLiteral("4?"), {QStringLiteral("four")})}, options);
+    }
+    const QList<WBQuestion> paris{typed(QStringLiteral("Capital of France?"), {QStringLiteral("Paris")})};
+    {
+        WBOptions options;
+        write(dir, QStringLiteral("caseInsensitive"), QStringLiteral("C"), paris, options);
+        options.setCaseSensitive(true);
+        write(dir, QStringLiteral("caseSensitive"), QStringLiteral("C"), paris, options);
+    }
+    {
+        WBQuestion choice = typed(QStringLiteral("Capital?"), {QStringLiteral("Paris"), QStringLiteral("paris")});
+        choice.type = QStringLiteral("2choice");
+        choice.wrong = {QStringLiteral("Rome")};
+        write(dir, QStringLiteral("choice"), QStringLiteral("C"), {choice}, WBOptions());
+    }
+    {
+        WBOptions options;
+        options.setFooter(QStringLiteral("Mr O'Neil's \"class\"\nline two \\ __DATA__ </script>"));
+        options.setEmoji(QStringLiteral("\"\U0001F30D\" __TITLE__"));
+        write(dir, QStringLiteral("hostile"), QStringLiteral("H"),
+              {typed(QStringLiteral("</script><b>x</b>\u2028<!--"), {QStringLiteral("x")})}, options);
+    }
+    {
+        WBOptions options;
+        options.setTimerSeconds(10);
+        write(dir, QStringLiteral("timer"), QStringLiteral("T"), paris, options);
+    }
+    {
+        // One second per question, answers shown up front, on a choice question.
+        WBQuestion choice = typed(QStringLiteral("Capital?"), {QStringLiteral("Paris")});
+        choice.wrong = {QStringLiteral("Rome")};
+        WBOptions options;
+        options.setTimerSeconds(1);
+        options.setTeacherMode(true);
+        write(dir, QStringLiteral("timeout"), QStringLiteral("T"), {choice}, options);
+    }
+    {
+        WBQuestion explain = typed(QStringLiteral("Meaning of life?"), {QStringLiteral("42")});
+        explain.type = QStringLiteral("explain");
+        explain.explanation = QStringLiteral("Because.");
+        write(dir, QStringLiteral("reveal"), QStringLiteral("R"), {explain}, WBOptions());
+    }
+    {
+        WBQuestion blank = typed(QStringLiteral("The capital of France is ___ today."), {QStringLiteral("Paris")});
+        blank.type = QStringLiteral("blank");
+        blank.start = QStringLiteral("The capital of France is");
+        blank.end = QStringLiteral("today.");
+        write(dir, QStringLiteral("blank"), QStringLiteral("B"), {blank}, WBOptions());
+    }
+
+    const QString script = qEnvironmentVariable("LUMORET_SOURCE_DIR") + QStringLiteral("/tests/webbuilder/page_check.py");
+    const auto result = TestSupport::run(TestSupport::python3(), {script, dir.path()}, {}, 240000);
+    if (result.exitCode == 77)
+        QSKIP(result.out.trimmed().constData());
+    if (result.exitCode != 0)
+        qWarning().noquote() << result.out << result.err.right(3000);
+    QCOMPARE(result.exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(TestWebPageBrowser)
+#include "tst_webpagebrowser.moc"
