@@ -128,12 +128,12 @@ Item {
                 contentItem: RowLayout {
                     spacing: 8
                     Item { Layout.fillWidth: true }
-                    SymbolIcon { symbol: "play.fill"; size: 20; color: parent.parent.Material.foreground }
+                    SymbolIcon { symbol: "play.fill"; size: 20; color: enabled ? "white" : Material.hintTextColor }
                     Label {
                         text: qsTr("Start Voice Quiz")
                         font.pixelSize: 17
                         font.weight: Font.DemiBold
-                        color: parent.parent.Material.foreground
+                        color: enabled ? "white" : Material.hintTextColor
                     }
                     Item { Layout.fillWidth: true }
                 }
@@ -399,7 +399,7 @@ Item {
                         text: voice.submitLabel
                         font.pixelSize: 17
                         font.weight: Font.DemiBold
-                        color: parent.parent.Material.foreground
+                        color: enabled ? "white" : Material.hintTextColor
                     }
                     Item { Layout.fillWidth: true }
                 }
@@ -530,6 +530,7 @@ Item {
                 bottomPadding: 16
                 text: qsTr("Leave")
                 font.pixelSize: 17
+                font.capitalization: Font.MixedCase
                 onClicked: root.leave()
             }
         }
@@ -572,6 +573,7 @@ Item {
                 Layout.bottomMargin: 24
                 highlighted: true
                 text: qsTr("Leave")
+                font.capitalization: Font.MixedCase
                 onClicked: root.leave()
             }
         }
