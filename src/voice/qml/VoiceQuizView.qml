@@ -144,266 +144,278 @@ Item {
 
     Component {
         id: questionView
-        ColumnLayout {
+        // Scrolls only when the window is too short for the whole question view.
+        Flickable {
+            id: questionScroll
             objectName: "voiceQuestion"
-            spacing: 18
-
+            contentWidth: width
+            contentHeight: questionColumn.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
             ColumnLayout {
-                id: progressHeader
-                Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                Layout.topMargin: 16
-                spacing: 8
-                Label {
-                    objectName: "voiceProgress"
-                    text: voice.progressText
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
-                    opacity: 0.7
-                }
-                Rectangle {
-                    id: track
-                    Layout.fillWidth: true
-                    implicitHeight: 8
-                    radius: 4
-                    color: Qt.alpha(Material.foreground, 0.15)
-                    Rectangle {
-                        objectName: "voiceProgressFill"
-                        height: parent.height
-                        radius: 4
-                        width: track.width * voice.progressFraction
-                        color: Material.accent
-                        Behavior on width { SpringAnimation { spring: 4; damping: 0.4 } }
-                    }
-                }
-            }
+                id: questionColumn
+                width: questionScroll.width
+                height: Math.max(questionScroll.height, implicitHeight)
+                spacing: 18
 
-            Item { Layout.fillHeight: true; Layout.minimumHeight: 8 }
-
-            // The card: speaking indicator, question, read-again button.
-            Pane {
-                visible: voice.hasCurrentQuestion
-                Layout.fillWidth: true
-                Layout.maximumWidth: 760
-                Layout.alignment: Qt.AlignHCenter
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                topPadding: 20
-                bottomPadding: 20
-                leftPadding: 16
-                rightPadding: 16
-                background: Rectangle { radius: 24; color: Qt.alpha(Material.dialogColor, 0.85) }
                 ColumnLayout {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    spacing: 20
-                    Badge {
-                        objectName: "voiceSpeakingIndicator"
-                        Layout.alignment: Qt.AlignHCenter
-                        implicitWidth: 64
-                        implicitHeight: 64
-                        color: Qt.alpha(Material.accent, voice.speaker.speaking ? 0.18 : 0.10)
-                        Behavior on color { ColorAnimation { duration: 300; easing.type: Easing.InOutQuad } }
-                        symbol: voice.speaker.speaking ? "speaker.wave.3.fill" : "speaker.wave.2.fill"
-                        symbolSize: 26
-                        symbolColor: Material.accent
-                        SequentialAnimation on scale {
-                            running: voice.speaker.speaking
-                            loops: Animation.Infinite
-                            alwaysRunToEnd: true
-                            NumberAnimation { to: 1.08; duration: 500; easing.type: Easing.InOutQuad }
-                            NumberAnimation { to: 1.0; duration: 500; easing.type: Easing.InOutQuad }
-                        }
-                    }
+                    id: progressHeader
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.topMargin: 16
+                    spacing: 8
                     Label {
-                        objectName: "voiceQuestionText"
+                        objectName: "voiceProgress"
+                        text: voice.progressText
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        opacity: 0.7
+                    }
+                    Rectangle {
+                        id: track
                         Layout.fillWidth: true
-                        Layout.leftMargin: 24
-                        Layout.rightMargin: 24
-                        text: voice.currentQuestionText
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignHCenter
-                        font.pixelSize: 22
-                        font.bold: true
-                    }
-                    Button {
-                        objectName: "voiceReadAgain"
-                        Layout.alignment: Qt.AlignHCenter
-                        flat: true
-                        enabled: !voice.speaker.speaking
-                        contentItem: RowLayout {
-                            spacing: 6
-                            SymbolIcon {
-                                symbol: voice.speaker.speaking ? "speaker.wave.3.fill" : "speaker.wave.2.fill"
-                                size: 16
-                                opacity: 0.8
-                            }
-                            Label {
-                                text: voice.speaker.speaking ? qsTr("Speaking...") : qsTr("Read Question Again")
-                                font.pixelSize: 15
-                                font.weight: Font.Medium
-                                opacity: 0.8
-                            }
+                        implicitHeight: 8
+                        radius: 4
+                        color: Qt.alpha(Material.foreground, 0.15)
+                        Rectangle {
+                            objectName: "voiceProgressFill"
+                            height: parent.height
+                            radius: 4
+                            width: track.width * voice.progressFraction
+                            color: Material.accent
+                            Behavior on width { SpringAnimation { spring: 4; damping: 0.4 } }
                         }
-                        onClicked: voice.speakCurrentQuestion()
                     }
                 }
-            }
 
-            Item { Layout.fillHeight: true; Layout.minimumHeight: 8 }
+                Item { Layout.fillHeight: true; Layout.minimumHeight: 8 }
 
-            // Typed or spoken answer, the microphone, what was heard.
-            ColumnLayout {
-                visible: voice.hasCurrentQuestion
-                Layout.fillWidth: true
-                Layout.maximumWidth: 760
-                Layout.alignment: Qt.AlignHCenter
-                spacing: 14
+                // The card: speaking indicator, question, read-again button.
                 Pane {
+                    visible: voice.hasCurrentQuestion
                     Layout.fillWidth: true
+                    Layout.maximumWidth: 760
+                    Layout.alignment: Qt.AlignHCenter
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    padding: 12
-                    background: Rectangle { radius: 14; color: Qt.alpha(Material.dialogColor, 0.85) }
-                    ScrollView {
-                        anchors.fill: parent
-                        implicitHeight: Math.min(Math.max(answerField.implicitHeight, answerField.font.pixelSize * 3 * 1.4),
-                                                 answerField.font.pixelSize * 6 * 1.4)
-                        TextArea {
-                            id: answerField
-                            objectName: "voiceAnswerField"
-                            placeholderText: qsTr("Type your answer...")
-                            text: voice.answerText
-                            textFormat: TextEdit.PlainText
-                            wrapMode: TextEdit.Wrap
-                            background: null
-                            onTextChanged: if (text !== voice.answerText) voice.answerText = text
-                            Connections {
-                                target: voice
-                                function onAnswerFocusReleased() { answerField.focus = false }
-                            }
-                        }
-                    }
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    spacing: 16
-                    AbstractButton {
-                        id: micButton
-                        objectName: "voiceMicrophone"
-                        readonly property bool listening: voice.speech.isListening
-                        implicitWidth: 60
-                        implicitHeight: 60
-                        scale: listening ? 1.05 : 1.0
-                        Behavior on scale { NumberAnimation { duration: 600; easing.type: Easing.InOutQuad } }
-                        contentItem: Item {}
-                        background: Badge {
-                            color: micButton.listening ? Qt.alpha("red", 0.15) : Qt.alpha(Material.accent, 0.12)
-                            symbol: micButton.listening ? "stop.fill" : "mic.fill"
-                            symbolSize: 22
-                            symbolColor: micButton.listening ? "red" : Material.accent
-                        }
-                        onClicked: voice.toggleListening()
-                    }
-                    ColumnLayout {
-                        spacing: 3
-                        Layout.fillWidth: true
-                        Label {
-                            objectName: "voiceListeningTitle"
-                            text: micButton.listening ? qsTr("Listening...") : qsTr("Speak your answer")
-                            font.pixelSize: 17
-                            font.weight: Font.DemiBold
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: micButton.listening ? qsTr("Tap the microphone when you're finished.")
-                                                      : qsTr("Or type your answer above.")
-                            wrapMode: Text.WordWrap
-                            font.pixelSize: 12
-                            opacity: 0.7
-                        }
-                    }
-                }
-                Pane {
-                    objectName: "voiceHeardBox"
-                    visible: voice.speech.transcript.length > 0
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    background: Rectangle { radius: 16; color: Qt.alpha(Material.dialogColor, 0.85) }
+                    topPadding: 20
+                    bottomPadding: 20
+                    leftPadding: 16
+                    rightPadding: 16
+                    background: Rectangle { radius: 24; color: Qt.alpha(Material.dialogColor, 0.85) }
                     ColumnLayout {
                         anchors.left: parent.left
                         anchors.right: parent.right
-                        spacing: 6
-                        RowLayout {
-                            spacing: 4
-                            SymbolIcon { symbol: "waveform"; size: 13; opacity: 0.7 }
-                            Label { text: qsTr("Heard"); font.pixelSize: 12; font.bold: true; opacity: 0.7 }
+                        spacing: 20
+                        Badge {
+                            objectName: "voiceSpeakingIndicator"
+                            Layout.alignment: Qt.AlignHCenter
+                            implicitWidth: 64
+                            implicitHeight: 64
+                            color: Qt.alpha(Material.accent, voice.speaker.speaking ? 0.18 : 0.10)
+                            Behavior on color { ColorAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                            symbol: voice.speaker.speaking ? "speaker.wave.3.fill" : "speaker.wave.2.fill"
+                            symbolSize: 26
+                            symbolColor: Material.accent
+                            SequentialAnimation on scale {
+                                running: voice.speaker.speaking
+                                loops: Animation.Infinite
+                                alwaysRunToEnd: true
+                                NumberAnimation { to: 1.08; duration: 500; easing.type: Easing.InOutQuad }
+                                NumberAnimation { to: 1.0; duration: 500; easing.type: Easing.InOutQuad }
+                            }
                         }
                         Label {
-                            objectName: "voiceHeardText"
+                            objectName: "voiceQuestionText"
                             Layout.fillWidth: true
-                            text: voice.speech.transcript
+                            Layout.leftMargin: 24
+                            Layout.rightMargin: 24
+                            text: voice.currentQuestionText
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            font.pixelSize: 22
+                            font.bold: true
+                        }
+                        Button {
+                            objectName: "voiceReadAgain"
+                            Layout.alignment: Qt.AlignHCenter
+                            flat: true
+                            enabled: !voice.speaker.speaking
+                            contentItem: RowLayout {
+                                spacing: 6
+                                SymbolIcon {
+                                    symbol: voice.speaker.speaking ? "speaker.wave.3.fill" : "speaker.wave.2.fill"
+                                    size: 16
+                                    opacity: 0.8
+                                }
+                                Label {
+                                    text: voice.speaker.speaking ? qsTr("Speaking...") : qsTr("Read Question Again")
+                                    font.pixelSize: 15
+                                    font.weight: Font.Medium
+                                    opacity: 0.8
+                                }
+                            }
+                            onClicked: voice.speakCurrentQuestion()
                         }
                     }
                 }
-            }
 
-            RowLayout {
-                objectName: "voiceErrorLabel"
-                visible: voice.speech.errorMessage.length > 0
-                Layout.alignment: Qt.AlignHCenter
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                SymbolIcon { symbol: "exclamationmark.circle"; size: 13; opacity: 0.7 }
-                Label {
-                    Layout.maximumWidth: root.width - 64
-                    text: voice.speech.errorMessage
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 12
-                    opacity: 0.7
-                }
-            }
+                Item { Layout.fillHeight: true; Layout.minimumHeight: 8 }
 
-            Button {
-                objectName: "voiceSubmit"
-                visible: voice.hasCurrentQuestion
-                Layout.fillWidth: true
-                Layout.maximumWidth: 560
-                Layout.alignment: Qt.AlignHCenter
-                Layout.leftMargin: 32
-                Layout.rightMargin: 32
-                Layout.bottomMargin: 12
-                highlighted: true
-                enabled: voice.canSubmit
-                topPadding: 16
-                bottomPadding: 16
-                contentItem: RowLayout {
-                    spacing: 8
-                    Item { Layout.fillWidth: true }
-                    BusyIndicator {
-                        visible: voice.isGrading
-                        running: voice.isGrading
-                        implicitWidth: 22
-                        implicitHeight: 22
-                        Material.accent: "white"
+                // Typed or spoken answer, the microphone, what was heard.
+                ColumnLayout {
+                    visible: voice.hasCurrentQuestion
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 760
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 14
+                    Pane {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        padding: 12
+                        background: Rectangle { radius: 14; color: Qt.alpha(Material.dialogColor, 0.85) }
+                        ScrollView {
+                            anchors.fill: parent
+                            implicitHeight: Math.min(Math.max(answerField.implicitHeight, answerField.font.pixelSize * 3 * 1.4),
+                                                     answerField.font.pixelSize * 6 * 1.4)
+                            TextArea {
+                                id: answerField
+                                objectName: "voiceAnswerField"
+                                placeholderText: qsTr("Type your answer...")
+                                text: voice.answerText
+                                textFormat: TextEdit.PlainText
+                                wrapMode: TextEdit.Wrap
+                                background: null
+                                onTextChanged: if (text !== voice.answerText) voice.answerText = text
+                                Connections {
+                                    target: voice
+                                    function onAnswerFocusReleased() { answerField.focus = false }
+                                }
+                            }
+                        }
                     }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        spacing: 16
+                        AbstractButton {
+                            id: micButton
+                            objectName: "voiceMicrophone"
+                            readonly property bool listening: voice.speech.isListening
+                            implicitWidth: 60
+                            implicitHeight: 60
+                            scale: listening ? 1.05 : 1.0
+                            Behavior on scale { NumberAnimation { duration: 600; easing.type: Easing.InOutQuad } }
+                            contentItem: Item {}
+                            background: Badge {
+                                color: micButton.listening ? Qt.alpha("red", 0.15) : Qt.alpha(Material.accent, 0.12)
+                                symbol: micButton.listening ? "stop.fill" : "mic.fill"
+                                symbolSize: 22
+                                symbolColor: micButton.listening ? "red" : Material.accent
+                            }
+                            onClicked: voice.toggleListening()
+                        }
+                        ColumnLayout {
+                            spacing: 3
+                            Layout.fillWidth: true
+                            Label {
+                                objectName: "voiceListeningTitle"
+                                text: micButton.listening ? qsTr("Listening...") : qsTr("Speak your answer")
+                                font.pixelSize: 17
+                                font.weight: Font.DemiBold
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: micButton.listening ? qsTr("Tap the microphone when you're finished.")
+                                                          : qsTr("Or type your answer above.")
+                                wrapMode: Text.WordWrap
+                                font.pixelSize: 12
+                                opacity: 0.7
+                            }
+                        }
+                    }
+                    Pane {
+                        objectName: "voiceHeardBox"
+                        visible: voice.speech.transcript.length > 0
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        background: Rectangle { radius: 16; color: Qt.alpha(Material.dialogColor, 0.85) }
+                        ColumnLayout {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            spacing: 6
+                            RowLayout {
+                                spacing: 4
+                                SymbolIcon { symbol: "waveform"; size: 13; opacity: 0.7 }
+                                Label { text: qsTr("Heard"); font.pixelSize: 12; font.bold: true; opacity: 0.7 }
+                            }
+                            Label {
+                                objectName: "voiceHeardText"
+                                Layout.fillWidth: true
+                                text: voice.speech.transcript
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    objectName: "voiceErrorLabel"
+                    visible: voice.speech.errorMessage.length > 0
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    SymbolIcon { symbol: "exclamationmark.circle"; size: 13; opacity: 0.7 }
                     Label {
-                        text: voice.submitLabel
-                        font.pixelSize: 17
-                        font.weight: Font.DemiBold
-                        color: enabled ? "white" : Material.hintTextColor
+                        Layout.maximumWidth: root.width - 64
+                        text: voice.speech.errorMessage
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        opacity: 0.7
                     }
-                    Item { Layout.fillWidth: true }
                 }
-                onClicked: voice.submitAnswer()
+
+                Button {
+                    objectName: "voiceSubmit"
+                    visible: voice.hasCurrentQuestion
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 560
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.leftMargin: 32
+                    Layout.rightMargin: 32
+                    Layout.bottomMargin: 12
+                    highlighted: true
+                    enabled: voice.canSubmit
+                    topPadding: 16
+                    bottomPadding: 16
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Item { Layout.fillWidth: true }
+                        BusyIndicator {
+                            visible: voice.isGrading
+                            running: voice.isGrading
+                            implicitWidth: 22
+                            implicitHeight: 22
+                            Material.accent: "white"
+                        }
+                        Label {
+                            text: voice.submitLabel
+                            font.pixelSize: 17
+                            font.weight: Font.DemiBold
+                            color: enabled ? "white" : Material.hintTextColor
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    onClicked: voice.submitAnswer()
+                }
             }
         }
     }
@@ -418,8 +430,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 contentWidth: availableWidth
-                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-                ColumnLayout {
+                                ColumnLayout {
                     width: scroller.availableWidth
                     spacing: 18
                     Item { implicitHeight: 12 }

@@ -129,7 +129,7 @@ Popup {
         // an empty quiz, and ends the run the way the screen's own Leave buttons do.
         Page {
             header: CoverBar {
-                leading: Button {
+                Button {
                     objectName: "coverLeave"
                     text: qsTr("Leave")
                     flat: true
