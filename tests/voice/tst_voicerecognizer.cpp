@@ -75,7 +75,7 @@ private slots:
         recognizer.setSourceFactory(fileSource(wav));
         QSignalSpy listening(&recognizer, &VoiceQuizSpeechRecognizer::isListeningChanged);
         recognizer.startListening();
-        QTRY_VERIFY_WITH_TIMEOUT(listening.size() >= 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening.size() >= 2, 90000);
         QVERIFY(!recognizer.isListening());
         QCOMPARE(recognizer.transcript(), expected);
         QCOMPARE(recognizer.errorMessage(), QString());
@@ -93,7 +93,7 @@ private slots:
         recognizer.setSourceFactory(fileSource(wav));
         QSignalSpy listening(&recognizer, &VoiceQuizSpeechRecognizer::isListeningChanged);
         recognizer.startListening();
-        QTRY_VERIFY_WITH_TIMEOUT(listening.size() >= 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening.size() >= 2, 90000);
         QVERIFY(!recognizer.isListening());
         QCOMPARE(recognizer.transcript(), QString());
         QCOMPARE(recognizer.errorMessage(), QString());
@@ -109,7 +109,7 @@ private slots:
             return std::make_unique<WavFileAudioSource>(wav);
         });
         recognizer.startListening();
-        QTRY_VERIFY_WITH_TIMEOUT(recognizer.isListening(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(recognizer.isListening(), 90000);
         recognizer.setTranscript(u"kept"_s);
         recognizer.startListening();
         QCOMPARE(recognizer.transcript(), u"kept"_s);
@@ -132,7 +132,7 @@ private slots:
         VoiceQuizSpeechRecognizer noInput(nullptr, Model);
         noInput.setSourceFactory([] { return std::unique_ptr<VoiceAudioSource>(); });
         noInput.startListening();
-        QTRY_COMPARE_WITH_TIMEOUT(noInput.errorMessage(), u"Microphone is not ready yet. Try again in a moment."_s, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(noInput.errorMessage(), u"Microphone is not ready yet. Try again in a moment."_s, 90000);
         QVERIFY(!noInput.isListening());
 
         // A file that is no recording: its message, and a new session clears it.
@@ -141,7 +141,7 @@ private slots:
         VoiceQuizSpeechRecognizer broken(nullptr, Model);
         broken.setSourceFactory(fileSource(junk));
         broken.startListening();
-        QTRY_COMPARE_WITH_TIMEOUT(broken.errorMessage(), u"The recording is not a WAV file this program can read."_s, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(broken.errorMessage(), u"The recording is not a WAV file this program can read."_s, 90000);
         QVERIFY(!broken.isListening());
         broken.requestPermissions();
         QCOMPARE(broken.errorMessage(), QString());

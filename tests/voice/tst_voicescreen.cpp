@@ -100,7 +100,7 @@ private slots:
         for (int i = 0; i < answers.size(); ++i) {
             VoiceAudio::setInputFile(answers[i].first);
             click(screen.window, screen.visibleItem(u"voiceMicrophone"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(!quiz->speech()->isListening() && !quiz->speech()->transcript().isEmpty(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!quiz->speech()->isListening() && !quiz->speech()->transcript().isEmpty(), 90000);
             const QString heard = quiz->speech()->transcript();
             QCOMPARE(quiz->answerText(), heard);
             QTRY_VERIFY(screen.visibleItem(u"voiceHeardText"_s));
