@@ -309,8 +309,14 @@ Item {
                             readonly property bool listening: voice.speech.isListening
                             implicitWidth: 60
                             implicitHeight: 60
-                            scale: listening ? 1.05 : 1.0
-                            Behavior on scale { NumberAnimation { duration: 600; easing.type: Easing.InOutQuad } }
+                            // A slow pulse while listening.
+                            SequentialAnimation on scale {
+                                running: micButton.listening
+                                loops: Animation.Infinite
+                                alwaysRunToEnd: true
+                                NumberAnimation { to: 1.05; duration: 600; easing.type: Easing.InOutQuad }
+                                NumberAnimation { to: 1.0; duration: 600; easing.type: Easing.InOutQuad }
+                            }
                             contentItem: Item {}
                             background: Badge {
                                 color: micButton.listening ? Qt.alpha("red", 0.15) : Qt.alpha(Material.accent, 0.12)
