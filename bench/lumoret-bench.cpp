@@ -1,5 +1,7 @@
 // lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so a whole run can be timed
 // against another tool doing the same job.
+#include "SpeechDecoder.h"
+#include "VoiceAudio.h"
 #include "AppStartup.h"
 #include "CardAppearance.h"
 #include "ContentViewState.h"
@@ -119,7 +121,8 @@ int usage()
                "       lumoret-bench pdf FILE OUT.pdf\n"
                "       lumoret-bench librarytab DIR [TEXT]\n"
                "       lumoret-bench projects DIR\n"
-               "       lumoret-bench webpage FILE OUT.html\n",
+               "       lumoret-bench webpage FILE OUT.html\n"
+               "       lumoret-bench recognize FILE.wav\n",
                stderr);
     return 2;
 }
@@ -598,6 +601,48 @@ int webpage(const QStringList &args)
     return 0;
 }
 
+// Speech recognition of a recording on this thread, as the voice quiz's worker does it: prints each
+// utterance's text, then the model load time, the recording's length, the decoding time and the
+// real-time factor (decoding time / recording length).
+int recognize(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    const auto samples = VoiceAudio::readWav(args[0]);
+    if (!samples) {
+        std::fprintf(stderr, "%s\n", qPrintable(samples.error()));
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    auto decoder = SpeechDecoder::create(SpeechDecoder::defaultModelFolder());
+    if (!decoder) {
+        std::fprintf(stderr, "%s\n", qPrintable(decoder.error()));
+        return 1;
+    }
+    const qint64 loadNs = clock.nsecsElapsed();
+    SpeechDecoder &speech = **decoder;
+    clock.restart();
+    QStringList texts;
+    speech.start();
+    for (qsizetype offset = 0; offset < samples->size(); offset += VoiceAudio::BufferFrames) {
+        if (speech.process(samples->mid(offset, VoiceAudio::BufferFrames))) {
+            texts.append(speech.hypothesis());
+            speech.start();
+        }
+    }
+    speech.end();
+    if (speech.heardSpeech())
+        texts.append(speech.hypothesis());
+    const double decodeSeconds = double(clock.nsecsElapsed()) / 1e9;
+    const double audioSeconds = double(samples->size()) / VoiceAudio::SampleRate;
+    for (const QString &text : std::as_const(texts))
+        std::printf("transcript: %s\n", qPrintable(text));
+    std::printf("model load: %.3f s\naudio: %.2f s\ndecode: %.3f s\nreal-time factor: %.3f\n", double(loadNs) / 1e9,
+                audioSeconds, decodeSeconds, audioSeconds > 0 ? decodeSeconds / audioSeconds : 0.0);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (!privateHome.setUp())
@@ -639,6 +684,7 @@ int main(int argc, char **argv)
         {QStringLiteral("librarytab"), libraryTab},
         {QStringLiteral("projects"), projects},
         {QStringLiteral("webpage"), webpage},
+        {QStringLiteral("recognize"), recognize},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

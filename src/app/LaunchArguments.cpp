@@ -18,8 +18,13 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
     const QCommandLineOption fileName(QStringLiteral("file"),
                                       QStringLiteral("The quiz file name for the openQuiz quick action."),
                                       QStringLiteral("name"));
+    QCommandLineOption voiceInput(QStringLiteral("voice-input"),
+                                  QStringLiteral("A WAV file the voice quiz hears in place of the microphone."),
+                                  QStringLiteral("file"));
+    voiceInput.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(quickAction);
     parser.addOption(fileName);
+    parser.addOption(voiceInput);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Quiz files or lumoret:// links to open."),
                                  QStringLiteral("[file|link...]"));
     result.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("lumoret"));
@@ -30,6 +35,8 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
     }
     result.helpRequested = parser.isSet(helpOption);
     result.versionRequested = parser.isSet(versionOption);
+    if (parser.isSet(voiceInput))
+        result.voiceInput = QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(parser.value(voiceInput)));
 
     static const QRegularExpression urlPattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     for (const QString &argument : parser.positionalArguments()) {

@@ -27,6 +27,8 @@ struct LaunchArguments
     bool helpRequested = false;
     bool versionRequested = false;
     QString helpText;
+    // The hidden --voice-input FILE: a WAV file the voice quiz hears in place of the microphone (demos).
+    QString voiceInput;
 
     // arguments includes the program name first.
     static LaunchArguments parse(const QStringList &arguments, const QString &workingDirectory);

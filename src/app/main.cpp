@@ -5,6 +5,7 @@
 #include "QuickActionManager.h"
 #include "ScreenPlugins.h"
 #include "SingleInstance.h"
+#include "VoiceAudio.h"
 #include "WindowManager.h"
 
 #include <QDir>
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Only the first instance's own command line: a forwarded launch does not change what is heard.
+    VoiceAudio::setInputFile(launch.voiceInput);
     AppStartup::housekeeping();
     AppStartup::registerQmlTypes();
     AppStartup::startUp();

@@ -199,6 +199,8 @@ public:
     Q_INVOKABLE void submitAnswer() { m_session.submitAnswer(); }
     Q_INVOKABLE void advance() { m_session.advance(); }
     void finishQuiz() { m_session.finishQuiz(); }
+    void recordOutsideResult(const QuizResult &result) { m_session.recordOutsideResult(result); }
+    void endRunQuietly() { m_session.endRunQuietly(); }
     bool gradingPending() const { return m_checker.pending(); }
     // The bundle picture of the current question as a file URL for QML; empty when there is none.
     Q_INVOKABLE QString currentQuestionImageUrl() const;

@@ -541,6 +541,21 @@ void QuizSession::advance()
     finishQuiz();
 }
 
+void QuizSession::recordOutsideResult(const QuizResult &result)
+{
+    QList<QuizResult> results = m_results;
+    results.append(result);
+    setResults(results);
+    setCurrentIndex(m_currentIndex + 1);
+}
+
+void QuizSession::endRunQuietly()
+{
+    stopCountdown();
+    setQuizActive(false);
+    setQuizFinished(true);
+}
+
 void QuizSession::finishQuiz()
 {
     if (m_currentIndex < m_questions.size())

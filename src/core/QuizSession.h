@@ -100,6 +100,12 @@ public:
     void advance();
     // Ends the run once every question is behind it.
     void finishQuiz();
+    // An answer graded outside the session (the voice quiz): the result is appended and the next question
+    // comes up. Nothing is reported and no run ends here.
+    void recordOutsideResult(const QuizResult &result);
+    // Ends the run without the session's own end step: no completion report, no assignment result, no
+    // points. The voice quiz adds its points itself.
+    void endRunQuietly();
 
     // Group queries of the setup form.
     const PlayList &sourceQuestions() const;

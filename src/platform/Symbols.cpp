@@ -11,6 +11,7 @@ const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> glyphs{
         {QStringLiteral("apple.intelligence"), QStringLiteral("\ue65f")},            // auto_awesome
+        {QStringLiteral("apple.intelligence.badge.xmark"), QStringLiteral("\ue14b")},  // block
         {QStringLiteral("apple.terminal.fill"), QStringLiteral("\ueb8e")},           // terminal
         {QStringLiteral("archivebox.fill"), QStringLiteral("\ue149")},               // archive
         {QStringLiteral("arrow.clockwise"), QStringLiteral("\ue5d5")},               // refresh
@@ -56,6 +57,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("doc.text.viewfinder"), QStringLiteral("\ue5fa")},           // document_scanner
         {QStringLiteral("document.viewfinder.fill"), QStringLiteral("\ue5fa")},      // document_scanner
         {QStringLiteral("ellipsis"), QStringLiteral("\ue5d3")},                      // more_horiz
+        {QStringLiteral("exclamationmark.circle"), QStringLiteral("\ue001")},          // error_outline
         {QStringLiteral("exclamationmark.triangle"), QStringLiteral("\ue002")},      // warning
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("\ue002")}, // warning
         {QStringLiteral("eye"), QStringLiteral("\ue8f4")},                            // visibility
@@ -90,6 +92,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("magnifyingglass"), QStringLiteral("\ue8b6")},               // search
         {QStringLiteral("map.fill"), QStringLiteral("\ue55b")},                      // map
         {QStringLiteral("medal.fill"), QStringLiteral("\uea3f")},                    // military_tech
+        {QStringLiteral("mic.fill"), QStringLiteral("\ue029")},                        // mic
         {QStringLiteral("music.note"), QStringLiteral("\ue405")},                    // music_note
         {QStringLiteral("network"), QStringLiteral("\ueb2f")},                       // lan
         {QStringLiteral("paintpalette"), QStringLiteral("\ue40a")},                  // palette
@@ -113,6 +116,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("slider.horizontal.3"), QStringLiteral("\ue429")},           // tune
         {QStringLiteral("sparkle.magnifyingglass"), QStringLiteral("\uf02f")},       // manage_search
         {QStringLiteral("sparkles"), QStringLiteral("\ue65f")},                      // auto_awesome
+        {QStringLiteral("speaker.wave.2.fill"), QStringLiteral("\ue04d")},             // volume_down
+        {QStringLiteral("speaker.wave.3.fill"), QStringLiteral("\ue050")},             // volume_up
         {QStringLiteral("square.and.arrow.down"), QStringLiteral("\ue161")},         // save
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("\ue6b8")},           // ios_share
         {QStringLiteral("square.fill"), QStringLiteral("\ue047")},                    // stop
@@ -120,6 +125,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.grid.2x2.fill"), QStringLiteral("\ue871")},          // dashboard
         {QStringLiteral("square.stack.3d.up"), QStringLiteral("\ue53b")},            // layers
         {QStringLiteral("star.fill"), QStringLiteral("\ue838")},                     // star
+        {QStringLiteral("stop.fill"), QStringLiteral("\ue047")},                       // stop
         {QStringLiteral("sun.max.fill"), QStringLiteral("\ue430")},                  // wb_sunny
         {QStringLiteral("switch.2"), QStringLiteral("\ue429")},                      // tune
         {QStringLiteral("tag"), QStringLiteral("\uf05b")},                           // sell
@@ -133,6 +139,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("trophy"), QStringLiteral("\uea23")},                        // emoji_events
         {QStringLiteral("video.fill"), QStringLiteral("\ue04b")},                    // videocam
         {QStringLiteral("waveform"), QStringLiteral("\ue1b8")},                      // graphic_eq
+        {QStringLiteral("waveform.circle.fill"), QStringLiteral("\ue1b8")},            // graphic_eq
         {QStringLiteral("xmark"), QStringLiteral("\ue5cd")},                         // close
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("\ue5c9")},             // cancel
         {QStringLiteral("xmark.octagon.fill"), QStringLiteral("\ue5c9")},            // cancel

@@ -136,6 +136,14 @@ private slots:
         QVERIFY(!LaunchArguments::parse({"lumoret", "--bogus"}, cwd).error.isEmpty());
         QVERIFY(!LaunchArguments::parse({"lumoret", "--quick-action"}, cwd).error.isEmpty());
         QCOMPARE(LaunchArguments::parse({"lumoret", "--file", "x"}, cwd).problems.size(), 1);
+
+        // The demo option for the voice quiz: a path made absolute, kept out of --help and out of the requests.
+        const LaunchArguments voice = LaunchArguments::parse({"lumoret", "--voice-input", "answer.wav"}, cwd);
+        QVERIFY(voice.error.isEmpty());
+        QCOMPARE(voice.voiceInput, QDir(cwd).absoluteFilePath("answer.wav"));
+        QVERIFY(voice.requests.isEmpty());
+        QVERIFY(!voice.helpText.contains("voice-input"));
+        QVERIFY(LaunchArguments::parse({"lumoret"}, cwd).voiceInput.isEmpty());
     }
 
     void openFileNotificationOpensOneWindowOnce()

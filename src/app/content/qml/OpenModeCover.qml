@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Player
 import Lumoret.Content
+import Lumoret.Voice
 
 // The full-window cover of the library's open modes: the quiz, the study cards, the voice quiz or the
 // teacher's answer key of the loaded quiz. Another mode or file replaces the screen. Each mode closes its
@@ -124,21 +125,21 @@ Popup {
     }
     Component {
         id: voiceScreen
-        // The voice quiz screen is not part of this build yet; its leave action is this "Done".
+        // No close button of the cover's own while the run is active; "Leave" is always there, also on
+        // an empty quiz, and ends the run the way the screen's own Leave buttons do.
         Page {
             header: CoverBar {
                 Button {
-                    objectName: "coverDone"
-                    text: qsTr("Done")
+                    objectName: "coverLeave"
+                    text: qsTr("Leave")
                     flat: true
                     onClicked: cover.state.leaveVoiceCover()
                 }
             }
-            SectionPlaceholder {
+            VoiceQuizView {
                 anchors.fill: parent
-                title: qsTr("Voice Quiz")
-                symbol: "waveform"
-                detail: qsTr("%n question(s)", "", cover.state.vm.questionCount)
+                viewModel: cover.state.vm
+                onLeave: cover.state.leaveVoiceCover()
             }
         }
     }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+// One pocketsphinx decoder over the US English model Debian ships (the only one it packages). Not
+// thread-safe: one thread uses it at a time. Utterances end where the decoder's voice detection hears
+// speech stop, as pocketsphinx_continuous splits a recording.
+class SpeechDecoder
+{
+public:
+    ~SpeechDecoder();
+    SpeechDecoder(const SpeechDecoder &) = delete;
+    SpeechDecoder &operator=(const SpeechDecoder &) = delete;
+
+    // The model of the Debian package pocketsphinx-en-us.
+    static QString defaultModelFolder();
+    // Whether the folder holds an acoustic model, a language model and a dictionary.
+    static bool hasModel(const QString &folder);
+    // Loads the model; fails when it is missing or broken.
+    static Result<std::unique_ptr<SpeechDecoder>> create(const QString &modelFolder);
+
+    // Begins an utterance.
+    void start();
+    // Feeds 16 kHz mono samples. Returns true when the utterance just ended (speech heard, then silence);
+    // its text is then in hypothesis() and a new utterance must be started to go on.
+    bool process(const QVector<qint16> &samples);
+    // Ends the utterance at the end of the input.
+    void end();
+    // The best text so far (or the final text after an end); empty when nothing was recognised.
+    QString hypothesis() const;
+    // Whether speech was heard in the current utterance.
+    bool heardSpeech() const { return m_heardSpeech; }
+
+private:
+    struct Handles;
+    explicit SpeechDecoder(std::unique_ptr<Handles> handles);
+    std::unique_ptr<Handles> m_handles;
+    bool m_inUtterance = false;
+    bool m_heardSpeech = false;
+};

@@ -1,0 +1,339 @@
+#include "VoiceQuiz.h"
+
+#include "AnswerChecker.h"
+#include "QuizStatsStore.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+// ---- VoiceResultsModel -------------------------------------------------------------------------------
+
+void VoiceResultsModel::setResults(const QList<QuizResult> &results)
+{
+    if (results == m_results)
+        return;
+    beginResetModel();
+    m_results = results;
+    endResetModel();
+}
+
+int VoiceResultsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_results.size());
+}
+
+QVariant VoiceResultsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_results.size())
+        return {};
+    const QuizResult &result = m_results.at(index.row());
+    switch (role) {
+    case QuestionRole: return result.question;
+    case UserAnswerRole: return result.userAnswer;
+    case CorrectAnswersRole: return result.correctAnswers.join(QStringLiteral(", "));
+    case IsCorrectRole: return result.isCorrect;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> VoiceResultsModel::roleNames() const
+{
+    return {{QuestionRole, "question"},
+            {UserAnswerRole, "userAnswer"},
+            {CorrectAnswersRole, "correctAnswers"},
+            {IsCorrectRole, "isCorrect"}};
+}
+
+// ---- VoiceQuiz ---------------------------------------------------------------------------------------
+
+VoiceQuiz::VoiceQuiz(QObject *parent) : QObject(parent)
+{
+    m_readingTimer.setSingleShot(true);
+    connect(&m_readingTimer, &QTimer::timeout, this, [this] {
+        // Only for the screen still shown and the run the reading was planned in.
+        if (m_shown && m_readingToken == m_runToken)
+            speakCurrentQuestion();
+    });
+    connect(&m_speech, &VoiceQuizSpeechRecognizer::transcriptChanged, this, [this] {
+        if (m_speech.isListening())
+            setAnswerText(m_speech.transcript());
+    });
+    connect(&m_speech, &VoiceQuizSpeechRecognizer::authorizationDeniedChanged, this, &VoiceQuiz::stateChanged);
+    connect(&m_speech, &VoiceQuizSpeechRecognizer::errorMessageChanged, this, &VoiceQuiz::stateChanged);
+}
+
+VoiceQuiz::~VoiceQuiz()
+{
+    stopOnDisappear();
+}
+
+void VoiceQuiz::setViewModel(LumoretViewModel *vm)
+{
+    if (m_vm == vm)
+        return;
+    if (m_vm)
+        disconnect(m_vm, nullptr, this, nullptr);
+    m_vm = vm;
+    if (vm) {
+        for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged,
+                            &LumoretViewModel::quizFinishedChanged})
+            connect(vm, signal, this, &VoiceQuiz::stateChanged);
+        connect(vm, &LumoretViewModel::resultsChanged, this, [this] {
+            m_results.setResults(m_vm->results());
+            emit stateChanged();
+        });
+        connect(vm, &LumoretViewModel::quizActiveChanged, this, [this] {
+            // A reset, a timeout or the end: grades and readings still on their way belong to the old run.
+            if (!m_vm->quizActive())
+                newRunToken();
+            emit stateChanged();
+        });
+        m_results.setResults(vm->results());
+    }
+    emit viewModelChanged();
+    emit stateChanged();
+}
+
+VoiceQuiz::View VoiceQuiz::view() const
+{
+    if (m_aiUnavailable)
+        return View::Unavailable;
+    if (m_vm && m_vm->quizFinished())
+        return View::Completion;
+    if (!m_hasStarted)
+        return View::Intro;
+    return View::Question;
+}
+
+void VoiceQuiz::setAnswerText(const QString &text)
+{
+    if (m_answerText == text)
+        return;
+    m_answerText = text;
+    emit answerTextChanged();
+    emit stateChanged();
+}
+
+void VoiceQuiz::setGrading(bool on)
+{
+    if (m_isGrading == on)
+        return;
+    m_isGrading = on;
+    emit stateChanged();
+}
+
+void VoiceQuiz::newRunToken()
+{
+    ++m_runToken;
+    m_readingTimer.stop();
+    setGrading(false);
+}
+
+QString VoiceQuiz::questionCountText() const
+{
+    const int count = m_vm ? m_vm->questionCount() : 0;
+    return QStringLiteral("%1 question%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+bool VoiceQuiz::canStart() const
+{
+    return m_vm && m_vm->questionCount() > 0;
+}
+
+QString VoiceQuiz::permissionText() const
+{
+    if (!m_speech.authorizationDenied())
+        return {};
+    return m_speech.errorMessage().isEmpty()
+               ? QStringLiteral("Microphone and speech recognition permission is required.")
+               : m_speech.errorMessage();
+}
+
+QString VoiceQuiz::progressText() const
+{
+    const int count = m_vm ? m_vm->questionCount() : 0;
+    const int shown = m_vm ? std::min(m_vm->currentIndex() + 1, count) : 0;
+    return QStringLiteral("Question %1 of %2").arg(shown).arg(count);
+}
+
+double VoiceQuiz::progressFraction() const
+{
+    const int count = m_vm ? m_vm->questionCount() : 0;
+    return count > 0 ? double(m_vm->currentIndex()) / double(count) : 0.0;
+}
+
+bool VoiceQuiz::hasCurrentQuestion() const
+{
+    return m_vm && m_vm->currentIndex() >= 0 && m_vm->currentIndex() < m_vm->questionCount();
+}
+
+QString VoiceQuiz::currentQuestionText() const
+{
+    if (!hasCurrentQuestion())
+        return {};
+    const QuestionEntry &entry = m_vm->questions().at(m_vm->currentIndex());
+    return questionText(entry.second, entry.first);
+}
+
+bool VoiceQuiz::canSubmit() const
+{
+    return !m_isGrading && !m_answerText.trimmed().isEmpty();
+}
+
+QString VoiceQuiz::submitLabel() const
+{
+    return m_isGrading ? QStringLiteral("Grading...") : QStringLiteral("Submit Answer");
+}
+
+int VoiceQuiz::correctCount() const
+{
+    if (!m_vm)
+        return 0;
+    return int(std::count_if(m_vm->results().cbegin(), m_vm->results().cend(),
+                             [](const QuizResult &r) { return r.isCorrect; }));
+}
+
+int VoiceQuiz::resultCount() const
+{
+    return m_vm ? m_vm->resultCount() : 0;
+}
+
+double VoiceQuiz::scoreFraction() const
+{
+    const int total = resultCount();
+    return total > 0 ? double(correctCount()) / double(total) : 0.0;
+}
+
+int VoiceQuiz::percentage() const
+{
+    return int(AnswerChecker::score(correctCount(), resultCount()));
+}
+
+QString VoiceQuiz::correctLine() const
+{
+    return QStringLiteral("%1 of %2 correct").arg(correctCount()).arg(resultCount());
+}
+
+qint64 VoiceQuiz::pointsFor(qsizetype correct, qsizetype total)
+{
+    if (total <= 0)
+        return 0;
+    return std::max<qint64>(AnswerChecker::score(correct, total), 1);
+}
+
+void VoiceQuiz::prepareOnAppear()
+{
+    m_shown = true;
+    m_speech.requestPermissions();
+    if (!LanguageModel::shared().isAvailable()) {
+        m_aiUnavailable = true;
+        emit stateChanged();
+    }
+}
+
+void VoiceQuiz::startVoiceQuiz()
+{
+    if (!m_vm || !canStart())
+        return;
+    m_vm->resetQuiz();
+    m_vm->startQuiz();
+    newRunToken();
+    m_hasStarted = true;
+    emit stateChanged();
+    scheduleReading(m_firstDelayMs);
+}
+
+void VoiceQuiz::scheduleReading(int delayMs)
+{
+    m_readingToken = m_runToken;
+    m_readingTimer.start(delayMs);
+}
+
+void VoiceQuiz::speakCurrentQuestion()
+{
+    if (!hasCurrentQuestion())
+        return;
+    m_speech.setTranscript(QString());
+    m_speaker.speak(VoiceGrading::spokenText(currentQuestionText()));
+}
+
+void VoiceQuiz::stopOnDisappear()
+{
+    m_shown = false;
+    newRunToken();
+    m_speech.stopListening();
+    m_speaker.stop();
+}
+
+void VoiceQuiz::toggleListening()
+{
+    if (m_speech.isListening()) {
+        m_speech.stopListening();
+        if (!m_speech.transcript().isEmpty())
+            setAnswerText(m_speech.transcript());
+        return;
+    }
+    m_speaker.stop();
+    emit answerFocusReleased();
+    m_speech.startListening();
+}
+
+void VoiceQuiz::submitAnswer()
+{
+    if (m_isGrading || !m_vm)
+        return;
+    const int index = m_vm->currentIndex();
+    if (index < 0 || index >= m_vm->questionCount())
+        return;
+    m_speech.stopListening();
+    m_speaker.stop();
+    const QString answer = m_answerText.trimmed();
+    if (answer.isEmpty())
+        return;
+    setGrading(true);
+    const QuestionEntry entry = m_vm->questions().at(index);
+    const QString text = questionText(entry.second, entry.first);
+    const QStringList answers = acceptableAnswers(entry.second);
+    const VoiceQuestionStyle style = VoiceGrading::style(entry.second.type);
+    const QString file = m_vm->selectedFile();
+    const QString deck = file.isEmpty() ? QStringLiteral("unknown") : QFileInfo(file).fileName();
+    const quint64 token = m_runToken;
+    VoiceGrading::gradeAnswer(this, text, answers, answer, style,
+                              [this, token, index, entry, text, answers, answer, deck](std::optional<bool> verdict) {
+                                  handleVerdict(token, index, entry.first, entry.second, text, answers, answer, deck,
+                                                verdict);
+                              });
+}
+
+void VoiceQuiz::handleVerdict(quint64 token, int index, const QString &key, const Question &question,
+                              const QString &questionText, const QStringList &answers, const QString &answer,
+                              const QString &deck, std::optional<bool> verdict)
+{
+    // A grade for a run that was reset, left or finished since, or for another question, changes nothing.
+    if (token != m_runToken || !m_vm || !m_vm->quizActive() || m_vm->currentIndex() != index)
+        return;
+    if (!verdict) {
+        setGrading(false);
+        m_aiUnavailable = true;
+        emit stateChanged();
+        return;
+    }
+    QuizStatsStore::recordAttempt(deck, key, questionText, question.type, *verdict);
+    m_vm->recordOutsideResult(QuizResult{QUuid::createUuid(), key, answer, answers, *verdict, question.type});
+    setAnswerText(QString());
+    m_speech.setTranscript(QString());
+    setGrading(false);
+    if (m_vm->currentIndex() >= m_vm->questionCount()) {
+        m_vm->endRunQuietly();
+        awardPoints();
+        return;
+    }
+    scheduleReading(m_nextDelayMs);
+}
+
+void VoiceQuiz::awardPoints()
+{
+    if (!m_vm || m_vm->results().isEmpty())
+        return;
+    m_vm->addPoints(pointsFor(correctCount(), resultCount()));
+}

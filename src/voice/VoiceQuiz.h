@@ -1,0 +1,156 @@
+#pragma once
+
+#include "LumoretViewModel.h"
+#include "VoiceGrading.h"
+#include "VoiceQuizSpeaker.h"
+#include "VoiceQuizSpeechRecognizer.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QTimer>
+
+// The graded answers of the run for the completion view's review, one row per result in answer order.
+class VoiceResultsModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { QuestionRole = Qt::UserRole + 1, UserAnswerRole, CorrectAnswersRole, IsCorrectRole };
+
+    using QAbstractListModel::QAbstractListModel;
+    void setResults(const QList<QuizResult> &results);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<QuizResult> m_results;
+};
+
+// The voice quiz screen's state: which of its four views shows (intro, question, completion,
+// unavailable), the run it plays on the window's view model, reading questions aloud, listening,
+// grading through the on-device model, the results and the points. The QML screen only lays it out.
+// Each screen makes its own; the delayed readings and late grades die with it or with its run.
+class VoiceQuiz : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(VoiceQuizSpeechRecognizer *speech READ speech CONSTANT)
+    Q_PROPERTY(VoiceQuizSpeaker *speaker READ speaker CONSTANT)
+    Q_PROPERTY(VoiceResultsModel *results READ results CONSTANT)
+    Q_PROPERTY(View view READ view NOTIFY stateChanged)
+    Q_PROPERTY(QString answerText READ answerText WRITE setAnswerText NOTIFY answerTextChanged)
+    Q_PROPERTY(bool isGrading READ isGrading NOTIFY stateChanged)
+    Q_PROPERTY(bool aiUnavailable READ aiUnavailable NOTIFY stateChanged)
+    Q_PROPERTY(bool hasStarted READ hasStarted NOTIFY stateChanged)
+    // Intro
+    Q_PROPERTY(QString questionCountText READ questionCountText NOTIFY stateChanged)
+    Q_PROPERTY(bool canStart READ canStart NOTIFY stateChanged)
+    Q_PROPERTY(QString permissionText READ permissionText NOTIFY stateChanged)
+    // Question
+    Q_PROPERTY(QString progressText READ progressText NOTIFY stateChanged)
+    Q_PROPERTY(double progressFraction READ progressFraction NOTIFY stateChanged)
+    Q_PROPERTY(bool hasCurrentQuestion READ hasCurrentQuestion NOTIFY stateChanged)
+    Q_PROPERTY(QString currentQuestionText READ currentQuestionText NOTIFY stateChanged)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY stateChanged)
+    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY stateChanged)
+    // Completion
+    Q_PROPERTY(int correctCount READ correctCount NOTIFY stateChanged)
+    Q_PROPERTY(int resultCount READ resultCount NOTIFY stateChanged)
+    Q_PROPERTY(double scoreFraction READ scoreFraction NOTIFY stateChanged)
+    Q_PROPERTY(int percentage READ percentage NOTIFY stateChanged)
+    Q_PROPERTY(QString correctLine READ correctLine NOTIFY stateChanged)
+    Q_PROPERTY(bool highScore READ highScore NOTIFY stateChanged)
+
+public:
+    enum class View { Unavailable, Completion, Intro, Question };
+    Q_ENUM(View)
+
+    explicit VoiceQuiz(QObject *parent = nullptr);
+    ~VoiceQuiz() override;
+
+    LumoretViewModel *viewModel() const { return m_vm; }
+    void setViewModel(LumoretViewModel *vm);
+    VoiceQuizSpeechRecognizer *speech() { return &m_speech; }
+    VoiceQuizSpeaker *speaker() { return &m_speaker; }
+    VoiceResultsModel *results() { return &m_results; }
+
+    View view() const;
+    QString answerText() const { return m_answerText; }
+    void setAnswerText(const QString &text);
+    bool isGrading() const { return m_isGrading; }
+    bool aiUnavailable() const { return m_aiUnavailable; }
+    bool hasStarted() const { return m_hasStarted; }
+
+    QString questionCountText() const;
+    bool canStart() const;
+    QString permissionText() const;
+    QString progressText() const;
+    double progressFraction() const;
+    bool hasCurrentQuestion() const;
+    QString currentQuestionText() const;
+    bool canSubmit() const;
+    QString submitLabel() const;
+    int correctCount() const;
+    int resultCount() const;
+    double scoreFraction() const;
+    int percentage() const;
+    QString correctLine() const;
+    bool highScore() const { return scoreFraction() >= 0.8; }
+
+    static QString questionText(const Question &question, const QString &key)
+    {
+        return VoiceGrading::questionText(question, key);
+    }
+    static QStringList acceptableAnswers(const Question &question) { return VoiceGrading::acceptableAnswers(question); }
+    // The points of a run: the rounded percentage, at least 1; none without results.
+    static qint64 pointsFor(qsizetype correct, qsizetype total);
+
+    // The screen came into view: permissions, then the model's availability.
+    Q_INVOKABLE void prepareOnAppear();
+    Q_INVOKABLE void startVoiceQuiz();
+    Q_INVOKABLE void speakCurrentQuestion();
+    // The screen went: listening and speaking stop, pending readings and grades are dropped.
+    Q_INVOKABLE void stopOnDisappear();
+    Q_INVOKABLE void toggleListening();
+    Q_INVOKABLE void submitAnswer();
+    void awardPoints();
+
+    // The pauses before the first reading and before the next question's (tests shorten them).
+    void setReadingDelays(int firstMs, int nextMs)
+    {
+        m_firstDelayMs = firstMs;
+        m_nextDelayMs = nextMs;
+    }
+
+signals:
+    void viewModelChanged();
+    void stateChanged();
+    void answerTextChanged();
+    // Listening began: the typed answer field gives up the keyboard.
+    void answerFocusReleased();
+
+private:
+    void setGrading(bool on);
+    // A new run, a reset, a timeout or leaving the screen: what was pending for the old run is dropped.
+    void newRunToken();
+    void scheduleReading(int delayMs);
+    void handleVerdict(quint64 token, int index, const QString &key, const Question &question,
+                       const QString &questionText, const QStringList &answers, const QString &answer,
+                       const QString &deck, std::optional<bool> verdict);
+
+    QPointer<LumoretViewModel> m_vm;
+    VoiceQuizSpeechRecognizer m_speech;
+    VoiceQuizSpeaker m_speaker;
+    VoiceResultsModel m_results;
+    QString m_answerText;
+    bool m_isGrading = false;
+    bool m_aiUnavailable = false;
+    bool m_hasStarted = false;
+    bool m_shown = false;
+    quint64 m_runToken = 0;
+    quint64 m_readingToken = 0;
+    QTimer m_readingTimer;
+    int m_firstDelayMs = 400;
+    int m_nextDelayMs = 350;
+};
