@@ -72,6 +72,7 @@ Page {
                         objectName: "resetRelayout"
                         text: "Reset relayout override"
                         flat: true
+                        highlighted: true
                         onClicked: debugView.debug.resetRelayoutOverride()
                     }
                     Switch {

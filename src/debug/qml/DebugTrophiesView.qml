@@ -70,6 +70,7 @@ Page {
                     objectName: "setPointsButton"
                     text: "Set Points"
                     flat: true
+                    highlighted: true
                     onClicked: ledger.setPointsFromText()
                 }
                 // A stepper of its own: points are 64-bit and the range reaches 1,000,000,000.

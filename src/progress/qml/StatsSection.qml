@@ -9,6 +9,8 @@ ColumnLayout {
     property string title
     default property alias rows: box.data
     property alias footer: footerSlot.data
+    // Off when nothing is listed: no empty box under the header.
+    property bool hasRows: true
 
     spacing: 6
     Layout.fillWidth: true
@@ -24,6 +26,7 @@ ColumnLayout {
         elide: Text.ElideRight
     }
     Pane {
+        visible: section.hasRows
         Layout.fillWidth: true
         padding: 4
         Material.elevation: 0

@@ -109,6 +109,7 @@ Pane {
                              && !statsView.stats.hasInsight
                     text: qsTr("Analyze Subjects")
                     flat: true
+                    highlighted: true
                     font.capitalization: Font.MixedCase
                     onClicked: statsView.stats.runSubjectInsight()
                 }
@@ -134,6 +135,7 @@ Pane {
                 objectName: "weakestSubjects"
                 title: qsTr("Weakest Subjects (Last 30 Days)")
                 readonly property bool showsInsight: !statsView.stats.isAnalyzing && statsView.stats.hasInsight
+                hasRows: showsInsight
                 Label {
                     visible: weakSection.showsInsight && weakRepeater.count === 0
                     text: qsTr("Not enough missed questions in the last 30 days to analyze.")
@@ -152,6 +154,7 @@ Pane {
                     visible: statsView.stats.hasInsight && !statsView.stats.isAnalyzing
                     text: qsTr("Refresh")
                     flat: true
+                    highlighted: true
                     font.pixelSize: 12
                     font.capitalization: Font.MixedCase
                     onClicked: statsView.stats.runSubjectInsight()
