@@ -22,8 +22,8 @@ class StatsScreen : public QObject
     Q_PROPERTY(bool insightUnavailable READ insightUnavailable NOTIFY insightChanged)
     Q_PROPERTY(bool hasInsight READ hasInsight NOTIFY insightChanged)
     Q_PROPERTY(bool hasRunAnalysis READ hasRunAnalysis NOTIFY insightChanged)
-    Q_PROPERTY(QStringListModel *weakSubjects READ weakSubjects CONSTANT)
-    Q_PROPERTY(QStringListModel *strongSubjects READ strongSubjects CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *weakSubjects READ weakSubjects CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *strongSubjects READ strongSubjects CONSTANT)
 
 public:
     // model: the on-device model to ask (the shared one when none is given).

@@ -7,6 +7,7 @@
 #include "StatsScreen.h"
 #include "StatsSummary.h"
 #include "SubjectInsights.h"
+#include "TestSupport.h"
 #include "TrophiesScreen.h"
 
 #include <QJsonArray>
@@ -171,6 +172,31 @@ private slots:
         QCOMPARE(names(rows), (QStringList{u"Typed Question"_s, u"Multiple Choice"_s, u"Explanation Question"_s}));
         QCOMPARE(rows[1].attempts, 4);
         QCOMPARE(StatsSummary::detailText(rows[1].accuracy, rows[1].attempts), u"50% · 4 tries"_s);
+    }
+
+    void statsBlobReadsInPython()
+    {
+        // The tally map is written member by member: Python's json must read it as the same map.
+        const QMap<QString, QuizStatEntry> stats{
+            {u"Quo\"te\\.lumoret||k\n1"_s, entry(3, 2, {u"typed"_s, u"é✓"_s})},
+            {u"日本.lumoretn||\u0001"_s, entry(std::numeric_limits<qint64>::max(), 0, {})},
+            {u"a||b"_s, entry(1, 1)}};
+        const QByteArray bytes = QuizStatsStore::encodeStats(stats).value();
+        QProcess process;
+        process.start(TestSupport::python3(),
+                      {u"-c"_s, u"import json, sys\n"
+                                "d = json.loads(sys.stdin.buffer.read())\n"
+                                "print(json.dumps(sorted([k, v['attempts'], v['correct'], v['type']] for k, v in d.items()), ensure_ascii=True))"_s});
+        QVERIFY(process.waitForStarted());
+        process.write(bytes);
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished());
+        const QJsonArray rows = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].toArray()[0].toString(), u"Quo\"te\\.lumoret||k\n1"_s);
+        QCOMPARE(rows[0].toArray()[3].toArray().toVariantList(), (QVariantList{u"typed"_s, u"é✓"_s}));
+        QCOMPARE(rows[2].toArray()[0].toString(), u"日本.lumoretn||\u0001"_s);
+        QCOMPARE(QuizStatsStore::decodeStats(bytes), std::optional(stats));
     }
 
     void statsScreenReadsTheStore()
