@@ -19,6 +19,8 @@
 #include "Preferences.h"
 #include "ProjectListModel.h"
 #include "SeededShuffle.h"
+#include "QuizStatsStore.h"
+#include "StatsScreen.h"
 #include "SubsystemWiring.h"
 #include "Unzip.h"
 #include "WBOptions.h"
@@ -122,7 +124,8 @@ int usage()
                "       lumoret-bench librarytab DIR [TEXT]\n"
                "       lumoret-bench projects DIR\n"
                "       lumoret-bench webpage FILE OUT.html\n"
-               "       lumoret-bench recognize FILE.wav\n",
+               "       lumoret-bench recognize FILE.wav\n"
+               "       lumoret-bench stats N\n",
                stderr);
     return 2;
 }
@@ -301,6 +304,58 @@ int projects(const QStringList &args)
     for (const ProjectListModel::Project &project : model.projects())
         items += project.itemCount;
     put(QStringLiteral("projects: %1\nitems: %2\n").arg(model.count()).arg(items));
+    return 0;
+}
+
+// The question statistics with N tallies and a full 2,000-record log: the time of one recorded answer
+// (read, count and write both blobs) and of the stats screen's summaries (read the tallies, group, sort),
+// each the median of a few runs, on stderr. Prints the tally count and the rows.
+int stats(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    const qint64 count = args[0].toLongLong();
+    if (count < 1)
+        return usage();
+    QMap<QString, QuizStatEntry> tallies;
+    const QStringList kinds{QStringLiteral("2choice"), QStringLiteral("typed"), QStringLiteral("explain"),
+                            QStringLiteral("blank")};
+    for (qint64 i = 0; i < count; ++i) {
+        tallies.insert(QuizStatsStore::statKey(QStringLiteral("Quiz %1.lumoretn").arg(i / 40),
+                                               QStringLiteral("Question %1").arg(i)),
+                       {10 + i % 7, i % 11, {kinds[int(i % kinds.size())]}});
+    }
+    QList<QuizAttemptRecord> log;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < QuizStatsStore::LogLimit; ++i) {
+        log.append({now.addSecs(-i), QStringLiteral("Quiz %1.lumoretn").arg(i % 50), QStringLiteral("Question %1").arg(i),
+                    QStringLiteral("What is the answer to question number %1 of the quiz?").arg(i),
+                    {QStringLiteral("typed")}, i % 3 != 0});
+    }
+    Preferences &prefs = Preferences::shared();
+    prefs.setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), *QuizStatsStore::encodeStats(tallies));
+    prefs.setBytes(QString::fromLatin1(QuizStatsStore::AttemptLogKey), *QuizStatsStore::encodeAttemptLog(log));
+
+    const auto median = [](QList<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    QList<double> record;
+    QList<double> summary;
+    qint64 rows = 0;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QuizStatsStore::recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question %1").arg(run),
+                                      QStringLiteral("Prompt"), {QStringLiteral("typed")}, run % 2 == 0);
+        record.append(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        StatsScreen screen;
+        summary.append(timer.nsecsElapsed() / 1e6);
+        rows = screen.strongest()->count() + screen.weakest()->count() + screen.byType()->count();
+    }
+    std::fprintf(stderr, "recordAttempt: %.2f ms\nsummary: %.2f ms\n", median(record), median(summary));
+    put(QStringLiteral("tallies: %1\nrows: %2\n").arg(QuizStatsStore::loadStats().size()).arg(rows));
     return 0;
 }
 
@@ -685,6 +740,7 @@ int main(int argc, char **argv)
         {QStringLiteral("projects"), projects},
         {QStringLiteral("webpage"), webpage},
         {QStringLiteral("recognize"), recognize},
+        {QStringLiteral("stats"), stats},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

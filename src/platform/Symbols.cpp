@@ -23,6 +23,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.up.forward.app"), QStringLiteral("\ue89e")},          // open_in_new
         {QStringLiteral("atom"), QStringLiteral("\uea4b")},                          // science
         {QStringLiteral("battery.100percent.bolt"), QStringLiteral("\ue1a3")},       // battery_charging_full
+        {QStringLiteral("battery.0percent"), QStringLiteral("\ue19c")},              // battery_alert
+        {QStringLiteral("battery.75percent"), QStringLiteral("\ue1a5")},             // battery_std
         {QStringLiteral("book"), QStringLiteral("\uea19")},                          // menu_book
         {QStringLiteral("book.fill"), QStringLiteral("\uea19")},                     // menu_book
         {QStringLiteral("books.vertical"), QStringLiteral("\ue02f")},                // library_books
@@ -33,6 +35,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("car.fill"), QStringLiteral("\ue531")},                      // directions_car
         {QStringLiteral("chart.bar"), QStringLiteral("\ue26b")},                      // bar_chart
         {QStringLiteral("chart.bar.fill"), QStringLiteral("\ue26b")},                // bar_chart
+        {QStringLiteral("chart.bar"), QStringLiteral("\ue26b")},                     // bar_chart
         {QStringLiteral("chart.xyaxis.line"), QStringLiteral("\ue6e1")},             // show_chart
         {QStringLiteral("checkmark"), QStringLiteral("\ue5ca")},                     // check
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("\ue86c")},         // check_circle
@@ -137,6 +140,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("trash.fill"), QStringLiteral("\ue872")},                    // delete
         {QStringLiteral("tray.and.arrow.up.fill"), QStringLiteral("\ue169")},        // unarchive
         {QStringLiteral("trophy"), QStringLiteral("\uea23")},                        // emoji_events
+        {QStringLiteral("trophy.fill"), QStringLiteral("\uea23")},                   // emoji_events
         {QStringLiteral("video.fill"), QStringLiteral("\ue04b")},                    // videocam
         {QStringLiteral("waveform"), QStringLiteral("\ue1b8")},                      // graphic_eq
         {QStringLiteral("waveform.circle.fill"), QStringLiteral("\ue1b8")},            // graphic_eq

@@ -79,9 +79,12 @@ QList<QuizAttemptRecord> since(const QList<QuizAttemptRecord> &log, const std::o
 {
     if (!from)
         return log;
+    // As instants: comparing a local cutoff with each stored UTC date would convert every time.
+    const qint64 cutoffMs = from->toMSecsSinceEpoch();
     QList<QuizAttemptRecord> kept;
+    kept.reserve(log.size());
     for (const QuizAttemptRecord &record : log) {
-        if (record.date >= *from)
+        if (record.date.toMSecsSinceEpoch() >= cutoffMs)
             kept.append(record);
     }
     return kept;
@@ -99,18 +102,30 @@ std::optional<QMap<QString, QuizStatEntry>> QuizStatsStore::decodeStats(const QB
     const Result<QJsonObject> object = Json::parseObject(bytes);
     if (!object)
         return std::nullopt;
+    // The map grows with every question ever answered and is read on every answer: the entries are
+    // checked field by field here rather than through a Reader each, and the keys arrive sorted.
+    static const QString attemptsKey = QStringLiteral("attempts");
+    static const QString correctKey = QStringLiteral("correct");
+    static const QString typeKey = QStringLiteral("type");
     QMap<QString, QuizStatEntry> stats;
     for (auto it = object->constBegin(); it != object->constEnd(); ++it) {
         if (!it.value().isObject())
             return std::nullopt;
-        Json::Reader reader(it.value().toObject(), it.key());
-        QuizStatEntry entry;
-        entry.attempts = reader.requiredInt(QStringLiteral("attempts"));
-        entry.correct = reader.requiredInt(QStringLiteral("correct"));
-        entry.type = reader.requiredStringList(QStringLiteral("type"));
-        if (!reader.ok())
+        const QJsonObject fields = it.value().toObject();
+        const std::optional<qint64> attempts = Json::toInteger(fields.value(attemptsKey));
+        const std::optional<qint64> correct = Json::toInteger(fields.value(correctKey));
+        const QJsonValue type = fields.value(typeKey);
+        if (!attempts || !correct || !type.isArray())
             return std::nullopt;
-        stats.insert(it.key(), entry);
+        QuizStatEntry entry{*attempts, *correct, {}};
+        const QJsonArray kinds = type.toArray();
+        entry.type.reserve(kinds.size());
+        for (const QJsonValue &kind : kinds) {
+            if (!kind.isString())
+                return std::nullopt;
+            entry.type.append(kind.toString());
+        }
+        stats.insert(stats.cend(), it.key(), std::move(entry));
     }
     return stats;
 }
@@ -120,37 +135,70 @@ std::optional<QList<QuizAttemptRecord>> QuizStatsStore::decodeAttemptLog(const Q
     const Result<QJsonArray> array = Json::parseArray(bytes);
     if (!array)
         return std::nullopt;
+    // Read on every answer, up to 2000 records: fields are checked one by one, as for the tallies.
+    static const QString dateKey = QStringLiteral("date");
+    static const QString deckKey = QStringLiteral("deck");
+    static const QString questionKey = QStringLiteral("questionKey");
+    static const QString promptKey = QStringLiteral("prompt");
+    static const QString typeKey = QStringLiteral("type");
+    static const QString isCorrectKey = QStringLiteral("isCorrect");
     QList<QuizAttemptRecord> log;
     log.reserve(array->size());
     for (const QJsonValue &element : *array) {
         if (!element.isObject())
             return std::nullopt;
-        Json::Reader reader(element.toObject());
-        QuizAttemptRecord record;
-        record.date = reader.requiredDate(QStringLiteral("date"));
-        record.deck = reader.requiredString(QStringLiteral("deck"));
-        record.questionKey = reader.requiredString(QStringLiteral("questionKey"));
-        record.prompt = reader.requiredString(QStringLiteral("prompt"));
-        record.type = reader.requiredStringList(QStringLiteral("type"));
-        record.isCorrect = reader.requiredBool(QStringLiteral("isCorrect"));
-        if (!reader.ok())
+        const QJsonObject fields = element.toObject();
+        const QJsonValue date = fields.value(dateKey);
+        const QJsonValue deck = fields.value(deckKey);
+        const QJsonValue key = fields.value(questionKey);
+        const QJsonValue prompt = fields.value(promptKey);
+        const QJsonValue type = fields.value(typeKey);
+        const QJsonValue isCorrect = fields.value(isCorrectKey);
+        if (!date.isDouble() || !deck.isString() || !key.isString() || !prompt.isString() || !type.isArray()
+            || !isCorrect.isBool())
             return std::nullopt;
-        log.append(record);
+        QuizAttemptRecord record;
+        record.date = Json::fromReferenceSeconds(date.toDouble());
+        if (!record.date.isValid())
+            return std::nullopt;
+        record.deck = deck.toString();
+        record.questionKey = key.toString();
+        record.prompt = prompt.toString();
+        for (const QJsonValue &kind : type.toArray()) {
+            if (!kind.isString())
+                return std::nullopt;
+            record.type.append(kind.toString());
+        }
+        record.isCorrect = isCorrect.toBool();
+        log.append(std::move(record));
     }
     return log;
 }
 
 std::optional<QByteArray> QuizStatsStore::encodeStats(const QMap<QString, QuizStatEntry> &stats)
 {
-    Json::Value object = Json::Value::object();
+    // Member by member: the map's keys are unique already, so the writer's duplicate check on one
+    // object of every tally is not needed. Each key and entry still goes through the ordered writer.
+    QByteArray out;
+    out.reserve(stats.size() * 64 + 2);
+    out += '{';
     for (auto it = stats.constBegin(); it != stats.constEnd(); ++it) {
+        if (it != stats.constBegin())
+            out += ',';
         Json::Value entry = Json::Value::object();
         entry.insert(QStringLiteral("attempts"), it->attempts);
         entry.insert(QStringLiteral("correct"), it->correct);
         entry.insert(QStringLiteral("type"), it->type);
-        object.insert(it.key(), entry);
+        const std::optional<QByteArray> key = Json::Value(it.key()).compact();
+        const std::optional<QByteArray> value = entry.compact();
+        if (!key || !value)
+            return std::nullopt;
+        out += *key;
+        out += ':';
+        out += *value;
     }
-    return object.compact();
+    out += '}';
+    return out;
 }
 
 std::optional<QByteArray> QuizStatsStore::encodeAttemptLog(const QList<QuizAttemptRecord> &log)

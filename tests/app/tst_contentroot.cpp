@@ -263,9 +263,21 @@ private slots:
         QVERIFY(content);
         QCOMPARE(content->mapRectToScene(QRectF(0, 0, content->width(), content->height())).size(),
                  QSizeF(m_window->width(), m_window->height()));
+        QTRY_VERIFY(find("debugMeEverythingView"));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
         QTRY_VERIFY(!state()->showDebugEverything());
         QTRY_VERIFY(!cover->property("visible").toBool());
+    }
+
+    // The library's stats sheet holds the stats screen the root gives it, made afresh each time it opens.
+    void statsSheetShowsTheStatsScreen()
+    {
+        QVERIFY(!find("statsView"));
+        state()->library()->setShowStats(true);
+        QTRY_VERIFY(find("statsView"));
+        QVERIFY(qobject_cast<QQuickItem *>(find("statsView"))->isVisible());
+        state()->library()->setShowStats(false);
+        QTRY_VERIFY(!find("statsView"));
     }
 
     // Five fingers: the object explorer opens in a window of its own, listing the live object tree;

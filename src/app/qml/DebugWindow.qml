@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import Lumoret
 import Lumoret.Core
 import Lumoret.Platform
+import Lumoret.Debug
 
 // The "Debug" window ("dme"): the hidden debug screen with its own state.
 ApplicationWindow {
@@ -24,6 +25,6 @@ ApplicationWindow {
     }
     Component {
         id: debugView
-        SectionPlaceholder { title: qsTr("Debug Me Everything"); symbol: "ladybug" }
+        DebugMeEverythingView {}
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Debug
 
 // The hidden debug screen over the whole window, closed only by its "Done" button.
 Popup {
@@ -32,7 +33,7 @@ Popup {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 8
-                Label { text: "dme"; font.pixelSize: 18; font.weight: Font.DemiBold; Layout.fillWidth: true }
+                Label { text: "DEBUG ME EVERTHING"; font.pixelSize: 18; font.weight: Font.DemiBold; Layout.fillWidth: true }
                 Button {
                     objectName: "debugDone"
                     text: qsTr("Done")
@@ -42,6 +43,11 @@ Popup {
                 }
             }
         }
-        SectionPlaceholder { anchors.fill: parent; title: qsTr("Debug"); symbol: "ladybug" }
+        // A fresh screen for every presentation.
+        Loader {
+            anchors.fill: parent
+            active: cover.visible
+            sourceComponent: DebugMeEverythingView {}
+        }
     }
 }

@@ -19,6 +19,8 @@ Page {
     property bool toolbarReduced: false
     property bool showReloadButton: false
     property bool showStatsButton: false
+    // The stats screen, given by the shell (the library does not import the progress module).
+    property Component statsComponent: null
     property bool showImportButton: false
     property bool kidsLayout: false
     property bool teacherMode: false
@@ -469,17 +471,33 @@ Page {
         objectName: "statsSheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 480, 480)
-        height: Math.min(parent ? parent.height - 48 : 420, 420)
+        width: Math.min(parent ? parent.width - 48 : 560, 560)
+        height: Math.min(parent ? parent.height - 48 : 680, 680)
         modal: true
         padding: 0
         visible: library.state.showStats
         onClosed: library.state.showStats = false
-        contentItem: SectionPlaceholder {
-            title: qsTr("Statistics")
-            symbol: "chart.bar.fill"
-            showDone: true
-            onDone: library.state.showStats = false
+        header: ToolBar {
+            Material.background: "transparent"
+            Material.elevation: 0
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 8
+                Label { text: qsTr("Stats"); font.pixelSize: 18; font.weight: Font.DemiBold; Layout.fillWidth: true }
+                Button {
+                    objectName: "statsDone"
+                    text: qsTr("Done")
+                    flat: true
+                    font.capitalization: Font.MixedCase
+                    onClicked: library.state.showStats = false
+                }
+            }
+        }
+        // A fresh stats screen each time the sheet opens, so it reads the tallies anew.
+        contentItem: Loader {
+            active: library.state.showStats && library.statsComponent !== null
+            sourceComponent: library.statsComponent
         }
     }
 

@@ -15,6 +15,7 @@ import Lumoret.Teaching
 import Lumoret.Settings
 import Lumoret.Debug
 import Lumoret.WebBuilder
+import Lumoret.Progress
 
 // The content view without a file: the tab bar of tools (the library first), the selected tool, the
 // activity banner, and the covers and hidden tools every content view carries.
@@ -170,6 +171,7 @@ Page {
                 ankiMode: root.state.ankiMode
                 voiceQuizEnabled: root.state.voiceQuizEnabled
                 subjectQuiz: root.state.subjectQuiz
+                statsComponent: Component { StatsView {} }
             }
             // Three fingers on the Library tab: Recently Deleted.
             MultiFingerLongPress {
@@ -217,11 +219,7 @@ Page {
             Component { id: trophiesNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.TrophiesTag) } }
             Component {
                 id: trophiesScreen
-                SectionPlaceholder {
-                    title: root.state.kidsLayout ? qsTr("Stars") : qsTr("Trophies")
-                    symbol: root.state.kidsLayout ? "star.fill" : "trophy"
-                    detail: qsTr("%1 points").arg(root.state.vm.quizPoints)
-                }
+                TrophiesView { viewModel: root.state.vm }
             }
         }
     }
@@ -241,7 +239,7 @@ Page {
             Component { id: webBuilderScreen; WebBuilderScreen {} }
         }
     }
-    Component { id: debugTool; SectionPlaceholder { title: "dme"; symbol: "battery.100percent.bolt" } }
+    Component { id: debugTool; DebugMeEverythingView {} }
     Component { id: analyticsTool; SectionPlaceholder { title: qsTr("Analytics"); symbol: "chart.xyaxis.line" } }
 
     // The activity banner: the one of the library section, off in the "simple" layout.

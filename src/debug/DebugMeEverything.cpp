@@ -1,0 +1,252 @@
+#include "DebugMeEverything.h"
+
+#include "DebugKeys.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "MessageText.h"
+#include "Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+ABFlagListModel::ABFlagListModel(QObject *parent)
+    : QAbstractListModel(parent)
+    , m_flags(shownFlags())
+{
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, &ABFlagListModel::onPreferenceChanged);
+}
+
+const QList<ABFlagListModel::Flag> &ABFlagListModel::allFlags()
+{
+    using namespace DebugKeys;
+    static const QList<Flag> flags{
+        {QStringLiteral("Gear Variant"), key(ShowGearVariant), false, true},
+        {QStringLiteral("Worksheet Scan Library"), key(WorksheetScanLibrary), false, true},
+        {QStringLiteral("Refresh in Toolbar"), key(RefreshInToolbar), false, false},
+        {QStringLiteral("Maker Redesign"), key(MakerRedesign), false, false},
+        {QStringLiteral("Relayout"), key(Relayout), true, false},
+        {QStringLiteral("Engagement"), key(Engagement), false, false},
+        {QStringLiteral("Folder Navigation (?)"), key(FolderNavigation), false, false},
+        {QStringLiteral("Tab Bar Scrolling Off"), key(NonScroll), false, true},
+        {QStringLiteral("Symbols+"), key(SymbolsPlus), false, false},
+        {QStringLiteral("Card Expand"), key(CardExpand), false, false},
+        {QStringLiteral("Card Expand Chevron"), key(CardExpandRe), false, false},
+        {QStringLiteral("Compact Fill"), key(CircleList), false, false},
+        {QStringLiteral("Toolbar maker assistiant"), key(ToolbarAssist), false, true},
+        {QStringLiteral("Maker Assistiant Teacher Availability"), key(ToolTeacher), false, true},
+        {QStringLiteral("New scanner design"), key(ScannerRedesign), false, false},
+        {QStringLiteral("Liquid Glass folder cards"), key(LiquidGlassFolderCards), false, true},
+        {QStringLiteral("glassyscan"), key(GlassyScan), false, false},
+        {QStringLiteral("glassyapkg"), key(GlassyApkg), false, false},
+        {QStringLiteral("Universal BG"), key(QuizLibraryBackground), false, false},
+        {QStringLiteral("explanartione"), key(ExplanationUnsupported), false, false},
+        {QStringLiteral("Trophies"), key(TrophiesOn), false, false},
+    };
+    return flags;
+}
+
+QList<ABFlagListModel::Flag> ABFlagListModel::shownFlags()
+{
+    QList<Flag> shown;
+    for (const Flag &flag : allFlags()) {
+        if (!flag.newerSystemOnly || DebugMeEverything::newerSystem())
+            shown.append(flag);
+    }
+    return shown;
+}
+
+int ABFlagListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_flags.size());
+}
+
+QVariant ABFlagListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Flag &flag = m_flags[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case LabelRole: return flag.label;
+    case KeyRole: return flag.key;
+    case OnRole: return Preferences::shared().boolOr(flag.key, flag.fallback);
+    }
+    return {};
+}
+
+bool ABFlagListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != OnRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    Preferences::shared().setBool(m_flags[index.row()].key, value.toBool());
+    return true;
+}
+
+QHash<int, QByteArray> ABFlagListModel::roleNames() const
+{
+    return {{LabelRole, "label"}, {KeyRole, "flagKey"}, {OnRole, "on"}};
+}
+
+void ABFlagListModel::setOn(int row, bool on)
+{
+    setData(index(row), on, OnRole);
+}
+
+void ABFlagListModel::onPreferenceChanged(const QString &changed)
+{
+    for (int row = 0; row < m_flags.size(); ++row) {
+        if (m_flags[row].key == changed)
+            emit dataChanged(index(row), index(row), {OnRole});
+    }
+}
+
+DebugMeEverything::DebugMeEverything(QObject *parent)
+    : QObject(parent)
+    , m_viewModel(new LumoretViewModel(this))
+{
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &changed) {
+        for (const char *name : {DebugKeys::DebugMeEverything, DebugKeys::Apkg, DebugKeys::AB, DebugKeys::Relayout}) {
+            if (changed == QLatin1String(name)) {
+                emit switchesChanged();
+                return;
+            }
+        }
+    });
+}
+
+DebugMeEverything::~DebugMeEverything() = default;
+
+void DebugMeEverything::setDummyCopyCount(int count)
+{
+    count = std::clamp(count, MinCopies, MaxCopies);
+    if (count == m_count)
+        return;
+    m_count = count;
+    emit dummyCopyCountChanged();
+}
+
+LumoretViewModel *DebugMeEverything::viewModel() const
+{
+    return m_viewModel;
+}
+
+bool DebugMeEverything::debugMeEverything() const
+{
+    return Preferences::shared().boolOr(key(DebugKeys::DebugMeEverything), false);
+}
+
+void DebugMeEverything::setDebugMeEverything(bool on)
+{
+    Preferences::shared().setBool(key(DebugKeys::DebugMeEverything), on);
+}
+
+bool DebugMeEverything::apkg() const
+{
+    return Preferences::shared().boolOr(key(DebugKeys::Apkg), false);
+}
+
+void DebugMeEverything::setApkg(bool on)
+{
+    Preferences::shared().setBool(key(DebugKeys::Apkg), on);
+}
+
+bool DebugMeEverything::abEnabled() const
+{
+    return Preferences::shared().boolOr(key(DebugKeys::AB), true);
+}
+
+void DebugMeEverything::setAbEnabled(bool on)
+{
+    Preferences::shared().setBool(key(DebugKeys::AB), on);
+}
+
+bool DebugMeEverything::relayoutEnabled() const
+{
+    return Preferences::shared().boolOr(key(DebugKeys::Relayout), false);
+}
+
+void DebugMeEverything::setRelayoutOverride(bool on)
+{
+    Preferences &prefs = Preferences::shared();
+    prefs.setBool(key(DebugKeys::Relayout), on);
+    prefs.setBool(key(DebugKeys::RelayoutOverride), on);
+}
+
+void DebugMeEverything::resetRelayoutOverride()
+{
+    Preferences &prefs = Preferences::shared();
+    prefs.remove(key(DebugKeys::RelayoutOverride));
+    prefs.setBool(key(DebugKeys::Relayout), true);
+}
+
+QString DebugMeEverything::copyButtonText() const
+{
+    return newerSystem() ? QStringLiteral("Copy Dummy") : QStringLiteral("Copy Orlen Quist");
+}
+
+QString DebugMeEverything::targetFolder() const
+{
+    return m_targetFolder.isEmpty() ? LibraryStorage::libraryRoot() : m_targetFolder;
+}
+
+int DebugMeEverything::existingDummyCount() const
+{
+    const QDir folder(targetFolder());
+    int existing = 0;
+    for (int i = 1; i <= m_count; ++i)
+        existing += QFileInfo::exists(folder.filePath(QStringLiteral("%1.lumoretn").arg(i))) ? 1 : 0;
+    return existing;
+}
+
+QString DebugMeEverything::replaceMessage(int existing) const
+{
+    const QString files = existing == 1 ? QStringLiteral("1 existing file") : QStringLiteral("%1 existing files").arg(existing);
+    return QStringLiteral("Copying replaces %1 among \"1.lumoretn\" to \"%2.lumoretn\" in %3.")
+        .arg(files)
+        .arg(m_count)
+        .arg(MessageText::quoted(targetFolder()));
+}
+
+void DebugMeEverything::copyDummyQuizzes()
+{
+    QFile resource(m_resource);
+    if (!resource.open(QIODevice::ReadOnly)) {
+        setStatus(QStringLiteral("quiz not found in app bundle"));
+        return;
+    }
+    const QByteArray bytes = resource.readAll();
+    const QDir folder(targetFolder());
+    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+        setStatus(QStringLiteral("Copy failed: The folder %1 could not be created.").arg(MessageText::quoted(folder.path())));
+        return;
+    }
+    for (int i = 1; i <= m_count; ++i) {
+        // A save file replaces the old copy only once the new one is whole.
+        QSaveFile file(folder.filePath(QStringLiteral("%1.lumoretn").arg(i)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            setStatus(QStringLiteral("Copy failed: ") + file.errorString());
+            return;
+        }
+    }
+    setStatus(QStringLiteral("Created %1 dummy quizzes").arg(m_count));
+}
+
+void DebugMeEverything::setStatus(const QString &status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}

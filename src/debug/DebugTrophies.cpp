@@ -1,0 +1,162 @@
+#include "DebugTrophies.h"
+
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+void TrophySwitchModel::setViewModel(LumoretViewModel *viewModel)
+{
+    m_viewModel = viewModel;
+    refresh();
+}
+
+void TrophySwitchModel::refresh()
+{
+    QList<bool> on;
+    for (const TrophyDefinition &definition : LumoretViewModel::trophyDefinitions())
+        on.append(m_viewModel && m_viewModel->earnedTrophy(definition).has_value());
+    if (on.size() != m_on.size()) {
+        beginResetModel();
+        m_on = on;
+        endResetModel();
+        return;
+    }
+    for (int row = 0; row < on.size(); ++row) {
+        if (on[row] != m_on[row]) {
+            m_on[row] = on[row];
+            emit dataChanged(index(row), index(row), {OnRole});
+        }
+    }
+}
+
+int TrophySwitchModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_on.size());
+}
+
+QVariant TrophySwitchModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case TitleRole: return LumoretViewModel::trophyDefinitions().at(index.row()).title;
+    case OnRole: return m_on.at(index.row());
+    }
+    return {};
+}
+
+QHash<int, QByteArray> TrophySwitchModel::roleNames() const
+{
+    return {{TitleRole, "title"}, {OnRole, "on"}};
+}
+
+DebugTrophies::DebugTrophies(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void DebugTrophies::setViewModel(LumoretViewModel *viewModel)
+{
+    if (m_viewModel == viewModel)
+        return;
+    if (m_viewModel)
+        disconnect(m_viewModel, nullptr, this, nullptr);
+    m_viewModel = viewModel;
+    if (m_viewModel) {
+        connect(m_viewModel, &LumoretViewModel::quizPointsChanged, this, [this] {
+            m_trophies.refresh();
+            emit pointsChanged();
+        });
+        connect(m_viewModel, &LumoretViewModel::trophiesChanged, &m_trophies, &TrophySwitchModel::refresh);
+    }
+    m_trophies.setViewModel(viewModel);
+    fillPointsText();
+    emit viewModelChanged();
+    emit pointsChanged();
+}
+
+void DebugTrophies::setPointsText(const QString &text)
+{
+    if (text == m_pointsText)
+        return;
+    m_pointsText = text;
+    emit pointsTextChanged();
+}
+
+qint64 DebugTrophies::points() const
+{
+    return m_viewModel ? m_viewModel->quizPoints() : 0;
+}
+
+QString DebugTrophies::adjustLabel() const
+{
+    return QStringLiteral("Adjust: %1").arg(points());
+}
+
+bool DebugTrophies::canIncrement() const
+{
+    return m_viewModel && points() < StepperMaximum;
+}
+
+bool DebugTrophies::canDecrement() const
+{
+    return m_viewModel && points() > StepperMinimum;
+}
+
+std::optional<qint64> DebugTrophies::parsePoints(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void DebugTrophies::fillPointsText()
+{
+    setPointsText(QString::number(points()));
+}
+
+void DebugTrophies::setPointsFromText()
+{
+    if (!m_viewModel || m_pointsText.isEmpty())
+        return;
+    if (const std::optional<qint64> value = parsePoints(m_pointsText))
+        m_viewModel->setPoints(*value);
+}
+
+void DebugTrophies::stepPoints(int direction)
+{
+    if (!m_viewModel || direction == 0)
+        return;
+    const qint64 current = points();
+    if ((direction > 0 && !canIncrement()) || (direction < 0 && !canDecrement()))
+        return;
+    // Far outside the range (a typed total) the step lands on the nearest end, as a stepper does.
+    const qint64 stepped = direction > 0 ? (current > StepperMaximum - Step ? StepperMaximum : current + Step)
+                                         : (current < StepperMinimum + Step ? StepperMinimum : current - Step);
+    m_viewModel->setPoints(std::clamp(stepped, StepperMinimum, StepperMaximum));
+}
+
+void DebugTrophies::setTrophyOverride(int row, bool on)
+{
+    const QList<TrophyDefinition> &definitions = LumoretViewModel::trophyDefinitions();
+    if (!m_viewModel || row < 0 || row >= definitions.size())
+        return;
+    m_viewModel->setTrophyOverride(definitions[row].title, on);
+}
+
+void DebugTrophies::clearAllOverrides()
+{
+    Preferences &prefs = Preferences::shared();
+    for (const TrophyDefinition &definition : LumoretViewModel::trophyDefinitions())
+        prefs.remove(QString::fromLatin1(CoreKeys::TrophyOverridePrefix) + definition.title);
+    m_trophies.refresh();
+}

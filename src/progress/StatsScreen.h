@@ -1,0 +1,70 @@
+#pragma once
+
+#include "SubjectInsights.h"
+#include "SummaryListModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringListModel>
+
+class LanguageModel;
+
+// The stats screen's state: the quiz and question-kind sections from the tallies, and the subject
+// insights of the last 30 days. The tallies are read afresh by reload(); nothing is kept beyond the rows.
+class StatsScreen : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY reloaded)
+    Q_PROPERTY(SummaryListModel *strongest READ strongest CONSTANT)
+    Q_PROPERTY(SummaryListModel *weakest READ weakest CONSTANT)
+    Q_PROPERTY(SummaryListModel *byType READ byType CONSTANT)
+    Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY insightChanged)
+    Q_PROPERTY(bool insightUnavailable READ insightUnavailable NOTIFY insightChanged)
+    Q_PROPERTY(bool hasInsight READ hasInsight NOTIFY insightChanged)
+    Q_PROPERTY(bool hasRunAnalysis READ hasRunAnalysis NOTIFY insightChanged)
+    Q_PROPERTY(QAbstractItemModel *weakSubjects READ weakSubjects CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *strongSubjects READ strongSubjects CONSTANT)
+
+public:
+    // model: the on-device model to ask (the shared one when none is given).
+    explicit StatsScreen(QObject *parent = nullptr, LanguageModel *model = nullptr);
+
+    bool isEmpty() const { return m_empty; }
+    SummaryListModel *strongest() { return &m_strongest; }
+    SummaryListModel *weakest() { return &m_weakest; }
+    SummaryListModel *byType() { return &m_byType; }
+
+    bool isAnalyzing() const { return m_isAnalyzing; }
+    bool insightUnavailable() const { return m_insightUnavailable; }
+    bool hasInsight() const { return m_insight.has_value(); }
+    bool hasRunAnalysis() const { return m_hasRunAnalysis; }
+    const std::optional<SubjectInsight> &insight() const { return m_insight; }
+    QStringListModel *weakSubjects() { return &m_weakSubjects; }
+    QStringListModel *strongSubjects() { return &m_strongSubjects; }
+
+    // Reads the tallies again and rebuilds the three sections.
+    Q_INVOKABLE void reload();
+    // The sections' own start: only once per screen.
+    Q_INVOKABLE void analyzeOnce();
+    // "Analyze Subjects" and "Refresh": always runs (the buttons are hidden while one runs).
+    Q_INVOKABLE void runSubjectInsight();
+
+signals:
+    void reloaded();
+    void insightChanged();
+
+private:
+    void finish(std::optional<SubjectInsight> outcome);
+
+    QPointer<LanguageModel> m_model;
+    bool m_empty = true;
+    SummaryListModel m_strongest;
+    SummaryListModel m_weakest;
+    SummaryListModel m_byType;
+    std::optional<SubjectInsight> m_insight;
+    bool m_insightUnavailable = false;
+    bool m_isAnalyzing = false;
+    bool m_hasRunAnalysis = false;
+    QStringListModel m_weakSubjects;
+    QStringListModel m_strongSubjects;
+};

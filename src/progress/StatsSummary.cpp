@@ -1,0 +1,130 @@
+#include "StatsSummary.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct Tally
+{
+    qint64 attempts = 0;
+    qint64 correct = 0;
+};
+
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+double accuracyOf(const Tally &tally)
+{
+    return tally.attempts == 0 ? 0.0 : double(tally.correct) / double(tally.attempts);
+}
+
+} // namespace
+
+namespace StatsSummary {
+
+QString deckOf(const QString &statKey)
+{
+    const qsizetype split = statKey.indexOf(QLatin1String("||"));
+    return split < 0 ? statKey : statKey.left(split);
+}
+
+QString displayName(const QString &deck)
+{
+    const QString name = QFileInfo(deck).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A leading dot is part of the name, as with hidden files.
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString typeLabel(const QStringList &type)
+{
+    if (type.contains(QLatin1String("explain")))
+        return QStringLiteral("Explanation Question");
+    if (type.contains(QLatin1String("typed")))
+        return QStringLiteral("Typed Question");
+    return QStringLiteral("Multiple Choice");
+}
+
+QString detailText(double accuracy, qint64 attempts)
+{
+    const qint64 percent = static_cast<qint64>(accuracy * 100.0);
+    return QStringLiteral("%1% \u00B7 %2 tries").arg(percent).arg(attempts);
+}
+
+QList<StatsSummaryRow> quizSummaries(const QMap<QString, QuizStatEntry> &stats)
+{
+    // Keys are sorted, so one deck's keys are mostly neighbours: keep the last deck's row at hand.
+    QHash<QString, Tally> tallies;
+    QList<QString> order;
+    QString lastDeck;
+    Tally *last = nullptr;
+    for (auto it = stats.constBegin(); it != stats.constEnd(); ++it) {
+        const QString deck = deckOf(it.key());
+        if (!last || deck != lastDeck) {
+            auto found = tallies.find(deck);
+            if (found == tallies.end()) {
+                found = tallies.insert(deck, Tally());
+                order.append(deck);
+            }
+            last = &found.value();
+            lastDeck = deck;
+        }
+        last->attempts = saturatingAdd(last->attempts, it->attempts);
+        last->correct = saturatingAdd(last->correct, it->correct);
+    }
+    QList<StatsSummaryRow> rows;
+    rows.reserve(order.size());
+    for (const QString &deck : order) {
+        const Tally &tally = tallies[deck];
+        rows.append({displayName(deck), deck, accuracyOf(tally), tally.attempts});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const StatsSummaryRow &a, const StatsSummaryRow &b) { return a.accuracy < b.accuracy; });
+    return rows;
+}
+
+QList<StatsSummaryRow> typeSummaries(const QMap<QString, QuizStatEntry> &stats)
+{
+    const QStringList labels{QStringLiteral("Explanation Question"), QStringLiteral("Typed Question"),
+                             QStringLiteral("Multiple Choice")};
+    Tally tallies[3];
+    bool seen[3] = {false, false, false};
+    for (const QuizStatEntry &entry : stats) {
+        const int index = int(labels.indexOf(typeLabel(entry.type)));
+        tallies[index].attempts = saturatingAdd(tallies[index].attempts, entry.attempts);
+        tallies[index].correct = saturatingAdd(tallies[index].correct, entry.correct);
+        seen[index] = true;
+    }
+    QList<StatsSummaryRow> rows;
+    for (int i = 0; i < 3; ++i) {
+        if (seen[i])
+            rows.append({labels[i], QString(), accuracyOf(tallies[i]), tallies[i].attempts});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const StatsSummaryRow &a, const StatsSummaryRow &b) { return a.accuracy > b.accuracy; });
+    return rows;
+}
+
+QList<StatsSummaryRow> weakest(const QList<StatsSummaryRow> &ascending)
+{
+    return ascending.mid(0, SectionSize);
+}
+
+QList<StatsSummaryRow> strongest(const QList<StatsSummaryRow> &ascending)
+{
+    QList<StatsSummaryRow> rows;
+    for (qsizetype i = ascending.size() - 1; i >= 0 && rows.size() < SectionSize; --i)
+        rows.append(ascending[i]);
+    return rows;
+}
+
+} // namespace StatsSummary

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "QuizStatsStore.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// One row of the stats screen: a quiz (by display name) or a question kind, with its accuracy.
+struct StatsSummaryRow
+{
+    QString name;
+    QString deck; // the deck as recorded; empty for question kinds
+    double accuracy = 0;
+    qint64 attempts = 0;
+};
+
+// The figures of the stats screen, computed from the per-question tallies.
+namespace StatsSummary {
+
+inline constexpr int SectionSize = 5;
+
+// The deck of a stat key: everything before the first "||", so decks with single bars stay apart.
+QString deckOf(const QString &statKey);
+// The deck read as a file path: its last component without the extension.
+QString displayName(const QString &deck);
+// "Explanation Question", "Typed Question" or "Multiple Choice".
+QString typeLabel(const QStringList &type);
+// "66% · 3 tries": the percentage truncated, never rounded up.
+QString detailText(double accuracy, qint64 attempts);
+
+// One row per deck, lowest accuracy first.
+QList<StatsSummaryRow> quizSummaries(const QMap<QString, QuizStatEntry> &stats);
+// One row per type label, highest accuracy first.
+QList<StatsSummaryRow> typeSummaries(const QMap<QString, QuizStatEntry> &stats);
+
+// The first five of the ascending list.
+QList<StatsSummaryRow> weakest(const QList<StatsSummaryRow> &ascending);
+// The last five, highest first.
+QList<StatsSummaryRow> strongest(const QList<StatsSummaryRow> &ascending);
+
+} // namespace StatsSummary

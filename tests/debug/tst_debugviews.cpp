@@ -1,0 +1,86 @@
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+#include "ScreenTest.h"
+
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(LumoretDebugPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretMakerPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+} // namespace
+
+// The debug screen and the trophy debug screen loaded offscreen from the real module.
+class Tst_debugviews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ScreenTest::useAppStyle(); }
+    void init()
+    {
+        Preferences &prefs = Preferences::shared();
+        for (const QString &key : prefs.keys())
+            prefs.remove(key);
+    }
+
+    void debugScreenSwitches()
+    {
+        ScreenTest::Screen screen("import Lumoret.Debug", "DebugMeEverythingView { anchors.fill: parent }");
+        QVERIFY(screen.root);
+        QVERIFY(screen.visibleItem(u"abOverrideBox"_s));
+        QCOMPARE(screen.visibleItem(u"copyDummy"_s)->property("text").toString(), u"Copy Orlen Quist"_s);
+        QCOMPARE(screen.visibleItem(u"debugStatus"_s)->property("text").toString(), u"Tap a button"_s);
+        // "A/B" off hides the override box at once, and on brings it back.
+        Preferences::shared().setBool(u"AB"_s, false);
+        QVERIFY(!screen.visibleItem(u"abOverrideBox"_s));
+        Preferences::shared().setBool(u"AB"_s, true);
+        QVERIFY(screen.visibleItem(u"abOverrideBox"_s));
+
+        // The trophy card opens the trophy debug screen; "Close" comes back.
+        auto *stack = screen.find<QQuickItem>(u"debugMeEverythingView"_s)->property("stack").value<QQuickItem *>();
+        QVERIFY(stack);
+        QMetaObject::invokeMethod(screen.find<QQuickItem>(u"trophyCard"_s), "clicked");
+        QTRY_VERIFY(screen.visibleItem(u"debugTrophiesView"_s));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        click(screen.window, screen.visibleItem(u"debugTrophiesClose"_s));
+        QTRY_VERIFY(!screen.visibleItem(u"debugTrophiesView"_s));
+        QVERIFY(screen.visibleItem(u"trophyCard"_s));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+    }
+
+    void trophyDebugScreen()
+    {
+        LumoretViewModel vm;
+        vm.setPoints(1200);
+        ScreenTest::Screen screen("import Lumoret.Debug\nimport Lumoret.Core",
+                                  "property LumoretViewModel vm\nDebugTrophiesView { anchors.fill: parent; viewModel: vm }",
+                                  QSize(600, 760), {{u"vm"_s, QVariant::fromValue(&vm)}});
+        QVERIFY(screen.root);
+        QCOMPARE(screen.visibleItem(u"pointsField"_s)->property("text").toString(), u"1200"_s);
+        QCOMPARE(screen.visibleItem(u"adjustLabel"_s)->property("text").toString(), u"Adjust: 1200"_s);
+        QVERIFY(screen.visibleItem(u"trophySwitch_1"_s)->property("checked").toBool());
+        click(screen.window, screen.visibleItem(u"pointsUp"_s));
+        QCOMPARE(vm.quizPoints(), 1300);
+        QCOMPARE(screen.visibleItem(u"adjustLabel"_s)->property("text").toString(), u"Adjust: 1300"_s);
+        click(screen.window, screen.visibleItem(u"trophySwitch_1"_s));
+        QVERIFY(!screen.visibleItem(u"trophySwitch_1"_s)->property("checked").toBool());
+        click(screen.window, screen.visibleItem(u"clearOverrides"_s));
+        QVERIFY(screen.visibleItem(u"trophySwitch_1"_s)->property("checked").toBool());
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+    }
+};
+
+QTEST_MAIN(Tst_debugviews)
+#include "tst_debugviews.moc"

@@ -1,0 +1,97 @@
+#include "LumoretViewModel.h"
+#include "Preferences.h"
+#include "QuizStatsStore.h"
+#include "ScreenTest.h"
+
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(LumoretProgressPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList visibleTexts(QQuickItem *item)
+{
+    QStringList texts;
+    if (!item->isVisible())
+        return texts;
+    const QVariant text = item->property("text");
+    if (text.isValid() && !text.toString().isEmpty())
+        texts << text.toString();
+    for (QQuickItem *child : item->childItems())
+        texts << visibleTexts(child);
+    return texts;
+}
+
+} // namespace
+
+// The stats screen, the trophies list and the points ring loaded offscreen from the real module.
+class Tst_progressviews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ScreenTest::useAppStyle(); }
+    void init()
+    {
+        Preferences &prefs = Preferences::shared();
+        for (const QString &key : prefs.keys())
+            prefs.remove(key);
+    }
+
+    void statsViewEmptyAndFilled()
+    {
+        {
+            ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+            QVERIFY(screen.root);
+            const QStringList texts = visibleTexts(screen.window->contentItem());
+            QVERIFY2(texts.contains(u"No Stats Yet"_s), qPrintable(texts.join(u'|')));
+            QVERIFY(texts.contains(u"Take a quiz to start tracking accuracy."_s));
+            QVERIFY(!texts.contains(u"Strongest Quizzes"_s));
+            QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+        }
+        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
+        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, false);
+        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, true);
+        ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        QVERIFY(screen.root);
+        // Without a model the insight says so.
+        QTRY_VERIFY(visibleTexts(screen.window->contentItem())
+                        .contains(u"Apple Intelligence isn't available on this device."_s));
+        const QStringList texts = visibleTexts(screen.window->contentItem());
+        for (const QString &expected : {u"Strongest Quizzes"_s, u"Weakest Quizzes"_s, u"By Question Type"_s,
+                                        u"Algebra"_s, u"66% · 3 tries"_s, u"Typed Question"_s,
+                                        u"Strongest Subjects (Last 30 Days)"_s})
+            QVERIFY2(texts.contains(expected), qPrintable(expected + u" in "_s + texts.join(u'|')));
+        QVERIFY(!texts.contains(u"No Stats Yet"_s));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+    }
+
+    void trophiesViewShowsRingAndTrophies()
+    {
+        LumoretViewModel vm;
+        vm.setPoints(2500);
+        ScreenTest::Screen screen("import Lumoret.Progress\nimport Lumoret.Core",
+                                  "property LumoretViewModel vm\nTrophiesView { anchors.fill: parent; viewModel: vm }",
+                                  QSize(700, 760), {{u"vm"_s, QVariant::fromValue(&vm)}});
+        QVERIFY(screen.root);
+        QStringList texts = visibleTexts(screen.window->contentItem());
+        for (const QString &expected : {u"Lv 3"_s, u"500 / 1000 XP"_s, u"2500"_s, u"Start the grind!"_s,
+                                        u"Reach 1,000 quiz points."_s, u"Quiz Points"_s, u"Stats"_s})
+            QVERIFY2(texts.contains(expected), qPrintable(expected + u" in "_s + texts.join(u'|')));
+        QVERIFY(!texts.contains(u"No Trophies Yet"_s));
+
+        // Negative points: no trophies, the ring empty, the texts as computed.
+        vm.setPoints(-1500);
+        texts = visibleTexts(screen.window->contentItem());
+        for (const QString &expected : {u"Lv 0"_s, u"-500 / 1000 XP"_s, u"-1500"_s, u"No Trophies Yet"_s})
+            QVERIFY2(texts.contains(expected), qPrintable(expected + u" in "_s + texts.join(u'|')));
+        QVERIFY(!texts.contains(u"Start the grind!"_s));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+    }
+};
+
+QTEST_MAIN(Tst_progressviews)
+#include "tst_progressviews.moc"
