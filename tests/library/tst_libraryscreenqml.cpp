@@ -200,6 +200,15 @@ private slots:
         QTRY_VERIFY(card(QStringLiteral("Chemistry")));
         menuAction(QStringLiteral("Chemistry"), QStringLiteral("toggleExpanded"));
         QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("customisePanel")));
+        // The popup grows in: a click before it settles lands beside the swatch.
+        QQuickItem *panel = m_screen->visibleItem(QStringLiteral("customisePanel"));
+        const auto settled = [panel] {
+            for (QQuickItem *item = panel; item; item = item->parentItem())
+                if (item->scale() != 1.0 || item->opacity() != 1.0)
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY(settled());
         QCOMPARE(m_state->expandedFile(), path(QStringLiteral("Chemistry.lumoret")));
         QTRY_COMPARE(visible(QStringLiteral("colorSwatch")).size() >= 13, true);
         click(m_screen->window, visible(QStringLiteral("colorSwatch")).at(2));
