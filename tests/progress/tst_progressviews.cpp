@@ -59,7 +59,7 @@ private slots:
         QVERIFY(screen.root);
         // Without a model the insight says so.
         QTRY_VERIFY(visibleTexts(screen.window->contentItem())
-                        .contains(u"Apple Intelligence isn't available on this device."_s));
+                        .contains(u"On-device AI isn't available on this device."_s));
         const QStringList texts = visibleTexts(screen.window->contentItem());
         for (const QString &expected : {u"Strongest Quizzes"_s, u"Weakest Quizzes"_s, u"By Question Type"_s,
                                         u"Algebra"_s, u"66% · 3 tries"_s, u"Typed Question"_s,

@@ -97,7 +97,7 @@ Pane {
                 Label {
                     objectName: "insightUnavailable"
                     visible: !statsView.stats.isAnalyzing && statsView.stats.insightUnavailable
-                    text: qsTr("Apple Intelligence isn't available on this device.")
+                    text: qsTr("On-device AI isn't available on this device.")
                     opacity: 0.6
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true

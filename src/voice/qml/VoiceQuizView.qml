@@ -578,7 +578,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: 30
                 Layout.rightMargin: 30
-                text: qsTr("Voice Quiz requires an Apple Intelligence device with the feature turned on.")
+                text: qsTr("Voice Quiz requires on-device AI (a local language model server) to be set up.")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 opacity: 0.7
