@@ -8,6 +8,7 @@ import Lumoret.Content
 import Lumoret.Converter
 import Lumoret.Core
 import Lumoret.Maker
+import Lumoret.Planner
 import Lumoret.Platform
 import Lumoret.Shell
 
@@ -221,7 +222,7 @@ ApplicationWindow {
             assistantComponent: Component { QuestionAssistantView { } }
         }
     }
-    Component { id: planner; SectionPlaceholder { viewModel: mainViewModel; title: qsTr("Planner"); symbol: "calendar" } }
+    Component { id: planner; PlannerView { quizFiles: mainViewModel.files } }
     Component { id: converter; ConverterScreen { } }
     Component { id: webBuilder; SectionPlaceholder { title: qsTr("Web Builder"); symbol: "globe" } }
     Component {

@@ -1,0 +1,251 @@
+#include "ReminderCenter.h"
+
+#include "AppPaths.h"
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "Json.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString interface = QStringLiteral("org.freedesktop.Notifications");
+
+// The longest the timer sleeps: a clock set forward or a machine waking up is noticed within this.
+constexpr int maxWaitMs = 60 * 1000;
+
+bool earlier(const ReminderRequest &a, const ReminderRequest &b)
+{
+    if (a.fireTime != b.fireTime)
+        return a.fireTime < b.fireTime;
+    return a.identifier < b.identifier;
+}
+
+} // namespace
+
+ReminderCenter &ReminderCenter::shared()
+{
+    static ReminderCenter *center = new ReminderCenter(AppPaths::dataFolder() + QStringLiteral("/reminders.json"));
+    return *center;
+}
+
+ReminderCenter::ReminderCenter(const QString &storePath, QObject *parent) : QObject(parent), m_path(storePath)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &ReminderCenter::deliverDue);
+    m_available = QDBusConnection::sessionBus().isConnected();
+    read();
+}
+
+ReminderCenter::~ReminderCenter() = default;
+
+QList<ReminderRequest> ReminderCenter::pendingRequests() const
+{
+    QList<ReminderRequest> list = m_pending.values();
+    std::sort(list.begin(), list.end(), earlier);
+    return list;
+}
+
+void ReminderCenter::add(const ReminderRequest &request)
+{
+    add(QList<ReminderRequest>{request});
+}
+
+void ReminderCenter::add(const QList<ReminderRequest> &requests)
+{
+    replace({}, requests);
+}
+
+void ReminderCenter::removePending(const QStringList &identifiers)
+{
+    replace(identifiers, {});
+}
+
+void ReminderCenter::replace(const QStringList &removed, const QList<ReminderRequest> &added)
+{
+    bool changed = false;
+    for (const QString &identifier : removed)
+        changed = m_pending.remove(identifier) || changed;
+    for (const ReminderRequest &request : added) {
+        if (request.identifier.isEmpty() || !request.fireTime.isValid())
+            continue;
+        m_pending.insert(request.identifier, request);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    write();
+    if (m_started)
+        arm();
+}
+
+void ReminderCenter::start()
+{
+    if (!m_started) {
+        m_started = true;
+        connectBus();
+    }
+    deliverDue();
+}
+
+void ReminderCenter::connectBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const bool available = bus.isConnected();
+    if (available && !m_listening) {
+        m_listening = bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                                  SLOT(onActionInvoked(uint, QString)));
+        bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(onNotificationClosed(uint, uint)));
+    }
+    if (available != m_available) {
+        m_available = available;
+        emit availableChanged();
+    }
+}
+
+void ReminderCenter::deliverDue()
+{
+    if (!m_started)
+        return;
+    if (!m_available) {
+        // Kept for when a bus is there (the next start).
+        arm();
+        return;
+    }
+    const QDateTime now = Clock::current().now();
+    QList<ReminderRequest> due;
+    for (const ReminderRequest &request : std::as_const(m_pending))
+        if (request.fireTime <= now)
+            due.append(request);
+    if (due.isEmpty()) {
+        arm();
+        return;
+    }
+    std::sort(due.begin(), due.end(), earlier);
+    // Of several due requests with one title only the latest is shown.
+    QHash<QString, qsizetype> latest;
+    for (qsizetype i = 0; i < due.size(); ++i)
+        latest.insert(due[i].title, i);
+    for (qsizetype i = 0; i < due.size(); ++i) {
+        m_pending.remove(due[i].identifier);
+        if (latest.value(due[i].title) == i)
+            show(due[i]);
+    }
+    write();
+    arm();
+}
+
+void ReminderCenter::show(const ReminderRequest &request)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("lumoret"));
+    hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
+    call << QStringLiteral("Lumoret") << uint(0) << QStringLiteral("lumoret") << request.title << request.body
+         << QStringList{QStringLiteral("default"), tr("Open")} << hints << int(-1);
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    const QVariantMap userInfo = request.userInfo;
+    const QString identifier = request.identifier;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, userInfo, identifier](QDBusPendingCallWatcher *w) {
+        QDBusPendingReply<uint> reply = *w;
+        w->deleteLater();
+        if (reply.isError()) {
+            Diagnostics::print(QStringLiteral("Reminder not shown:"), reply.error().message());
+            return;
+        }
+        m_shown.insert(reply.value(), userInfo);
+        emit delivered(identifier);
+    });
+}
+
+void ReminderCenter::onActionInvoked(uint id, const QString &action)
+{
+    const auto found = m_shown.constFind(id);
+    if (found == m_shown.cend())
+        return; // another program's notification, or one shown before this start
+    const QVariantMap userInfo = *found;
+    emit responseReceived(userInfo, action);
+}
+
+void ReminderCenter::onNotificationClosed(uint id, uint)
+{
+    m_shown.remove(id);
+}
+
+void ReminderCenter::arm()
+{
+    if (m_pending.isEmpty()) {
+        m_timer.stop();
+        return;
+    }
+    QDateTime next;
+    for (const ReminderRequest &request : std::as_const(m_pending))
+        if (!next.isValid() || request.fireTime < next)
+            next = request.fireTime;
+    const qint64 wait = std::clamp<qint64>(Clock::current().now().msecsTo(next), 0, maxWaitMs);
+    m_timer.start(int(wait));
+}
+
+void ReminderCenter::read()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Diagnostics::print(QStringLiteral("Reminders:"), file.errorString());
+        return;
+    }
+    const Result<QJsonArray> list = Json::parseArray(file.readAll());
+    if (!list) {
+        Diagnostics::print(QStringLiteral("Reminders:"), list.failure().message);
+        return;
+    }
+    for (const QJsonValue &value : *list) {
+        Json::Reader reader(value.toObject());
+        ReminderRequest request;
+        request.identifier = reader.requiredString(QStringLiteral("identifier"));
+        request.title = reader.requiredString(QStringLiteral("title"));
+        request.body = reader.requiredString(QStringLiteral("body"));
+        request.fireTime = reader.requiredDate(QStringLiteral("fireTime"));
+        const QJsonObject info = reader.optionalObject(QStringLiteral("userInfo")).value_or(QJsonObject());
+        for (auto it = info.begin(); it != info.end(); ++it)
+            request.userInfo.insert(it.key(), it.value().toString());
+        if (!value.isObject() || !reader.ok() || request.identifier.isEmpty()) {
+            Diagnostics::print(QStringLiteral("Reminders: skipped a request:"), reader.error());
+            continue;
+        }
+        m_pending.insert(request.identifier, request);
+    }
+}
+
+void ReminderCenter::write() const
+{
+    Json::Value list = Json::Value::array();
+    for (const ReminderRequest &request : pendingRequests()) {
+        Json::Value info = Json::Value::object();
+        for (auto it = request.userInfo.begin(); it != request.userInfo.end(); ++it)
+            info.insert(it.key(), it.value().toString());
+        Json::Value entry = Json::Value::object();
+        entry.insert(QStringLiteral("identifier"), request.identifier);
+        entry.insert(QStringLiteral("title"), request.title);
+        entry.insert(QStringLiteral("body"), request.body);
+        entry.insert(QStringLiteral("fireTime"), Json::Value::date(request.fireTime));
+        entry.insert(QStringLiteral("userInfo"), info);
+        list.append(entry);
+    }
+    const std::optional<QByteArray> bytes = list.compact();
+    QSaveFile file(m_path);
+    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        Diagnostics::print(QStringLiteral("Reminders: could not save:"), file.errorString());
+}
