@@ -33,6 +33,7 @@ Decoded decode(const QByteArray &bytes)
         decoded.errors.append(list.failure().message);
         return decoded;
     }
+    decoded.isArray = true;
     for (qsizetype i = 0; i < list->size(); ++i) {
         const QJsonValue value = list->at(i);
         if (!value.isObject()) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -33,6 +34,7 @@ struct Decoded
 {
     QList<Exam> exams;
     QStringList errors; // one line per record that was skipped, or why the whole value is unreadable
+    bool isArray = false; // false: nothing could be read at all
     bool unreadable() const { return !errors.isEmpty(); }
 };
 // Records decode one by one: a bad one is skipped (and named in errors), the others are kept.

@@ -41,6 +41,8 @@ void ExamPlannerViewModel::load()
             Diagnostics::print(QStringLiteral("Planner: skipped an exam:"), error);
         setAside(*stored);
     }
+    if (!decoded.isArray)
+        return;
     ExamCoding::sortByDate(decoded.exams);
     m_exams = decoded.exams;
     emit examsChanged();

@@ -34,8 +34,8 @@ public:
     int count() const { return int(m_exams.size()); }
     QString storageKey() const { return m_storageKey; }
 
-    // Replaces the list with the stored one. Unreadable records are skipped and logged; the stored value
-    // is then first copied aside (the app data folder's "planner-exams-unreadable-*.json"), as the next
+    // Replaces the list with the stored one (a value that is no array at all changes nothing). Unreadable
+    // records are skipped and logged; the stored value is then first copied aside (the app data folder's "planner-exams-unreadable-*.json"), as the next
     // save overwrites it.
     void load();
     void addExam(Exam exam, bool addToCalendar);

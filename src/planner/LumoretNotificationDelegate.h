@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 
-class ReminderCenter;
+#include "ReminderCenter.h"
 
 // Turns a click on a study reminder into the application's open-file request ("lumoretOpenFile" with
 // "fileName"), when the reminder names a linked quiz. One per process; makeCurrent() attaches it to the
@@ -21,5 +22,5 @@ public:
 
 private:
     using QObject::QObject;
-    ReminderCenter *m_center = nullptr;
+    QPointer<ReminderCenter> m_center;
 };
