@@ -6,6 +6,8 @@
 #include "Json.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -42,7 +44,7 @@ ReminderCenter::ReminderCenter(const QString &storePath, QObject *parent) : QObj
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ReminderCenter::deliverDue);
-    m_available = QDBusConnection::sessionBus().isConnected();
+    m_available = serviceReachable();
     read();
 }
 
@@ -97,16 +99,33 @@ void ReminderCenter::start()
     deliverDue();
 }
 
+bool ReminderCenter::serviceReachable()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusConnectionInterface *daemon = bus.interface();
+    if (!daemon)
+        return false;
+    if (daemon->isServiceRegistered(service))
+        return true;
+    // Not running yet, but the bus starts it on the first call.
+    const QDBusReply<QStringList> activatable =
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames")));
+    return activatable.isValid() && activatable.value().contains(service);
+}
+
 void ReminderCenter::connectBus()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const bool available = bus.isConnected();
-    if (available && !m_listening) {
+    if (bus.isConnected() && !m_listening) {
         m_listening = bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
                                   SLOT(onActionInvoked(uint, QString)));
         bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
                     SLOT(onNotificationClosed(uint, uint)));
     }
+    const bool available = serviceReachable();
     if (available != m_available) {
         m_available = available;
         emit availableChanged();
@@ -117,6 +136,7 @@ void ReminderCenter::deliverDue()
 {
     if (!m_started)
         return;
+    connectBus(); // the service may have come or gone
     if (!m_available) {
         // Kept for when a bus is there (the next start).
         arm();

@@ -14,7 +14,8 @@
 // notification service (org.freedesktop.Notifications on the session bus) and then leaves the pending list.
 // Requests that fell due while the application was closed are shown once at the next start; of several
 // missed requests with the same title only the latest is shown, so a week away does not bring a week of
-// pop-ups. Without a session bus nothing is shown and due requests stay pending until one is there.
+// pop-ups. Without a session bus or a notification service on it nothing is shown and due requests stay
+// pending until one is there.
 // A click on a shown notification (its "default" action) is reported by responseReceived with the request's
 // user info; whoever acts on it connects to that signal.
 // "Now" is Clock::current(); one timer waits for the earliest request, never longer than a minute, so a
@@ -60,7 +61,7 @@ public:
     // Shows every due request now and re-arms the timer (the timer's own action; tests call it after moving the clock).
     void deliverDue();
 
-    // A session bus is there, so reminders can be shown.
+    // A session bus with a notification service (running or activatable) is there, so reminders can be shown.
     bool available() const { return m_available; }
     // The notification ids handed back by the service that still wait for a click.
     int awaitingClicks() const { return int(m_shown.size()); }
@@ -82,6 +83,7 @@ private:
     void arm();
     void show(const ReminderRequest &request);
     void connectBus();
+    static bool serviceReachable();
 
     QString m_path;
     QHash<QString, ReminderRequest> m_pending;

@@ -246,7 +246,8 @@ Dialog {
                 text: model.day
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                implicitHeight: 32
+                topPadding: 7
+                bottomPadding: 7
                 opacity: model.month === grid.month ? 1 : 0.35
                 color: chosen ? "white" : (model.today ? picker.Material.accent : picker.Material.foreground)
                 font.weight: chosen || model.today ? Font.DemiBold : Font.Normal
