@@ -120,7 +120,7 @@ void ExamPlannerViewModel::removeCalendarEvent(const Exam &exam)
 
 void ExamPlannerViewModel::deleteExam(const Exam &exam)
 {
-    removePendingReminders(m_reminders.pendingRequests(), exam.id);
+    removePendingReminders(m_reminders.pendingIdentifiers(), exam.id);
     removeCalendarEvent(exam);
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
     save();
@@ -171,9 +171,9 @@ void ExamPlannerViewModel::scheduleReminders(const Exam &exam)
     // The exam's earlier requests go in the same step as the new ones, so none of the new ones is removed.
     const QString prefix = reminderPrefix(exam.id);
     QStringList earlier;
-    for (const ReminderRequest &request : m_reminders.pendingRequests())
-        if (request.identifier.startsWith(prefix))
-            earlier.append(request.identifier);
+    for (const QString &identifier : m_reminders.pendingIdentifiers())
+        if (identifier.startsWith(prefix))
+            earlier.append(identifier);
     m_reminders.replace(earlier, reminderRequests(exam, Clock::current().now()));
 }
 
@@ -190,18 +190,18 @@ void ExamPlannerViewModel::refreshReminders()
         }
     const qsizetype prefixLength = reminderPrefix(QUuid()).size();
     QStringList earlier;
-    for (const ReminderRequest &request : m_reminders.pendingRequests())
-        if (prefixes.contains(request.identifier.left(prefixLength)))
-            earlier.append(request.identifier);
+    for (const QString &identifier : m_reminders.pendingIdentifiers())
+        if (prefixes.contains(identifier.left(prefixLength)))
+            earlier.append(identifier);
     m_reminders.replace(earlier, added);
 }
 
-void ExamPlannerViewModel::removePendingReminders(const QList<ReminderRequest> &requests, const QUuid &examId)
+void ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)
 {
     const QString prefix = reminderPrefix(examId);
     QStringList identifiers;
-    for (const ReminderRequest &request : requests)
-        if (request.identifier.startsWith(prefix))
-            identifiers.append(request.identifier);
+    for (const QString &identifier : pendingIdentifiers)
+        if (identifier.startsWith(prefix))
+            identifiers.append(identifier);
     m_reminders.removePending(identifiers);
 }

@@ -45,7 +45,8 @@ public:
     void scheduleReminders(const Exam &exam);
     // Re-schedules every exam that asks for reminders.
     void refreshReminders();
-    void removePendingReminders(const QList<ReminderRequest> &requests, const QUuid &examId);
+    // Removes the exam's among the given pending identifiers.
+    void removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId);
 
     // The requests scheduleReminders makes for now (Clock::current()); the exam's reminder time is local.
     static QList<ReminderRequest> reminderRequests(const Exam &exam, const QDateTime &now);

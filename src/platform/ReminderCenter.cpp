@@ -12,9 +12,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFile>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace {
 
@@ -45,10 +48,24 @@ ReminderCenter::ReminderCenter(const QString &storePath, QObject *parent) : QObj
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ReminderCenter::deliverDue);
     m_available = serviceReachable();
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(0);
+    connect(&m_writeTimer, &QTimer::timeout, this, &ReminderCenter::flush);
     read();
 }
 
-ReminderCenter::~ReminderCenter() = default;
+ReminderCenter::~ReminderCenter()
+{
+    flush();
+}
+
+void ReminderCenter::flush()
+{
+    if (!m_writeTimer.isActive())
+        return;
+    m_writeTimer.stop();
+    write();
+}
 
 QList<ReminderRequest> ReminderCenter::pendingRequests() const
 {
@@ -85,7 +102,7 @@ void ReminderCenter::replace(const QStringList &removed, const QList<ReminderReq
     }
     if (!changed)
         return;
-    write();
+    m_writeTimer.start();
     if (m_started)
         arm();
 }
@@ -161,7 +178,7 @@ void ReminderCenter::deliverDue()
         if (latest.value(due[i].title) == i)
             show(due[i]);
     }
-    write();
+    m_writeTimer.start();
     arm();
 }
 
@@ -231,41 +248,66 @@ void ReminderCenter::read()
         Diagnostics::print(QStringLiteral("Reminders:"), list.failure().message);
         return;
     }
+    // Read by hand rather than through Json::Reader: the file can hold thousands of requests and is read
+    // at every start.
+    m_pending.reserve(list->size());
+    int skipped = 0;
     for (const QJsonValue &value : *list) {
-        Json::Reader reader(value.toObject());
-        ReminderRequest request;
-        request.identifier = reader.requiredString(QStringLiteral("identifier"));
-        request.title = reader.requiredString(QStringLiteral("title"));
-        request.body = reader.requiredString(QStringLiteral("body"));
-        request.fireTime = reader.requiredDate(QStringLiteral("fireTime"));
-        const QJsonObject info = reader.optionalObject(QStringLiteral("userInfo")).value_or(QJsonObject());
-        for (auto it = info.begin(); it != info.end(); ++it)
-            request.userInfo.insert(it.key(), it.value().toString());
-        if (!value.isObject() || !reader.ok() || request.identifier.isEmpty()) {
-            Diagnostics::print(QStringLiteral("Reminders: skipped a request:"), reader.error());
+        const QJsonObject object = value.toObject();
+        const QJsonValue identifier = object.value(QLatin1String("identifier"));
+        const QJsonValue title = object.value(QLatin1String("title"));
+        const QJsonValue body = object.value(QLatin1String("body"));
+        const QJsonValue fireTime = object.value(QLatin1String("fireTime"));
+        if (!identifier.isString() || identifier.toString().isEmpty() || !title.isString() || !body.isString()
+            || !fireTime.isDouble()) {
+            ++skipped;
             continue;
         }
+        ReminderRequest request{identifier.toString(), title.toString(), body.toString(), {},
+                                Json::fromReferenceSeconds(fireTime.toDouble())};
+        const QJsonObject info = object.value(QLatin1String("userInfo")).toObject();
+        for (auto it = info.begin(); it != info.end(); ++it)
+            request.userInfo.insert(it.key(), it.value().toString());
         m_pending.insert(request.identifier, request);
     }
+    if (skipped > 0)
+        Diagnostics::print(QStringLiteral("Reminders: skipped unreadable requests:"), QString::number(skipped));
 }
 
+// Written straight into bytes (the layout of Json::Value's compact form), in no particular order.
 void ReminderCenter::write() const
 {
-    Json::Value list = Json::Value::array();
-    for (const ReminderRequest &request : pendingRequests()) {
-        Json::Value info = Json::Value::object();
-        for (auto it = request.userInfo.begin(); it != request.userInfo.end(); ++it)
-            info.insert(it.key(), it.value().toString());
-        Json::Value entry = Json::Value::object();
-        entry.insert(QStringLiteral("identifier"), request.identifier);
-        entry.insert(QStringLiteral("title"), request.title);
-        entry.insert(QStringLiteral("body"), request.body);
-        entry.insert(QStringLiteral("fireTime"), Json::Value::date(request.fireTime));
-        entry.insert(QStringLiteral("userInfo"), info);
-        list.append(entry);
+    std::string out;
+    out.reserve(size_t(m_pending.size()) * 260 + 2);
+    out += '[';
+    bool first = true;
+    char number[32];
+    for (const ReminderRequest &request : m_pending) {
+        out += first ? "{\"identifier\":" : ",{\"identifier\":";
+        first = false;
+        Json::appendString(out, request.identifier);
+        out += ",\"title\":";
+        Json::appendString(out, request.title);
+        out += ",\"body\":";
+        Json::appendString(out, request.body);
+        out += ",\"fireTime\":";
+        const auto end = std::to_chars(number, number + sizeof number, Json::toReferenceSeconds(request.fireTime)).ptr;
+        out.append(number, size_t(end - number));
+        out += ",\"userInfo\":{";
+        bool firstKey = true;
+        for (auto it = request.userInfo.begin(); it != request.userInfo.end(); ++it) {
+            if (!firstKey)
+                out += ',';
+            firstKey = false;
+            Json::appendString(out, it.key());
+            out += ':';
+            Json::appendString(out, it.value().toString());
+        }
+        out += "}}";
     }
-    const std::optional<QByteArray> bytes = list.compact();
+    out += ']';
     QSaveFile file(m_path);
-    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(out.data(), qint64(out.size())) != qint64(out.size())
+        || !file.commit())
         Diagnostics::print(QStringLiteral("Reminders: could not save:"), file.errorString());
 }

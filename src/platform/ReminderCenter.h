@@ -46,14 +46,20 @@ public:
     QString storePath() const { return m_path; }
     // Sorted by fire time, then identifier.
     QList<ReminderRequest> pendingRequests() const;
+    // In no order: what removing by identifier needs, without copying the requests.
+    QStringList pendingIdentifiers() const { return m_pending.keys(); }
     int pendingCount() const { return int(m_pending.size()); }
 
+    // Changes are written to the file at the end of the event-loop turn (and by flush() or the destructor),
+    // so scheduling many requests in one go writes once.
     void add(const ReminderRequest &request);
     void add(const QList<ReminderRequest> &requests); // one write for all
     // Unknown identifiers are ignored; shown notifications stay.
     void removePending(const QStringList &identifiers);
     // Removal and additions with one write: the removal happens first.
     void replace(const QStringList &removed, const QList<ReminderRequest> &added);
+
+    void flush();
 
     // Shows what is due (the missed ones), listens for clicks and arms the timer. Calling it again only
     // re-checks what is due.
@@ -89,6 +95,7 @@ private:
     QHash<QString, ReminderRequest> m_pending;
     QHash<uint, QVariantMap> m_shown;
     QTimer m_timer;
+    QTimer m_writeTimer;
     bool m_started = false;
     bool m_available = false;
     bool m_listening = false;

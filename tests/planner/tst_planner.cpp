@@ -284,6 +284,7 @@ private slots:
         QCOMPARE(pending.last().body, u"Exam is today!"_s);
 
         // Kept in the file: a centre started later finds them all.
+        f.reminders.flush();
         ReminderCenter reopened(f.reminders.storePath());
         QCOMPARE(reopened.pendingRequests(), pending);
     }

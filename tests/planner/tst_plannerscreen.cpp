@@ -75,6 +75,9 @@ private slots:
         // Adding does not write the widgets' list.
         QCOMPARE(Preferences::suite().bytesValue(u"sharedExams"_s), "[]"_ba);
 
+        // The sheet's dimmer takes clicks until its closing transition is over.
+        QTRY_VERIFY(!screen.find<QObject>(u"addExamView"_s)->property("visible").toBool());
+        QTest::qWait(400);
         click(screen.window, screen.visibleItem(u"deleteExamButton"_s));
         QTRY_VERIFY(screen.visibleItem(u"plannerEmptyState"_s));
         QCOMPARE(ExamPlannerViewModel::shared().count(), 0);

@@ -134,6 +134,7 @@ private slots:
         QCOMPARE(run.center.pendingCount(), 5);
 
         clock.advance(3 * 86400); // 13 March, 08:00: three reminders missed
+        run.center.flush();
         ReminderCenter restarted(run.center.storePath());
         QSignalSpy delivered(&restarted, &ReminderCenter::delivered);
         QSignalSpy responses(&restarted, &ReminderCenter::responseReceived);

@@ -55,7 +55,8 @@ Dialog {
             clip: true
 
             ColumnLayout {
-                width: scroller.availableWidth
+                // Clear of the scroll bar, which would sit on the fields' right edge.
+                width: scroller.availableWidth - (scroller.ScrollBar.vertical.size < 1 ? 10 : 0)
                 spacing: 4
 
                 SectionTitle { text: qsTr("Exam") }
@@ -134,6 +135,7 @@ Dialog {
                         Component.onCompleted: ready = true
                         onCurrentIndexChanged: if (ready) scroller.form.notificationHour = currentIndex
                         delegate: TumblerText { }
+                        WheelStep { }
                     }
                     Label { text: ":"; font.pixelSize: 20 }
                     Tumbler {
@@ -147,6 +149,7 @@ Dialog {
                         Component.onCompleted: ready = true
                         onCurrentIndexChanged: if (ready) scroller.form.notificationMinute = currentIndex
                         delegate: TumblerText { }
+                        WheelStep { }
                     }
                 }
 
@@ -172,6 +175,16 @@ Dialog {
         font.weight: Font.DemiBold
         font.capitalization: Font.AllUppercase
         opacity: 0.6
+    }
+
+    // A mouse wheel turns the tumbler it is over (it would otherwise scroll the sheet).
+    component WheelStep: WheelHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: (event) => {
+            const tumbler = target
+            const step = event.angleDelta.y > 0 ? -1 : 1
+            tumbler.currentIndex = (tumbler.currentIndex + step + tumbler.count) % tumbler.count
+        }
     }
 
     component TumblerText: Label {
