@@ -78,7 +78,10 @@ Page {
         ListView {
             id: list
             objectName: "examList"
+            // Rows as wide as a reading line, not as the window.
             Layout.fillWidth: true
+            Layout.maximumWidth: 900
+            Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
             visible: !screen.state.empty
             clip: true
