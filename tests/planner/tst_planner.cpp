@@ -25,10 +25,11 @@
 using namespace Qt::StringLiterals;
 
 // Reminder days are local days: the cases below are written for UTC. No session bus either, so the
-// reminder centre keeps what falls due.
+// reminder centre keeps what falls due (an address that leads nowhere: without one, libdbus would start
+// a bus of its own on an X display).
 static const bool environment = [] {
     qputenv("TZ", "UTC");
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumoret-test-bus");
     return true;
 }();
 
