@@ -12,6 +12,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QSaveFile>
 
@@ -116,8 +117,20 @@ void ReminderCenter::start()
     deliverDue();
 }
 
+// A session bus the desktop started: its address in the environment, or the user's bus socket. Without
+// either, libdbus would launch a bus of its own, which no notification service listens on.
+static bool sessionBusConfigured()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 bool ReminderCenter::serviceReachable()
 {
+    if (!sessionBusConfigured())
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
@@ -135,10 +148,11 @@ bool ReminderCenter::serviceReachable()
 
 void ReminderCenter::connectBus()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && !m_listening) {
-        m_listening = bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
-                                  SLOT(onActionInvoked(uint, QString)));
+    if (sessionBusConfigured() && !m_listening) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        m_listening = bus.isConnected()
+                      && bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                                     SLOT(onActionInvoked(uint, QString)));
         bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
                     SLOT(onNotificationClosed(uint, uint)));
     }
