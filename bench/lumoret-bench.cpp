@@ -4,7 +4,9 @@
 #include "VoiceAudio.h"
 #include "AppStartup.h"
 #include "CardAppearance.h"
+#include "CalendarStore.h"
 #include "ContentViewState.h"
+#include "ExamPlannerViewModel.h"
 #include "FilePaths.h"
 #include "ConverterModel.h"
 #include "ImportDispatch.h"
@@ -18,6 +20,7 @@
 #include "QuizTagStore.h"
 #include "Preferences.h"
 #include "ProjectListModel.h"
+#include "ReminderCenter.h"
 #include "SeededShuffle.h"
 #include "QuizStatsStore.h"
 #include "StatsScreen.h"
@@ -125,7 +128,8 @@ int usage()
                "       lumoret-bench projects DIR\n"
                "       lumoret-bench webpage FILE OUT.html\n"
                "       lumoret-bench recognize FILE.wav\n"
-               "       lumoret-bench stats N\n",
+               "       lumoret-bench stats N\n"
+               "       lumoret-bench reminders COUNT\n",
                stderr);
     return 2;
 }
@@ -698,6 +702,55 @@ int recognize(const QStringList &args)
     return 0;
 }
 
+// COUNT exams 120 days ahead, 90 pending reminders each: scheduling them one by one (the last one with all
+// the others pending), removing one exam's, and a reminder centre starting on all of them (reading the file
+// and arming its timer).
+int reminders(const QStringList &args)
+{
+    const int count = args.value(0).toInt();
+    if (count <= 0)
+        return usage();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString store = folder + QStringLiteral("/bench-reminders.json");
+    QFile::remove(store);
+    ReminderCenter center(store);
+    CalendarStore calendar(folder + QStringLiteral("/bench-exams.ics"));
+    ExamPlannerViewModel planner(QStringLiteral("benchExams"), center, calendar);
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    QElapsedTimer timer;
+    timer.start();
+    qint64 lastMs = 0;
+    for (int i = 0; i < count; ++i) {
+        Exam exam;
+        exam.title = QStringLiteral("Exam %1").arg(i);
+        exam.examDate = start.addDays(120).addSecs(i);
+        exam.notificationHour = 23;
+        exam.notificationMinute = 59;
+        QElapsedTimer one;
+        one.start();
+        planner.addExam(exam, false);
+        if (i == count - 1)
+            center.flush();
+        lastMs = one.elapsed();
+    }
+    const qint64 scheduleMs = timer.elapsed();
+    const int pending = center.pendingCount();
+    timer.restart();
+    planner.removePendingReminders(center.pendingIdentifiers(), planner.exams().first().id);
+    center.flush();
+    const qint64 removeMs = timer.elapsed();
+    timer.restart();
+    ReminderCenter restarted(store);
+    restarted.start();
+    const qint64 startMs = timer.elapsed();
+    std::printf("pending: %d\nschedule all: %lld ms (the last exam, written: %lld ms)\nremove one exam, written: %lld ms\n"
+                "start: %lld ms (%d pending)\n",
+                pending, static_cast<long long>(scheduleMs), static_cast<long long>(lastMs),
+                static_cast<long long>(removeMs), static_cast<long long>(startMs), restarted.pendingCount());
+    QFile::remove(store);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (!privateHome.setUp())
@@ -741,6 +794,7 @@ int main(int argc, char **argv)
         {QStringLiteral("webpage"), webpage},
         {QStringLiteral("recognize"), recognize},
         {QStringLiteral("stats"), stats},
+        {QStringLiteral("reminders"), reminders},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

@@ -6,10 +6,13 @@
 #include "AppTheme.h"
 #include "ClassKitManager.h"
 #include "CodePreviewWeb.h"
+#include "ExamPlannerViewModel.h"
 #include "LibraryFolder.h"
+#include "LumoretNotificationDelegate.h"
 #include "MacRecentQuizzes.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
+#include "ReminderCenter.h"
 #include "SubsystemWiring.h"
 #include "WindowManager.h"
 #include "WorkFolder.h"
@@ -84,6 +87,8 @@ void startUp()
 {
     AppTheme::shared();
     makeNotificationDelegateCurrent();
+    // After the missed reminders were shown: re-scheduling drops the pending ones it replaces.
+    ExamPlannerViewModel::shared().refreshReminders();
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();
     ClassKitManager::shared();
@@ -92,7 +97,8 @@ void startUp()
 
 void makeNotificationDelegateCurrent()
 {
-    // The reminder centre is not built yet; its delegate attaches here so taps reach "lumoretOpenFile".
+    // Reminder taps reach "lumoretOpenFile"; the first call also starts the centre, which shows what was missed.
+    LumoretNotificationDelegate::shared().makeCurrent(ReminderCenter::shared());
 }
 
 bool runLaunchTasksOnce()

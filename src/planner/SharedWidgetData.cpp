@@ -33,25 +33,6 @@ void recordReload(const QString &kind)
 
 namespace {
 
-// A string as the compact writer puts it. Printable ASCII without '"', '\\' or '/' (nearly every file
-// name) is copied as it is; anything else goes through the writer itself, so escaping stays its own.
-void appendString(std::string &out, const QString &text)
-{
-    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 0x20 && u < 0x7f && u != u'"' && u != u'\\' && u != u'/';
-    });
-    if (!plain) {
-        const QByteArray escaped = Json::Value(text).compact().value_or(QByteArray());
-        out.append(escaped.constData(), size_t(escaped.size()));
-        return;
-    }
-    out += '"';
-    for (const QChar c : text)
-        out += char(c.unicode());
-    out += '"';
-}
-
 void appendInteger(std::string &out, qint64 value)
 {
     char digits[24];
@@ -75,9 +56,9 @@ std::optional<QByteArray> SharedWidgetData::toJson() const
     for (const SharedQuizInfo &quiz : quizzes) {
         out += first ? "{\"fileName\":" : ",{\"fileName\":";
         first = false;
-        appendString(out, quiz.fileName);
+        Json::appendString(out, quiz.fileName);
         out += ",\"displayName\":";
-        appendString(out, quiz.displayName);
+        Json::appendString(out, quiz.displayName);
         out += ",\"colorIndex\":";
         appendInteger(out, quiz.colorIndex);
         out += ",\"secondaryColorIndex\":";

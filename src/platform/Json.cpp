@@ -673,4 +673,23 @@ std::optional<QByteArray> Value::serialize(Options options) const
     return writer.result();
 }
 
+// Printable ASCII without '"', '\\' or '/' (nearly every file name and identifier) is copied as it is;
+// anything else goes through the writer itself, so escaping stays its own.
+void appendString(std::string &out, const QString &text)
+{
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x7f && u != u'"' && u != u'\\' && u != u'/';
+    });
+    if (!plain) {
+        const QByteArray escaped = Value(text).compact().value_or(QByteArray());
+        out.append(escaped.constData(), size_t(escaped.size()));
+        return;
+    }
+    out += '"';
+    for (const QChar c : text)
+        out += char(c.unicode());
+    out += '"';
+}
+
 } // namespace Json

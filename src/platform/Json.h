@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,10 @@ private:
 // that fit qint64 are kept exactly by the parser; a number written with a fraction or exponent goes through
 // a double, so above 2^53 it is only as exact as that double.
 std::optional<qint64> toInteger(const QJsonValue &value);
+
+// Appends text as a compact JSON string, exactly as Value's writer puts it, for writers that build large
+// documents straight into bytes instead of through a Value tree.
+void appendString(std::string &out, const QString &text);
 
 // An ordered JSON value for writing: object members keep the order they were inserted in (QJsonObject
 // sorts keys, so records are never written through it).

@@ -22,20 +22,21 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.up.doc"), QStringLiteral("\ueaf3")},                  // file_open
         {QStringLiteral("arrow.up.forward.app"), QStringLiteral("\ue89e")},          // open_in_new
         {QStringLiteral("atom"), QStringLiteral("\uea4b")},                          // science
-        {QStringLiteral("battery.100percent.bolt"), QStringLiteral("\ue1a3")},       // battery_charging_full
         {QStringLiteral("battery.0percent"), QStringLiteral("\ue19c")},              // battery_alert
+        {QStringLiteral("battery.100percent.bolt"), QStringLiteral("\ue1a3")},       // battery_charging_full
         {QStringLiteral("battery.75percent"), QStringLiteral("\ue1a5")},             // battery_std
+        {QStringLiteral("bell.fill"), QStringLiteral("\ue7f4")},                     // notifications
         {QStringLiteral("book"), QStringLiteral("\uea19")},                          // menu_book
         {QStringLiteral("book.fill"), QStringLiteral("\uea19")},                     // menu_book
         {QStringLiteral("books.vertical"), QStringLiteral("\ue02f")},                // library_books
         {QStringLiteral("books.vertical.fill"), QStringLiteral("\ue02f")},           // library_books
         {QStringLiteral("brain"), QStringLiteral("\uea4a")},                         // psychology
         {QStringLiteral("calendar"), QStringLiteral("\ue935")},                      // calendar_today
+        {QStringLiteral("calendar.badge.clock"), QStringLiteral("\ue878")},          // event
         {QStringLiteral("camera.fill"), QStringLiteral("\ue412")},                   // photo_camera
         {QStringLiteral("car.fill"), QStringLiteral("\ue531")},                      // directions_car
         {QStringLiteral("chart.bar"), QStringLiteral("\ue26b")},                      // bar_chart
         {QStringLiteral("chart.bar.fill"), QStringLiteral("\ue26b")},                // bar_chart
-        {QStringLiteral("chart.bar"), QStringLiteral("\ue26b")},                     // bar_chart
         {QStringLiteral("chart.xyaxis.line"), QStringLiteral("\ue6e1")},             // show_chart
         {QStringLiteral("checkmark"), QStringLiteral("\ue5ca")},                     // check
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("\ue86c")},         // check_circle
@@ -56,6 +57,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("doc.on.doc.fill"), QStringLiteral("\ue173")},               // file_copy
         {QStringLiteral("doc.richtext"), QStringLiteral("\ue415")},                  // picture_as_pdf
         {QStringLiteral("doc.richtext.fill"), QStringLiteral("\ue415")},             // picture_as_pdf
+        {QStringLiteral("doc.text"), QStringLiteral("\ue873")},                      // description
         {QStringLiteral("doc.text.fill"), QStringLiteral("\ue873")},                 // description
         {QStringLiteral("doc.text.viewfinder"), QStringLiteral("\ue5fa")},           // document_scanner
         {QStringLiteral("document.viewfinder.fill"), QStringLiteral("\ue5fa")},      // document_scanner

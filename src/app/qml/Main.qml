@@ -8,6 +8,7 @@ import Lumoret.Content
 import Lumoret.Converter
 import Lumoret.Core
 import Lumoret.Maker
+import Lumoret.Planner
 import Lumoret.Platform
 import Lumoret.Shell
 import Lumoret.WebBuilder
@@ -222,7 +223,7 @@ ApplicationWindow {
             assistantComponent: Component { QuestionAssistantView { } }
         }
     }
-    Component { id: planner; SectionPlaceholder { viewModel: mainViewModel; title: qsTr("Planner"); symbol: "calendar" } }
+    Component { id: planner; PlannerView { quizFiles: mainViewModel.files } }
     Component { id: converter; ConverterScreen { } }
     Component { id: webBuilder; WebBuilderScreen { } }
     Component {

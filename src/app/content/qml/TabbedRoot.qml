@@ -11,6 +11,7 @@ import Lumoret.Maker
 import Lumoret.Converter
 import Lumoret.Content
 import Lumoret.Library
+import Lumoret.Planner
 import Lumoret.Teaching
 import Lumoret.Settings
 import Lumoret.Debug
@@ -209,7 +210,7 @@ Page {
         Loader {
             sourceComponent: root.state.quizActive ? plannerNotice : plannerScreen
             Component { id: plannerNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.PlannerTag) } }
-            Component { id: plannerScreen; SectionPlaceholder { title: qsTr("Planner"); symbol: "calendar" } }
+            Component { id: plannerScreen; PlannerView { quizFiles: root.state.vm.files } }
         }
     }
     Component {

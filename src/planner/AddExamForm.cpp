@@ -1,0 +1,180 @@
+#include "AddExamForm.h"
+
+#include "Clock.h"
+#include "ExamPlannerViewModel.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+void QuizFileChoiceModel::setFiles(const QStringList &paths)
+{
+    beginResetModel();
+    m_names.clear();
+    for (QString path : paths) {
+        while (path.endsWith(u'/'))
+            path.chop(1); // a bundle folder
+        const QString name = QFileInfo(path).fileName();
+        if (!name.isEmpty())
+            m_names.append(name);
+    }
+    endResetModel();
+}
+
+int QuizFileChoiceModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_names.size()) + 1;
+}
+
+QVariant QuizFileChoiceModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() > m_names.size())
+        return {};
+    if (index.row() == 0)
+        return role == LabelRole ? QVariant(tr("None")) : QVariant(QString());
+    const QString &name = m_names.at(index.row() - 1);
+    if (role == FileNameRole)
+        return name;
+    if (role == LabelRole) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        return dot > 0 ? name.left(dot) : name;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> QuizFileChoiceModel::roleNames() const
+{
+    return {{LabelRole, "label"}, {FileNameRole, "fileName"}};
+}
+
+QString QuizFileChoiceModel::fileNameAt(int row) const
+{
+    return row > 0 && row <= m_names.size() ? m_names.at(row - 1) : QString();
+}
+
+AddExamForm::AddExamForm(QObject *parent) : AddExamForm(ExamPlannerViewModel::shared(), parent) {}
+
+AddExamForm::AddExamForm(ExamPlannerViewModel &planner, QObject *parent)
+    : QObject(parent), m_planner(planner), m_examDate(Clock::current().now().addSecs(86400)), m_choices(this)
+{
+    m_choices.setFiles({});
+}
+
+void AddExamForm::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+int AddExamForm::examYear() const
+{
+    return m_examDate.toLocalTime().date().year();
+}
+
+int AddExamForm::examMonth() const
+{
+    return m_examDate.toLocalTime().date().month() - 1;
+}
+
+int AddExamForm::examDay() const
+{
+    return m_examDate.toLocalTime().date().day();
+}
+
+QString AddExamForm::examDateText() const
+{
+    return QLocale().toString(m_examDate.toLocalTime().date(), QStringLiteral("dddd d MMMM yyyy"));
+}
+
+void AddExamForm::setExamDay(int year, int month, int day)
+{
+    const QDate date(year, month + 1, day);
+    if (!date.isValid())
+        return;
+    const QDateTime local = m_examDate.toLocalTime();
+    const QDateTime moved(date, local.time(), Qt::LocalTime);
+    if (!moved.isValid() || moved == local)
+        return;
+    m_examDate = moved.toUTC();
+    emit changed();
+}
+
+void AddExamForm::setNotificationHour(int hour)
+{
+    if (hour == m_hour || hour < 0 || hour > 23)
+        return;
+    m_hour = hour;
+    emit changed();
+}
+
+void AddExamForm::setNotificationMinute(int minute)
+{
+    if (minute == m_minute || minute < 0 || minute > 59)
+        return;
+    m_minute = minute;
+    emit changed();
+}
+
+void AddExamForm::setRemindersEnabled(bool on)
+{
+    if (on == m_remindersEnabled)
+        return;
+    m_remindersEnabled = on;
+    emit changed();
+}
+
+void AddExamForm::setAddToCalendar(bool on)
+{
+    if (on == m_addToCalendar)
+        return;
+    m_addToCalendar = on;
+    emit changed();
+}
+
+void AddExamForm::setSelectedFileName(const QString &name)
+{
+    if (name == m_selectedFileName)
+        return;
+    m_selectedFileName = name;
+    emit changed();
+}
+
+void AddExamForm::setQuizFiles(const QStringList &paths)
+{
+    if (paths == m_quizFiles)
+        return;
+    m_quizFiles = paths;
+    m_choices.setFiles(paths);
+    emit quizFilesChanged();
+}
+
+bool AddExamForm::titleIsBlank(const QString &title)
+{
+    const auto trimmable = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    return std::all_of(title.cbegin(), title.cend(), trimmable);
+}
+
+bool AddExamForm::canSave() const
+{
+    return !titleIsBlank(m_title);
+}
+
+bool AddExamForm::save()
+{
+    if (!canSave())
+        return false;
+    Exam exam;
+    exam.title = m_title;
+    exam.examDate = m_examDate;
+    if (!m_selectedFileName.isEmpty())
+        exam.quizFileName = m_selectedFileName;
+    exam.notificationHour = m_hour;
+    exam.notificationMinute = m_minute;
+    exam.remindersEnabled = m_remindersEnabled;
+    exam.addedToCalendar = m_addToCalendar;
+    m_planner.addExam(exam, m_addToCalendar);
+    return true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+class ExamPlannerViewModel;
+
+// The quiz files an exam can be linked to: "None" first, then one row per library entry in the library's
+// order. Roles: label (the name without its extension), fileName (the full last path component; empty for "None").
+class QuizFileChoiceModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { LabelRole = Qt::UserRole + 1, FileNameRole };
+    using QAbstractListModel::QAbstractListModel;
+
+    void setFiles(const QStringList &paths);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    Q_INVOKABLE QString fileNameAt(int row) const;
+
+private:
+    QStringList m_names;
+};
+
+// The add-exam form's state: a fresh form each time the sheet opens. The exam date starts one day (86,400
+// seconds) from now, the reminder time at 18:00. save() hands a new exam to the planner store.
+class AddExamForm : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    Q_PROPERTY(QDateTime examDate READ examDate NOTIFY changed)
+    Q_PROPERTY(int examYear READ examYear NOTIFY changed)
+    Q_PROPERTY(int examMonth READ examMonth NOTIFY changed) // 0-11, as MonthGrid counts
+    Q_PROPERTY(int examDay READ examDay NOTIFY changed)
+    Q_PROPERTY(QString examDateText READ examDateText NOTIFY changed)
+    Q_PROPERTY(int notificationHour READ notificationHour WRITE setNotificationHour NOTIFY changed)
+    Q_PROPERTY(int notificationMinute READ notificationMinute WRITE setNotificationMinute NOTIFY changed)
+    Q_PROPERTY(bool remindersEnabled READ remindersEnabled WRITE setRemindersEnabled NOTIFY changed)
+    Q_PROPERTY(bool addToCalendar READ addToCalendar WRITE setAddToCalendar NOTIFY changed)
+    Q_PROPERTY(QString selectedFileName READ selectedFileName WRITE setSelectedFileName NOTIFY changed)
+    Q_PROPERTY(QStringList quizFiles READ quizFiles WRITE setQuizFiles NOTIFY quizFilesChanged)
+    Q_PROPERTY(QuizFileChoiceModel *quizChoices READ quizChoices CONSTANT)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+
+public:
+    explicit AddExamForm(QObject *parent = nullptr);
+    // On a given store (tests).
+    explicit AddExamForm(ExamPlannerViewModel &planner, QObject *parent = nullptr);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QDateTime examDate() const { return m_examDate; }
+    int examYear() const;
+    int examMonth() const;
+    int examDay() const;
+    QString examDateText() const;
+    // Changes the day and keeps the time of day; month is 0-11.
+    Q_INVOKABLE void setExamDay(int year, int month, int day);
+    int notificationHour() const { return m_hour; }
+    void setNotificationHour(int hour);
+    int notificationMinute() const { return m_minute; }
+    void setNotificationMinute(int minute);
+    bool remindersEnabled() const { return m_remindersEnabled; }
+    void setRemindersEnabled(bool on);
+    bool addToCalendar() const { return m_addToCalendar; }
+    void setAddToCalendar(bool on);
+    QString selectedFileName() const { return m_selectedFileName; }
+    void setSelectedFileName(const QString &name); // empty: no quiz
+    QStringList quizFiles() const { return m_quizFiles; }
+    void setQuizFiles(const QStringList &paths);
+    QuizFileChoiceModel *quizChoices() { return &m_choices; }
+
+    // The title, without Unicode spaces and tabs at its ends, is not empty (line breaks count as text).
+    bool canSave() const;
+    static bool titleIsBlank(const QString &title);
+
+    // Hands the exam to the planner; false (nothing saved) while canSave() is false.
+    Q_INVOKABLE bool save();
+
+signals:
+    void changed();
+    void quizFilesChanged();
+
+private:
+    ExamPlannerViewModel &m_planner;
+    QString m_title;
+    QDateTime m_examDate;
+    int m_hour = 18;
+    int m_minute = 0;
+    bool m_remindersEnabled = true;
+    bool m_addToCalendar = true;
+    QString m_selectedFileName;
+    QStringList m_quizFiles;
+    QuizFileChoiceModel m_choices;
+};

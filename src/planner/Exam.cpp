@@ -1,0 +1,68 @@
+#include "Exam.h"
+
+#include "Json.h"
+
+#include <algorithm>
+
+namespace ExamCoding {
+
+std::optional<QByteArray> encode(const QList<Exam> &exams)
+{
+    Json::Value list = Json::Value::array();
+    for (const Exam &exam : exams) {
+        Json::Value entry = Json::Value::object();
+        entry.insert(QStringLiteral("id"), Json::Value::uuid(exam.id));
+        entry.insert(QStringLiteral("title"), exam.title);
+        entry.insert(QStringLiteral("examDate"), Json::Value::date(exam.examDate));
+        entry.insertOptional(QStringLiteral("quizFileName"), exam.quizFileName);
+        entry.insert(QStringLiteral("notificationHour"), exam.notificationHour);
+        entry.insert(QStringLiteral("notificationMinute"), exam.notificationMinute);
+        entry.insert(QStringLiteral("remindersEnabled"), exam.remindersEnabled);
+        entry.insert(QStringLiteral("addedToCalendar"), exam.addedToCalendar);
+        entry.insertOptional(QStringLiteral("calendarEventID"), exam.calendarEventID);
+        list.append(entry);
+    }
+    return list.compact();
+}
+
+Decoded decode(const QByteArray &bytes)
+{
+    Decoded decoded;
+    const Result<QJsonArray> list = Json::parseArray(bytes);
+    if (!list) {
+        decoded.errors.append(list.failure().message);
+        return decoded;
+    }
+    decoded.isArray = true;
+    for (qsizetype i = 0; i < list->size(); ++i) {
+        const QJsonValue value = list->at(i);
+        if (!value.isObject()) {
+            decoded.errors.append(QStringLiteral("[%1]: not an object").arg(i));
+            continue;
+        }
+        Json::Reader reader(value.toObject(), QStringLiteral("[%1]").arg(i));
+        Exam exam;
+        exam.id = reader.requiredUuid(QStringLiteral("id"));
+        exam.title = reader.requiredString(QStringLiteral("title"));
+        exam.examDate = reader.requiredDate(QStringLiteral("examDate"));
+        exam.quizFileName = reader.optionalString(QStringLiteral("quizFileName"));
+        exam.notificationHour = reader.requiredInt(QStringLiteral("notificationHour"));
+        exam.notificationMinute = reader.requiredInt(QStringLiteral("notificationMinute"));
+        exam.remindersEnabled = reader.requiredBool(QStringLiteral("remindersEnabled"));
+        exam.addedToCalendar = reader.requiredBool(QStringLiteral("addedToCalendar"));
+        exam.calendarEventID = reader.optionalString(QStringLiteral("calendarEventID"));
+        if (reader.ok())
+            decoded.exams.append(exam);
+        else
+            decoded.errors.append(reader.error());
+    }
+    return decoded;
+}
+
+void sortByDate(QList<Exam> &exams)
+{
+    std::stable_sort(exams.begin(), exams.end(),
+                     [](const Exam &a, const Exam &b) { return a.examDate < b.examDate; });
+}
+
+} // namespace ExamCoding

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// One planned exam. Stored as one JSON object in the planner's list: "id" upper-case UUID text, "examDate"
+// seconds since 2001, "quizFileName" and "calendarEventID" left out when absent.
+struct Exam
+{
+    QUuid id = QUuid::createUuid();
+    QString title;
+    QDateTime examDate;
+    std::optional<QString> quizFileName; // last path component, with extension
+    qint64 notificationHour = 18;
+    qint64 notificationMinute = 0;
+    bool remindersEnabled = true;
+    bool addedToCalendar = false;
+    std::optional<QString> calendarEventID;
+
+    friend bool operator==(const Exam &, const Exam &) = default;
+};
+
+namespace ExamCoding {
+
+std::optional<QByteArray> encode(const QList<Exam> &exams);
+
+struct Decoded
+{
+    QList<Exam> exams;
+    QStringList errors; // one line per record that was skipped, or why the whole value is unreadable
+    bool isArray = false; // false: nothing could be read at all
+    bool unreadable() const { return !errors.isEmpty(); }
+};
+// Records decode one by one: a bad one is skipped (and named in errors), the others are kept.
+Decoded decode(const QByteArray &bytes);
+
+// Stable, by examDate ascending.
+void sortByDate(QList<Exam> &exams);
+
+} // namespace ExamCoding

@@ -1,0 +1,207 @@
+#include "ExamPlannerViewModel.h"
+
+#include "AppPaths.h"
+#include "CalendarStore.h"
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "Json.h"
+#include "PlannerKeys.h"
+#include "Preferences.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+ExamPlannerViewModel &ExamPlannerViewModel::shared()
+{
+    static ExamPlannerViewModel *store = [] {
+        auto *made = new ExamPlannerViewModel(QString::fromLatin1(PlannerKeys::PlannerExams), ReminderCenter::shared(),
+                                              CalendarStore::shared());
+        made->load();
+        return made;
+    }();
+    return *store;
+}
+
+ExamPlannerViewModel::ExamPlannerViewModel(QString storageKey, ReminderCenter &reminders, CalendarStore &calendar,
+                                           QObject *parent)
+    : QObject(parent), m_storageKey(std::move(storageKey)), m_reminders(reminders), m_calendar(calendar)
+{
+}
+
+void ExamPlannerViewModel::load()
+{
+    const std::optional<QByteArray> stored = Preferences::shared().bytesValue(m_storageKey);
+    if (!stored)
+        return;
+    ExamCoding::Decoded decoded = ExamCoding::decode(*stored);
+    if (decoded.unreadable()) {
+        for (const QString &error : std::as_const(decoded.errors))
+            Diagnostics::print(QStringLiteral("Planner: skipped an exam:"), error);
+        setAside(*stored);
+    }
+    if (!decoded.isArray)
+        return;
+    ExamCoding::sortByDate(decoded.exams);
+    m_exams = decoded.exams;
+    emit examsChanged();
+}
+
+void ExamPlannerViewModel::setAside(const QByteArray &bytes)
+{
+    // Named after the content, so loading the same broken value again makes no second copy.
+    const QString name = QStringLiteral("/planner-exams-unreadable-%1.json")
+                             .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)
+                                                          .toHex()
+                                                          .left(12)));
+    const QString path = AppPaths::dataFolder() + name;
+    if (QFile::exists(path))
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        Diagnostics::print(QStringLiteral("Planner: the unreadable exam list was kept in"), path);
+    else
+        Diagnostics::print(QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
+}
+
+void ExamPlannerViewModel::save()
+{
+    ExamCoding::sortByDate(m_exams);
+    emit examsChanged();
+    const std::optional<QByteArray> bytes = ExamCoding::encode(m_exams);
+    if (!bytes)
+        return;
+    Preferences::shared().setBytes(m_storageKey, *bytes);
+}
+
+void ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
+{
+    const Exam copy = exam;
+    m_exams.append(exam);
+    save();
+    if (exam.remindersEnabled)
+        scheduleReminders(exam);
+    if (addToCalendar)
+        m_calendar.requestAccess(this, [this, copy](bool granted) {
+            if (granted)
+                addCalendarEvent(copy);
+        });
+}
+
+void ExamPlannerViewModel::addCalendarEvent(Exam copy)
+{
+    // An exam deleted while access was asked for gets no event: it would be linked to nothing.
+    const auto exists = [&] {
+        return std::any_of(m_exams.cbegin(), m_exams.cend(), [&](const Exam &e) { return e.id == copy.id; });
+    };
+    if (!exists())
+        return;
+    const Result<QString> saved = m_calendar.save(
+        {QString(), copy.title, copy.examDate, copy.examDate.addSecs(3600), QStringLiteral("Added from Lumoret")});
+    if (!saved) {
+        Diagnostics::print(QStringLiteral("Calendar save failed:"), saved.failure().message);
+        return;
+    }
+    copy.calendarEventID = *saved;
+    for (Exam &exam : m_exams)
+        if (exam.id == copy.id) {
+            exam = copy;
+            save();
+            return;
+        }
+}
+
+void ExamPlannerViewModel::removeCalendarEvent(const Exam &exam)
+{
+    if (exam.calendarEventID && m_calendar.event(*exam.calendarEventID))
+        (void)m_calendar.remove(*exam.calendarEventID); // a failed removal is not the user's concern here
+}
+
+void ExamPlannerViewModel::deleteExam(const Exam &exam)
+{
+    removePendingReminders(m_reminders.pendingIdentifiers(), exam.id);
+    removeCalendarEvent(exam);
+    m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
+    save();
+}
+
+QString ExamPlannerViewModel::reminderPrefix(const QUuid &examId)
+{
+    return QStringLiteral("exam-") + Json::uuidText(examId) + u'-';
+}
+
+QString ExamPlannerViewModel::reminderBody(qint64 daysLeft)
+{
+    if (daysLeft <= 0)
+        return QStringLiteral("Exam is today!");
+    return QString::number(daysLeft) + (daysLeft == 1 ? QStringLiteral(" day") : QStringLiteral(" days"))
+           + QStringLiteral(" until your exam.");
+}
+
+QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, const QDateTime &now)
+{
+    QList<ReminderRequest> requests;
+    const QDate today = now.toLocalTime().date();
+    const QDate examDay = exam.examDate.toLocalTime().date();
+    if (!today.isValid() || !examDay.isValid() || today > examDay)
+        return requests;
+    const QVariantMap userInfo{{QStringLiteral("examID"), Json::uuidText(exam.id)},
+                               {QStringLiteral("quizFileName"), exam.quizFileName.value_or(QString())}};
+    const bool validTime = exam.notificationHour >= 0 && exam.notificationHour < 24 && exam.notificationMinute >= 0
+                           && exam.notificationMinute < 60;
+    QDate day = today;
+    for (int offset = 0;; ++offset) {
+        if (validTime) {
+            const QDateTime fire(day, QTime(int(exam.notificationHour), int(exam.notificationMinute)), Qt::LocalTime);
+            if (fire.isValid() && fire > now)
+                requests.append({reminderPrefix(exam.id) + QString::number(offset),
+                                 QStringLiteral("Study for ") + exam.title, reminderBody(day.daysTo(examDay)),
+                                 userInfo, fire});
+        }
+        day = day.addDays(1);
+        if (day > examDay || offset == MaxReminderDays - 1)
+            break;
+    }
+    return requests;
+}
+
+void ExamPlannerViewModel::scheduleReminders(const Exam &exam)
+{
+    // The exam's earlier requests go in the same step as the new ones, so none of the new ones is removed.
+    const QString prefix = reminderPrefix(exam.id);
+    QStringList earlier;
+    for (const QString &identifier : m_reminders.pendingIdentifiers())
+        if (identifier.startsWith(prefix))
+            earlier.append(identifier);
+    m_reminders.replace(earlier, reminderRequests(exam, Clock::current().now()));
+}
+
+void ExamPlannerViewModel::refreshReminders()
+{
+    // All exams in one change, so the pending file is written once.
+    QSet<QString> prefixes;
+    QList<ReminderRequest> added;
+    const QDateTime now = Clock::current().now();
+    for (const Exam &exam : std::as_const(m_exams))
+        if (exam.remindersEnabled) {
+            prefixes.insert(reminderPrefix(exam.id));
+            added += reminderRequests(exam, now);
+        }
+    const qsizetype prefixLength = reminderPrefix(QUuid()).size();
+    QStringList earlier;
+    for (const QString &identifier : m_reminders.pendingIdentifiers())
+        if (prefixes.contains(identifier.left(prefixLength)))
+            earlier.append(identifier);
+    m_reminders.replace(earlier, added);
+}
+
+void ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)
+{
+    const QString prefix = reminderPrefix(examId);
+    QStringList identifiers;
+    for (const QString &identifier : pendingIdentifiers)
+        if (identifier.startsWith(prefix))
+            identifiers.append(identifier);
+    m_reminders.removePending(identifiers);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Exam.h"
+#include "ReminderCenter.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class CalendarStore;
+
+// The planner's exams: loaded from one preferences blob, kept sorted by date (stable), saved whole after
+// every change. Adding an exam schedules its study reminders and, when asked, a calendar event; deleting
+// removes both. There is one store per process (shared()), which every planner screen observes, so a save
+// in one window never drops an exam added in another.
+//
+// Reminders: one a day at the exam's reminder time, from today to the exam day, offsets 0..89 counted from
+// the day of scheduling ("exam-<UUID>-<offset>"). Re-scheduling every exam at start-up and when a planner
+// screen appears (refreshReminders) moves that window along, so far exams still get their last days.
+class ExamPlannerViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY examsChanged)
+
+public:
+    static constexpr int MaxReminderDays = 90;
+
+    // The process's store on "lumoretPlannerExams", the shared reminder centre and calendar; loaded on first use.
+    static ExamPlannerViewModel &shared();
+    ExamPlannerViewModel(QString storageKey, ReminderCenter &reminders, CalendarStore &calendar,
+                         QObject *parent = nullptr);
+
+    const QList<Exam> &exams() const { return m_exams; }
+    int count() const { return int(m_exams.size()); }
+    QString storageKey() const { return m_storageKey; }
+
+    // Replaces the list with the stored one (a value that is no array at all changes nothing). Unreadable
+    // records are skipped and logged; the stored value is then first copied aside (the app data folder's "planner-exams-unreadable-*.json"), as the next
+    // save overwrites it.
+    void load();
+    void addExam(Exam exam, bool addToCalendar);
+    // Uses only the exam's id and calendarEventID.
+    void deleteExam(const Exam &exam);
+
+    void scheduleReminders(const Exam &exam);
+    // Re-schedules every exam that asks for reminders.
+    void refreshReminders();
+    // Removes the exam's among the given pending identifiers.
+    void removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId);
+
+    // The requests scheduleReminders makes for now (Clock::current()); the exam's reminder time is local.
+    static QList<ReminderRequest> reminderRequests(const Exam &exam, const QDateTime &now);
+    static QString reminderPrefix(const QUuid &examId);
+    static QString reminderBody(qint64 daysLeft);
+
+signals:
+    void examsChanged();
+
+private:
+    void save();
+    void addCalendarEvent(Exam copy);
+    void removeCalendarEvent(const Exam &exam);
+    void setAside(const QByteArray &bytes);
+
+    QString m_storageKey;
+    ReminderCenter &m_reminders;
+    CalendarStore &m_calendar;
+    QList<Exam> m_exams;
+};

@@ -1,0 +1,31 @@
+#include "LumoretNotificationDelegate.h"
+
+#include "AppNotifications.h"
+#include "ReminderCenter.h"
+
+LumoretNotificationDelegate &LumoretNotificationDelegate::shared()
+{
+    static LumoretNotificationDelegate *delegate = new LumoretNotificationDelegate;
+    return *delegate;
+}
+
+void LumoretNotificationDelegate::makeCurrent(ReminderCenter &center)
+{
+    if (m_center != &center) {
+        if (m_center)
+            disconnect(m_center, nullptr, this, nullptr);
+        m_center = &center;
+        connect(&center, &ReminderCenter::responseReceived, this,
+                [](const QVariantMap &userInfo, const QString &) { handleResponse(userInfo); });
+    }
+    center.start();
+}
+
+void LumoretNotificationDelegate::handleResponse(const QVariantMap &userInfo)
+{
+    const QVariant name = userInfo.value(QStringLiteral("quizFileName"));
+    if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
+        return;
+    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenFile),
+                                    {{QStringLiteral("fileName"), name.toString()}});
+}

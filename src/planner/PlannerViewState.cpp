@@ -1,0 +1,104 @@
+#include "PlannerViewState.h"
+
+#include "CalendarStore.h"
+#include "ExamPlannerViewModel.h"
+#include "Json.h"
+#include "ReminderCenter.h"
+#include "SharedWidgetData.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+PlannerViewState::PlannerViewState(QObject *parent) : PlannerViewState(ExamPlannerViewModel::shared(), parent) {}
+
+PlannerViewState::PlannerViewState(ExamPlannerViewModel &planner, QObject *parent)
+    : QAbstractListModel(parent), m_planner(planner), m_wasEmpty(planner.count() == 0)
+{
+    // The store announces every save; the list is small, so the rows are simply read again.
+    connect(&m_planner, &ExamPlannerViewModel::examsChanged, this, [this] {
+        beginResetModel();
+        endResetModel();
+        if (m_wasEmpty != empty()) {
+            m_wasEmpty = empty();
+            emit emptyChanged();
+        }
+    });
+    connect(&ReminderCenter::shared(), &ReminderCenter::availableChanged, this,
+            &PlannerViewState::notificationsOffChanged);
+}
+
+int PlannerViewState::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_planner.count();
+}
+
+QVariant PlannerViewState::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_planner.count())
+        return {};
+    const Exam &exam = m_planner.exams().at(index.row());
+    switch (role) {
+    case ExamIdRole: return Json::uuidText(exam.id);
+    case TitleRole: return exam.title;
+    case DateTextRole: return dateText(exam.examDate);
+    case QuizFileNameRole: return exam.quizFileName.value_or(QString());
+    case RemindersOnRole: return exam.remindersEnabled;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> PlannerViewState::roleNames() const
+{
+    return {{ExamIdRole, "examId"},
+            {TitleRole, "title"},
+            {DateTextRole, "dateText"},
+            {QuizFileNameRole, "quizFileName"},
+            {RemindersOnRole, "remindersOn"}};
+}
+
+bool PlannerViewState::empty() const
+{
+    return m_planner.count() == 0;
+}
+
+bool PlannerViewState::notificationsOff() const
+{
+    return !ReminderCenter::shared().available();
+}
+
+QUrl PlannerViewState::calendarFolderUrl() const
+{
+    (void)CalendarStore::shared().ensureFile();
+    return QUrl::fromLocalFile(QFileInfo(CalendarStore::shared().filePath()).absolutePath());
+}
+
+QString PlannerViewState::dateText(const QDateTime &date)
+{
+    return QLocale().toString(date.toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+}
+
+void PlannerViewState::appear()
+{
+    m_planner.refreshReminders();
+    syncWidget();
+}
+
+void PlannerViewState::deleteExams(const QList<int> &rows)
+{
+    QList<Exam> doomed;
+    for (int row : rows)
+        if (row >= 0 && row < m_planner.count())
+            doomed.append(m_planner.exams().at(row));
+    for (const Exam &exam : std::as_const(doomed))
+        m_planner.deleteExam(exam);
+    syncWidget();
+}
+
+void PlannerViewState::syncWidget() const
+{
+    QList<SharedExam> shared;
+    for (const Exam &exam : m_planner.exams())
+        shared.append({exam.id, exam.title, exam.examDate, exam.quizFileName});
+    SharedExam::writeAllToAppGroup(shared);
+    WidgetCenter::reloadTimelines(QStringLiteral("UpcomingExamsWidget"));
+}

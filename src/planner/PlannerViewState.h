@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QUrl>
+
+class ExamPlannerViewModel;
+
+// The planner screen's state and its list: one row per exam of the process's planner store, in its order
+// (by date). Roles: examId, title, dateText (abbreviated date, no time), quizFileName (empty when none),
+// remindersOn. appear() is the screen's appearance action: it re-schedules the reminders (their window
+// moves with the days) and writes the widgets' exam list; deleting writes it again.
+class PlannerViewState : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
+    Q_PROPERTY(bool notificationsOff READ notificationsOff NOTIFY notificationsOffChanged)
+    Q_PROPERTY(QUrl calendarFolderUrl READ calendarFolderUrl CONSTANT)
+
+public:
+    enum Role { ExamIdRole = Qt::UserRole + 1, TitleRole, DateTextRole, QuizFileNameRole, RemindersOnRole };
+    Q_ENUM(Role)
+
+    explicit PlannerViewState(QObject *parent = nullptr);
+    // On a given store (tests).
+    explicit PlannerViewState(ExamPlannerViewModel &planner, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    bool empty() const;
+    // No session bus: reminders are kept but nothing can pop up.
+    bool notificationsOff() const;
+    // The folder of the calendar file; the file is created first, so a calendar program finds it.
+    QUrl calendarFolderUrl() const;
+
+    Q_INVOKABLE void appear();
+    // Rows as shown before anything is removed.
+    Q_INVOKABLE void deleteExams(const QList<int> &rows);
+    Q_INVOKABLE void syncWidget() const;
+
+    static QString dateText(const QDateTime &date);
+
+signals:
+    void emptyChanged();
+    void notificationsOffChanged();
+
+private:
+    ExamPlannerViewModel &m_planner;
+    bool m_wasEmpty = true;
+};

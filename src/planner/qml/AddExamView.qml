@@ -1,0 +1,278 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Planner
+
+// "New Exam": the sheet in which one new exam is entered. Every opening starts a fresh form; Save hands the
+// exam to the planner, Cancel (or closing the sheet) drops what was typed.
+Dialog {
+    id: sheet
+    objectName: "addExamView"
+
+    // The library files (paths) an exam can be linked to.
+    property var quizFiles: []
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 32 : 460, 460)
+    height: Math.min(parent ? parent.height - 32 : 680, 680)
+    modal: true
+    padding: 0
+    font.capitalization: Font.MixedCase
+
+    readonly property AddExamForm form: content.item ? content.item.form : null
+
+    header: SheetHeader {
+        title: qsTr("New Exam")
+        leading: Button {
+            objectName: "addExamCancel"
+            text: qsTr("Cancel")
+            flat: true
+            onClicked: sheet.close()
+        }
+        trailing: Button {
+            objectName: "addExamSave"
+            text: qsTr("Save")
+            flat: true
+            highlighted: true
+            enabled: sheet.form !== null && sheet.form.canSave
+            onClicked: if (sheet.form.save()) sheet.close()
+        }
+    }
+
+    contentItem: Loader {
+        id: content
+        active: sheet.visible
+        sourceComponent: ScrollView {
+            id: scroller
+            readonly property AddExamForm form: AddExamForm {
+                objectName: "addExamForm"
+                quizFiles: sheet.quizFiles
+            }
+            contentWidth: availableWidth
+            clip: true
+
+            ColumnLayout {
+                // Clear of the scroll bar, which would sit on the fields' right edge.
+                width: scroller.availableWidth - (scroller.ScrollBar.vertical.size < 1 ? 10 : 0)
+                spacing: 4
+
+                SectionTitle { text: qsTr("Exam") }
+                TextField {
+                    objectName: "examTitleField"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    placeholderText: qsTr("Exam title")
+                    text: scroller.form.title
+                    onTextEdited: scroller.form.title = text
+                    Component.onCompleted: forceActiveFocus()
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Label { text: qsTr("Exam date") }
+                    Item { Layout.fillWidth: true }
+                    Label {
+                        objectName: "examDateText"
+                        text: scroller.form.examDateText
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        Layout.maximumWidth: scroller.availableWidth - 140
+                    }
+                }
+                DatePicker {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    Layout.rightMargin: 8
+                    form: scroller.form
+                }
+
+                SectionTitle { text: qsTr("Quiz File") }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Label { text: qsTr("Associate quiz file") }
+                    ComboBox {
+                        objectName: "quizFilePicker"
+                        Layout.fillWidth: true
+                        model: scroller.form.quizChoices
+                        textRole: "label"
+                        valueRole: "fileName"
+                        onActivated: (row) => scroller.form.selectedFileName = scroller.form.quizChoices.fileNameAt(row)
+                    }
+                }
+
+                SectionTitle { text: qsTr("Reminders") }
+                Switch {
+                    objectName: "remindersSwitch"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    text: qsTr("Daily study reminders")
+                    checked: scroller.form.remindersEnabled
+                    onToggled: scroller.form.remindersEnabled = checked
+                }
+                RowLayout {
+                    objectName: "reminderTimeRow"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    visible: scroller.form.remindersEnabled
+                    Label { text: qsTr("Reminder time") }
+                    Item { Layout.fillWidth: true }
+                    Tumbler {
+                        objectName: "hourTumbler"
+                        implicitWidth: 56
+                        implicitHeight: 110
+                        visibleItemCount: 3
+                        model: 24
+                        property bool ready: false
+                        currentIndex: scroller.form.notificationHour
+                        Component.onCompleted: ready = true
+                        onCurrentIndexChanged: if (ready) scroller.form.notificationHour = currentIndex
+                        delegate: TumblerText { }
+                        WheelStep { }
+                    }
+                    Label { text: ":"; font.pixelSize: 20 }
+                    Tumbler {
+                        objectName: "minuteTumbler"
+                        implicitWidth: 56
+                        implicitHeight: 110
+                        visibleItemCount: 3
+                        model: 60
+                        property bool ready: false
+                        currentIndex: scroller.form.notificationMinute
+                        Component.onCompleted: ready = true
+                        onCurrentIndexChanged: if (ready) scroller.form.notificationMinute = currentIndex
+                        delegate: TumblerText { }
+                        WheelStep { }
+                    }
+                }
+
+                SectionTitle { text: qsTr("Calendar") }
+                Switch {
+                    objectName: "calendarSwitch"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    Layout.bottomMargin: 16
+                    text: qsTr("Add to Calendar")
+                    checked: scroller.form.addToCalendar
+                    onToggled: scroller.form.addToCalendar = checked
+                }
+            }
+        }
+    }
+
+    component SectionTitle: Label {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.topMargin: 14
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        font.capitalization: Font.AllUppercase
+        opacity: 0.6
+    }
+
+    // A mouse wheel turns the tumbler it is over (it would otherwise scroll the sheet).
+    component WheelStep: WheelHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: (event) => {
+            const tumbler = target
+            const step = event.angleDelta.y > 0 ? -1 : 1
+            tumbler.currentIndex = (tumbler.currentIndex + step + tumbler.count) % tumbler.count
+        }
+    }
+
+    component TumblerText: Label {
+        required property int index
+        text: index < 10 ? "0" + index : index
+        font.pixelSize: 18
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
+    }
+
+    // A month at a time: the month's name with previous and next, the weekday row and the days.
+    component DatePicker: ColumnLayout {
+        id: picker
+        required property AddExamForm form
+        property int shownYear: form.examYear
+        property int shownMonth: form.examMonth
+        spacing: 2
+
+        function step(months) {
+            const total = shownYear * 12 + shownMonth + months
+            shownYear = Math.floor(total / 12)
+            shownMonth = total % 12
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            ToolButton {
+                objectName: "previousMonth"
+                contentItem: SymbolIcon { symbol: "chevron.left"; size: 22 }
+                Accessible.name: qsTr("Previous Month")
+                onClicked: picker.step(-1)
+            }
+            Label {
+                objectName: "shownMonth"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: grid.title
+                font.weight: Font.DemiBold
+            }
+            ToolButton {
+                objectName: "nextMonth"
+                contentItem: SymbolIcon { symbol: "chevron.right"; size: 22 }
+                Accessible.name: qsTr("Next Month")
+                onClicked: picker.step(1)
+            }
+        }
+        DayOfWeekRow {
+            Layout.fillWidth: true
+            locale: grid.locale
+            delegate: Label {
+                required property string shortName
+                text: shortName
+                font.pixelSize: 12
+                opacity: 0.6
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+        MonthGrid {
+            id: grid
+            objectName: "monthGrid"
+            Layout.fillWidth: true
+            year: picker.shownYear
+            month: picker.shownMonth
+            onClicked: (date) => picker.form.setExamDay(date.getFullYear(), date.getMonth(), date.getDate())
+            delegate: Label {
+                id: dayCell
+                required property var model
+                readonly property bool chosen: model.year === picker.form.examYear
+                                               && model.month === picker.form.examMonth
+                                               && model.day === picker.form.examDay
+                text: model.day
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                topPadding: 7
+                bottomPadding: 7
+                opacity: model.month === grid.month ? 1 : 0.35
+                color: chosen ? "white" : (model.today ? picker.Material.accent : picker.Material.foreground)
+                font.weight: chosen || model.today ? Font.DemiBold : Font.Normal
+                background: Rectangle {
+                    anchors.centerIn: parent
+                    width: 30
+                    height: 30
+                    radius: 15
+                    color: picker.Material.accent
+                    visible: dayCell.chosen
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,230 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Planner
+
+// The planner: the exams by date, the add-exam sheet, deletion, and "Subscribe in Calendar…". Each time
+// it comes on screen its reminders move along with the days and the widgets' exam list is written.
+Page {
+    id: screen
+    objectName: "plannerView"
+
+    // The host window's library files (paths), offered by the add-exam form.
+    property var quizFiles: []
+    readonly property PlannerViewState state: PlannerViewState { }
+    // A fixed accent, as the reminders label has.
+    readonly property color fixedAccent: "#3478F6"
+
+    font.capitalization: Font.MixedCase
+    Component.onCompleted: if (visible) state.appear()
+    onVisibleChanged: if (visible) state.appear()
+
+    function showAddExam() { addSheet.open() }
+
+    header: ToolBar {
+        Material.background: screen.Material.background
+        Material.elevation: 0
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Planner")
+                font.pixelSize: 22
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+            }
+            ToolButton {
+                objectName: "subscribeCalendarButton"
+                text: qsTr("Subscribe in Calendar…")
+                onClicked: Qt.openUrlExternally(screen.state.calendarFolderUrl)
+            }
+            ToolButton {
+                objectName: "addExamButton"
+                contentItem: SymbolIcon { symbol: "plus"; size: 24 }
+                Accessible.name: qsTr("Add Exam")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Add Exam")
+                onClicked: screen.showAddExam()
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Pane {
+            objectName: "notificationsOffNotice"
+            Layout.fillWidth: true
+            visible: screen.state.notificationsOff
+            Material.background: Qt.rgba(0.95, 0.6, 0.1, 0.18)
+            padding: 10
+            RowLayout {
+                width: parent.width
+                spacing: 8
+                SymbolIcon { symbol: "bell.fill"; size: 18 }
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("Notifications are off: reminders are kept and shown once the desktop's notification service is there.")
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "examList"
+            // Rows as wide as a reading line, not as the window.
+            Layout.fillWidth: true
+            Layout.maximumWidth: 900
+            Layout.alignment: Qt.AlignHCenter
+            Layout.fillHeight: true
+            visible: !screen.state.empty
+            clip: true
+            model: screen.state
+            ScrollBar.vertical: ScrollBar { }
+            delegate: ItemDelegate {
+                id: row
+                required property int index
+                required property string title
+                required property string dateText
+                required property string quizFileName
+                required property bool remindersOn
+
+                objectName: "examRow"
+                width: ListView.view.width
+                topPadding: 12
+                bottomPadding: 12
+                leftPadding: 16
+                rightPadding: 8
+                hoverEnabled: true
+
+                contentItem: RowLayout {
+                    spacing: 8
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.title
+                            textFormat: Text.PlainText
+                            font.pixelSize: 17
+                            font.weight: Font.DemiBold
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.dateText
+                            textFormat: Text.PlainText
+                            opacity: 0.65
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: 12
+                            visible: row.quizFileName.length > 0 || row.remindersOn
+                            RowLayout {
+                                objectName: "quizFileLabel"
+                                visible: row.quizFileName.length > 0
+                                spacing: 4
+                                opacity: 0.65
+                                SymbolIcon { symbol: "doc.text"; size: 14 }
+                                Label {
+                                    Layout.maximumWidth: row.availableWidth - 60
+                                    text: row.quizFileName
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 12
+                                    elide: Text.ElideMiddle
+                                }
+                            }
+                            RowLayout {
+                                objectName: "remindersLabel"
+                                visible: row.remindersOn
+                                spacing: 4
+                                SymbolIcon { symbol: "bell.fill"; size: 14; color: screen.fixedAccent }
+                                Label { text: qsTr("Reminders on"); font.pixelSize: 12; color: screen.fixedAccent }
+                            }
+                        }
+                    }
+                    ToolButton {
+                        objectName: "deleteExamButton"
+                        contentItem: SymbolIcon { symbol: "trash"; size: 20 }
+                        opacity: row.hovered || activeFocus ? 1 : 0.35
+                        Accessible.name: qsTr("Delete")
+                        ToolTip.visible: hovered
+                        ToolTip.text: qsTr("Delete")
+                        onClicked: screen.state.deleteExams([row.index])
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.RightButton
+                    onClicked: rowMenu.popup()
+                }
+                FittedMenu {
+                    id: rowMenu
+                    MenuItem { text: qsTr("Delete"); onTriggered: screen.state.deleteExams([row.index]) }
+                }
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 16
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: row.Material.dividerColor
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: screen.state.empty
+
+            ColumnLayout {
+                objectName: "plannerEmptyState"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 32, 420)
+                spacing: 12
+
+                SymbolIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    symbol: "calendar.badge.clock"
+                    size: 50
+                    opacity: 0.55
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: qsTr("No Exams Yet")
+                    font.pixelSize: 22
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: qsTr("Add an upcoming exam to get daily study reminders.")
+                    opacity: 0.65
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "emptyAddExamButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 8
+                    text: qsTr("Add Exam")
+                    highlighted: true
+                    onClicked: screen.showAddExam()
+                }
+            }
+        }
+    }
+
+    AddExamView {
+        id: addSheet
+        quizFiles: screen.quizFiles
+    }
+}

@@ -1,0 +1,446 @@
+#include "AddExamForm.h"
+#include "AppNotifications.h"
+#include "AppPaths.h"
+#include "CalendarStore.h"
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "ExamPlannerViewModel.h"
+#include "Json.h"
+#include "LumoretNotificationDelegate.h"
+#include "PlannerViewState.h"
+#include "Preferences.h"
+#include "ReminderCenter.h"
+#include "SharedWidgetData.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Reminder days are local days: the cases below are written for UTC. No session bus either, so the
+// reminder centre keeps what falls due (an address that leads nowhere: without one, libdbus would start
+// a bus of its own on an X display).
+static const bool environment = [] {
+    qputenv("TZ", "UTC");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumoret-test-bus");
+    return true;
+}();
+
+static QDateTime utc(int y, int m, int d, int h, int min)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+}
+
+// One planner on files of its own: a reminder centre, a calendar file and a preferences key.
+struct Fixture
+{
+    QTemporaryDir dir;
+    ReminderCenter reminders{dir.filePath(u"reminders.json"_s)};
+    CalendarStore calendar{dir.filePath(u"exams.ics"_s)};
+    QString key = u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ExamPlannerViewModel planner{key, reminders, calendar};
+
+    QJsonArray stored() const
+    {
+        return QJsonDocument::fromJson(Preferences::shared().bytesValue(key).value_or(QByteArray())).array();
+    }
+};
+
+static Exam exam(const QString &title, const QDateTime &date, std::optional<QString> quiz = std::nullopt)
+{
+    Exam e;
+    e.title = title;
+    e.examDate = date;
+    e.quizFileName = std::move(quiz);
+    return e;
+}
+
+// Events of an iCalendar file as python3-icalendar reads them: one JSON object per VEVENT.
+static QJsonArray icalendarEvents(const QString &path)
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {u"-c"_s, uR"(
+import icalendar, json, sys
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+print(json.dumps([{'uid': str(e['UID']), 'summary': str(e['SUMMARY']), 'description': str(e['DESCRIPTION']),
+                   'start': e.decoded('DTSTART').isoformat(), 'end': e.decoded('DTEND').isoformat()}
+                  for e in cal.walk('VEVENT')]))
+)"_s, path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+class Tst_planner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The stored record as the form saves it: upper-case id, seconds since 2001, absent optionals left out.
+    void formSavesTheStoredRecord()
+    {
+        ManualClock clock(utc(2025, 3, 14, 9, 30));
+        ScopedClock scoped(clock);
+        Fixture f;
+        AddExamForm form(f.planner);
+        QVERIFY(!form.canSave());
+        form.setTitle(u"  Biology "_s);
+        QVERIFY(form.canSave());
+        QVERIFY(form.save());
+
+        const QJsonArray list = f.stored();
+        QCOMPARE(list.size(), 1);
+        const QJsonObject record = list[0].toObject();
+        QCOMPARE(record.value("examDate").toDouble(), 763723800.0);
+        QVERIFY(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s)
+                    .match(record.value("id").toString())
+                    .hasMatch());
+        QCOMPARE(record.value("title").toString(), u"  Biology "_s);
+        QVERIFY(!record.contains("quizFileName"));
+        QVERIFY(!record.contains("calendarEventID"));
+        QCOMPARE(record.value("notificationHour").toInteger(), 18);
+        QCOMPARE(record.value("notificationMinute").toInteger(), 0);
+        QCOMPARE(record.value("remindersEnabled").toBool(), true);
+        QCOMPARE(record.value("addedToCalendar").toBool(), true);
+        QCOMPARE(record.size(), 7);
+    }
+
+    void saveRuleTrimsOnlySpacesAndTabs_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("canSave");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("spaces and tabs") << u" \t \u00a0\u2003"_s << false;
+        QTest::newRow("line breaks") << u"\n\n"_s << true;
+        QTest::newRow("padded") << u"  Maths  "_s << true;
+    }
+    void saveRuleTrimsOnlySpacesAndTabs()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, canSave);
+        QCOMPARE(!AddExamForm::titleIsBlank(title), canSave);
+    }
+
+    void formRecordsTimeAndQuizEvenWithRemindersOff()
+    {
+        Fixture f;
+        AddExamForm form(f.planner);
+        form.setQuizFiles({u"/lib/Unit.lumoret"_s, u"/lib/Unit.apkg"_s, u"/lib/Cells.lumoretbundle/"_s});
+        QuizFileChoiceModel *choices = form.quizChoices();
+        QCOMPARE(choices->rowCount(), 4);
+        const auto label = [&](int row) { return choices->index(row).data(QuizFileChoiceModel::LabelRole).toString(); };
+        QCOMPARE(label(0), u"None"_s);
+        QCOMPARE(label(1), u"Unit"_s);
+        QCOMPARE(label(2), u"Unit"_s);
+        QCOMPARE(label(3), u"Cells"_s);
+        QCOMPARE(choices->fileNameAt(2), u"Unit.apkg"_s);
+        QCOMPARE(choices->fileNameAt(3), u"Cells.lumoretbundle"_s);
+
+        form.setTitle(u"History"_s);
+        form.setSelectedFileName(choices->fileNameAt(2));
+        form.setNotificationHour(7);
+        form.setNotificationMinute(45);
+        form.setRemindersEnabled(false);
+        form.setAddToCalendar(false);
+        QVERIFY(form.save());
+        const Exam saved = f.planner.exams().value(0);
+        QCOMPARE(saved.quizFileName, u"Unit.apkg"_s);
+        QCOMPARE(saved.notificationHour, 7);
+        QCOMPARE(saved.notificationMinute, 45);
+        QVERIFY(!saved.remindersEnabled);
+        QVERIFY(!saved.addedToCalendar);
+        QCOMPARE(f.reminders.pendingCount(), 0); // nothing scheduled, nothing asked of the calendar
+        QCoreApplication::processEvents();
+        QVERIFY(f.calendar.events().isEmpty());
+    }
+
+    // Sorted by date as soon as it is added; equal dates keep the order they were added in, across a reload.
+    void listIsSortedStablyAcrossSaveAndLoad()
+    {
+        Fixture f;
+        const QDateTime noon = utc(2030, 5, 1, 12, 0);
+        for (const QString &title : {u"B1"_s, u"B2"_s, u"B3"_s}) {
+            Exam e = exam(title, noon);
+            e.remindersEnabled = false;
+            f.planner.addExam(e, false);
+        }
+        Exam first = exam(u"A"_s, noon.addDays(-3));
+        first.remindersEnabled = false;
+        f.planner.addExam(first, false);
+        QCOMPARE(f.planner.exams().first().title, u"A"_s);
+
+        ExamPlannerViewModel other(f.key, f.reminders, f.calendar);
+        other.load();
+        QStringList titles;
+        for (const Exam &e : other.exams())
+            titles << e.title;
+        QCOMPARE(titles, (QStringList{u"A"_s, u"B1"_s, u"B2"_s, u"B3"_s}));
+        QCOMPARE(other.exams(), f.planner.exams());
+    }
+
+    // One bad record is skipped and logged; the stored value is kept aside before a save replaces it.
+    void badRecordIsSkippedAndKeptAside()
+    {
+        Fixture f;
+        const QByteArray blob =
+            R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Good","examDate":763723800,"notificationHour":18,)"
+            R"("notificationMinute":0,"remindersEnabled":false,"addedToCalendar":false,"extra":1},)"
+            R"({"id":"11111111-2222-3333-4444-555555555555","title":"No calendar flag","examDate":763723800,)"
+            R"("notificationHour":18,"notificationMinute":0,"remindersEnabled":false},)"
+            R"({"id":"AAAAAAAA-2222-3333-4444-555555555555","title":"Later","examDate":763800000,"quizFileName":"Q.lumoret",)"
+            R"("notificationHour":9,"notificationMinute":5,"remindersEnabled":true,"addedToCalendar":true,"calendarEventID":"ev"}])"_ba;
+        Preferences::shared().setBytes(f.key, blob);
+        Diagnostics::Capture capture;
+        f.planner.load();
+        QCOMPARE(f.planner.count(), 2);
+        QCOMPARE(f.planner.exams()[1].quizFileName, u"Q.lumoret"_s);
+        QCOMPARE(f.planner.exams()[1].calendarEventID, u"ev"_s);
+        QVERIFY(capture.contains(u"addedToCalendar"_s));
+
+        const QStringList aside = QDir(AppPaths::dataFolder()).entryList({u"planner-exams-unreadable-*.json"_s});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(AppPaths::dataFolder() + u'/' + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), blob);
+
+        f.planner.deleteExam(f.planner.exams()[0]);
+        QCOMPARE(f.stored().size(), 1);
+
+        // Not an array at all: the list stays as it was.
+        Preferences::shared().setBytes(f.key, "{}"_ba);
+        f.planner.load();
+        QCOMPARE(f.planner.count(), 1);
+        QFile::remove(kept.fileName());
+    }
+
+    void reminderDays_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("examDate");
+        QTest::addColumn<QStringList>("offsets");
+        QTest::addColumn<QStringList>("bodies");
+        const QDateTime morning = utc(2025, 3, 10, 8, 0);
+        QTest::newRow("today, time ahead") << morning << utc(2025, 3, 10, 12, 0) << QStringList{u"0"_s}
+                                           << QStringList{u"Exam is today!"_s};
+        QTest::newRow("tomorrow, time past") << utc(2025, 3, 10, 19, 0) << utc(2025, 3, 11, 9, 0)
+                                             << QStringList{u"1"_s} << QStringList{u"Exam is today!"_s};
+        QTest::newRow("two days") << morning << utc(2025, 3, 12, 9, 30) << QStringList{u"0"_s, u"1"_s, u"2"_s}
+                                  << QStringList{u"2 days until your exam."_s, u"1 day until your exam."_s,
+                                                 u"Exam is today!"_s};
+        QTest::newRow("yesterday") << morning << utc(2025, 3, 9, 9, 0) << QStringList() << QStringList();
+    }
+    void reminderDays()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, examDate);
+        QFETCH(QStringList, offsets);
+        QFETCH(QStringList, bodies);
+        const Exam e = exam(u"Chemistry"_s, examDate);
+        const QList<ReminderRequest> requests = ExamPlannerViewModel::reminderRequests(e, now);
+        QStringList gotOffsets, gotBodies;
+        const QString prefix = u"exam-"_s + Json::uuidText(e.id) + u'-';
+        for (const ReminderRequest &r : requests) {
+            QVERIFY(r.identifier.startsWith(prefix));
+            gotOffsets << r.identifier.mid(prefix.size());
+            gotBodies << r.body;
+            QCOMPARE(r.title, u"Study for Chemistry"_s);
+            QCOMPARE(r.fireTime.time(), QTime(18, 0));
+            QCOMPARE(r.userInfo.value(u"quizFileName"_s), QVariant(QString()));
+            QCOMPARE(r.userInfo.value(u"examID"_s).toString(), Json::uuidText(e.id));
+        }
+        QCOMPARE(gotOffsets, offsets);
+        QCOMPARE(gotBodies, bodies);
+    }
+
+    // Ninety days at most when added; re-scheduling later moves the window, so the last days get theirs.
+    void farExamGetsItsLastDaysOnRefresh()
+    {
+        ManualClock clock(utc(2025, 1, 1, 8, 0));
+        ScopedClock scoped(clock);
+        Fixture f;
+        Exam far = exam(u"Finals"_s, utc(2025, 1, 1, 9, 0).addDays(120), u"Finals.lumoret"_s);
+        f.planner.addExam(far, false);
+        QList<ReminderRequest> pending = f.reminders.pendingRequests();
+        QCOMPARE(pending.size(), 90);
+        QCOMPARE(pending.first().body, u"120 days until your exam."_s);
+        QCOMPARE(pending.last().body, u"31 days until your exam."_s);
+        QVERIFY(pending.last().identifier.endsWith(u"-89"_s));
+        QCOMPARE(pending.first().userInfo.value(u"quizFileName"_s).toString(), u"Finals.lumoret"_s);
+
+        clock.advance(40 * 86400);
+        f.planner.refreshReminders();
+        pending = f.reminders.pendingRequests();
+        QCOMPARE(pending.size(), 81);
+        QCOMPARE(pending.first().body, u"80 days until your exam."_s);
+        QVERIFY(pending.first().identifier.endsWith(u"-0"_s));
+        QCOMPARE(pending.last().body, u"Exam is today!"_s);
+
+        // Kept in the file: a centre started later finds them all.
+        f.reminders.flush();
+        ReminderCenter reopened(f.reminders.storePath());
+        QCOMPARE(reopened.pendingRequests(), pending);
+    }
+
+    void deleteRemovesOnlyThatExamsReminders()
+    {
+        ManualClock clock(utc(2025, 3, 10, 8, 0));
+        ScopedClock scoped(clock);
+        Fixture f;
+        f.planner.addExam(exam(u"One"_s, utc(2025, 3, 12, 9, 0)), false);
+        f.planner.addExam(exam(u"Two"_s, utc(2025, 3, 13, 9, 0)), false);
+        QCOMPARE(f.reminders.pendingCount(), 3 + 4);
+        // Scheduling again replaces, never doubles.
+        f.planner.scheduleReminders(f.planner.exams()[0]);
+        QCOMPARE(f.reminders.pendingCount(), 7);
+
+        const QUuid two = f.planner.exams()[1].id;
+        f.planner.deleteExam(f.planner.exams()[0]);
+        const QList<ReminderRequest> left = f.reminders.pendingRequests();
+        QCOMPARE(left.size(), 4);
+        for (const ReminderRequest &r : left)
+            QVERIFY(r.identifier.startsWith(ExamPlannerViewModel::reminderPrefix(two)));
+    }
+
+    // Without a session bus nothing pops up: due reminders stay pending and the planner says so.
+    void withoutSessionBusRemindersAreKept()
+    {
+        ManualClock clock(utc(2025, 3, 10, 8, 0));
+        ScopedClock scoped(clock);
+        Fixture f;
+        f.planner.addExam(exam(u"One"_s, utc(2025, 3, 12, 9, 0)), false);
+        clock.advance(2 * 86400);
+        QSignalSpy delivered(&f.reminders, &ReminderCenter::delivered);
+        f.reminders.start();
+        QVERIFY(!f.reminders.available());
+        QCOMPARE(f.reminders.pendingCount(), 3);
+        QCOMPARE(delivered.size(), 0);
+        PlannerViewState state(f.planner);
+        QVERIFY(state.notificationsOff());
+    }
+
+    // The event as a calendar program reads it; deleting the exam removes it again.
+    void calendarEventIsWrittenAndRemoved()
+    {
+        Fixture f;
+        Exam e = exam(u"Physics, part 2; \"final\""_s, utc(2025, 3, 15, 9, 30));
+        e.remindersEnabled = false;
+        e.addedToCalendar = true;
+        f.planner.addExam(e, true);
+        QTRY_VERIFY(f.planner.exams().value(0).calendarEventID.has_value());
+        const QString uid = *f.planner.exams()[0].calendarEventID;
+        QCOMPARE(f.stored()[0].toObject().value("calendarEventID").toString(), uid);
+
+        const QJsonArray events = icalendarEvents(f.calendar.filePath());
+        QCOMPARE(events.size(), 1);
+        const QJsonObject event = events[0].toObject();
+        QCOMPARE(event.value("uid").toString(), uid);
+        QCOMPARE(event.value("summary").toString(), e.title);
+        QCOMPARE(event.value("description").toString(), u"Added from Lumoret"_s);
+        QCOMPARE(event.value("start").toString(), u"2025-03-15T09:30:00+00:00"_s);
+        QCOMPARE(event.value("end").toString(), u"2025-03-15T10:30:00+00:00"_s);
+
+        // A second exam, then the first deleted: only the second's event is left.
+        f.planner.addExam(exam(u"Other"_s, utc(2025, 4, 1, 9, 0)), true);
+        QTRY_COMPARE(f.calendar.events().size(), 2);
+        f.planner.deleteExam(f.planner.exams()[0]);
+        const QJsonArray left = icalendarEvents(f.calendar.filePath());
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left[0].toObject().value("summary").toString(), u"Other"_s);
+
+        // An event the user already removed: the exam is still deleted, without a message.
+        QVERIFY(f.calendar.remove(*f.planner.exams()[0].calendarEventID));
+        Diagnostics::Capture capture;
+        f.planner.deleteExam(f.planner.exams()[0]);
+        QCOMPARE(f.planner.count(), 0);
+        QVERIFY(capture.lines().isEmpty());
+    }
+
+    // An exam deleted before the calendar answered gets no event.
+    void examDeletedBeforeCalendarAnswerGetsNoEvent()
+    {
+        Fixture f;
+        Exam e = exam(u"Gone"_s, utc(2025, 3, 15, 9, 30));
+        e.remindersEnabled = false;
+        f.planner.addExam(e, true);
+        f.planner.deleteExam(e);
+        QTest::qWait(50);
+        QVERIFY(f.calendar.events().isEmpty());
+        QCOMPARE(f.planner.count(), 0);
+    }
+
+    void calendarTextRoundTrips()
+    {
+        const QList<CalendarEvent> events{
+            {u"A"_s, QString(u"Long title with ünïcödé "_s).repeated(6) + u"\\ , ; \n end"_s,
+             utc(2025, 1, 2, 3, 4), utc(2025, 1, 2, 4, 4), u"Added from Lumoret"_s}};
+        const QByteArray text = CalendarStore::toICalendar(events);
+        for (const QByteArray &line : text.split('\n'))
+            QVERIFY2(line.size() <= 76, line.constData()); // 75 octets plus the CR
+        QCOMPARE(CalendarStore::fromICalendar(text), events);
+        QVERIFY(CalendarStore::fromICalendar("BEGIN:VEVENT\r\nUID:x\r\nDTSTART:garbage\r\nEND:VEVENT\r\n").isEmpty());
+    }
+
+    void tapOpensOnlyALinkedQuiz()
+    {
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u""_s}, {u"examID"_s, u"X"_s}});
+        LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, 42}});
+        LumoretNotificationDelegate::handleResponse({});
+        QCOMPARE(posted.size(), 0);
+        LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u"Unit 1.lumoret"_s}});
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted[0][0].toString(), u"lumoretOpenFile"_s);
+        QCOMPARE(posted[0][1].toMap(), (QVariantMap{{u"fileName"_s, u"Unit 1.lumoret"_s}}));
+    }
+
+    // Appearing writes the widgets' exam list (empty too); deleting rows deletes exactly those exams and
+    // writes it again. Adding does not.
+    void screenStateSyncsTheWidgetList()
+    {
+        Fixture f;
+        PlannerViewState state(f.planner);
+        WidgetCenter::resetReloadRequests();
+        QVERIFY(state.empty());
+        state.appear();
+        QCOMPARE(Preferences::suite().bytesValue(u"sharedExams"_s), "[]"_ba);
+        QCOMPARE(WidgetCenter::lastReloadedKind(), u"UpcomingExamsWidget"_s);
+
+        QSignalSpy emptyChanged(&state, &PlannerViewState::emptyChanged);
+        for (int i = 0; i < 4; ++i) {
+            Exam e = exam(u"E%1"_s.arg(i), utc(2031, 1, 1 + i, 9, 0), i == 1 ? std::optional(u"Q.lumoret"_s) : std::nullopt);
+            e.remindersEnabled = false;
+            f.planner.addExam(e, false);
+        }
+        QCOMPARE(emptyChanged.size(), 1);
+        QCOMPARE(state.rowCount(), 4);
+        QCOMPARE(Preferences::suite().bytesValue(u"sharedExams"_s), "[]"_ba);
+        QCOMPARE(state.index(1).data(PlannerViewState::QuizFileNameRole).toString(), u"Q.lumoret"_s);
+
+        state.deleteExams({3, 1});
+        QCOMPARE(state.rowCount(), 2);
+        QCOMPARE(state.index(0).data(PlannerViewState::TitleRole).toString(), u"E0"_s);
+        QCOMPARE(state.index(1).data(PlannerViewState::TitleRole).toString(), u"E2"_s);
+        const QJsonArray shared = QJsonDocument::fromJson(*Preferences::suite().bytesValue(u"sharedExams"_s)).array();
+        QCOMPARE(shared.size(), 2);
+        QCOMPARE(shared[1].toObject().value("title").toString(), u"E2"_s);
+        QVERIFY(!shared[1].toObject().contains("quizFileName"));
+
+        // A second screen on the same store sees what the first one changes.
+        PlannerViewState second(f.planner);
+        state.deleteExams({0, 1});
+        QVERIFY(second.empty());
+        QVERIFY(state.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(Tst_planner)
+#include "tst_planner.moc"
