@@ -37,9 +37,14 @@ class Tst_reportscreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ScreenTest::useAppStyle(); }
+    void initTestCase()
+    {
+        ScreenTest::useAppStyle();
+        // Before the service configuration is first read.
+        qunsetenv("LUMORET_ANALYTICS_URL");
+        qunsetenv("LUMORET_ANALYTICS_INGEST_KEY");
+    }
 
-    // This test process names no service.
     void saysWhenTheServiceIsNotConfigured()
     {
         ReportWindow screen;
