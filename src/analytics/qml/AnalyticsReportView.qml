@@ -34,8 +34,10 @@ Pane {
         // Title bar with the trailing menu.
         ToolBar {
             Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            Material.background: view.Material.backgroundColor
+            Material.foreground: view.Material.foreground
             Material.elevation: 0
-            Material.background: "transparent"
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16
@@ -43,7 +45,7 @@ Pane {
                 Label {
                     Layout.fillWidth: true
                     text: qsTr("A/B Analytics")
-                    font.pixelSize: 18
+                    font.pixelSize: 22
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
@@ -55,6 +57,7 @@ Pane {
                     onClicked: reportMenu.open()
                     FittedMenu {
                         id: reportMenu
+                        x: menuButton.width - width
                         y: menuButton.height
                         MenuItem {
                             objectName: "refreshItem"
@@ -70,6 +73,13 @@ Pane {
                     }
                 }
             }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: view.palette.mid
+            opacity: 0.5
         }
 
         // No service: nothing to ask for.
@@ -179,7 +189,8 @@ Pane {
                 required property bool badgeOn
                 required property string metrics
                 required property string outcomes
-                width: ListView.view.width
+                // Room on the right for the scroll bar, so it never covers the values.
+                width: ListView.view.width - 10
                 sourceComponent: {
                     switch (kind) {
                     case ABReportRows.Header: return headerRow
@@ -204,10 +215,9 @@ Pane {
                         text: row.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.pixelSize: 13
+                        font.pixelSize: 14
                         font.weight: Font.DemiBold
-                        font.capitalization: Font.AllUppercase
-                        opacity: 0.6
+                        opacity: 0.7
                     }
                 }
                 Component {
