@@ -192,7 +192,7 @@ QString Analytics::text(const QVariant &value)
 
 bool Analytics::isEnabled() const
 {
-    if (!m_setup.service.isConfigured() || !m_setup.prefs)
+    if (!m_setup.service.isConfigured() || !m_setup.prefs || !m_setup.flags)
         return false;
     const Preferences &prefs = *m_setup.prefs;
     if (prefs.boolOr(QLatin1String(OptOutKey), false))

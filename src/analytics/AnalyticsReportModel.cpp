@@ -194,8 +194,15 @@ void AnalyticsReportModel::load()
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation = m_keyGeneration] {
         reply->deleteLater();
+        if (generation != m_keyGeneration) {
+            // The key was forgotten meanwhile: its answer is nobody's any more.
+            if (--m_running == 0)
+                setLoading(false);
+            emit loadFinished();
+            return;
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
             setError(reply->error() != QNetworkReply::NoError ? reply->errorString()
@@ -230,6 +237,7 @@ void AnalyticsReportModel::saveKey(const QString &text)
 
 void AnalyticsReportModel::forgetKey()
 {
+    ++m_keyGeneration;
     m_keys.remove();
     setHasKey(false);
     setReport(std::nullopt);

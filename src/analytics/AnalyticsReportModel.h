@@ -127,6 +127,7 @@ private:
     bool m_hasKey = false;
     bool m_loading = false;
     int m_running = 0; // loads may overlap; loading ends with the last
+    int m_keyGeneration = 0; // bumped by forgetKey(), so answers for a forgotten key are dropped
     QString m_error;
     std::optional<ABReport> m_report;
     ABReportRows m_rows;

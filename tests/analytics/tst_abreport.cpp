@@ -234,9 +234,14 @@ private slots:
             QCOMPARE(model.rows()->entries().first().kind, ABReportRows::ErrorRow);
         }
 
+        // An answer that arrives after the key was forgotten shows nothing.
+        service.queueReply(200, goodReport);
+        model.load();
         model.forgetKey();
+        QVERIFY(finished.wait(5000));
         QVERIFY(!model.hasReport());
         QVERIFY(model.error().isEmpty());
+        QVERIFY(!model.loading());
         QCOMPARE(model.rows()->rowCount(), 0);
     }
 
