@@ -9,12 +9,6 @@
 
 #include <algorithm>
 
-ReportKeyStore &ReportKeyStore::shared()
-{
-    static SessionReportKeyStore store;
-    return store;
-}
-
 // ---- rows
 
 QVariant ABReportRows::data(const QModelIndex &index, int role) const

@@ -4,9 +4,8 @@
 
 #include <optional>
 
-// Where the report key the user typed is kept. This build has no secret store to put it in, so the key
-// lives in the process only (never in the preferences, a file or a log) and is asked for again after a
-// restart; a keyring backend goes behind the same three calls.
+// Where the report key the user typed is kept: the desktop keyring when one answers, else the process
+// only. Either way never the preferences, a file or a log.
 class ReportKeyStore
 {
 public:
@@ -17,7 +16,7 @@ public:
     // Whether a saved key outlives the process.
     virtual bool keepsAcrossLaunches() const = 0;
 
-    // The store every report screen shares.
+    // The store every report screen shares (a KeyringReportKeyStore).
     static ReportKeyStore &shared();
 };
 
@@ -32,4 +31,25 @@ public:
 
 private:
     std::optional<QString> m_key;
+};
+
+// One Secret Service item (service "Lumoret", account "lumoretReportKey") when the keyring answers at
+// creation; otherwise the key is kept in memory for this run, like SessionReportKeyStore. Later keyring
+// failures are ignored: the key then reads as missing, and is never kept anywhere else instead.
+class KeyringReportKeyStore final : public ReportKeyStore
+{
+public:
+    static const QString Service;
+    static const QString Account;
+
+    KeyringReportKeyStore();
+
+    std::optional<QString> read() const override;
+    void save(const QString &key) override;
+    void remove() override;
+    bool keepsAcrossLaunches() const override { return m_keyring; }
+
+private:
+    bool m_keyring = false;
+    SessionReportKeyStore m_session;
 };

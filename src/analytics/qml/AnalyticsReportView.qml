@@ -156,8 +156,8 @@ Pane {
                     text: view.model.keyKeptAcrossLaunches
                           ? qsTr("This is the report key of the analytics service, not the ingest key. It's stored "
                                  + "in the keyring on this computer only.")
-                          : qsTr("This is the report key of the analytics service, not the ingest key. It's kept "
-                                 + "only until Lumoret quits and is never written to disk.")
+                          : qsTr("This is the report key of the analytics service, not the ingest key. No keyring "
+                                 + "answered, so it's kept only until Lumoret quits and is never written to disk.")
                 }
             }
         }
