@@ -3,6 +3,7 @@
 #include "ReportKeyStore.h"
 #include "ScreenTest.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +44,9 @@ private slots:
         // Before the service configuration is first read.
         qunsetenv("LUMORET_ANALYTICS_URL");
         qunsetenv("LUMORET_ANALYTICS_INGEST_KEY");
+        // The screen's own model asks the Secret Service: keep it from the user's keyring (and from starting
+        // a session bus for the display).
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QDir::home().filePath(u"no-bus"_s).toUtf8());
     }
 
     void saysWhenTheServiceIsNotConfigured()
