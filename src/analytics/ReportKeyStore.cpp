@@ -19,28 +19,26 @@ KeyringReportKeyStore::KeyringReportKeyStore()
 
 std::optional<QString> KeyringReportKeyStore::read() const
 {
-    if (!m_keyring)
-        return m_session.read();
-    auto key = SecretStore::read(Service, Account);
-    if (!key.ok())
-        return std::nullopt;
-    return *key;
+    if (m_keyring) {
+        auto key = SecretStore::read(Service, Account);
+        if (key.ok() && key->has_value())
+            return *key;
+    }
+    return m_session.read();
 }
 
 void KeyringReportKeyStore::save(const QString &key)
 {
-    if (!m_keyring) {
+    // A keyring that refuses the key (locked, its prompt dismissed) leaves it usable for this run only.
+    if (m_keyring && SecretStore::save(Service, Account, QStringLiteral("Lumoret report key"), key).ok())
+        m_session.remove();
+    else
         m_session.save(key);
-        return;
-    }
-    SecretStore::save(Service, Account, QStringLiteral("Lumoret report key"), key);
 }
 
 void KeyringReportKeyStore::remove()
 {
-    if (!m_keyring) {
-        m_session.remove();
-        return;
-    }
-    SecretStore::remove(Service, Account);
+    m_session.remove();
+    if (m_keyring)
+        SecretStore::remove(Service, Account);
 }

@@ -34,8 +34,8 @@ private:
 };
 
 // One Secret Service item (service "Lumoret", account "lumoretReportKey") when the keyring answers at
-// creation; otherwise the key is kept in memory for this run, like SessionReportKeyStore. Later keyring
-// failures are ignored: the key then reads as missing, and is never kept anywhere else instead.
+// creation; otherwise, or when the keyring refuses a save, the key is kept in memory for this run, like
+// SessionReportKeyStore, and never anywhere else.
 class KeyringReportKeyStore final : public ReportKeyStore
 {
 public:

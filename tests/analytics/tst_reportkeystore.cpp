@@ -36,6 +36,16 @@ bool inAnyFile(const QByteArray &text)
     return false;
 }
 
+// Locks the keyring's default collection through the Secret Service's own interface.
+bool lockKeyring()
+{
+    return run(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.secrets"_s,
+                                u"/org/freedesktop/secrets"_s, u"org.freedesktop.Secret.Service.Lock"_s,
+                                u"array:objpath:/org/freedesktop/secrets/collection/login"_s})
+               .exitCode
+        == 0;
+}
+
 } // namespace
 
 class TestReportKeyStore : public QObject
@@ -89,6 +99,22 @@ private slots:
         QCOMPARE(storedKeys(), QList<QByteArray>{});
         QVERIFY(!keys.read());
         QVERIFY(!AnalyticsReportModel(service, keys).hasKey());
+    }
+
+    // Last, as it locks the keyring: a key the keyring refuses (no prompt can unlock it here) still works
+    // for this run, and only in memory.
+    void refusedKeyKeptForThisRun()
+    {
+        KeyringReportKeyStore keys;
+        AnalyticsReportModel model(service, keys);
+        QVERIFY(model.keyKeptAcrossLaunches());
+        QVERIFY(lockKeyring());
+        model.saveKey(u"refused-report-key"_s);
+        QVERIFY(model.hasKey());
+        QCOMPARE(keys.read(), u"refused-report-key"_s);
+        QVERIFY(!inAnyFile("refused-report-key"));
+        model.forgetKey();
+        QVERIFY(!keys.read());
     }
 };
 

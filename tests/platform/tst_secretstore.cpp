@@ -28,6 +28,18 @@ QList<QByteArray> storedSecrets(const QString &account)
     return secrets;
 }
 
+// Locks the keyring's default collection through the Secret Service's own interface.
+bool lockKeyring()
+{
+    return run(QStringLiteral("dbus-send"),
+               {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")})
+               .exitCode
+        == 0;
+}
+
 } // namespace
 
 class TestSecretStore : public QObject
@@ -91,6 +103,20 @@ private slots:
         QCOMPARE(SecretStore::read(Service, QStringLiteral("by-hand")).value(),
                  std::optional<QString>(QStringLiteral("typed elsewhere")));
     }
+
+    // Last, as it locks the keyring: with no prompt to unlock it (no display), calls fail with a reason.
+    void lockedKeyringRefuses()
+    {
+        QVERIFY(SecretStore::save(Service, QStringLiteral("locked"), QStringLiteral("Test secret"),
+                                  QStringLiteral("k4")).ok());
+        QVERIFY(lockKeyring());
+        const auto saved = SecretStore::save(Service, QStringLiteral("locked"), QStringLiteral("Test secret"),
+                                             QStringLiteral("k5"));
+        QVERIFY(!saved.ok());
+        QCOMPARE(saved.code(), int(SecretStore::Refused));
+        QVERIFY(!saved.error().isEmpty());
+    }
+
 };
 
 QTEST_GUILESS_MAIN(TestSecretStore)
