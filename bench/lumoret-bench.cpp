@@ -1,5 +1,7 @@
 // lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so a whole run can be timed
 // against another tool doing the same job.
+#include "ABManager.h"
+#include "Analytics.h"
 #include "SpeechDecoder.h"
 #include "VoiceAudio.h"
 #include "AppStartup.h"
@@ -48,6 +50,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +132,8 @@ int usage()
                "       lumoret-bench webpage FILE OUT.html\n"
                "       lumoret-bench recognize FILE.wav\n"
                "       lumoret-bench stats N\n"
-               "       lumoret-bench reminders COUNT\n",
+               "       lumoret-bench reminders COUNT\n"
+               "       lumoret-bench track COUNT\n",
                stderr);
     return 2;
 }
@@ -183,6 +187,48 @@ int prefs(const QStringList &args)
     }
     Preferences again(path);
     std::printf("keys: %lld\n", static_cast<long long>(again.keys().size()));
+    return 0;
+}
+
+// Records COUNT usage events on top of a full queue (2,000 pending, mirrored to its file) and reports the cost
+// of one track() call on the calling thread; the service is a closed loopback port, so nothing is sent.
+int track(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    const qint64 count = args[0].toLongLong();
+    QTemporaryDir dir;
+    Preferences prefs(dir.filePath(QStringLiteral("prefs.json")));
+    const ABConfig service{QUrl(QStringLiteral("http://127.0.0.1:9")), QStringLiteral("0123456789abcdef0123456789abcdef")};
+    ABManager flags(prefs, service);
+    flags.applyFlags();
+    Analytics analytics({&prefs, &flags, service, dir.filePath(QStringLiteral("analytics-queue.json")), QStringLiteral("1 (1)")});
+    for (qsizetype i = 0; i < Analytics::MaxPending; ++i)
+        analytics.record(QStringLiteral("question_answered"), {{QStringLiteral("i"), QString::number(i)}});
+    analytics.waitForWrites();
+
+    QElapsedTimer timer;
+    std::vector<qint64> calls;
+    calls.reserve(size_t(count));
+    timer.start();
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 before = timer.nsecsElapsed();
+        analytics.track(QStringLiteral("question_answered"),
+                        {{QStringLiteral("correct"), true}, {QStringLiteral("type"), QStringLiteral("2choice")},
+                         {QStringLiteral("seconds"), 4.2}});
+        calls.push_back(timer.nsecsElapsed() - before);
+    }
+    const qint64 tracking = timer.nsecsElapsed();
+    analytics.waitForWrites();
+    const qint64 drained = timer.nsecsElapsed();
+    std::printf("pending: %lld\n", static_cast<long long>(analytics.recordedEvents().size()));
+    std::sort(calls.begin(), calls.end());
+    auto at = [&calls](double q) { return calls.empty() ? 0.0 : double(calls[size_t(q * double(calls.size() - 1))]) / 1000.0; };
+    std::fprintf(stderr,
+                 "track: %.1f us per call (median %.1f, 99th percentile %.1f, slowest %.1f us); queue file written "
+                 "%.1f ms after the last call\n",
+                 count ? double(tracking) / double(count) / 1000.0 : 0.0, at(0.5), at(0.99), at(1.0),
+                 double(drained - tracking) / 1e6);
     return 0;
 }
 
@@ -795,6 +841,7 @@ int main(int argc, char **argv)
         {QStringLiteral("recognize"), recognize},
         {QStringLiteral("stats"), stats},
         {QStringLiteral("reminders"), reminders},
+        {QStringLiteral("track"), track},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

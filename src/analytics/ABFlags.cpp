@@ -4,6 +4,38 @@
 
 namespace ABFlags {
 
+namespace {
+
+constexpr std::array<const char *, Count> rawTexts = {
+    "AB_showGearVariant", "AB_worksheetscanlibrary", RefreshInToolbar, MakerRedesign, "AB_engagement",
+    "AB_foldernavi", "AB_nonscroll", "AB_symbolsplus", "AB_cardexpand", "AB_cardexpandre", "AB_circlelist",
+    "AB_toolbarassist", "AB_toolteacher", Relayout, "glassyscan", "glassyanki", "useRedesignedScanner",
+    "ab_liquidGlassFolderCards", "quizLibraryBackground", "explanationunsup", "trophieson",
+};
+
+} // namespace
+
+const std::array<ABFlag, Count> &all()
+{
+    static const std::array<ABFlag, Count> flags = [] {
+        std::array<ABFlag, Count> list{};
+        for (int i = 0; i < Count; ++i)
+            list[size_t(i)] = ABFlag(i);
+        return list;
+    }();
+    return flags;
+}
+
+QString rawText(ABFlag flag)
+{
+    return QLatin1String(rawTexts[size_t(flag)]);
+}
+
+bool isForcedOn(ABFlag flag)
+{
+    return flag == ABFlag::refreshintoolbar || flag == ABFlag::makerredesign || flag == ABFlag::relayout;
+}
+
 bool isForcedOn(const QString &key)
 {
     return key == QLatin1String(RefreshInToolbar) || key == QLatin1String(MakerRedesign)

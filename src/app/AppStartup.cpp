@@ -1,7 +1,7 @@
 #include "AppStartup.h"
 
 #include "ActivityStatusCenter.h"
-#include "ABFlags.h"
+#include "ABManager.h"
 #include "Analytics.h"
 #include "AppTheme.h"
 #include "ClassKitManager.h"
@@ -107,9 +107,8 @@ bool runLaunchTasksOnce()
         return false;
     // Set before the tasks run, so a task that opens a window can't start them again.
     launchTasksFlag = true;
-    // The rest of the A/B flag pass comes with the flag store; analytics starts with its first use.
-    ABFlags::forceOnAtLaunch(Preferences::shared());
-    Analytics::shared();
+    ABManager::shared().applyFlagsAndRefresh();
+    Analytics::shared().start();
     return true;
 }
 

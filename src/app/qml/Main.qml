@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Analytics
 import Lumoret.Content
 import Lumoret.Converter
 import Lumoret.Core
@@ -230,5 +231,5 @@ ApplicationWindow {
         id: classroom
         ClassroomPane { hostName: rootView.myDisplayName; nameFilters: rootView.quizFileNameFilters }
     }
-    Component { id: analytics; SectionPlaceholder { title: qsTr("Analytics"); symbol: "chart.xyaxis.line" } }
+    Component { id: analytics; AnalyticsReportView { } }
 }

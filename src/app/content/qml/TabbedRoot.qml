@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
+import Lumoret.Analytics
 import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Shell
@@ -241,7 +242,7 @@ Page {
         }
     }
     Component { id: debugTool; DebugMeEverythingView {} }
-    Component { id: analyticsTool; SectionPlaceholder { title: qsTr("Analytics"); symbol: "chart.xyaxis.line" } }
+    Component { id: analyticsTool; AnalyticsReportView { } }
 
     // The activity banner: the one of the library section, off in the "simple" layout.
     ActivityPill {

@@ -1,0 +1,407 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Analytics
+
+// The service's A/B and usage report: asks for the report key while none is kept, then lists the report.
+Pane {
+    id: view
+    objectName: "analyticsReportView"
+
+    // Made with the screen; a test may hand in its own.
+    property AnalyticsReportModel model: AnalyticsReportModel { }
+    property alias keyInput: keyField.text
+
+    padding: 0
+    font.capitalization: Font.MixedCase
+
+    // Every showing of the screen loads (when a key is kept).
+    Component.onCompleted: if (visible) view.model.shown()
+    onVisibleChanged: if (visible) view.model.shown()
+
+    function saveKey() {
+        view.model.saveKey(keyField.text)
+        keyField.clear()
+        view.model.load()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Title bar with the trailing menu.
+        ToolBar {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            Material.background: view.Material.backgroundColor
+            Material.foreground: view.Material.foreground
+            Material.elevation: 0
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 4
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("A/B Analytics")
+                    font.pixelSize: 22
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                ToolButton {
+                    id: menuButton
+                    objectName: "reportMenuButton"
+                    visible: view.model.configured && view.model.hasKey
+                    contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
+                    onClicked: reportMenu.open()
+                    FittedMenu {
+                        id: reportMenu
+                        x: menuButton.width - width
+                        y: menuButton.height
+                        MenuItem {
+                            objectName: "refreshItem"
+                            text: qsTr("Refresh")
+                            onTriggered: view.model.load()
+                        }
+                        MenuItem {
+                            objectName: "forgetKeyItem"
+                            text: qsTr("Forget Report Key")
+                            Material.foreground: Material.color(Material.Red)
+                            onTriggered: view.model.forgetKey()
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: view.palette.mid
+            opacity: 0.5
+        }
+
+        // No service: nothing to ask for.
+        ColumnLayout {
+            objectName: "notConfigured"
+            visible: !view.model.configured
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 24
+            spacing: 12
+            Item { Layout.fillHeight: true }
+            SymbolIcon {
+                Layout.alignment: Qt.AlignHCenter
+                symbol: "chart.xyaxis.line"
+                size: 56
+                opacity: 0.45
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("The analytics service is not configured.")
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.maximumWidth: 460
+                Layout.alignment: Qt.AlignHCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                opacity: 0.65
+                text: qsTr("Usage events are neither recorded nor sent, and no report can be loaded. "
+                           + "The service address and ingest key come from the build or from analytics.json "
+                           + "in the configuration folder.")
+            }
+            Item { Layout.fillHeight: true }
+        }
+
+        // The key form.
+        ScrollView {
+            objectName: "keyForm"
+            visible: view.model.configured && !view.model.hasKey
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                width: Math.min(parent.width - 48, 520)
+                x: (parent.width - width) / 2
+                spacing: 12
+
+                Item { Layout.preferredHeight: 12 }
+                TextField {
+                    id: keyField
+                    objectName: "reportKeyField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Report key")
+                    echoMode: TextInput.Password
+                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
+                }
+                Button {
+                    objectName: "saveKeyButton"
+                    text: view.model.keyKeptAcrossLaunches ? qsTr("Save to Keyring") : qsTr("Use Key")
+                    highlighted: true
+                    enabled: view.model.canSave(keyField.text)
+                    onClicked: view.saveKey()
+                }
+                Label {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    opacity: 0.65
+                    font.pixelSize: 13
+                    text: view.model.keyKeptAcrossLaunches
+                          ? qsTr("This is the report key of the analytics service, not the ingest key. It's stored "
+                                 + "in the keyring on this computer only.")
+                          : qsTr("This is the report key of the analytics service, not the ingest key. No keyring "
+                                 + "answered, so it's kept only until Lumoret quits and is never written to disk.")
+                }
+            }
+        }
+
+        // The report.
+        ListView {
+            id: list
+            objectName: "reportList"
+            visible: view.model.configured && view.model.hasKey
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: view.model.rows
+            bottomMargin: 16
+            ScrollBar.vertical: ScrollBar { }
+
+            // Pull to refresh.
+            property bool pulled: false
+            onContentYChanged: if (dragging && contentY < originY - 70) pulled = true
+            onDraggingChanged: if (!dragging && pulled) { pulled = false; view.model.load() }
+
+            delegate: Loader {
+                id: row
+                required property int kind
+                required property string label
+                required property string value
+                required property real fraction
+                required property bool greyed
+                required property bool badgeOn
+                required property string metrics
+                required property string outcomes
+                // Room on the right for the scroll bar, so it never covers the values.
+                width: ListView.view.width - 10
+                sourceComponent: {
+                    switch (kind) {
+                    case ABReportRows.Header: return headerRow
+                    case ABReportRows.Stat: return statRow
+                    case ABReportRows.Day: return dayRow
+                    case ABReportRows.NoData: return noDataRow
+                    case ABReportRows.Variant: return variantRow
+                    case ABReportRows.LiftLine: return liftRow
+                    case ABReportRows.ErrorRow: return errorRow
+                    case ABReportRows.LoadingRow: return loadingRow
+                    }
+                    return null
+                }
+
+                Component {
+                    id: headerRow
+                    Label {
+                        topPadding: 20
+                        bottomPadding: 6
+                        leftPadding: 16
+                        rightPadding: 16
+                        text: row.label
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        opacity: 0.7
+                    }
+                }
+                Component {
+                    id: statRow
+                    RowLayout {
+                        height: 36
+                        spacing: 12
+                        Label {
+                            Layout.leftMargin: 16
+                            Layout.fillWidth: true
+                            text: row.label
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            Layout.rightMargin: 16
+                            text: row.value
+                            opacity: 0.6
+                        }
+                    }
+                }
+                Component {
+                    id: dayRow
+                    RowLayout {
+                        height: 26
+                        spacing: 10
+                        Label {
+                            Layout.leftMargin: 16
+                            Layout.preferredWidth: 48
+                            text: row.label
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 8
+                            Rectangle {
+                                height: parent.height
+                                radius: height / 2
+                                width: Math.max(parent.width * row.fraction, 4)
+                                color: Material.accent
+                            }
+                        }
+                        Label {
+                            Layout.rightMargin: 16
+                            Layout.preferredWidth: 36
+                            horizontalAlignment: Text.AlignRight
+                            text: row.value
+                            font.pixelSize: 12
+                        }
+                    }
+                }
+                Component {
+                    id: noDataRow
+                    Label {
+                        leftPadding: 16
+                        topPadding: 6
+                        bottomPadding: 6
+                        text: row.label
+                        opacity: 0.6
+                    }
+                }
+                Component {
+                    id: variantRow
+                    ColumnLayout {
+                        spacing: 4
+                        readonly property real textOpacity: row.greyed ? 0.55 : 1
+                        Item { Layout.preferredHeight: 2 }
+                        RowLayout {
+                            Layout.leftMargin: 16
+                            Layout.rightMargin: 16
+                            Label {
+                                text: row.label
+                                textFormat: Text.PlainText
+                                font.pixelSize: 12
+                                font.bold: true
+                                opacity: parent.parent.textOpacity
+                                leftPadding: 8
+                                rightPadding: 8
+                                topPadding: 2
+                                bottomPadding: 2
+                                Layout.maximumWidth: 240
+                                elide: Text.ElideRight
+                                background: Rectangle {
+                                    radius: height / 2
+                                    color: row.badgeOn ? Qt.rgba(0.2, 0.7, 0.3, 0.25)
+                                                       : Qt.rgba(0.5, 0.5, 0.5, 0.2)
+                                }
+                            }
+                            Item { Layout.fillWidth: true }
+                            Label {
+                                text: row.value
+                                font.pixelSize: 12
+                                opacity: parent.parent.textOpacity
+                            }
+                        }
+                        Label {
+                            Layout.leftMargin: 16
+                            Layout.rightMargin: 16
+                            Layout.fillWidth: true
+                            text: row.metrics
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                            opacity: parent.textOpacity
+                        }
+                        Label {
+                            Layout.leftMargin: 16
+                            Layout.rightMargin: 16
+                            Layout.fillWidth: true
+                            text: row.outcomes
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                            opacity: parent.textOpacity
+                        }
+                        Item { Layout.preferredHeight: 4 }
+                    }
+                }
+                Component {
+                    id: liftRow
+                    Label {
+                        leftPadding: 16
+                        rightPadding: 16
+                        topPadding: 4
+                        text: row.label
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        opacity: 0.6
+                    }
+                }
+                Component {
+                    id: errorRow
+                    RowLayout {
+                        spacing: 8
+                        SymbolIcon {
+                            Layout.leftMargin: 16
+                            Layout.topMargin: 10
+                            Layout.bottomMargin: 10
+                            symbol: "exclamationmark.triangle.fill"
+                            color: Material.color(Material.Red)
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.rightMargin: 16
+                            text: row.label
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Material.color(Material.Red)
+                        }
+                    }
+                }
+                Component {
+                    id: loadingRow
+                    RowLayout {
+                        height: 48
+                        spacing: 10
+                        BusyIndicator {
+                            Layout.leftMargin: 12
+                            Layout.preferredWidth: 32
+                            Layout.preferredHeight: 32
+                            running: true
+                        }
+                        Label { Layout.fillWidth: true; text: row.label }
+                    }
+                }
+            }
+
+            // A reload over a report already on screen.
+            Rectangle {
+                objectName: "refreshingOverlay"
+                anchors.centerIn: parent
+                visible: view.model.refreshing
+                width: 64
+                height: 64
+                radius: 12
+                color: Qt.rgba(view.palette.window.r, view.palette.window.g, view.palette.window.b, 0.85)
+                border.color: Qt.rgba(0.5, 0.5, 0.5, 0.25)
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 40
+                    height: 40
+                    running: parent.visible
+                }
+            }
+        }
+    }
+}

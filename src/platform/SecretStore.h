@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+
+#include <optional>
+
+// Secrets kept in the desktop's Secret Service (GNOME Keyring, KWallet) over D-Bus, one text per
+// (service, account) pair, never in the preferences, a log or a file. Every call is bounded in time: with no
+// session bus, no keyring, or a keyring that does not answer (a pending unlock prompt), it returns a Failure
+// after at most timeoutMs instead of hanging, and it never logs. Calls block the calling thread while the
+// keyring answers; any thread may call.
+namespace SecretStore {
+
+constexpr int DefaultTimeoutMs = 5000;
+
+enum Code {
+    Unreachable = 1, // no session bus or no Secret Service on it
+    TimedOut,        // the keyring did not answer in time
+    Refused,         // it answered with an error (locked, dismissed prompt)
+};
+
+// The stored text, or nothing when no such secret exists (or it is not UTF-8 text).
+Result<std::optional<QString>> read(const QString &service, const QString &account,
+                                    int timeoutMs = DefaultTimeoutMs);
+// Stores secret under the pair, replacing any earlier one; label is what keyring managers show.
+Result<void> save(const QString &service, const QString &account, const QString &label, const QString &secret,
+                  int timeoutMs = DefaultTimeoutMs);
+// Deletes the pair's secret; deleting one that does not exist succeeds.
+Result<void> remove(const QString &service, const QString &account, int timeoutMs = DefaultTimeoutMs);
+
+} // namespace SecretStore

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <utility>
+
+// The analytics service on 127.0.0.1: logs every request and answers each with the next scripted reply
+// (200 "{}" when none is left). While held, requests wait for release(). Counts how many requests were
+// open at once.
+class FakeService : public QObject
+{
+public:
+    struct Seen
+    {
+        QByteArray method;
+        QByteArray target; // path and query
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    FakeService()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+    void queueReply(int status, const QByteArray &body = "{}") { m_replies.append({status, body}); }
+    void hold() { m_held = true; }
+    void release()
+    {
+        m_held = false;
+        const auto waiting = std::exchange(m_waiting, {});
+        for (const QPointer<QTcpSocket> &socket : waiting)
+            if (socket)
+                answer(socket);
+    }
+    const QList<Seen> &requests() const { return m_seen; }
+    void clear() { m_seen.clear(); }
+    int mostOpenAtOnce() const { return m_mostOpen; }
+
+private:
+    void onData(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        Seen seen;
+        qsizetype length = 0;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                seen.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        length = seen.headers.value("content-length").toLongLong();
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        seen.method = first.value(0);
+        seen.target = first.value(1);
+        seen.body = buffer.mid(headerEnd + 4, length);
+        m_seen.append(seen);
+        m_buffers.remove(socket);
+        ++m_open;
+        m_mostOpen = std::max(m_mostOpen, m_open);
+        if (m_held)
+            m_waiting.append(socket);
+        else
+            answer(socket);
+    }
+
+    void answer(QTcpSocket *socket)
+    {
+        --m_open;
+        const auto [status, body] = m_replies.isEmpty() ? std::pair<int, QByteArray>{200, "{}"} : m_replies.takeFirst();
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n"
+                      "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<std::pair<int, QByteArray>> m_replies;
+    QList<QPointer<QTcpSocket>> m_waiting;
+    QList<Seen> m_seen;
+    bool m_held = false;
+    int m_open = 0;
+    int m_mostOpen = 0;
+};
