@@ -169,6 +169,7 @@ Page {
                 ankiMode: root.state.ankiMode
                 voiceQuizEnabled: root.state.voiceQuizEnabled
                 subjectQuiz: root.state.subjectQuiz
+                backgroundComponent: Component { LibraryBackgroundView {} }
             }
             // Three fingers on the Library tab: Recently Deleted.
             MultiFingerLongPress {
