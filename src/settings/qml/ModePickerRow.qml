@@ -10,10 +10,13 @@ ColumnLayout {
     id: row
 
     property string title
+    // The row is on screen (its page is the pager's current one).
+    property bool onScreen: true
     readonly property LibraryModeSetting modes: LibraryModeSetting {}
 
     spacing: 10
-    Component.onCompleted: modes.normalizeStoredMode()
+    Component.onCompleted: if (onScreen) modes.normalizeStoredMode()
+    onOnScreenChanged: if (onScreen) modes.normalizeStoredMode()
 
     Label {
         Layout.fillWidth: true

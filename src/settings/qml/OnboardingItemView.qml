@@ -17,6 +17,7 @@ Loader {
     required property string text
     required property string placeholder
     required property bool defaultValue
+    property bool onScreen: true
 
     sourceComponent: {
         switch (kind) {
@@ -63,7 +64,7 @@ Loader {
     }
     Component {
         id: pickerRow
-        ModePickerRow { title: itemView.title }
+        ModePickerRow { title: itemView.title; onScreen: itemView.onScreen }
     }
     Component {
         id: nameRow

@@ -15,6 +15,8 @@ Item {
     required property string message
     required property OnboardingItemModel items
     required property int itemCount
+    // The page the pager shows; rows that act when they come on screen follow it.
+    readonly property bool current: SwipeView.isCurrentItem
 
     ScrollView {
         id: scroller
@@ -72,7 +74,7 @@ Item {
                 spacing: 12
                 Repeater {
                     model: page.items
-                    delegate: OnboardingItemView { Layout.fillWidth: true }
+                    delegate: OnboardingItemView { Layout.fillWidth: true; onScreen: page.current }
                 }
             }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 40 }
