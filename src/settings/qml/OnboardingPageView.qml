@@ -18,19 +18,22 @@ Item {
     // The page the pager shows; rows that act when they come on screen follow it.
     readonly property bool current: SwipeView.isCurrentItem
 
-    ScrollView {
+    Flickable {
         id: scroller
         anchors.fill: parent
-        contentWidth: availableWidth
-        ScrollBar.vertical.policy: ScrollBar.AlwaysOff
+        contentWidth: width
+        // At least as tall as the page, so a short page sits in the middle; 40 points stay free below.
+        contentHeight: Math.max(column.implicitHeight + 40, height)
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        clip: true
 
         ColumnLayout {
-            width: scroller.availableWidth
-            // At least as tall as the page, so a short page sits in the middle.
-            height: Math.max(implicitHeight, scroller.availableHeight)
+            id: column
+            width: scroller.width
+            y: Math.max(0, (scroller.contentHeight - 40 - implicitHeight) / 2)
             spacing: 20
 
-            Item { Layout.fillHeight: true }
             SymbolIcon {
                 objectName: "onboardingPageSymbol"
                 Layout.alignment: Qt.AlignHCenter
@@ -77,7 +80,6 @@ Item {
                     delegate: OnboardingItemView { Layout.fillWidth: true; onScreen: page.current }
                 }
             }
-            Item { Layout.fillHeight: true; Layout.minimumHeight: 40 }
         }
     }
 }

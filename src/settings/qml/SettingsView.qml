@@ -46,7 +46,7 @@ Page {
         Label {
             id: label
             Layout.fillWidth: true
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             font.pixelSize: 15
         }
         Switch {
@@ -63,7 +63,7 @@ Page {
 
         ColumnLayout {
             id: form
-            width: Math.min(scroller.availableWidth - 32, 640)
+            width: Math.min(scroller.availableWidth - 40, 640)
             x: (scroller.availableWidth - width) / 2
             spacing: 22
 
@@ -172,6 +172,11 @@ Page {
                     leftPadding: 0
                     font.capitalization: Font.MixedCase
                     text: qsTr("Reset Accent Color")
+                    contentItem: Label {
+                        text: parent.text
+                        color: view.Material.accent
+                        font.pixelSize: 15
+                    }
                     onClicked: view.settings.resetAccentColor()
                 }
             }
@@ -183,14 +188,15 @@ Page {
                 Flickable {
                     objectName: "backgroundSwatches"
                     Layout.fillWidth: true
-                    implicitHeight: swatchRow.implicitHeight + 8
-                    contentWidth: swatchRow.implicitWidth
+                    implicitHeight: swatchRow.implicitHeight + 12
+                    contentWidth: swatchRow.implicitWidth + 8
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     Row {
                         id: swatchRow
-                        y: 4
+                        x: 4
+                        y: 6
                         spacing: 14
                         Repeater {
                             model: LibraryBackgroundPresetModel {}
@@ -233,11 +239,13 @@ Page {
                                             startColor: swatch.startColor
                                             endColor: swatch.endColor
                                         }
+                                        // Drawn just outside the swatch, so it also shows on a swatch of the accent's hue.
                                         Rectangle {
                                             objectName: "swatchOutline"
                                             anchors.fill: parent
+                                            anchors.margins: -4
                                             visible: swatch.selected
-                                            radius: 12
+                                            radius: 15
                                             color: "transparent"
                                             border.width: 3
                                             border.color: view.Material.accent
