@@ -205,8 +205,3 @@ QString PreviewTabModel::identity() const
 {
     return LibraryModeRules::previewIdentity(m_mode, m_trophies);
 }
-
-QString PreviewTabModel::titleAt(int row) const
-{
-    return row >= 0 && row < m_tabs.size() ? m_tabs.at(row).title : QString();
-}

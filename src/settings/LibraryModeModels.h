@@ -94,6 +94,8 @@ class PreviewTabModel : public QAbstractListModel
     Q_PROPERTY(bool largeTitles READ largeTitles NOTIFY tabsChanged)
     Q_PROPERTY(QString identity READ identity NOTIFY tabsChanged)
     Q_PROPERTY(int count READ count NOTIFY tabsChanged)
+    // The first tab's title: the page the preview shows.
+    Q_PROPERTY(QString firstTitle READ firstTitle NOTIFY tabsChanged)
 
 public:
     enum Role { TitleRole = Qt::UserRole + 1, SymbolRole };
@@ -110,7 +112,7 @@ public:
     bool largeTitles() const;
     QString identity() const;
     int count() const { return int(m_tabs.size()); }
-    Q_INVOKABLE QString titleAt(int row) const;
+    QString firstTitle() const { return m_tabs.isEmpty() ? QString() : m_tabs.first().title; }
 
 signals:
     void tabsChanged();

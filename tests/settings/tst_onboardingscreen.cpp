@@ -67,7 +67,9 @@ private slots:
                 QVERIFY(!screen.visibleItem(QStringLiteral("previewLargeTitle")));
                 click(screen, screen.visibleItem(QStringLiteral("segment_simple")));
                 QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Stars")));
-                QVERIFY(screen.visibleItem(QStringLiteral("previewLargeTitle")));
+                QQuickItem *title = screen.visibleItem(QStringLiteral("previewLargeTitle"));
+                QVERIFY(title);
+                QCOMPARE(title->property("text").toString(), QStringLiteral("Tests"));
             }
         }
         QCOMPARE(labels, (QStringList{"Next", "Next", "Next", "Get Started"}));

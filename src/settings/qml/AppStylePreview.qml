@@ -48,7 +48,7 @@ Item {
             visible: !preview.tabs.largeTitles
             anchors.horizontalCenter: parent.horizontalCenter
             y: 16
-            text: preview.tabs.titleAt(0)
+            text: preview.tabs.firstTitle
             color: frame.ink
             font.pixelSize: 15
             font.weight: Font.DemiBold
@@ -57,7 +57,7 @@ Item {
             objectName: "previewLargeTitle"
             visible: preview.tabs.largeTitles
             x: 18; y: 50
-            text: preview.tabs.titleAt(0)
+            text: preview.tabs.firstTitle
             color: frame.ink
             font.pixelSize: 28
             font.bold: true
