@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Player
+import Lumoret.Settings
 import Lumoret.Content
 
 // The full-window cover of the library's open modes: the quiz, the study cards, the voice quiz or the
@@ -105,7 +106,11 @@ Popup {
                     onClicked: cover.state.closeQuizCover()
                 }
             }
-            QuizTab { anchors.fill: parent; viewModel: cover.state.vm }
+            QuizTab {
+                anchors.fill: parent
+                viewModel: cover.state.vm
+                backgroundComponent: Component { LibraryBackgroundView {} }
+            }
         }
     }
     Component {
