@@ -113,6 +113,28 @@ private slots:
         QCOMPARE(screen.find("welcomeButton")->property("text").toString(), QStringLiteral("Get Started"));
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
     }
+
+    // "Pick Your Style" lists all five modes, "Developer" included, ticks the bound one and reports a tap,
+    // the selected row too.
+    void styleChoicePage()
+    {
+        ScreenTest::Screen screen("import Lumoret.Settings",
+                                  "property string lastPick\n"
+                                  "OnboardingModePickerPage { anchors.fill: parent; selection: \"normal\"\n"
+                                  "  onPicked: mode => { lastPick = mode; selection = mode } }",
+                                  QSize(520, 820));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        for (const char *mode : {"simple", "normal", "projects", "clean", "teacher"})
+            QVERIFY2(screen.visibleItem(QStringLiteral("styleRow_") + QLatin1String(mode)), mode);
+        QCOMPARE(screen.find("styleRow_normal")->property("selected").toBool(), true);
+        click(screen, screen.find("styleRow_normal"));
+        QCOMPARE(screen.root->property("lastPick").toString(), QStringLiteral("normal"));
+        click(screen, screen.find("styleRow_clean"));
+        QCOMPARE(screen.root->property("lastPick").toString(), QStringLiteral("clean"));
+        QVERIFY(screen.find("styleRow_clean")->property("selected").toBool());
+        QVERIFY(!screen.find("styleRow_normal")->property("selected").toBool());
+        QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
 };
 
 QTEST_MAIN(TstOnboardingScreen)
