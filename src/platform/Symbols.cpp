@@ -27,7 +27,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("books.vertical"), QStringLiteral("\ue02f")},                // library_books
         {QStringLiteral("books.vertical.fill"), QStringLiteral("\ue02f")},           // library_books
         {QStringLiteral("brain"), QStringLiteral("\uea4a")},                         // psychology
-        {QStringLiteral("bubbles.and.sparkles"), QStringLiteral("\uf0ff")},            // cleaning_services
+        {QStringLiteral("bubbles.and.sparkles"), QStringLiteral("\uf0ff")},          // cleaning_services
         {QStringLiteral("calendar"), QStringLiteral("\ue935")},                      // calendar_today
         {QStringLiteral("camera.fill"), QStringLiteral("\ue412")},                   // photo_camera
         {QStringLiteral("car.fill"), QStringLiteral("\ue531")},                      // directions_car
@@ -50,7 +50,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("doc.on.clipboard"), QStringLiteral("\ue14f")},              // content_paste
         {QStringLiteral("doc.on.doc"), QStringLiteral("\ue14d")},                    // content_copy
         {QStringLiteral("doc.on.doc.fill"), QStringLiteral("\ue173")},               // file_copy
-        {QStringLiteral("doc.plaintext"), QStringLiteral("\ue873")},                   // description
+        {QStringLiteral("doc.plaintext"), QStringLiteral("\ue873")},                 // description
         {QStringLiteral("doc.richtext"), QStringLiteral("\ue415")},                  // picture_as_pdf
         {QStringLiteral("doc.richtext.fill"), QStringLiteral("\ue415")},             // picture_as_pdf
         {QStringLiteral("doc.text.fill"), QStringLiteral("\ue873")},                 // description
@@ -63,7 +63,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("eye.slash.fill"), QStringLiteral("\ue8f5")},                // visibility_off
         {QStringLiteral("eye.trianglebadge.exclamationmark.fill"), QStringLiteral("\ue160")}, // report
         {QStringLiteral("face.smiling"), QStringLiteral("\ue813")},                  // sentiment_satisfied
-        {QStringLiteral("face.smiling.fill"), QStringLiteral("\ue7f2")},               // mood
+        {QStringLiteral("face.smiling.fill"), QStringLiteral("\ue7f2")},             // mood
         {QStringLiteral("figure"), QStringLiteral("\ue92c")},                        // accessibility_new
         {QStringLiteral("figure.2"), QStringLiteral("\ue7fb")},                      // people
         {QStringLiteral("folder"), QStringLiteral("\ue2c7")},                        // folder
@@ -83,7 +83,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("key.fill"), QStringLiteral("\ue0da")},                      // vpn_key
         {QStringLiteral("keyboard.fill"), QStringLiteral("\ue312")},                 // keyboard
         {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                       // bug_report
-        {QStringLiteral("lanyardcard.fill"), QStringLiteral("\uea67")},                // badge
+        {QStringLiteral("lanyardcard.fill"), QStringLiteral("\uea67")},              // badge
         {QStringLiteral("laptopcomputer"), QStringLiteral("\ue31e")},                // laptop
         {QStringLiteral("link"), QStringLiteral("\ue157")},                          // link
         {QStringLiteral("link.badge.plus"), QStringLiteral("\ue178")},               // add_link
@@ -94,14 +94,14 @@ const QHash<QString, QString> &table()
         {QStringLiteral("medal.fill"), QStringLiteral("\uea3f")},                    // military_tech
         {QStringLiteral("music.note"), QStringLiteral("\ue405")},                    // music_note
         {QStringLiteral("network"), QStringLiteral("\ueb2f")},                       // lan
-        {QStringLiteral("nosign"), QStringLiteral("\ue14b")},                          // block
+        {QStringLiteral("nosign"), QStringLiteral("\ue14b")},                        // block
         {QStringLiteral("paintpalette"), QStringLiteral("\ue40a")},                  // palette
         {QStringLiteral("paintpalette.fill"), QStringLiteral("\ue40a")},             // palette
         {QStringLiteral("paperclip"), QStringLiteral("\ue226")},                     // attach_file
         {QStringLiteral("pencil"), QStringLiteral("\ue3c9")},                        // edit
         {QStringLiteral("person.3.fill"), QStringLiteral("\uf233")},                 // groups
         {QStringLiteral("person.fill"), QStringLiteral("\ue7fd")},                   // person
-        {QStringLiteral("photo"), QStringLiteral("\ue410")},                           // photo
+        {QStringLiteral("photo"), QStringLiteral("\ue410")},                         // photo
         {QStringLiteral("photo.fill"), QStringLiteral("\ue3f4")},                    // image
         {QStringLiteral("pin.fill"), QStringLiteral("\uf10d")},                      // push_pin
         {QStringLiteral("play.fill"), QStringLiteral("\ue037")},                     // play_arrow
