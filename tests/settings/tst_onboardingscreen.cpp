@@ -6,8 +6,8 @@
 Q_IMPORT_QML_PLUGIN(LumoretSettingsPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
-// The welcome pager as a user meets it: the pages, the button, the rows storing at once, and the style
-// picker and preview following the stored mode.
+// The welcome pager as a user meets it (the pages, the button, the rows storing at once, the style picker and
+// preview following the stored mode), the style choice page and the placeholder worksheet scanner.
 class TstOnboardingScreen : public QObject
 {
     Q_OBJECT
@@ -134,6 +134,17 @@ private slots:
         QVERIFY(screen.find("styleRow_clean")->property("selected").toBool());
         QVERIFY(!screen.find("styleRow_normal")->property("selected").toBool());
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    void worksheetScannerCounts()
+    {
+        ScreenTest::Screen screen("import Lumoret.Settings", "WorksheetScannerView { anchors.fill: parent }",
+                                  QSize(400, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        QCOMPARE(screen.find("worksheetCount")->property("text").toString(), QStringLiteral("Count: 0"));
+        click(screen, screen.find("worksheetIncrement"));
+        click(screen, screen.find("worksheetIncrement"));
+        QCOMPARE(screen.find("worksheetCount")->property("text").toString(), QStringLiteral("Count: 2"));
     }
 };
 
