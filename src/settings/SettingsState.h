@@ -25,6 +25,7 @@ class SettingsState : public QObject
     Q_PROPERTY(QString backgroundFooter READ backgroundFooter NOTIFY valuesChanged)
     // The product website (a build setting); empty means no website button.
     Q_PROPERTY(QUrl websiteUrl READ websiteUrl CONSTANT)
+    Q_PROPERTY(bool hasWebsite READ hasWebsite CONSTANT)
 
 public:
     explicit SettingsState(QObject *parent = nullptr);
@@ -44,6 +45,7 @@ public:
     QString backgroundHeader() const;
     QString backgroundFooter() const;
     static QUrl websiteUrl();
+    static bool hasWebsite() { return !websiteUrl().isEmpty(); }
 
 signals:
     void valuesChanged();

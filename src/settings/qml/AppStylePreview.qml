@@ -95,6 +95,7 @@ Item {
                 Repeater {
                     model: preview.tabs
                     delegate: Column {
+                        id: tab
                         required property int index
                         required property string title
                         required property string symbol
@@ -103,18 +104,18 @@ Item {
                         spacing: 2
                         SymbolIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            symbol: parent.symbol
+                            symbol: tab.symbol
                             size: 22
-                            color: parent.index === 0 ? preview.Material.accent : frame.faint
+                            color: tab.index === 0 ? preview.Material.accent : frame.faint
                         }
                         Label {
-                            objectName: "previewTab_" + parent.title
-                            width: parent.width
+                            objectName: "previewTab_" + tab.title
+                            width: tab.width
                             horizontalAlignment: Text.AlignHCenter
-                            text: parent.title
+                            text: tab.title
                             elide: Text.ElideRight
                             font.pixelSize: 10
-                            color: parent.index === 0 ? preview.Material.accent : frame.faint
+                            color: tab.index === 0 ? preview.Material.accent : frame.faint
                         }
                     }
                 }

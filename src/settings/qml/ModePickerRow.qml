@@ -11,12 +11,12 @@ ColumnLayout {
 
     property string title
     // The row is on screen (its page is the pager's current one).
-    property bool onScreen: true
+    property bool shown: true
     readonly property LibraryModeSetting modes: LibraryModeSetting {}
 
     spacing: 10
-    Component.onCompleted: if (onScreen) modes.normalizeStoredMode()
-    onOnScreenChanged: if (onScreen) modes.normalizeStoredMode()
+    Component.onCompleted: if (shown) modes.normalizeStoredMode()
+    onShownChanged: if (shown) modes.normalizeStoredMode()
 
     Label {
         Layout.fillWidth: true

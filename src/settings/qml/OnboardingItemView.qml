@@ -17,7 +17,7 @@ Loader {
     required property string text
     required property string placeholder
     required property bool defaultValue
-    property bool onScreen: true
+    property bool shown: true
 
     sourceComponent: {
         switch (kind) {
@@ -64,7 +64,7 @@ Loader {
     }
     Component {
         id: pickerRow
-        ModePickerRow { title: itemView.title; onScreen: itemView.onScreen }
+        ModePickerRow { title: itemView.title; shown: itemView.shown }
     }
     Component {
         id: nameRow

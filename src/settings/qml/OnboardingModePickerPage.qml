@@ -54,11 +54,11 @@ Item {
                     required property string title
                     required property string caption
                     required property string symbol
-                    readonly property bool selected: page.selection === mode
-                    objectName: "styleRow_" + mode
+                    readonly property bool selected: page.selection === modeRow.mode
+                    objectName: "styleRow_" + modeRow.mode
                     Layout.fillWidth: true
                     padding: 12
-                    text: title
+                    text: modeRow.title
                     Accessible.checked: selected
                     background: Rectangle {
                         radius: 14
@@ -86,7 +86,7 @@ Item {
                             color: page.Material.accent
                         }
                     }
-                    onClicked: page.picked(mode)
+                    onClicked: page.picked(modeRow.mode)
                 }
             }
         }

@@ -79,7 +79,7 @@ Item {
                 spacing: 12
                 Repeater {
                     model: page.items
-                    delegate: OnboardingItemView { Layout.fillWidth: true; onScreen: page.current }
+                    delegate: OnboardingItemView { Layout.fillWidth: true; shown: page.current }
                 }
             }
         }

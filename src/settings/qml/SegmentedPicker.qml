@@ -29,12 +29,12 @@ Rectangle {
                 id: segment
                 required property string mode
                 required property string title
-                readonly property bool selected: picker.selection === mode
-                objectName: "segment_" + mode
+                readonly property bool selected: picker.selection === segment.mode
+                objectName: "segment_" + segment.mode
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
-                text: title
+                text: segment.title
                 checkable: false
                 checked: selected
                 Accessible.role: Accessible.PageTab
@@ -54,7 +54,7 @@ Rectangle {
                     color: segment.selected ? picker.Material.accent
                                             : (segment.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.15) : "transparent")
                 }
-                onClicked: picker.picked(mode)
+                onClicked: picker.picked(segment.mode)
             }
         }
     }

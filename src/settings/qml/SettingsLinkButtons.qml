@@ -11,13 +11,13 @@ ColumnLayout {
     objectName: "settingsLinkButtons"
 
     readonly property SettingsState settings: SettingsState {}
-    readonly property bool hasButtons: settings.websiteUrl.toString().length > 0
+    readonly property bool hasButtons: settings.hasWebsite
 
     spacing: 12
 
     Button {
         objectName: "websiteButton"
-        visible: links.settings.websiteUrl.toString().length > 0
+        visible: links.settings.hasWebsite
         Layout.fillWidth: true
         Layout.topMargin: 8
         Layout.bottomMargin: 8

@@ -166,6 +166,7 @@ Page {
                     }
                 }
                 Button {
+                    id: resetAccent
                     objectName: "resetAccentButton"
                     visible: view.settings.customAccent
                     flat: true
@@ -173,7 +174,7 @@ Page {
                     font.capitalization: Font.MixedCase
                     text: qsTr("Reset Accent Color")
                     contentItem: Label {
-                        text: parent.text
+                        text: resetAccent.text
                         color: view.Material.accent
                         font.pixelSize: 15
                     }
