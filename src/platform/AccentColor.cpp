@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace AccentColor {
 
@@ -13,12 +13,44 @@ QColor platformAccent()
     return QColor(0x30, 0x8c, 0xc6);
 }
 
+namespace {
+// Characters as a reader sees them (a combining mark or an emoji sequence counts once).
+int perceivedLength(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+} // namespace
+
 QColor resolve(const QString &stored)
 {
-    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    if (stored != QLatin1String("system") && hex.match(stored).hasMatch())
-        return QColor(stored);
-    return platformAccent();
+    if (stored == QLatin1String("system"))
+        return platformAccent();
+    QString digits = stored.trimmed();
+    digits.remove(u'#');
+    if (perceivedLength(digits) != 6)
+        return platformAccent();
+    // An unsigned parse: "+" is accepted in front, and "-" only for zero ("-00000").
+    QStringView number(digits);
+    bool negative = false;
+    if (number.startsWith(u'+')) {
+        number = number.mid(1);
+    } else if (number.startsWith(u'-')) {
+        negative = true;
+        number = number.mid(1);
+    }
+    if (number.isEmpty())
+        return platformAccent();
+    for (QChar c : number)
+        if (!(c.isDigit() && c.unicode() < 128) && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
+            return platformAccent();
+    const quint64 value = number.toULongLong(nullptr, 16);
+    if (negative && value != 0)
+        return platformAccent();
+    return QColor(int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255));
 }
 
 } // namespace AccentColor

@@ -31,6 +31,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("books.vertical"), QStringLiteral("\ue02f")},                // library_books
         {QStringLiteral("books.vertical.fill"), QStringLiteral("\ue02f")},           // library_books
         {QStringLiteral("brain"), QStringLiteral("\uea4a")},                         // psychology
+        {QStringLiteral("bubbles.and.sparkles"), QStringLiteral("\uf0ff")},          // cleaning_services
         {QStringLiteral("calendar"), QStringLiteral("\ue935")},                      // calendar_today
         {QStringLiteral("calendar.badge.clock"), QStringLiteral("\ue878")},          // event
         {QStringLiteral("camera.fill"), QStringLiteral("\ue412")},                   // photo_camera
@@ -43,6 +44,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("checkmark.seal.fill"), QStringLiteral("\uef76")},           // verified
         {QStringLiteral("chevron.down"), QStringLiteral("\ue5cf")},                  // expand_more
         {QStringLiteral("chevron.left"), QStringLiteral("\ue5cb")},                  // chevron_left
+        {QStringLiteral("chevron.left.slash.chevron.right"), QStringLiteral("\ue86f")}, // code
         {QStringLiteral("chevron.right"), QStringLiteral("\ue5cc")},                 // chevron_right
         {QStringLiteral("chevron.up"), QStringLiteral("\ue5ce")},                    // expand_less
         {QStringLiteral("circle.fill"), QStringLiteral("\uef4a")},                   // circle
@@ -55,6 +57,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("doc.on.clipboard"), QStringLiteral("\ue14f")},              // content_paste
         {QStringLiteral("doc.on.doc"), QStringLiteral("\ue14d")},                    // content_copy
         {QStringLiteral("doc.on.doc.fill"), QStringLiteral("\ue173")},               // file_copy
+        {QStringLiteral("doc.plaintext"), QStringLiteral("\ue873")},                 // description
         {QStringLiteral("doc.richtext"), QStringLiteral("\ue415")},                  // picture_as_pdf
         {QStringLiteral("doc.richtext.fill"), QStringLiteral("\ue415")},             // picture_as_pdf
         {QStringLiteral("doc.text"), QStringLiteral("\ue873")},                      // description
@@ -70,6 +73,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("eye.slash.fill"), QStringLiteral("\ue8f5")},                // visibility_off
         {QStringLiteral("eye.trianglebadge.exclamationmark.fill"), QStringLiteral("\ue160")}, // report
         {QStringLiteral("face.smiling"), QStringLiteral("\ue813")},                  // sentiment_satisfied
+        {QStringLiteral("face.smiling.fill"), QStringLiteral("\ue7f2")},             // mood
         {QStringLiteral("figure"), QStringLiteral("\ue92c")},                        // accessibility_new
         {QStringLiteral("figure.2"), QStringLiteral("\ue7fb")},                      // people
         {QStringLiteral("folder"), QStringLiteral("\ue2c7")},                        // folder
@@ -89,6 +93,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("key.fill"), QStringLiteral("\ue0da")},                      // vpn_key
         {QStringLiteral("keyboard.fill"), QStringLiteral("\ue312")},                 // keyboard
         {QStringLiteral("ladybug"), QStringLiteral("\ue868")},                       // bug_report
+        {QStringLiteral("lanyardcard.fill"), QStringLiteral("\uea67")},              // badge
         {QStringLiteral("laptopcomputer"), QStringLiteral("\ue31e")},                // laptop
         {QStringLiteral("link"), QStringLiteral("\ue157")},                          // link
         {QStringLiteral("link.badge.plus"), QStringLiteral("\ue178")},               // add_link
@@ -100,12 +105,14 @@ const QHash<QString, QString> &table()
         {QStringLiteral("mic.fill"), QStringLiteral("\ue029")},                        // mic
         {QStringLiteral("music.note"), QStringLiteral("\ue405")},                    // music_note
         {QStringLiteral("network"), QStringLiteral("\ueb2f")},                       // lan
+        {QStringLiteral("nosign"), QStringLiteral("\ue14b")},                        // block
         {QStringLiteral("paintpalette"), QStringLiteral("\ue40a")},                  // palette
         {QStringLiteral("paintpalette.fill"), QStringLiteral("\ue40a")},             // palette
         {QStringLiteral("paperclip"), QStringLiteral("\ue226")},                     // attach_file
         {QStringLiteral("pencil"), QStringLiteral("\ue3c9")},                        // edit
         {QStringLiteral("person.3.fill"), QStringLiteral("\uf233")},                 // groups
         {QStringLiteral("person.fill"), QStringLiteral("\ue7fd")},                   // person
+        {QStringLiteral("photo"), QStringLiteral("\ue410")},                         // photo
         {QStringLiteral("photo.fill"), QStringLiteral("\ue3f4")},                    // image
         {QStringLiteral("pin.fill"), QStringLiteral("\uf10d")},                      // push_pin
         {QStringLiteral("play.fill"), QStringLiteral("\ue037")},                     // play_arrow

@@ -1,48 +1,141 @@
 #include "WelcomeOnboarding.h"
 
-#include "CoreKeys.h"
-#include "LibraryStorage.h"
-#include "Preferences.h"
+#include "SettingsKeys.h"
 
-namespace {
-const QString modeKey = QString::fromLatin1(CoreKeys::LibraryMode);
-
-QVariantMap pageOf(const char *icon, const QString &title, const QString &message)
+QString OnboardingItem::kindName() const
 {
-    return {{QStringLiteral("icon"), QString::fromLatin1(icon)},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("message"), message}};
+    switch (kind) {
+    case Toggle: return QStringLiteral("toggle");
+    case Info: return QStringLiteral("info");
+    case ModePicker: return QStringLiteral("modePicker");
+    case TextField: return QStringLiteral("textField");
+    case ModePreview: return QStringLiteral("modePreview");
+    }
+    return {};
 }
-} // namespace
+
+QString OnboardingItem::id() const
+{
+    switch (kind) {
+    case Toggle: return QStringLiteral("toggle-") + keys.join(u'-');
+    case Info: return QStringLiteral("info-") + text;
+    case ModePicker: return QStringLiteral("modePicker-") + title;
+    case TextField: return QStringLiteral("text-") + key;
+    case ModePreview: return QStringLiteral("modePreview");
+    }
+    return {};
+}
+
+OnboardingItemModel::OnboardingItemModel(const QList<OnboardingItem> &items, QObject *parent)
+    : QAbstractListModel(parent), m_items(items)
+{
+}
+
+int OnboardingItemModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant OnboardingItemModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const OnboardingItem &item = m_items.at(index.row());
+    switch (role) {
+    case KindRole: return item.kindName();
+    case IdRole: return item.id();
+    case KeysRole: return item.keys;
+    case KeyRole: return item.key;
+    case TitleRole: return item.title;
+    case SubtitleRole: return item.subtitle;
+    case IconRole: return item.icon;
+    case TextRole: return item.text;
+    case PlaceholderRole: return item.placeholder;
+    case DefaultValueRole: return item.defaultValue;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> OnboardingItemModel::roleNames() const
+{
+    return {{KindRole, "kind"},   {IdRole, "itemId"},     {KeysRole, "keys"}, {KeyRole, "key"},
+            {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {IconRole, "icon"}, {TextRole, "text"},
+            {PlaceholderRole, "placeholder"}, {DefaultValueRole, "defaultValue"}};
+}
+
+OnboardingPageModel::OnboardingPageModel(const QList<OnboardingPage> &pages, QObject *parent)
+    : QAbstractListModel(parent), m_pages(pages)
+{
+    for (const OnboardingPage &page : m_pages)
+        m_items.append(new OnboardingItemModel(page.items, this));
+}
+
+int OnboardingPageModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_pages.size());
+}
+
+QVariant OnboardingPageModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const OnboardingPage &page = m_pages.at(index.row());
+    switch (role) {
+    case IconRole: return page.icon;
+    case TitleRole: return page.title;
+    case MessageRole: return page.message;
+    case ItemsRole: return QVariant::fromValue<QObject *>(m_items.at(index.row()));
+    case ItemCountRole: return int(page.items.size());
+    }
+    return {};
+}
+
+QHash<int, QByteArray> OnboardingPageModel::roleNames() const
+{
+    return {{IconRole, "icon"}, {TitleRole, "title"}, {MessageRole, "message"}, {ItemsRole, "items"},
+            {ItemCountRole, "itemCount"}};
+}
 
 WelcomeOnboarding::WelcomeOnboarding(QObject *parent)
-    : QObject(parent), m_prefs(Preferences::shared()), m_pages(defaultPages())
+    : QObject(parent), m_pages(new OnboardingPageModel(defaultPages(), this))
 {
-    connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
-        if (key == modeKey)
-            emit libraryModeChanged();
-    });
 }
 
-QVariantList WelcomeOnboarding::defaultPages()
+QList<OnboardingPage> WelcomeOnboarding::defaultPages()
 {
-    return {pageOf("sparkles", tr("Welcome to Lumoret"), tr("Turn your notes into quizzes and learn them for good.")),
-            pageOf("folder", tr("Your Library"), tr("Keep quizzes in folders and projects, and find any of them with search and tags.")),
-            pageOf("hammer.fill", tr("Make and Study"), tr("Write your own quizzes, then take them, study them as flashcards or share them."))};
-}
+    OnboardingItem picker;
+    picker.kind = OnboardingItem::ModePicker;
+    picker.title = tr("Choose how Lumoret looks and feels");
+    OnboardingItem preview;
+    preview.kind = OnboardingItem::ModePreview;
 
-void WelcomeOnboarding::setPages(const QVariantList &pages)
-{
-    if (m_pages == pages)
-        return;
-    m_pages = pages;
-    emit pagesChanged();
-    emit pageChanged();
+    OnboardingItem name;
+    name.kind = OnboardingItem::TextField;
+    name.key = QString::fromLatin1(SettingsKeys::ShareDisplayName);
+    name.title = tr("What's your name?");
+    name.placeholder = tr("Name");
+    name.icon = QStringLiteral("person.fill");
+    OnboardingItem anki;
+    anki.kind = OnboardingItem::Toggle;
+    anki.keys = {QString::fromLatin1(SettingsKeys::StudyFlashcards), QString::fromLatin1(SettingsKeys::Apkg)};
+    anki.title = tr("Have you used Anki?");
+    anki.subtitle = tr("Turns on Flashcards and APKG support.");
+    anki.icon = QStringLiteral("lanyardcard.fill");
+    anki.defaultValue = false;
+
+    return {{QStringLiteral("sparkles"), tr("Welcome to Lumoret"),
+             tr("Thanks for using Lumoret. Let's walk through how to use the app."), {}},
+            {QStringLiteral("doc.plaintext"), tr("How to use the app"),
+             tr("When start a quiz or enter Study Mode, a pop-up will appear with your quiz material. Once you "
+                "finish the quiz, or tap \"Done\", the pop-up will disappear."),
+             {}},
+            {QStringLiteral("square.grid.2x2.fill"), tr("Pick your app style"), QString(), {picker, preview}},
+            {QStringLiteral("person.fill"), tr("Personalization"), QString(), {name, anki}}};
 }
 
 void WelcomeOnboarding::setPage(int page)
 {
-    page = qBound(0, page, int(m_pages.size()));
+    page = qBound(0, page, pageCount() - 1);
     if (m_page == page)
         return;
     m_page = page;
@@ -51,38 +144,12 @@ void WelcomeOnboarding::setPage(int page)
 
 QString WelcomeOnboarding::buttonLabel() const
 {
-    return onModePage() ? tr("Get Started") : tr("Next");
-}
-
-QString WelcomeOnboarding::libraryMode() const
-{
-    const std::optional<LibraryMode> mode = libraryModeFromText(m_prefs.textOr(modeKey, QString()));
-    return libraryModeText(mode.value_or(LibraryMode::normal));
-}
-
-void WelcomeOnboarding::setLibraryMode(const QString &mode)
-{
-    if (const std::optional<LibraryMode> parsed = libraryModeFromText(mode))
-        m_prefs.setText(modeKey, libraryModeText(*parsed));
-}
-
-QVariantList WelcomeOnboarding::modes() const
-{
-    auto row = [](LibraryMode mode, const QString &title, const QString &detail) {
-        return QVariantMap{{QStringLiteral("mode"), libraryModeText(mode)},
-                           {QStringLiteral("title"), title},
-                           {QStringLiteral("detail"), detail}};
-    };
-    return {row(LibraryMode::simple, tr("Simple"), tr("Big cards and stars, made for children.")),
-            row(LibraryMode::normal, tr("Normal"), tr("Folders, cards and your statistics.")),
-            row(LibraryMode::projects, tr("Projects"), tr("Group quizzes, files and links into projects.")),
-            row(LibraryMode::clean, tr("Clean"), tr("A plain list without tags or decoration.")),
-            row(LibraryMode::teacher, tr("Teacher"), tr("Answer keys, the converter and the web builder."))};
+    return onLastPage() ? tr("Get Started") : tr("Next");
 }
 
 void WelcomeOnboarding::advance()
 {
-    if (onModePage()) {
+    if (onLastPage()) {
         emit finished();
         return;
     }

@@ -1,54 +1,105 @@
 #pragma once
 
+#include <QAbstractListModel>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
 
-class Preferences;
+// One row of an onboarding page; which fields count depends on the kind.
+struct OnboardingItem
+{
+    enum Kind { Toggle, Info, ModePicker, TextField, ModePreview };
+    Kind kind = Info;
+    QStringList keys;  // Toggle
+    QString key;       // TextField
+    QString title;     // Toggle, ModePicker, TextField
+    QString subtitle;  // Toggle (empty: none)
+    QString icon;      // Toggle, TextField (empty: none); Info
+    QString text;      // Info
+    QString placeholder; // TextField
+    bool defaultValue = false; // Toggle
 
-// The welcome pager: a few information pages, then the page that picks the library mode, and one button
-// that steps through them and finally finishes.
+    QString kindName() const;
+    // Unique within a page: the kind and one payload field.
+    QString id() const;
+};
+
+struct OnboardingPage
+{
+    QString icon;
+    QString title;
+    QString message; // empty: no message line
+    QList<OnboardingItem> items;
+};
+
+// The rows of one page.
+class OnboardingItemModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count CONSTANT)
+public:
+    // kind: "toggle", "info", "modePicker", "textField" or "modePreview".
+    enum Role { KindRole = Qt::UserRole + 1, IdRole, KeysRole, KeyRole, TitleRole, SubtitleRole, IconRole,
+                TextRole, PlaceholderRole, DefaultValueRole };
+    explicit OnboardingItemModel(const QList<OnboardingItem> &items, QObject *parent = nullptr);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return int(m_items.size()); }
+
+private:
+    QList<OnboardingItem> m_items;
+};
+
+// The pages of the pager, each with its rows as a model of their own.
+class OnboardingPageModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { IconRole = Qt::UserRole + 1, TitleRole, MessageRole, ItemsRole, ItemCountRole };
+    explicit OnboardingPageModel(const QList<OnboardingPage> &pages, QObject *parent = nullptr);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    const QList<OnboardingPage> &pages() const { return m_pages; }
+
+private:
+    QList<OnboardingPage> m_pages;
+    QList<OnboardingItemModel *> m_items;
+};
+
+// The welcome pager: four pages and one button that steps through them and, on the last, reports
+// finished() every time it is pressed. It stores nothing itself; the rows on its pages do.
 class WelcomeOnboarding : public QObject
 {
     Q_OBJECT
-    // {icon, title, message} per information page; the mode page follows them.
-    Q_PROPERTY(QVariantList pages READ pages WRITE setPages NOTIFY pagesChanged)
+    Q_PROPERTY(OnboardingPageModel *pages READ pages CONSTANT)
+    Q_PROPERTY(int pageCount READ pageCount CONSTANT)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
-    Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
-    Q_PROPERTY(bool onModePage READ onModePage NOTIFY pageChanged)
+    Q_PROPERTY(bool onLastPage READ onLastPage NOTIFY pageChanged)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY pageChanged)
-    // The stored "libraryMode" as picked here: "normal" for anything that is not a mode.
-    Q_PROPERTY(QString libraryMode READ libraryMode WRITE setLibraryMode NOTIFY libraryModeChanged)
-    // {mode, title, detail} for the mode page.
-    Q_PROPERTY(QVariantList modes READ modes CONSTANT)
 
 public:
     explicit WelcomeOnboarding(QObject *parent = nullptr);
 
-    static QVariantList defaultPages();
+    static QList<OnboardingPage> defaultPages();
 
-    QVariantList pages() const { return m_pages; }
-    void setPages(const QVariantList &pages);
+    OnboardingPageModel *pages() const { return m_pages; }
+    int pageCount() const { return int(m_pages->pages().size()); }
     int page() const { return m_page; }
     void setPage(int page);
-    int pageCount() const { return int(m_pages.size()) + 1; }
-    bool onModePage() const { return m_page >= m_pages.size(); }
+    bool onLastPage() const { return m_page >= pageCount() - 1; }
     QString buttonLabel() const;
-    QString libraryMode() const;
-    void setLibraryMode(const QString &mode); // anything but the five modes is ignored
-    QVariantList modes() const;
 
-    // The button: the next page, or finished() on the mode page (the page stays).
+    // The button: the next page, or finished() on the last page (the page stays).
     Q_INVOKABLE void advance();
 
 signals:
-    void pagesChanged();
     void pageChanged();
-    void libraryModeChanged();
     void finished();
 
 private:
-    Preferences &m_prefs;
-    QVariantList m_pages;
+    OnboardingPageModel *m_pages;
     int m_page = 0;
 };

@@ -597,20 +597,8 @@ private slots:
         }
         QCOMPARE(button->property("text").toString(), QStringLiteral("Get Started"));
         QCOMPARE(pages->property("currentIndex").toInt(), 3);
-
-        // Each mode row: the radio circle clear of its texts.
-        for (const char *mode : {"simple", "normal", "projects", "clean", "teacher"}) {
-            QQuickItem *row = item(window.get(), QStringLiteral("mode_") + QLatin1String(mode));
-            QVERIFY2(row, mode);
-            const QRectF circle = sceneRect(row->property("indicator").value<QQuickItem *>());
-            for (const char *text : {"modeTitle", "modeDetail"}) {
-                QQuickItem *label = item(row, QLatin1String(text));
-                const QRectF shown = sceneRect(label).adjusted(0, 0, label->property("contentWidth").toReal() - label->width(), 0);
-                QVERIFY2(!shown.intersects(circle), mode);
-                QVERIFY2(label->property("truncated").toBool() == false, mode);
-            }
-        }
     }
+
     void teacherEyeButton()
     {
         const QString path = writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(1));

@@ -11,6 +11,12 @@ class TstWelcomeOnboarding : public QObject
 private:
     Preferences &prefs() { return Preferences::shared(); }
 
+    static QVariant role(const QAbstractItemModel *model, int row, const char *name)
+    {
+        const QHash<int, QByteArray> roles = model->roleNames();
+        return model->data(model->index(row, 0), roles.key(name));
+    }
+
 private slots:
     void init()
     {
@@ -18,29 +24,48 @@ private slots:
             prefs().remove(key);
     }
 
-    void welcomePager()
+    void pagesAndButton()
     {
         WelcomeOnboarding pager;
         QSignalSpy finished(&pager, &WelcomeOnboarding::finished);
-        QCOMPARE(pager.pages().size(), 3);
+        QCOMPARE(pager.pageCount(), 4);
         QStringList labels;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             labels.append(pager.buttonLabel());
             pager.advance();
         }
-        QCOMPARE(labels, (QStringList{QStringLiteral("Next"), QStringLiteral("Next"), QStringLiteral("Next"),
-                                      QStringLiteral("Get Started")}));
-        QCOMPARE(finished.size(), 1);
+        QCOMPARE(labels, (QStringList{"Next", "Next", "Next", "Get Started", "Get Started"}));
+        // Every press on the last page reports again; the page stays.
+        QCOMPARE(finished.size(), 2);
         QCOMPARE(pager.page(), 3);
-
-        pager.setPages({});
+        // Swiping straight to the last page gives the same label.
+        pager.setPage(0);
+        pager.setPage(3);
         QCOMPARE(pager.buttonLabel(), QStringLiteral("Get Started"));
+        pager.setPage(9);
+        QCOMPARE(pager.page(), 3);
+        QVERIFY(prefs().keys().isEmpty()); // the pager stores nothing itself
+    }
 
-        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("odd"));
-        QCOMPARE(pager.libraryMode(), QStringLiteral("normal"));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd")); // nothing written
-        pager.setLibraryMode(QStringLiteral("teacher"));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
+    void defaultPages()
+    {
+        WelcomeOnboarding pager;
+        const OnboardingPageModel *pages = pager.pages();
+        QCOMPARE(role(pages, 1, "message").toString().size(), 152);
+        QCOMPARE(role(pages, 2, "message").toString(), QString());
+        QStringList ids;
+        for (int page = 0; page < pages->rowCount(); ++page) {
+            auto *items = qobject_cast<QAbstractItemModel *>(role(pages, page, "items").value<QObject *>());
+            QVERIFY(items);
+            for (int row = 0; row < items->rowCount(); ++row)
+                ids << QString::number(page) + u':' + role(items, row, "itemId").toString();
+        }
+        QCOMPARE(ids, (QStringList{"2:modePicker-Choose how Lumoret looks and feels", "2:modePreview",
+                                   "3:text-shareDisplayName", "3:toggle-studyflashcards-apkg"}));
+        OnboardingItem info;
+        info.icon = QStringLiteral("star");
+        info.text = QStringLiteral("Hi");
+        QCOMPARE(info.id(), QStringLiteral("info-Hi"));
     }
 };
 

@@ -6,6 +6,7 @@ import Lumoret
 import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Player
+import Lumoret.Settings
 
 // One quiz file in a window of its own: the file's title, the Quiz/Study choice and the quiz or the
 // study content, with its own view model that loads the file the first time the window shows.
@@ -155,7 +156,11 @@ ApplicationWindow {
                 Layout.fillHeight: true
                 visible: !content.ownFileFailed
                 currentIndex: content.standaloneMode === 0 ? 0 : 1
-                QuizTab { objectName: "quizTab"; viewModel: content.vm }
+                QuizTab {
+                    objectName: "quizTab"
+                    viewModel: content.vm
+                    backgroundComponent: Component { LibraryBackgroundView {} }
+                }
                 StudyBody { objectName: "studyBody"; viewModel: content.vm }
             }
         }

@@ -4,14 +4,14 @@ import QtQuick.Controls.Material
 import Lumoret
 import Lumoret.Core
 import Lumoret.Platform
+import Lumoret.Settings
 
-// The "Settings" window. The settings screen gets the four A/B flags it edits directly, each with its
-// stored key; everything else it binds itself.
+// The "Settings" window: the settings screen, which binds every control to its preference itself.
 ApplicationWindow {
     id: window
     objectName: "settingsWindow"
     width: 560
-    height: 660
+    height: 720
     minimumWidth: 480
     minimumHeight: 560
     title: qsTr("Settings")
@@ -20,12 +20,8 @@ ApplicationWindow {
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
 
-    Loader {
+    SettingsView {
         anchors.fill: parent
-        sourceComponent: settingsView
-    }
-    Component {
-        id: settingsView
-        SectionPlaceholder { title: qsTr("Settings"); symbol: "gearshape" }
+        onCloseRequested: window.close()
     }
 }

@@ -30,9 +30,18 @@ Page {
     property SubjectQuizState subjectQuiz: null
     readonly property LumoretViewModel vm: state.vm
     readonly property QuizTags tagStore: QuizTags {}
+    // The backdrop drawn behind the library (the window gives the settings' backdrop; none by default).
+    property Component backgroundComponent: null
 
     font.capitalization: Font.MixedCase
-    background: Rectangle { color: library.Material.theme === Material.Dark ? "#1c1c1e" : "#f4f4f7" }
+    background: Rectangle {
+        color: library.Material.theme === Material.Dark ? "#1c1c1e" : "#f4f4f7"
+        Loader {
+            objectName: "libraryBackdrop"
+            anchors.fill: parent
+            sourceComponent: library.backgroundComponent
+        }
+    }
 
     header: ToolBar {
         objectName: "libraryToolbar"

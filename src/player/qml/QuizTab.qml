@@ -10,6 +10,8 @@ Pane {
     id: root
 
     required property var viewModel
+    // The backdrop behind a running quiz, drawn while the player says so (the window gives it).
+    property Component backgroundComponent: null
     // The player's state; lives as long as the tab, so the option order seed stays for the window.
     readonly property QuizPlayer player: quizPlayer
 
@@ -18,6 +20,16 @@ Pane {
     font.capitalization: Font.MixedCase
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
+
+    background: Rectangle {
+        color: root.Material.backgroundColor
+        Loader {
+            objectName: "quizBackdrop"
+            anchors.fill: parent
+            active: quizPlayer.showLibraryBackground && root.viewModel && root.viewModel.quizStarted
+            sourceComponent: root.backgroundComponent
+        }
+    }
 
     QuizPlayer {
         id: quizPlayer

@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
 
-// The welcome pager: information pages, then the library mode, with one button that steps through and
-// finally finishes.
+// The welcome pager: four pages that can be swiped or stepped through with the button, which says
+// "Get Started" on the last page and then reports finished() each time; the host decides what that means.
 Page {
     id: pager
     objectName: "welcomePager"
@@ -33,22 +33,19 @@ Page {
             currentIndex: pager.model.page
             onCurrentIndexChanged: pager.model.page = currentIndex
 
-            // One repeater for every page, so the pages keep their order: the information pages, then the
-            // mode page. (Items a repeater makes later are inserted before fixed pages.)
             Repeater {
-                model: pager.model.pageCount
-                Loader {
-                    required property int index
-                    readonly property var info: index < pager.model.pages.length ? pager.model.pages[index] : null
-                    sourceComponent: info ? infoPage : modePage
-                }
+                model: pager.model.pages
+                delegate: OnboardingPageView {}
             }
         }
 
         PageIndicator {
+            objectName: "welcomePageDots"
             Layout.alignment: Qt.AlignHCenter
             count: pager.model.pageCount
             currentIndex: pages.currentIndex
+            interactive: true
+            onCurrentIndexChanged: pager.model.page = currentIndex
         }
 
         Button {
@@ -65,102 +62,6 @@ Page {
             font.pixelSize: 16
             font.weight: Font.DemiBold
             onClicked: pager.model.advance()
-        }
-    }
-
-    Component {
-        id: infoPage
-        Item {
-            readonly property var page: parent ? parent.info : null
-            ColumnLayout {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 64, 520)
-                spacing: 20
-                SymbolIcon {
-                    Layout.alignment: Qt.AlignHCenter
-                    symbol: page ? page.icon : ""
-                    size: 64
-                    color: pager.Material.accent
-                }
-                Label {
-                    objectName: "welcomePageTitle"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: page ? page.title : ""
-                    font.pixelSize: 28
-                    font.bold: true
-                }
-                Label {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: page ? page.message : ""
-                    font.pixelSize: 16
-                    opacity: 0.65
-                }
-            }
-        }
-    }
-
-    Component {
-        id: modePage
-        Item {
-            ColumnLayout {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 64, 480)
-                spacing: 8
-                Label {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: qsTr("Choose Your Library")
-                    font.pixelSize: 26
-                    font.bold: true
-                    Layout.bottomMargin: 8
-                }
-                Repeater {
-                    model: pager.model.modes
-                    RadioDelegate {
-                        id: modeRow
-                        required property var modelData
-                        objectName: "mode_" + modelData.mode
-                        Layout.fillWidth: true
-                        // The text puts the circle at the trailing edge (without one it sits in the middle)
-                        // and names the row for screen readers.
-                        text: modelData.title
-                        checked: pager.model.libraryMode === modelData.mode
-                        onClicked: pager.model.libraryMode = modelData.mode
-                        contentItem: Item {
-                            implicitHeight: texts.implicitHeight
-                            ColumnLayout {
-                                id: texts
-                                anchors.fill: parent
-                                anchors.leftMargin: modeRow.mirrored ? modeRow.indicator.width + modeRow.spacing : 0
-                                anchors.rightMargin: modeRow.mirrored ? 0 : modeRow.indicator.width + modeRow.spacing
-                                spacing: 2
-                                Label {
-                                    objectName: "modeTitle"
-                                    Layout.fillWidth: true
-                                    text: modeRow.text
-                                    font.pixelSize: 16
-                                    font.weight: Font.DemiBold
-                                    elide: Text.ElideRight
-                                }
-                                Label {
-                                    objectName: "modeDetail"
-                                    Layout.fillWidth: true
-                                    text: modeRow.modelData.detail
-                                    opacity: 0.6
-                                    wrapMode: Text.Wrap
-                                }
-                            }
-                        }
-                    }
-                }
-            }
         }
     }
 }

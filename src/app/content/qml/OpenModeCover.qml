@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Player
+import Lumoret.Settings
 import Lumoret.Content
 import Lumoret.Voice
 
@@ -106,7 +107,11 @@ Popup {
                     onClicked: cover.state.closeQuizCover()
                 }
             }
-            QuizTab { anchors.fill: parent; viewModel: cover.state.vm }
+            QuizTab {
+                anchors.fill: parent
+                viewModel: cover.state.vm
+                backgroundComponent: Component { LibraryBackgroundView {} }
+            }
         }
     }
     Component {

@@ -174,6 +174,7 @@ Page {
                 voiceQuizEnabled: root.state.voiceQuizEnabled
                 subjectQuiz: root.state.subjectQuiz
                 statsComponent: Component { StatsView {} }
+                backgroundComponent: Component { LibraryBackgroundView {} }
             }
             // Three fingers on the Library tab: Recently Deleted.
             MultiFingerLongPress {
@@ -278,7 +279,11 @@ Page {
         // Only the pager's own finish closes it.
         closePolicy: Popup.NoAutoClose
         visible: root.state.showWelcome
-        contentItem: WelcomeOnboardingView { onFinished: root.state.finishWelcome() }
+        // Made only while shown: its rows store their defaults when they are built.
+        contentItem: Loader {
+            active: root.state.showWelcome
+            sourceComponent: WelcomeOnboardingView { onFinished: root.state.finishWelcome() }
+        }
     }
 
     Loader {

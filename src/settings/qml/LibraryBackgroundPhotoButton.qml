@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import Lumoret.Core
+import Lumoret.Settings
+
+// "Choose Photo…": picks a picture, stores it as the background photo and selects it. A picture that cannot
+// be used leaves the old background and says why.
+Button {
+    id: button
+    objectName: "choosePhotoButton"
+
+    readonly property LibraryBackgroundState choice: LibraryBackgroundState {}
+
+    flat: true
+    text: qsTr("Choose Photo…")
+    font.capitalization: Font.MixedCase
+    contentItem: Row {
+        spacing: 8
+        SymbolIcon { symbol: "photo"; size: 20; color: button.Material.accent; anchors.verticalCenter: parent.verticalCenter }
+        Label {
+            text: button.text
+            color: button.Material.accent
+            font: button.font
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    onClicked: dialog.open()
+
+    FileDialog {
+        id: dialog
+        objectName: "photoDialog"
+        title: qsTr("Choose Photo")
+        fileMode: FileDialog.OpenFile
+        nameFilters: button.choice.nameFilters
+        onAccepted: {
+            if (!button.choice.saveImage(selectedFile))
+                failed.open()
+        }
+    }
+
+    AlertDialog {
+        id: failed
+        objectName: "photoFailedAlert"
+        title: qsTr("Photo Not Used")
+        message: button.choice.errorMessage
+        Button {
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onClosed: button.choice.clearError()
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Settings
+
+// One onboarding page: its symbol, title, optional message and rows, centred in the height when short and
+// scrolling when long.
+Item {
+    id: page
+
+    required property string icon
+    required property string title
+    required property string message
+    required property OnboardingItemModel items
+    required property int itemCount
+    // The page the pager shows; rows that act when they come on screen follow it.
+    readonly property bool current: SwipeView.isCurrentItem
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        // At least as tall as the page, so a short page sits in the middle; 40 points stay free below.
+        contentHeight: Math.max(column.implicitHeight + 40, height)
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        clip: true
+        // A mouse has no swipe to find the rest of a long page: the bar shows while it can scroll.
+        ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+        ColumnLayout {
+            id: column
+            width: scroller.width
+            y: Math.max(0, (scroller.contentHeight - 40 - implicitHeight) / 2)
+            spacing: 20
+
+            SymbolIcon {
+                objectName: "onboardingPageSymbol"
+                Layout.alignment: Qt.AlignHCenter
+                symbol: page.icon
+                size: page.itemCount > 0 ? 44 : 64
+                color: page.Material.accent
+            }
+            Label {
+                objectName: "welcomePageTitle"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: page.title
+                font.pixelSize: 28
+                font.bold: true
+            }
+            Label {
+                objectName: "welcomePageMessage"
+                visible: page.message.length > 0
+                Layout.fillWidth: true
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: page.message
+                font.pixelSize: 16
+                color: page.Material.secondaryTextColor
+            }
+            ColumnLayout {
+                visible: page.itemCount > 0
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                Layout.maximumWidth: 560
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                Layout.topMargin: 8
+                spacing: 12
+                Repeater {
+                    model: page.items
+                    delegate: OnboardingItemView { Layout.fillWidth: true; shown: page.current }
+                }
+            }
+        }
+    }
+}

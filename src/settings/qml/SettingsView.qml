@@ -1,0 +1,303 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Settings
+
+// The settings screen: nine sections, every control bound to its preference and stored on every change,
+// so there is no Save step and every other window follows at once.
+Page {
+    id: view
+    objectName: "settingsView"
+
+    // The host closes its window or sheet.
+    signal closeRequested()
+
+    readonly property SettingsState settings: SettingsState {}
+    readonly property LibraryModeSetting modes: LibraryModeSetting {}
+    readonly property LibraryBackgroundState choice: LibraryBackgroundState {}
+
+    font.capitalization: Font.MixedCase
+    background: Rectangle { color: view.Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7" }
+
+    header: SheetHeader {
+        title: qsTr("Settings")
+        leading: ToolButton {
+            objectName: "closeButton"
+            font.capitalization: Font.MixedCase
+            contentItem: Row {
+                spacing: 4
+                SymbolIcon { symbol: "xmark"; size: 18; color: view.Material.accent; anchors.verticalCenter: parent.verticalCenter }
+                Label { text: qsTr("Close"); color: view.Material.accent; anchors.verticalCenter: parent.verticalCenter }
+            }
+            onClicked: view.closeRequested()
+        }
+    }
+
+    component ToggleRow: RowLayout {
+        id: toggleRow
+        property alias text: label.text
+        property alias checked: toggle.checked
+        signal toggled(bool on)
+        Layout.fillWidth: true
+        spacing: 12
+        Label {
+            id: label
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+            font.pixelSize: 15
+        }
+        Switch {
+            id: toggle
+            objectName: toggleRow.objectName + "Switch"
+            onToggled: toggleRow.toggled(checked)
+        }
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            id: form
+            width: Math.min(scroller.availableWidth - 40, 640)
+            x: (scroller.availableWidth - width) / 2
+            spacing: 22
+
+            Item { implicitHeight: 2 }
+
+            // 1: App Style
+            SettingsSection {
+                header: qsTr("App Style")
+                footer: qsTr("Simple is great for young learners and uses a bigger, easier interface. Projects lets you group quizzes with files, images, and links. Teacher has tools for Teachers, like Converters, and HTML Builder.")
+                SegmentedPicker {
+                    objectName: "appStylePicker"
+                    Accessible.name: qsTr("App Style")
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    model: LibraryModeListModel { developerMode: view.modes.developerMode }
+                    selection: view.modes.settingsSelection
+                    onPicked: mode => view.modes.setMode(mode)
+                }
+                Label {
+                    objectName: "appStyleCaption"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 2
+                    text: view.modes.settingsCaption
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: view.Material.secondaryTextColor
+                }
+            }
+
+            // 2 to 4: the switches
+            SettingsSection {
+                footer: qsTr("Use a compact List instead of Library Cards.")
+                ToggleRow {
+                    objectName: "compactMode"
+                    text: qsTr("Compact Mode")
+                    checked: view.settings.useListLayout
+                    onToggled: on => view.settings.useListLayout = on
+                }
+            }
+            SettingsSection {
+                footer: qsTr("Use flashcard-like cards in study mode.")
+                ToggleRow {
+                    objectName: "studyFlashcards"
+                    text: qsTr("Study Mode Flashcards")
+                    checked: view.settings.studyFlashcards
+                    onToggled: on => view.settings.studyFlashcards = on
+                }
+            }
+            SettingsSection {
+                ToggleRow {
+                    objectName: "analyticsOptOut"
+                    text: qsTr("Opt out of Anonymous Analytics")
+                    checked: view.settings.analyticsOptOut
+                    onToggled: on => view.settings.analyticsOptOut = on
+                }
+            }
+
+            // 5: Quiz Sharing
+            SettingsSection {
+                header: qsTr("Quiz Sharing")
+                footer: qsTr("Nearby devices see this name. Teachers can send quizzes to you, and you'll always be asked before anything is saved.")
+                TextField {
+                    objectName: "nameField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Your Name")
+                    text: view.settings.shareDisplayName
+                    inputMethodHints: Qt.ImhNoPredictiveText
+                    font.capitalization: Font.MixedCase
+                    onTextEdited: view.settings.shareDisplayName = text
+                }
+            }
+
+            // 6: Appearance
+            SettingsSection {
+                header: qsTr("Appearance")
+                footer: qsTr("Choose a custom accent color for Lumoret.")
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: qsTr("Accent Color")
+                        font.pixelSize: 15
+                    }
+                    AbstractButton {
+                        objectName: "accentColorButton"
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        Accessible.name: qsTr("Accent Color")
+                        contentItem: Item {}
+                        background: Rectangle {
+                            radius: 14
+                            color: view.settings.accentColor
+                            border.width: 3
+                            border.color: view.Material.theme === Material.Dark ? "#48484a" : "#d1d1d6"
+                        }
+                        onClicked: {
+                            accentDialog.selectedColor = view.settings.accentColor
+                            accentDialog.open()
+                        }
+                    }
+                }
+                Button {
+                    id: resetAccent
+                    objectName: "resetAccentButton"
+                    visible: view.settings.customAccent
+                    flat: true
+                    leftPadding: 0
+                    font.capitalization: Font.MixedCase
+                    text: qsTr("Reset Accent Color")
+                    contentItem: Label {
+                        text: resetAccent.text
+                        color: view.Material.accent
+                        font.pixelSize: 15
+                    }
+                    onClicked: view.settings.resetAccentColor()
+                }
+            }
+
+            // 7: backgrounds
+            SettingsSection {
+                header: view.settings.backgroundHeader
+                footer: view.settings.backgroundFooter
+                Flickable {
+                    objectName: "backgroundSwatches"
+                    Layout.fillWidth: true
+                    implicitHeight: swatchRow.implicitHeight + 12
+                    contentWidth: swatchRow.implicitWidth + 8
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    Row {
+                        id: swatchRow
+                        x: 4
+                        y: 6
+                        spacing: 14
+                        Repeater {
+                            model: LibraryBackgroundPresetModel {}
+                            delegate: AbstractButton {
+                                id: swatch
+                                required property string raw
+                                required property string name
+                                required property color startColor
+                                required property color endColor
+                                required property bool isNone
+                                readonly property bool selected: view.choice.raw === raw
+                                objectName: "swatch_" + raw
+                                implicitWidth: 64
+                                implicitHeight: column.implicitHeight
+                                text: name
+                                Accessible.checked: selected
+                                contentItem: Item {}
+                                background: Column {
+                                    id: column
+                                    spacing: 6
+                                    Item {
+                                        width: 64
+                                        height: 64
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            visible: swatch.isNone
+                                            radius: 12
+                                            color: Qt.rgba(0.5, 0.5, 0.5, 0.2)
+                                            SymbolIcon {
+                                                anchors.centerIn: parent
+                                                symbol: "nosign"
+                                                size: 26
+                                                color: view.Material.secondaryTextColor
+                                            }
+                                        }
+                                        DiagonalGradient {
+                                            anchors.fill: parent
+                                            visible: !swatch.isNone
+                                            radius: 12
+                                            startColor: swatch.startColor
+                                            endColor: swatch.endColor
+                                        }
+                                        // Drawn just outside the swatch, so it also shows on a swatch of the accent's hue.
+                                        Rectangle {
+                                            objectName: "swatchOutline"
+                                            anchors.fill: parent
+                                            anchors.margins: -4
+                                            visible: swatch.selected
+                                            radius: 15
+                                            color: "transparent"
+                                            border.width: 3
+                                            border.color: view.Material.accent
+                                        }
+                                    }
+                                    Label {
+                                        width: 64
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: swatch.name
+                                        font.pixelSize: 12
+                                        elide: Text.ElideRight
+                                    }
+                                }
+                                onClicked: view.choice.setBackgroundPreset(raw)
+                            }
+                        }
+                    }
+                }
+                LibraryBackgroundPhotoButton { Layout.leftMargin: -8 }
+            }
+
+            // 8
+            SettingsSection {
+                Label {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 6
+                    Layout.bottomMargin: 6
+                    text: qsTr("To see recently deleted, hold with 3 fingers.")
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 15
+                }
+            }
+
+            // 9: links, when the build has any
+            SettingsSection {
+                plainCard: true
+                visible: linkButtons.hasButtons
+                SettingsLinkButtons {
+                    id: linkButtons
+                    Layout.fillWidth: true
+                }
+            }
+
+            Item { implicitHeight: 16 }
+        }
+    }
+
+    ColorDialog {
+        id: accentDialog
+        objectName: "accentDialog"
+        title: qsTr("Accent Color")
+        onAccepted: view.settings.accentColor = selectedColor
+    }
+}

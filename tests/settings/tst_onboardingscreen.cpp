@@ -1,0 +1,152 @@
+#include "Preferences.h"
+#include "ScreenTest.h"
+
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(LumoretSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
+
+// The welcome pager as a user meets it (the pages, the button, the rows storing at once, the style picker and
+// preview following the stored mode), the style choice page and the placeholder worksheet scanner.
+class TstOnboardingScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    static Preferences &prefs() { return Preferences::shared(); }
+    static void click(ScreenTest::Screen &screen, QQuickItem *item)
+    {
+        QTest::mouseClick(screen.window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    static QQuickItem *currentPage(ScreenTest::Screen &screen)
+    {
+        return screen.find("welcomePages")->property("currentItem").value<QQuickItem *>();
+    }
+
+private slots:
+    void initTestCase() { ScreenTest::useAppStyle(); }
+    void init()
+    {
+        for (const QString &key : prefs().keys())
+            prefs().remove(key);
+    }
+
+    void stepsThroughAndStoresOnlyThroughRows()
+    {
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
+        ScreenTest::Screen screen("import Lumoret.Settings",
+                                  "property int finishedCount: 0\n"
+                                  "WelcomeOnboardingView { anchors.fill: parent; onFinished: finishedCount++ }",
+                                  QSize(640, 720));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        QQuickItem *button = screen.find("welcomeButton");
+        QCOMPARE(screen.find("welcomePageTitle")->property("text").toString(), QStringLiteral("Welcome to Lumoret"));
+        // Not yet on screen: the stored "normal" stays.
+        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("normal"));
+
+        QStringList labels;
+        for (int page = 0; page < 4; ++page) {
+            labels << button->property("text").toString();
+            if (page < 3)
+                click(screen, button);
+            QTRY_COMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), page + 1 > 3 ? 3 : page + 1);
+            QTest::qWait(400); // the page slides in
+            if (page == 1) {
+                // The style page: the picker rewrites "normal" as it comes on screen, its caption is
+                // projects'; the preview follows the stored mode.
+                QTRY_COMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("projects"));
+                QQuickItem *caption = screen.visibleItem(QStringLiteral("onboardingModeCaption"));
+                QVERIFY(caption);
+                QTRY_COMPARE(caption->property("text").toString(),
+                             QStringLiteral("Create quizzes and group them with Documents or Folders."));
+                QVERIFY(!screen.visibleItem(QStringLiteral("segment_normal")));
+                click(screen, screen.visibleItem(QStringLiteral("segment_teacher")));
+                QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
+                QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder")));
+                QVERIFY(!screen.visibleItem(QStringLiteral("previewLargeTitle")));
+                click(screen, screen.visibleItem(QStringLiteral("segment_simple")));
+                QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Stars")));
+                QQuickItem *title = screen.visibleItem(QStringLiteral("previewLargeTitle"));
+                QVERIFY(title);
+                QCOMPARE(title->property("text").toString(), QStringLiteral("Tests"));
+            }
+        }
+        QCOMPARE(labels, (QStringList{"Next", "Next", "Next", "Get Started"}));
+
+        // The last page: the name is stored as typed, the switch fills both keys.
+        QCOMPARE(prefs().boolValue(QStringLiteral("studyflashcards")), std::optional<bool>(false));
+        QCOMPARE(prefs().boolValue(QStringLiteral("apkg")), std::optional<bool>(false));
+        QQuickItem *name = screen.visibleItem(QStringLiteral("nameFieldRowField"));
+        QVERIFY(name);
+        name->forceActiveFocus();
+        for (char c : QByteArray(" Ana "))
+            QTest::keyClick(screen.window, c);
+        QCOMPARE(prefs().textOr(QStringLiteral("shareDisplayName"), {}), QStringLiteral(" Ana "));
+        click(screen, screen.visibleItem(QStringLiteral("multiKeySwitch")));
+        QCOMPARE(prefs().boolValue(QStringLiteral("studyflashcards")), std::optional<bool>(true));
+        QCOMPARE(prefs().boolValue(QStringLiteral("apkg")), std::optional<bool>(true));
+
+        click(screen, button);
+        click(screen, button);
+        QCOMPARE(screen.root->property("finishedCount").toInt(), 2);
+        QCOMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), 3);
+        QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    void pageSymbolsAndMessages()
+    {
+        ScreenTest::Screen screen("import Lumoret.Settings", "WelcomeOnboardingView { anchors.fill: parent }",
+                                  QSize(480, 560));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        QList<qreal> sizes;
+        QList<bool> messages;
+        for (int page = 0; page < 4; ++page) {
+            screen.find("welcomePages")->setProperty("currentIndex", page);
+            QQuickItem *shown = currentPage(screen);
+            QVERIFY(shown);
+            sizes << ScreenTest::findNamed(shown, QStringLiteral("onboardingPageSymbol"))->property("size").toReal();
+            messages << ScreenTest::findNamed(shown, QStringLiteral("welcomePageMessage"))->property("visible").toBool();
+        }
+        QCOMPARE(sizes, (QList<qreal>{64, 64, 44, 44}));
+        QCOMPARE(messages, (QList<bool>{true, true, false, false}));
+        QCOMPARE(screen.find("welcomeButton")->property("text").toString(), QStringLiteral("Get Started"));
+        QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    // "Pick Your Style" lists all five modes, "Developer" included, ticks the bound one and reports a tap,
+    // the selected row too.
+    void styleChoicePage()
+    {
+        ScreenTest::Screen screen("import Lumoret.Settings",
+                                  "property string lastPick\n"
+                                  "OnboardingModePickerPage { anchors.fill: parent; selection: \"normal\"\n"
+                                  "  onPicked: mode => { lastPick = mode; selection = mode } }",
+                                  QSize(520, 820));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        for (const char *mode : {"simple", "normal", "projects", "clean", "teacher"})
+            QVERIFY2(screen.visibleItem(QStringLiteral("styleRow_") + QLatin1String(mode)), mode);
+        QCOMPARE(screen.find("styleRow_normal")->property("selected").toBool(), true);
+        click(screen, screen.find("styleRow_normal"));
+        QCOMPARE(screen.root->property("lastPick").toString(), QStringLiteral("normal"));
+        click(screen, screen.find("styleRow_clean"));
+        QCOMPARE(screen.root->property("lastPick").toString(), QStringLiteral("clean"));
+        QVERIFY(screen.find("styleRow_clean")->property("selected").toBool());
+        QVERIFY(!screen.find("styleRow_normal")->property("selected").toBool());
+        QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    void worksheetScannerCounts()
+    {
+        ScreenTest::Screen screen("import Lumoret.Settings", "WorksheetScannerView { anchors.fill: parent }",
+                                  QSize(400, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        QCOMPARE(screen.find("worksheetCount")->property("text").toString(), QStringLiteral("Count: 0"));
+        click(screen, screen.find("worksheetIncrement"));
+        click(screen, screen.find("worksheetIncrement"));
+        QCOMPARE(screen.find("worksheetCount")->property("text").toString(), QStringLiteral("Count: 2"));
+    }
+};
+
+QTEST_MAIN(TstOnboardingScreen)
+#include "tst_onboardingscreen.moc"
