@@ -3,14 +3,18 @@
 #include "AppNotifications.h"
 #include "Diagnostics.h"
 #include "Json.h"
+#include "LibraryStorage.h"
 #include "PlatformKeys.h"
 #include "Preferences.h"
+#include "SafeFileName.h"
 #include "TextOrder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <limits>
@@ -264,6 +268,11 @@ void ClassKitManager::handleDeepLink(const QStringList &identifierPath)
     if (identifierPath.isEmpty())
         return;
     const QString deck = identifierPath.first();
+    if (!isLibraryFileName(deck, LibraryRoot::root())) {
+        // Outside input: a name that is not one plain file of the library neither gets a record nor opens.
+        Diagnostics::print(QStringLiteral("ClassKit: ignored a deep link to \u201C%1\u201D").arg(deck.left(200)));
+        return;
+    }
     if (identifierPath.size() >= 2 && ClassKitGoals::fromText(identifierPath.at(1))) {
         const QString goalID = identifierPath.at(1);
         QMap<QString, AssignmentProgress> records = loadAssignments();
@@ -329,4 +338,35 @@ void ClassKitManager::recordResult(const QString &deck, qint64 score, qint64 max
             stopAllActivities();
         },
         Qt::QueuedConnection);
+}
+
+bool ClassKitManager::isLibraryFileName(const QString &deck, const QString &root)
+{
+    if (SafeFileName::component(deck) != deck || deck.contains(u'\\'))
+        return false;
+    for (const QChar c : deck) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return SafeFileName::resolveInside(root, deck).has_value();
+}
+
+std::optional<QStringList> ClassKitManager::identifierPathFromLink(const QString &link)
+{
+    // QUrl lower-cases scheme and host, so the prefix is checked on the text itself.
+    static const QString prefix = QStringLiteral("lumoret://assignment");
+    const QChar next = link.size() > prefix.size() ? link.at(prefix.size()) : QChar();
+    if (!link.startsWith(prefix) || !(next.isNull() || next == u'/' || next == u'?'))
+        return std::nullopt;
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QUrlQuery query(url);
+    const QString deck = query.queryItemValue(QStringLiteral("deck"), QUrl::FullyDecoded);
+    if (deck.isEmpty())
+        return std::nullopt;
+    QStringList path{deck};
+    if (query.hasQueryItem(QStringLiteral("goal")))
+        path.append(query.queryItemValue(QStringLiteral("goal"), QUrl::FullyDecoded));
+    return path;
 }

@@ -60,8 +60,14 @@ public:
     // Publishes each file (paths; the file name is the deck) not yet published in this run. Only in
     // the "teacher" library mode.
     void publish(const QStringList &filePaths);
-    // A deep link from the store: [deck] or [deck, goal text]. Opens the quiz 0.6 s later.
+    // A deep link from the store: [deck] or [deck, goal text]. Opens the quiz 0.6 s later. A deck that is
+    // not one plain file name inside the library root is ignored.
     void handleDeepLink(const QStringList &identifierPath);
+    // The deck is one path component naming something inside root (it need not exist yet).
+    static bool isLibraryFileName(const QString &deck, const QString &root);
+    // "lumoret://assignment?deck=NAME[&goal=GOAL]" as the shell receives it on the command line or from
+    // another launch: the identifier path, or nullopt for anything else.
+    static std::optional<QStringList> identifierPathFromLink(const QString &link);
     // Fire-and-forget: run on the event loop after the caller's current work, in call order.
     void beginActivities(const QString &deck);
     void endActivities();

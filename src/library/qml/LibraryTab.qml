@@ -28,6 +28,8 @@ Page {
     property SubjectQuizState subjectQuiz: null
     readonly property LumoretViewModel vm: state.vm
     readonly property QuizTags tagStore: QuizTags {}
+    // "Send to Nearby…" was picked for the file: the window opens its send sheet.
+    signal sendToNearbyRequested(string path)
 
     font.capitalization: Font.MixedCase
     background: Rectangle { color: library.Material.theme === Material.Dark ? "#1c1c1e" : "#f4f4f7" }
@@ -390,6 +392,7 @@ Page {
             ankiMode: library.ankiMode
             voiceEnabled: library.voiceQuizEnabled
             onClosed: Qt.callLater(() => { openOptions.active = false })
+            onSendToNearbyChosen: (path) => library.sendToNearbyRequested(path)
         }
     }
     FolderAlerts {

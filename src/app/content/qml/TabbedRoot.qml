@@ -169,6 +169,7 @@ Page {
                 ankiMode: root.state.ankiMode
                 voiceQuizEnabled: root.state.voiceQuizEnabled
                 subjectQuiz: root.state.subjectQuiz
+                onSendToNearbyRequested: (path) => quizShare.sendFile = path
             }
             // Three fingers on the Library tab: Recently Deleted.
             MultiFingerLongPress {
@@ -247,6 +248,12 @@ Page {
     ActivityPill {
         anchors.top: parent.top
         allowed: root.state.showsActivityBanner
+    }
+
+    // Nearby sending: the incoming-quiz offer, the status alert and the send sheet the library asks for.
+    QuizShareSheets {
+        id: quizShare
+        vm: root.state.vm
     }
 
     // Hidden tools: four fingers open the debug screen, five the object explorer.
