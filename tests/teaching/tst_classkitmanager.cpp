@@ -1,9 +1,13 @@
 #include "AppNotifications.h"
 #include "ClassKitManager.h"
 #include "Diagnostics.h"
+#include "LibraryStorage.h"
 #include "Preferences.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +138,67 @@ private slots:
         QCOMPARE(manager.loadAssignments().size(), 1);
         QCOMPARE(progress(u"Algebra.lumoret"_s, u"strong80"_s).runs, 4);
         QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 4, 5000);
+    }
+
+    // Deep links come from outside: the deck must be one plain file name inside the library root, or the
+    // link neither makes a record nor opens anything.
+    void hostileDeepLinksStayOutside_data()
+    {
+        QTest::addColumn<QString>("deck");
+        QTest::newRow("parent") << u"../Algebra.lumoret"_s;
+        QTest::newRow("subfolder") << u"Unit/Algebra.lumoret"_s;
+        QTest::newRow("absolute") << u"/etc/passwd"_s;
+        QTest::newRow("dot-dot") << u".."_s;
+        QTest::newRow("dot") << u"."_s;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("backslash") << u"..\\Algebra.lumoret"_s;
+        QTest::newRow("control") << u"Alg\u0001ebra.lumoret"_s;
+        QTest::newRow("symlink out") << u"escape.lumoret"_s;
+    }
+
+    void hostileDeepLinksStayOutside()
+    {
+        QFETCH(QString, deck);
+        const QString root = LibraryRoot::root();
+        QTemporaryDir outside;
+        QVERIFY(QFile::link(outside.filePath(u"target.lumoret"_s), root + u"/escape.lumoret"_s)
+                || QFileInfo(root + u"/escape.lumoret"_s).isSymLink());
+        QVERIFY(QFile(outside.filePath(u"target.lumoret"_s)).open(QIODevice::WriteOnly));
+        QVERIFY(!ClassKitManager::isLibraryFileName(deck, root));
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        Diagnostics::Capture capture;
+        ClassKitManager::shared().handleDeepLink({deck, u"once"_s});
+        QVERIFY(ClassKitManager::shared().loadAssignments().isEmpty());
+        QVERIFY(!posted.wait(1000));
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY(capture.lines().first().startsWith(u"ClassKit: ignored a deep link"_s));
+        QFile::remove(root + u"/escape.lumoret"_s);
+    }
+
+    void assignmentLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("path"); // empty: not an assignment link
+        QTest::newRow("deck and goal") << u"lumoret://assignment?deck=Unit%201.lumoret&goal=strong80"_s
+                                       << QStringList{u"Unit 1.lumoret"_s, u"strong80"_s};
+        QTest::newRow("deck alone") << u"lumoret://assignment?deck=A.lumoret"_s << QStringList{u"A.lumoret"_s};
+        QTest::newRow("slash before query") << u"lumoret://assignment/?deck=A.lumoret"_s << QStringList{u"A.lumoret"_s};
+        // The deck is checked by handleDeepLink, not here.
+        QTest::newRow("hostile deck passed on") << u"lumoret://assignment?deck=..%2Fx.lumoret"_s
+                                                << QStringList{u"../x.lumoret"_s};
+        QTest::newRow("no deck") << u"lumoret://assignment?goal=once"_s << QStringList();
+        QTest::newRow("other host") << u"lumoret://openQuiz?file=A.lumoret"_s << QStringList();
+        QTest::newRow("longer host") << u"lumoret://assignments?deck=A.lumoret"_s << QStringList();
+        QTest::newRow("upper case") << u"LUMORET://ASSIGNMENT?deck=A.lumoret"_s << QStringList();
+        QTest::newRow("a file path") << u"/home/x/A.lumoret"_s << QStringList();
+    }
+
+    void assignmentLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QStringList, path);
+        const std::optional<QStringList> parsed = ClassKitManager::identifierPathFromLink(link);
+        QCOMPARE(parsed.value_or(QStringList()), path);
     }
 
     void runsMoveGoalsOn()
