@@ -429,6 +429,9 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
         discard();
         return;
     }
+    // The transport keeps its temporary files private; in the library the quiz is an ordinary file.
+    QFile::setPermissions(localPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                         | QFile::ReadGroup | QFile::ReadOther);
     const QString folder = m_destinationFolder.isEmpty() ? LibraryRoot::root() : m_destinationFolder;
     QString saved;
     if (!moveIntoLibrary(localPath, folder, *name, &saved)) {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -128,6 +129,7 @@ private slots:
         QCOMPARE(sendFile(source), u"Sent to Receiver."_s);
         QCOMPARE(visibleEntries(m_library->path()), QStringList{u"big.lumoret"_s});
         QCOMPARE(sha256(m_library->filePath(u"big.lumoret"_s)), sha256(source));
+        QVERIFY(QFileInfo(m_library->filePath(u"big.lumoret"_s)).permissions().testFlag(QFile::ReadOther));
         QTRY_COMPARE(m_service->statusText(), u"Received big from Room 12."_s);
         QTRY_VERIFY(!changed.isEmpty());
         QCOMPARE(changed.first().at(0).toString(), QString::fromLatin1(AppNotifications::FilesChanged));

@@ -6,15 +6,13 @@ import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Teaching
 
-// Nearby sending around a window's content: keeps the shared service running while the application is
-// in front, restarts it when the share name changes, shows an incoming offer and the status alert,
-// rescans the library when a quiz arrived, and opens the send sheet while sendFile is set.
+// Nearby sending around a window: keeps the shared service running while the application is in front,
+// restarts it when the share name changes, shows an incoming offer and the status alert, and rescans the
+// window's library when a quiz arrived. The send sheet (SendQuizSheet) is opened where a file is picked.
 Item {
     id: sheets
 
     required property LumoretViewModel vm
-    // The file to send; the send sheet shows while it is set and clears it when it closes.
-    property string sendFile
     readonly property QuizShareService share: QuizShareService
 
     Component.onCompleted: share.start()
@@ -82,10 +80,5 @@ Item {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-    }
-
-    SendQuizSheet {
-        file: sheets.sendFile
-        onDismissed: sheets.sendFile = ""
     }
 }

@@ -169,7 +169,7 @@ Page {
                 ankiMode: root.state.ankiMode
                 voiceQuizEnabled: root.state.voiceQuizEnabled
                 subjectQuiz: root.state.subjectQuiz
-                onSendToNearbyRequested: (path) => quizShare.sendFile = path
+                onSendToNearbyRequested: (path) => sendQuizSheet.file = path
             }
             // Three fingers on the Library tab: Recently Deleted.
             MultiFingerLongPress {
@@ -250,10 +250,11 @@ Page {
         allowed: root.state.showsActivityBanner
     }
 
-    // Nearby sending: the incoming-quiz offer, the status alert and the send sheet the library asks for.
-    QuizShareSheets {
-        id: quizShare
-        vm: root.state.vm
+    // "Send to Nearby…" from the library: the devices to send the file to.
+    SendQuizSheet {
+        id: sendQuizSheet
+        file: ""
+        onDismissed: file = ""
     }
 
     // Hidden tools: four fingers open the debug screen, five the object explorer.
