@@ -284,6 +284,25 @@ private slots:
                  qPrintable(added.value(0)));
     }
 
+    // Name changes in quick succession restart the service once, a second after the last one; start with
+    // the same name keeps the running identity.
+    void restartsOnceAfterNameChanges()
+    {
+        const PeerId before = *m_service->myPeer();
+        m_service->start();
+        QVERIFY(*m_service->myPeer() == before);
+        QSignalSpy running(m_service.get(), &QuizShareService::runningChanged);
+        for (const QString &name : {u"A"_s, u"B"_s, u"Room 7"_s}) {
+            Preferences::shared().setValue(QString::fromLatin1(TeachingKeys::ShareDisplayName), name);
+            m_service->scheduleRestart();
+            QTest::qWait(300);
+        }
+        QCOMPARE(m_service->myPeer()->displayName(), u"Receiver"_s);
+        QTRY_COMPARE(m_service->myPeer()->displayName(), u"Room 7"_s);
+        QCOMPARE(running.size(), 2); // stopped and started once
+        Preferences::shared().setValue(QString::fromLatin1(TeachingKeys::ShareDisplayName), u"Receiver"_s);
+    }
+
     // A blank share name advertises nothing; sending without teacher mode does nothing.
     void blankNameStopsAndNormalModeSendsNothing()
     {
