@@ -181,18 +181,23 @@ void QuizShareService::stop()
     m_transfer = nullptr;
     clearSendingActivity();
     const bool wasRunning = m_advertiser != nullptr;
-    if (m_advertiser) {
+    if (m_advertiser)
         m_advertiser->stop();
-        delete m_advertiser.data();
-    }
-    if (m_browser) {
+    if (m_browser)
         m_browser->stop();
-        delete m_browser.data();
-    }
-    if (m_session) {
+    if (m_session)
         m_session->disconnectPeers();
-        delete m_session.data();
+    // stop() may run inside one of their signals: they go once that returns, and say nothing more here.
+    for (QObject *object : {static_cast<QObject *>(m_advertiser.data()), static_cast<QObject *>(m_browser.data()),
+                            static_cast<QObject *>(m_session.data())}) {
+        if (object) {
+            disconnect(object, nullptr, this, nullptr);
+            object->deleteLater();
+        }
     }
+    m_advertiser = nullptr;
+    m_browser = nullptr;
+    m_session = nullptr;
     m_myPeer.reset();
     m_runningName.reset();
     m_pendingFile.reset();
@@ -235,11 +240,18 @@ void QuizShareService::stopBrowsing()
 {
     if (m_pendingPeer)
         return; // the invitation just sent goes on after the sheet closed
-    if (m_browser) {
-        m_browser->stop();
-        delete m_browser.data();
-    }
+    dropBrowser();
     m_nearbyPeers.clear();
+}
+
+void QuizShareService::dropBrowser()
+{
+    if (!m_browser)
+        return;
+    m_browser->stop();
+    disconnect(m_browser, nullptr, this, nullptr);
+    m_browser->deleteLater();
+    m_browser = nullptr;
 }
 
 void QuizShareService::sendToRow(const QString &filePath, int row)
@@ -329,10 +341,7 @@ void QuizShareService::finishSend()
         m_timeoutWork->stop();
     m_pendingFile.reset();
     m_pendingPeer.reset();
-    if (m_browser) {
-        m_browser->stop();
-        delete m_browser.data();
-    }
+    dropBrowser();
     m_nearbyPeers.clear();
 }
 
@@ -365,11 +374,14 @@ void QuizShareService::handleInvitation(const PeerInvitation &invitation)
     const quint64 id = invitation.id;
     const PeerId peer = invitation.peer;
     QPointer<QuizShareService> self = this;
-    m_incoming = IncomingShareRequest{QUuid::createUuid(), sender, file, [self, id, peer](bool accept) {
-                                          if (self)
+    // Invitation ids are per advertiser: an answer after a restart must not reach a newer invitation.
+    QPointer<PeerAdvertiser> advertiser = m_advertiser;
+    m_incoming = IncomingShareRequest{QUuid::createUuid(), sender, file, [self, advertiser, id, peer](bool accept) {
+                                          if (self && advertiser && advertiser == self->m_advertiser)
                                               self->answerInvitation(id, peer, accept);
                                       }};
     m_incomingInvitation = id;
+    m_incomingAdvertiser = m_advertiser;
     emit incomingChanged();
 }
 
@@ -388,7 +400,7 @@ void QuizShareService::answerInvitation(quint64 invitationId, const PeerId &peer
 void QuizShareService::invitationWithdrawn(quint64 invitationId)
 {
     // The sender gave up: its offer would only be answered into the void.
-    if (m_incoming && m_incomingInvitation == invitationId) {
+    if (m_incoming && m_incomingInvitation == invitationId && sender() == m_incomingAdvertiser.data()) {
         m_incoming.reset();
         emit incomingChanged();
     }

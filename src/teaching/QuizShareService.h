@@ -150,11 +150,13 @@ private:
     void answerInvitation(quint64 invitationId, const PeerId &peer, bool accept);
     void invitationWithdrawn(quint64 invitationId);
     void postFilesChanged();
+    void dropBrowser();
     bool moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name, QString *savedPath);
 
     NearbyPeerModel m_nearbyPeers;
     std::optional<IncomingShareRequest> m_incoming;
     quint64 m_incomingInvitation = 0;
+    QPointer<PeerAdvertiser> m_incomingAdvertiser;
     std::optional<QString> m_statusMessage;
     std::optional<SendingActivity> m_sendingActivity;
     std::optional<PeerId> m_myPeer;

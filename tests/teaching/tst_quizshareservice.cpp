@@ -62,6 +62,7 @@ class Tst_quizshareservice : public QObject
     std::unique_ptr<QTemporaryDir> m_library;
     std::unique_ptr<QuizShareService> m_service;
     bool m_accept = true;
+    bool m_autoAnswer = true;
     int m_helperRuns = 0;
 
     // Runs share-helper with a home of its own while this process keeps receiving; its stdout lines.
@@ -106,8 +107,9 @@ private slots:
         m_service = std::make_unique<QuizShareService>();
         m_service->setDestinationFolder(m_library->path());
         m_accept = true;
+        m_autoAnswer = true;
         connect(m_service.get(), &QuizShareService::incomingChanged, this, [this] {
-            if (m_service->hasIncoming())
+            if (m_service->hasIncoming() && m_autoAnswer)
                 QMetaObject::invokeMethod(this, [this] { m_service->respondToOffer(m_accept); }, Qt::QueuedConnection);
         });
         m_service->start();
@@ -194,6 +196,29 @@ private slots:
         m_accept = false;
         const QString file = m_work.filePath(u"nope.lumoret"_s);
         QVERIFY(writeRandom(file, 1000));
+        QStringList output;
+        runHelper({u"push"_s, file, file, u"Receiver"_s}, &output);
+        QCOMPARE(output, QStringList{u"declined"_s});
+        QVERIFY(visibleEntries(m_library->path()).isEmpty());
+        QVERIFY(!m_service->hasIncoming());
+    }
+
+    // An offer still shown when the service restarts answers nothing: its invitation went with the old
+    // advertiser, and a newer invitation with the same number is not accepted by mistake.
+    void offerOutlivingARestartAnswersNothing()
+    {
+        m_autoAnswer = false;
+        const QString file = m_work.filePath(u"late.lumoret"_s);
+        QVERIFY(writeRandom(file, 1000));
+        connect(m_service.get(), &QuizShareService::incomingChanged, this, [this] {
+            if (m_service->hasIncoming()) {
+                QMetaObject::invokeMethod(this, [this] {
+                    m_service->stop();
+                    m_service->start();
+                    m_service->respondToOffer(true);
+                }, Qt::QueuedConnection);
+            }
+        });
         QStringList output;
         runHelper({u"push"_s, file, file, u"Receiver"_s}, &output);
         QCOMPARE(output, QStringList{u"declined"_s});
