@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ClassroomAssignmentStore.h"
 #include "TeachingKeys.h"
 
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -35,19 +37,10 @@ struct AssignmentProgress
     friend bool operator==(const AssignmentProgress &, const AssignmentProgress &) = default;
 };
 
-// What the classroom-assignment store is handed for a quiz file or one of its goals.
-struct ClassKitContext
-{
-    QStringList identifierPath; // [file name] or [file name, goal text]
-    QString title;
-    bool assignable = true;
-    std::optional<int> displayOrder; // goals only
-};
 
 // Publishes library quizzes as assignable contexts in teacher mode, keeps the progress of opened goals
-// in the preferences ("classKitAssignments") and tracks the activities of the quiz being taken. The
-// classroom-assignment store itself is not attached yet: contexts are made but not stored, and live
-// activities are only bookkept. Lives on the main thread.
+// in the preferences ("classKitAssignments") and reports the runs of the quiz being taken as activities
+// of the classroom-assignment store (ClassroomAssignmentStore). Lives on the main thread.
 class ClassKitManager : public QObject
 {
     Q_OBJECT
@@ -91,6 +84,7 @@ private:
     ClassKitManager();
     void stopAllActivities();
 
-    QStringList m_live;
+    QStringList m_live;                // record keys, in the order started
+    QHash<QString, int> m_liveActivity; // record key -> the store's activity
     QSet<QString> m_publishedThisLaunch;
 };

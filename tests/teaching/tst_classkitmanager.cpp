@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,11 +77,29 @@ private slots:
             QCOMPARE(lines.first(), u"ClassKit: context ready -> Unit 1 \u2013 Complete once | assignable: true"_s);
             QCOMPARE(lines.at(4), u"ClassKit: context ready -> Unit 1 \u2013 Get strong (90%+, 3 in a row) | assignable: true"_s);
             QCOMPARE(lines.at(5), u"ClassKit: context ready -> Sample \u2013 Complete once | assignable: true"_s);
+            settle();
+            QCOMPARE(capture.lines().size(), 12);
         }
         Diagnostics::Capture capture;
         manager.publish({u"/elsewhere/Unit 1.lumoret"_s, u"/lib/Unit 2.lumoret"_s});
         QCOMPARE(capture.lines().size(), 5);
         QVERIFY(capture.lines().first().contains(u"Unit 2 \u2013 Complete once"_s));
+        settle();
+        QCOMPARE(capture.lines().size(), 7);
+        QCOMPARE(capture.lines().at(5), u"ClassKit: save OK"_s);
+        QCOMPARE(capture.lines().at(6),
+                 u"ClassKit: read-back -> Unit 2 \u2013 Complete once | assignable: true | parent: Unit 2 | err: none"_s);
+        // The store's file is plain JSON an outside reader takes.
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s,
+                     {u"-c"_s, u"import json,sys; d=json.load(open(sys.argv[1])); "
+                               u"print(sorted(c['title'] for c in d['contexts'] if c['path'][0]=='Unit 2.lumoret'))"_s,
+                      ClassroomAssignmentStore::shared().filePath()});
+        QVERIFY(python.waitForFinished(20000));
+        QCOMPARE(python.readAllStandardOutput().trimmed(),
+                 "['Unit 2', 'Unit 2 \u2013 Complete 10 times', 'Unit 2 \u2013 Complete 5 times', "
+                 "'Unit 2 \u2013 Complete once', 'Unit 2 \u2013 Get strong (80%+, 2 in a row)', "
+                 "'Unit 2 \u2013 Get strong (90%+, 3 in a row)']"_ba);
     }
 
     void contextsForTheStore_data()
@@ -219,6 +238,28 @@ private slots:
         QCOMPARE(progress(u"Deck.lumoret"_s, u"once"_s), (AssignmentProgress{u"Deck.lumoret"_s, u"once"_s, 1, 0, 1, true}));
         QCOMPARE(progress(u"Deck.lumoret"_s, u"times5"_s), (AssignmentProgress{u"Deck.lumoret"_s, u"times5"_s, 1, 0, 0.2, false}));
         QCOMPARE(progress(u"Other.lumoret"_s, u"once"_s).runs, 0);
+
+        // The store keeps what the runs reported, across a reload of its file: progress ranges, the latest
+        // score and the goal-met item of "once"; every activity stopped.
+        {
+            const ClassroomAssignmentStore reloaded(ClassroomAssignmentStore::shared().filePath());
+            QMap<QString, ClassroomActivity> byGoal;
+            for (const ClassroomActivity &activity : reloaded.activities())
+                if (activity.contextPath.value(0) == u"Deck.lumoret"_s)
+                    byGoal.insert(activity.contextPath.value(1), activity);
+            QCOMPARE(byGoal.keys(), (QStringList{u"once"_s, u"strong80"_s, u"strong90"_s, u"times5"_s}));
+            const ClassroomActivity once = byGoal.value(u"once"_s);
+            QCOMPARE(once.progressRanges, (QList<QPair<double, double>>{{0.0, 1.0}}));
+            QCOMPARE(once.score.value_or(-1), 3.0);
+            QCOMPARE(once.maxScore.value_or(-1), 4.0);
+            QCOMPARE(once.goalsMet, QStringList{u"Complete once"_s});
+            QCOMPARE(byGoal.value(u"times5"_s).progressRanges, (QList<QPair<double, double>>{{0.0, 0.2}}));
+            QVERIFY(byGoal.value(u"times5"_s).goalsMet.isEmpty());
+            // 75 % starts no streak: no progress to report.
+            QVERIFY(byGoal.value(u"strong80"_s).progressRanges.isEmpty());
+            QCOMPARE(reloaded.context({u"Deck.lumoret"_s, u"times5"_s}).value_or(ClassKitContext{}).title,
+                     u"Deck \u2013 Complete 5 times"_s);
+        }
 
         // Streak goals: 80 % counts, a broken streak keeps the progress shown, done goals stay put.
         struct Run { int score, max; qint64 streak80; double fraction80; qint64 streak90; double fraction90; };
