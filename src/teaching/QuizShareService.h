@@ -100,6 +100,7 @@ public:
     QString statusText() const { return m_statusMessage.value_or(QString()); }
     const std::optional<SendingActivity> &sendingActivity() const { return m_sendingActivity; }
     bool isRunning() const { return m_advertiser != nullptr; }
+    bool isBrowsing() const { return m_browser != nullptr; }
     std::optional<PeerId> myPeer() const;
 
     // "shareDisplayName" trimmed; absent reads as empty.

@@ -58,11 +58,17 @@ private slots:
         QTRY_VERIFY(screen.visibleItem(u"sendQuizLooking"_s));
         QVERIFY(!screen.visibleItem(u"sendQuizNoName"_s));
         QTRY_VERIFY(QuizShareService::shared().isRunning());
+        // A new name restarts the service; the open sheet goes on browsing under it.
+        setShareName(u"Room 13"_s);
+        QuizShareService::shared().scheduleRestart();
+        QTRY_COMPARE(QuizShareService::shared().myPeer().value_or(PeerId()).displayName(), u"Room 13"_s);
+        QTRY_VERIFY(QuizShareService::shared().isBrowsing());
         QQuickItem *cancel = screen.visibleItem(u"sendQuizCancel"_s);
         QVERIFY(cancel);
         QTest::mouseClick(screen.window, Qt::LeftButton, {},
                           cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
         QTRY_COMPARE(screen.root->property("picked").toString(), QString());
+        QTRY_VERIFY(!QuizShareService::shared().isBrowsing());
         QTRY_VERIFY(!screen.visibleItem(u"sendQuizLooking"_s));
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
     }

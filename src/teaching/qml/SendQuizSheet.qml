@@ -30,6 +30,16 @@ Dialog {
         dismissed()
     }
 
+    // A restart under a new share name drops the browser: browse again while the sheet is up.
+    Connections {
+        target: sheet.share
+        enabled: sheet.visible
+        function onRunningChanged() {
+            if (sheet.share.running)
+                sheet.share.startBrowsing()
+        }
+    }
+
     header: SheetHeader {
         title: qsTr("Send Quiz")
         trailing: Button {
