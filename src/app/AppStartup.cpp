@@ -13,6 +13,7 @@
 #include "Preferences.h"
 #include "QuickActionManager.h"
 #include "ReminderCenter.h"
+#include "QuizShareService.h"
 #include "SubsystemWiring.h"
 #include "WindowManager.h"
 #include "WorkFolder.h"
@@ -92,6 +93,20 @@ void startUp()
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();
     ClassKitManager::shared();
+    // The banner shows an outgoing nearby send; the service cannot see the shell.
+    static bool bannerWired = false;
+    if (!bannerWired) {
+        bannerWired = true;
+        QObject::connect(&QuizShareService::shared(), &QuizShareService::sendingActivityChanged,
+                         &ActivityStatusCenter::shared(), [] {
+                             const auto &activity = QuizShareService::shared().sendingActivity();
+                             if (!activity)
+                                 ActivityStatusCenter::shared().setSending(std::nullopt);
+                             else
+                                 ActivityStatusCenter::shared().setSending(ActivityStatusCenter::Activity{
+                                     ActivityStatusCenter::Kind::sending, activity->text, activity->progress});
+                         });
+    }
     QuickActionManager::shared().updateShortcutItems();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Analytics.h"
 #include "AppNotifications.h"
+#include "ClassKitManager.h"
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
 #include "MacRecentQuizzes.h"
@@ -149,6 +150,10 @@ void OpenRouter::handle(const LaunchArguments &arguments, bool coldLaunch)
 
 void OpenRouter::handleOpenURL(const QString &argument)
 {
+    if (const std::optional<QStringList> assignment = ClassKitManager::identifierPathFromLink(argument)) {
+        ClassKitManager::shared().handleDeepLink(*assignment);
+        return;
+    }
     if (argument.startsWith(QStringLiteral("lumoret:"), Qt::CaseInsensitive)) {
         const Result<QString> path = resolveQuizLink(argument, LibraryRoot::root());
         if (!path) {

@@ -40,7 +40,8 @@ public:
     // What a launch asked for. A quick action of a cold launch waits in the quick-action manager until
     // the first window is up; one forwarded from a later launch runs at once.
     void handle(const LaunchArguments &arguments, bool coldLaunch);
-    // A file path, a file URL or a lumoret:// link.
+    // A file path, a file URL or a lumoret:// link; lumoret://assignment?deck=NAME[&goal=GOAL] is a classroom
+    // assignment, handed to the assignment manager.
     void handleOpenURL(const QString &argument);
     // Files chosen in the open panel.
     Q_INVOKABLE void openFiles(const QStringList &paths);

@@ -3,14 +3,18 @@
 #include "AppNotifications.h"
 #include "Diagnostics.h"
 #include "Json.h"
+#include "LibraryStorage.h"
 #include "PlatformKeys.h"
 #include "Preferences.h"
+#include "SafeFileName.h"
 #include "TextOrder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <limits>
@@ -147,6 +151,7 @@ ClassKitManager::ClassKitManager()
     // Its work is posted to the main thread's event loop, wherever it was first asked for.
     if (QCoreApplication *app = QCoreApplication::instance(); app && thread() != app->thread())
         moveToThread(app->thread());
+    ClassroomAssignmentStore::shared().setDelegate(&ClassKitManager::makeContext);
 }
 
 QString ClassKitManager::displayTitle(const QString &fileName)
@@ -247,16 +252,42 @@ void ClassKitManager::publish(const QStringList &filePaths)
             names.append(name);
         }
     }
+    ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
+    store.setDelegate(&ClassKitManager::makeContext);
+    const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
     for (const QString &name : std::as_const(names)) {
         for (const ClassKitGoal goal : ClassKitGoals::all()) {
             const QString goalText = ClassKitGoals::text(goal);
-            // Every goal of a file name has a context; the store only keeps what it is handed.
-            if (const std::optional<ClassKitContext> context = makeContext(goalText, {name}))
+            const Result<ClassKitContext> context = store.descendantMatchingIdentifierPath({name, goalText});
+            if (context)
                 Diagnostics::print(QStringLiteral("ClassKit: context ready -> %1 | assignable: %2")
-                                       .arg(context->title, context->assignable ? QStringLiteral("true")
-                                                                                 : QStringLiteral("false")));
+                                       .arg(context->title, flag(context->assignable)));
+            else
+                Diagnostics::print(QStringLiteral("ClassKit: FAILED for %1 %2 | %3").arg(name, goalText, context.error()));
         }
     }
+    if (names.isEmpty())
+        return;
+    const QString first = names.first();
+    QMetaObject::invokeMethod(
+        this,
+        [first, flag] {
+            ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
+            const Result<void> saved = store.save();
+            if (!saved) {
+                Diagnostics::print(QStringLiteral("ClassKit: save FAILED -> ") + saved.error());
+                return;
+            }
+            Diagnostics::print(QStringLiteral("ClassKit: save OK"));
+            const Result<ClassKitContext> back = store.descendantMatchingIdentifierPath({first, QStringLiteral("once")});
+            const std::optional<ClassKitContext> parent = store.context({first});
+            Diagnostics::print(QStringLiteral("ClassKit: read-back -> %1 | assignable: %2 | parent: %3 | err: %4")
+                                   .arg(back ? back->title : QStringLiteral("none"),
+                                        back ? flag(back->assignable) : QStringLiteral("none"),
+                                        parent ? parent->title : QStringLiteral("none"),
+                                        back ? QStringLiteral("none") : back.error()));
+        },
+        Qt::QueuedConnection);
 }
 
 void ClassKitManager::handleDeepLink(const QStringList &identifierPath)
@@ -264,6 +295,11 @@ void ClassKitManager::handleDeepLink(const QStringList &identifierPath)
     if (identifierPath.isEmpty())
         return;
     const QString deck = identifierPath.first();
+    if (!isLibraryFileName(deck, LibraryRoot::root())) {
+        // Outside input: a name that is not one plain file of the library neither gets a record nor opens.
+        Diagnostics::print(QStringLiteral("ClassKit: ignored a deep link to \u201C%1\u201D").arg(deck.left(200)));
+        return;
+    }
     if (identifierPath.size() >= 2 && ClassKitGoals::fromText(identifierPath.at(1))) {
         const QString goalID = identifierPath.at(1);
         QMap<QString, AssignmentProgress> records = loadAssignments();
@@ -281,7 +317,11 @@ void ClassKitManager::handleDeepLink(const QStringList &identifierPath)
 
 void ClassKitManager::stopAllActivities()
 {
+    ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
+    for (const QString &key : std::as_const(m_live))
+        store.stopActivity(m_liveActivity.value(key, -1));
     m_live.clear();
+    m_liveActivity.clear();
 }
 
 void ClassKitManager::beginActivities(const QString &deck)
@@ -290,12 +330,17 @@ void ClassKitManager::beginActivities(const QString &deck)
         this,
         [this, deck] {
             stopAllActivities();
+            ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
+            store.setDelegate(&ClassKitManager::makeContext);
             const QMap<QString, AssignmentProgress> records = loadAssignments();
             for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
                 if (it->deck != deck || it->done)
                     continue;
-                if (makeContext(it->goalID, {deck}))
+                // A goal without a context starts nothing; its run still counts in the record.
+                if (store.descendantMatchingIdentifierPath({deck, it->goalID})) {
                     m_live.append(it.key());
+                    m_liveActivity.insert(it.key(), store.startActivity({deck, it->goalID}));
+                }
             }
         },
         Qt::QueuedConnection);
@@ -303,7 +348,13 @@ void ClassKitManager::beginActivities(const QString &deck)
 
 void ClassKitManager::endActivities()
 {
-    QMetaObject::invokeMethod(this, [this] { stopAllActivities(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            stopAllActivities();
+            (void)ClassroomAssignmentStore::shared().save();
+        },
+        Qt::QueuedConnection);
 }
 
 void ClassKitManager::recordResult(const QString &deck, qint64 score, qint64 maxScore)
@@ -313,7 +364,8 @@ void ClassKitManager::recordResult(const QString &deck, qint64 score, qint64 max
     const double ratio = double(score) / double(maxScore);
     QMetaObject::invokeMethod(
         this,
-        [this, deck, ratio] {
+        [this, deck, ratio, score, maxScore] {
+            ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
             QMap<QString, AssignmentProgress> records = loadAssignments();
             for (auto it = records.begin(); it != records.end(); ++it) {
                 if (it->deck != deck || it->done)
@@ -321,12 +373,56 @@ void ClassKitManager::recordResult(const QString &deck, qint64 score, qint64 max
                 const std::optional<ClassKitGoal> goal = ClassKitGoals::fromText(it->goalID);
                 if (!goal)
                     continue;
+                const double before = it->fraction;
                 advance(*it, *goal, ratio);
-                // The activity of this goal has reported its run; it ends here.
+                if (!m_live.contains(it.key()))
+                    continue;
+                // The activity of this goal reports its run and ends here.
+                const int activity = m_liveActivity.value(it.key(), -1);
+                if (before < it->fraction)
+                    store.addProgressRange(activity, before, it->fraction);
+                store.setScore(activity, double(score), double(maxScore));
+                if (it->done)
+                    store.addGoalMet(activity, ClassKitGoals::title(*goal));
+                store.stopActivity(activity);
                 m_live.removeAll(it.key());
+                m_liveActivity.remove(it.key());
             }
             saveAssignments(records);
             stopAllActivities();
+            if (const Result<void> saved = store.save(); !saved)
+                Diagnostics::print(QStringLiteral("ClassKit save failed: ") + saved.error());
         },
         Qt::QueuedConnection);
+}
+
+bool ClassKitManager::isLibraryFileName(const QString &deck, const QString &root)
+{
+    if (SafeFileName::component(deck) != deck || deck.contains(u'\\'))
+        return false;
+    for (const QChar c : deck) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return SafeFileName::resolveInside(root, deck).has_value();
+}
+
+std::optional<QStringList> ClassKitManager::identifierPathFromLink(const QString &link)
+{
+    // QUrl lower-cases scheme and host, so the prefix is checked on the text itself.
+    static const QString prefix = QStringLiteral("lumoret://assignment");
+    const QChar next = link.size() > prefix.size() ? link.at(prefix.size()) : QChar();
+    if (!link.startsWith(prefix) || !(next.isNull() || next == u'/' || next == u'?'))
+        return std::nullopt;
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QUrlQuery query(url);
+    const QString deck = query.queryItemValue(QStringLiteral("deck"), QUrl::FullyDecoded);
+    if (deck.isEmpty())
+        return std::nullopt;
+    QStringList path{deck};
+    if (query.hasQueryItem(QStringLiteral("goal")))
+        path.append(query.queryItemValue(QStringLiteral("goal"), QUrl::FullyDecoded));
+    return path;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ClassroomAssignmentStore.h"
 #include "TeachingKeys.h"
 
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -35,19 +37,10 @@ struct AssignmentProgress
     friend bool operator==(const AssignmentProgress &, const AssignmentProgress &) = default;
 };
 
-// What the classroom-assignment store is handed for a quiz file or one of its goals.
-struct ClassKitContext
-{
-    QStringList identifierPath; // [file name] or [file name, goal text]
-    QString title;
-    bool assignable = true;
-    std::optional<int> displayOrder; // goals only
-};
 
 // Publishes library quizzes as assignable contexts in teacher mode, keeps the progress of opened goals
-// in the preferences ("classKitAssignments") and tracks the activities of the quiz being taken. The
-// classroom-assignment store itself is not attached yet: contexts are made but not stored, and live
-// activities are only bookkept. Lives on the main thread.
+// in the preferences ("classKitAssignments") and reports the runs of the quiz being taken as activities
+// of the classroom-assignment store (ClassroomAssignmentStore). Lives on the main thread.
 class ClassKitManager : public QObject
 {
     Q_OBJECT
@@ -60,8 +53,14 @@ public:
     // Publishes each file (paths; the file name is the deck) not yet published in this run. Only in
     // the "teacher" library mode.
     void publish(const QStringList &filePaths);
-    // A deep link from the store: [deck] or [deck, goal text]. Opens the quiz 0.6 s later.
+    // A deep link from the store: [deck] or [deck, goal text]. Opens the quiz 0.6 s later. A deck that is
+    // not one plain file name inside the library root is ignored.
     void handleDeepLink(const QStringList &identifierPath);
+    // The deck is one path component naming something inside root (it need not exist yet).
+    static bool isLibraryFileName(const QString &deck, const QString &root);
+    // "lumoret://assignment?deck=NAME[&goal=GOAL]" as the shell receives it on the command line or from
+    // another launch: the identifier path, or nullopt for anything else.
+    static std::optional<QStringList> identifierPathFromLink(const QString &link);
     // Fire-and-forget: run on the event loop after the caller's current work, in call order.
     void beginActivities(const QString &deck);
     void endActivities();
@@ -85,6 +84,7 @@ private:
     ClassKitManager();
     void stopAllActivities();
 
-    QStringList m_live;
+    QStringList m_live;                // record keys, in the order started
+    QHash<QString, int> m_liveActivity; // record key -> the store's activity
     QSet<QString> m_publishedThisLaunch;
 };

@@ -4,5 +4,6 @@
 namespace TeachingKeys {
 
 inline constexpr const char *ClassKitAssignments = "classKitAssignments";
+inline constexpr const char *ShareDisplayName = "shareDisplayName"; // the name nearby sending advertises
 
 } // namespace TeachingKeys

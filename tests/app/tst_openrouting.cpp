@@ -146,6 +146,27 @@ private slots:
         QVERIFY(LaunchArguments::parse({"lumoret"}, cwd).voiceInput.isEmpty());
     }
 
+    // An assignment link from the command line or another launch reaches the assignment manager: the goal
+    // gets its record and the quiz opens; a deck that leads outside the library does neither.
+    void assignmentLinksReachTheManager()
+    {
+        Preferences::shared().remove(QString::fromLatin1(ClassKitManager::AssignmentsKey));
+        OpenRouter router;
+        QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
+        router.handle(LaunchArguments::parse({"lumoret", "lumoret://assignment?deck=Biology.lumoret&goal=once",
+                                              "lumoret://assignment?deck=Linked.lumoret&goal=once",
+                                              "lumoret://assignment?deck=..%2FOutside%2FSecret.lumoret&goal=once"},
+                                             m_dir.path()),
+                      false);
+        const QMap<QString, AssignmentProgress> records = ClassKitManager::shared().loadAssignments();
+        QCOMPARE(records.keys(), QStringList{QStringLiteral("Biology.lumoret#once")});
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+        QCOMPARE(opened.first().first().toString(), m_root + QStringLiteral("/Biology.lumoret"));
+        QTest::qWait(800);
+        QCOMPARE(opened.size(), 1);
+        Preferences::shared().remove(QString::fromLatin1(ClassKitManager::AssignmentsKey));
+    }
+
     void openFileNotificationOpensOneWindowOnce()
     {
         OpenRouter router;

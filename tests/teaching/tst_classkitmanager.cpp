@@ -1,9 +1,14 @@
 #include "AppNotifications.h"
 #include "ClassKitManager.h"
 #include "Diagnostics.h"
+#include "LibraryStorage.h"
 #include "Preferences.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -72,11 +77,29 @@ private slots:
             QCOMPARE(lines.first(), u"ClassKit: context ready -> Unit 1 \u2013 Complete once | assignable: true"_s);
             QCOMPARE(lines.at(4), u"ClassKit: context ready -> Unit 1 \u2013 Get strong (90%+, 3 in a row) | assignable: true"_s);
             QCOMPARE(lines.at(5), u"ClassKit: context ready -> Sample \u2013 Complete once | assignable: true"_s);
+            settle();
+            QCOMPARE(capture.lines().size(), 12);
         }
         Diagnostics::Capture capture;
         manager.publish({u"/elsewhere/Unit 1.lumoret"_s, u"/lib/Unit 2.lumoret"_s});
         QCOMPARE(capture.lines().size(), 5);
         QVERIFY(capture.lines().first().contains(u"Unit 2 \u2013 Complete once"_s));
+        settle();
+        QCOMPARE(capture.lines().size(), 7);
+        QCOMPARE(capture.lines().at(5), u"ClassKit: save OK"_s);
+        QCOMPARE(capture.lines().at(6),
+                 u"ClassKit: read-back -> Unit 2 \u2013 Complete once | assignable: true | parent: Unit 2 | err: none"_s);
+        // The store's file is plain JSON an outside reader takes.
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s,
+                     {u"-c"_s, u"import json,sys; d=json.load(open(sys.argv[1])); "
+                               u"print(sorted(c['title'] for c in d['contexts'] if c['path'][0]=='Unit 2.lumoret'))"_s,
+                      ClassroomAssignmentStore::shared().filePath()});
+        QVERIFY(python.waitForFinished(20000));
+        QCOMPARE(python.readAllStandardOutput().trimmed(),
+                 "['Unit 2', 'Unit 2 \u2013 Complete 10 times', 'Unit 2 \u2013 Complete 5 times', "
+                 "'Unit 2 \u2013 Complete once', 'Unit 2 \u2013 Get strong (80%+, 2 in a row)', "
+                 "'Unit 2 \u2013 Get strong (90%+, 3 in a row)']"_ba);
     }
 
     void contextsForTheStore_data()
@@ -136,6 +159,67 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 4, 5000);
     }
 
+    // Deep links come from outside: the deck must be one plain file name inside the library root, or the
+    // link neither makes a record nor opens anything.
+    void hostileDeepLinksStayOutside_data()
+    {
+        QTest::addColumn<QString>("deck");
+        QTest::newRow("parent") << u"../Algebra.lumoret"_s;
+        QTest::newRow("subfolder") << u"Unit/Algebra.lumoret"_s;
+        QTest::newRow("absolute") << u"/etc/passwd"_s;
+        QTest::newRow("dot-dot") << u".."_s;
+        QTest::newRow("dot") << u"."_s;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("backslash") << u"..\\Algebra.lumoret"_s;
+        QTest::newRow("control") << u"Alg\u0001ebra.lumoret"_s;
+        QTest::newRow("symlink out") << u"escape.lumoret"_s;
+    }
+
+    void hostileDeepLinksStayOutside()
+    {
+        QFETCH(QString, deck);
+        const QString root = LibraryRoot::root();
+        QTemporaryDir outside;
+        QVERIFY(QFile::link(outside.filePath(u"target.lumoret"_s), root + u"/escape.lumoret"_s)
+                || QFileInfo(root + u"/escape.lumoret"_s).isSymLink());
+        QVERIFY(QFile(outside.filePath(u"target.lumoret"_s)).open(QIODevice::WriteOnly));
+        QVERIFY(!ClassKitManager::isLibraryFileName(deck, root));
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        Diagnostics::Capture capture;
+        ClassKitManager::shared().handleDeepLink({deck, u"once"_s});
+        QVERIFY(ClassKitManager::shared().loadAssignments().isEmpty());
+        QVERIFY(!posted.wait(1000));
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY(capture.lines().first().startsWith(u"ClassKit: ignored a deep link"_s));
+        QFile::remove(root + u"/escape.lumoret"_s);
+    }
+
+    void assignmentLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("path"); // empty: not an assignment link
+        QTest::newRow("deck and goal") << u"lumoret://assignment?deck=Unit%201.lumoret&goal=strong80"_s
+                                       << QStringList{u"Unit 1.lumoret"_s, u"strong80"_s};
+        QTest::newRow("deck alone") << u"lumoret://assignment?deck=A.lumoret"_s << QStringList{u"A.lumoret"_s};
+        QTest::newRow("slash before query") << u"lumoret://assignment/?deck=A.lumoret"_s << QStringList{u"A.lumoret"_s};
+        // The deck is checked by handleDeepLink, not here.
+        QTest::newRow("hostile deck passed on") << u"lumoret://assignment?deck=..%2Fx.lumoret"_s
+                                                << QStringList{u"../x.lumoret"_s};
+        QTest::newRow("no deck") << u"lumoret://assignment?goal=once"_s << QStringList();
+        QTest::newRow("other host") << u"lumoret://openQuiz?file=A.lumoret"_s << QStringList();
+        QTest::newRow("longer host") << u"lumoret://assignments?deck=A.lumoret"_s << QStringList();
+        QTest::newRow("upper case") << u"LUMORET://ASSIGNMENT?deck=A.lumoret"_s << QStringList();
+        QTest::newRow("a file path") << u"/home/x/A.lumoret"_s << QStringList();
+    }
+
+    void assignmentLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QStringList, path);
+        const std::optional<QStringList> parsed = ClassKitManager::identifierPathFromLink(link);
+        QCOMPARE(parsed.value_or(QStringList()), path);
+    }
+
     void runsMoveGoalsOn()
     {
         ClassKitManager &manager = ClassKitManager::shared();
@@ -154,6 +238,28 @@ private slots:
         QCOMPARE(progress(u"Deck.lumoret"_s, u"once"_s), (AssignmentProgress{u"Deck.lumoret"_s, u"once"_s, 1, 0, 1, true}));
         QCOMPARE(progress(u"Deck.lumoret"_s, u"times5"_s), (AssignmentProgress{u"Deck.lumoret"_s, u"times5"_s, 1, 0, 0.2, false}));
         QCOMPARE(progress(u"Other.lumoret"_s, u"once"_s).runs, 0);
+
+        // The store keeps what the runs reported, across a reload of its file: progress ranges, the latest
+        // score and the goal-met item of "once"; every activity stopped.
+        {
+            const ClassroomAssignmentStore reloaded(ClassroomAssignmentStore::shared().filePath());
+            QMap<QString, ClassroomActivity> byGoal;
+            for (const ClassroomActivity &activity : reloaded.activities())
+                if (activity.contextPath.value(0) == u"Deck.lumoret"_s)
+                    byGoal.insert(activity.contextPath.value(1), activity);
+            QCOMPARE(byGoal.keys(), (QStringList{u"once"_s, u"strong80"_s, u"strong90"_s, u"times5"_s}));
+            const ClassroomActivity once = byGoal.value(u"once"_s);
+            QCOMPARE(once.progressRanges, (QList<QPair<double, double>>{{0.0, 1.0}}));
+            QCOMPARE(once.score.value_or(-1), 3.0);
+            QCOMPARE(once.maxScore.value_or(-1), 4.0);
+            QCOMPARE(once.goalsMet, QStringList{u"Complete once"_s});
+            QCOMPARE(byGoal.value(u"times5"_s).progressRanges, (QList<QPair<double, double>>{{0.0, 0.2}}));
+            QVERIFY(byGoal.value(u"times5"_s).goalsMet.isEmpty());
+            // 75 % starts no streak: no progress to report.
+            QVERIFY(byGoal.value(u"strong80"_s).progressRanges.isEmpty());
+            QCOMPARE(reloaded.context({u"Deck.lumoret"_s, u"times5"_s}).value_or(ClassKitContext{}).title,
+                     u"Deck \u2013 Complete 5 times"_s);
+        }
 
         // Streak goals: 80 % counts, a broken streak keeps the progress shown, done goals stay put.
         struct Run { int score, max; qint64 streak80; double fraction80; qint64 streak90; double fraction90; };

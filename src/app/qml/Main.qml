@@ -13,6 +13,7 @@ import Lumoret.Planner
 import Lumoret.Platform
 import Lumoret.Shell
 import Lumoret.WebBuilder
+import Lumoret.Teaching
 
 // The main window: the sidebar of sections on the left, the selected section's screen on the right,
 // the menu bar, and the commands' shortcuts, which work in every window of the application.
@@ -34,6 +35,8 @@ ApplicationWindow {
     readonly property alias commands: commands
 
     LumoretViewModel { id: mainViewModel }
+    // Nearby sending: incoming quiz offers and the sending status, for as long as the window is open.
+    QuizShareSheets { vm: mainViewModel }
     MacRootView { id: rootView }
     MacCommands { id: commands }
 

@@ -7,6 +7,7 @@ import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Player
 import Lumoret.Settings
+import Lumoret.Teaching
 
 // One quiz file in a window of its own: the file's title, the Quiz/Study choice and the quiz or the
 // study content, with its own view model that loads the file the first time the window shows.
@@ -32,6 +33,8 @@ ApplicationWindow {
         id: content
         standaloneFile: window.filePath
     }
+    // Nearby sending: every window shows an incoming offer; one running a quiz refuses it.
+    QuizShareSheets { vm: content.vm }
 
     // The window is made for its file and goes away when closed, so its content appears once: the file
     // is loaded before the window first shows.

@@ -32,6 +32,8 @@ Page {
     readonly property QuizTags tagStore: QuizTags {}
     // The backdrop drawn behind the library (the window gives the settings' backdrop; none by default).
     property Component backgroundComponent: null
+    // "Send to Nearby…" was picked for the file: the window opens its send sheet.
+    signal sendToNearbyRequested(string path)
 
     font.capitalization: Font.MixedCase
     background: Rectangle {
@@ -401,6 +403,7 @@ Page {
             ankiMode: library.ankiMode
             voiceEnabled: library.voiceQuizEnabled
             onClosed: Qt.callLater(() => { openOptions.active = false })
+            onSendToNearbyChosen: (path) => library.sendToNearbyRequested(path)
         }
     }
     FolderAlerts {

@@ -175,6 +175,7 @@ Page {
                 subjectQuiz: root.state.subjectQuiz
                 statsComponent: Component { StatsView {} }
                 backgroundComponent: Component { LibraryBackgroundView {} }
+                onSendToNearbyRequested: (path) => sendQuizSheet.file = path
             }
             // Three fingers on the Library tab: Recently Deleted.
             MultiFingerLongPress {
@@ -249,6 +250,13 @@ Page {
     ActivityPill {
         anchors.top: parent.top
         allowed: root.state.showsActivityBanner
+    }
+
+    // "Send to Nearby…" from the library: the devices to send the file to.
+    SendQuizSheet {
+        id: sendQuizSheet
+        file: ""
+        onDismissed: file = ""
     }
 
     // Hidden tools: four fingers open the debug screen, five the object explorer.

@@ -1,0 +1,489 @@
+#include "QuizShareService.h"
+
+#include "AppNotifications.h"
+#include "Diagnostics.h"
+#include "LibraryStorage.h"
+#include "PlatformKeys.h"
+#include "Preferences.h"
+#include "SafeFileName.h"
+#include "TeachingKeys.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+QVariant NearbyPeerModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_peers.size())
+        return {};
+    if (role == DisplayNameRole || role == Qt::DisplayRole)
+        return m_peers.at(index.row()).displayName();
+    return {};
+}
+
+QHash<int, QByteArray> NearbyPeerModel::roleNames() const
+{
+    return {{DisplayNameRole, "displayName"}};
+}
+
+void NearbyPeerModel::add(const PeerId &peer)
+{
+    if (m_peers.contains(peer))
+        return;
+    beginInsertRows({}, int(m_peers.size()), int(m_peers.size()));
+    m_peers.append(peer);
+    endInsertRows();
+    emit countChanged();
+}
+
+void NearbyPeerModel::remove(const PeerId &peer)
+{
+    for (qsizetype i = m_peers.size() - 1; i >= 0; --i) {
+        if (m_peers.at(i) == peer) {
+            beginRemoveRows({}, int(i), int(i));
+            m_peers.removeAt(i);
+            endRemoveRows();
+            emit countChanged();
+        }
+    }
+}
+
+void NearbyPeerModel::clear()
+{
+    if (m_peers.isEmpty())
+        return;
+    beginResetModel();
+    m_peers.clear();
+    endResetModel();
+    emit countChanged();
+}
+
+QuizShareService &QuizShareService::shared()
+{
+    // Never released: the windows come and go, the service stays.
+    static QuizShareService *service = new QuizShareService;
+    return *service;
+}
+
+QuizShareService::QuizShareService(QObject *parent) : QObject(parent)
+{
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key == QLatin1String(TeachingKeys::ShareDisplayName))
+            emit shareNameChanged();
+    });
+}
+
+QuizShareService::~QuizShareService()
+{
+    stop();
+}
+
+std::optional<PeerId> QuizShareService::myPeer() const
+{
+    return m_myPeer;
+}
+
+QString QuizShareService::incomingMessage() const
+{
+    if (!m_incoming)
+        return {};
+    return m_incoming->senderName + QStringLiteral(" wants to send you \u201C") + m_incoming->fileName
+         + QStringLiteral("\u201D.");
+}
+
+QString QuizShareService::shareDisplayName()
+{
+    return Preferences::shared().textOr(QLatin1String(TeachingKeys::ShareDisplayName), QString()).trimmed();
+}
+
+bool QuizShareService::isTeacherMode()
+{
+    return Preferences::shared().textValue(QLatin1String(PlatformKeys::LibraryMode)) == QStringLiteral("teacher");
+}
+
+bool QuizShareService::isAllowedExtension(const QString &extension)
+{
+    static const QSet<QString> allowed{QStringLiteral("lumoret"),         QStringLiteral("lumoretn"),
+                                       QStringLiteral("lumoretstudent"),  QStringLiteral("lumoretstudentn"),
+                                       QStringLiteral("lumbun"),          QStringLiteral("apkg")};
+    return allowed.contains(extension.toLower());
+}
+
+void QuizShareService::setStatus(const QString &text)
+{
+    m_statusMessage = text;
+    emit statusMessageChanged();
+}
+
+void QuizShareService::clearStatus()
+{
+    if (!m_statusMessage)
+        return;
+    m_statusMessage.reset();
+    emit statusMessageChanged();
+}
+
+void QuizShareService::setSendingActivity(const QString &text, std::optional<double> progress)
+{
+    const SendingActivity activity{text, progress};
+    if (m_sendingActivity == activity)
+        return;
+    m_sendingActivity = activity;
+    emit sendingActivityChanged();
+}
+
+void QuizShareService::clearSendingActivity()
+{
+    if (!m_sendingActivity)
+        return;
+    m_sendingActivity.reset();
+    emit sendingActivityChanged();
+}
+
+void QuizShareService::start()
+{
+    const QString name = shareDisplayName();
+    if (name.isEmpty()) {
+        stop();
+        return;
+    }
+    if (m_runningName == name && m_advertiser)
+        return;
+    stop();
+    const PeerId me(name);
+    auto *session = new PeerSession(me, this);
+    // Files over the limit are refused while they stream in, not after they filled the disk.
+    session->setMaxResourceBytes(MaxReceivedBytes);
+    connect(session, &PeerSession::peerStateChanged, this, &QuizShareService::sendPendingFile);
+    connect(session, &PeerSession::resourceFinished, this,
+            [this](const QString &name, const PeerId &peer, const QString &path, const QString &error) {
+                saveReceivedFile(name, peer, path, error);
+            });
+    auto *advertiser = new PeerAdvertiser(me, {}, QString::fromLatin1(ServiceType), this);
+    connect(advertiser, &PeerAdvertiser::invitationReceived, this, &QuizShareService::handleInvitation);
+    connect(advertiser, &PeerAdvertiser::invitationWithdrawn, this, &QuizShareService::invitationWithdrawn);
+    connect(advertiser, &PeerAdvertiser::startFailed, this, [](const QString &error) {
+        Diagnostics::print(QStringLiteral("Lumoret share advertise failed: ") + error);
+    });
+    advertiser->start();
+    m_myPeer = me;
+    m_session = session;
+    m_advertiser = advertiser;
+    m_runningName = name;
+    emit runningChanged();
+}
+
+void QuizShareService::stop()
+{
+    m_transfer = nullptr;
+    clearSendingActivity();
+    const bool wasRunning = m_advertiser != nullptr;
+    if (m_advertiser)
+        m_advertiser->stop();
+    if (m_browser)
+        m_browser->stop();
+    if (m_session)
+        m_session->disconnectPeers();
+    // stop() may run inside one of their signals: they go once that returns, and say nothing more here.
+    for (QObject *object : {static_cast<QObject *>(m_advertiser.data()), static_cast<QObject *>(m_browser.data()),
+                            static_cast<QObject *>(m_session.data())}) {
+        if (object) {
+            disconnect(object, nullptr, this, nullptr);
+            object->deleteLater();
+        }
+    }
+    m_advertiser = nullptr;
+    m_browser = nullptr;
+    m_session = nullptr;
+    m_myPeer.reset();
+    m_runningName.reset();
+    m_pendingFile.reset();
+    m_pendingPeer.reset();
+    m_acceptedPeer.reset();
+    m_nearbyPeers.clear();
+    if (wasRunning)
+        emit runningChanged();
+}
+
+void QuizShareService::scheduleRestart()
+{
+    delete m_restartWork;
+    m_restartWork = new QTimer(this);
+    m_restartWork->setSingleShot(true);
+    connect(m_restartWork, &QTimer::timeout, this, [this] {
+        m_restartWork->deleteLater();
+        m_restartWork = nullptr;
+        start();
+    });
+    m_restartWork->start(RestartDelayMs);
+}
+
+void QuizShareService::startBrowsing()
+{
+    start();
+    if (!m_myPeer || m_browser)
+        return;
+    auto *browser = new PeerBrowser(*m_myPeer, QString::fromLatin1(ServiceType), this);
+    connect(browser, &PeerBrowser::peerFound, this, [this](const PeerId &peer) { m_nearbyPeers.add(peer); });
+    connect(browser, &PeerBrowser::peerLost, this, [this](const PeerId &peer) { m_nearbyPeers.remove(peer); });
+    connect(browser, &PeerBrowser::startFailed, this, [this](const QString &) {
+        setStatus(QStringLiteral("Couldn't search for devices. Check Local Network permission."));
+    });
+    m_browser = browser;
+    browser->start();
+}
+
+void QuizShareService::stopBrowsing()
+{
+    if (m_pendingPeer)
+        return; // the invitation just sent goes on after the sheet closed
+    dropBrowser();
+    m_nearbyPeers.clear();
+}
+
+void QuizShareService::dropBrowser()
+{
+    if (!m_browser)
+        return;
+    m_browser->stop();
+    disconnect(m_browser, nullptr, this, nullptr);
+    m_browser->deleteLater();
+    m_browser = nullptr;
+}
+
+void QuizShareService::sendToRow(const QString &filePath, int row)
+{
+    if (row < 0 || row >= m_nearbyPeers.peers().size())
+        return;
+    send(filePath, m_nearbyPeers.peers().at(row));
+}
+
+void QuizShareService::send(const QString &filePath, const PeerId &peer)
+{
+    if (!isTeacherMode())
+        return;
+    if (!m_session || !m_browser)
+        return;
+    m_pendingFile = filePath;
+    m_pendingPeer = peer;
+    m_transfer = nullptr;
+    const QJsonObject context{{QStringLiteral("sender"), shareDisplayName()},
+                              {QStringLiteral("file"), QFileInfo(filePath).fileName()}};
+    // A receiver admits one file per acceptance, so a peer still connected from an earlier send is asked
+    // again rather than left alone by the session.
+    if (m_session->state(peer) == PeerSession::State::Connected)
+        m_session->disconnectPeers();
+    m_browser->invitePeer(peer, m_session, QJsonDocument(context).toJson(QJsonDocument::Compact),
+                          std::chrono::milliseconds(InvitationTimeoutMs));
+    setStatus(QStringLiteral("Waiting for ") + peer.displayName() + QStringLiteral(" to accept\u2026"));
+    setSendingActivity(QStringLiteral("Waiting for ") + peer.displayName() + QStringLiteral("\u2026"), std::nullopt);
+    // An earlier give-up timer still fires, and acts only if the pending peer is still its own.
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer, peer] {
+        timer->deleteLater();
+        inviteTimedOut(peer);
+    });
+    m_timeoutWork = timer;
+    timer->start(GiveUpMs);
+}
+
+void QuizShareService::inviteTimedOut(const PeerId &peer)
+{
+    if (!m_pendingPeer || !(*m_pendingPeer == peer))
+        return;
+    setStatus(peer.displayName() + QStringLiteral(" didn't accept."));
+    finishSend();
+}
+
+void QuizShareService::sendPendingFile(const PeerId &peer, PeerSession::State state)
+{
+    if (state != PeerSession::State::Connected || !m_pendingPeer || !(*m_pendingPeer == peer) || !m_pendingFile)
+        return;
+    if (m_timeoutWork)
+        m_timeoutWork->stop();
+    setStatus(QStringLiteral("Sending to ") + peer.displayName() + QStringLiteral("\u2026"));
+    const Result<PeerTransfer *> transfer =
+        m_session->sendResource(*m_pendingFile, QFileInfo(*m_pendingFile).fileName(), peer);
+    if (!transfer) {
+        sendCompleted(transfer.error(), peer);
+        return;
+    }
+    QPointer<PeerTransfer> watched = *transfer;
+    connect(*transfer, &PeerTransfer::finished, this,
+            [this, peer](const QString &error) { sendCompleted(error, peer); });
+    setSendingActivity(QStringLiteral("Sending to ") + peer.displayName() + QStringLiteral("\u2026"), 0.0);
+    connect(*transfer, &PeerTransfer::progressChanged, this, [this, watched, peer](double fraction) {
+        if (m_transfer == watched)
+            setSendingActivity(QStringLiteral("Sending to ") + peer.displayName() + QStringLiteral("\u2026"),
+                               fraction);
+    });
+    m_transfer = watched;
+}
+
+void QuizShareService::sendCompleted(const QString &error, const PeerId &peer)
+{
+    if (!error.isEmpty())
+        setStatus(QStringLiteral("Send failed: ") + error);
+    else
+        setStatus(QStringLiteral("Sent to ") + peer.displayName() + QStringLiteral("."));
+    finishSend();
+}
+
+void QuizShareService::finishSend()
+{
+    m_transfer = nullptr;
+    clearSendingActivity();
+    if (m_timeoutWork)
+        m_timeoutWork->stop();
+    m_pendingFile.reset();
+    m_pendingPeer.reset();
+    dropBrowser();
+    m_nearbyPeers.clear();
+}
+
+void QuizShareService::handleInvitation(const PeerInvitation &invitation)
+{
+    QMap<QString, QString> context;
+    if (invitation.context) {
+        const QJsonDocument document = QJsonDocument::fromJson(*invitation.context);
+        const QJsonObject object = document.object();
+        bool allText = document.isObject();
+        for (auto it = object.constBegin(); allText && it != object.constEnd(); ++it) {
+            if (!it.value().isString())
+                allText = false;
+            else
+                context.insert(it.key(), it.value().toString());
+        }
+        if (!allText)
+            context.clear();
+    }
+    const QString sender = context.contains(QStringLiteral("sender")) ? context.value(QStringLiteral("sender"))
+                                                                      : invitation.peer.displayName();
+    const QString file = context.value(QStringLiteral("file"), QStringLiteral("a quiz"));
+
+    if (m_incoming) {
+        // One offer at a time: a second sender is turned away at once.
+        if (m_advertiser)
+            m_advertiser->answerInvitation(invitation.id, nullptr);
+        return;
+    }
+    const quint64 id = invitation.id;
+    const PeerId peer = invitation.peer;
+    QPointer<QuizShareService> self = this;
+    // Invitation ids are per advertiser: an answer after a restart must not reach a newer invitation.
+    QPointer<PeerAdvertiser> advertiser = m_advertiser;
+    m_incoming = IncomingShareRequest{QUuid::createUuid(), sender, file, [self, advertiser, id, peer](bool accept) {
+                                          if (self && advertiser && advertiser == self->m_advertiser)
+                                              self->answerInvitation(id, peer, accept);
+                                      }};
+    m_incomingInvitation = id;
+    m_incomingAdvertiser = m_advertiser;
+    emit incomingChanged();
+}
+
+void QuizShareService::answerInvitation(quint64 invitationId, const PeerId &peer, bool accept)
+{
+    if (!m_advertiser)
+        return; // stopped meanwhile: the invitation went with the advertiser
+    if (accept && m_session) {
+        m_acceptedPeer = peer;
+        m_advertiser->answerInvitation(invitationId, m_session);
+    } else {
+        m_advertiser->answerInvitation(invitationId, nullptr);
+    }
+}
+
+void QuizShareService::invitationWithdrawn(quint64 invitationId)
+{
+    // The sender gave up: its offer would only be answered into the void.
+    if (m_incoming && m_incomingInvitation == invitationId && sender() == m_incomingAdvertiser.data()) {
+        m_incoming.reset();
+        emit incomingChanged();
+    }
+}
+
+void QuizShareService::respondToOffer(bool accept)
+{
+    if (!m_incoming)
+        return;
+    const IncomingShareRequest offer = *m_incoming;
+    m_incoming.reset();
+    offer.handler(accept);
+    emit incomingChanged();
+}
+
+void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerId &peer, const QString &localPath,
+                                        const QString &error)
+{
+    if (!m_acceptedPeer || !(*m_acceptedPeer == peer))
+        return;
+    // One acceptance admits one file.
+    m_acceptedPeer.reset();
+    const QString notSaved = QStringLiteral("Couldn't save the received quiz.");
+    const auto discard = [&] {
+        if (!localPath.isEmpty())
+            QFile::remove(localPath);
+        setStatus(notSaved);
+    };
+    if (!error.isEmpty() || localPath.isEmpty()) {
+        discard();
+        return;
+    }
+    const std::optional<QString> name = SafeFileName::component(resourceName);
+    const QFileInfo temporary(localPath);
+    // A size that cannot be read counts as too big.
+    const bool tooBig = !temporary.exists() || !temporary.isFile() || temporary.size() > MaxReceivedBytes;
+    if (!name || tooBig || name->startsWith(u'.') || !isAllowedExtension(QFileInfo(*name).suffix())) {
+        discard();
+        return;
+    }
+    // The transport keeps its temporary files private; in the library the quiz is an ordinary file.
+    QFile::setPermissions(localPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                         | QFile::ReadGroup | QFile::ReadOther);
+    const QString folder = m_destinationFolder.isEmpty() ? LibraryRoot::root() : m_destinationFolder;
+    QString saved;
+    if (!moveIntoLibrary(localPath, folder, *name, &saved)) {
+        setStatus(notSaved);
+        return;
+    }
+    setStatus(QStringLiteral("Received ") + QFileInfo(saved).completeBaseName() + QStringLiteral(" from ")
+              + peer.displayName() + QStringLiteral("."));
+    postFilesChanged();
+}
+
+bool QuizShareService::moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name,
+                                       QString *savedPath)
+{
+    const QString first = folder + u'/' + name;
+    if (SafeFileName::renameNoReplace(localPath, first)) {
+        *savedPath = first;
+        return true;
+    }
+    if (!QFileInfo::exists(first))
+        return false;
+    // Taken: "<base>-<seconds>.<ext>", then " 2", " 3"… after it, never replacing anything.
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName() + u'-' + QString::number(QDateTime::currentSecsSinceEpoch());
+    const QString extension = info.suffix().toLower();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = folder + u'/' + SafeFileName::uniqueName(folder, base, extension);
+        if (SafeFileName::renameNoReplace(localPath, candidate)) {
+            *savedPath = candidate;
+            return true;
+        }
+        if (!QFileInfo::exists(candidate))
+            return false;
+    }
+    return false;
+}
+
+void QuizShareService::postFilesChanged()
+{
+    QMetaObject::invokeMethod(
+        this, [] { AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged)); },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "PeerTransport.h"
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+// The devices found while browsing, in the order found, no two equal.
+class NearbyPeerModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role { DisplayNameRole = Qt::UserRole + 1 };
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_peers.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<PeerId> &peers() const { return m_peers; }
+    void add(const PeerId &peer);
+    void remove(const PeerId &peer);
+    void clear();
+
+signals:
+    void countChanged();
+
+private:
+    QList<PeerId> m_peers;
+};
+
+// One offer from a nearby sender. The handler answers the invitation and is called exactly once, by
+// whoever disposes of the offer.
+struct IncomingShareRequest
+{
+    QUuid id;
+    QString senderName;
+    QString fileName;
+    std::function<void(bool)> handler;
+};
+
+// Moves one quiz file at a time to another nearby copy of the app (service "lumoret-share"). Every copy
+// whose user set a share name advertises under it and can receive; a teacher browses while the send sheet
+// is open, invites a peer with {"sender", "file"} and sends the file once the peer accepted. A received
+// file lands in the library folder. Everything runs on the GUI thread, in the transport's signal order.
+class QuizShareService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(NearbyPeerModel *nearbyPeers READ nearbyPeers CONSTANT)
+    Q_PROPERTY(bool hasIncoming READ hasIncoming NOTIFY incomingChanged)
+    Q_PROPERTY(QString incomingSenderName READ incomingSenderName NOTIFY incomingChanged)
+    Q_PROPERTY(QString incomingFileName READ incomingFileName NOTIFY incomingChanged)
+    Q_PROPERTY(QString incomingId READ incomingId NOTIFY incomingChanged)
+    Q_PROPERTY(QString incomingMessage READ incomingMessage NOTIFY incomingChanged)
+    Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY statusMessageChanged)
+    Q_PROPERTY(QString statusMessage READ statusText NOTIFY statusMessageChanged)
+    Q_PROPERTY(QString shareName READ shareDisplayName NOTIFY shareNameChanged)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+
+public:
+    static constexpr qint64 MaxReceivedBytes = 52'428'800;
+    static constexpr int InvitationTimeoutMs = 30'000;
+    static constexpr int GiveUpMs = 35'000;
+    static constexpr int RestartDelayMs = 1'000;
+    static constexpr const char *ServiceType = "lumoret-share";
+
+    struct SendingActivity
+    {
+        QString text;
+        std::optional<double> progress;
+        bool operator==(const SendingActivity &) const = default;
+    };
+
+    static QuizShareService &shared();
+    explicit QuizShareService(QObject *parent = nullptr);
+    ~QuizShareService() override;
+
+    NearbyPeerModel *nearbyPeers() { return &m_nearbyPeers; }
+    const std::optional<IncomingShareRequest> &incoming() const { return m_incoming; }
+    bool hasIncoming() const { return m_incoming.has_value(); }
+    QString incomingSenderName() const { return m_incoming ? m_incoming->senderName : QString(); }
+    QString incomingFileName() const { return m_incoming ? m_incoming->fileName : QString(); }
+    QString incomingId() const { return m_incoming ? m_incoming->id.toString(QUuid::WithoutBraces) : QString(); }
+    // "<sender> wants to send you “<file>”."
+    QString incomingMessage() const;
+    const std::optional<QString> &statusMessage() const { return m_statusMessage; }
+    bool hasStatus() const { return m_statusMessage.has_value(); }
+    QString statusText() const { return m_statusMessage.value_or(QString()); }
+    const std::optional<SendingActivity> &sendingActivity() const { return m_sendingActivity; }
+    bool isRunning() const { return m_advertiser != nullptr; }
+    bool isBrowsing() const { return m_browser != nullptr; }
+    std::optional<PeerId> myPeer() const;
+
+    // "shareDisplayName" trimmed; absent reads as empty.
+    static QString shareDisplayName();
+    // "libraryMode" is exactly "teacher".
+    static bool isTeacherMode();
+    static bool isAllowedExtension(const QString &extension);
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void scheduleRestart();
+    Q_INVOKABLE void startBrowsing();
+    Q_INVOKABLE void stopBrowsing();
+    void send(const QString &filePath, const PeerId &peer);
+    // The peer at that row of nearbyPeers.
+    Q_INVOKABLE void sendToRow(const QString &filePath, int row);
+
+    // Answers the shown offer and clears it.
+    Q_INVOKABLE void respondToOffer(bool accept);
+    Q_INVOKABLE void clearStatus();
+
+    // The library folder received files go to; empty means the library root.
+    void setDestinationFolder(const QString &folder) { m_destinationFolder = folder; }
+
+    // The session's resource-finished handler: keeps the first file of the accepted peer.
+    void saveReceivedFile(const QString &resourceName, const PeerId &peer, const QString &localPath,
+                          const QString &error);
+    // For the tests: as if the user had accepted this peer's offer.
+    void setAcceptedPeerForTesting(const PeerId &peer) { m_acceptedPeer = peer; }
+
+signals:
+    void incomingChanged();
+    void statusMessageChanged();
+    void shareNameChanged();
+    void runningChanged();
+    // The shell shows it in the activity banner.
+    void sendingActivityChanged();
+
+private:
+    void setStatus(const QString &text);
+    void setSendingActivity(const QString &text, std::optional<double> progress);
+    void clearSendingActivity();
+    void inviteTimedOut(const PeerId &peer);
+    void finishSend();
+    void sendPendingFile(const PeerId &peer, PeerSession::State state);
+    void sendCompleted(const QString &error, const PeerId &peer);
+    void handleInvitation(const PeerInvitation &invitation);
+    void answerInvitation(quint64 invitationId, const PeerId &peer, bool accept);
+    void invitationWithdrawn(quint64 invitationId);
+    void postFilesChanged();
+    void dropBrowser();
+    bool moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name, QString *savedPath);
+
+    NearbyPeerModel m_nearbyPeers;
+    std::optional<IncomingShareRequest> m_incoming;
+    quint64 m_incomingInvitation = 0;
+    QPointer<PeerAdvertiser> m_incomingAdvertiser;
+    std::optional<QString> m_statusMessage;
+    std::optional<SendingActivity> m_sendingActivity;
+    std::optional<PeerId> m_myPeer;
+    QPointer<PeerSession> m_session;
+    QPointer<PeerAdvertiser> m_advertiser;
+    QPointer<PeerBrowser> m_browser;
+    std::optional<QString> m_runningName;
+    std::optional<QString> m_pendingFile;
+    std::optional<PeerId> m_pendingPeer;
+    std::optional<PeerId> m_acceptedPeer;
+    QPointer<QTimer> m_timeoutWork;
+    QTimer *m_restartWork = nullptr;
+    QPointer<PeerTransfer> m_transfer;
+    QString m_destinationFolder;
+};

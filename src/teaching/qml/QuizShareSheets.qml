@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Platform
+import Lumoret.Teaching
+
+// Nearby sending around a window: keeps the shared service running while the application is in front,
+// restarts it when the share name changes, shows an incoming offer and the status alert, and rescans the
+// window's library when a quiz arrived. The send sheet (SendQuizSheet) is opened where a file is picked.
+Item {
+    id: sheets
+
+    required property LumoretViewModel vm
+    readonly property QuizShareService share: QuizShareService
+
+    Component.onCompleted: share.start()
+
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive)
+                sheets.share.start()
+            else if (Qt.application.state === Qt.ApplicationSuspended || Qt.application.state === Qt.ApplicationHidden)
+                sheets.share.stop()
+        }
+    }
+    Connections {
+        target: sheets.share
+        function onShareNameChanged() { sheets.share.scheduleRestart() }
+        // An offer that arrives while this window runs a quiz is refused without asking.
+        function onIncomingChanged() {
+            if (sheets.vm.quizActive && sheets.share.hasIncoming)
+                sheets.share.respondToOffer(false)
+        }
+    }
+    Connections {
+        target: AppNotifications
+        function onPosted(name) {
+            if (name === "lumoretFilesChanged")
+                sheets.vm.loadFiles()
+        }
+    }
+
+    AlertDialog {
+        objectName: "incomingQuizAlert"
+        title: qsTr("Incoming Quiz")
+        message: sheets.share.incomingMessage
+        visible: sheets.share.hasIncoming
+        // Only the buttons end the offer.
+        closePolicy: Popup.NoAutoClose
+        font.capitalization: Font.MixedCase
+        Button {
+            objectName: "declineIncomingQuiz"
+            text: qsTr("Decline")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "acceptIncomingQuiz"
+            text: qsTr("Accept")
+            highlighted: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: sheets.share.respondToOffer(true)
+        onRejected: sheets.share.respondToOffer(false)
+    }
+
+    AlertDialog {
+        objectName: "quizSharingAlert"
+        title: qsTr("Quiz Sharing")
+        message: sheets.share.statusMessage
+        visible: sheets.share.hasStatus && !sheets.share.hasIncoming
+        font.capitalization: Font.MixedCase
+        onClosed: sheets.share.clearStatus()
+        Button {
+            objectName: "quizSharingOk"
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+    }
+}
