@@ -1,3 +1,4 @@
+#include "IOS15WelcomeOnboarding.h"
 #include "Preferences.h"
 #include "WelcomeOnboarding.h"
 
@@ -66,6 +67,33 @@ private slots:
         info.icon = QStringLiteral("star");
         info.text = QStringLiteral("Hi");
         QCOMPARE(info.id(), QStringLiteral("info-Hi"));
+    }
+
+    // The compact pager: "Next" on each information page, "Get Started" on the style page, which finishes
+    // once and stays; a stored text that is no mode reads as normal and is not rewritten until a pick.
+    void compactPager()
+    {
+        IOS15WelcomeOnboarding pager;
+        QSignalSpy finished(&pager, &IOS15WelcomeOnboarding::finished);
+        QCOMPARE(pager.pages().size(), 3);
+        QStringList labels;
+        for (int i = 0; i < 4; ++i) {
+            labels.append(pager.buttonLabel());
+            pager.advance();
+        }
+        QCOMPARE(labels, (QStringList{QStringLiteral("Next"), QStringLiteral("Next"), QStringLiteral("Next"),
+                                      QStringLiteral("Get Started")}));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(pager.page(), 3);
+
+        pager.setPages({});
+        QCOMPARE(pager.buttonLabel(), QStringLiteral("Get Started"));
+
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("odd"));
+        QCOMPARE(pager.libraryMode(), QStringLiteral("normal"));
+        QCOMPARE(Preferences::shared().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd"));
+        pager.setLibraryMode(QStringLiteral("teacher"));
+        QCOMPARE(Preferences::shared().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IOS15WelcomeOnboarding.h"
 #include "LibraryBackgroundState.h"
 #include "LibraryModeModels.h"
 #include "OnboardingRows.h"
@@ -10,6 +11,13 @@
 
 // The settings and onboarding states live in lumoret_settings, which is not a QML module; these make them
 // types of "Lumoret.Settings".
+struct IOS15WelcomeOnboardingForeign
+{
+    Q_GADGET
+    QML_FOREIGN(IOS15WelcomeOnboarding)
+    QML_NAMED_ELEMENT(IOS15WelcomeOnboarding)
+};
+
 struct WelcomeOnboardingForeign
 {
     Q_GADGET
