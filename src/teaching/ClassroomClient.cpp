@@ -16,6 +16,14 @@ ClassroomClient::ClassroomClient(QObject *parent) : QObject(parent)
     });
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ClassroomClient::timerTick);
+    connect(this, &ClassroomClient::gameChanged, this, [this] {
+        m_lobbyModel.setPlayers(m_lobbyPlayers);
+        const QStringList choices = questionChoices();
+        if (choices != m_choicesModel.stringList())
+            m_choicesModel.setStringList(choices);
+    });
+    connect(this, &ClassroomClient::leaderboardChanged, this,
+        [this] { m_leaderboardModel.setPlayers(m_leaderboard, m_myName); });
 }
 
 ClassroomClient::~ClassroomClient()

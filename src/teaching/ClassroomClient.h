@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ClassroomPlayerModel.h"
 #include "ClassroomProtocol.h"
 #include "PeerTransport.h"
 
+#include <QMetaEnum>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringListModel>
 #include <QTimer>
 #include <QUuid>
 #include <QVariantList>
@@ -19,6 +22,8 @@ class ClassroomClient : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    // The phase's name ("lobby", "question"…) for QML, which cannot name lower-case enum values.
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(bool active READ isActive NOTIFY phaseChanged)
     Q_PROPERTY(bool joining READ isJoining NOTIFY phaseChanged)
     Q_PROPERTY(bool advertising READ isAdvertising NOTIFY advertisingChanged)
@@ -43,6 +48,9 @@ class ClassroomClient : public QObject
     Q_PROPERTY(QString correctAnswer READ correctAnswer NOTIFY gameChanged)
     Q_PROPERTY(QString explanation READ explanation NOTIFY gameChanged)
     Q_PROPERTY(QStringList lobbyNames READ lobbyNames NOTIFY gameChanged)
+    Q_PROPERTY(ClassroomPlayerModel *lobbyModel READ lobbyModel CONSTANT)
+    Q_PROPERTY(ClassroomPlayerModel *leaderboardModel READ leaderboardModel CONSTANT)
+    Q_PROPERTY(QStringListModel *choicesModel READ choicesModel CONSTANT)
     Q_PROPERTY(bool hasQuizFile READ hasQuizFile NOTIFY gameChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY gameChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY gameChanged)
@@ -57,6 +65,7 @@ public:
     ~ClassroomClient() override;
 
     Phase phase() const { return m_phase; }
+    QString phaseName() const { return QString::fromLatin1(QMetaEnum::fromType<Phase>().valueToKey(int(m_phase))); }
     bool isActive() const { return m_phase != Phase::idle; }
     bool isJoining() const { return m_phase == Phase::joining; }
     bool isAdvertising() const { return m_advertiser != nullptr; }
@@ -91,6 +100,10 @@ public:
     bool hasQuizFile() const { return m_quizFile.has_value(); }
     bool saved() const { return m_saved; }
     QString errorText() const { return m_errorText; }
+    ClassroomPlayerModel *lobbyModel() { return &m_lobbyModel; }
+    // The student's own row is marked.
+    ClassroomPlayerModel *leaderboardModel() { return &m_leaderboardModel; }
+    QStringListModel *choicesModel() { return &m_choicesModel; }
     // Where the last save put the quiz.
     QString savedPath() const { return m_savedPath; }
 
@@ -149,4 +162,7 @@ private:
     QString m_savedPath;
     QTimer m_timer;
     QTimer m_joinTimeout;
+    ClassroomPlayerModel m_lobbyModel;
+    ClassroomPlayerModel m_leaderboardModel;
+    QStringListModel m_choicesModel;
 };

@@ -17,6 +17,87 @@ ClassroomHost::ClassroomHost(const LoadedQuiz &quiz, const QString &hostName, QO
     connect(m_browser, &PeerBrowser::peerLost, this, &ClassroomHost::peerLost);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ClassroomHost::timerTick);
+    for (auto changed : {&ClassroomHost::playersChanged, &ClassroomHost::nearbyChanged, &ClassroomHost::phaseChanged,
+             &ClassroomHost::questionChanged})
+        connect(this, changed, this, &ClassroomHost::refreshLists);
+}
+
+void ClassroomHost::refreshLists()
+{
+    m_joinedModel.setPlayers(m_players);
+    const QList<ClassroomPlayer> ranked = rankedPlayers();
+    m_topFiveModel.setPlayers(ranked, QString(), 5);
+    m_topTenModel.setPlayers(ranked, QString(), 10);
+    QStringList labels;
+    for (const QString &name : std::as_const(m_nearby))
+        labels.append(nearbyLabel(name));
+    if (labels != m_nearbyLabels.stringList())
+        m_nearbyLabels.setStringList(labels);
+    const QStringList choices = currentQuestion() ? currentQuestion()->choices : QStringList();
+    if (choices != m_choices.stringList())
+        m_choices.setStringList(choices);
+    emit phaseButtonChanged();
+}
+
+QString ClassroomHost::prompt() const
+{
+    return currentQuestion() ? currentQuestion()->prompt : QString();
+}
+
+QString ClassroomHost::questionType() const
+{
+    return currentQuestion() ? currentQuestion()->type : QString();
+}
+
+QString ClassroomHost::correctText() const
+{
+    return currentQuestion() ? currentQuestion()->correctText() : QString();
+}
+
+QString ClassroomHost::explanation() const
+{
+    return currentQuestion() ? currentQuestion()->explanation : QString();
+}
+
+bool ClassroomHost::isGraded() const
+{
+    const QString type = questionType();
+    return type == QLatin1String("typed") || type == QLatin1String("2choice") || type == QLatin1String("blank");
+}
+
+QString ClassroomHost::phaseButtonText() const
+{
+    switch (m_phase) {
+    case Phase::lobby:
+        return tr("Start (%1 joined)").arg(m_players.size());
+    case Phase::question:
+        return tr("End question");
+    case Phase::reveal:
+        return m_currentIndex + 1 < m_quiz.questions.size() ? tr("Next question") : tr("Finish");
+    case Phase::finished:
+        return tr("Export results (CSV)");
+    }
+    return {};
+}
+
+bool ClassroomHost::phaseButtonEnabled() const
+{
+    return m_phase != Phase::lobby || !m_players.isEmpty();
+}
+
+QString ClassroomHost::nearbyLabel(const QString &name) const
+{
+    if (hasPlayer(name))
+        return QStringLiteral("\u2713 ") + name;
+    if (m_invited.contains(name))
+        return QStringLiteral("\u2026 ") + name;
+    return name;
+}
+
+void ClassroomHost::inviteAt(int nearbyIndex)
+{
+    if (nearbyIndex >= 0 && nearbyIndex < m_nearby.size())
+        invite(m_nearby.at(nearbyIndex));
 }
 
 ClassroomHost::~ClassroomHost()
@@ -237,8 +318,7 @@ void ClassroomHost::reveal()
         return;
     m_timer.stop();
     const ClassroomQuestion &q = m_quiz.questions.at(m_currentIndex);
-    const bool graded = q.type == QLatin1String("typed") || q.type == QLatin1String("2choice")
-        || q.type == QLatin1String("blank");
+    const bool graded = isGraded();
     for (ClassroomPlayer &player : m_players) {
         auto answer = m_answers.constFind(player.name);
         const bool correct = graded && answer != m_answers.cend()

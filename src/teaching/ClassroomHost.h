@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ClassroomPlayerModel.h"
 #include "ClassroomProtocol.h"
 #include "PeerTransport.h"
 
 #include <QHash>
+#include <QMetaEnum>
 #include <QObject>
 #include <QSet>
+#include <QStringListModel>
 #include <QTimer>
 
 // The teacher's side of a live classroom game: finds students, invites them (at most seven to a session),
@@ -15,6 +18,8 @@ class ClassroomHost : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    // The phase's name ("lobby", "question"…) for QML, which cannot name lower-case enum values.
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(int questionCount READ questionCount CONSTANT)
     Q_PROPERTY(QStringList nearby READ nearby NOTIFY nearbyChanged)
@@ -25,6 +30,20 @@ class ClassroomHost : public QObject
     Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answeredCountChanged)
     Q_PROPERTY(bool allowStudentSave READ allowStudentSave WRITE setAllowStudentSave NOTIFY settingsChanged)
     Q_PROPERTY(int secondsPerQuestion READ secondsPerQuestion WRITE setSecondsPerQuestion NOTIFY settingsChanged)
+    // What the host screen and the projector view show.
+    Q_PROPERTY(int playerCount READ playerCount NOTIFY playersChanged)
+    Q_PROPERTY(ClassroomPlayerModel *joined READ joinedModel CONSTANT)
+    Q_PROPERTY(ClassroomPlayerModel *topFive READ topFiveModel CONSTANT)
+    Q_PROPERTY(ClassroomPlayerModel *topTen READ topTenModel CONSTANT)
+    Q_PROPERTY(QStringListModel *nearbyLabels READ nearbyLabelsModel CONSTANT)
+    Q_PROPERTY(QStringListModel *choices READ choicesModel CONSTANT)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY questionChanged)
+    Q_PROPERTY(QString questionType READ questionType NOTIFY questionChanged)
+    Q_PROPERTY(QString correctText READ correctText NOTIFY questionChanged)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY questionChanged)
+    Q_PROPERTY(bool graded READ isGraded NOTIFY questionChanged)
+    Q_PROPERTY(QString phaseButtonText READ phaseButtonText NOTIFY phaseButtonChanged)
+    Q_PROPERTY(bool phaseButtonEnabled READ phaseButtonEnabled NOTIFY phaseButtonChanged)
 
 public:
     enum class Phase { lobby, question, reveal, finished };
@@ -37,6 +56,7 @@ public:
     ~ClassroomHost() override;
 
     Phase phase() const { return m_phase; }
+    QString phaseName() const { return QString::fromLatin1(QMetaEnum::fromType<Phase>().valueToKey(int(m_phase))); }
     QString title() const { return m_quiz.title; }
     int questionCount() const { return int(m_quiz.questions.size()); }
     const LoadedQuiz &quiz() const { return m_quiz; }
@@ -56,6 +76,24 @@ public:
     // The question being played (or last played).
     const ClassroomQuestion *currentQuestion() const;
     int sessionCount() const { return int(m_sessions.size()); }
+    int playerCount() const { return int(m_players.size()); }
+    ClassroomPlayerModel *joinedModel() { return &m_joinedModel; }
+    ClassroomPlayerModel *topFiveModel() { return &m_topFiveModel; }
+    ClassroomPlayerModel *topTenModel() { return &m_topTenModel; }
+    QStringListModel *nearbyLabelsModel() { return &m_nearbyLabels; }
+    QStringListModel *choicesModel() { return &m_choices; }
+    QString prompt() const;
+    QString questionType() const;
+    QString correctText() const;
+    QString explanation() const;
+    // The kinds that are graded ("typed", "2choice", "blank").
+    bool isGraded() const;
+    QString phaseButtonText() const;
+    bool phaseButtonEnabled() const;
+
+    // A nearby student's button: "✓ name" once joined, "… name" while invited, else the name.
+    Q_INVOKABLE QString nearbyLabel(const QString &name) const;
+    Q_INVOKABLE void inviteAt(int nearbyIndex);
 
     // Starts finding students (the host screen calls it when it appears).
     Q_INVOKABLE void beginHosting();
@@ -84,6 +122,7 @@ signals:
     void secondsLeftChanged();
     void answeredCountChanged();
     void settingsChanged();
+    void phaseButtonChanged();
 
 private:
     struct Invitee
@@ -110,6 +149,7 @@ private:
     PeerSession *sessionWithRoom();
     bool hasPlayer(const QString &name) const;
     void setPhase(Phase phase);
+    void refreshLists();
 
     LoadedQuiz m_quiz;
     PeerId m_myPeer;
@@ -127,4 +167,9 @@ private:
     bool m_allowStudentSave = true;
     qint64 m_secondsPerQuestion = 20;
     QTimer m_timer;
+    ClassroomPlayerModel m_joinedModel;
+    ClassroomPlayerModel m_topFiveModel;
+    ClassroomPlayerModel m_topTenModel;
+    QStringListModel m_nearbyLabels;
+    QStringListModel m_choices;
 };
