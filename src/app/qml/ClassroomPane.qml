@@ -102,8 +102,8 @@ Page {
     Component {
         id: hostView
         ClassroomHostView {
-            quizFile: host.hostQuizPath
-            hostName: host.hostName
+            quizFile: pane.classroom.hostQuizPath
+            hostName: pane.classroom.hostName
             onExitRequested: hostSheet.close()
         }
     }

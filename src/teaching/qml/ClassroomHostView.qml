@@ -26,11 +26,14 @@ Item {
         hostName: screen.hostName
     }
 
-    ClassroomProjectorView {
+    // The game exists only once the hosting object is complete.
+    Loader {
         anchors.fill: parent
-        visible: screen.host !== null
-        host: screen.host
-        onTapped: screen.controlsVisible = !screen.controlsVisible
+        active: screen.host !== null
+        sourceComponent: ClassroomProjectorView {
+            host: screen.host
+            onTapped: screen.controlsVisible = !screen.controlsVisible
+        }
     }
 
     Rectangle {
@@ -94,7 +97,7 @@ Item {
                         model: screen.host ? screen.host.nearbyLabels : null
                         delegate: AbstractButton {
                             required property int index
-                            required property string display
+                            required property var model
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             padding: 0
                             leftPadding: 12
@@ -102,7 +105,7 @@ Item {
                             topPadding: 6
                             bottomPadding: 6
                             contentItem: Label {
-                                text: display
+                                text: parent.model.display
                                 textFormat: Text.PlainText
                                 color: "white"
                             }

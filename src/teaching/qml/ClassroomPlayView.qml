@@ -103,17 +103,17 @@ Page {
             Repeater {
                 model: !view.client.hasAnswered && view.client.questionType === "2choice" ? view.client.choicesModel : null
                 delegate: AbstractButton {
-                    required property string display
+                    required property var model
                     Layout.fillWidth: true
                     padding: 14
                     contentItem: Label {
-                        text: display
+                        text: parent.model.display
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: "white"
                     }
                     background: Rectangle { radius: 12; color: view.Material.accentColor }
-                    onClicked: view.client.submitAnswer(display)
+                    onClicked: view.client.submitAnswer(model.display)
                 }
             }
             TextField {

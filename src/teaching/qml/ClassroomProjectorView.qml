@@ -22,7 +22,6 @@ Item {
             GradientStop { position: 1; color: "black" }
         }
     }
-    TapHandler { onTapped: view.tapped() }
 
     Item {
         id: content
@@ -234,6 +233,12 @@ Item {
                 }
             }
         }
+    }
+
+    // Above the content, so a tap anywhere counts while drags still scroll the lists below.
+    Item {
+        anchors.fill: parent
+        TapHandler { onTapped: view.tapped() }
     }
 
     Component {
