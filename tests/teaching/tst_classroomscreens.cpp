@@ -86,6 +86,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (1 joined)"), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2713 Ann"));
         QTRY_COMPARE(client.phase(), ClassroomClient::Phase::lobby);
+        QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Ann"))); // the lobby's list
+        QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Capitals"))); // the title
         QVERIFY(phaseButton->isEnabled());
 
         click(teacher.window, phaseButton);

@@ -15,7 +15,8 @@ Page {
 
     readonly property string phase: client.phaseName
 
-    header: ToolBar {
+    header: Pane {
+        padding: 4
         RowLayout {
             anchors.fill: parent
             ToolButton {
