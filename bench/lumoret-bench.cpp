@@ -2,6 +2,7 @@
 // against another tool doing the same job.
 #include "AppStartup.h"
 #include "CardAppearance.h"
+#include "ClassroomBench.h"
 #include "ContentViewState.h"
 #include "FilePaths.h"
 #include "ConverterModel.h"
@@ -114,7 +115,8 @@ int usage()
                "       lumoret-bench resave FILE DIR\n"
                "       lumoret-bench pdf FILE OUT.pdf\n"
                "       lumoret-bench librarytab DIR [TEXT]\n"
-               "       lumoret-bench projects DIR\n",
+               "       lumoret-bench projects DIR\n"
+               "       lumoret-bench classroom STUDENTS\n",
                stderr);
     return 2;
 }
@@ -606,6 +608,8 @@ int main(int argc, char **argv)
         {QStringLiteral("pdf"), pdf},
         {QStringLiteral("librarytab"), libraryTab},
         {QStringLiteral("projects"), projects},
+        {QStringLiteral("classroom"), classroomBench},
+        {QStringLiteral("classroom-student"), classroomBenchStudent},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

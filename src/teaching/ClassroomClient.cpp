@@ -4,6 +4,7 @@
 #include "QuizDocument.h"
 #include "SafeFileName.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 ClassroomClient::ClassroomClient(QObject *parent) : QObject(parent)
@@ -94,6 +95,7 @@ void ClassroomClient::acceptInvite()
     m_host = invitation.peer;
     connect(m_session, &PeerSession::peerStateChanged, this, &ClassroomClient::handleStateChange);
     connect(m_session, &PeerSession::dataReceived, this, &ClassroomClient::receiveData);
+    connect(m_session, &PeerSession::resourceFinished, this, &ClassroomClient::receiveResource);
     setPhase(Phase::joining);
     m_advertiser->answerInvitation(invitation.id, m_session);
     m_joinTimeout.start();
@@ -168,10 +170,23 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_leaderboard = finished->leaderboard;
         m_classTitle = finished->title;
         m_quizFile = finished->quizFile;
+        m_quizFilePending = !m_quizFile && finished->quizFileFollows;
         setPhase(Phase::finished);
         emit leaderboardChanged();
         emit gameChanged();
     }
+}
+
+void ClassroomClient::receiveResource(const QString &name, const PeerId &peer, const QString &localPath,
+    const QString &error)
+{
+    if (!(peer == m_host) || name != QLatin1String(ClassroomWire::QuizResourceName) || !m_quizFilePending)
+        return;
+    m_quizFilePending = false;
+    QFile file(localPath);
+    if (error.isEmpty() && file.open(QIODevice::ReadOnly))
+        m_quizFile = file.readAll();
+    emit gameChanged();
 }
 
 void ClassroomClient::timerTick()
@@ -241,6 +256,7 @@ void ClassroomClient::reset()
     m_leaderboard.clear();
     m_lobbyPlayers.clear();
     m_quizFile.reset();
+    m_quizFilePending = false;
     m_saved = false;
     emit gameChanged();
     emit leaderboardChanged();

@@ -53,6 +53,8 @@ class ClassroomClient : public QObject
     Q_PROPERTY(QStringListModel *choicesModel READ choicesModel CONSTANT)
     Q_PROPERTY(bool hasQuizFile READ hasQuizFile NOTIFY gameChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY gameChanged)
+    // The host shares a quiz that is still on its way.
+    Q_PROPERTY(bool quizFilePending READ quizFilePending NOTIFY gameChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY gameChanged)
 
 public:
@@ -99,6 +101,7 @@ public:
     const std::optional<QByteArray> &quizFile() const { return m_quizFile; }
     bool hasQuizFile() const { return m_quizFile.has_value(); }
     bool saved() const { return m_saved; }
+    bool quizFilePending() const { return m_quizFilePending; }
     QString errorText() const { return m_errorText; }
     ClassroomPlayerModel *lobbyModel() { return &m_lobbyModel; }
     // The student's own row is marked.
@@ -136,6 +139,7 @@ private:
     void timerTick();
     void setPhase(Phase phase);
     void dropSession();
+    void receiveResource(const QString &name, const PeerId &peer, const QString &localPath, const QString &error);
 
     Phase m_phase = Phase::idle;
     QString m_myName;
@@ -158,6 +162,7 @@ private:
     QList<ClassroomPlayer> m_leaderboard;
     std::optional<QByteArray> m_quizFile;
     bool m_saved = false;
+    bool m_quizFilePending = false;
     QString m_errorText;
     QString m_savedPath;
     QTimer m_timer;

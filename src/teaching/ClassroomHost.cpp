@@ -350,7 +350,30 @@ void ClassroomHost::finish()
     ClassroomMessages::Finished message{rankedPlayers(), m_quiz.title, std::nullopt};
     if (m_allowStudentSave)
         message.quizFile = m_quiz.raw;
+    const auto bytes = ClassroomWire::encode(message);
+    if (bytes && bytes->size() > PeerTransport::maxDataBytes()) {
+        // Too big for one message: the file goes to every student as a resource after the message.
+        message.quizFile.reset();
+        message.quizFileFollows = true;
+        broadcast(message);
+        handOutAsResource();
+        return;
+    }
     broadcast(message);
+}
+
+void ClassroomHost::handOutAsResource()
+{
+    if (!m_handOutFolder.isValid())
+        return;
+    const QString path = m_handOutFolder.filePath(QStringLiteral("quiz"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_quiz.raw) != m_quiz.raw.size() || !file.commit())
+        return;
+    for (PeerSession *session : std::as_const(m_sessions)) {
+        for (const PeerId &peer : session->connectedPeers())
+            (void)session->sendResource(path, QLatin1String(ClassroomWire::QuizResourceName), peer);
+    }
 }
 
 QList<ClassroomPlayer> ClassroomHost::rankedPlayers() const

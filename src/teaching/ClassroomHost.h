@@ -3,6 +3,7 @@
 #include "ClassroomPlayerModel.h"
 #include "ClassroomProtocol.h"
 #include "PeerTransport.h"
+#include "WorkFolder.h"
 
 #include <QHash>
 #include <QMetaEnum>
@@ -143,6 +144,7 @@ private:
     void showQuestion(qint64 position);
     void timerTick();
     void finish();
+    void handOutAsResource();
     void broadcast(const ClassroomMessage &message);
     void send(const ClassroomMessage &message, const QString &name);
     void broadcastLobby();
@@ -167,6 +169,7 @@ private:
     bool m_allowStudentSave = true;
     qint64 m_secondsPerQuestion = 20;
     QTimer m_timer;
+    WorkFolder m_handOutFolder{QStringLiteral("class-")};
     ClassroomPlayerModel m_joinedModel;
     ClassroomPlayerModel m_topFiveModel;
     ClassroomPlayerModel m_topTenModel;

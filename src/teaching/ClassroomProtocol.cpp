@@ -71,6 +71,8 @@ Json::Value caseValue(const ClassroomMessage &message)
                     .insert(QStringLiteral("title"), m.title);
                 if (m.quizFile)
                     body.insert(QStringLiteral("quizFile"), Json::Value::bytes(*m.quizFile));
+                if (m.quizFileFollows)
+                    body.insert(QStringLiteral("quizFileFollows"), true);
             }
             return Json::Value::object().insert(key, body);
         },
@@ -180,6 +182,7 @@ Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
         m.leaderboard = readPlayers(body, body.requiredArray(QStringLiteral("leaderboard")));
         m.title = body.requiredString(QStringLiteral("title"));
         m.quizFile = body.optionalBytes(QStringLiteral("quizFile"));
+        m.quizFileFollows = body.optionalBool(QStringLiteral("quizFileFollows")).value_or(false);
         message = m;
     }
     if (!top.ok())

@@ -18,6 +18,7 @@ struct Question;
 namespace ClassroomWire {
 inline constexpr const char *ServiceType = "lumoret-class";
 inline constexpr int InvitationTimeoutMs = 30000;
+inline constexpr const char *QuizResourceName = "lumoret-class-quiz";
 } // namespace ClassroomWire
 
 struct ClassroomPlayer
@@ -83,6 +84,9 @@ struct Finished
     QList<ClassroomPlayer> leaderboard;
     QString title;
     std::optional<QByteArray> quizFile; // the key is left out when absent
+    // A quiz too big for one message follows as the resource QuizResourceName ("quizFileFollows": true;
+    // the key is left out when false, so other receivers see a message without a quiz file).
+    bool quizFileFollows = false;
     bool operator==(const Finished &other) const = default;
 };
 } // namespace ClassroomMessages

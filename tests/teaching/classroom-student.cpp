@@ -70,6 +70,21 @@ int main(int argc, char **argv)
             client.acceptInvite();
         }
     });
+    // Once the shared quiz is here (a big one follows the message as a resource): save it and stop.
+    bool done = false;
+    const auto finish = [&] {
+        if (done || client.phase() != ClassroomClient::Phase::finished || client.quizFilePending())
+            return;
+        done = true;
+        if (client.hasQuizFile()) {
+            client.saveSharedQuiz();
+            say(client.saved() ? QStringLiteral("saved ") + client.savedPath() : client.errorText());
+        } else {
+            say(QStringLiteral("no quiz"));
+        }
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    };
+    QObject::connect(&client, &ClassroomClient::gameChanged, &app, finish);
     bool wasActive = false;
     QObject::connect(&client, &ClassroomClient::phaseChanged, &app, [&] {
         switch (client.phase()) {
@@ -100,13 +115,7 @@ int main(int argc, char **argv)
             break;
         case ClassroomClient::Phase::finished:
             say(QStringLiteral("finished ") + client.classTitle() + QLatin1Char(' ') + players(client.leaderboard()));
-            if (client.hasQuizFile()) {
-                client.saveSharedQuiz();
-                say(client.saved() ? QStringLiteral("saved ") + client.savedPath() : client.errorText());
-            } else {
-                say(QStringLiteral("no quiz"));
-            }
-            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+            finish();
             break;
         }
     });

@@ -36,9 +36,9 @@ class TstClassroomGame : public QObject
     }
 
     // Plays the game with one student answering "4"; returns what the student printed.
-    QStringList play(bool handOut, const QString &library)
+    QStringList play(bool handOut, const QString &library, const QString &quizPath = QString())
     {
-        auto quiz = LoadedQuiz::load(m_quizPath);
+        auto quiz = LoadedQuiz::load(quizPath.isEmpty() ? m_quizPath : quizPath);
         if (!quiz)
             return {};
         ClassroomHost host(*quiz, QString());
@@ -92,6 +92,22 @@ private slots:
 
         // A second class of the same quiz saves beside the first without replacing it.
         QCOMPARE(play(true, library).last(), QStringLiteral("saved ") + library + QStringLiteral("/Sums 2.lumoretn"));
+    }
+
+    // A quiz too big for one message reaches the student whole all the same.
+    void bigQuizHandedOut()
+    {
+        const QString big = m_dir.filePath(QStringLiteral("Big.lumoret"));
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"],"refrence":[")"
+            + QByteArray(3 * 1024 * 1024, 'x') + R"("]}}})");
+        file.close();
+        const QString library = m_dir.filePath(QStringLiteral("library-big"));
+        QVERIFY(QDir().mkpath(library));
+        const QStringList said = play(true, library, big);
+        QCOMPARE(said.last(), QStringLiteral("saved ") + library + QStringLiteral("/Big.lumoretn"));
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/cmp"), {big, library + QStringLiteral("/Big.lumoretn")}), 0);
     }
 
     void handOutOff()

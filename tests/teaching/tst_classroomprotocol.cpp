@@ -37,6 +37,9 @@ private slots:
         QTest::newRow("finished without the quiz")
             << ClassroomMessage(Finished{{{"Ann", 1000}}, "T", std::nullopt})
             << QByteArray(R"({"finished":{"leaderboard":[{"name":"Ann","score":1000}],"title":"T"}})");
+        QTest::newRow("finished, the quiz following as a resource")
+            << ClassroomMessage(Finished{{}, "T", std::nullopt, true})
+            << QByteArray(R"({"finished":{"leaderboard":[],"title":"T","quizFileFollows":true}})");
         QTest::newRow("finished with the quiz")
             << ClassroomMessage(Finished{{}, "T", QByteArray("{}")})
             << QByteArray(R"({"finished":{"leaderboard":[],"title":"T","quizFile":"e30="}})");

@@ -256,7 +256,7 @@ Page {
         Label {
             Layout.alignment: Qt.AlignHCenter
             visible: !view.client.hasQuizFile
-            text: qsTr("Your teacher didn't share the quiz file.")
+            text: view.client.quizFilePending ? qsTr("Receiving the quiz…") : qsTr("Your teacher didn't share the quiz file.")
             opacity: 0.65
         }
         Button {
