@@ -7,6 +7,7 @@
 #include "AppStartup.h"
 #include "CardAppearance.h"
 #include "CalendarStore.h"
+#include "ClassroomBench.h"
 #include "ContentViewState.h"
 #include "ExamPlannerViewModel.h"
 #include "FilePaths.h"
@@ -133,7 +134,8 @@ int usage()
                "       lumoret-bench recognize FILE.wav\n"
                "       lumoret-bench stats N\n"
                "       lumoret-bench reminders COUNT\n"
-               "       lumoret-bench track COUNT\n",
+               "       lumoret-bench track COUNT\n"
+               "       lumoret-bench classroom STUDENTS\n",
                stderr);
     return 2;
 }
@@ -842,6 +844,8 @@ int main(int argc, char **argv)
         {QStringLiteral("stats"), stats},
         {QStringLiteral("reminders"), reminders},
         {QStringLiteral("track"), track},
+        {QStringLiteral("classroom"), classroomBench},
+        {QStringLiteral("classroom-student"), classroomBenchStudent},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

@@ -1,7 +1,7 @@
 #include "MacClassroomPane.h"
 
 #include "LibraryStorage.h"
-#include "QuizDocument.h"
+#include "ClassroomProtocol.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +38,8 @@ bool MacClassroomPane::loadPickedQuiz(const QUrl &file)
         setErrorMessage(QStringLiteral("\u201C%1\u201D is too big to host.").arg(name));
         return false;
     }
-    const Result<LumoretData> decoded = QuizDocument::decode(in.readAll());
+    in.close();
+    const Result<LoadedQuiz> decoded = LoadedQuiz::load(path);
     if (!decoded) {
         setErrorMessage(QStringLiteral("\u201C%1\u201D can\u2019t be hosted: only quiz files in the Lumoret JSON "
                                        "format can be hosted in a class.")

@@ -1,5 +1,12 @@
 #include "ClassroomClient.h"
 
+#include "LibraryStorage.h"
+#include "QuizDocument.h"
+#include "SafeFileName.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
 ClassroomClient::ClassroomClient(QObject *parent) : QObject(parent)
 {
     m_joinTimeout.setSingleShot(true);
@@ -8,6 +15,21 @@ ClassroomClient::ClassroomClient(QObject *parent) : QObject(parent)
         if (m_phase == Phase::joining)
             reset();
     });
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &ClassroomClient::timerTick);
+    connect(this, &ClassroomClient::gameChanged, this, [this] {
+        m_lobbyModel.setPlayers(m_lobbyPlayers);
+        const QStringList choices = questionChoices();
+        if (choices != m_choicesModel.stringList())
+            m_choicesModel.setStringList(choices);
+    });
+    connect(this, &ClassroomClient::leaderboardChanged, this,
+        [this] { m_leaderboardModel.setPlayers(m_leaderboard, m_myName); });
+}
+
+ClassroomClient::~ClassroomClient()
+{
+    dropSession();
 }
 
 QString ClassroomClient::inviteMessage(const QString &hostName, const QString &title)
@@ -15,45 +37,230 @@ QString ClassroomClient::inviteMessage(const QString &hostName, const QString &t
     return hostName + QStringLiteral(" invited you to \"") + title + QLatin1Char('"');
 }
 
+QStringList ClassroomClient::lobbyNames() const
+{
+    QStringList names;
+    for (const ClassroomPlayer &player : m_lobbyPlayers)
+        names.append(player.name);
+    return names;
+}
+
 void ClassroomClient::startAdvertising(const QString &displayName)
 {
-    if (displayName.isEmpty() || (m_advertising && m_name == displayName))
+    if (displayName.isEmpty() || (m_advertiser && m_myName == displayName))
         return;
-    m_advertising = false;
+    delete m_advertiser;
+    m_advertiser = nullptr;
     reset();
-    m_name = displayName;
-    m_advertising = true;
+    m_myName = displayName;
+    m_advertiser = new PeerAdvertiser(PeerId(displayName), {}, QLatin1String(ClassroomWire::ServiceType), this);
+    connect(m_advertiser, &PeerAdvertiser::invitationReceived, this, &ClassroomClient::receiveInvitation);
+    connect(m_advertiser, &PeerAdvertiser::invitationWithdrawn, this, [this](quint64 id) {
+        if (m_invite && m_invite->id == id) {
+            m_invite.reset();
+            emit inviteChanged();
+        }
+    });
+    m_advertiser->start();
     emit advertisingChanged();
+}
+
+void ClassroomClient::receiveInvitation(const PeerInvitation &invitation)
+{
+    if (m_phase != Phase::idle || m_invite) {
+        m_advertiser->answerInvitation(invitation.id, nullptr);
+        return;
+    }
+    m_inviteTitle = QStringLiteral("a class");
+    if (invitation.context) {
+        auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(*invitation.context);
+        if (!decoder.hasError())
+            m_inviteTitle = text;
+    }
+    m_invite = invitation;
+    m_inviteId = QUuid::createUuid();
+    emit inviteChanged();
 }
 
 void ClassroomClient::acceptInvite()
 {
-    if (!m_hasInvite || !m_advertising)
+    if (!m_invite || !m_advertiser)
         return;
-    clearInvite();
+    const PeerInvitation invitation = *m_invite;
+    m_invite.reset();
+    emit inviteChanged();
+    dropSession();
+    m_session = new PeerSession(m_advertiser->myPeer(), this);
+    m_host = invitation.peer;
+    connect(m_session, &PeerSession::peerStateChanged, this, &ClassroomClient::handleStateChange);
+    connect(m_session, &PeerSession::dataReceived, this, &ClassroomClient::receiveData);
+    connect(m_session, &PeerSession::resourceFinished, this, &ClassroomClient::receiveResource);
     setPhase(Phase::joining);
+    m_advertiser->answerInvitation(invitation.id, m_session);
     m_joinTimeout.start();
 }
 
 void ClassroomClient::declineInvite()
 {
-    clearInvite();
+    if (m_invite && m_advertiser)
+        m_advertiser->answerInvitation(m_invite->id, nullptr);
+    if (m_invite) {
+        m_invite.reset();
+        emit inviteChanged();
+    }
+}
+
+void ClassroomClient::handleStateChange(const PeerId &peer, PeerSession::State state)
+{
+    if (!(peer == m_host))
+        return;
+    if (state == PeerSession::State::NotConnected) {
+        if (m_phase != Phase::idle && m_phase != Phase::finished)
+            reset();
+    } else if (state == PeerSession::State::Connected && m_phase == Phase::joining) {
+        setPhase(Phase::lobby);
+    }
+}
+
+void ClassroomClient::receiveData(const QByteArray &data, const PeerId &peer)
+{
+    if (!m_session || !(peer == m_host))
+        return;
+    auto message = ClassroomWire::decodeMessage(data);
+    if (message)
+        apply(*message);
+}
+
+void ClassroomClient::apply(const ClassroomMessage &message)
+{
+    using namespace ClassroomMessages;
+    if (const auto *lobby = std::get_if<Lobby>(&message)) {
+        m_classTitle = lobby->title;
+        m_lobbyPlayers = lobby->players;
+        emit gameChanged();
+        if (m_phase == Phase::joining)
+            setPhase(Phase::lobby);
+    } else if (const auto *q = std::get_if<ClassroomMessages::Question>(&message)) {
+        m_question = q->question;
+        m_hasAnswered = false;
+        m_wasCorrect.reset();
+        m_gained = 0;
+        m_secondsLeft = q->question.seconds;
+        m_timer.start();
+        emit secondsLeftChanged();
+        emit gameChanged();
+        setPhase(Phase::question);
+    } else if (const auto *result = std::get_if<ClassroomMessages::Result>(&message)) {
+        m_wasCorrect = result->correct;
+        m_gained = result->gained;
+        m_myScore = result->total;
+        emit gameChanged();
+    } else if (const auto *reveal = std::get_if<Reveal>(&message)) {
+        m_timer.stop();
+        m_correctAnswer = reveal->correct;
+        m_explanation = reveal->explanation;
+        emit gameChanged();
+        setPhase(Phase::reveal);
+    } else if (const auto *board = std::get_if<Leaderboard>(&message)) {
+        m_leaderboard = board->players;
+        emit leaderboardChanged();
+    } else if (const auto *finished = std::get_if<Finished>(&message)) {
+        m_timer.stop();
+        m_leaderboard = finished->leaderboard;
+        m_classTitle = finished->title;
+        m_quizFile = finished->quizFile;
+        m_quizFilePending = !m_quizFile && finished->quizFileFollows;
+        setPhase(Phase::finished);
+        emit leaderboardChanged();
+        emit gameChanged();
+    }
+}
+
+void ClassroomClient::receiveResource(const QString &name, const PeerId &peer, const QString &localPath,
+    const QString &error)
+{
+    if (!(peer == m_host) || name != QLatin1String(ClassroomWire::QuizResourceName) || !m_quizFilePending)
+        return;
+    m_quizFilePending = false;
+    QFile file(localPath);
+    if (error.isEmpty() && file.open(QIODevice::ReadOnly))
+        m_quizFile = file.readAll();
+    emit gameChanged();
+}
+
+void ClassroomClient::timerTick()
+{
+    if (m_secondsLeft < 1) {
+        m_timer.stop();
+        return;
+    }
+    --m_secondsLeft;
+    emit secondsLeftChanged();
+}
+
+void ClassroomClient::submitAnswer(const QString &text)
+{
+    if (!m_question || m_phase != Phase::question || m_hasAnswered || !m_session
+        || m_session->state(m_host) != PeerSession::State::Connected)
+        return;
+    m_hasAnswered = true;
+    const auto bytes = ClassroomWire::encode(ClassroomAnswer{m_question->index, text});
+    // A send that did not go out must not read as "locked in": the student may try again.
+    if (!bytes || !m_session->send(*bytes, {m_host}))
+        m_hasAnswered = false;
+    emit gameChanged();
+}
+
+void ClassroomClient::saveSharedQuiz()
+{
+    if (!m_quizFile)
+        return;
+    const auto fail = [this] {
+        m_errorText = tr("Couldn't save the quiz.");
+        emit gameChanged();
+    };
+    if (!QuizDocument::decode(*m_quizFile))
+        return fail();
+    const QString base = SafeFileName::fromTitle(m_classTitle, SafeFileName::Target::Library);
+    auto written = SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), *m_quizFile);
+    if (!written)
+        return fail();
+    m_savedPath = *written;
+    m_saved = true;
+    emit gameChanged();
+}
+
+void ClassroomClient::dropSession()
+{
+    if (!m_session)
+        return;
+    m_session->disconnectPeers();
+    m_session->deleteLater();
+    m_session->disconnect(this);
+    m_session = nullptr;
+    m_host = PeerId();
 }
 
 void ClassroomClient::reset()
 {
+    m_timer.stop();
     m_joinTimeout.stop();
-    clearInvite();
+    dropSession();
+    declineInvite();
+    m_question.reset();
+    m_hasAnswered = false;
+    m_wasCorrect.reset();
+    m_gained = 0;
+    m_myScore = 0;
+    m_leaderboard.clear();
+    m_lobbyPlayers.clear();
+    m_quizFile.reset();
+    m_quizFilePending = false;
+    m_saved = false;
+    emit gameChanged();
+    emit leaderboardChanged();
     setPhase(Phase::idle);
-}
-
-void ClassroomClient::receiveInvite(const QString &hostName, const QString &title)
-{
-    m_hasInvite = true;
-    m_inviteId = QUuid::createUuid();
-    m_inviteHost = hostName;
-    m_inviteTitle = title;
-    emit inviteChanged();
 }
 
 void ClassroomClient::setPhase(Phase phase)
@@ -64,15 +271,4 @@ void ClassroomClient::setPhase(Phase phase)
     if (phase != Phase::joining)
         m_joinTimeout.stop();
     emit phaseChanged();
-}
-
-void ClassroomClient::clearInvite()
-{
-    if (!m_hasInvite)
-        return;
-    m_hasInvite = false;
-    m_inviteId = QUuid();
-    m_inviteHost.clear();
-    m_inviteTitle.clear();
-    emit inviteChanged();
 }

@@ -346,7 +346,7 @@ private slots:
         QObject *alert = find("classInviteAlert");
         QVERIFY(alert);
         for (const bool join : {false, true}) {
-            classroom->receiveInvite(QStringLiteral("<b>Ms Lee</b>"), QStringLiteral("Bio"));
+            classroom->receiveInvitation(PeerInvitation{0, PeerId(QStringLiteral("<b>Ms Lee</b>")), QByteArray("Bio")});
             QTRY_VERIFY(alert->property("opened").toBool());
             auto *message = qobject_cast<QQuickItem *>(findIn(alert->property("contentItem").value<QQuickItem *>(),
                                                                QStringLiteral("alertMessage")));

@@ -5,6 +5,7 @@
 #include "Analytics.h"
 #include "AppNotifications.h"
 #include "ClassroomClient.h"
+#include "ClassroomProtocol.h"
 #include "ContentView.h"
 #include "CoreKeys.h"
 #include "LibraryModes.h"
@@ -406,7 +407,8 @@ void ContentViewState::showDebugCover(bool shown)
 bool ContentViewState::hostQuizFromFile(const QString &fileOrUrl)
 {
     const QString path = LibraryOpenMode::make(LibraryOpenMode::Kind::quiz, fileOrUrl).path;
-    auto loaded = LumoretViewModel::loadQuizData(path);
+    // Only a single-file quiz can be hosted; the host screen loads it the same way.
+    auto loaded = LoadedQuiz::load(path);
     if (!loaded) {
         m_library->setLibraryError(tr("“%1” can’t be hosted. %2").arg(LibraryScreenState::displayName(path), loaded.error()));
         return false;

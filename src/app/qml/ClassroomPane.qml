@@ -5,6 +5,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
+import Lumoret.Teaching
 
 // The Classroom section: pick one quiz and host a live class with it in a sheet.
 Page {
@@ -100,10 +101,10 @@ Page {
     // The teacher's classroom screen for the chosen quiz; an empty host name shows as "Teacher".
     Component {
         id: hostView
-        SectionPlaceholder {
-            title: host.hostQuizTitle
-            symbol: "person.3.fill"
-            detail: qsTr("Hosting as %1").arg(host.hostName.length > 0 ? host.hostName : qsTr("Teacher"))
+        ClassroomHostView {
+            quizFile: pane.classroom.hostQuizPath
+            hostName: pane.classroom.hostName
+            onExitRequested: hostSheet.close()
         }
     }
 }

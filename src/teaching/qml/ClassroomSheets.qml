@@ -55,24 +55,23 @@ Item {
     Cover {
         objectName: "studentClassCover"
         visible: sheets.classroom.active
-        contentItem: SectionPlaceholder {
-            title: qsTr("Class")
-            symbol: "person.3.fill"
-            detail: sheets.classroom.joining ? qsTr("Joining…") : ""
-            showDone: true
-            onDone: sheets.classroom.reset()
+        contentItem: Loader {
+            active: sheets.classroom.active
+            sourceComponent: ClassroomPlayView { client: sheets.classroom }
         }
     }
 
     Cover {
         objectName: "hostClassCover"
         visible: sheets.hostQuizFile.length > 0
-        contentItem: SectionPlaceholder {
-            title: sheets.hostQuizTitle
-            symbol: "person.3.fill"
-            detail: qsTr("Hosted by %1").arg(sheets.displayName.length > 0 ? sheets.displayName : qsTr("Teacher"))
-            showDone: true
-            onDone: sheets.hostingEnded()
+        // Built anew for every hosted quiz; gone (and the game stopped) once hosting ends.
+        contentItem: Loader {
+            active: sheets.hostQuizFile.length > 0
+            sourceComponent: ClassroomHostView {
+                quizFile: sheets.hostQuizFile
+                hostName: sheets.displayName
+                onExitRequested: sheets.hostingEnded()
+            }
         }
     }
 }

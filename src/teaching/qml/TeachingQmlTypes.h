@@ -1,13 +1,15 @@
 #pragma once
 
 #include "ClassroomClient.h"
+#include "ClassroomHost.h"
+#include "ClassroomPlayerModel.h"
 #include "QuizShareService.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
 
-// The classroom client lives in lumoret_teaching, which is not a QML module; this makes it a type of
-// "Lumoret.Teaching".
+// The classroom's logic lives in lumoret_teaching, which is not a QML module; this makes its classes
+// types of "Lumoret.Teaching".
 struct ClassroomClientForeign
 {
     Q_GADGET
@@ -37,4 +39,20 @@ struct NearbyPeerModelForeign
     QML_FOREIGN(NearbyPeerModel)
     QML_NAMED_ELEMENT(NearbyPeerModel)
     QML_UNCREATABLE("The service's list of nearby devices.")
+};
+
+struct ClassroomHostForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ClassroomHost)
+    QML_NAMED_ELEMENT(ClassroomHost)
+    QML_UNCREATABLE("Made by ClassroomHosting from a quiz file.")
+};
+
+struct ClassroomPlayerModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ClassroomPlayerModel)
+    QML_NAMED_ELEMENT(ClassroomPlayerModel)
+    QML_UNCREATABLE("Read from a classroom host or client.")
 };

@@ -1,0 +1,453 @@
+#include "ClassroomHost.h"
+
+#include "WorkFolder.h"
+
+#include <QSaveFile>
+#include <QUrl>
+
+#include <algorithm>
+
+ClassroomHost::ClassroomHost(const LoadedQuiz &quiz, const QString &hostName, QObject *parent)
+    : QObject(parent),
+      m_quiz(quiz),
+      m_myPeer(hostName.isEmpty() ? QStringLiteral("Teacher") : hostName),
+      m_browser(new PeerBrowser(m_myPeer, QLatin1String(ClassroomWire::ServiceType), this))
+{
+    connect(m_browser, &PeerBrowser::peerFound, this, [this](const PeerId &peer) { peerFound(peer); });
+    connect(m_browser, &PeerBrowser::peerLost, this, &ClassroomHost::peerLost);
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &ClassroomHost::timerTick);
+    for (auto changed : {&ClassroomHost::playersChanged, &ClassroomHost::nearbyChanged, &ClassroomHost::phaseChanged,
+             &ClassroomHost::questionChanged})
+        connect(this, changed, this, &ClassroomHost::refreshLists);
+}
+
+void ClassroomHost::refreshLists()
+{
+    m_joinedModel.setPlayers(m_players);
+    const QList<ClassroomPlayer> ranked = rankedPlayers();
+    m_topFiveModel.setPlayers(ranked, QString(), 5);
+    m_topTenModel.setPlayers(ranked, QString(), 10);
+    QStringList labels;
+    for (const QString &name : std::as_const(m_nearby))
+        labels.append(nearbyLabel(name));
+    if (labels != m_nearbyLabels.stringList())
+        m_nearbyLabels.setStringList(labels);
+    const QStringList choices = currentQuestion() ? currentQuestion()->choices : QStringList();
+    if (choices != m_choices.stringList())
+        m_choices.setStringList(choices);
+    emit phaseButtonChanged();
+}
+
+QString ClassroomHost::prompt() const
+{
+    return currentQuestion() ? currentQuestion()->prompt : QString();
+}
+
+QString ClassroomHost::questionType() const
+{
+    return currentQuestion() ? currentQuestion()->type : QString();
+}
+
+QString ClassroomHost::correctText() const
+{
+    return currentQuestion() ? currentQuestion()->correctText() : QString();
+}
+
+QString ClassroomHost::explanation() const
+{
+    return currentQuestion() ? currentQuestion()->explanation : QString();
+}
+
+bool ClassroomHost::isGraded() const
+{
+    const QString type = questionType();
+    return type == QLatin1String("typed") || type == QLatin1String("2choice") || type == QLatin1String("blank");
+}
+
+QString ClassroomHost::phaseButtonText() const
+{
+    switch (m_phase) {
+    case Phase::lobby:
+        return tr("Start (%1 joined)").arg(m_players.size());
+    case Phase::question:
+        return tr("End question");
+    case Phase::reveal:
+        return m_currentIndex + 1 < m_quiz.questions.size() ? tr("Next question") : tr("Finish");
+    case Phase::finished:
+        return tr("Export results (CSV)");
+    }
+    return {};
+}
+
+bool ClassroomHost::phaseButtonEnabled() const
+{
+    return m_phase != Phase::lobby || !m_players.isEmpty();
+}
+
+QString ClassroomHost::nearbyLabel(const QString &name) const
+{
+    if (hasPlayer(name))
+        return QStringLiteral("\u2713 ") + name;
+    if (m_invited.contains(name))
+        return QStringLiteral("\u2026 ") + name;
+    return name;
+}
+
+void ClassroomHost::inviteAt(int nearbyIndex)
+{
+    if (nearbyIndex >= 0 && nearbyIndex < m_nearby.size())
+        invite(m_nearby.at(nearbyIndex));
+}
+
+ClassroomHost::~ClassroomHost()
+{
+    stop();
+}
+
+QStringList ClassroomHost::invitedNames() const
+{
+    QStringList names;
+    for (const QString &name : m_nearby) {
+        if (m_invited.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QStringList ClassroomHost::playerNames() const
+{
+    QStringList names;
+    for (const ClassroomPlayer &player : m_players)
+        names.append(player.name);
+    return names;
+}
+
+void ClassroomHost::setAllowStudentSave(bool allow)
+{
+    if (m_allowStudentSave == allow)
+        return;
+    m_allowStudentSave = allow;
+    emit settingsChanged();
+}
+
+void ClassroomHost::setSecondsPerQuestion(int seconds)
+{
+    if (m_secondsPerQuestion == seconds)
+        return;
+    m_secondsPerQuestion = seconds;
+    emit settingsChanged();
+}
+
+const ClassroomQuestion *ClassroomHost::currentQuestion() const
+{
+    if (m_currentIndex < 0 || m_currentIndex >= m_quiz.questions.size())
+        return nullptr;
+    return &m_quiz.questions.at(m_currentIndex);
+}
+
+void ClassroomHost::beginHosting()
+{
+    if (m_phase == Phase::lobby)
+        m_browser->start();
+}
+
+bool ClassroomHost::hasPlayer(const QString &name) const
+{
+    return std::any_of(m_players.cbegin(), m_players.cend(),
+        [&](const ClassroomPlayer &player) { return player.name == name; });
+}
+
+void ClassroomHost::peerFound(const PeerId &peer)
+{
+    const QString name = peer.displayName();
+    if (name == m_myPeer.displayName())
+        return;
+    m_found.insert(name, peer);
+    if (!m_nearby.contains(name)) {
+        m_nearby.append(name);
+        emit nearbyChanged();
+    }
+}
+
+void ClassroomHost::peerLost(const PeerId &peer)
+{
+    const QString name = peer.displayName();
+    auto it = m_found.find(name);
+    if (it == m_found.end() || !(*it == peer))
+        return;
+    m_found.erase(it);
+    if (hasPlayer(name))
+        return;
+    m_nearby.removeAll(name);
+    m_invited.remove(name);
+    emit nearbyChanged();
+}
+
+void ClassroomHost::invite(const QString &name)
+{
+    if (m_phase != Phase::lobby)
+        return;
+    auto found = m_found.constFind(name);
+    if (found == m_found.cend() || hasPlayer(name))
+        return;
+    PeerSession *session = sessionWithRoom();
+    m_peers.insert(name, Invitee{*found, session});
+    m_invited.insert(name);
+    emit nearbyChanged();
+    m_browser->invitePeer(*found, session, m_quiz.title.toUtf8(),
+        std::chrono::milliseconds(ClassroomWire::InvitationTimeoutMs));
+}
+
+void ClassroomHost::inviteAll()
+{
+    const QStringList names = m_nearby;
+    for (const QString &name : names)
+        invite(name);
+}
+
+PeerSession *ClassroomHost::sessionWithRoom()
+{
+    for (PeerSession *session : std::as_const(m_sessions)) {
+        const auto count = std::count_if(m_peers.cbegin(), m_peers.cend(),
+            [session](const Invitee &invitee) { return invitee.session == session; });
+        if (count < SessionCapacity)
+            return session;
+    }
+    auto *session = new PeerSession(m_myPeer, this);
+    connect(session, &PeerSession::peerStateChanged, this,
+        [this, session](const PeerId &peer, PeerSession::State state) { peerStateChanged(session, peer, state); });
+    connect(session, &PeerSession::dataReceived, this, &ClassroomHost::receiveData);
+    m_sessions.append(session);
+    return session;
+}
+
+void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, PeerSession::State state)
+{
+    const QString name = peer.displayName();
+    if (state == PeerSession::State::Connected) {
+        if (!hasPlayer(name)) {
+            m_players.append(ClassroomPlayer{name, 0});
+            emit playersChanged();
+        }
+        broadcastLobby();
+    } else if (state == PeerSession::State::NotConnected && m_phase == Phase::lobby) {
+        auto it = m_peers.constFind(name);
+        if (it == m_peers.cend() || !(it->peer == peer) || it->session != session)
+            return;
+        m_players.removeIf([&](const ClassroomPlayer &player) { return player.name == name; });
+        m_peers.remove(name);
+        m_invited.remove(name);
+        emit playersChanged();
+        emit nearbyChanged();
+        broadcastLobby();
+    }
+}
+
+void ClassroomHost::broadcastLobby()
+{
+    broadcast(ClassroomMessages::Lobby{m_players, m_quiz.title});
+}
+
+void ClassroomHost::receiveData(const QByteArray &data, const PeerId &peer)
+{
+    auto answer = ClassroomWire::decodeAnswer(data);
+    if (!answer)
+        return;
+    // Only an invited student's own connection speaks for that name.
+    auto it = m_peers.constFind(peer.displayName());
+    if (it == m_peers.cend() || !(it->peer == peer))
+        return;
+    receiveAnswer(answer->index, answer->text, peer.displayName());
+}
+
+void ClassroomHost::receiveAnswer(qint64 index, const QString &text, const QString &name)
+{
+    if (m_phase != Phase::question || index != m_currentIndex || m_answers.contains(name))
+        return;
+    m_answers.insert(name, Answer{text, m_secondsLeft});
+    emit answeredCountChanged();
+    if (m_answers.size() >= m_players.size())
+        reveal();
+}
+
+void ClassroomHost::start()
+{
+    if (m_phase != Phase::lobby || m_players.isEmpty() || m_quiz.questions.isEmpty())
+        return;
+    m_browser->stop();
+    showQuestion(0);
+}
+
+void ClassroomHost::showQuestion(qint64 position)
+{
+    m_currentIndex = position;
+    m_answers.clear();
+    m_secondsLeft = m_secondsPerQuestion;
+    setPhase(Phase::question);
+    emit questionChanged();
+    emit answeredCountChanged();
+    emit secondsLeftChanged();
+    const ClassroomQuestion &q = m_quiz.questions.at(position);
+    broadcast(ClassroomMessages::Question{ClassroomQuestionPublic{position, qint64(m_quiz.questions.size()), q.prompt,
+        q.type, q.choices, m_secondsPerQuestion}});
+    m_timer.start();
+}
+
+void ClassroomHost::timerTick()
+{
+    --m_secondsLeft;
+    emit secondsLeftChanged();
+    if (m_secondsLeft < 1)
+        reveal();
+}
+
+qint64 ClassroomHost::points(qint64 secondsLeft, qint64 secondsPerQuestion)
+{
+    return 500 + (secondsLeft * 500) / std::max<qint64>(secondsPerQuestion, 1);
+}
+
+bool ClassroomHost::answersMatch(const QString &a, const QString &b)
+{
+    return a.trimmed().toLower() == b.trimmed().toLower();
+}
+
+void ClassroomHost::reveal()
+{
+    if (m_phase != Phase::question)
+        return;
+    m_timer.stop();
+    const ClassroomQuestion &q = m_quiz.questions.at(m_currentIndex);
+    const bool graded = isGraded();
+    for (ClassroomPlayer &player : m_players) {
+        auto answer = m_answers.constFind(player.name);
+        const bool correct = graded && answer != m_answers.cend()
+            && std::any_of(q.accepted.cbegin(), q.accepted.cend(),
+                [&](const QString &accepted) { return answersMatch(answer->text, accepted); });
+        const qint64 gained = correct ? points(answer->secondsLeft, m_secondsPerQuestion) : 0;
+        player.score += gained;
+        send(ClassroomMessages::Result{correct, gained, player.score}, player.name);
+    }
+    emit playersChanged();
+    setPhase(Phase::reveal);
+    broadcast(ClassroomMessages::Reveal{q.correctText(), q.explanation});
+    broadcast(ClassroomMessages::Leaderboard{rankedPlayers()});
+}
+
+void ClassroomHost::next()
+{
+    if (m_phase != Phase::reveal)
+        return;
+    if (m_currentIndex + 1 < m_quiz.questions.size())
+        showQuestion(m_currentIndex + 1);
+    else
+        finish();
+}
+
+void ClassroomHost::finish()
+{
+    setPhase(Phase::finished);
+    ClassroomMessages::Finished message{rankedPlayers(), m_quiz.title, std::nullopt};
+    if (m_allowStudentSave)
+        message.quizFile = m_quiz.raw;
+    const auto bytes = ClassroomWire::encode(message);
+    if (bytes && bytes->size() > PeerTransport::maxDataBytes()) {
+        // Too big for one message: the file goes to every student as a resource after the message.
+        message.quizFile.reset();
+        message.quizFileFollows = true;
+        broadcast(message);
+        handOutAsResource();
+        return;
+    }
+    broadcast(message);
+}
+
+void ClassroomHost::handOutAsResource()
+{
+    if (!m_handOutFolder.isValid())
+        return;
+    const QString path = m_handOutFolder.filePath(QStringLiteral("quiz"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_quiz.raw) != m_quiz.raw.size() || !file.commit())
+        return;
+    for (PeerSession *session : std::as_const(m_sessions)) {
+        for (const PeerId &peer : session->connectedPeers())
+            (void)session->sendResource(path, QLatin1String(ClassroomWire::QuizResourceName), peer);
+    }
+}
+
+QList<ClassroomPlayer> ClassroomHost::rankedPlayers() const
+{
+    QList<ClassroomPlayer> ranked = m_players;
+    std::stable_sort(ranked.begin(), ranked.end(),
+        [](const ClassroomPlayer &a, const ClassroomPlayer &b) { return a.score > b.score; });
+    return ranked;
+}
+
+void ClassroomHost::broadcast(const ClassroomMessage &message)
+{
+    const auto bytes = ClassroomWire::encode(message);
+    if (!bytes)
+        return;
+    for (PeerSession *session : std::as_const(m_sessions)) {
+        const QList<PeerId> connected = session->connectedPeers();
+        if (!connected.isEmpty())
+            (void)session->send(*bytes, connected);
+    }
+}
+
+void ClassroomHost::send(const ClassroomMessage &message, const QString &name)
+{
+    auto it = m_peers.constFind(name);
+    if (it == m_peers.cend())
+        return;
+    if (const auto bytes = ClassroomWire::encode(message))
+        (void)it->session->send(*bytes, {it->peer});
+}
+
+QString ClassroomHost::resultsCsv(const QList<ClassroomPlayer> &ranked)
+{
+    QStringList lines{QStringLiteral("Rank,Name,Score")};
+    int rank = 1;
+    for (const ClassroomPlayer &player : ranked) {
+        QString name = player.name;
+        // A name a student chose must never run as a spreadsheet formula.
+        if (!name.isEmpty() && QStringLiteral("=+-@").contains(name.front()))
+            name.prepend(QLatin1Char('\''));
+        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        lines.append(QStringLiteral("%1,\"%2\",%3").arg(rank++).arg(name).arg(player.score));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ClassroomHost::exportCSV()
+{
+    const QString folder = WorkFolder::root();
+    if (folder.isEmpty())
+        return {};
+    QString base = m_quiz.title;
+    base.replace(QLatin1Char('/'), QLatin1Char('-'));
+    QSaveFile file(folder + QLatin1Char('/') + base + QStringLiteral(" results.csv"));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(resultsCsv(rankedPlayers()).toUtf8());
+    if (!file.commit())
+        return {};
+    return QUrl::fromLocalFile(file.fileName()).toString();
+}
+
+void ClassroomHost::stop()
+{
+    m_timer.stop();
+    m_browser->stop();
+    for (PeerSession *session : std::as_const(m_sessions))
+        session->disconnectPeers();
+}
+
+void ClassroomHost::setPhase(Phase phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    emit phaseChanged();
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "ClassroomPlayerModel.h"
+#include "ClassroomProtocol.h"
+#include "PeerTransport.h"
+#include "WorkFolder.h"
+
+#include <QHash>
+#include <QMetaEnum>
+#include <QObject>
+#include <QSet>
+#include <QStringListModel>
+#include <QTimer>
+
+// The teacher's side of a live classroom game: finds students, invites them (at most seven to a session),
+// runs the timed questions, grades, keeps the scores and writes the results. Students are known by their
+// display name everywhere. Everything runs on the GUI thread.
+class ClassroomHost : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    // The phase's name ("lobby", "question"…) for QML, which cannot name lower-case enum values.
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(int questionCount READ questionCount CONSTANT)
+    Q_PROPERTY(QStringList nearby READ nearby NOTIFY nearbyChanged)
+    Q_PROPERTY(QStringList invited READ invitedNames NOTIFY nearbyChanged)
+    Q_PROPERTY(QStringList playerNames READ playerNames NOTIFY playersChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY questionChanged)
+    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
+    Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answeredCountChanged)
+    Q_PROPERTY(bool allowStudentSave READ allowStudentSave WRITE setAllowStudentSave NOTIFY settingsChanged)
+    Q_PROPERTY(int secondsPerQuestion READ secondsPerQuestion WRITE setSecondsPerQuestion NOTIFY settingsChanged)
+    // What the host screen and the projector view show.
+    Q_PROPERTY(int playerCount READ playerCount NOTIFY playersChanged)
+    Q_PROPERTY(ClassroomPlayerModel *joined READ joinedModel CONSTANT)
+    Q_PROPERTY(ClassroomPlayerModel *topFive READ topFiveModel CONSTANT)
+    Q_PROPERTY(ClassroomPlayerModel *topTen READ topTenModel CONSTANT)
+    Q_PROPERTY(QStringListModel *nearbyLabels READ nearbyLabelsModel CONSTANT)
+    Q_PROPERTY(QStringListModel *choices READ choicesModel CONSTANT)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY questionChanged)
+    Q_PROPERTY(QString questionType READ questionType NOTIFY questionChanged)
+    Q_PROPERTY(QString correctText READ correctText NOTIFY questionChanged)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY questionChanged)
+    Q_PROPERTY(bool graded READ isGraded NOTIFY questionChanged)
+    Q_PROPERTY(QString phaseButtonText READ phaseButtonText NOTIFY phaseButtonChanged)
+    Q_PROPERTY(bool phaseButtonEnabled READ phaseButtonEnabled NOTIFY phaseButtonChanged)
+
+public:
+    enum class Phase { lobby, question, reveal, finished };
+    Q_ENUM(Phase)
+
+    static constexpr int SessionCapacity = 7;
+
+    // An empty host name becomes "Teacher" (a name of spaces is kept). Does not browse yet.
+    ClassroomHost(const LoadedQuiz &quiz, const QString &hostName, QObject *parent = nullptr);
+    ~ClassroomHost() override;
+
+    Phase phase() const { return m_phase; }
+    QString phaseName() const { return QString::fromLatin1(QMetaEnum::fromType<Phase>().valueToKey(int(m_phase))); }
+    QString title() const { return m_quiz.title; }
+    int questionCount() const { return int(m_quiz.questions.size()); }
+    const LoadedQuiz &quiz() const { return m_quiz; }
+    const PeerId &myPeer() const { return m_myPeer; }
+    QStringList nearby() const { return m_nearby; }
+    QStringList invitedNames() const;
+    const QSet<QString> &invited() const { return m_invited; }
+    const QList<ClassroomPlayer> &players() const { return m_players; }
+    QStringList playerNames() const;
+    int currentIndex() const { return int(m_currentIndex); }
+    int secondsLeft() const { return int(m_secondsLeft); }
+    int answeredCount() const { return int(m_answers.size()); }
+    bool allowStudentSave() const { return m_allowStudentSave; }
+    void setAllowStudentSave(bool allow);
+    int secondsPerQuestion() const { return int(m_secondsPerQuestion); }
+    void setSecondsPerQuestion(int seconds);
+    // The question being played (or last played).
+    const ClassroomQuestion *currentQuestion() const;
+    int sessionCount() const { return int(m_sessions.size()); }
+    int playerCount() const { return int(m_players.size()); }
+    ClassroomPlayerModel *joinedModel() { return &m_joinedModel; }
+    ClassroomPlayerModel *topFiveModel() { return &m_topFiveModel; }
+    ClassroomPlayerModel *topTenModel() { return &m_topTenModel; }
+    QStringListModel *nearbyLabelsModel() { return &m_nearbyLabels; }
+    QStringListModel *choicesModel() { return &m_choices; }
+    QString prompt() const;
+    QString questionType() const;
+    QString correctText() const;
+    QString explanation() const;
+    // The kinds that are graded ("typed", "2choice", "blank").
+    bool isGraded() const;
+    QString phaseButtonText() const;
+    bool phaseButtonEnabled() const;
+
+    // A nearby student's button: "✓ name" once joined, "… name" while invited, else the name.
+    Q_INVOKABLE QString nearbyLabel(const QString &name) const;
+    Q_INVOKABLE void inviteAt(int nearbyIndex);
+
+    // Starts finding students (the host screen calls it when it appears).
+    Q_INVOKABLE void beginHosting();
+    Q_INVOKABLE void invite(const QString &name);
+    Q_INVOKABLE void inviteAll();
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reveal();
+    Q_INVOKABLE void next();
+    // The results as CSV in the private work folder; empty when writing fails.
+    Q_INVOKABLE QString exportCSV();
+    Q_INVOKABLE void stop();
+
+    // Highest score first; equal scores keep their connection order.
+    QList<ClassroomPlayer> rankedPlayers() const;
+    static bool answersMatch(const QString &a, const QString &b);
+    // 500 plus up to 500 more for speed.
+    static qint64 points(qint64 secondsLeft, qint64 secondsPerQuestion);
+    // The results file's text.
+    static QString resultsCsv(const QList<ClassroomPlayer> &ranked);
+
+signals:
+    void phaseChanged();
+    void nearbyChanged();
+    void playersChanged();
+    void questionChanged();
+    void secondsLeftChanged();
+    void answeredCountChanged();
+    void settingsChanged();
+    void phaseButtonChanged();
+
+private:
+    struct Invitee
+    {
+        PeerId peer;
+        PeerSession *session = nullptr;
+    };
+    struct Answer
+    {
+        QString text;
+        qint64 secondsLeft = 0;
+    };
+    void peerFound(const PeerId &peer);
+    void peerLost(const PeerId &peer);
+    void peerStateChanged(PeerSession *session, const PeerId &peer, PeerSession::State state);
+    void receiveData(const QByteArray &data, const PeerId &peer);
+    void receiveAnswer(qint64 index, const QString &text, const QString &name);
+    void showQuestion(qint64 position);
+    void timerTick();
+    void finish();
+    void handOutAsResource();
+    void broadcast(const ClassroomMessage &message);
+    void send(const ClassroomMessage &message, const QString &name);
+    void broadcastLobby();
+    PeerSession *sessionWithRoom();
+    bool hasPlayer(const QString &name) const;
+    void setPhase(Phase phase);
+    void refreshLists();
+
+    LoadedQuiz m_quiz;
+    PeerId m_myPeer;
+    PeerBrowser *m_browser;
+    Phase m_phase = Phase::lobby;
+    QList<ClassroomPlayer> m_players;
+    QStringList m_nearby;
+    QSet<QString> m_invited;
+    QHash<QString, PeerId> m_found;
+    QList<PeerSession *> m_sessions;
+    QHash<QString, Invitee> m_peers;
+    QHash<QString, Answer> m_answers;
+    qint64 m_currentIndex = 0;
+    qint64 m_secondsLeft = 0;
+    bool m_allowStudentSave = true;
+    qint64 m_secondsPerQuestion = 20;
+    QTimer m_timer;
+    WorkFolder m_handOutFolder{QStringLiteral("class-")};
+    ClassroomPlayerModel m_joinedModel;
+    ClassroomPlayerModel m_topFiveModel;
+    ClassroomPlayerModel m_topTenModel;
+    QStringListModel m_nearbyLabels;
+    QStringListModel m_choices;
+};

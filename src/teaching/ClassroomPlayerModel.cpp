@@ -1,0 +1,44 @@
+#include "ClassroomPlayerModel.h"
+
+int ClassroomPlayerModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_players.size());
+}
+
+QVariant ClassroomPlayerModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ClassroomPlayer &player = m_players.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return player.name;
+    case ScoreRole:
+        return player.score;
+    case RankRole:
+        return index.row() + 1;
+    case MineRole:
+        return !m_me.isEmpty() && player.name == m_me;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ClassroomPlayerModel::roleNames() const
+{
+    return {{NameRole, "name"}, {ScoreRole, "score"}, {RankRole, "rank"}, {MineRole, "mine"}};
+}
+
+void ClassroomPlayerModel::setPlayers(const QList<ClassroomPlayer> &players, const QString &me, int limit)
+{
+    const QList<ClassroomPlayer> kept = limit >= 0 ? players.mid(0, limit) : players;
+    if (kept == m_players && me == m_me)
+        return;
+    const bool countChanges = kept.size() != m_players.size();
+    beginResetModel();
+    m_players = kept;
+    m_me = me;
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}

@@ -1,0 +1,269 @@
+#include "ClassroomProtocol.h"
+
+#include "Json.h"
+#include "LibraryStorage.h"
+#include "QuizDocument.h"
+#include "SeededShuffle.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QUrl>
+
+namespace {
+
+const QString KeyLobby = QStringLiteral("lobby");
+const QString KeyQuestion = QStringLiteral("question");
+const QString KeyReveal = QStringLiteral("reveal");
+const QString KeyResult = QStringLiteral("result");
+const QString KeyLeaderboard = QStringLiteral("leaderboard");
+const QString KeyFinished = QStringLiteral("finished");
+const QString KeyUnlabelled = QStringLiteral("_0");
+
+Json::Value playersValue(const QList<ClassroomPlayer> &players)
+{
+    Json::Value list = Json::Value::array();
+    for (const ClassroomPlayer &player : players)
+        list.append(Json::Value::object().insert(QStringLiteral("name"), player.name).insert(
+            QStringLiteral("score"), player.score));
+    return list;
+}
+
+Json::Value questionValue(const ClassroomQuestionPublic &q)
+{
+    Json::Value value = Json::Value::object();
+    value.insert(QStringLiteral("index"), q.index)
+        .insert(QStringLiteral("total"), q.total)
+        .insert(QStringLiteral("prompt"), q.prompt)
+        .insert(QStringLiteral("type"), q.type)
+        .insert(QStringLiteral("choices"), q.choices)
+        .insert(QStringLiteral("seconds"), q.seconds);
+    return value;
+}
+
+Json::Value caseValue(const ClassroomMessage &message)
+{
+    return std::visit(
+        [](const auto &m) -> Json::Value {
+            using T = std::decay_t<decltype(m)>;
+            Json::Value body = Json::Value::object();
+            QString key;
+            if constexpr (std::is_same_v<T, ClassroomMessages::Lobby>) {
+                key = KeyLobby;
+                body.insert(QStringLiteral("players"), playersValue(m.players)).insert(QStringLiteral("title"), m.title);
+            } else if constexpr (std::is_same_v<T, ClassroomMessages::Question>) {
+                key = KeyQuestion;
+                body.insert(KeyUnlabelled, questionValue(m.question));
+            } else if constexpr (std::is_same_v<T, ClassroomMessages::Reveal>) {
+                key = KeyReveal;
+                body.insert(QStringLiteral("correct"), m.correct).insert(QStringLiteral("explanation"), m.explanation);
+            } else if constexpr (std::is_same_v<T, ClassroomMessages::Result>) {
+                key = KeyResult;
+                body.insert(QStringLiteral("correct"), m.correct)
+                    .insert(QStringLiteral("gained"), m.gained)
+                    .insert(QStringLiteral("total"), m.total);
+            } else if constexpr (std::is_same_v<T, ClassroomMessages::Leaderboard>) {
+                key = KeyLeaderboard;
+                body.insert(KeyUnlabelled, playersValue(m.players));
+            } else {
+                key = KeyFinished;
+                body.insert(QStringLiteral("leaderboard"), playersValue(m.leaderboard))
+                    .insert(QStringLiteral("title"), m.title);
+                if (m.quizFile)
+                    body.insert(QStringLiteral("quizFile"), Json::Value::bytes(*m.quizFile));
+                if (m.quizFileFollows)
+                    body.insert(QStringLiteral("quizFileFollows"), true);
+            }
+            return Json::Value::object().insert(key, body);
+        },
+        message);
+}
+
+QList<ClassroomPlayer> readPlayers(Json::Reader &reader, const QJsonArray &array)
+{
+    QList<ClassroomPlayer> players;
+    for (const QJsonValue &element : array) {
+        if (!element.isObject()) {
+            reader.fail(QStringLiteral("expected a list of players"));
+            return {};
+        }
+        Json::Reader item(element.toObject());
+        ClassroomPlayer player{item.requiredString(QStringLiteral("name")), item.requiredInt(QStringLiteral("score"))};
+        reader.absorb(item);
+        if (!reader.ok())
+            return {};
+        players.append(player);
+    }
+    return players;
+}
+
+ClassroomQuestionPublic readQuestion(Json::Reader &reader)
+{
+    ClassroomQuestionPublic q;
+    q.index = reader.requiredInt(QStringLiteral("index"));
+    q.total = reader.requiredInt(QStringLiteral("total"));
+    q.prompt = reader.requiredString(QStringLiteral("prompt"));
+    q.type = reader.requiredString(QStringLiteral("type"));
+    q.choices = reader.requiredStringList(QStringLiteral("choices"));
+    q.seconds = reader.requiredInt(QStringLiteral("seconds"));
+    return q;
+}
+
+Failure decodeFailure(const QString &detail)
+{
+    return Failure{QStringLiteral("The classroom message could not be read: %1").arg(detail)};
+}
+
+} // namespace
+
+namespace ClassroomWire {
+
+std::optional<QByteArray> encode(const ClassroomMessage &message)
+{
+    return caseValue(message).compact();
+}
+
+std::optional<QByteArray> encode(const ClassroomAnswer &answer)
+{
+    return Json::Value::object()
+        .insert(QStringLiteral("index"), answer.index)
+        .insert(QStringLiteral("text"), answer.text)
+        .compact();
+}
+
+Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
+{
+    auto parsed = Json::parseObject(packet);
+    if (!parsed)
+        return decodeFailure(parsed.error());
+    const QJsonObject outer = *parsed;
+    static const QStringList cases{KeyLobby, KeyQuestion, KeyReveal, KeyResult, KeyLeaderboard, KeyFinished};
+    QString which;
+    int count = 0;
+    for (const QString &key : cases) {
+        if (outer.contains(key)) {
+            which = key;
+            ++count;
+        }
+    }
+    if (count != 1)
+        return decodeFailure(QStringLiteral("Invalid number of keys found, expected one."));
+
+    Json::Reader top(outer);
+    Json::Reader body = top.child(which, top.requiredObject(which));
+    if (!top.ok())
+        return decodeFailure(top.error());
+
+    ClassroomMessage message;
+    if (which == KeyLobby) {
+        ClassroomMessages::Lobby m;
+        m.players = readPlayers(body, body.requiredArray(QStringLiteral("players")));
+        m.title = body.requiredString(QStringLiteral("title"));
+        message = m;
+    } else if (which == KeyQuestion) {
+        Json::Reader inner = body.child(KeyUnlabelled, body.requiredObject(KeyUnlabelled));
+        ClassroomMessages::Question m;
+        if (body.ok())
+            m.question = readQuestion(inner);
+        message = m;
+    } else if (which == KeyReveal) {
+        message = ClassroomMessages::Reveal{body.requiredString(QStringLiteral("correct")),
+            body.requiredString(QStringLiteral("explanation"))};
+    } else if (which == KeyResult) {
+        ClassroomMessages::Result m;
+        m.correct = body.requiredBool(QStringLiteral("correct"));
+        m.gained = body.requiredInt(QStringLiteral("gained"));
+        m.total = body.requiredInt(QStringLiteral("total"));
+        message = m;
+    } else if (which == KeyLeaderboard) {
+        message = ClassroomMessages::Leaderboard{readPlayers(body, body.requiredArray(KeyUnlabelled))};
+    } else {
+        ClassroomMessages::Finished m;
+        m.leaderboard = readPlayers(body, body.requiredArray(QStringLiteral("leaderboard")));
+        m.title = body.requiredString(QStringLiteral("title"));
+        m.quizFile = body.optionalBytes(QStringLiteral("quizFile"));
+        m.quizFileFollows = body.optionalBool(QStringLiteral("quizFileFollows")).value_or(false);
+        message = m;
+    }
+    if (!top.ok())
+        return decodeFailure(top.error());
+    return message;
+}
+
+Result<ClassroomAnswer> decodeAnswer(const QByteArray &packet)
+{
+    auto parsed = Json::parseObject(packet);
+    if (!parsed)
+        return decodeFailure(parsed.error());
+    Json::Reader reader(*parsed);
+    ClassroomAnswer answer{reader.requiredInt(QStringLiteral("index")), reader.requiredString(QStringLiteral("text"))};
+    if (!reader.ok())
+        return decodeFailure(reader.error());
+    return answer;
+}
+
+} // namespace ClassroomWire
+
+QStringList flattenAnswerList(const std::optional<QStringList> &entries)
+{
+    QStringList options;
+    if (!entries)
+        return options;
+    for (const QString &entry : *entries) {
+        for (const QString &piece : entry.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            options.append(piece.trimmed());
+    }
+    return options;
+}
+
+ClassroomQuestion ClassroomQuestion::fromRecord(const QString &key, const Question &record)
+{
+    const auto first = [](const std::optional<QStringList> &list) {
+        return list && !list->isEmpty() ? list->first() : QString();
+    };
+    const QString prompt = record.prompts.isEmpty() ? key : record.prompts.first();
+    ClassroomQuestion q;
+    if (record.type.contains(QStringLiteral("explain"))) {
+        q = {prompt, QStringLiteral("explain"), {}, {}, first(record.answers)};
+    } else if (record.type.contains(QStringLiteral("html"))) {
+        q = {prompt, QStringLiteral("html"), {}, {}, first(record.refrence)};
+    } else if (record.type.contains(QStringLiteral("blank"))) {
+        q = {first(record.start) + QStringLiteral(" \u2581\u2581\u2581\u2581\u2581 ") + first(record.end),
+            QStringLiteral("blank"), {}, record.blank.value_or(QStringList()), {}};
+    } else if (record.type.contains(QStringLiteral("typed"))) {
+        q = {prompt, QStringLiteral("typed"), {}, record.answers.value_or(QStringList()), {}};
+    } else {
+        const QStringList correct = flattenAnswerList(record.checkanswers);
+        QStringList choices = correct + flattenAnswerList(record.wronganswers);
+        SeededShuffle::shuffleUnseeded(choices);
+        q = {prompt, QStringLiteral("2choice"), choices, correct, {}};
+    }
+    return q;
+}
+
+QString ClassroomQuestion::correctText() const
+{
+    if (type == QLatin1String("2choice"))
+        return accepted.isEmpty() ? QString() : accepted.first();
+    return accepted.join(QStringLiteral(" / "));
+}
+
+Result<LoadedQuiz> LoadedQuiz::load(const QString &fileOrUrl)
+{
+    const QUrl url(fileOrUrl);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : fileOrUrl;
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("The file “%1” couldn’t be opened.").arg(QFileInfo(path).fileName())};
+    LoadedQuiz quiz;
+    quiz.raw = file.readAll();
+    auto data = QuizDocument::decode(quiz.raw);
+    if (!data)
+        return data.failure();
+    for (auto it = data->questions.cbegin(); it != data->questions.cend(); ++it)
+        quiz.questions.append(ClassroomQuestion::fromRecord(it.key(), it.value()));
+    SeededShuffle::shuffleUnseeded(quiz.questions);
+    quiz.title = LibraryStorage::deletingPathExtension(QFileInfo(path).fileName());
+    quiz.id = QUuid::createUuid();
+    return quiz;
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+#include <variant>
+
+struct Question;
+
+// What the classroom host and its students share: the transport settings, the records that travel and
+// the quiz prepared for hosting.
+namespace ClassroomWire {
+inline constexpr const char *ServiceType = "lumoret-class";
+inline constexpr int InvitationTimeoutMs = 30000;
+inline constexpr const char *QuizResourceName = "lumoret-class-quiz";
+} // namespace ClassroomWire
+
+struct ClassroomPlayer
+{
+    QString name;
+    qint64 score = 0;
+    bool operator==(const ClassroomPlayer &other) const = default;
+};
+
+// A question as students see it.
+struct ClassroomQuestionPublic
+{
+    qint64 index = 0;
+    qint64 total = 0;
+    QString prompt;
+    QString type;
+    QStringList choices;
+    qint64 seconds = 0;
+    bool operator==(const ClassroomQuestionPublic &other) const = default;
+};
+
+// The only thing a student sends.
+struct ClassroomAnswer
+{
+    qint64 index = 0;
+    QString text;
+    bool operator==(const ClassroomAnswer &other) const = default;
+};
+
+// The six messages the host sends; on the wire an object with exactly one key, the case name.
+namespace ClassroomMessages {
+struct Lobby
+{
+    QList<ClassroomPlayer> players;
+    QString title;
+    bool operator==(const Lobby &other) const = default;
+};
+struct Question
+{
+    ClassroomQuestionPublic question; // under "_0"
+    bool operator==(const Question &other) const = default;
+};
+struct Reveal
+{
+    QString correct;
+    QString explanation;
+    bool operator==(const Reveal &other) const = default;
+};
+struct Result
+{
+    bool correct = false;
+    qint64 gained = 0;
+    qint64 total = 0;
+    bool operator==(const Result &other) const = default;
+};
+struct Leaderboard
+{
+    QList<ClassroomPlayer> players; // under "_0"
+    bool operator==(const Leaderboard &other) const = default;
+};
+struct Finished
+{
+    QList<ClassroomPlayer> leaderboard;
+    QString title;
+    std::optional<QByteArray> quizFile; // the key is left out when absent
+    // A quiz too big for one message follows as the resource QuizResourceName ("quizFileFollows": true;
+    // the key is left out when false, so other receivers see a message without a quiz file).
+    bool quizFileFollows = false;
+    bool operator==(const Finished &other) const = default;
+};
+} // namespace ClassroomMessages
+
+using ClassroomMessage = std::variant<ClassroomMessages::Lobby, ClassroomMessages::Question,
+    ClassroomMessages::Reveal, ClassroomMessages::Result, ClassroomMessages::Leaderboard,
+    ClassroomMessages::Finished>;
+
+namespace ClassroomWire {
+// One data packet each; nullopt when the record can't be encoded (it is then not sent).
+std::optional<QByteArray> encode(const ClassroomMessage &message);
+std::optional<QByteArray> encode(const ClassroomAnswer &answer);
+// Receivers drop a packet that fails and keep their state.
+Result<ClassroomMessage> decodeMessage(const QByteArray &packet);
+Result<ClassroomAnswer> decodeAnswer(const QByteArray &packet);
+} // namespace ClassroomWire
+
+// Host side only, never sent.
+struct ClassroomQuestion
+{
+    QString prompt;
+    QString type; // "explain", "html", "blank", "typed" or "2choice"
+    QStringList choices;
+    QStringList accepted;
+    QString explanation;
+
+    static ClassroomQuestion fromRecord(const QString &key, const Question &record);
+    // What the reveal shows as the right answer.
+    QString correctText() const;
+};
+
+// Option lists as the maker stores them: entries split at commas, pieces trimmed, empty pieces dropped
+// (a piece of spaces only survives as an empty option).
+QStringList flattenAnswerList(const std::optional<QStringList> &entries);
+
+// One quiz prepared for a game: a fresh question and choice order on every load.
+struct LoadedQuiz
+{
+    QUuid id;
+    QString title;
+    QList<ClassroomQuestion> questions;
+    QByteArray raw; // the file's bytes as read, handed to students at the end when allowed
+
+    // A single-file quiz only (a bundle folder or a zipped file fails); a path or a file URL.
+    static Result<LoadedQuiz> load(const QString &fileOrUrl);
+};

@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Core
+import Lumoret.Teaching
+
+// The teacher's screen of a live class: the projector view with the controls in a dark panel over its
+// bottom edge; a tap on the projector view hides or shows the panel. The game is made from the quiz file
+// when the screen is built and stops when the screen goes away.
+Item {
+    id: screen
+    objectName: "classroomHostView"
+
+    required property string quizFile
+    property string hostName
+    // "Exit": whoever shows the screen closes it.
+    signal exitRequested()
+
+    property bool controlsVisible: true
+    readonly property ClassroomHost host: hosting.host
+
+    ClassroomHosting {
+        id: hosting
+        quizFile: screen.quizFile
+        hostName: screen.hostName
+    }
+
+    // The game exists only once the hosting object is complete.
+    Loader {
+        anchors.fill: parent
+        active: screen.host !== null
+        sourceComponent: ClassroomProjectorView {
+            host: screen.host
+            onTapped: screen.controlsVisible = !screen.controlsVisible
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "classroomControlPanel"
+        visible: screen.controlsVisible && screen.host !== null
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        height: rows.implicitHeight + 32
+        radius: 16
+        color: Qt.rgba(0, 0, 0, 0.65)
+        Material.theme: Material.Dark
+        Material.foreground: "white"
+
+        ColumnLayout {
+            id: rows
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 10
+
+            readonly property bool inLobby: screen.host !== null && screen.host.phaseName === "lobby"
+
+            RowLayout {
+                visible: rows.inLobby
+                Layout.fillWidth: true
+                Label {
+                    text: qsTr("Nearby students")
+                    color: "white"
+                    font.pixelSize: 15
+                }
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "inviteAllButton"
+                    text: qsTr("Invite all")
+                    font.capitalization: Font.MixedCase
+                    enabled: screen.host !== null && screen.host.nearby.length > 0
+                    onClicked: screen.host.inviteAll()
+                }
+            }
+            ScrollView {
+                visible: rows.inLobby
+                Layout.fillWidth: true
+                Layout.preferredHeight: 40
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+                contentHeight: availableHeight
+                Row {
+                    spacing: 8
+                    height: parent.height
+                    Label {
+                        objectName: "lookingForStudents"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: screen.host !== null && screen.host.nearby.length === 0
+                        text: qsTr("Looking for students with Lumoret open…")
+                        color: "white"
+                        opacity: 0.7
+                        font.pixelSize: 13
+                    }
+                    Repeater {
+                        model: screen.host ? screen.host.nearbyLabels : null
+                        delegate: AbstractButton {
+                            required property int index
+                            required property var model
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            padding: 0
+                            leftPadding: 12
+                            rightPadding: 12
+                            topPadding: 6
+                            bottomPadding: 6
+                            contentItem: Label {
+                                text: parent.model.display
+                                textFormat: Text.PlainText
+                                color: "white"
+                            }
+                            background: Rectangle {
+                                radius: 16
+                                color: Qt.rgba(1, 1, 1, 0.2)
+                            }
+                            onClicked: screen.host.inviteAt(index)
+                        }
+                    }
+                }
+            }
+            Switch {
+                objectName: "allowStudentSaveSwitch"
+                visible: rows.inLobby
+                text: qsTr("Let students save the quiz at the end")
+                checked: screen.host !== null && screen.host.allowStudentSave
+                onToggled: screen.host.allowStudentSave = checked
+            }
+            RowLayout {
+                visible: rows.inLobby
+                Layout.fillWidth: true
+                Label {
+                    objectName: "timePerQuestion"
+                    Layout.fillWidth: true
+                    text: qsTr("Time per question: %1s").arg(screen.host ? screen.host.secondsPerQuestion : 0)
+                    color: "white"
+                }
+                SpinBox {
+                    from: 5
+                    to: 120
+                    stepSize: 5
+                    value: screen.host ? screen.host.secondsPerQuestion : 20
+                    onValueModified: screen.host.secondsPerQuestion = value
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 16
+                Button {
+                    objectName: "exitHostingButton"
+                    text: qsTr("Exit")
+                    font.capitalization: Font.MixedCase
+                    onClicked: screen.exitRequested()
+                }
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "phaseButton"
+                    highlighted: true
+                    font.capitalization: Font.MixedCase
+                    text: screen.host ? screen.host.phaseButtonText : ""
+                    enabled: screen.host !== null && screen.host.phaseButtonEnabled
+                    onClicked: screen.pressPhaseButton()
+                }
+            }
+        }
+    }
+
+    // A quiz that could not be loaded any more: say so and let the teacher leave.
+    SectionPlaceholder {
+        anchors.fill: parent
+        visible: screen.host === null
+        title: qsTr("Can’t host this quiz")
+        symbol: "person.3.fill"
+        showDone: true
+        onDone: screen.exitRequested()
+    }
+
+    ShareSheet {
+        id: share
+        objectName: "resultsShareSheet"
+    }
+
+    function pressPhaseButton() {
+        switch (host.phaseName) {
+        case "lobby": host.start(); break
+        case "question": host.reveal(); break
+        case "reveal": host.next(); break
+        case "finished": {
+            const url = host.exportCSV()
+            if (url.length > 0) {
+                share.items = [url]
+                share.popup()
+            }
+            break
+        }
+        }
+    }
+}

@@ -1,0 +1,271 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumoret.Teaching
+
+// What a student sees during a live class, one layout per phase; every action goes to the client.
+Page {
+    id: view
+    objectName: "classroomPlayView"
+
+    required property ClassroomClient client
+    // The typed answer; kept until "Submit", so text left at a reveal comes back at the next question.
+    property string typed
+
+    readonly property string phase: client.phaseName
+
+    header: Pane {
+        padding: 4
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "leaveClassButton"
+                text: qsTr("Leave")
+                font.capitalization: Font.MixedCase
+                onClicked: view.client.reset()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: view.client.classTitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                font.bold: true
+            }
+            Item { Layout.preferredWidth: 64 }
+        }
+    }
+
+    // Joining.
+    ColumnLayout {
+        anchors.centerIn: parent
+        visible: view.phase === "idle" || view.phase === "joining"
+        spacing: 12
+        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
+        Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("Joining…") }
+    }
+
+    // Lobby.
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        visible: view.phase === "lobby"
+        spacing: 16
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("You're in! Waiting for the teacher to start…")
+        }
+        ListView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: view.client.lobbyModel
+            delegate: ItemDelegate {
+                required property string name
+                width: ListView.view.width
+                contentItem: Label { text: parent.name; textFormat: Text.PlainText; elide: Text.ElideRight }
+            }
+        }
+    }
+
+    // Question.
+    Flickable {
+        anchors.fill: parent
+        visible: view.phase === "question" && view.client.hasQuestion
+        contentHeight: questionColumn.implicitHeight + 32
+        clip: true
+        ColumnLayout {
+            id: questionColumn
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 20
+            RowLayout {
+                Layout.fillWidth: true
+                Label { text: qsTr("Q%1/%2").arg(view.client.questionIndex + 1).arg(view.client.questionTotal) }
+                Item { Layout.fillWidth: true }
+                Label {
+                    objectName: "studentSeconds"
+                    text: qsTr("%1s").arg(view.client.secondsLeft)
+                    font.pixelSize: 24
+                    font.bold: true
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: view.client.questionPrompt
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 22
+            }
+            Repeater {
+                model: !view.client.hasAnswered && view.client.questionType === "2choice" ? view.client.choicesModel : null
+                delegate: AbstractButton {
+                    required property var model
+                    Layout.fillWidth: true
+                    padding: 14
+                    contentItem: Label {
+                        text: parent.model.display
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: "white"
+                    }
+                    background: Rectangle { radius: 12; color: view.Material.accentColor }
+                    onClicked: view.client.submitAnswer(model.display)
+                }
+            }
+            TextField {
+                objectName: "typedAnswerField"
+                Layout.fillWidth: true
+                visible: !view.client.hasAnswered && view.client.questionType !== "2choice"
+                placeholderText: qsTr("Your answer")
+                text: view.typed
+                onTextEdited: view.typed = text
+            }
+            Button {
+                objectName: "submitAnswerButton"
+                visible: !view.client.hasAnswered && view.client.questionType !== "2choice"
+                text: qsTr("Submit")
+                font.capitalization: Font.MixedCase
+                highlighted: true
+                onClicked: {
+                    view.client.submitAnswer(view.typed)
+                    view.typed = ""
+                }
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                visible: view.client.hasAnswered
+                text: qsTr("Answer locked in ✅")
+                font.pixelSize: 18
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                visible: view.client.hasAnswered
+                text: qsTr("Waiting for everyone…")
+                opacity: 0.65
+            }
+        }
+    }
+
+    // Reveal.
+    Flickable {
+        anchors.fill: parent
+        visible: view.phase === "reveal"
+        contentHeight: revealColumn.implicitHeight + 32
+        clip: true
+        ColumnLayout {
+            id: revealColumn
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 16
+            readonly property bool graded: ["typed", "2choice", "blank"].indexOf(view.client.questionType) >= 0
+            Label {
+                objectName: "revealVerdict"
+                Layout.alignment: Qt.AlignHCenter
+                visible: revealColumn.graded
+                text: view.client.wasCorrect === true ? qsTr("Correct! +%1").arg(view.client.gained) : qsTr("Not quite")
+                color: view.client.wasCorrect === true ? "#34c759" : "#ff3b30"
+                font.pixelSize: 34
+                font.bold: true
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                visible: revealColumn.graded
+                text: qsTr("Your score: %1").arg(view.client.myScore)
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                visible: revealColumn.graded
+                text: qsTr("Answer: %1").arg(view.client.correctAnswer)
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 18
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: view.client.explanation.length > 0
+                text: view.client.explanation
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("Waiting for the teacher…")
+                opacity: 0.65
+            }
+        }
+    }
+
+    // Finished.
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        visible: view.phase === "finished"
+        spacing: 14
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Final results 🏆")
+            font.pixelSize: 26
+            font.bold: true
+        }
+        ListView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: view.client.leaderboardModel
+            delegate: ItemDelegate {
+                required property int rank
+                required property string name
+                required property var score
+                required property bool mine
+                width: ListView.view.width
+                contentItem: RowLayout {
+                    Label { text: rank }
+                    Label {
+                        Layout.fillWidth: true
+                        text: name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.bold: mine
+                    }
+                    Label { text: score }
+                }
+            }
+        }
+        Button {
+            objectName: "saveSharedQuizButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: view.client.hasQuizFile
+            enabled: !view.client.saved
+            font.capitalization: Font.MixedCase
+            text: view.client.saved ? qsTr("Saved to your library ✓") : qsTr("Save quiz to library")
+            onClicked: view.client.saveSharedQuiz()
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            visible: view.client.hasQuizFile && !view.client.saved && view.client.errorText.length > 0
+            text: view.client.errorText
+            color: "#ff3b30"
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            visible: !view.client.hasQuizFile
+            text: view.client.quizFilePending ? qsTr("Receiving the quiz…") : qsTr("Your teacher didn't share the quiz file.")
+            opacity: 0.65
+        }
+        Button {
+            objectName: "classDoneButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 16
+            text: qsTr("Done")
+            font.capitalization: Font.MixedCase
+            onClicked: view.client.reset()
+        }
+    }
+}

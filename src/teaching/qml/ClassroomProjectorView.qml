@@ -1,0 +1,320 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lumoret.Teaching
+
+// The large display of a classroom game for the class to see; it only shows the host's state.
+Item {
+    id: view
+    objectName: "classroomProjectorView"
+
+    required property ClassroomHost host
+    // The answer tiles' colours, used in turn.
+    property list<color> tileColors: ["#ff3b30", "#007aff", "#ff9500", "#34c759"]
+    signal tapped()
+
+    readonly property bool inLobby: host.phaseName === "lobby"
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0.08, 0.08, 0.30, 1) }
+            GradientStop { position: 1; color: "black" }
+        }
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 32
+        anchors.rightMargin: 32
+        anchors.topMargin: 32
+        anchors.bottomMargin: view.inLobby ? 260 : 130
+
+        // Lobby: title, who has joined.
+        Flickable {
+            anchors.fill: parent
+            visible: view.inLobby
+            contentHeight: lobbyColumn.implicitHeight
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+            ColumnLayout {
+                id: lobbyColumn
+                width: parent.width
+                spacing: 20
+                Label {
+                    Layout.fillWidth: true
+                    text: view.host.title
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: "white"
+                    font.pixelSize: 44
+                    font.bold: true
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("Waiting for students to accept their invite…")
+                    color: "white"
+                    font.pixelSize: 22
+                }
+                Label {
+                    objectName: "projectorJoinedCount"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("%1 joined").arg(view.host.playerCount)
+                    color: "white"
+                    font.pixelSize: 72
+                    font.weight: Font.Black
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Repeater {
+                        model: view.host.joined
+                        delegate: Rectangle {
+                            required property string name
+                            width: Math.max(140, nameLabel.implicitWidth + 28)
+                            height: nameLabel.implicitHeight + 16
+                            radius: 20
+                            color: Qt.rgba(1, 1, 1, 0.15)
+                            Label {
+                                id: nameLabel
+                                anchors.centerIn: parent
+                                width: Math.min(implicitWidth, parent.width - 28)
+                                elide: Text.ElideRight
+                                text: parent.name
+                                textFormat: Text.PlainText
+                                color: "white"
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // Question: header, prompt, tiles or "Answer on your device".
+        ColumnLayout {
+            anchors.fill: parent
+            visible: view.host.phaseName === "question"
+            spacing: 24
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    text: qsTr("Question %1/%2").arg(view.host.currentIndex + 1).arg(view.host.questionCount)
+                    color: "white"
+                    font.pixelSize: 20
+                }
+                Item { Layout.fillWidth: true }
+                Label {
+                    objectName: "projectorAnswered"
+                    text: qsTr("%1/%2 answered").arg(view.host.answeredCount).arg(view.host.playerCount)
+                    color: "white"
+                    font.pixelSize: 20
+                }
+                Label {
+                    objectName: "projectorSeconds"
+                    Layout.leftMargin: 16
+                    text: view.host.secondsLeft
+                    color: "white"
+                    font.pixelSize: 52
+                    font.bold: true
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: view.host.prompt
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: "white"
+                font.pixelSize: 40
+                font.weight: Font.DemiBold
+            }
+            Item { Layout.fillHeight: true }
+            Loader {
+                Layout.fillWidth: true
+                active: view.host.questionType === "2choice"
+                sourceComponent: choiceGrid
+                property bool revealed: false
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                visible: view.host.questionType !== "2choice"
+                text: qsTr("Answer on your device")
+                color: "white"
+                opacity: 0.7
+                font.pixelSize: 22
+            }
+            Item { Layout.fillHeight: true }
+        }
+
+        // Reveal: the answer, the tiles faded but the right one, the top five.
+        Flickable {
+            anchors.fill: parent
+            visible: view.host.phaseName === "reveal"
+            contentHeight: revealColumn.implicitHeight
+            clip: true
+            ColumnLayout {
+                id: revealColumn
+                width: parent.width
+                spacing: 18
+                Label {
+                    Layout.fillWidth: true
+                    text: view.host.prompt
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: "white"
+                    font.pixelSize: 30
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    objectName: "projectorAnswer"
+                    Layout.fillWidth: true
+                    visible: view.host.graded
+                    text: qsTr("Answer: %1").arg(view.host.correctText)
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: "#34c759"
+                    font.pixelSize: 44
+                    font.bold: true
+                }
+                Loader {
+                    Layout.fillWidth: true
+                    active: view.host.questionType === "2choice"
+                    sourceComponent: choiceGrid
+                    property bool revealed: true
+                }
+                Label {
+                    Layout.fillWidth: true
+                    visible: view.host.explanation.length > 0
+                    text: view.host.explanation
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: "white"
+                    font.pixelSize: 22
+                }
+                Rectangle { Layout.fillWidth: true; height: 1; color: "white" }
+                Repeater {
+                    model: view.host.topFive
+                    delegate: leaderboardRow
+                }
+            }
+        }
+
+        // Finished: the top ten.
+        Flickable {
+            anchors.fill: parent
+            visible: view.host.phaseName === "finished"
+            contentHeight: finishedColumn.implicitHeight
+            clip: true
+            ColumnLayout {
+                id: finishedColumn
+                width: parent.width
+                spacing: 20
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Final results 🏆")
+                    color: "white"
+                    font.pixelSize: 48
+                    font.bold: true
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Repeater {
+                        model: view.host.topTen
+                        delegate: leaderboardRow
+                    }
+                }
+            }
+        }
+    }
+
+    // Above the content, so a tap anywhere counts while drags still scroll the lists below.
+    Item {
+        anchors.fill: parent
+        TapHandler { onTapped: view.tapped() }
+    }
+
+    Component {
+        id: choiceGrid
+        GridLayout {
+            id: grid
+            columns: 2
+            rowSpacing: 16
+            columnSpacing: 12
+            readonly property bool revealed: parent ? parent.revealed : false
+            Repeater {
+                model: view.host.choices
+                delegate: Rectangle {
+                    required property int index
+                    required property string display
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 10
+                    Layout.minimumHeight: 90
+                    Layout.preferredHeight: Math.max(90, tileText.implicitHeight + 24)
+                    radius: 16
+                    color: view.tileColors[index % view.tileColors.length]
+                    opacity: !grid.revealed || display === view.host.correctText ? 1 : 0.25
+                    Label {
+                        id: tileText
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        text: parent.display
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.pixelSize: 26
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: leaderboardRow
+        Rectangle {
+            required property int rank
+            required property string name
+            required property var score
+            Layout.fillWidth: true
+            implicitHeight: row.implicitHeight + 16
+            radius: 12
+            color: Qt.rgba(1, 1, 1, 0.12)
+            RowLayout {
+                id: row
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                Label {
+                    Layout.preferredWidth: 40
+                    horizontalAlignment: Text.AlignHCenter
+                    text: parent.parent.rank
+                    color: "white"
+                    font.pixelSize: 22
+                }
+                Label {
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                    text: parent.parent.name
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 22
+                }
+                Label {
+                    text: parent.parent.score
+                    color: "white"
+                    font.pixelSize: 22
+                    font.bold: true
+                }
+            }
+        }
+    }
+}
