@@ -432,7 +432,14 @@ void Analytics::loadQueueFile()
         return;
     }
     QMutexLocker lock(&m_mutex);
-    QList<Event> merged = *events;
+    // An event recorded before this read may already have been written to the file: keep it once.
+    QSet<QString> pendingIds;
+    for (const Event &event : std::as_const(m_pending))
+        pendingIds.insert(event.id);
+    QList<Event> merged;
+    for (const Event &event : std::as_const(*events))
+        if (!pendingIds.contains(event.id))
+            merged.append(event);
     merged.append(m_pending);
     if (merged.size() > MaxPending)
         merged.remove(0, merged.size() - MaxPending);

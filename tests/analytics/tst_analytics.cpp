@@ -350,6 +350,10 @@ private slots:
         QCOMPARE(events[0].props.value(u"k"_s), u"v"_s);
         QCOMPARE(events[1].name, u"new"_s);
         install->analytics->waitForWrites();
+        // The file now holds "new" too: reading it again (an event recorded and written before the start-up
+        // read) keeps each event once.
+        install->analytics->loadQueueFile();
+        QCOMPARE(install->analytics->recordedEvents().size(), 2);
 
         QJsonObject missing = stored[0].toObject();
         missing.remove(u"os"_s);
