@@ -2,6 +2,7 @@
 
 #include "ABFlags.h"
 #include "AppNotifications.h"
+#include "ClassroomClient.h"
 #include "Diagnostics.h"
 #include "LibraryFolder.h"
 #include "LibraryStorage.h"
@@ -134,7 +135,7 @@ QString MacRootView::libraryModeRaw() const
 
 QString MacRootView::myDisplayName() const
 {
-    return m_prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
+    return ClassroomClient::displayName(m_prefs);
 }
 
 bool MacRootView::makerredesign() const
@@ -234,7 +235,7 @@ void MacRootView::onValueChanged(const QString &key)
         emit settingsChanged();
         emit visibleSectionsChanged();
         resetHiddenSelection();
-    } else if (key == QLatin1String(CoreKeys::DisplayName) || key == QLatin1String(ABFlags::MakerRedesign)
+    } else if (ClassroomClient::isDisplayNameKey(key) || key == QLatin1String(ABFlags::MakerRedesign)
                || key == QLatin1String(CoreKeys::LibraryBackground)) {
         emit settingsChanged();
     }

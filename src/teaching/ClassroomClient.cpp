@@ -1,8 +1,11 @@
 #include "ClassroomClient.h"
 
+#include "CoreKeys.h"
 #include "LibraryStorage.h"
+#include "Preferences.h"
 #include "QuizDocument.h"
 #include "SafeFileName.h"
+#include "TeachingKeys.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -271,4 +274,17 @@ void ClassroomClient::setPhase(Phase phase)
     if (phase != Phase::joining)
         m_joinTimeout.stop();
     emit phaseChanged();
+}
+
+QString ClassroomClient::displayName(const Preferences &prefs)
+{
+    const QString own = prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
+    if (!own.trimmed().isEmpty())
+        return own;
+    return prefs.textOr(QString::fromLatin1(TeachingKeys::ShareDisplayName), QString()).trimmed();
+}
+
+bool ClassroomClient::isDisplayNameKey(const QString &key)
+{
+    return key == QLatin1String(CoreKeys::DisplayName) || key == QLatin1String(TeachingKeys::ShareDisplayName);
 }

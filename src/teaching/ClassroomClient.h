@@ -18,6 +18,8 @@
 // The student side of the live classroom: advertised under the display name, an invitation to answer,
 // then the host's messages while a game runs. Only the peer whose invitation was accepted is listened
 // to and answered; it alone ends the game by leaving.
+class Preferences;
+
 class ClassroomClient : public QObject
 {
     Q_OBJECT
@@ -78,6 +80,10 @@ public:
     QString inviteMessage() const { return inviteMessage(inviteHostName(), m_inviteTitle); }
     // host + " invited you to " + the title in straight double quotes, no full stop.
     static QString inviteMessage(const QString &hostName, const QString &title);
+    // The name the classroom goes by: "displayName" when set, else the name given in Settings for sharing
+    // ("shareDisplayName"), since Settings is the only place a user can type a name.
+    static QString displayName(const Preferences &prefs);
+    static bool isDisplayNameKey(const QString &key);
 
     QString classTitle() const { return m_classTitle; }
     const std::optional<ClassroomQuestionPublic> &question() const { return m_question; }

@@ -1,4 +1,5 @@
 #include "ClassroomClient.h"
+#include "Preferences.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -75,6 +76,30 @@ private slots:
         client.reset();
         QCOMPARE(client.phase(), ClassroomClient::Phase::idle);
         QVERIFY(client.isAdvertising());
+    }
+
+    // The classroom's name: its own "displayName" first, else the sharing name Settings offers (trimmed),
+    // so a student who typed a name in Settings can be invited.
+    void displayNameFallsBackToTheSharingName_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("neither") << QString() << QString() << QString();
+        QTest::newRow("sharing name") << QString() << QStringLiteral("  Ada \n") << QStringLiteral("Ada");
+        QTest::newRow("own name wins") << QStringLiteral("Room 12") << QStringLiteral("Ada") << QStringLiteral("Room 12");
+        QTest::newRow("blank own name") << QStringLiteral("  ") << QStringLiteral("Ada") << QStringLiteral("Ada");
+    }
+    void displayNameFallsBackToTheSharingName()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, share);
+        QFETCH(QString, expected);
+        Preferences &prefs = Preferences::shared();
+        prefs.setText(QStringLiteral("displayName"), own);
+        prefs.setText(QStringLiteral("shareDisplayName"), share);
+        QCOMPARE(ClassroomClient::displayName(prefs), expected);
+        QVERIFY(ClassroomClient::isDisplayNameKey(QStringLiteral("shareDisplayName")));
     }
 };
 

@@ -174,7 +174,7 @@ bool ContentViewState::makerredesign() const
 
 QString ContentViewState::myDisplayName() const
 {
-    return m_prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
+    return ClassroomClient::displayName(m_prefs);
 }
 
 QString ContentViewState::quizNotice(int tag) const
@@ -500,9 +500,10 @@ void ContentViewState::checkDebugCode(const QString &text)
 
 void ContentViewState::onPreferenceChanged(const QString &key)
 {
-    if (key == QLatin1String(CoreKeys::DisplayName))
+    const bool nameKey = ClassroomClient::isDisplayNameKey(key);
+    if (nameKey)
         m_classroom->startAdvertising(myDisplayName());
-    if (isChromeKey(key))
+    if (nameKey || isChromeKey(key))
         emit settingsChanged();
     else if (key == QLatin1String(CoreKeys::TeacherShowAnswers))
         emit coverChanged();
