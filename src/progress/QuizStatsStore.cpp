@@ -7,7 +7,9 @@
 
 #include <QMutex>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -28,7 +30,7 @@ struct Loaded
     Stored state = Stored::Missing;
 };
 
-// A blob as last decoded or written here, what it decodes to and, once built, each member's (record's) own
+// A blob as last decoded or written here, what it decodes to and, once built, its members' (records') own
 // bytes, so that an answer encodes one tally and one record instead of both blobs whole. It stands only for
 // the bytes it was made from: when the stored value is any other (someone else wrote the key), the blob is
 // decoded afresh. A null piece is one that can't be encoded.
@@ -47,7 +49,21 @@ struct Cache
     }
 };
 
-using StatsCache = Cache<QMap<QString, QuizStatEntry>, QMap<QString, QByteArray>>;
+// The map's blob as written here and where each tally's member lies in it, in key order: an answer splices
+// its one member in, where joining 100,000 members again would take longer than a frame.
+struct StatsLayout
+{
+    struct Slot
+    {
+        QString key;
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+    QByteArray bytes; // null when a member can't be encoded
+    std::vector<Slot> placed;
+};
+
+using StatsCache = Cache<QMap<QString, QuizStatEntry>, StatsLayout>;
 using LogCache = Cache<QList<QuizAttemptRecord>, QList<QByteArray>>;
 
 // Guards the two caches only, and is never held while the preferences change: their change signals may
@@ -164,12 +180,69 @@ QByteArray encodeMember(const QString &stat, const QuizStatEntry &entry)
     return *key + ':' + *object;
 }
 
-QMap<QString, QByteArray> encodeMembers(const QMap<QString, QuizStatEntry> &stats)
+StatsLayout layOut(const QMap<QString, QuizStatEntry> &stats)
 {
-    QMap<QString, QByteArray> members;
-    for (auto it = stats.constBegin(); it != stats.constEnd(); ++it)
-        members.insert(members.cend(), it.key(), encodeMember(it.key(), *it));
-    return members;
+    StatsLayout layout;
+    layout.placed.reserve(size_t(stats.size()));
+    QByteArray out;
+    out.reserve(stats.size() * 64 + 2);
+    out += '{';
+    for (auto it = stats.constBegin(); it != stats.constEnd(); ++it) {
+        const QByteArray member = encodeMember(it.key(), *it);
+        if (member.isNull())
+            return {};
+        if (it != stats.constBegin())
+            out += ',';
+        layout.placed.push_back({it.key(), out.size(), member.size()});
+        out += member;
+    }
+    out += '}';
+    layout.bytes = std::move(out);
+    return layout;
+}
+
+// Puts `member` in for `stat`: over its old member, or as a new one in key order (the map's order).
+void splice(StatsLayout &layout, const QString &stat, const QByteArray &member)
+{
+    std::vector<StatsLayout::Slot> &placed = layout.placed;
+    const QByteArrayView old(layout.bytes);
+    const qsizetype size = member.size();
+    auto at = std::lower_bound(placed.begin(), placed.end(), stat,
+                               [](const StatsLayout::Slot &slot, const QString &key) { return slot.key < key; });
+    QByteArray out;
+    qsizetype shift = 0;
+    if (placed.empty()) {
+        out = '{' + member + '}';
+        placed.push_back({stat, 1, size});
+    } else if (at == placed.end()) {
+        const qsizetype close = old.size() - 1;
+        out.reserve(old.size() + size + 1);
+        out.append(old.first(close));
+        out += ',';
+        placed.push_back({stat, out.size(), size});
+        out += member;
+        out += '}';
+    } else if (at->key == stat) {
+        out.reserve(old.size() - at->size + size);
+        out.append(old.first(at->start));
+        out += member;
+        out.append(old.sliced(at->start + at->size));
+        shift = size - at->size;
+        at->size = size;
+        ++at;
+    } else {
+        const qsizetype start = at->start;
+        out.reserve(old.size() + size + 1);
+        out.append(old.first(start));
+        out += member;
+        out += ',';
+        out.append(old.sliced(start));
+        shift = size + 1;
+        at = placed.insert(at, {stat, start, size}) + 1;
+    }
+    for (; shift != 0 && at != placed.end(); ++at)
+        at->start += shift;
+    layout.bytes = std::move(out);
 }
 
 QByteArray encodeRecord(const QuizAttemptRecord &record)
@@ -335,7 +408,8 @@ std::optional<QList<QuizAttemptRecord>> QuizStatsStore::decodeAttemptLog(const Q
 
 std::optional<QByteArray> QuizStatsStore::encodeStats(const QMap<QString, QuizStatEntry> &stats)
 {
-    return join('{', encodeMembers(stats), '}');
+    const QByteArray bytes = layOut(stats).bytes;
+    return bytes.isNull() ? std::nullopt : std::optional<QByteArray>(bytes);
 }
 
 std::optional<QByteArray> QuizStatsStore::encodeAttemptLog(const QList<QuizAttemptRecord> &log)
@@ -360,7 +434,7 @@ void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionK
     Preferences &prefs = Preferences::shared();
 
     const QString statsName = key(StatsKey);
-    auto stats = take(statsCache, prefs, statsName, decodeStats, encodeMembers);
+    auto stats = take(statsCache, prefs, statsName, decodeStats, layOut);
     const QString stat = statKey(deck, questionKey);
     QuizStatEntry entry;
     if (const auto old = stats.loaded.value.constFind(stat); old != stats.loaded.value.constEnd()) {
@@ -374,12 +448,13 @@ void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionK
     const QByteArray member = encodeMember(stat, entry);
     const bool memberExact = !member.isNull() && readsBackAs(member, stat, entry);
     stats.loaded.value.insert(stat, entry);
-    stats.pieces.insert(stat, member);
-    if (const std::optional<QByteArray> bytes = join('{', stats.pieces, '}')) {
+    if (!stats.pieces.bytes.isNull() && !member.isNull()) {
+        splice(stats.pieces, stat, member);
+        const QByteArray bytes = stats.pieces.bytes;
         if (stats.loaded.state == Stored::Unreadable)
             setAside(prefs, statsName);
-        keep(statsCache, *bytes, std::move(stats), memberExact);
-        prefs.setBytes(statsName, *bytes);
+        keep(statsCache, bytes, std::move(stats), memberExact);
+        prefs.setBytes(statsName, bytes);
     }
 
     const QString logName = key(AttemptLogKey);

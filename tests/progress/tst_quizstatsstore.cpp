@@ -187,20 +187,29 @@ private slots:
         ManualClock clock(QDateTime(QDate(2024, 3, 15), QTime(12, 0, 0, 123), Qt::LocalTime));
         ScopedClock scoped(clock);
         const QString lone = u"q"_s + QChar(0xd800);
+        // New tallies land first, between and last in key order; known ones change length.
         const QList<QStringList> calls{{u"Deck.lumoret"_s, u"q1"_s, u"Plain"_s},
                                        {u"Fächer/Bio.lumoret"_s, u"q\\😀\""_s, u"Tab\there"_s},
+                                       {u"A"_s, u"q0"_s, u"p"_s},
+                                       {u"E"_s, u"m"_s, u"Middle"_s},
+                                       {u"A"_s, u"q0"_s, u"Longer prompt"_s},
                                        {u"D"_s, lone, lone},
-                                       {u"Deck.lumoret"_s, u"q1"_s, u"Again"_s}};
+                                       {u"Deck.lumoret"_s, u"q1"_s, u"Again"_s},
+                                       {u"E"_s, u"m"_s, QString()}};
         for (const QStringList &call : calls) {
             QuizStatsStore::recordAttempt(call[0], call[1], call[2], {u"typed"_s, call[2]}, true);
             clock.advance(2);
-            const auto stored = QuizStatsStore::decodeStats(Preferences::shared().bytesValue(StatsKey).value());
+            const QByteArray bytes = Preferences::shared().bytesValue(StatsKey).value();
+            const auto stored = QuizStatsStore::decodeStats(bytes);
             QCOMPARE(QuizStatsStore::loadStats(), stored.value());
+            QCOMPARE(bytes, QuizStatsStore::encodeStats(*stored));
             const auto log = QuizStatsStore::decodeAttemptLog(Preferences::shared().bytesValue(LogKey).value()).value();
             const auto loaded = QuizStatsStore::loadAttemptLog();
             QCOMPARE(loaded, log);
             QCOMPARE(loaded.last().date.timeSpec(), log.last().date.timeSpec());
         }
+        QCOMPARE(QuizStatsStore::loadStats().size(), 5);
+        QCOMPARE(QuizStatsStore::loadStats().value(u"A||q0"_s).attempts, 2);
         QCOMPARE(QuizStatsStore::loadStats().value(u"Deck.lumoret||q1"_s).attempts, 2);
     }
 
