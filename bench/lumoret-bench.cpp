@@ -360,8 +360,10 @@ int projects(const QStringList &args)
 }
 
 // The question statistics with N tallies and a full 2,000-record log: the time of one recorded answer
-// (read, count and write both blobs) and of the stats screen's summaries (read the tallies, group, sort),
-// each the median of a few runs, on stderr. Prints the tally count and the rows.
+// (read, count and write both blobs), of the preferences save that follows it at the end of the event-loop
+// turn, and of the stats screen's summaries (read the tallies, group, sort), each the median of a few runs,
+// and of the first answer after the blobs were stored from outside, on stderr. Prints the tally count and the
+// rows.
 int stats(const QStringList &args)
 {
     if (args.size() != 1)
@@ -392,21 +394,28 @@ int stats(const QStringList &args)
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
     };
+    prefs.flush();
     QList<double> record;
+    QList<double> save;
     QList<double> summary;
     qint64 rows = 0;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 7; ++run) {
         QElapsedTimer timer;
         timer.start();
         QuizStatsStore::recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question %1").arg(run),
                                       QStringLiteral("Prompt"), {QStringLiteral("typed")}, run % 2 == 0);
         record.append(timer.nsecsElapsed() / 1e6);
+        // What the end of the turn would write, on the GUI thread too.
+        timer.restart();
+        prefs.flush();
+        save.append(timer.nsecsElapsed() / 1e6);
         timer.restart();
         StatsScreen screen;
         summary.append(timer.nsecsElapsed() / 1e6);
         rows = screen.strongest()->count() + screen.weakest()->count() + screen.byType()->count();
     }
-    std::fprintf(stderr, "recordAttempt: %.2f ms\nsummary: %.2f ms\n", median(record), median(summary));
+    std::fprintf(stderr, "recordAttempt: %.2f ms\nfirst recordAttempt: %.2f ms\nsave: %.2f ms\nsummary: %.2f ms\n",
+                 median(record), record.first(), median(save), median(summary));
     put(QStringLiteral("tallies: %1\nrows: %2\n").arg(QuizStatsStore::loadStats().size()).arg(rows));
     return 0;
 }

@@ -7,7 +7,9 @@
 
 #include <QMutex>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -28,18 +30,248 @@ struct Loaded
     Stored state = Stored::Missing;
 };
 
-template <typename T, typename Decode>
-Loaded<T> load(const Preferences &prefs, const QString &name, Decode decode)
+// A blob as last decoded or written here, what it decodes to and, once built, its members' (records') own
+// bytes, so that an answer encodes one tally and one record instead of both blobs whole. It stands only for
+// the bytes it was made from: when the stored value is any other (someone else wrote the key), the blob is
+// decoded afresh. A null piece is one that can't be encoded.
+template <typename T, typename Pieces>
+struct Cache
 {
+    bool valid = false;
+    QByteArray bytes;
+    T value;
+    Pieces pieces;
+    bool hasPieces = false;
+
+    bool holds(const QByteArray &stored) const
+    {
+        return valid && (stored.isSharedWith(bytes) || stored == bytes);
+    }
+};
+
+// The map's blob as written here and where each tally's member lies in it, in key order: an answer splices
+// its one member in, where joining 100,000 members again would take longer than a frame.
+struct StatsLayout
+{
+    struct Slot
+    {
+        QString key;
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+    QByteArray bytes; // null when a member can't be encoded
+    std::vector<Slot> placed;
+};
+
+using StatsCache = Cache<QMap<QString, QuizStatEntry>, StatsLayout>;
+using LogCache = Cache<QList<QuizAttemptRecord>, QList<QByteArray>>;
+
+// Guards the two caches only, and is never held while the preferences change: their change signals may
+// reach code that reads the statistics.
+QMutex cacheMutex;
+StatsCache statsCache;
+LogCache logCache;
+
+template <typename C, typename Decode>
+Loaded<decltype(C::value)> load(C &cache, const Preferences &prefs, const QString &name, Decode decode)
+{
+    using T = decltype(C::value);
     if (!prefs.contains(name))
         return {};
     const std::optional<QByteArray> bytes = prefs.bytesValue(name); // a value of another type is unreadable too
     if (!bytes)
         return {T(), Stored::Unreadable};
+    {
+        QMutexLocker lock(&cacheMutex);
+        if (cache.holds(*bytes))
+            return {cache.value, Stored::Readable};
+    }
     std::optional<T> decoded = decode(*bytes);
     if (!decoded)
         return {T(), Stored::Unreadable};
+    QMutexLocker lock(&cacheMutex);
+    cache = C{true, *bytes, *decoded, {}, false};
     return {std::move(*decoded), Stored::Readable};
+}
+
+// What recording works on: the stored blob's value and pieces, moved out of the cache when it holds
+// them, so changing them copies nothing.
+template <typename C>
+struct Working
+{
+    Loaded<decltype(C::value)> loaded;
+    decltype(C::pieces) pieces;
+};
+
+template <typename C, typename Decode, typename EncodePieces>
+Working<C> take(C &cache, const Preferences &prefs, const QString &name, Decode decode, EncodePieces encodePieces)
+{
+    Working<C> working;
+    bool hasPieces = false;
+    if (prefs.contains(name)) {
+        working.loaded.state = Stored::Unreadable;
+        if (const std::optional<QByteArray> bytes = prefs.bytesValue(name)) {
+            QMutexLocker lock(&cacheMutex);
+            if (cache.holds(*bytes)) {
+                working.loaded = {std::move(cache.value), Stored::Readable};
+                working.pieces = std::move(cache.pieces);
+                hasPieces = cache.hasPieces;
+                cache = C();
+            } else {
+                lock.unlock();
+                // Not into the cache: a copy left there would make the change below copy the whole value.
+                if (auto decoded = decode(*bytes))
+                    working.loaded = {std::move(*decoded), Stored::Readable};
+            }
+        }
+    }
+    if (!hasPieces)
+        working.pieces = encodePieces(working.loaded.value);
+    return working;
+}
+
+// Puts what was just written in the cache, before the write itself, so listeners to the change read it
+// from there.
+template <typename C>
+void keep(C &cache, const QByteArray &bytes, Working<C> &&working, bool exact)
+{
+    QMutexLocker lock(&cacheMutex);
+    if (exact)
+        cache = C{true, bytes, std::move(working.loaded.value), std::move(working.pieces), true};
+    else
+        cache = C();
+}
+
+// '{' or '[', the pieces joined by commas, and the closing bracket; nullopt when a piece can't be encoded.
+template <typename Pieces>
+std::optional<QByteArray> join(char open, const Pieces &pieces, char close)
+{
+    qsizetype size = 2 + pieces.size();
+    for (const QByteArray &piece : pieces) {
+        if (piece.isNull())
+            return std::nullopt;
+        size += piece.size();
+    }
+    QByteArray out;
+    out.reserve(size);
+    out += open;
+    bool first = true;
+    for (const QByteArray &piece : pieces) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += piece;
+    }
+    out += close;
+    return out;
+}
+
+// One tally as a member of the map's object: "key":{...}. Null when it can't be encoded.
+QByteArray encodeMember(const QString &stat, const QuizStatEntry &entry)
+{
+    Json::Value value = Json::Value::object();
+    value.insert(QStringLiteral("attempts"), entry.attempts);
+    value.insert(QStringLiteral("correct"), entry.correct);
+    value.insert(QStringLiteral("type"), entry.type);
+    const std::optional<QByteArray> key = Json::Value(stat).compact();
+    const std::optional<QByteArray> object = value.compact();
+    if (!key || !object)
+        return QByteArray();
+    return *key + ':' + *object;
+}
+
+StatsLayout layOut(const QMap<QString, QuizStatEntry> &stats)
+{
+    StatsLayout layout;
+    layout.placed.reserve(size_t(stats.size()));
+    QByteArray out;
+    out.reserve(stats.size() * 64 + 2);
+    out += '{';
+    for (auto it = stats.constBegin(); it != stats.constEnd(); ++it) {
+        const QByteArray member = encodeMember(it.key(), *it);
+        if (member.isNull())
+            return {};
+        if (it != stats.constBegin())
+            out += ',';
+        layout.placed.push_back({it.key(), out.size(), member.size()});
+        out += member;
+    }
+    out += '}';
+    layout.bytes = std::move(out);
+    return layout;
+}
+
+// Puts `member` in for `stat`: over its old member, or as a new one in key order (the map's order).
+void splice(StatsLayout &layout, const QString &stat, const QByteArray &member)
+{
+    std::vector<StatsLayout::Slot> &placed = layout.placed;
+    const QByteArrayView old(layout.bytes);
+    const qsizetype size = member.size();
+    auto at = std::lower_bound(placed.begin(), placed.end(), stat,
+                               [](const StatsLayout::Slot &slot, const QString &key) { return slot.key < key; });
+    QByteArray out;
+    qsizetype shift = 0;
+    if (placed.empty()) {
+        out = '{' + member + '}';
+        placed.push_back({stat, 1, size});
+    } else if (at == placed.end()) {
+        const qsizetype close = old.size() - 1;
+        out.reserve(old.size() + size + 1);
+        out.append(old.first(close));
+        out += ',';
+        placed.push_back({stat, out.size(), size});
+        out += member;
+        out += '}';
+    } else if (at->key == stat) {
+        out.reserve(old.size() - at->size + size);
+        out.append(old.first(at->start));
+        out += member;
+        out.append(old.sliced(at->start + at->size));
+        shift = size - at->size;
+        at->size = size;
+        ++at;
+    } else {
+        const qsizetype start = at->start;
+        out.reserve(old.size() + size + 1);
+        out.append(old.first(start));
+        out += member;
+        out += ',';
+        out.append(old.sliced(start));
+        shift = size + 1;
+        at = placed.insert(at, {stat, start, size}) + 1;
+    }
+    for (; shift != 0 && at != placed.end(); ++at)
+        at->start += shift;
+    layout.bytes = std::move(out);
+}
+
+QByteArray encodeRecord(const QuizAttemptRecord &record)
+{
+    Json::Value entry = Json::Value::object();
+    entry.insert(QStringLiteral("date"), Json::Value::date(record.date));
+    entry.insert(QStringLiteral("deck"), record.deck);
+    entry.insert(QStringLiteral("questionKey"), record.questionKey);
+    entry.insert(QStringLiteral("prompt"), record.prompt);
+    entry.insert(QStringLiteral("type"), record.type);
+    entry.insert(QStringLiteral("isCorrect"), record.isCorrect);
+    return entry.compact().value_or(QByteArray());
+}
+
+QList<QByteArray> encodeRecords(const QList<QuizAttemptRecord> &log)
+{
+    QList<QByteArray> records;
+    records.reserve(log.size());
+    for (const QuizAttemptRecord &record : log)
+        records.append(encodeRecord(record));
+    return records;
+}
+
+// Everything else in the cache is what decoding gave; a new piece joins it only when it decodes to
+// exactly what is kept for it (a lone surrogate, say, would read back as another text).
+bool readsBackAs(const QByteArray &member, const QString &stat, const QuizStatEntry &entry)
+{
+    const auto decoded = QuizStatsStore::decodeStats('{' + member + '}');
+    return decoded && decoded->size() == 1 && decoded->firstKey() == stat && decoded->first() == entry;
 }
 
 // An unreadable blob would be replaced by the next write; keep it under a free key of its own first so
@@ -96,7 +328,6 @@ QString QuizStatsStore::statKey(const QString &deck, const QString &questionKey)
 {
     return deck + QStringLiteral("||") + questionKey;
 }
-
 std::optional<QMap<QString, QuizStatEntry>> QuizStatsStore::decodeStats(const QByteArray &bytes)
 {
     const Result<QJsonObject> object = Json::parseObject(bytes);
@@ -177,54 +408,23 @@ std::optional<QList<QuizAttemptRecord>> QuizStatsStore::decodeAttemptLog(const Q
 
 std::optional<QByteArray> QuizStatsStore::encodeStats(const QMap<QString, QuizStatEntry> &stats)
 {
-    // Member by member: the map's keys are unique already, so the writer's duplicate check on one
-    // object of every tally is not needed. Each key and entry still goes through the ordered writer.
-    QByteArray out;
-    out.reserve(stats.size() * 64 + 2);
-    out += '{';
-    for (auto it = stats.constBegin(); it != stats.constEnd(); ++it) {
-        if (it != stats.constBegin())
-            out += ',';
-        Json::Value entry = Json::Value::object();
-        entry.insert(QStringLiteral("attempts"), it->attempts);
-        entry.insert(QStringLiteral("correct"), it->correct);
-        entry.insert(QStringLiteral("type"), it->type);
-        const std::optional<QByteArray> key = Json::Value(it.key()).compact();
-        const std::optional<QByteArray> value = entry.compact();
-        if (!key || !value)
-            return std::nullopt;
-        out += *key;
-        out += ':';
-        out += *value;
-    }
-    out += '}';
-    return out;
+    const QByteArray bytes = layOut(stats).bytes;
+    return bytes.isNull() ? std::nullopt : std::optional<QByteArray>(bytes);
 }
 
 std::optional<QByteArray> QuizStatsStore::encodeAttemptLog(const QList<QuizAttemptRecord> &log)
 {
-    Json::Value array = Json::Value::array();
-    for (const QuizAttemptRecord &record : log) {
-        Json::Value entry = Json::Value::object();
-        entry.insert(QStringLiteral("date"), Json::Value::date(record.date));
-        entry.insert(QStringLiteral("deck"), record.deck);
-        entry.insert(QStringLiteral("questionKey"), record.questionKey);
-        entry.insert(QStringLiteral("prompt"), record.prompt);
-        entry.insert(QStringLiteral("type"), record.type);
-        entry.insert(QStringLiteral("isCorrect"), record.isCorrect);
-        array.append(entry);
-    }
-    return array.compact();
+    return join('[', encodeRecords(log), ']');
 }
 
 QMap<QString, QuizStatEntry> QuizStatsStore::loadStats()
 {
-    return load<QMap<QString, QuizStatEntry>>(Preferences::shared(), key(StatsKey), decodeStats).value;
+    return load(statsCache, Preferences::shared(), key(StatsKey), decodeStats).value;
 }
 
 QList<QuizAttemptRecord> QuizStatsStore::loadAttemptLog()
 {
-    return load<QList<QuizAttemptRecord>>(Preferences::shared(), key(AttemptLogKey), decodeAttemptLog).value;
+    return load(logCache, Preferences::shared(), key(AttemptLogKey), decodeAttemptLog).value;
 }
 
 void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionKey, const QString &prompt,
@@ -233,10 +433,11 @@ void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionK
     QMutexLocker lock(&recordMutex);
     Preferences &prefs = Preferences::shared();
 
-    auto stats = load<QMap<QString, QuizStatEntry>>(prefs, key(StatsKey), decodeStats);
+    const QString statsName = key(StatsKey);
+    auto stats = take(statsCache, prefs, statsName, decodeStats, layOut);
     const QString stat = statKey(deck, questionKey);
     QuizStatEntry entry;
-    if (const auto old = stats.value.constFind(stat); old != stats.value.constEnd()) {
+    if (const auto old = stats.loaded.value.constFind(stat); old != stats.loaded.value.constEnd()) {
         entry.attempts = increment(old->attempts);
         entry.correct = isCorrect ? increment(old->correct) : old->correct;
     } else {
@@ -244,22 +445,53 @@ void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionK
         entry.correct = isCorrect ? 1 : 0;
     }
     entry.type = type;
-    stats.value.insert(stat, entry);
-    if (const std::optional<QByteArray> bytes = encodeStats(stats.value)) {
-        if (stats.state == Stored::Unreadable)
-            setAside(prefs, key(StatsKey));
-        prefs.setBytes(key(StatsKey), *bytes);
+    const QByteArray member = encodeMember(stat, entry);
+    const bool memberExact = !member.isNull() && readsBackAs(member, stat, entry);
+    stats.loaded.value.insert(stat, entry);
+    if (!stats.pieces.bytes.isNull() && !member.isNull()) {
+        splice(stats.pieces, stat, member);
+        const QByteArray bytes = stats.pieces.bytes;
+        if (stats.loaded.state == Stored::Unreadable)
+            setAside(prefs, statsName);
+        keep(statsCache, bytes, std::move(stats), memberExact);
+        prefs.setBytes(statsName, bytes);
     }
 
-    auto log = load<QList<QuizAttemptRecord>>(prefs, key(AttemptLogKey), decodeAttemptLog);
-    log.value.append({Clock::current().now(), deck, questionKey, prompt, type, isCorrect});
-    QList<QuizAttemptRecord> kept = since(log.value, cutoff(LogDays));
-    if (kept.size() > LogLimit)
-        kept.remove(0, kept.size() - LogLimit);
-    if (const std::optional<QByteArray> bytes = encodeAttemptLog(kept)) {
-        if (log.state == Stored::Unreadable)
-            setAside(prefs, key(AttemptLogKey));
-        prefs.setBytes(key(AttemptLogKey), *bytes);
+    const QString logName = key(AttemptLogKey);
+    auto log = take(logCache, prefs, logName, decodeAttemptLog, encodeRecords);
+    const QuizAttemptRecord added{Clock::current().now(), deck, questionKey, prompt, type, isCorrect};
+    const QByteArray record = encodeRecord(added);
+    // Kept as decoding the stored log will give it (a UTC date, to the millisecond).
+    const auto readBack = record.isNull() ? std::nullopt : decodeAttemptLog('[' + record + ']');
+    log.loaded.value.append(readBack && readBack->size() == 1 ? readBack->first() : added);
+    log.pieces.append(record);
+    if (const std::optional<QDateTime> from = cutoff(LogDays)) {
+        const qint64 cutoffMs = from->toMSecsSinceEpoch();
+        QList<QuizAttemptRecord> kept;
+        QList<QByteArray> keptRecords;
+        kept.reserve(log.loaded.value.size());
+        keptRecords.reserve(log.loaded.value.size());
+        for (qsizetype i = 0; i < log.loaded.value.size(); ++i) {
+            // The new record by its own date, which is the stored one to the millisecond.
+            const QDateTime &date = i + 1 == log.loaded.value.size() ? added.date : log.loaded.value.at(i).date;
+            if (date.toMSecsSinceEpoch() >= cutoffMs) {
+                kept.append(log.loaded.value.at(i));
+                keptRecords.append(log.pieces.at(i));
+            }
+        }
+        log.loaded.value = std::move(kept);
+        log.pieces = std::move(keptRecords);
+    }
+    if (log.loaded.value.size() > LogLimit) {
+        const qsizetype dropped = log.loaded.value.size() - LogLimit;
+        log.loaded.value.remove(0, dropped);
+        log.pieces.remove(0, dropped);
+    }
+    if (const std::optional<QByteArray> bytes = join('[', log.pieces, ']')) {
+        if (log.loaded.state == Stored::Unreadable)
+            setAside(prefs, logName);
+        keep(logCache, *bytes, std::move(log), readBack && readBack->size() == 1);
+        prefs.setBytes(logName, *bytes);
     }
 }
 

@@ -34,7 +34,9 @@ struct QuizAttemptRecord
 };
 
 // Per-question statistics and the attempt log, two JSON blobs in the standard preferences store. Every
-// call reads the blob afresh; nothing is cached between calls.
+// call reads the stored blob; what it decodes to (and each tally's and record's encoding) is kept in memory
+// for as long as the stored bytes are the ones last decoded or written here, so an answer does not decode and
+// encode the whole map and log again. A value written to either key by anyone else is decoded afresh.
 class QuizStatsStore
 {
 public:

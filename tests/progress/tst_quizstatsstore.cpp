@@ -138,6 +138,81 @@ private slots:
         QCOMPARE(kept.last().questionKey, u"new"_s);
     }
 
+    // Recording keeps what it wrote in memory; a value someone else puts under either key in between must
+    // be what the next answer counts on, never the remembered one.
+    void writesByOthersAreSeen_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<qint64>("attempts");
+        QTest::addColumn<int>("logSize");
+        const QString stats = StatsKey;
+        const QString log = LogKey;
+        // Same length as the stored tally, so only the content tells them apart.
+        QTest::newRow("stats: other count") << stats << QVariant(R"({"D||q":{"attempts":7,"correct":1,"type":["typed"]}})"_ba) << qint64(8) << 2;
+        QTest::newRow("stats: other tally") << stats << QVariant(R"({"D||r":{"attempts":4,"correct":0,"type":[]}})"_ba) << qint64(1) << 2;
+        QTest::newRow("stats: removed") << stats << QVariant() << qint64(1) << 2;
+        QTest::newRow("log: emptied") << log << QVariant("[]"_ba) << qint64(2) << 1;
+        QTest::newRow("log: removed") << log << QVariant() << qint64(2) << 1;
+    }
+
+    void writesByOthersAreSeen()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, written);
+        QFETCH(qint64, attempts);
+        QFETCH(int, logSize);
+        ManualClock clock(start);
+        ScopedClock scoped(clock);
+        Preferences &prefs = Preferences::shared();
+        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s).attempts, 1);
+
+        if (written.isValid())
+            prefs.setValue(key, written);
+        else
+            prefs.remove(key);
+        QCOMPARE(QuizStatsStore::loadStats(), QuizStatsStore::decodeStats(prefs.bytesValue(StatsKey).value_or("{}"_ba)).value());
+        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, false);
+        QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s).attempts, attempts);
+        QCOMPARE(QuizStatsStore::loadAttemptLog().size(), logSize);
+        if (key == StatsKey && written.isValid())
+            QCOMPARE(QuizStatsStore::loadStats().size(), attempts == 1 ? 2 : 1); // their other tallies stay
+    }
+
+    // What the store hands out after recording is what decoding the stored bytes gives, to the last detail,
+    // texts that don't survive encoding included.
+    void readsAfterRecordingMatchTheStoredBytes()
+    {
+        ManualClock clock(QDateTime(QDate(2024, 3, 15), QTime(12, 0, 0, 123), Qt::LocalTime));
+        ScopedClock scoped(clock);
+        const QString lone = u"q"_s + QChar(0xd800);
+        // New tallies land first, between and last in key order; known ones change length.
+        const QList<QStringList> calls{{u"Deck.lumoret"_s, u"q1"_s, u"Plain"_s},
+                                       {u"Fächer/Bio.lumoret"_s, u"q\\😀\""_s, u"Tab\there"_s},
+                                       {u"A"_s, u"q0"_s, u"p"_s},
+                                       {u"E"_s, u"m"_s, u"Middle"_s},
+                                       {u"A"_s, u"q0"_s, u"Longer prompt"_s},
+                                       {u"D"_s, lone, lone},
+                                       {u"Deck.lumoret"_s, u"q1"_s, u"Again"_s},
+                                       {u"E"_s, u"m"_s, QString()}};
+        for (const QStringList &call : calls) {
+            QuizStatsStore::recordAttempt(call[0], call[1], call[2], {u"typed"_s, call[2]}, true);
+            clock.advance(2);
+            const QByteArray bytes = Preferences::shared().bytesValue(StatsKey).value();
+            const auto stored = QuizStatsStore::decodeStats(bytes);
+            QCOMPARE(QuizStatsStore::loadStats(), stored.value());
+            QCOMPARE(bytes, QuizStatsStore::encodeStats(*stored));
+            const auto log = QuizStatsStore::decodeAttemptLog(Preferences::shared().bytesValue(LogKey).value()).value();
+            const auto loaded = QuizStatsStore::loadAttemptLog();
+            QCOMPARE(loaded, log);
+            QCOMPARE(loaded.last().date.timeSpec(), log.last().date.timeSpec());
+        }
+        QCOMPARE(QuizStatsStore::loadStats().size(), 5);
+        QCOMPARE(QuizStatsStore::loadStats().value(u"A||q0"_s).attempts, 2);
+        QCOMPARE(QuizStatsStore::loadStats().value(u"Deck.lumoret||q1"_s).attempts, 2);
+    }
+
     void unreadableBlobsAreSetAside_data()
     {
         QTest::addColumn<QString>("key");
