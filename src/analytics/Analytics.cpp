@@ -3,6 +3,7 @@
 #include "ABManager.h"
 #include "AppPaths.h"
 #include "Clock.h"
+#include "Diagnostics.h"
 #include "FilePaths.h"
 #include "Json.h"
 #include "PlatformKeys.h"
@@ -135,7 +136,10 @@ void Analytics::start()
     if (m_started)
         return;
     m_started = true;
-    m_io.start([this] { loadQueueFile(); });
+    m_io.start([this] {
+        if (!m_queueRead)
+            loadQueueFile();
+    });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { onApplicationStateChanged(int(state)); });
@@ -253,6 +257,8 @@ void Analytics::scheduleSave()
 void Analytics::save()
 {
     m_saveQueued = false;
+    if (!m_queueRead)
+        loadQueueFile();
     QList<Event> snapshot;
     {
         QMutexLocker lock(&m_mutex);
@@ -262,8 +268,8 @@ void Analytics::save()
     if (!bytes)
         return;
     QSaveFile file(m_setup.queueFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
-        file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        Diagnostics::print(QStringLiteral("Couldn't write the analytics queue:"), file.errorString());
 }
 
 void Analytics::waitForWrites()
@@ -419,16 +425,25 @@ void Analytics::finishForQuit(int msecs)
 
 void Analytics::loadQueueFile()
 {
+    m_queueRead = true;
     QFile file(m_setup.queueFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return;
-    const auto events = decode(file.readAll());
-    file.close();
+    std::optional<QList<Event>> events;
+    if (file.open(QIODevice::ReadOnly)) {
+        events = decode(file.readAll());
+        file.close();
+    }
     if (!events) {
-        // Kept for whoever wants to look, and never overwritten by the next recording.
-        const QString aside = m_setup.queueFile + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        QFile::rename(m_setup.queueFile, aside);
+        // Kept for whoever wants to look, and never overwritten by the next recording or a later bad file.
+        const QString base = m_setup.queueFile + QStringLiteral(".unreadable");
+        QString aside = base;
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = base + QLatin1Char('.') + QString::number(n);
+        if (QFile::rename(m_setup.queueFile, aside))
+            Diagnostics::print(QStringLiteral("Unreadable analytics queue set aside:"), aside);
+        else
+            Diagnostics::print(QStringLiteral("Unreadable analytics queue could not be set aside:"), m_setup.queueFile);
         return;
     }
     QMutexLocker lock(&m_mutex);

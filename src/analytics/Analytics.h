@@ -113,7 +113,9 @@ public:
     // events stay queued). Then waits for the queue file.
     void finishForQuit(int msecs);
 
-    // Reads the queue file into the queue (its events first). A file that does not decode is moved aside.
+    // Reads the queue file into the queue (its events first). A file that does not decode or cannot be
+    // opened is moved aside under a free "<file>.unreadable" name. The first write reads the file first
+    // when nothing has yet, so a backlog is never replaced by the events recorded before the read.
     void loadQueueFile();
     // Blocks until the queue file holds the current queue (tests, quit).
     void waitForWrites();
@@ -138,6 +140,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QThreadPool m_io; // one thread: queue file writes in order
     std::atomic_bool m_saveQueued = false;
+    std::atomic_bool m_queueRead = false;
     bool m_active = false;
     bool m_started = false;
 

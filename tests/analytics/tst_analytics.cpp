@@ -370,6 +370,32 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), broken);
         QCOMPARE(fileEvents(install->queueFile()).size(), 1);
+
+        // A second bad file does not replace the first one set aside.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[");
+        f.close();
+        install->relaunch();
+        install->analytics->loadQueueFile();
+        QFile second(install->queueFile() + u".unreadable.2"_s);
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QCOMPARE(second.readAll(), QByteArray("["));
+        QCOMPARE(QFile(install->queueFile() + u".unreadable"_s).size(), broken.size());
+    }
+
+    void eventsBeforeTheStartUpReadKeepTheBacklog()
+    {
+        auto install = make(QUrl(u"http://127.0.0.1:9"_s));
+        install->analytics->record(u"old"_s, {});
+        install->analytics->waitForWrites();
+        install->relaunch();
+        // Recorded and written before anything read the file: the write reads it first.
+        install->analytics->record(u"new"_s, {});
+        install->analytics->waitForWrites();
+        const QJsonArray stored = fileEvents(install->queueFile());
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0].toObject().value(u"name"_s).toString(), u"old"_s);
+        QCOMPARE(stored[1].toObject().value(u"name"_s).toString(), u"new"_s);
     }
 
     // Quitting while the service does not answer still ends, and keeps the events.
