@@ -11,7 +11,7 @@ inline constexpr qint64 PointsPerLevel = 1000;
 
 qint64 level(qint64 points);
 qint64 pointsIntoLevel(qint64 points);
-// pointsIntoLevel / 1000, as the Part's progress (may be negative).
+// pointsIntoLevel / 1000: the ring's progress as a number (may be negative).
 double progress(qint64 points);
 // The drawn arc: progress clamped to 0..1.
 double arcFraction(qint64 points);
