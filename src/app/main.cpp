@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 
@@ -36,6 +37,10 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
+    QIcon icon;
+    for (const int size : {32, 48, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/lumoret-%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
     // Qt's own options (-platform, -style…) are gone from the application's arguments.
     if (!launch.error.isEmpty()) {
         arguments = app.arguments();
