@@ -1,4 +1,5 @@
 #include "IOS15WelcomeOnboarding.h"
+#include "LibraryModeRules.h"
 
 #include "CoreKeys.h"
 #include "LibraryStorage.h"
@@ -56,8 +57,7 @@ QString IOS15WelcomeOnboarding::buttonLabel() const
 
 QString IOS15WelcomeOnboarding::libraryMode() const
 {
-    const std::optional<LibraryMode> mode = libraryModeFromText(m_prefs.textOr(modeKey, QString()));
-    return libraryModeText(mode.value_or(LibraryMode::normal));
+    return libraryModeText(LibraryModeRules::compactPagerSelection(m_prefs));
 }
 
 void IOS15WelcomeOnboarding::setLibraryMode(const QString &mode)

@@ -69,6 +69,12 @@ QList<LibraryMode> settingsModes(bool developerMode)
     return modes;
 }
 
+LibraryMode compactPagerSelection(const Preferences &prefs)
+{
+    return libraryModeFromText(prefs.textOr(modeKey, QString()))
+        .value_or(LibraryMode::normal);
+}
+
 LibraryMode pickerSelection(const Preferences &prefs)
 {
     const LibraryMode mode = libraryModeFromText(storedOrProjects(prefs)).value_or(LibraryMode::projects);

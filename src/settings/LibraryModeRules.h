@@ -23,6 +23,8 @@ QList<LibraryMode> settingsModes(bool developerMode);
 
 // The onboarding picker: "normal", an invalid text and an absent key all read as projects.
 LibraryMode pickerSelection(const Preferences &prefs = Preferences::shared());
+// The compact welcome pager's mode page: an absent key and a text that is no mode both read as normal.
+LibraryMode compactPagerSelection(const Preferences &prefs = Preferences::shared());
 // The modes the onboarding picker offers: every mode but normal.
 QList<LibraryMode> pickerModes();
 // Run when the onboarding picker comes on screen: "normal" or an invalid text is rewritten to "projects";

@@ -108,13 +108,14 @@ private slots:
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("preview");
         QTest::addColumn<QString>("afterNormalize");
-        QTest::newRow("absent") << "-" << "projects" << "projects" << "projects" << "-";
-        QTest::newRow("simple") << "simple" << "simple" << "simple" << "simple" << "simple";
-        QTest::newRow("normal") << "normal" << "normal" << "projects" << "normal" << "projects";
-        QTest::newRow("projects") << "projects" << "projects" << "projects" << "projects" << "projects";
-        QTest::newRow("teacher") << "teacher" << "teacher" << "teacher" << "teacher" << "teacher";
-        QTest::newRow("capital T") << "Teacher" << "normal" << "projects" << "projects" << "projects";
-        QTest::newRow("empty") << "" << "normal" << "projects" << "projects" << "projects";
+        QTest::addColumn<QString>("compactPager");
+        QTest::newRow("absent") << "-" << "projects" << "projects" << "projects" << "-" << "normal";
+        QTest::newRow("simple") << "simple" << "simple" << "simple" << "simple" << "simple" << "simple";
+        QTest::newRow("normal") << "normal" << "normal" << "projects" << "normal" << "projects" << "normal";
+        QTest::newRow("projects") << "projects" << "projects" << "projects" << "projects" << "projects" << "projects";
+        QTest::newRow("teacher") << "teacher" << "teacher" << "teacher" << "teacher" << "teacher" << "teacher";
+        QTest::newRow("capital T") << "Teacher" << "normal" << "projects" << "projects" << "projects" << "normal";
+        QTest::newRow("empty") << "" << "normal" << "projects" << "projects" << "projects" << "normal";
     }
     void modeReadings()
     {
@@ -123,11 +124,13 @@ private slots:
         QFETCH(QString, picker);
         QFETCH(QString, preview);
         QFETCH(QString, afterNormalize);
+        QFETCH(QString, compactPager);
         if (stored != u"-")
             prefs().setText(modeKey(), stored);
         QCOMPARE(libraryModeText(LibraryModeRules::settingsSelection()), settings);
         QCOMPARE(libraryModeText(LibraryModeRules::pickerSelection()), picker);
         QCOMPARE(libraryModeText(LibraryModeRules::previewSelection()), preview);
+        QCOMPARE(libraryModeText(LibraryModeRules::compactPagerSelection()), compactPager);
         QCOMPARE(prefs().textOr(modeKey(), QStringLiteral("-")), stored); // reading writes nothing
         LibraryModeRules::normalizeStoredMode();
         QCOMPARE(prefs().textOr(modeKey(), QStringLiteral("-")), afterNormalize);
