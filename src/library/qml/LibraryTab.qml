@@ -389,7 +389,6 @@ Page {
         }
     }
 
-    // "Scan Document" asks the window for the worksheet scanner.
     // Made on the first tap and dropped when it closes.
     Loader {
         id: openOptions

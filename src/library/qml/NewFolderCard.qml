@@ -18,6 +18,8 @@ AbstractButton {
     text: qsTr("New Folder")
     topPadding: 10
     bottomPadding: 10
+    leftPadding: 8
+    rightPadding: 8
     hoverEnabled: true
     font.capitalization: Font.MixedCase
 
@@ -71,6 +73,11 @@ AbstractButton {
             font.pixelSize: 14
             color: card.Material.secondaryTextColor
             maximumLineCount: 1
+            // A narrow card takes a smaller size before the title is cut.
+            Layout.maximumWidth: Math.max(0, card.availableWidth - 16 - 6)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 11
+            elide: Text.ElideRight
         }
         Item { Layout.fillWidth: true }
     }
