@@ -273,8 +273,8 @@ void ClassKitManager::publish(const QStringList &filePaths)
                 const QString goalText = ClassKitGoals::text(goal);
                 const Result<ClassKitContext> context = store.descendantMatchingIdentifierPath({name, goalText});
                 if (context)
-                    lines.append(QStringLiteral("ClassKit: context ready -> %1 | assignable: %2")
-                                     .arg(context->title, flag(context->assignable)));
+                    lines.append(QStringLiteral("ClassKit: context ready -> ") + context->title
+                                 + QStringLiteral(" | assignable: ") + flag(context->assignable));
                 else
                     lines.append(QStringLiteral("ClassKit: FAILED for %1 %2 | %3").arg(name, goalText, context.error()));
             }

@@ -47,9 +47,11 @@ ClassroomAssignmentStore *sharedStore = nullptr;
 
 ClassroomAssignmentStore &ClassroomAssignmentStore::shared()
 {
-    static ClassroomAssignmentStore store(AppPaths::dataFolder() + QStringLiteral("/classroom-assignments.json"));
-    sharedStore = &store;
-    return store;
+    // Lives for the process: tearing down a large library's contexts at exit is time for nothing.
+    static ClassroomAssignmentStore *store =
+        new ClassroomAssignmentStore(AppPaths::dataFolder() + QStringLiteral("/classroom-assignments.json"));
+    sharedStore = store;
+    return *store;
 }
 
 void ClassroomAssignmentStore::setDelegate(Delegate delegate)
