@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -70,9 +69,16 @@ qint64 increment(qint64 value)
     return value == std::numeric_limits<qint64>::max() ? value : value + 1;
 }
 
+// The text after the last '/', as QFileInfo::fileName() gives it, without a QFileInfo for every file.
 QString fileNameOf(const QString &path)
 {
-    return QFileInfo(QDir::cleanPath(path)).fileName();
+    const QString clean = QDir::cleanPath(path);
+    return clean.sliced(clean.lastIndexOf(u'/') + 1);
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // One recorded run moves a goal on. Count goals count runs; streak goals count results at the threshold
@@ -239,6 +245,8 @@ bool ClassKitManager::wasPublished(const QString &fileName) const
 
 void ClassKitManager::publish(const QStringList &filePaths)
 {
+    ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
+    store.setDelegate(&ClassKitManager::makeContext);
     if (Preferences::shared().textValue(QLatin1String(PlatformKeys::LibraryMode)) != QStringLiteral("teacher")) {
         Diagnostics::print(QStringLiteral("ClassKit: not in Teacher mode, skipping publish"));
         return;
@@ -252,42 +260,50 @@ void ClassKitManager::publish(const QStringList &filePaths)
             names.append(name);
         }
     }
-    ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
-    store.setDelegate(&ClassKitManager::makeContext);
-    const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-    for (const QString &name : std::as_const(names)) {
-        for (const ClassKitGoal goal : ClassKitGoals::all()) {
-            const QString goalText = ClassKitGoals::text(goal);
-            const Result<ClassKitContext> context = store.descendantMatchingIdentifierPath({name, goalText});
-            if (context)
-                Diagnostics::print(QStringLiteral("ClassKit: context ready -> %1 | assignable: %2")
-                                       .arg(context->title, flag(context->assignable)));
-            else
-                Diagnostics::print(QStringLiteral("ClassKit: FAILED for %1 %2 | %3").arg(name, goalText, context.error()));
-        }
-    }
     if (names.isEmpty())
         return;
-    const QString first = names.first();
-    QMetaObject::invokeMethod(
-        this,
-        [first, flag] {
-            ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
-            const Result<void> saved = store.save();
-            if (!saved) {
-                Diagnostics::print(QStringLiteral("ClassKit: save FAILED -> ") + saved.error());
-                return;
+    // The lookups read the store's file on first use and make up to five contexts a file: they run on
+    // the store's thread, so a large library's first scan does not hold up the window.
+    store.runInBackground([this, names] {
+        ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
+        QStringList lines;
+        lines.reserve(names.size() * ClassKitGoals::all().size());
+        for (const QString &name : names) {
+            for (const ClassKitGoal goal : ClassKitGoals::all()) {
+                const QString goalText = ClassKitGoals::text(goal);
+                const Result<ClassKitContext> context = store.descendantMatchingIdentifierPath({name, goalText});
+                if (context)
+                    lines.append(QStringLiteral("ClassKit: context ready -> ") + context->title
+                                 + QStringLiteral(" | assignable: ") + flag(context->assignable));
+                else
+                    lines.append(QStringLiteral("ClassKit: FAILED for %1 %2 | %3").arg(name, goalText, context.error()));
             }
-            Diagnostics::print(QStringLiteral("ClassKit: save OK"));
-            const Result<ClassKitContext> back = store.descendantMatchingIdentifierPath({first, QStringLiteral("once")});
-            const std::optional<ClassKitContext> parent = store.context({first});
-            Diagnostics::print(QStringLiteral("ClassKit: read-back -> %1 | assignable: %2 | parent: %3 | err: %4")
-                                   .arg(back ? back->title : QStringLiteral("none"),
-                                        back ? flag(back->assignable) : QStringLiteral("none"),
-                                        parent ? parent->title : QStringLiteral("none"),
-                                        back ? QStringLiteral("none") : back.error()));
-        },
-        Qt::QueuedConnection);
+        }
+        // One write for the whole publish: a line at a time costs a system call each.
+        Diagnostics::printLines(lines);
+        QMetaObject::invokeMethod(this, [this, first = names.first()] { saveAfterPublish(first); }, Qt::QueuedConnection);
+    });
+}
+
+void ClassKitManager::saveAfterPublish(const QString &first)
+{
+    ClassroomAssignmentStore::shared().runInBackground([first] {
+        ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
+        // Writes nothing when every context was already in the store's file.
+        const Result<void> saved = store.save();
+        if (!saved) {
+            Diagnostics::print(QStringLiteral("ClassKit: save FAILED -> ") + saved.error());
+            return;
+        }
+        const Result<ClassKitContext> back = store.descendantMatchingIdentifierPath({first, QStringLiteral("once")});
+        const std::optional<ClassKitContext> parent = store.context({first});
+        Diagnostics::printLines({QStringLiteral("ClassKit: save OK"),
+                                 QStringLiteral("ClassKit: read-back -> %1 | assignable: %2 | parent: %3 | err: %4")
+                                     .arg(back ? back->title : QStringLiteral("none"),
+                                          back ? flag(back->assignable) : QStringLiteral("none"),
+                                          parent ? parent->title : QStringLiteral("none"),
+                                          back ? QStringLiteral("none") : back.error())});
+    });
 }
 
 void ClassKitManager::handleDeepLink(const QStringList &identifierPath)

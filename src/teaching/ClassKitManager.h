@@ -51,7 +51,8 @@ public:
     static ClassKitManager &shared();
 
     // Publishes each file (paths; the file name is the deck) not yet published in this run. Only in
-    // the "teacher" library mode.
+    // the "teacher" library mode. The lookups, their lines and the save that follows run on the store's
+    // thread; the names count as published at once.
     void publish(const QStringList &filePaths);
     // A deep link from the store: [deck] or [deck, goal text]. Opens the quiz 0.6 s later. A deck that is
     // not one plain file name inside the library root is ignored.
@@ -83,6 +84,7 @@ public:
 private:
     ClassKitManager();
     void stopAllActivities();
+    void saveAfterPublish(const QString &first);
 
     QStringList m_live;                // record keys, in the order started
     QHash<QString, int> m_liveActivity; // record key -> the store's activity

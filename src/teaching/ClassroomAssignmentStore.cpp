@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,20 +32,64 @@ QStringList toStringList(const QJsonValue &value)
 
 ClassroomAssignmentStore::ClassroomAssignmentStore(const QString &filePath) : m_filePath(filePath)
 {
-    load();
+    // One thread keeps the background work in the order it was given.
+    m_background.setMaxThreadCount(1);
+}
+
+ClassroomAssignmentStore::~ClassroomAssignmentStore()
+{
+    m_background.waitForDone();
+}
+
+namespace {
+ClassroomAssignmentStore *sharedStore = nullptr;
 }
 
 ClassroomAssignmentStore &ClassroomAssignmentStore::shared()
 {
-    static ClassroomAssignmentStore store(AppPaths::dataFolder() + QStringLiteral("/classroom-assignments.json"));
-    return store;
+    // Lives for the process: tearing down a large library's contexts at exit is time for nothing.
+    static ClassroomAssignmentStore *store =
+        new ClassroomAssignmentStore(AppPaths::dataFolder() + QStringLiteral("/classroom-assignments.json"));
+    sharedStore = store;
+    return *store;
+}
+
+void ClassroomAssignmentStore::setDelegate(Delegate delegate)
+{
+    QMutexLocker lock(&m_mutex);
+    m_delegate = std::move(delegate);
+}
+
+void ClassroomAssignmentStore::runInBackground(std::function<void()> work)
+{
+    // Background work may post back to the main thread: it finishes before the application goes away.
+    static bool routineAdded = false;
+    if (this == sharedStore && !routineAdded && QCoreApplication::instance()) {
+        routineAdded = true;
+        qAddPostRoutine([] { sharedStore->waitForBackground(); });
+    }
+    m_background.start(std::move(work));
+}
+
+void ClassroomAssignmentStore::waitForBackground()
+{
+    m_background.waitForDone();
+}
+
+void ClassroomAssignmentStore::ensureLoaded() const
+{
+    if (!m_loaded)
+        const_cast<ClassroomAssignmentStore *>(this)->load();
 }
 
 void ClassroomAssignmentStore::load()
 {
+    m_loaded = true;
     QFile file(m_filePath);
-    if (!file.exists())
+    if (!file.exists()) {
+        m_dirty = true; // the first save makes the file
         return;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         m_loadError = file.errorString();
         return;
@@ -52,10 +99,13 @@ void ClassroomAssignmentStore::load()
     if (!document.isObject()) {
         // A broken store starts empty; the next save replaces it.
         m_loadError = error.errorString();
+        m_dirty = true;
         return;
     }
     const QJsonObject root = document.object();
-    for (const QJsonValue &value : root.value(QLatin1String("contexts")).toArray()) {
+    const QJsonArray contexts = root.value(QLatin1String("contexts")).toArray();
+    m_contexts.reserve(contexts.size());
+    for (const QJsonValue &value : contexts) {
         const QJsonObject object = value.toObject();
         ClassKitContext context;
         context.identifierPath = toStringList(object.value(QLatin1String("path")));
@@ -85,6 +135,12 @@ Result<ClassKitContext> ClassroomAssignmentStore::descendantMatchingIdentifierPa
 {
     if (path.isEmpty())
         return Failure{QStringLiteral("no identifier path")};
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    // An existing context is returned as it is, the way the platform store does: a library published
+    // again finds everything in place and changes nothing.
+    if (const auto it = m_contexts.constFind(path); it != m_contexts.constEnd())
+        return *it;
     for (qsizetype length = 1; length <= path.size(); ++length) {
         const QStringList prefix = path.first(length);
         if (m_contexts.contains(prefix))
@@ -96,18 +152,24 @@ Result<ClassKitContext> ClassroomAssignmentStore::descendantMatchingIdentifierPa
         ClassKitContext context = *made;
         context.identifierPath = prefix;
         m_contexts.insert(prefix, context);
+        m_dirty = true;
     }
     return m_contexts.value(path);
 }
 
 std::optional<ClassKitContext> ClassroomAssignmentStore::context(const QStringList &path) const
 {
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
     const auto it = m_contexts.constFind(path);
     return it == m_contexts.constEnd() ? std::nullopt : std::optional<ClassKitContext>(*it);
 }
 
 int ClassroomAssignmentStore::startActivity(const QStringList &contextPath)
 {
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    m_dirty = true;
     ClassroomActivity activity;
     activity.contextPath = contextPath;
     activity.running = true;
@@ -117,34 +179,73 @@ int ClassroomAssignmentStore::startActivity(const QStringList &contextPath)
 
 void ClassroomAssignmentStore::addProgressRange(int activity, double start, double end)
 {
-    if (activity >= 0 && activity < m_activities.size())
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    if (activity >= 0 && activity < m_activities.size()) {
         m_activities[activity].progressRanges.append({start, end});
+        m_dirty = true;
+    }
 }
 
 void ClassroomAssignmentStore::setScore(int activity, double score, double maxScore)
 {
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
     if (activity < 0 || activity >= m_activities.size())
         return;
     m_activities[activity].score = score;
     m_activities[activity].maxScore = maxScore;
+    m_dirty = true;
 }
 
 void ClassroomAssignmentStore::addGoalMet(int activity, const QString &title)
 {
-    if (activity >= 0 && activity < m_activities.size())
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    if (activity >= 0 && activity < m_activities.size()) {
         m_activities[activity].goalsMet.append(title);
+        m_dirty = true;
+    }
 }
 
 void ClassroomAssignmentStore::stopActivity(int activity)
 {
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    // Whether an activity runs is not kept in the file: stopping one changes nothing there.
     if (activity >= 0 && activity < m_activities.size())
         m_activities[activity].running = false;
 }
 
+QList<ClassroomActivity> ClassroomAssignmentStore::activities() const
+{
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    return m_activities;
+}
+
+QString ClassroomAssignmentStore::loadError() const
+{
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    return m_loadError;
+}
+
 Result<void> ClassroomAssignmentStore::save()
 {
+    QMutexLocker lock(&m_mutex);
+    if (!m_loaded || !m_dirty)
+        return {};
+    // Sorted by path, so the same contexts always give the same file.
+    QList<const ClassKitContext *> sorted;
+    sorted.reserve(m_contexts.size());
+    for (const ClassKitContext &context : std::as_const(m_contexts))
+        sorted.append(&context);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const ClassKitContext *a, const ClassKitContext *b) { return a->identifierPath < b->identifierPath; });
     QJsonArray contexts;
-    for (const ClassKitContext &context : std::as_const(m_contexts)) {
+    for (const ClassKitContext *entry : std::as_const(sorted)) {
+        const ClassKitContext &context = *entry;
         QJsonObject object{{QStringLiteral("path"), toArray(context.identifierPath)},
                            {QStringLiteral("title"), context.title},
                            {QStringLiteral("assignable"), context.assignable},
@@ -175,5 +276,6 @@ Result<void> ClassroomAssignmentStore::save()
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Failure{file.errorString()};
+    m_dirty = false;
     return {};
 }

@@ -2,11 +2,13 @@
 
 #include "Result.h"
 
+#include <QHash>
 #include <QList>
-#include <QMap>
+#include <QMutex>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 #include <optional>
@@ -18,6 +20,8 @@ struct ClassKitContext
     QString title;
     bool assignable = true;
     std::optional<int> displayOrder; // goals only
+
+    friend bool operator==(const ClassKitContext &, const ClassKitContext &) = default;
 };
 
 // One activity on a context: progress ranges, the latest score and goal-met items.
@@ -34,17 +38,22 @@ struct ClassroomActivity
 // The classroom-assignment store on this machine: the contexts the library publishes and the activities
 // a student's runs leave, kept as one JSON file (written with QSaveFile) under the app data folder.
 // Contexts that are looked up and missing are made by the delegate, the way the platform store asks its
-// delegate. Lives on the main thread.
+// delegate. Like the platform store it answers some requests on a thread of its own (runInBackground),
+// so every operation is thread-safe. The file is read on first use, not on construction, and written
+// only when something in it changed.
 class ClassroomAssignmentStore
 {
 public:
     using Delegate = std::function<std::optional<ClassKitContext>(const QString &identifier, const QStringList &parentPath)>;
 
     explicit ClassroomAssignmentStore(const QString &filePath);
+    ~ClassroomAssignmentStore();
+    ClassroomAssignmentStore(const ClassroomAssignmentStore &) = delete;
+    ClassroomAssignmentStore &operator=(const ClassroomAssignmentStore &) = delete;
     static ClassroomAssignmentStore &shared();
 
     const QString &filePath() const { return m_filePath; }
-    void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
+    void setDelegate(Delegate delegate);
 
     // The context at the path, making missing ones (the parents first) through the delegate.
     Result<ClassKitContext> descendantMatchingIdentifierPath(const QStringList &path);
@@ -56,18 +65,30 @@ public:
     void setScore(int activity, double score, double maxScore);
     void addGoalMet(int activity, const QString &title);
     void stopActivity(int activity);
-    const QList<ClassroomActivity> &activities() const { return m_activities; }
+    QList<ClassroomActivity> activities() const;
 
+    // Writes the file when something changed since it was read or last written; otherwise succeeds
+    // without touching it.
     Result<void> save();
     // The problem met while reading the file, empty when it read fine or did not exist.
-    const QString &loadError() const { return m_loadError; }
+    QString loadError() const;
+
+    // Runs work on the store's own thread, one piece at a time in the order given.
+    void runInBackground(std::function<void()> work);
+    // Returns once everything given to runInBackground so far has run.
+    void waitForBackground();
 
 private:
+    void ensureLoaded() const; // with m_mutex held
     void load();
 
     QString m_filePath;
+    mutable QMutex m_mutex;
     Delegate m_delegate;
-    QMap<QStringList, ClassKitContext> m_contexts;
+    bool m_loaded = false;
+    bool m_dirty = false; // the file no longer matches what is held
+    QHash<QStringList, ClassKitContext> m_contexts;
     QList<ClassroomActivity> m_activities;
     QString m_loadError;
+    QThreadPool m_background;
 };

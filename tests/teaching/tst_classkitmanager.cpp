@@ -4,6 +4,7 @@
 #include "LibraryStorage.h"
 #include "Preferences.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -72,20 +73,18 @@ private slots:
         {
             Diagnostics::Capture capture;
             manager.publish({u"/lib/Unit 1.lumoret"_s, u"/lib/sub/Sample \u3164.json"_s});
+            QVERIFY(manager.wasPublished(u"Unit 1.lumoret"_s));
+            // Ten lookups, then the save and its read-back, all answered on the store's thread.
+            QTRY_COMPARE(capture.lines().size(), 12);
             const QStringList lines = capture.lines();
-            QCOMPARE(lines.size(), 10);
             QCOMPARE(lines.first(), u"ClassKit: context ready -> Unit 1 \u2013 Complete once | assignable: true"_s);
             QCOMPARE(lines.at(4), u"ClassKit: context ready -> Unit 1 \u2013 Get strong (90%+, 3 in a row) | assignable: true"_s);
             QCOMPARE(lines.at(5), u"ClassKit: context ready -> Sample \u2013 Complete once | assignable: true"_s);
-            settle();
-            QCOMPARE(capture.lines().size(), 12);
         }
         Diagnostics::Capture capture;
         manager.publish({u"/elsewhere/Unit 1.lumoret"_s, u"/lib/Unit 2.lumoret"_s});
-        QCOMPARE(capture.lines().size(), 5);
+        QTRY_COMPARE(capture.lines().size(), 7);
         QVERIFY(capture.lines().first().contains(u"Unit 2 \u2013 Complete once"_s));
-        settle();
-        QCOMPARE(capture.lines().size(), 7);
         QCOMPARE(capture.lines().at(5), u"ClassKit: save OK"_s);
         QCOMPARE(capture.lines().at(6),
                  u"ClassKit: read-back -> Unit 2 \u2013 Complete once | assignable: true | parent: Unit 2 | err: none"_s);
@@ -100,6 +99,46 @@ private slots:
                  "['Unit 2', 'Unit 2 \u2013 Complete 10 times', 'Unit 2 \u2013 Complete 5 times', "
                  "'Unit 2 \u2013 Complete once', 'Unit 2 \u2013 Get strong (80%+, 2 in a row)', "
                  "'Unit 2 \u2013 Get strong (90%+, 3 in a row)']"_ba);
+    }
+
+    // A later launch publishing the same files finds every context and leaves the file alone; only a
+    // new file's contexts make it write.
+    void storeWritesOnlyWhatChanged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"store.json"_s);
+        {
+            ClassroomAssignmentStore store(path);
+            store.setDelegate(&ClassKitManager::makeContext);
+            QVERIFY(store.descendantMatchingIdentifierPath({u"A.lumoret"_s, u"once"_s}));
+            QVERIFY(store.save());
+        }
+        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const auto modified = [&] { return QFileInfo(path).lastModified().toSecsSinceEpoch(); };
+        {
+            ClassroomAssignmentStore store(path);
+            // A delegate that makes nothing: the lookup can only answer from the file.
+            store.setDelegate([](const QString &, const QStringList &) { return std::optional<ClassKitContext>(); });
+            const Result<ClassKitContext> found = store.descendantMatchingIdentifierPath({u"A.lumoret"_s, u"once"_s});
+            QVERIFY(found);
+            QCOMPARE(found->title, u"A \u2013 Complete once"_s);
+            QVERIFY(store.save());
+            QCOMPARE(modified(), old.toSecsSinceEpoch());
+
+            store.setDelegate(&ClassKitManager::makeContext);
+            QVERIFY(store.descendantMatchingIdentifierPath({u"B.lumoret"_s, u"times5"_s}));
+            QVERIFY(store.save());
+            QVERIFY(modified() > old.toSecsSinceEpoch());
+        }
+        const ClassroomAssignmentStore reread(path);
+        QVERIFY(reread.context({u"A.lumoret"_s, u"once"_s}));
+        QCOMPARE(reread.context({u"B.lumoret"_s, u"times5"_s}).value_or(ClassKitContext{}).title,
+                 u"B \u2013 Complete 5 times"_s);
     }
 
     void contextsForTheStore_data()
