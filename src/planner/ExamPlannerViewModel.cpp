@@ -65,14 +65,37 @@ void ExamPlannerViewModel::setAside(const QByteArray &bytes)
         Diagnostics::print(QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
 }
 
+// Each exam's record is encoded once and kept while the exam stays the same, so adding exams one after
+// another does not re-encode the whole list each time; the list is the records joined, as the encoder
+// writes it.
 void ExamPlannerViewModel::save()
 {
     ExamCoding::sortByDate(m_exams);
     emit examsChanged();
-    const std::optional<QByteArray> bytes = ExamCoding::encode(m_exams);
-    if (!bytes)
-        return;
-    Preferences::shared().setBytes(m_storageKey, *bytes);
+    QByteArray bytes;
+    bytes.reserve(m_exams.size() * 256 + 2);
+    bytes += '[';
+    QHash<QUuid, EncodedExam> kept;
+    kept.reserve(m_exams.size());
+    for (const Exam &exam : std::as_const(m_exams)) {
+        auto it = m_encoded.constFind(exam.id);
+        EncodedExam encoded;
+        if (it != m_encoded.cend() && it->exam == exam) {
+            encoded = *it;
+        } else {
+            const std::optional<QByteArray> one = ExamCoding::encode({exam});
+            if (!one)
+                return;
+            encoded = {exam, one->mid(1, one->size() - 2)};
+        }
+        if (bytes.size() > 1)
+            bytes += ',';
+        bytes += encoded.bytes;
+        kept.insert(exam.id, std::move(encoded));
+    }
+    bytes += ']';
+    m_encoded = std::move(kept);
+    Preferences::shared().setBytes(m_storageKey, bytes);
 }
 
 void ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)

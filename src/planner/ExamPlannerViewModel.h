@@ -3,6 +3,7 @@
 #include "Exam.h"
 #include "ReminderCenter.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -69,4 +70,10 @@ private:
     ReminderCenter &m_reminders;
     CalendarStore &m_calendar;
     QList<Exam> m_exams;
+    struct EncodedExam
+    {
+        Exam exam;
+        QByteArray bytes;
+    };
+    QHash<QUuid, EncodedExam> m_encoded; // each exam's stored record, as last saved
 };

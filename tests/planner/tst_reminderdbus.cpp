@@ -44,6 +44,14 @@ class Tst_reminderdbus : public QObject
         QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
     }
 
+    void startMock()
+    {
+        m_mock.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-t"_s,
+                                             u"notification_daemon"_s, u"-l"_s, m_log});
+        QVERIFY(m_mock.waitForStarted());
+    }
+
     // Gives the mock service's Notify other code (a Python snippet run for each call).
     static void setNotify(const QString &code)
     {
@@ -74,11 +82,8 @@ private slots:
         const QByteArray address = m_bus.readLine().trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         m_log = m_dir.filePath(u"notify.log"_s);
-        m_mock.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-t"_s,
-                                             u"notification_daemon"_s, u"-l"_s, m_log});
-        QVERIFY(m_mock.waitForStarted());
         QVERIFY(QDBusConnection::sessionBus().isConnected());
+        startMock();
         QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
                                      u"org.freedesktop.Notifications"_s),
                                  20000);
@@ -198,6 +203,35 @@ private slots:
         QTRY_COMPARE(delivered.size(), 1);
         QCOMPARE(run.center.pendingCount(), 2);
         QCOMPARE(calls(), 1);
+    }
+
+    // A notification service that comes after the start is noticed by its name appearing, and what fell due
+    // meanwhile is shown then. (Restarts the mock service.)
+    void serviceAppearingLaterShowsWhatFellDue()
+    {
+        m_mock.terminate();
+        QVERIFY(m_mock.waitForFinished());
+        QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s));
+        ManualClock clock(QDateTime(QDate(2025, 3, 10), QTime(8, 0), Qt::LocalTime));
+        ScopedClock scoped(clock);
+        Run run;
+        Exam exam;
+        exam.title = u"Art"_s;
+        exam.examDate = QDateTime(QDate(2025, 3, 12), QTime(9, 0), Qt::LocalTime);
+        run.planner.addExam(exam, false);
+        clock.advance(11 * 3600);
+        QSignalSpy available(&run.center, &ReminderCenter::availableChanged);
+        QSignalSpy delivered(&run.center, &ReminderCenter::delivered);
+        run.center.start();
+        QTest::qWait(200);
+        QVERIFY(!run.center.available());
+        QCOMPARE(run.center.pendingCount(), 3);
+
+        startMock();
+        QTRY_VERIFY_WITH_TIMEOUT(run.center.available(), 20000);
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(run.center.pendingCount(), 2);
+        QTRY_VERIFY(mockLog().contains(u"\"Study for Art\" \"2 days until your exam.\""_s));
     }
 };
 
