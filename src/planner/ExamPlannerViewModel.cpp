@@ -180,7 +180,7 @@ QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, 
             if (fire.isValid() && fire > now)
                 requests.append({reminderPrefix(exam.id) + QString::number(offset),
                                  QStringLiteral("Study for ") + exam.title, reminderBody(day.daysTo(examDay)),
-                                 userInfo, fire});
+                                 userInfo, fire.toUTC()});
         }
         day = day.addDays(1);
         if (day > examDay || offset == MaxReminderDays - 1)

@@ -144,7 +144,14 @@ void ReminderCenter::replace(const QStringList &removed, const QList<ReminderReq
     for (const ReminderRequest &request : added) {
         if (request.identifier.isEmpty() || !request.fireTime.isValid())
             continue;
-        m_pending.insert(request.identifier, request);
+        // Kept in UTC: a local time costs a time-zone look-up on every comparison and every write.
+        if (request.fireTime.timeSpec() == Qt::UTC) {
+            m_pending.insert(request.identifier, request);
+        } else {
+            ReminderRequest utc = request;
+            utc.fireTime = request.fireTime.toUTC();
+            m_pending.insert(utc.identifier, std::move(utc));
+        }
         changed = true;
     }
     if (changed)
@@ -333,7 +340,8 @@ void ReminderCenter::arm()
 {
     QDateTime next;
     for (const ReminderRequest &request : std::as_const(m_pending))
-        if ((!next.isValid() || request.fireTime < next) && !m_inFlight.contains(contentKey(request)))
+        if ((!next.isValid() || request.fireTime < next)
+            && (m_inFlight.isEmpty() || !m_inFlight.contains(contentKey(request))))
             next = request.fireTime;
     if (!next.isValid()) {
         m_timer.stop();
