@@ -173,14 +173,17 @@ QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, 
                                {QStringLiteral("quizFileName"), exam.quizFileName.value_or(QString())}};
     const bool validTime = exam.notificationHour >= 0 && exam.notificationHour < 24 && exam.notificationMinute >= 0
                            && exam.notificationMinute < 60;
+    const QDateTime nowUtc = now.toUTC();
     QDate day = today;
     for (int offset = 0;; ++offset) {
         if (validTime) {
-            const QDateTime fire(day, QTime(int(exam.notificationHour), int(exam.notificationMinute)), Qt::LocalTime);
-            if (fire.isValid() && fire > now)
+            // Turned into UTC at once: each use of a local time asks the C library for the time zone again.
+            const QDateTime fire =
+                QDateTime(day, QTime(int(exam.notificationHour), int(exam.notificationMinute)), Qt::LocalTime).toUTC();
+            if (fire.isValid() && fire > nowUtc)
                 requests.append({reminderPrefix(exam.id) + QString::number(offset),
                                  QStringLiteral("Study for ") + exam.title, reminderBody(day.daysTo(examDay)),
-                                 userInfo, fire.toUTC()});
+                                 userInfo, fire});
         }
         day = day.addDays(1);
         if (day > examDay || offset == MaxReminderDays - 1)

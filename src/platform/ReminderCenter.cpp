@@ -388,7 +388,8 @@ void ReminderCenter::read()
         const QJsonObject info = object.value(QLatin1String("userInfo")).toObject();
         for (auto it = info.begin(); it != info.end(); ++it)
             request.userInfo.insert(it.key(), it.value().toString());
-        m_pending.insert(request.identifier, request);
+        // The file is written in identifier order: appending at the end is then a constant step.
+        m_pending.insert(m_pending.cend(), request.identifier, request);
     }
     if (skipped > 0)
         Diagnostics::print(QStringLiteral("Reminders: skipped unreadable requests:"), QString::number(skipped));
