@@ -767,11 +767,13 @@ int reminders(const QStringList &args)
     const int count = args.value(0).toInt();
     if (count <= 0)
         return usage();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString store = folder + QStringLiteral("/bench-reminders.json");
-    QFile::remove(store);
+    // A folder of this run's own, so runs side by side do not share the file.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    const QString store = folder.filePath(QStringLiteral("bench-reminders.json"));
     ReminderCenter center(store);
-    CalendarStore calendar(folder + QStringLiteral("/bench-exams.ics"));
+    CalendarStore calendar(folder.filePath(QStringLiteral("bench-exams.ics")));
     ExamPlannerViewModel planner(QStringLiteral("benchExams"), center, calendar);
     const QDateTime start = QDateTime::currentDateTimeUtc();
     QElapsedTimer timer;
@@ -804,7 +806,6 @@ int reminders(const QStringList &args)
                 "start: %lld ms (%d pending)\n",
                 pending, static_cast<long long>(scheduleMs), static_cast<long long>(lastMs),
                 static_cast<long long>(removeMs), static_cast<long long>(startMs), restarted.pendingCount());
-    QFile::remove(store);
     return 0;
 }
 

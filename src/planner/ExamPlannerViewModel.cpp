@@ -65,14 +65,37 @@ void ExamPlannerViewModel::setAside(const QByteArray &bytes)
         Diagnostics::print(QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
 }
 
+// Each exam's record is encoded once and kept while the exam stays the same, so adding exams one after
+// another does not re-encode the whole list each time; the list is the records joined, as the encoder
+// writes it.
 void ExamPlannerViewModel::save()
 {
     ExamCoding::sortByDate(m_exams);
     emit examsChanged();
-    const std::optional<QByteArray> bytes = ExamCoding::encode(m_exams);
-    if (!bytes)
-        return;
-    Preferences::shared().setBytes(m_storageKey, *bytes);
+    QByteArray bytes;
+    bytes.reserve(m_exams.size() * 256 + 2);
+    bytes += '[';
+    QHash<QUuid, EncodedExam> kept;
+    kept.reserve(m_exams.size());
+    for (const Exam &exam : std::as_const(m_exams)) {
+        auto it = m_encoded.constFind(exam.id);
+        EncodedExam encoded;
+        if (it != m_encoded.cend() && it->exam == exam) {
+            encoded = *it;
+        } else {
+            const std::optional<QByteArray> one = ExamCoding::encode({exam});
+            if (!one)
+                return;
+            encoded = {exam, one->mid(1, one->size() - 2)};
+        }
+        if (bytes.size() > 1)
+            bytes += ',';
+        bytes += encoded.bytes;
+        kept.insert(exam.id, std::move(encoded));
+    }
+    bytes += ']';
+    m_encoded = std::move(kept);
+    Preferences::shared().setBytes(m_storageKey, bytes);
 }
 
 void ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
@@ -120,7 +143,7 @@ void ExamPlannerViewModel::removeCalendarEvent(const Exam &exam)
 
 void ExamPlannerViewModel::deleteExam(const Exam &exam)
 {
-    removePendingReminders(m_reminders.pendingIdentifiers(), exam.id);
+    removePendingReminders(m_reminders.pendingIdentifiers(reminderPrefix(exam.id)), exam.id);
     removeCalendarEvent(exam);
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
     save();
@@ -150,11 +173,14 @@ QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, 
                                {QStringLiteral("quizFileName"), exam.quizFileName.value_or(QString())}};
     const bool validTime = exam.notificationHour >= 0 && exam.notificationHour < 24 && exam.notificationMinute >= 0
                            && exam.notificationMinute < 60;
+    const QDateTime nowUtc = now.toUTC();
     QDate day = today;
     for (int offset = 0;; ++offset) {
         if (validTime) {
-            const QDateTime fire(day, QTime(int(exam.notificationHour), int(exam.notificationMinute)), Qt::LocalTime);
-            if (fire.isValid() && fire > now)
+            // Turned into UTC at once: each use of a local time asks the C library for the time zone again.
+            const QDateTime fire =
+                QDateTime(day, QTime(int(exam.notificationHour), int(exam.notificationMinute)), Qt::LocalTime).toUTC();
+            if (fire.isValid() && fire > nowUtc)
                 requests.append({reminderPrefix(exam.id) + QString::number(offset),
                                  QStringLiteral("Study for ") + exam.title, reminderBody(day.daysTo(examDay)),
                                  userInfo, fire});
@@ -166,34 +192,59 @@ QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, 
     return requests;
 }
 
+// Today's window replaces the exam's future requests. Those already due but not shown yet stay for a
+// notification service to come; one whose identifier today's window takes is renamed by its own day, counted
+// from today like the others (so it is negative).
+void ExamPlannerViewModel::collectReminders(const Exam &exam, const QDateTime &now, QStringList &removed,
+                                            QList<ReminderRequest> &added) const
+{
+    const QString prefix = reminderPrefix(exam.id);
+    const QList<ReminderRequest> fresh = reminderRequests(exam, now);
+    QSet<QString> taken;
+    taken.reserve(fresh.size());
+    for (const ReminderRequest &request : fresh)
+        taken.insert(request.identifier);
+    const QList<ReminderRequest> earlier = m_reminders.pendingRequests(prefix);
+    const QDate today = now.toLocalTime().date();
+    for (const ReminderRequest &request : earlier) {
+        if (request.fireTime > now) {
+            removed.append(request.identifier);
+            continue;
+        }
+        if (!taken.contains(request.identifier)) {
+            taken.insert(request.identifier);
+            continue;
+        }
+        removed.append(request.identifier);
+        ReminderRequest kept = request;
+        kept.identifier = prefix + QString::number(today.daysTo(request.fireTime.toLocalTime().date()));
+        if (taken.contains(kept.identifier))
+            continue; // another due one of that day: shown as one anyway
+        taken.insert(kept.identifier);
+        added.append(kept);
+    }
+    added += fresh;
+}
+
 void ExamPlannerViewModel::scheduleReminders(const Exam &exam)
 {
     // The exam's earlier requests go in the same step as the new ones, so none of the new ones is removed.
-    const QString prefix = reminderPrefix(exam.id);
-    QStringList earlier;
-    for (const QString &identifier : m_reminders.pendingIdentifiers())
-        if (identifier.startsWith(prefix))
-            earlier.append(identifier);
-    m_reminders.replace(earlier, reminderRequests(exam, Clock::current().now()));
+    QStringList removed;
+    QList<ReminderRequest> added;
+    collectReminders(exam, Clock::current().now(), removed, added);
+    m_reminders.replace(removed, added);
 }
 
 void ExamPlannerViewModel::refreshReminders()
 {
     // All exams in one change, so the pending file is written once.
-    QSet<QString> prefixes;
+    QStringList removed;
     QList<ReminderRequest> added;
     const QDateTime now = Clock::current().now();
     for (const Exam &exam : std::as_const(m_exams))
-        if (exam.remindersEnabled) {
-            prefixes.insert(reminderPrefix(exam.id));
-            added += reminderRequests(exam, now);
-        }
-    const qsizetype prefixLength = reminderPrefix(QUuid()).size();
-    QStringList earlier;
-    for (const QString &identifier : m_reminders.pendingIdentifiers())
-        if (prefixes.contains(identifier.left(prefixLength)))
-            earlier.append(identifier);
-    m_reminders.replace(earlier, added);
+        if (exam.remindersEnabled)
+            collectReminders(exam, now, removed, added);
+    m_reminders.replace(removed, added);
 }
 
 void ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)

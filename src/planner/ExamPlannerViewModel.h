@@ -3,6 +3,7 @@
 #include "Exam.h"
 #include "ReminderCenter.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,7 +17,8 @@ class CalendarStore;
 //
 // Reminders: one a day at the exam's reminder time, from today to the exam day, offsets 0..89 counted from
 // the day of scheduling ("exam-<UUID>-<offset>"). Re-scheduling every exam at start-up and when a planner
-// screen appears (refreshReminders) moves that window along, so far exams still get their last days.
+// screen appears (refreshReminders) moves that window along, so far exams still get their last days. It never
+// drops a request that fell due without being shown (no notification service yet): that one is shown later.
 class ExamPlannerViewModel : public QObject
 {
     Q_OBJECT
@@ -61,9 +63,17 @@ private:
     void addCalendarEvent(Exam copy);
     void removeCalendarEvent(const Exam &exam);
     void setAside(const QByteArray &bytes);
+    void collectReminders(const Exam &exam, const QDateTime &now, QStringList &removed,
+                          QList<ReminderRequest> &added) const;
 
     QString m_storageKey;
     ReminderCenter &m_reminders;
     CalendarStore &m_calendar;
     QList<Exam> m_exams;
+    struct EncodedExam
+    {
+        Exam exam;
+        QByteArray bytes;
+    };
+    QHash<QUuid, EncodedExam> m_encoded; // each exam's stored record, as last saved
 };

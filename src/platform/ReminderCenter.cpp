@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QDBusReply>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -44,14 +45,33 @@ ReminderCenter &ReminderCenter::shared()
     return *center;
 }
 
+// A session bus the desktop started: its address in the environment, or the user's bus socket. Without
+// either, libdbus would launch a bus of its own, which no notification service listens on.
+static bool sessionBusConfigured()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 ReminderCenter::ReminderCenter(const QString &storePath, QObject *parent) : QObject(parent), m_path(storePath)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ReminderCenter::deliverDue);
-    m_available = serviceReachable();
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(0);
-    connect(&m_writeTimer, &QTimer::timeout, this, &ReminderCenter::flush);
+    connect(&m_writeTimer, &QTimer::timeout, this, &ReminderCenter::settle);
+    if (sessionBusConfigured()) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected() && bus.interface()) {
+            // One quick question now, so available() is right from the start when the service runs.
+            m_registered = bus.interface()->isServiceRegistered(service);
+            m_available = m_registered;
+            if (!m_registered)
+                askActivatable();
+        }
+    }
     read();
 }
 
@@ -65,13 +85,39 @@ void ReminderCenter::flush()
     if (!m_writeTimer.isActive())
         return;
     m_writeTimer.stop();
+    settle();
+}
+
+// The end of an event-loop turn with changes: one write and one scan for the next due time.
+void ReminderCenter::settle()
+{
     write();
+    if (m_started)
+        arm();
 }
 
 QList<ReminderRequest> ReminderCenter::pendingRequests() const
 {
     QList<ReminderRequest> list = m_pending.values();
     std::sort(list.begin(), list.end(), earlier);
+    return list;
+}
+
+QList<ReminderRequest> ReminderCenter::pendingRequests(const QString &prefix) const
+{
+    QList<ReminderRequest> list;
+    for (auto it = m_pending.lowerBound(prefix); it != m_pending.cend() && it.key().startsWith(prefix); ++it)
+        list.append(*it);
+    return list;
+}
+
+QStringList ReminderCenter::pendingIdentifiers(const QString &prefix) const
+{
+    if (prefix.isEmpty())
+        return m_pending.keys();
+    QStringList list;
+    for (auto it = m_pending.lowerBound(prefix); it != m_pending.cend() && it.key().startsWith(prefix); ++it)
+        list.append(it.key());
     return list;
 }
 
@@ -98,14 +144,18 @@ void ReminderCenter::replace(const QStringList &removed, const QList<ReminderReq
     for (const ReminderRequest &request : added) {
         if (request.identifier.isEmpty() || !request.fireTime.isValid())
             continue;
-        m_pending.insert(request.identifier, request);
+        // Kept in UTC: a local time costs a time-zone look-up on every comparison and every write.
+        if (request.fireTime.timeSpec() == Qt::UTC) {
+            m_pending.insert(request.identifier, request);
+        } else {
+            ReminderRequest utc = request;
+            utc.fireTime = request.fireTime.toUTC();
+            m_pending.insert(utc.identifier, std::move(utc));
+        }
         changed = true;
     }
-    if (!changed)
-        return;
-    m_writeTimer.start();
-    if (m_started)
-        arm();
+    if (changed)
+        m_writeTimer.start();
 }
 
 void ReminderCenter::start()
@@ -117,87 +167,116 @@ void ReminderCenter::start()
     deliverDue();
 }
 
-// A session bus the desktop started: its address in the environment, or the user's bus socket. Without
-// either, libdbus would launch a bus of its own, which no notification service listens on.
-static bool sessionBusConfigured()
+void ReminderCenter::setAvailable(bool available)
 {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+    if (available == m_available)
+        return;
+    m_available = available;
+    emit availableChanged();
+    if (available && m_started)
+        deliverDue(); // what fell due while there was none
 }
 
-bool ReminderCenter::serviceReachable()
+// Asked without waiting: the bus starts an activatable service on the first call to it.
+void ReminderCenter::askActivatable()
 {
-    if (!sessionBusConfigured())
-        return false;
+    if (m_asking)
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return false;
-    QDBusConnectionInterface *daemon = bus.interface();
-    if (!daemon)
-        return false;
-    if (daemon->isServiceRegistered(service))
-        return true;
-    // Not running yet, but the bus starts it on the first call.
-    const QDBusReply<QStringList> activatable =
-        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames")));
-    return activatable.isValid() && activatable.value().contains(service);
+        return;
+    m_asking = true;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        m_asking = false;
+        const QDBusPendingReply<QStringList> reply = *w;
+        m_activatable = !reply.isError() && reply.value().contains(service);
+        setAvailable(m_registered || m_activatable);
+    });
 }
 
 void ReminderCenter::connectBus()
 {
-    if (sessionBusConfigured() && !m_listening) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        m_listening = bus.isConnected()
-                      && bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
-                                     SLOT(onActionInvoked(uint, QString)));
-        bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                    SLOT(onNotificationClosed(uint, uint)));
-    }
-    const bool available = serviceReachable();
-    if (available != m_available) {
-        m_available = available;
-        emit availableChanged();
-    }
+    if (m_listening || !sessionBusConfigured())
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    m_listening = bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                              SLOT(onActionInvoked(uint, QString)));
+    bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                SLOT(onNotificationClosed(uint, uint)));
+    // The service coming and going is told, not polled for.
+    m_watcher = new QDBusServiceWatcher(service, bus,
+                                        QDBusServiceWatcher::WatchForRegistration
+                                            | QDBusServiceWatcher::WatchForUnregistration,
+                                        this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        m_registered = true;
+        setAvailable(true);
+    });
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        m_registered = false;
+        setAvailable(m_activatable);
+        askActivatable(); // it may have been uninstalled
+    });
+    // It may have come between the first question and now.
+    const QDBusConnectionInterface *daemon = bus.interface();
+    m_registered = daemon && daemon->isServiceRegistered(service);
+    setAvailable(m_registered || m_activatable);
+}
+
+QString ReminderCenter::contentKey(const ReminderRequest &request)
+{
+    return request.title + QChar(0x1f) + request.body + QChar(0x1f)
+           + QString::number(request.fireTime.toMSecsSinceEpoch());
 }
 
 void ReminderCenter::deliverDue()
 {
     if (!m_started)
         return;
-    connectBus(); // the service may have come or gone
     if (!m_available) {
-        // Kept for when a bus is there (the next start).
+        // Kept for when a service is there; the bus may have gained an activatable one.
+        if (sessionBusConfigured())
+            askActivatable();
         arm();
         return;
     }
     const QDateTime now = Clock::current().now();
-    QList<ReminderRequest> due;
-    for (const ReminderRequest &request : std::as_const(m_pending))
-        if (request.fireTime <= now)
-            due.append(request);
-    if (due.isEmpty()) {
+    if (m_retryAfter.isValid() && now < m_retryAfter) {
         arm();
         return;
     }
+    m_retryAfter = QDateTime();
+    QList<ReminderRequest> due;
+    for (const ReminderRequest &request : std::as_const(m_pending))
+        if (request.fireTime <= now && !m_inFlight.contains(contentKey(request)))
+            due.append(request);
     std::sort(due.begin(), due.end(), earlier);
-    // Of several due requests with one title only the latest is shown.
-    QHash<QString, qsizetype> latest;
-    for (qsizetype i = 0; i < due.size(); ++i)
-        latest.insert(due[i].title, i);
-    for (qsizetype i = 0; i < due.size(); ++i) {
-        m_pending.remove(due[i].identifier);
-        if (latest.value(due[i].title) == i)
-            show(due[i]);
+    // Of several due requests with one title only the latest is shown; the others go with it.
+    QHash<QString, QList<ReminderRequest>> byTitle;
+    QStringList titles;
+    for (const ReminderRequest &request : std::as_const(due)) {
+        auto &group = byTitle[request.title];
+        if (group.isEmpty())
+            titles.append(request.title);
+        group.append(request);
     }
-    m_writeTimer.start();
+    for (const QString &title : std::as_const(titles))
+        show(byTitle.value(title));
     arm();
 }
 
-void ReminderCenter::show(const ReminderRequest &request)
+void ReminderCenter::show(const QList<ReminderRequest> &covered)
 {
+    const ReminderRequest &request = covered.last();
+    for (const ReminderRequest &each : covered)
+        m_inFlight.insert(contentKey(each));
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("lumoret"));
@@ -206,18 +285,41 @@ void ReminderCenter::show(const ReminderRequest &request)
     call << QStringLiteral("Lumoret") << uint(0) << QStringLiteral("lumoret") << request.title << request.body
          << QStringList{QStringLiteral("default"), tr("Open")} << hints << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    const QVariantMap userInfo = request.userInfo;
-    const QString identifier = request.identifier;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, userInfo, identifier](QDBusPendingCallWatcher *w) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, covered](QDBusPendingCallWatcher *w) {
         QDBusPendingReply<uint> reply = *w;
         w->deleteLater();
+        for (const ReminderRequest &each : covered)
+            m_inFlight.remove(contentKey(each));
         if (reply.isError()) {
+            // Kept; tried again a little later rather than at once.
             Diagnostics::print(QStringLiteral("Reminder not shown:"), reply.error().message());
+            m_retryAfter = Clock::current().now().addMSecs(maxWaitMs);
+            arm();
             return;
         }
-        m_shown.insert(reply.value(), userInfo);
-        emit delivered(identifier);
+        for (const ReminderRequest &each : covered)
+            forget(each);
+        m_writeTimer.start();
+        m_shown.insert(reply.value(), covered.last().userInfo);
+        emit delivered(covered.last().identifier);
     });
+}
+
+// Takes a shown request off the pending list: under its identifier unless that now holds another request,
+// else wherever it went meanwhile (renamed while the service was answering).
+void ReminderCenter::forget(const ReminderRequest &shown)
+{
+    const auto it = m_pending.find(shown.identifier);
+    if (it != m_pending.end() && *it == shown) {
+        m_pending.erase(it);
+        return;
+    }
+    const QString key = contentKey(shown);
+    for (auto other = m_pending.begin(); other != m_pending.end(); ++other)
+        if (other->userInfo == shown.userInfo && contentKey(*other) == key) {
+            m_pending.erase(other);
+            return;
+        }
 }
 
 void ReminderCenter::onActionInvoked(uint id, const QString &action)
@@ -236,15 +338,20 @@ void ReminderCenter::onNotificationClosed(uint id, uint)
 
 void ReminderCenter::arm()
 {
-    if (m_pending.isEmpty()) {
+    QDateTime next;
+    for (const ReminderRequest &request : std::as_const(m_pending))
+        if ((!next.isValid() || request.fireTime < next)
+            && (m_inFlight.isEmpty() || !m_inFlight.contains(contentKey(request))))
+            next = request.fireTime;
+    if (!next.isValid()) {
         m_timer.stop();
         return;
     }
-    QDateTime next;
-    for (const ReminderRequest &request : std::as_const(m_pending))
-        if (!next.isValid() || request.fireTime < next)
-            next = request.fireTime;
-    const qint64 wait = std::clamp<qint64>(Clock::current().now().msecsTo(next), 0, maxWaitMs);
+    if (m_retryAfter.isValid() && next < m_retryAfter)
+        next = m_retryAfter;
+    qint64 wait = std::clamp<qint64>(Clock::current().now().msecsTo(next), 0, maxWaitMs);
+    if (wait == 0 && !m_available)
+        wait = maxWaitMs; // nothing to show them on: a service appearing is told, no need to spin
     m_timer.start(int(wait));
 }
 
@@ -264,7 +371,6 @@ void ReminderCenter::read()
     }
     // Read by hand rather than through Json::Reader: the file can hold thousands of requests and is read
     // at every start.
-    m_pending.reserve(list->size());
     int skipped = 0;
     for (const QJsonValue &value : *list) {
         const QJsonObject object = value.toObject();
@@ -282,7 +388,8 @@ void ReminderCenter::read()
         const QJsonObject info = object.value(QLatin1String("userInfo")).toObject();
         for (auto it = info.begin(); it != info.end(); ++it)
             request.userInfo.insert(it.key(), it.value().toString());
-        m_pending.insert(request.identifier, request);
+        // The file is written in identifier order: appending at the end is then a constant step.
+        m_pending.insert(m_pending.cend(), request.identifier, request);
     }
     if (skipped > 0)
         Diagnostics::print(QStringLiteral("Reminders: skipped unreadable requests:"), QString::number(skipped));

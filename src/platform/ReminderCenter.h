@@ -3,19 +3,24 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 
+class QDBusServiceWatcher;
+
 // Local reminder notifications. Pending requests are kept in a JSON file in the app data folder, so they
 // outlive the process; while the application runs, a due request is shown through the desktop's
-// notification service (org.freedesktop.Notifications on the session bus) and then leaves the pending list.
-// Requests that fell due while the application was closed are shown once at the next start; of several
-// missed requests with the same title only the latest is shown, so a week away does not bring a week of
-// pop-ups. Without a session bus or a notification service on it nothing is shown and due requests stay
-// pending until one is there.
+// notification service (org.freedesktop.Notifications on the session bus) and leaves the pending list once
+// the service has taken it; a refused call keeps it for the next try, a minute later. Requests that fell due
+// while the application was closed are shown once at the next start; of several missed requests with the
+// same title only the latest is shown, so a week away does not bring a week of pop-ups. Without a session bus
+// or a notification service on it nothing is shown and due requests stay pending until one is there. The
+// service's name is watched, never polled: no call blocks the event loop after construction.
 // A click on a shown notification (its "default" action) is reported by responseReceived with the request's
 // user info; whoever acts on it connects to that signal.
 // "Now" is Clock::current(); one timer waits for the earliest request, never longer than a minute, so a
@@ -46,12 +51,14 @@ public:
     QString storePath() const { return m_path; }
     // Sorted by fire time, then identifier.
     QList<ReminderRequest> pendingRequests() const;
-    // In no order: what removing by identifier needs, without copying the requests.
-    QStringList pendingIdentifiers() const { return m_pending.keys(); }
+    // Those whose identifier starts with the prefix, by identifier (a look-up, not a scan of every request).
+    QList<ReminderRequest> pendingRequests(const QString &prefix) const;
+    // By identifier; with a prefix, only those starting with it.
+    QStringList pendingIdentifiers(const QString &prefix = QString()) const;
     int pendingCount() const { return int(m_pending.size()); }
 
     // Changes are written to the file at the end of the event-loop turn (and by flush() or the destructor),
-    // so scheduling many requests in one go writes once.
+    // and the timer re-armed then, so scheduling many requests in one go writes and scans once.
     void add(const ReminderRequest &request);
     void add(const QList<ReminderRequest> &requests); // one write for all
     // Unknown identifiers are ignored; shown notifications stay.
@@ -86,17 +93,28 @@ private slots:
 private:
     void read();
     void write() const;
+    void settle();
     void arm();
-    void show(const ReminderRequest &request);
+    // Shows the latest of a title's due requests; all of them leave the pending list when the service answers.
+    void show(const QList<ReminderRequest> &covered);
+    void forget(const ReminderRequest &shown);
     void connectBus();
-    static bool serviceReachable();
+    void setAvailable(bool available);
+    void askActivatable();
+    static QString contentKey(const ReminderRequest &request);
 
     QString m_path;
-    QHash<QString, ReminderRequest> m_pending;
+    QMap<QString, ReminderRequest> m_pending; // ordered, so one exam's requests are found by prefix
+    QSet<QString> m_inFlight; // content keys of requests handed to the service, awaiting its answer
     QHash<uint, QVariantMap> m_shown;
+    QDBusServiceWatcher *m_watcher = nullptr;
     QTimer m_timer;
     QTimer m_writeTimer;
+    QDateTime m_retryAfter; // after a refused call, due requests wait until then
     bool m_started = false;
     bool m_available = false;
     bool m_listening = false;
+    bool m_registered = false; // the service owns its name on the bus
+    bool m_activatable = false; // the bus can start the service
+    bool m_asking = false; // a ListActivatableNames call is under way
 };

@@ -279,9 +279,12 @@ private slots:
         clock.advance(40 * 86400);
         f.planner.refreshReminders();
         pending = f.reminders.pendingRequests();
-        QCOMPARE(pending.size(), 81);
-        QCOMPARE(pending.first().body, u"80 days until your exam."_s);
-        QVERIFY(pending.first().identifier.endsWith(u"-0"_s));
+        // The 40 that fell due with no bus to show them on stay, ahead of the new window.
+        QCOMPARE(pending.size(), 40 + 81);
+        QVERIFY(pending[0].identifier.endsWith(u"--40"_s));
+        QVERIFY(pending[39].fireTime <= clock.now());
+        QCOMPARE(pending[40].body, u"80 days until your exam."_s);
+        QVERIFY(pending[40].identifier.endsWith(u"-0"_s));
         QCOMPARE(pending.last().body, u"Exam is today!"_s);
 
         // Kept in the file: a centre started later finds them all.
@@ -325,6 +328,33 @@ private slots:
         QCOMPARE(delivered.size(), 0);
         PlannerViewState state(f.planner);
         QVERIFY(state.notificationsOff());
+    }
+
+    // Re-scheduling (start-up, the planner appearing) keeps what fell due unshown; today's window takes the
+    // identifiers from today on, so those missed are renamed by their own day, and a second refresh changes nothing.
+    void refreshKeepsDueRemindersNotShown()
+    {
+        ManualClock clock(utc(2025, 3, 10, 8, 0));
+        ScopedClock scoped(clock);
+        Fixture f;
+        f.planner.addExam(exam(u"One"_s, utc(2025, 3, 15, 9, 0)), false);
+        QCOMPARE(f.reminders.pendingCount(), 6);
+        const QString prefix = ExamPlannerViewModel::reminderPrefix(f.planner.exams()[0].id);
+        clock.advance(2 * 86400); // 12 March, 08:00: those of the 10th and 11th went unshown
+        f.reminders.start();
+        for (int pass = 0; pass < 2; ++pass) {
+            f.planner.refreshReminders();
+            const QList<ReminderRequest> pending = f.reminders.pendingRequests();
+            QStringList got;
+            for (const ReminderRequest &r : pending)
+                got << r.identifier.mid(prefix.size()) + u' ' + r.fireTime.toString(u"d"_s) + u' ' + r.body;
+            QCOMPARE(got, QStringList({u"-2 10 5 days until your exam."_s, u"-1 11 4 days until your exam."_s,
+                                       u"0 12 3 days until your exam."_s, u"1 13 2 days until your exam."_s,
+                                       u"2 14 1 day until your exam."_s, u"3 15 Exam is today!"_s}));
+        }
+        // Deleting the exam takes the kept ones too.
+        f.planner.deleteExam(f.planner.exams()[0]);
+        QCOMPARE(f.reminders.pendingCount(), 0);
     }
 
     // The event as a calendar program reads it; deleting the exam removes it again.

@@ -44,6 +44,25 @@ class Tst_reminderdbus : public QObject
         QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
     }
 
+    void startMock()
+    {
+        m_mock.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-t"_s,
+                                             u"notification_daemon"_s, u"-l"_s, m_log});
+        QVERIFY(m_mock.waitForStarted());
+    }
+
+    // Gives the mock service's Notify other code (a Python snippet run for each call).
+    static void setNotify(const QString &code)
+    {
+        QDBusMessage add = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+                                                          u"/org/freedesktop/Notifications"_s,
+                                                          u"org.freedesktop.DBus.Mock"_s, u"AddMethod"_s);
+        add << u"org.freedesktop.Notifications"_s << u"Notify"_s << u"susssasa{sv}i"_s << u"u"_s << code;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(add);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    }
+
     // Puts one exam's reminders in a centre, moves the clock past the first and starts the centre.
     struct Run
     {
@@ -63,11 +82,8 @@ private slots:
         const QByteArray address = m_bus.readLine().trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         m_log = m_dir.filePath(u"notify.log"_s);
-        m_mock.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-t"_s,
-                                             u"notification_daemon"_s, u"-l"_s, m_log});
-        QVERIFY(m_mock.waitForStarted());
         QVERIFY(QDBusConnection::sessionBus().isConnected());
+        startMock();
         QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
                                      u"org.freedesktop.Notifications"_s),
                                  20000);
@@ -154,6 +170,68 @@ private slots:
         QTRY_COMPARE(responses.size(), 1);
         QCOMPARE(posted.size(), 0);
         LumoretNotificationDelegate::shared().makeCurrent(ReminderCenter::shared());
+    }
+
+    // A refused Notify keeps the request, is not retried at once, and is tried again a minute later.
+    // (Last: it changes the mock's Notify for the rest of the run.)
+    void refusedReminderIsKeptForTheNextTry()
+    {
+        ManualClock clock(QDateTime(QDate(2025, 3, 10), QTime(8, 0), Qt::LocalTime));
+        ScopedClock scoped(clock);
+        Run run;
+        Exam exam;
+        exam.title = u"Chemistry"_s;
+        exam.examDate = QDateTime(QDate(2025, 3, 12), QTime(9, 0), Qt::LocalTime);
+        run.planner.addExam(exam, false);
+        run.center.start();
+        setNotify(u"raise dbus.exceptions.DBusException('busy', name='org.freedesktop.DBus.Error.Failed')"_s);
+        const auto calls = [this] { return int(mockLog().count(u"Notify raised"_s)); };
+
+        QSignalSpy delivered(&run.center, &ReminderCenter::delivered);
+        clock.advance(11 * 3600);
+        run.center.deliverDue();
+        QTRY_COMPARE(calls(), 1);
+        QTest::qWait(200);
+        QCOMPARE(run.center.pendingCount(), 3);
+        run.center.deliverDue();
+        QTest::qWait(200);
+        QCOMPARE(calls(), 1);
+
+        setNotify(u"ret = 77"_s);
+        clock.advance(61);
+        run.center.deliverDue();
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(run.center.pendingCount(), 2);
+        QCOMPARE(calls(), 1);
+    }
+
+    // A notification service that comes after the start is noticed by its name appearing, and what fell due
+    // meanwhile is shown then. (Restarts the mock service.)
+    void serviceAppearingLaterShowsWhatFellDue()
+    {
+        m_mock.terminate();
+        QVERIFY(m_mock.waitForFinished());
+        QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s));
+        ManualClock clock(QDateTime(QDate(2025, 3, 10), QTime(8, 0), Qt::LocalTime));
+        ScopedClock scoped(clock);
+        Run run;
+        Exam exam;
+        exam.title = u"Art"_s;
+        exam.examDate = QDateTime(QDate(2025, 3, 12), QTime(9, 0), Qt::LocalTime);
+        run.planner.addExam(exam, false);
+        clock.advance(11 * 3600);
+        QSignalSpy available(&run.center, &ReminderCenter::availableChanged);
+        QSignalSpy delivered(&run.center, &ReminderCenter::delivered);
+        run.center.start();
+        QTest::qWait(200);
+        QVERIFY(!run.center.available());
+        QCOMPARE(run.center.pendingCount(), 3);
+
+        startMock();
+        QTRY_VERIFY_WITH_TIMEOUT(run.center.available(), 20000);
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(run.center.pendingCount(), 2);
+        QTRY_VERIFY(mockLog().contains(u"\"Study for Art\" \"2 days until your exam.\""_s));
     }
 };
 
