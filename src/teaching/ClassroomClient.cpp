@@ -1,6 +1,7 @@
 #include "ClassroomClient.h"
 
 #include "CoreKeys.h"
+#include "DiscoveryStatus.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "QuizDocument.h"
@@ -100,6 +101,7 @@ void ClassroomClient::acceptInvite()
     connect(m_session, &PeerSession::dataReceived, this, &ClassroomClient::receiveData);
     connect(m_session, &PeerSession::resourceFinished, this, &ClassroomClient::receiveResource);
     setPhase(Phase::joining);
+    m_awake.hold();
     m_advertiser->answerInvitation(invitation.id, m_session);
     m_joinTimeout.start();
 }
@@ -264,6 +266,12 @@ void ClassroomClient::reset()
     emit gameChanged();
     emit leaderboardChanged();
     setPhase(Phase::idle);
+    m_awake.release();
+}
+
+QString ClassroomClient::discoveryStatus() const
+{
+    return DiscoveryStatus::text();
 }
 
 void ClassroomClient::setPhase(Phase phase)

@@ -3,6 +3,7 @@
 #include "ClassroomPlayerModel.h"
 #include "ClassroomProtocol.h"
 #include "PeerTransport.h"
+#include "ScreenAwake.h"
 
 #include <QMetaEnum>
 #include <QObject>
@@ -58,6 +59,8 @@ class ClassroomClient : public QObject
     // The host shares a quiz that is still on its way.
     Q_PROPERTY(bool quizFilePending READ quizFilePending NOTIFY gameChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY gameChanged)
+    // While waiting to be invited: empty unless only this computer can be searched.
+    Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
 
 public:
     enum class Phase { idle, joining, lobby, question, reveal, finished };
@@ -109,6 +112,7 @@ public:
     bool saved() const { return m_saved; }
     bool quizFilePending() const { return m_quizFilePending; }
     QString errorText() const { return m_errorText; }
+    QString discoveryStatus() const;
     ClassroomPlayerModel *lobbyModel() { return &m_lobbyModel; }
     // The student's own row is marked.
     ClassroomPlayerModel *leaderboardModel() { return &m_leaderboardModel; }
@@ -118,6 +122,7 @@ public:
 
     // An empty name, or the name already advertised, changes nothing; another name starts over under it.
     Q_INVOKABLE void startAdvertising(const QString &displayName);
+    // Joins; the screen stays awake from here until reset().
     Q_INVOKABLE void acceptInvite();
     Q_INVOKABLE void declineInvite();
     Q_INVOKABLE void submitAnswer(const QString &text);
@@ -176,4 +181,5 @@ private:
     ClassroomPlayerModel m_lobbyModel;
     ClassroomPlayerModel m_leaderboardModel;
     QStringListModel m_choicesModel;
+    ScreenAwakeHold m_awake{QStringLiteral("A live class is being played")};
 };

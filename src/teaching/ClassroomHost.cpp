@@ -1,5 +1,6 @@
 #include "ClassroomHost.h"
 
+#include "DiscoveryStatus.h"
 #include "WorkFolder.h"
 
 #include <QSaveFile>
@@ -150,6 +151,12 @@ void ClassroomHost::beginHosting()
 {
     if (m_phase == Phase::lobby)
         m_browser->start();
+    m_awake.hold();
+}
+
+QString ClassroomHost::discoveryStatus() const
+{
+    return DiscoveryStatus::text();
 }
 
 bool ClassroomHost::hasPlayer(const QString &name) const
@@ -442,6 +449,7 @@ void ClassroomHost::stop()
     m_browser->stop();
     for (PeerSession *session : std::as_const(m_sessions))
         session->disconnectPeers();
+    m_awake.release();
 }
 
 void ClassroomHost::setPhase(Phase phase)

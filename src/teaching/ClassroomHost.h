@@ -3,6 +3,7 @@
 #include "ClassroomPlayerModel.h"
 #include "ClassroomProtocol.h"
 #include "PeerTransport.h"
+#include "ScreenAwake.h"
 #include "WorkFolder.h"
 
 #include <QHash>
@@ -45,6 +46,8 @@ class ClassroomHost : public QObject
     Q_PROPERTY(bool graded READ isGraded NOTIFY questionChanged)
     Q_PROPERTY(QString phaseButtonText READ phaseButtonText NOTIFY phaseButtonChanged)
     Q_PROPERTY(bool phaseButtonEnabled READ phaseButtonEnabled NOTIFY phaseButtonChanged)
+    // Under the nearby students: empty unless only this computer can be searched.
+    Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
 
 public:
     enum class Phase { lobby, question, reveal, finished };
@@ -90,13 +93,15 @@ public:
     // The kinds that are graded ("typed", "2choice", "blank").
     bool isGraded() const;
     QString phaseButtonText() const;
+    QString discoveryStatus() const;
     bool phaseButtonEnabled() const;
 
     // A nearby student's button: "✓ name" once joined, "… name" while invited, else the name.
     Q_INVOKABLE QString nearbyLabel(const QString &name) const;
     Q_INVOKABLE void inviteAt(int nearbyIndex);
 
-    // Starts finding students (the host screen calls it when it appears).
+    // Starts finding students (the host screen calls it when it appears) and keeps the screen awake until
+    // stop().
     Q_INVOKABLE void beginHosting();
     Q_INVOKABLE void invite(const QString &name);
     Q_INVOKABLE void inviteAll();
@@ -175,4 +180,5 @@ private:
     ClassroomPlayerModel m_topTenModel;
     QStringListModel m_nearbyLabels;
     QStringListModel m_choices;
+    ScreenAwakeHold m_awake{QStringLiteral("A live class is being hosted")};
 };

@@ -2,6 +2,7 @@
 
 #include "AppNotifications.h"
 #include "Diagnostics.h"
+#include "DiscoveryStatus.h"
 #include "LibraryStorage.h"
 #include "PlatformKeys.h"
 #include "Preferences.h"
@@ -486,4 +487,9 @@ void QuizShareService::postFilesChanged()
     QMetaObject::invokeMethod(
         this, [] { AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged)); },
         Qt::QueuedConnection);
+}
+
+QString QuizShareService::discoveryStatus() const
+{
+    return DiscoveryStatus::text();
 }

@@ -68,6 +68,8 @@ class QuizShareService : public QObject
     Q_PROPERTY(QString statusMessage READ statusText NOTIFY statusMessageChanged)
     Q_PROPERTY(QString shareName READ shareDisplayName NOTIFY shareNameChanged)
     Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+    // In the send sheet: empty unless only this computer can be searched.
+    Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
 
 public:
     static constexpr qint64 MaxReceivedBytes = 52'428'800;
@@ -98,6 +100,7 @@ public:
     const std::optional<QString> &statusMessage() const { return m_statusMessage; }
     bool hasStatus() const { return m_statusMessage.has_value(); }
     QString statusText() const { return m_statusMessage.value_or(QString()); }
+    QString discoveryStatus() const;
     const std::optional<SendingActivity> &sendingActivity() const { return m_sendingActivity; }
     bool isRunning() const { return m_advertiser != nullptr; }
     bool isBrowsing() const { return m_browser != nullptr; }

@@ -1,22 +1,60 @@
 #include "ClassroomClient.h"
+#include "ClassroomHost.h"
+#include "LibraryStorage.h"
 #include "Preferences.h"
+#include "ScreenAwake.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The client's own rules, without a host: advertising, invitations and what it refuses to do alone.
+// The client's own rules: advertising, invitations and what it refuses to do alone; then with a host in
+// this process (registry discovery, 127.0.0.1), what it does when the host's part goes wrong.
 class TstClassroomClient : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_quizPath;
+    QString m_library;
+
+    // Hosts the quiz (its bytes replaced by raw when given) and brings Ann's client to the first question.
+    struct Game
+    {
+        std::unique_ptr<ClassroomHost> host;
+        ClassroomClient client;
+    };
+    void startGame(Game &game, const std::optional<QByteArray> &raw = std::nullopt)
+    {
+        auto quiz = LoadedQuiz::load(m_quizPath);
+        QVERIFY(quiz);
+        if (raw)
+            quiz->raw = *raw;
+        game.host = std::make_unique<ClassroomHost>(*quiz, QStringLiteral("Ms Lee"));
+        game.host->beginHosting();
+        game.client.startAdvertising(QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(game.host->nearby().contains(QStringLiteral("Ann")), 10000);
+        game.host->invite(QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(game.client.hasInvite(), 10000);
+        game.client.acceptInvite();
+        QTRY_COMPARE_WITH_TIMEOUT(game.client.phase(), ClassroomClient::Phase::lobby, 10000);
+        QTRY_COMPARE(game.host->playerCount(), 1);
+        game.host->start();
+        QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::question);
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("registry")));
         qputenv("LUMORET_PEER_REGISTRY", m_dir.filePath(QStringLiteral("registry")).toUtf8());
+        m_quizPath = m_dir.filePath(QStringLiteral("Sums.lumoret"));
+        QFile file(m_quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]}}})");
+        m_library = m_dir.filePath(QStringLiteral("library"));
+        QVERIFY(QDir().mkpath(m_library));
+        LibraryRoot::setCustomLibraryFolder(m_library);
     }
 
     void advertisingFollowsTheName()
@@ -76,6 +114,42 @@ private slots:
         client.reset();
         QCOMPARE(client.phase(), ClassroomClient::Phase::idle);
         QVERIFY(client.isAdvertising());
+    }
+
+    // An answer the session could not send (too big for one message) is not "locked in": the student
+    // answers again and that one counts. Hosting and playing keep the screen awake, each until it ends.
+    void unsentAnswerCanBeGivenAgain()
+    {
+        QCOMPARE(ScreenAwake::shared().holderCount(), 0);
+        Game game;
+        startGame(game);
+        QCOMPARE(ScreenAwake::shared().holderCount(), 2);
+        game.client.submitAnswer(QString(PeerTransport::maxDataBytes(), QLatin1Char('4')));
+        QVERIFY(!game.client.hasAnswered());
+        game.client.submitAnswer(QStringLiteral("4"));
+        QVERIFY(game.client.hasAnswered());
+        QTRY_COMPARE(game.host->answeredCount(), 1);
+        QTRY_COMPARE(game.client.wasCorrect(), std::optional<bool>(true));
+
+        game.client.reset();
+        QCOMPARE(ScreenAwake::shared().holderCount(), 1);
+        game.host->stop();
+        QCOMPARE(ScreenAwake::shared().holderCount(), 0);
+    }
+
+    // A handed-out quiz that is not a quiz is refused on saving, and nothing lands in the library.
+    void sharedBytesThatAreNoQuizAreNotSaved()
+    {
+        Game game;
+        startGame(game, QByteArray("{\"not\": \"a quiz\""));
+        game.host->reveal();
+        game.host->next();
+        QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::finished);
+        QVERIFY(game.client.hasQuizFile());
+        game.client.saveSharedQuiz();
+        QCOMPARE(game.client.errorText(), QStringLiteral("Couldn't save the quiz."));
+        QVERIFY(!game.client.saved());
+        QCOMPARE(QDir(m_library).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
     // The classroom's name: its own "displayName" first, else the sharing name Settings offers (trimmed),

@@ -1,5 +1,6 @@
 #include "ClassroomClient.h"
 #include "ClassroomHost.h"
+#include "ScreenAwake.h"
 #include "ScreenTest.h"
 
 #include <QDir>
@@ -16,6 +17,15 @@ void click(QQuickWindow *window, QQuickItem *item)
     QVERIFY(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Discovery in the tests is the registry's, which only reaches this computer.
+const QString LocalOnly
+    = QStringLiteral("Only Lumoret windows on this computer can be found: the Avahi service is not running.");
+
+QString shownText(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("(not shown)");
 }
 
 bool showsText(QQuickItem *item, const QString &text)
@@ -67,6 +77,8 @@ private slots:
         QCOMPARE(phaseButton->property("text").toString(), QStringLiteral("Start (0 joined)"));
         QVERIFY(!phaseButton->isEnabled());
         QVERIFY(teacher.visibleItem(QStringLiteral("lookingForStudents")));
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("discoveryStatus"))), LocalOnly);
+        QCOMPARE(ScreenAwake::shared().holderCount(), 1);
         QCOMPARE(teacher.visibleItem(QStringLiteral("timePerQuestion"))->property("text").toString(),
             QStringLiteral("Time per question: 20s"));
 
@@ -76,6 +88,7 @@ private slots:
             "ClassroomPlayView { anchors.fill: parent; client: win.client }",
             QSize(420, 700), {{QStringLiteral("client"), QVariant::fromValue(&client)}});
         QVERIFY(student.window);
+        QCOMPARE(shownText(student.visibleItem(QStringLiteral("discoveryStatus"))), LocalOnly);
         client.startAdvertising(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Ann")), 10000);
         QTRY_VERIFY(!teacher.visibleItem(QStringLiteral("lookingForStudents")));
@@ -83,6 +96,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(client.hasInvite(), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2026 Ann"));
         client.acceptInvite();
+        QCOMPARE(ScreenAwake::shared().holderCount(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (1 joined)"), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2713 Ann"));
         QTRY_COMPARE(client.phase(), ClassroomClient::Phase::lobby);
@@ -92,6 +106,7 @@ private slots:
 
         click(teacher.window, phaseButton);
         QTRY_COMPARE(client.phase(), ClassroomClient::Phase::question);
+        QVERIFY(!teacher.visibleItem(QStringLiteral("discoveryStatus"))); // the lobby's only
         QCOMPARE(phaseButton->property("text").toString(), QStringLiteral("End question"));
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Paris")));
         QVERIFY(!student.visibleItem(QStringLiteral("typedAnswerField")));

@@ -57,6 +57,11 @@ private slots:
         QVERIFY(screen.window);
         QTRY_VERIFY(screen.visibleItem(u"sendQuizLooking"_s));
         QVERIFY(!screen.visibleItem(u"sendQuizNoName"_s));
+        // The registry discovery of the tests reaches only this computer, and the sheet says so.
+        QQuickItem *status = screen.visibleItem(u"discoveryStatus"_s);
+        QVERIFY(status);
+        QCOMPARE(status->property("text").toString(),
+                 u"Only Lumoret windows on this computer can be found: the Avahi service is not running."_s);
         QTRY_VERIFY(QuizShareService::shared().isRunning());
         // A new name restarts the service; the open sheet goes on browsing under it.
         setShareName(u"Room 13"_s);

@@ -118,6 +118,17 @@ Item {
                     }
                 }
             }
+            Label {
+                objectName: "discoveryStatus"
+                visible: rows.inLobby && text.length > 0
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: screen.host ? screen.host.discoveryStatus : ""
+                color: "white"
+                opacity: 0.7
+                font.pixelSize: 13
+            }
             Switch {
                 objectName: "allowStudentSaveSwitch"
                 visible: rows.inLobby

@@ -44,6 +44,17 @@ Page {
         spacing: 12
         BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
         Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("Joining…") }
+        Label {
+            objectName: "discoveryStatus"
+            visible: text.length > 0
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: view.width - 32
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: view.client.discoveryStatus
+            opacity: 0.6
+        }
     }
 
     // Lobby.

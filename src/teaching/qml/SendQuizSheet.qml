@@ -50,6 +50,17 @@ Dialog {
         }
     }
 
+    // Nearby devices are listed above it.
+    footer: Label {
+        objectName: "discoveryStatus"
+        visible: text.length > 0
+        padding: 16
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        text: sheet.share.discoveryStatus
+        opacity: 0.6
+    }
+
     contentItem: Item {
         Label {
             objectName: "sendQuizNoName"
