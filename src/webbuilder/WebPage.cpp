@@ -1,5 +1,6 @@
 #include "WebPage.h"
 
+#include "SafeFileName.h"
 #include "WBOptions.h"
 
 #include <QFile>
@@ -243,9 +244,7 @@ QString buildHTML(const QString &fallbackTitle, const QList<WBQuestion> &questio
 
 QString exportFileName(const QString &title)
 {
-    QString name = title.isEmpty() ? QStringLiteral("quiz") : title;
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return name + QLatin1String(".html");
+    return SafeFileName::asTyped(title.isEmpty() ? QStringLiteral("quiz") : title, QStringLiteral("html"));
 }
 
 } // namespace WebPage

@@ -282,13 +282,45 @@ void TestWebBuilder::exportFileName_data()
     QTest::newRow("slash") << "Unit 3/4" << "Unit 3-4.html";
     QTest::newRow("empty") << "" << "quiz.html";
     QTest::newRow("question mark kept") << "What?" << "What?.html";
+    QTest::newRow("backslash") << "Unit 3\\4" << "Unit 3-4.html";
+    QTest::newRow("climbing") << "..\\../x" << "..-..-x.html";
+    QTest::newRow("control characters") << "a\nb\tc" << "a-b-c.html";
+    QTest::newRow("dot") << "." << "..html";
+    QTest::newRow("blank kept") << "  " << "  .html";
+    // A name holds 255 bytes: the title is cut between whole characters, ".html" kept.
+    QTest::newRow("250 bytes fit") << QString(250, u'a') << QString(250, u'a') + ".html";
+    QTest::newRow("long") << QString(300, QChar(0xE9)) << QString(125, QChar(0xE9)) + ".html";
+    QTest::newRow("no half letter") << QString(249, u'a') + QChar(0xE9) << QString(249, u'a') + ".html";
+    QTest::newRow("no half emoji") << QString(240, u'a') + QStringLiteral("\U0001F469\u200D\U0001F467")
+                                   << QString(240, u'a') + ".html";
 }
 
+// The name, and an export of a quiz with that title writing the file under it.
 void TestWebBuilder::exportFileName()
 {
     QFETCH(QString, title);
     QFETCH(QString, name);
     QCOMPARE(WebPage::exportFileName(title), name);
+    QVERIFY(name.toUtf8().size() <= 255);
+    if (title.isEmpty())
+        return;
+
+    QTemporaryDir dir;
+    const QJsonObject quiz{{"title", QJsonArray{title}},
+                           {"questions", QJsonObject{{"k", QJsonObject{{"prompts", QJsonArray{"Q?"}},
+                                                                       {"answers", QJsonArray{"A"}}}}}}};
+    QFile file(dir.filePath(QStringLiteral("in.lumoretn")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(quiz).toJson());
+    file.close();
+    WebBuilderState state;
+    state.setExportFolder(dir.path());
+    QVERIFY(state.importFile(file.fileName()));
+    QCOMPARE(state.title(), title);
+    QVERIFY(state.exportHTML());
+    QCOMPARE(state.toast(), QString());
+    QCOMPARE(state.shareFile(), dir.filePath(name));
+    QVERIFY(QFileInfo(state.shareFile()).isFile());
 }
 
 void TestWebBuilder::stateImportsAndExports()
