@@ -194,6 +194,38 @@ QString fromTitle(const QString &title, Target target)
     return name;
 }
 
+QString asTyped(const QString &title, const QString &extension)
+{
+    QString base = replaceUnpairedSurrogates(title);
+    for (QChar &c : base) {
+        const char16_t u = c.unicode();
+        if (u == u'/' || u == u'\\' || u < 0x20 || u == 0x7F)
+            c = u'-';
+    }
+    const QString ext = dottedExtension(extension);
+    QString name = fittedName(base, QString(), ext);
+    // One grapheme too long for the name on its own (a letter under hundreds of marks): whole code
+    // points then, rather than nothing.
+    if (name.size() == ext.size() && !base.isEmpty()) {
+        const qsizetype room = MaxNameBytes - ext.toUtf8().size();
+        qsizetype bytes = 0;
+        qsizetype end = 0;
+        while (end < base.size()) {
+            const qsizetype width = base.at(end).isHighSurrogate() ? 2 : 1;
+            const qsizetype more = QStringView(base).mid(end, width).toUtf8().size();
+            if (bytes + more > room)
+                break;
+            bytes += more;
+            end += width;
+        }
+        name = base.left(end) + ext;
+    }
+    // "." and ".." name folders, not files.
+    if (name == u"." || name == u"..")
+        name.fill(u'-');
+    return name;
+}
+
 std::optional<QString> component(const QString &name)
 {
     if (name.contains(QChar(0)))

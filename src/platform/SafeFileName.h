@@ -17,6 +17,12 @@ enum class Target { Anywhere, Library };
 // for a number, a suffix and an extension.
 QString fromTitle(const QString &title, Target target = Target::Anywhere);
 
+// title + extension as one name kept as close to the title as a name can be, for a file the application
+// writes into a folder of its own: only "/", "\", control characters and unpaired surrogates become "-"
+// ("What?" stays), and the title is cut at a grapheme boundary so the whole name fits 255 bytes. Not
+// trimmed; an empty title is the caller's to replace. The extension may be given with or without its dot.
+QString asTyped(const QString &title, const QString &extension);
+
 // Reduces a name from outside input (archive entry, peer, URL, spreadsheet) to one safe path component:
 // takes the last component, refuses "", ".", "..", NUL. Returns nullopt when nothing usable is left.
 std::optional<QString> component(const QString &name);

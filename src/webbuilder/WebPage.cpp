@@ -1,5 +1,6 @@
 #include "WebPage.h"
 
+#include "SafeFileName.h"
 #include "WBOptions.h"
 
 #include <QFile>
@@ -68,6 +69,36 @@ QString scriptSafe(const QByteArray &json)
     return QString::fromUtf8(out);
 }
 
+// Whether a UTF-16 unit goes into a JSON string as it is: no quote, backslash, control character, script
+// markup or line separator, and no half of a surrogate pair (pairs are told apart by the caller).
+bool passesThrough(char16_t u)
+{
+    switch (u) {
+    case u'"': case u'\\': case u'<': case u'>': case u'&': case 0x2028: case 0x2029:
+        return false;
+    default:
+        return u >= 0x20 && !QChar::isSurrogate(u);
+    }
+}
+
+// At least the length appendString gives text (a surrogate pair is counted as two escapes), so a page is
+// allocated once.
+qsizetype escapedSize(QStringView text)
+{
+    qsizetype size = 2 + text.size();
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"': case u'\\': case u'\n': case u'\r': case u'\t': case u'\b': case u'\f':
+            size += 1;
+            break;
+        default:
+            if (!passesThrough(c.unicode()))
+                size += 5;
+        }
+    }
+    return size;
+}
+
 void appendString(QString &out, QStringView text)
 {
     static const char hex[] = "0123456789abcdef";
@@ -77,8 +108,18 @@ void appendString(QString &out, QStringView text)
             out += QLatin1Char(hex[(u >> shift) & 0xF]);
     };
     out += QLatin1Char('"');
+    // Plain text goes in as whole runs; only the units between them are looked at one by one.
+    qsizetype run = 0;
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t u = text[k].unicode();
+        if (passesThrough(u))
+            continue;
+        if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+            ++k;
+            continue;
+        }
+        out += text.mid(run, k - run);
+        run = k + 1;
         switch (u) {
         case u'"': out += QLatin1String("\\\""); break;
         case u'\\': out += QLatin1String("\\\\"); break;
@@ -87,21 +128,12 @@ void appendString(QString &out, QStringView text)
         case u'\t': out += QLatin1String("\\t"); break;
         case u'\b': out += QLatin1String("\\b"); break;
         case u'\f': out += QLatin1String("\\f"); break;
-        case u'<': case u'>': case u'&': case 0x2028: case 0x2029: escapeUnit(u); break;
-        default:
-            if (u < 0x20) {
-                escapeUnit(u);
-            } else if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
-                out += text[k];
-                out += text[++k];
-            } else if (QChar::isSurrogate(u)) {
-                // A lone half of a pair can't be written as UTF-8; as an escape it stays valid JSON.
-                escapeUnit(u);
-            } else {
-                out += text[k];
-            }
+        // Script markup and line separators, other control characters, and a lone half of a surrogate
+        // pair (which can't be written as UTF-8; as an escape it stays valid JSON).
+        default: escapeUnit(u); break;
         }
     }
+    out += text.mid(run);
     out += QLatin1Char('"');
 }
 
@@ -116,16 +148,25 @@ void appendList(QString &out, const QStringList &list)
     out += QLatin1Char(']');
 }
 
-} // namespace
-
-QString questionDataJSON(const QList<WBQuestion> &questions)
+qsizetype listSize(const QStringList &list)
 {
-    QString out;
-    qsizetype estimate = 2;
+    qsizetype size = 2;
+    for (const QString &item : list)
+        size += 1 + escapedSize(item);
+    return size;
+}
+
+qsizetype questionDataSize(const QList<WBQuestion> &questions)
+{
+    qsizetype size = 2;
     for (const WBQuestion &q : questions)
-        estimate += 110 + q.prompt.size() + q.start.size() + q.end.size() + q.explanation.size() + q.html.size() * 11 / 10
-                    + 8 * (q.answers.size() + q.wrong.size());
-    out.reserve(estimate);
+        size += 90 + listSize(q.answers) + escapedSize(q.end) + escapedSize(q.explanation) + escapedSize(q.html)
+                + escapedSize(q.prompt) + escapedSize(q.start) + escapedSize(q.type) + listSize(q.wrong);
+    return size;
+}
+
+void appendQuestionData(QString &out, const QList<WBQuestion> &questions)
+{
     out += QLatin1Char('[');
     for (qsizetype k = 0; k < questions.size(); ++k) {
         const WBQuestion &q = questions[k];
@@ -151,6 +192,47 @@ QString questionDataJSON(const QList<WBQuestion> &questions)
         out += QLatin1Char('}');
     }
     out += QLatin1Char(']');
+}
+
+// The template cut once at its placeholders: text, placeholder, text, … (a word that names no value
+// stays part of the text).
+struct TemplatePiece
+{
+    QStringView text;
+    QString placeholder;
+};
+
+const QList<TemplatePiece> &templatePieces()
+{
+    static const QList<TemplatePiece> pieces = [] {
+        static const QStringList known{
+            QStringLiteral("TITLE"), QStringLiteral("EMOJI"), QStringLiteral("BG"),     QStringLiteral("BGCSS"),
+            QStringLiteral("FG"),    QStringLiteral("ACCENT"), QStringLiteral("FONT"), QStringLiteral("RADIUS"),
+            QStringLiteral("FOOTER"), QStringLiteral("CFG"),  QStringLiteral("DATA")};
+        const QString &text = pageTemplate();
+        static const QRegularExpression placeholder(QStringLiteral("__([A-Z]+)__"));
+        QList<TemplatePiece> list;
+        qsizetype done = 0;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (!known.contains(match.captured(1)))
+                continue;
+            list.append({QStringView(text).mid(done, match.capturedStart() - done), match.captured(1)});
+            done = match.capturedEnd();
+        }
+        list.append({QStringView(text).mid(done), QString()});
+        return list;
+    }();
+    return pieces;
+}
+
+} // namespace
+
+QString questionDataJSON(const QList<WBQuestion> &questions)
+{
+    QString out;
+    out.reserve(questionDataSize(questions));
+    appendQuestionData(out, questions);
     return out;
 }
 
@@ -206,6 +288,7 @@ QString buildHTML(const QString &fallbackTitle, const QList<WBQuestion> &questio
     const QString title = options.pageTitle().isEmpty() ? fallbackTitle : options.pageTitle();
     const double radius = options.cornerRadius();
     const long long wholeRadius = std::isfinite(radius) ? static_cast<long long>(std::clamp(radius, -1e6, 1e6)) : 0;
+    // The question data, by far the largest part, is written straight into the page.
     const QHash<QString, QString> values{
         {QStringLiteral("TITLE"), htmlTextEscaped(title)},
         {QStringLiteral("EMOJI"), scriptSafeString(options.emoji())},
@@ -220,32 +303,27 @@ QString buildHTML(const QString &fallbackTitle, const QList<WBQuestion> &questio
         {QStringLiteral("RADIUS"), QString::number(wholeRadius)},
         {QStringLiteral("FOOTER"), scriptSafeString(options.footer())},
         {QStringLiteral("CFG"), scriptSafeJSON(configuration(options))},
-        {QStringLiteral("DATA"), questionDataJSON(questions)},
     };
+    const QString data = QStringLiteral("DATA");
 
-    static const QRegularExpression placeholder(QStringLiteral("__([A-Z]+)__"));
-    const QString &text = pageTemplate();
+    qsizetype size = pageTemplate().size();
+    for (const TemplatePiece &piece : templatePieces())
+        size += piece.placeholder == data ? questionDataSize(questions) : values.value(piece.placeholder).size();
     QString page;
-    page.reserve(text.size() + values.value(QStringLiteral("DATA")).size() + 256);
-    qsizetype done = 0;
-    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const auto value = values.constFind(match.captured(1));
-        if (value == values.constEnd())
-            continue;
-        page += QStringView(text).mid(done, match.capturedStart() - done);
-        page += *value;
-        done = match.capturedEnd();
+    page.reserve(size);
+    for (const TemplatePiece &piece : templatePieces()) {
+        page += piece.text;
+        if (piece.placeholder == data)
+            appendQuestionData(page, questions);
+        else if (!piece.placeholder.isEmpty())
+            page += values.value(piece.placeholder);
     }
-    page += QStringView(text).mid(done);
     return page;
 }
 
 QString exportFileName(const QString &title)
 {
-    QString name = title.isEmpty() ? QStringLiteral("quiz") : title;
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return name + QLatin1String(".html");
+    return SafeFileName::asTyped(title.isEmpty() ? QStringLiteral("quiz") : title, QStringLiteral("html"));
 }
 
 } // namespace WebPage

@@ -34,7 +34,8 @@ QJsonObject configuration(const WBOptions &options);
 // is filled in one pass: text carried in by a value is never searched for placeholders.
 QString buildHTML(const QString &fallbackTitle, const QList<WBQuestion> &questions, const WBOptions &options);
 
-// The exported file's name: the title with every "/" made "-" ("quiz" when empty) plus ".html".
+// The exported file's name: the title ("quiz" when empty) with "/", "\" and what no name can hold made
+// "-", cut so that with ".html" it fits a file name.
 QString exportFileName(const QString &title);
 
 } // namespace WebPage

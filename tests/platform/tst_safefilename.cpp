@@ -17,6 +17,8 @@ class Tst_safefilename : public QObject
 private slots:
     void fromTitle_data();
     void fromTitle();
+    void asTyped_data();
+    void asTyped();
     void component_data();
     void component();
     void resolveInside_data();
@@ -77,6 +79,38 @@ void Tst_safefilename::fromTitle()
     QFETCH(QString, library);
     QCOMPARE(SafeFileName::fromTitle(title), anywhere);
     QCOMPARE(SafeFileName::fromTitle(title, Target::Library), library);
+}
+
+void Tst_safefilename::asTyped_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("what Windows can't hold is kept") << QStringLiteral("a:b?c*d|e\"f<g>h%i") << QStringLiteral("html")
+                                                     << QStringLiteral("a:b?c*d|e\"f<g>h%i.html");
+    QTest::newRow("separators") << QStringLiteral("a/b\\c") << QStringLiteral(".html") << QStringLiteral("a-b-c.html");
+    QTest::newRow("control characters and NUL") << QString(QStringLiteral("a\n\u007F") + QChar(0) + u'b')
+                                                << QStringLiteral("html") << QStringLiteral("a---b.html");
+    QTest::newRow("unpaired surrogate") << QString(QChar(0xDC00) + QStringLiteral("x")) << QStringLiteral("html")
+                                        << QStringLiteral("-x.html");
+    QTest::newRow("not trimmed") << QStringLiteral(" x ") << QStringLiteral("html") << QStringLiteral(" x .html");
+    QTest::newRow("dot without extension") << QStringLiteral(".") << QString() << QStringLiteral("-");
+    QTest::newRow("dot dot without extension") << QStringLiteral("..") << QString() << QStringLiteral("--");
+    QTest::newRow("cut to fit") << QString(300, QChar(0xE9)) << QStringLiteral("html")
+                                << QString(125, QChar(0xE9)) + QStringLiteral(".html");
+    // One grapheme longer than a name: cut between code points rather than leave only ".html".
+    QTest::newRow("grapheme longer than a name") << QStringLiteral("e") + QString(200, QChar(0x301))
+                                                 << QStringLiteral("html")
+                                                 << QStringLiteral("e") + QString(124, QChar(0x301))
+                                                        + QStringLiteral(".html");
+}
+
+void Tst_safefilename::asTyped()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, extension);
+    QFETCH(QString, name);
+    QCOMPARE(SafeFileName::asTyped(title, extension), name);
 }
 
 void Tst_safefilename::component_data()

@@ -23,6 +23,8 @@ private slots:
     void hexString();
     void everyThemeColourSurvives();
     void scriptSafeJsonEscapesWhatCouldEndTheScript();
+    void questionDataIsTheSerialisersText_data();
+    void questionDataIsTheSerialisersText();
     void templateIsFilledInOnePass();
     void pageOptions();
     void applyTheme();
@@ -101,6 +103,40 @@ void TestWebBuilder::scriptSafeJsonEscapesWhatCouldEndTheScript()
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(parsed.array(), (QJsonArray{q.jsonObject(), WBQuestion().jsonObject()}));
     QCOMPARE(data, WebPage::scriptSafeJSON(QJsonArray{q.jsonObject(), WBQuestion().jsonObject()}));
+}
+
+void TestWebBuilder::questionDataIsTheSerialisersText_data()
+{
+    QTest::addColumn<QString>("text");
+    QString markup;
+    for (int k = 0; k < 200; ++k)
+        markup += QStringLiteral("<tr><td class=\"c%1\">a &amp; b \\ \u00E9\U0001F30D</td></tr>\n").arg(k);
+    QTest::newRow("empty") << QString();
+    QTest::newRow("plain run") << QString(5000, u'x');
+    QTest::newRow("markup") << markup;
+    QTest::newRow("escapes back to back") << QStringLiteral("\"\"<>&\\\n\r\t\b\f\x01\x1F\u2028\u2029");
+    QTest::newRow("pair at the end") << QStringLiteral("ab\U0001F30D");
+    QTest::newRow("lone halves") << QString(QStringLiteral("a") + QChar(0xD800) + u'b' + QChar(0xDC00) + QChar(0xD800));
+}
+
+// The data the page carries is what the JSON serialiser writes, made script-safe, in every field, and the
+// page is the one without questions with that data in place.
+void TestWebBuilder::questionDataIsTheSerialisersText()
+{
+    QFETCH(QString, text);
+    WBQuestion q;
+    q.prompt = q.start = q.end = q.explanation = q.html = q.type = text;
+    q.answers = {text, QStringLiteral("x")};
+    q.wrong = {text};
+    const QList<WBQuestion> questions{q, WBQuestion(), q};
+    const QString expected = WebPage::scriptSafeJSON(QJsonArray{q.jsonObject(), WBQuestion().jsonObject(), q.jsonObject()});
+    QCOMPARE(WebPage::questionDataJSON(questions), expected);
+
+    const WBOptions options;
+    QString page = WebPage::buildHTML(QStringLiteral("T"), {}, options);
+    QVERIFY(page.contains(QStringLiteral("let Q = [];")));
+    page.replace(QStringLiteral("let Q = [];"), QStringLiteral("let Q = ") + expected + u';');
+    QCOMPARE(WebPage::buildHTML(QStringLiteral("T"), questions, options), page);
 }
 
 void TestWebBuilder::templateIsFilledInOnePass()
@@ -282,13 +318,45 @@ void TestWebBuilder::exportFileName_data()
     QTest::newRow("slash") << "Unit 3/4" << "Unit 3-4.html";
     QTest::newRow("empty") << "" << "quiz.html";
     QTest::newRow("question mark kept") << "What?" << "What?.html";
+    QTest::newRow("backslash") << "Unit 3\\4" << "Unit 3-4.html";
+    QTest::newRow("climbing") << "..\\../x" << "..-..-x.html";
+    QTest::newRow("control characters") << "a\nb\tc" << "a-b-c.html";
+    QTest::newRow("dot") << "." << "..html";
+    QTest::newRow("blank kept") << "  " << "  .html";
+    // A name holds 255 bytes: the title is cut between whole characters, ".html" kept.
+    QTest::newRow("250 bytes fit") << QString(250, u'a') << QString(250, u'a') + ".html";
+    QTest::newRow("long") << QString(300, QChar(0xE9)) << QString(125, QChar(0xE9)) + ".html";
+    QTest::newRow("no half letter") << QString(249, u'a') + QChar(0xE9) << QString(249, u'a') + ".html";
+    QTest::newRow("no half emoji") << QString(240, u'a') + QStringLiteral("\U0001F469\u200D\U0001F467")
+                                   << QString(240, u'a') + ".html";
 }
 
+// The name, and an export of a quiz with that title writing the file under it.
 void TestWebBuilder::exportFileName()
 {
     QFETCH(QString, title);
     QFETCH(QString, name);
     QCOMPARE(WebPage::exportFileName(title), name);
+    QVERIFY(name.toUtf8().size() <= 255);
+    if (title.isEmpty())
+        return;
+
+    QTemporaryDir dir;
+    const QJsonObject quiz{{"title", QJsonArray{title}},
+                           {"questions", QJsonObject{{"k", QJsonObject{{"prompts", QJsonArray{"Q?"}},
+                                                                       {"answers", QJsonArray{"A"}}}}}}};
+    QFile file(dir.filePath(QStringLiteral("in.lumoretn")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(quiz).toJson());
+    file.close();
+    WebBuilderState state;
+    state.setExportFolder(dir.path());
+    QVERIFY(state.importFile(file.fileName()));
+    QCOMPARE(state.title(), title);
+    QVERIFY(state.exportHTML());
+    QCOMPARE(state.toast(), QString());
+    QCOMPARE(state.shareFile(), dir.filePath(name));
+    QVERIFY(QFileInfo(state.shareFile()).isFile());
 }
 
 void TestWebBuilder::stateImportsAndExports()

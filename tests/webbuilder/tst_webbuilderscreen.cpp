@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The web builder screen in a window: the import panel, a failed import's message, and a loaded quiz shown
-// in the live preview, also when its page is too big for a data: URL.
+// The web builder screen in a window: the import panel, a failed import's message, a loaded quiz shown in
+// the live preview, also when its page is too big for a data: URL, and the colour dialog's Cancel.
 class TestWebBuilderScreen : public QObject
 {
     Q_OBJECT
@@ -62,6 +62,49 @@ private slots:
         // An option change reaches the preview after the short rebuild delay.
         state->opts()->setPageTitle(QStringLiteral("Renamed"));
         QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("Renamed"), 20000);
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    void colourDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK keeps the pick") << true;
+        QTest::newRow("Cancel puts back the earlier colour") << false;
+    }
+
+    // The preview follows the dialog while it is open; Cancel leaves the option as it was before.
+    void colourDialog()
+    {
+        QFETCH(bool, accept);
+        ScreenTest::Screen screen("import Lumoret.WebBuilder",
+                                  "WebBuilderScreen { objectName: \"screen\"; anchors.fill: parent }",
+                                  QSize(900, 800));
+        QVERIFY2(screen.root, qPrintable(screen.warningText()));
+        auto *state = screen.find<QQuickItem>(QStringLiteral("screen"))->property("state").value<WebBuilderState *>();
+        QVERIFY(state);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Small.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Q: One?\nA: 1\n");
+        file.close();
+        QVERIFY(state->importFile(file.fileName()));
+
+        QQuickItem *well = nullptr;
+        QTRY_VERIFY((well = screen.find<QQuickItem>(QStringLiteral("accentWell"))));
+        const QColor earlier = state->opts()->accent();
+        QVERIFY(QMetaObject::invokeMethod(well, "clicked"));
+        auto *dialog = well->findChild<QObject *>(QStringLiteral("colorDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        const QColor first(200, 10, 10);
+        const QColor second(12, 34, 56);
+        for (const QColor &color : {first, second}) {
+            QVERIFY(dialog->setProperty("selectedColor", color));
+            QCOMPARE(state->opts()->accent(), color);
+        }
+        QVERIFY(QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(state->opts()->accent(), accept ? second : earlier);
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 };

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
 
-// A colour well: shows the colour and opens the colour dialog, which writes every change at once.
+// A colour well: shows the colour and opens the colour dialog, which writes every change at once so the
+// preview follows; Cancel puts back the colour the well had when the dialog opened.
 AbstractButton {
     id: well
 
@@ -18,6 +19,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     focusPolicy: Qt.StrongFocus
     onClicked: {
+        dialog.earlier = well.value
         dialog.selectedColor = well.value
         dialog.open()
     }
@@ -46,9 +48,12 @@ AbstractButton {
 
     ColorDialog {
         id: dialog
+        objectName: "colorDialog"
+        property color earlier
         title: well.dialogTitle
         options: ColorDialog.ShowAlphaChannel
         onSelectedColorChanged: if (visible) well.picked(selectedColor)
         onAccepted: well.picked(selectedColor)
+        onRejected: if (!Qt.colorEqual(well.value, earlier)) well.picked(earlier)
     }
 }
