@@ -60,6 +60,32 @@ inline bool writeFile(const QString &path, const QByteArray &data)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
 
+// Starts a private session bus in `dir` and points DBUS_SESSION_BUS_ADDRESS at it. It can start no service
+// of its own (no service folders), so a notification daemon or screen saver installed on the machine never
+// answers in place of the test's mock. Returns the error, empty on success.
+inline QString startPrivateSessionBus(QProcess &bus, const QString &dir)
+{
+    const QString config = dir + QStringLiteral("/session-bus.conf");
+    const QByteArray text = QByteArrayLiteral(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
+        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    if (!writeFile(config, text))
+        return QStringLiteral("cannot write ") + config;
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!bus.waitForStarted())
+        return QStringLiteral("dbus-daemon is missing (scripts/install-deps)");
+    while (!bus.canReadLine()) {
+        if (!bus.waitForReadyRead(10000))
+            return QStringLiteral("dbus-daemon printed no address");
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
+    return {};
+}
+
 inline QByteArray readFile(const QString &path)
 {
     QFile f(path);

@@ -4,6 +4,7 @@
 #include "ExamPlannerViewModel.h"
 #include "LumoretNotificationDelegate.h"
 #include "ReminderCenter.h"
+#include "TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -76,11 +77,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-        QVERIFY2(m_bus.waitForStarted(), "dbus-daemon is missing (scripts/install-deps)");
-        QTRY_VERIFY(m_bus.canReadLine());
-        const QByteArray address = m_bus.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        const QString busError = TestSupport::startPrivateSessionBus(m_bus, m_dir.path());
+        QVERIFY2(busError.isEmpty(), qPrintable(busError));
         m_log = m_dir.filePath(u"notify.log"_s);
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         startMock();

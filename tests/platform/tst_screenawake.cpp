@@ -1,4 +1,5 @@
 #include "ScreenAwake.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -50,10 +51,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QCoreApplication::setApplicationName(u"Lumoret"_s);
-        m_bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-        QVERIFY2(m_bus.waitForStarted(), "dbus-daemon is missing (scripts/install-deps)");
-        QTRY_VERIFY(m_bus.canReadLine());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.readLine().trimmed());
+        const QString busError = TestSupport::startPrivateSessionBus(m_bus, m_dir.path());
+        QVERIFY2(busError.isEmpty(), qPrintable(busError));
         m_log = m_dir.filePath(u"screensaver.log"_s);
         m_mock.setProcessChannelMode(QProcess::ForwardedChannels);
         m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-l"_s, m_log,
