@@ -1,5 +1,6 @@
 #include "PeerTransportConnection.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTcpSocket>
 
@@ -81,9 +82,10 @@ void PeerConnection::close()
         m_socket->disconnectFromHost();
         return;
     }
-    // Let what was queued go out (a decline, a last data message) even once this object is gone.
+    // Let what was queued go out (a decline, a last data message) even once this object is gone; the
+    // application object owns it meanwhile, so a process that ends first still frees it.
     QTcpSocket *socket = m_socket;
-    socket->setParent(nullptr);
+    socket->setParent(QCoreApplication::instance());
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(5000, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
