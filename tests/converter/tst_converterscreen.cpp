@@ -340,7 +340,7 @@ private slots:
             QCOMPARE(saved.takeLast().value(0).toString(), m_library + u'/' + name);
         }
         QCOMPARE(QDir(m_library).entryList(QDir::Files).size(), 3);
-        QTRY_COMPARE(vm.libraryNames().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(vm.libraryNames().size(), 3, 30000); // slow under the sanitizers on a busy machine
         // The conversion does not run again after a save.
         QVERIFY(!vm.busy());
     }

@@ -208,7 +208,7 @@ private slots:
                     return false;
             return true;
         };
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000); // animations run late under the sanitizers
         QCOMPARE(m_state->expandedFile(), path(QStringLiteral("Chemistry.lumoret")));
         QTRY_COMPARE(visible(QStringLiteral("colorSwatch")).size() >= 13, true);
         click(m_screen->window, visible(QStringLiteral("colorSwatch")).at(2));
