@@ -71,7 +71,8 @@ public:
         QByteArray raw;
         if (!bytes(&raw, max))
             return false;
-        QStringDecoder decoder(QStringDecoder::Utf8);
+        // Stateless: a sequence cut off at the end is an error, not input kept for a next call.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         *v = decoder.decode(raw);
         return !decoder.hasError();
     }
