@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -198,17 +199,17 @@ private slots:
     {
         Preferences::shared().setBool(QStringLiteral("AB_cardexpand"), true);
         QTRY_VERIFY(card(QStringLiteral("Chemistry")));
+        // The panel's popup grows in; a click during that lands beside the swatch, and on a loaded machine
+        // the growing can outlast any wait. The popup here opens without its transition.
+        QPointer<QObject> popup;
+        for (QQuickItem *item = card(QStringLiteral("Chemistry")); item && !popup; item = item->parentItem())
+            popup = ScreenTest::findNamed(item, QStringLiteral("cardPanelPopup"));
+        QVERIFY(popup);
+        popup->setProperty("enter", QVariant::fromValue<QObject *>(nullptr));
         menuAction(QStringLiteral("Chemistry"), QStringLiteral("toggleExpanded"));
-        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("customisePanel")));
-        // The popup grows in: a click before it settles lands beside the swatch.
-        QQuickItem *panel = m_screen->visibleItem(QStringLiteral("customisePanel"));
-        const auto settled = [panel] {
-            for (QQuickItem *item = panel; item; item = item->parentItem())
-                if (item->scale() != 1.0 || item->opacity() != 1.0)
-                    return false;
-            return true;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000); // animations run late under the sanitizers
+        QTRY_VERIFY2(popup && popup->property("opened").toBool(),
+                     qPrintable(QStringLiteral("expanded: %1").arg(m_state->expandedFile())));
+        QVERIFY(m_screen->visibleItem(QStringLiteral("customisePanel")));
         QCOMPARE(m_state->expandedFile(), path(QStringLiteral("Chemistry.lumoret")));
         QTRY_COMPARE(visible(QStringLiteral("colorSwatch")).size() >= 13, true);
         click(m_screen->window, visible(QStringLiteral("colorSwatch")).at(2));
