@@ -68,6 +68,24 @@ bool isOptionLine(const QString &line)
     return line.size() >= 3 && line[0] >= u'A' && line[0] <= u'H' && line[1] == u'.' && line[2] == u' ';
 }
 
+// Whether the fields written one after the other contain pattern, without joining them. The pattern's
+// first character occurs in it only once, so a mismatch restarts the match at the current character.
+bool joinedContains(const QStringList &fields, QStringView pattern)
+{
+    qsizetype matched = 0;
+    for (const QString &field : fields) {
+        for (const QChar c : field) {
+            if (c == pattern[matched])
+                ++matched;
+            else
+                matched = c == pattern[0] ? 1 : 0;
+            if (matched == pattern.size())
+                return true;
+        }
+    }
+    return false;
+}
+
 // Finalizes the statements and closes the connection on every path out.
 struct Database
 {
@@ -180,6 +198,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
     QList<CQuestion> questions;
     if (cards.isEmpty())
         return questions;
+    questions.reserve(cards.size());
     auto makeQuestion = [&](const Flashcard &card) {
         CQuestion q;
         q.text = card.front;
@@ -212,6 +231,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
     for (const Flashcard &card : cards) {
         const qsizetype available = distinct.size() - (seen.contains(card.back) ? 1 : 0);
         QStringList answers;
+        answers.reserve(4);
         if (available <= 3) {
             for (const QString &back : std::as_const(distinct)) {
                 if (back != card.back)
@@ -219,12 +239,13 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
             }
         } else {
             // A uniform pick of three distinct candidates, the card's own back excluded.
-            QSet<qsizetype> picked;
+            qsizetype picked[3];
             while (answers.size() < 3) {
                 const auto index = qsizetype(QRandomGenerator::global()->bounded(quint64(distinct.size())));
-                if (picked.contains(index) || distinct.at(index) == card.back)
+                if (std::find(picked, picked + answers.size(), index) != picked + answers.size()
+                    || distinct.at(index) == card.back)
                     continue;
-                picked.insert(index);
+                picked[answers.size()] = index;
                 answers.append(distinct.at(index));
             }
         }
@@ -344,6 +365,9 @@ qint64 ankiChecksum(const QString &sortField)
 
 std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime)
 {
+    // Two option lines are needed, so a one-line front (every flashcard's, as a rule) is no such card.
+    if (!front.contains(QLatin1Char('\n')))
+        return std::nullopt;
     QStringList textLines;
     QStringList answers;
     for (const QString &raw : front.split(QLatin1Char('\n'))) {
@@ -412,22 +436,8 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
         return Failure{QStringLiteral("No Anki collection found in this .apkg.")};
     files.clear();
 
-    // The folder (and with it the .db and any journal SQLite leaves) goes when this function returns.
-    WorkFolder work(QStringLiteral("anki-"));
-    if (!work.isValid())
-        return fileError(QStringLiteral("create a work folder"), work.errorString());
-    const QString path = work.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-                                       + QStringLiteral(".db"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(collection) != collection.size()
-            || !file.flush())
-            return fileError(QStringLiteral("write a temporary file"), file.errorString());
-    }
-    // SQLite reads the file from here on: the unpacked bytes need not stay in memory beside the notes.
-    collection = QByteArray();
-
-    auto read = AnkiReader::readNotes(path, QuizFileLoader::memoryBudget(data.size()));
+    // SQLite reads the unpacked bytes where they are: no temporary file to write and read back.
+    auto read = AnkiReader::readNotesInMemory(std::move(collection), QuizFileLoader::memoryBudget(data.size()));
     if (!read) {
         if (read.code() == QuizError::TooLarge)
             return read.failure();
@@ -442,6 +452,7 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
         QString back;
     };
     QList<Pair> pairs;
+    pairs.reserve(read->size());
     qint64 clozeCount = 0;
     bool media = false;
     for (const AnkiNote &note : std::as_const(*read)) {
@@ -452,9 +463,7 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
             ++clozeCount;
             continue;
         }
-        const QString joined = fields.join(QString());
-        if (joined.contains(QLatin1String("<img")) || joined.contains(QLatin1String("[sound:")))
-            media = true;
+        media = media || joinedContains(fields, u"<img") || joinedContains(fields, u"[sound:");
         pairs.append({cardText(fields.at(0)), cardText(fields.at(1))});
     }
 

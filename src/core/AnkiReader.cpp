@@ -47,22 +47,23 @@ constexpr qint64 kMediaEntryCost = 160;
 
 } // namespace
 
-Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget)
+namespace {
+
+// Sets up a connection that holds the collection: the file is outside input, so its schema (views,
+// triggers, functions) may do no more than we ask, and no row may be longer than the budget allows for its
+// text (SQLite refuses it before reading it in).
+bool distrustSchema(sqlite3 *db, qint64 budget)
 {
-    Connection c;
-    const QByteArray path = QFile::encodeName(databasePath);
-    if (sqlite3_open_v2(path.constData(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
-        != SQLITE_OK)
-        return QuizError::anki(QuizError::AnkiOpenFailed);
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
+        || sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, int(std::clamp<qint64>(budget / kTextCost, 1, INT_MAX)));
+    return true;
+}
 
-    // The file is outside input: keep its schema (views, triggers, functions) from doing more than we ask.
-    if (sqlite3_db_config(c.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
-        || sqlite3_db_config(c.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK
-        || sqlite3_exec(c.db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return QuizError::anki(QuizError::AnkiOpenFailed);
-    // No row may be longer than the budget allows for its text: SQLite refuses it before reading it in.
-    sqlite3_limit(c.db, SQLITE_LIMIT_LENGTH, int(std::clamp<qint64>(budget / kTextCost, 1, INT_MAX)));
-
+Result<QList<AnkiNote>> notesOf(Connection &c, qint64 budget)
+{
     // A view named "notes" could yield rows without end (a recursive query), which sorting would wait for.
     if (sqlite3_prepare_v2(c.db,
                            "SELECT 1 FROM sqlite_master\nWHERE type = 'table' AND name = 'notes' COLLATE NOCASE", -1,
@@ -103,6 +104,40 @@ Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget)
         notes.append(std::move(note));
     }
     return notes;
+}
+
+} // namespace
+
+Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget)
+{
+    Connection c;
+    const QByteArray path = QFile::encodeName(databasePath);
+    if (sqlite3_open_v2(path.constData(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
+            != SQLITE_OK
+        || !distrustSchema(c.db, budget))
+        return QuizError::anki(QuizError::AnkiOpenFailed);
+    return notesOf(c, budget);
+}
+
+Result<QList<AnkiNote>> readNotesInMemory(QByteArray collection, qint64 budget)
+{
+    // SQLite keeps no write-ahead log in memory and refuses a file that asks for one. A package carries no
+    // log beside its collection, so the file alone is the whole database: read it as a rollback-journal one.
+    if (collection.size() >= 20 && collection.at(18) == 2 && collection.at(19) == 2) {
+        collection[18] = 1;
+        collection[19] = 1;
+    }
+    Connection c;
+    if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || !distrustSchema(c.db, budget))
+        return QuizError::anki(QuizError::AnkiOpenFailed);
+    // Read-only and not SQLite's to free: the bytes stay ours and outlive the connection.
+    const auto size = sqlite3_int64(collection.size());
+    if (sqlite3_deserialize(c.db, "main", reinterpret_cast<unsigned char *>(collection.data()), size, size,
+                            SQLITE_DESERIALIZE_READONLY)
+        != SQLITE_OK)
+        return QuizError::anki(QuizError::AnkiOpenFailed);
+    return notesOf(c, budget);
 }
 
 Result<QMap<QString, QString>> readMediaMap(const QString &folder, qint64 budget)

@@ -2,6 +2,7 @@
 
 #include "QuizDocument.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -26,6 +27,8 @@ namespace AnkiReader {
 // not a table); QuizError::TooLarge when the notes, with the questions a loader makes of them, would take
 // more than budget bytes.
 Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget);
+// The same from the collection file's bytes, read where they lie (no file is written).
+Result<QList<AnkiNote>> readNotesInMemory(QByteArray collection, qint64 budget);
 
 // The package's "media" map: stored file name (key) -> name the card text uses (value). Members whose
 // value is not text are dropped; a missing or unreadable file gives an empty map. QuizError::TooLarge when

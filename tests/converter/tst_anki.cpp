@@ -83,6 +83,7 @@ private slots:
     void writtenPackageReadsBack();
     void pythonDeckReads();
     void flashcardsToChoice();
+    void walCollectionReads();
     void readErrors_data();
     void readErrors();
     void damagedCollectionFails();
@@ -293,6 +294,29 @@ z.close()
     QVERIFY(workFolderEmpty());
 }
 
+void TestAnki::walCollectionReads()
+{
+    // A collection last written in WAL mode still says so in its header, though a package carries no log.
+    const QByteArray package = pythonPackage(QStringLiteral(R"(
+fd, db = tempfile.mkstemp(suffix='.db'); os.close(fd); os.remove(db)
+c = sqlite3.connect(db)
+c.execute('PRAGMA journal_mode=WAL')
+c.execute('CREATE TABLE notes (id integer primary key, flds text)')
+c.executemany('INSERT INTO notes VALUES (?, ?)', [(2, 'Second\x1fTwo'), (1, 'First\x1fOne')])
+c.commit(); c.close()
+data = open(db, 'rb').read(); os.remove(db)
+assert data[18] == 2 and data[19] == 2
+z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', data); z.close()
+)"));
+    QVERIFY(!package.isEmpty());
+    const auto read = readAnki(package, QStringLiteral("d"), options(false));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    const auto &qs = read.value().quiz.questions;
+    QCOMPARE(qs.size(), 2);
+    QCOMPARE(qs.at(0).text, QStringLiteral("First"));
+    QCOMPARE(qs.at(1).answers, QStringList({QStringLiteral("Two")}));
+}
+
 void TestAnki::flashcardsToChoice()
 {
     const QString longBack(121, QLatin1Char('L'));
@@ -344,6 +368,9 @@ void TestAnki::readErrors_data()
                           "Anki versions\u201d.");
     QTest::newRow("empty archive") << QStringLiteral("zipfile.ZipFile(out, 'w').close()")
                                    << QStringLiteral("No Anki collection found in this .apkg.");
+    QTest::newRow("empty collection")
+        << QStringLiteral("z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', b''); z.close()")
+        << QStringLiteral("Couldn't read notes from this Anki deck.");
     QTest::newRow("not a database")
         << QStringLiteral("z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', b'hello' * 200); z.close()")
         << QStringLiteral("Couldn't read notes from this Anki deck.");
