@@ -78,13 +78,42 @@ Result<QList<QStringList>> parseRows(const QString &input)
     return rows;
 }
 
+namespace {
+
+bool needsQuotes(QStringView field)
+{
+    return std::any_of(field.begin(), field.end(),
+                       [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
+}
+
+} // namespace
+
+void appendField(QString &out, QStringView field)
+{
+    if (!needsQuotes(field)) {
+        out += field;
+        return;
+    }
+    out += u'"';
+    // Each run up to and including a quote, then the next run starting at that quote: it is written twice.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == u'"') {
+            out += field.sliced(from, i + 1 - from);
+            from = i;
+        }
+    }
+    out += field.sliced(from);
+    out += u'"';
+}
+
 QString quoteField(const QString &field)
 {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
+    if (!needsQuotes(field))
         return field;
-    QString doubled = field;
-    doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
+    QString quoted;
+    appendField(quoted, field);
+    return quoted;
 }
 
 } // namespace CSV
@@ -93,12 +122,21 @@ namespace Converter {
 
 ConvExport writeBlooket(const CQuiz &quiz)
 {
-    QStringList lines;
-    lines.append(QStringLiteral("\"Blooket\nImport Template\",,,,,,,"));
-    lines.append(QStringLiteral("Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
-                                "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)"));
+    // One text for the whole sheet, sized up front: per-field and per-line lists cost more than the texts.
+    qsizetype size = 256;
+    for (const CQuestion &question : quiz.questions) {
+        size += 48 + question.text.size();
+        for (const QString &answer : question.answers)
+            size += answer.size() + 1;
+    }
+    QString text;
+    text.reserve(size);
+    text += u"\"Blooket\nImport Template\",,,,,,,\n"
+            u"Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
+            u"Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n";
 
     ConvExport result;
+    QString numbers;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         const QString label = QStringLiteral("Q") + QString::number(i + 1);
         const CQuestion question = fitAnswers(quiz.questions.at(i), 4, label, result.notes);
@@ -112,22 +150,28 @@ ConvExport writeBlooket(const CQuiz &quiz)
                 correct.append(c);
         }
         std::sort(correct.begin(), correct.end());
-        QStringList numbers;
-        for (const qint64 c : correct)
-            numbers.append(QString::number(c + 1));
+        numbers.clear();
+        for (const qint64 c : correct) {
+            if (!numbers.isEmpty())
+                numbers += u',';
+            numbers += QString::number(c + 1);
+        }
 
-        QStringList fields;
-        fields.append(QString::number(i + 1));
-        fields.append(question.text);
-        for (qsizetype a = 0; a < 4; ++a)
-            fields.append(a < question.answers.size() ? question.answers.at(a) : QString());
-        fields.append(QString::number(std::clamp<qint64>(question.timeLimit, 5, 300)));
-        fields.append(numbers.join(QLatin1Char(',')));
-        for (QString &field : fields)
-            field = CSV::quoteField(field);
-        lines.append(fields.join(QLatin1Char(',')));
+        text += QString::number(i + 1);
+        text += u',';
+        CSV::appendField(text, question.text);
+        for (qsizetype a = 0; a < 4; ++a) {
+            text += u',';
+            if (a < question.answers.size())
+                CSV::appendField(text, question.answers.at(a));
+        }
+        text += u',';
+        text += QString::number(std::clamp<qint64>(question.timeLimit, 5, 300));
+        text += u',';
+        CSV::appendField(text, numbers);
+        text += u'\n';
     }
-    result.bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    result.bytes = text.toUtf8();
     return result;
 }
 

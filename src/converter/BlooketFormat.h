@@ -23,6 +23,8 @@ Result<QList<QStringList>> parseRows(const QString &text);
 
 // A field as written: quoted (with quotes doubled) when it holds a comma, a quote or a line break.
 QString quoteField(const QString &field);
+// The same, appended to out.
+void appendField(QString &out, QStringView field);
 
 } // namespace CSV
 
