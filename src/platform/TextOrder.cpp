@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace TextOrder {
 
 namespace {
@@ -109,6 +111,13 @@ void forEachGrapheme(const QString &text, F f)
     }
 }
 
+// Below U+0300 every character but CR is a grapheme of its own: no extending, joining or prepending
+// character comes that early, and CR joins a following LF. Such texts (most quiz texts) need no finder.
+bool oneUnitGraphemes(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x300 && ch != u'\r'; });
+}
+
 } // namespace
 
 int plainCompare(const QString &a, const QString &b)
@@ -173,6 +182,8 @@ QString trimWhitespaceAndNewlines(const QString &text)
 
 qsizetype graphemeCount(const QString &text)
 {
+    if (oneUnitGraphemes(text))
+        return text.size();
     qsizetype count = 0;
     forEachGrapheme(text, [&count](qsizetype, qsizetype) {
         ++count;
@@ -185,6 +196,8 @@ QString graphemePrefix(const QString &text, qsizetype n)
 {
     if (n <= 0)
         return QString();
+    if (oneUnitGraphemes(text))
+        return n >= text.size() ? text : text.left(n);
     qsizetype taken = 0;
     qsizetype cut = 0;
     forEachGrapheme(text, [&](qsizetype, qsizetype end) {

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QThread>
 
 #include <algorithm>
@@ -62,6 +63,7 @@ private slots:
     void graphemes_data();
     void graphemes();
     void graphemePrefixes();
+    void graphemesOfEarlyCharacters();
 };
 
 void Tst_text::plainOrder_data()
@@ -283,6 +285,29 @@ void Tst_text::graphemes()
     QCOMPARE(graphemePrefix(text, count), text);
     QCOMPARE(graphemePrefix(text, count + 5), text);
     QCOMPARE(graphemePrefix(text, 0), QString());
+}
+
+void Tst_text::graphemesOfEarlyCharacters()
+{
+    // Texts of characters below U+0300 are counted without the boundary finder: it must agree with them,
+    // and with the first characters past that range.
+    const auto finderCount = [](const QString &text) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        qsizetype count = 0;
+        while (finder.toNextBoundary() > 0)
+            ++count;
+        return count;
+    };
+    for (char16_t c = 0; c < 0x310; ++c) {
+        const QString text = QStringLiteral("a") + QChar(c) + QStringLiteral("\n") + QChar(c) + QChar(c);
+        QCOMPARE(graphemeCount(text), finderCount(text));
+        const QString first = graphemePrefix(text, 2);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        finder.toNextBoundary();
+        QCOMPARE(first, text.left(finder.toNextBoundary()));
+    }
+    QCOMPARE(graphemeCount(QStringLiteral("\r\n\r")), 2);
+    QCOMPARE(graphemePrefix(QStringLiteral("ab\r\nc"), 3), QStringLiteral("ab\r\n"));
 }
 
 void Tst_text::graphemePrefixes()
