@@ -294,7 +294,7 @@ Result<ConvExport> writeKahoot(const CQuiz &quiz)
 
     QStringList notes;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
-        const QString label = QStringLiteral("Q%1").arg(i + 1);
+        const QString label = QStringLiteral("Q") + QString::number(i + 1);
         const CQuestion question = fitAnswers(quiz.questions.at(i), 4, label, notes);
         if (question.answers.size() < 2)
             notes.append(label + QStringLiteral(": Kahoot needs at least 2 answers."));

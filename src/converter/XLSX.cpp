@@ -508,6 +508,9 @@ bool XLSXParser::takeRows(QList<QStringList> &rows)
 
 bool XLSXParser::parse(const QByteArray &xml, Path path)
 {
+    // A cell takes some tens of bytes of XML: room for them up front, so the list never moves while it grows.
+    if (!m_sharedMode)
+        m_entries.reserve(std::size_t(std::min<qint64>(xml.size() / 32, XLSX::kMaxCells)));
     if (path == Path::Auto) {
         if (parseBytes(xml))
             return true;
@@ -760,11 +763,33 @@ char *columnLetters(qint64 index, char *bufEnd)
     return p;
 }
 
-void appendNumber(std::string &out, qint64 value)
+void appendNumber(QByteArray &out, qint64 value)
 {
     char buf[24];
     const auto result = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, result.ptr - buf);
+}
+
+// UTF-8 of a text without surrogates (plainXmlText's), written straight into out.
+void appendBmpUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 3 * text.size());
+    char *p = out.data() + start;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    out.resize(p - out.constData());
 }
 
 // Whether the text goes into XML as it is: nothing to escape or leave out.
@@ -856,19 +881,20 @@ QByteArray write(const QList<Row> &rows)
     QStringList table;
     QHash<QString, qint64> indexOf;
 
-    // std::string appends are plain copies; the parts become QByteArrays once at the end.
-    std::string sheet;
-    sheet.reserve(256 + std::size_t(rows.size()) * 200);
-    sheet += QString::fromUtf16(kDeclaration).toStdString();
+    // Both parts are written in place, in buffers sized up front, and handed to the archive without a copy.
+    QByteArray sheet;
+    sheet.reserve(256 + rows.size() * 200);
+    sheet += QString::fromUtf16(kDeclaration).toUtf8();
     sheet += "<worksheet xmlns=\"";
-    sheet += QString::fromUtf16(kMainNamespace).toStdString();
+    sheet += QString::fromUtf16(kMainNamespace).toUtf8();
     sheet += "\"><sheetData>";
     const qint64 rowCount = std::min<qint64>(rows.size(), kMaxRows);
     char number[24];
     char letters[8];
     char *const lettersEnd = letters + sizeof letters;
+    qsizetype textSize = 0;
     for (qint64 r = 0; r < rowCount; ++r) {
-        const std::string_view rowNumber(number, std::to_chars(number, number + sizeof number, r + 1).ptr - number);
+        const QByteArrayView rowNumber(number, std::to_chars(number, number + sizeof number, r + 1).ptr - number);
         sheet += "<row r=\"";
         sheet += rowNumber;
         sheet += "\">";
@@ -886,6 +912,7 @@ QByteArray write(const QList<Row> &rows)
                 if (it == indexOf.cend()) {
                     it = indexOf.insert(cell.textValue(), table.size());
                     table.append(cell.textValue());
+                    textSize += cell.textValue().size();
                 }
                 value = it.value();
             }
@@ -901,11 +928,11 @@ QByteArray write(const QList<Row> &rows)
     }
     sheet += "</sheetData></worksheet>";
 
-    std::string strings;
-    strings.reserve(256 + std::size_t(table.size()) * 64);
-    strings += QString::fromUtf16(kDeclaration).toStdString();
+    QByteArray strings;
+    strings.reserve(256 + table.size() * 40 + 3 * textSize);
+    strings += QString::fromUtf16(kDeclaration).toUtf8();
     strings += "<sst xmlns=\"";
-    strings += QString::fromUtf16(kMainNamespace).toStdString();
+    strings += QString::fromUtf16(kMainNamespace).toUtf8();
     strings += "\" count=\"";
     appendNumber(strings, table.size());
     strings += "\" uniqueCount=\"";
@@ -913,8 +940,10 @@ QByteArray write(const QList<Row> &rows)
     strings += "\">";
     for (const QString &text : std::as_const(table)) {
         strings += "<si><t xml:space=\"preserve\">";
-        const QByteArray utf8 = plainXmlText(text) ? text.toUtf8() : escapeXml(text).toUtf8();
-        strings.append(utf8.constData(), std::size_t(utf8.size()));
+        if (plainXmlText(text))
+            appendBmpUtf8(strings, text);
+        else
+            strings += escapeXml(text).toUtf8();
         strings += "</t></si>";
     }
     strings += "</sst>";
@@ -924,8 +953,8 @@ QByteArray write(const QList<Row> &rows)
         {QStringLiteral("_rels/.rels"), packageRelationshipsPart().toUtf8()},
         {QStringLiteral("xl/workbook.xml"), workbookPart().toUtf8()},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsPart().toUtf8()},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), QByteArray(sheet.data(), qsizetype(sheet.size()))},
-        {kSharedStringsPart, QByteArray(strings.data(), qsizetype(strings.size()))},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
+        {kSharedStringsPart, strings},
     });
 }
 

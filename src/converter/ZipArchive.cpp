@@ -272,8 +272,20 @@ QByteArray write(const EntryList &entries)
     if (qint64(entries.size()) > kMaxEntries)
         return {};
 
+    // Sized up front: the entries are copied in once, never moved by the buffer growing.
+    qint64 namesSize = 0;
+    qint64 contentsSize = 0;
+    for (const auto &[name, content] : entries) {
+        namesSize += name.size() * 3;
+        contentsSize += content.size();
+    }
     QByteArray out;
     QByteArray directory;
+    if (contentsSize <= kMax32) {
+        out.reserve(entries.size() * (kLocalHeaderSize + kCentralHeaderSize) + 2 * namesSize + contentsSize
+                    + kEndRecordSize);
+        directory.reserve(entries.size() * kCentralHeaderSize + namesSize);
+    }
     for (const auto &[name, content] : entries) {
         const QByteArray nameBytes = name.toUtf8();
         const qint64 offset = out.size();
