@@ -230,6 +230,8 @@ Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QStrin
 
     CQuiz quiz;
     quiz.title = name;
+    // At most one question a row below the header, and never more than the cap.
+    quiz.questions.reserve(std::min<qsizetype>(rows.size() - headerIndex - 1, kMaxQuestions));
     QStringList notes;
     qint64 correctCount = 0;
     for (qsizetype r = headerIndex + 1; r < rows.size(); ++r) {

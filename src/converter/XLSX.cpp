@@ -763,34 +763,64 @@ char *columnLetters(qint64 index, char *bufEnd)
     return p;
 }
 
-void appendNumber(QByteArray &out, qint64 value)
+// Appends by plain copies into a buffer sized up front; it grows only if the estimate falls short.
+// QByteArray's own appends take a general path (aliasing, growth) for every piece.
+class ByteWriter
 {
-    char buf[24];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, result.ptr - buf);
-}
+public:
+    explicit ByteWriter(qsizetype capacity) { m_bytes.resize(std::max<qsizetype>(capacity, 64)); }
 
-// UTF-8 of a text without surrogates (plainXmlText's), written straight into out.
-void appendBmpUtf8(QByteArray &out, QStringView text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + 3 * text.size());
-    char *p = out.data() + start;
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80) {
-            *p++ = char(u);
-        } else if (u < 0x800) {
-            *p++ = char(0xC0 | (u >> 6));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else {
-            *p++ = char(0xE0 | (u >> 12));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
-        }
+    void add(const char *data, qsizetype size)
+    {
+        ensure(size);
+        std::memcpy(m_bytes.data() + m_size, data, std::size_t(size));
+        m_size += size;
     }
-    out.resize(p - out.constData());
-}
+    template <std::size_t N>
+    void add(const char (&literal)[N]) { add(literal, qsizetype(N - 1)); }
+    void add(QByteArrayView bytes) { add(bytes.data(), bytes.size()); }
+    void number(qint64 value)
+    {
+        ensure(24);
+        char *start = m_bytes.data() + m_size;
+        m_size = std::to_chars(start, start + 24, value).ptr - m_bytes.constData();
+    }
+    // UTF-8 of a text without surrogates (plainXmlText's).
+    void bmpUtf8(QStringView text)
+    {
+        ensure(3 * text.size());
+        char *p = m_bytes.data() + m_size;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80) {
+                *p++ = char(u);
+            } else if (u < 0x800) {
+                *p++ = char(0xC0 | (u >> 6));
+                *p++ = char(0x80 | (u & 0x3F));
+            } else {
+                *p++ = char(0xE0 | (u >> 12));
+                *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                *p++ = char(0x80 | (u & 0x3F));
+            }
+        }
+        m_size = p - m_bytes.constData();
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    void ensure(qsizetype more)
+    {
+        if (m_bytes.size() - m_size < more)
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_size + more));
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
 
 // Whether the text goes into XML as it is: nothing to escape or leave out.
 bool plainXmlText(const QString &text)
@@ -882,22 +912,27 @@ QByteArray write(const QList<Row> &rows)
     QHash<QString, qint64> indexOf;
 
     // Both parts are written in place, in buffers sized up front, and handed to the archive without a copy.
-    QByteArray sheet;
-    sheet.reserve(256 + rows.size() * 200);
-    sheet += QString::fromUtf16(kDeclaration).toUtf8();
-    sheet += "<worksheet xmlns=\"";
-    sheet += QString::fromUtf16(kMainNamespace).toUtf8();
-    sheet += "\"><sheetData>";
+    const QByteArray declaration = QString::fromUtf16(kDeclaration).toUtf8();
+    const QByteArray mainNamespace = QString::fromUtf16(kMainNamespace).toUtf8();
     const qint64 rowCount = std::min<qint64>(rows.size(), kMaxRows);
+    qsizetype cellCount = 0;
+    for (qint64 r = 0; r < rowCount; ++r)
+        cellCount += std::min<qint64>(rows.at(r).size(), kMaxColumns);
+    // A row's tags take under 32 bytes, a cell's under 64 (reference, type, a 64-bit number).
+    ByteWriter sheet(512 + rowCount * 32 + cellCount * 64);
+    sheet.add(declaration);
+    sheet.add("<worksheet xmlns=\"");
+    sheet.add(mainNamespace);
+    sheet.add("\"><sheetData>");
     char number[24];
     char letters[8];
     char *const lettersEnd = letters + sizeof letters;
     qsizetype textSize = 0;
     for (qint64 r = 0; r < rowCount; ++r) {
         const QByteArrayView rowNumber(number, std::to_chars(number, number + sizeof number, r + 1).ptr - number);
-        sheet += "<row r=\"";
-        sheet += rowNumber;
-        sheet += "\">";
+        sheet.add("<row r=\"");
+        sheet.add(rowNumber);
+        sheet.add("\">");
         const Row &row = rows.at(r);
         const qint64 columnCount = std::min<qint64>(row.size(), kMaxColumns);
         for (qint64 k = 0; k < columnCount; ++k) {
@@ -917,44 +952,46 @@ QByteArray write(const QList<Row> &rows)
                 value = it.value();
             }
             const char *column = columnLetters(k, lettersEnd);
-            sheet += "<c r=\"";
-            sheet.append(column, lettersEnd - column);
-            sheet += rowNumber;
-            sheet += cell.kind() == Cell::Kind::Num ? "\"><v>" : "\" t=\"s\"><v>";
-            appendNumber(sheet, value);
-            sheet += "</v></c>";
+            sheet.add("<c r=\"");
+            sheet.add(column, lettersEnd - column);
+            sheet.add(rowNumber);
+            if (cell.kind() == Cell::Kind::Num)
+                sheet.add("\"><v>");
+            else
+                sheet.add("\" t=\"s\"><v>");
+            sheet.number(value);
+            sheet.add("</v></c>");
         }
-        sheet += "</row>";
+        sheet.add("</row>");
     }
-    sheet += "</sheetData></worksheet>";
+    sheet.add("</sheetData></worksheet>");
 
-    QByteArray strings;
-    strings.reserve(256 + table.size() * 40 + 3 * textSize);
-    strings += QString::fromUtf16(kDeclaration).toUtf8();
-    strings += "<sst xmlns=\"";
-    strings += QString::fromUtf16(kMainNamespace).toUtf8();
-    strings += "\" count=\"";
-    appendNumber(strings, table.size());
-    strings += "\" uniqueCount=\"";
-    appendNumber(strings, table.size());
-    strings += "\">";
+    ByteWriter strings(512 + table.size() * 40 + 3 * textSize);
+    strings.add(declaration);
+    strings.add("<sst xmlns=\"");
+    strings.add(mainNamespace);
+    strings.add("\" count=\"");
+    strings.number(table.size());
+    strings.add("\" uniqueCount=\"");
+    strings.number(table.size());
+    strings.add("\">");
     for (const QString &text : std::as_const(table)) {
-        strings += "<si><t xml:space=\"preserve\">";
+        strings.add("<si><t xml:space=\"preserve\">");
         if (plainXmlText(text))
-            appendBmpUtf8(strings, text);
+            strings.bmpUtf8(text);
         else
-            strings += escapeXml(text).toUtf8();
-        strings += "</t></si>";
+            strings.add(escapeXml(text).toUtf8());
+        strings.add("</t></si>");
     }
-    strings += "</sst>";
+    strings.add("</sst>");
 
     return ZipArchive::write({
         {QStringLiteral("[Content_Types].xml"), contentTypesPart().toUtf8()},
         {QStringLiteral("_rels/.rels"), packageRelationshipsPart().toUtf8()},
         {QStringLiteral("xl/workbook.xml"), workbookPart().toUtf8()},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsPart().toUtf8()},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
-        {kSharedStringsPart, strings},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet.take()},
+        {kSharedStringsPart, strings.take()},
     });
 }
 

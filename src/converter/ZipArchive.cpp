@@ -89,9 +89,14 @@ std::optional<quint32> inflateStream(QByteArrayView compressed, qint64 expectedS
     // The buffer grows with the real output (doubling, 64 KiB first), never straight to the size the
     // header claims, so a tiny entry that lies about its size costs nothing.
     constexpr qint64 kScratchSize = 64 << 10;
+    constexpr qint64 kMaxDeflateRatio = 1032;
     QByteArray scratch;
     if (!out)
         scratch.resize(kScratchSize);
+    else
+        // DEFLATE expands at most about 1032:1, so room for the claimed size is taken only when the stream
+        // could really yield it; the buffer then never moves while it fills.
+        out->reserve(std::min(expectedSize, compressed.size() * kMaxDeflateRatio + kScratchSize));
     qint64 produced = 0;
     uLong crc = ::crc32_z(0, nullptr, 0);
     bool failed = false;

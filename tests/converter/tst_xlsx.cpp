@@ -98,7 +98,9 @@ private slots:
             {},
             {},
             {XLSX::Cell::text(QStringLiteral("  padded  ")), XLSX::Cell::text(QStringLiteral("line1\nline2")),
-             XLSX::Cell::text(QStringLiteral("emoji 😀 ñ")), XLSX::Cell::text(QStringLiteral("bell\x01 end"))},
+             XLSX::Cell::text(QStringLiteral("emoji 😀 ñ")), XLSX::Cell::text(QStringLiteral("bell\x01 end")),
+             // Two- and three-byte UTF-8 with nothing to escape; a text that escapes to six times its length.
+             XLSX::Cell::text(QStringLiteral("ñ 中 €\uFFFD")), XLSX::Cell::text(QString(1000, u'"'))},
         };
         XLSX::Row wide;
         for (int k = 0; k < 30; ++k)
@@ -134,6 +136,8 @@ print(json.dumps({'parts': zipfile.ZipFile(sys.argv[1]).namelist(), 'sheets': wb
         expected.append(QJsonArray{"B4", "line1\nline2"});
         expected.append(QJsonArray{"C4", QStringLiteral("emoji 😀 ñ")});
         expected.append(QJsonArray{"D4", "bell end"}); // XML cannot carry U+0001
+        expected.append(QJsonArray{"E4", QStringLiteral("ñ 中 €\uFFFD")});
+        expected.append(QJsonArray{"F4", QString(1000, u'"')});
         QCOMPARE(out.value(QStringLiteral("cells")).toArray(), expected);
     }
 
