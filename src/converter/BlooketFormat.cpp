@@ -1,5 +1,7 @@
 #include "BlooketFormat.h"
 
+#include "ByteWriter.h"
+
 #include "QuizDocument.h"
 
 #include <algorithm>
@@ -88,32 +90,32 @@ bool needsQuotes(QStringView field)
 
 } // namespace
 
-void appendField(QString &out, QStringView field)
-{
-    if (!needsQuotes(field)) {
-        out += field;
-        return;
-    }
-    out += u'"';
-    // Each run up to and including a quote, then the next run starting at that quote: it is written twice.
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == u'"') {
-            out += field.sliced(from, i + 1 - from);
-            from = i;
-        }
-    }
-    out += field.sliced(from);
-    out += u'"';
-}
-
 QString quoteField(const QString &field)
 {
     if (!needsQuotes(field))
         return field;
-    QString quoted;
-    appendField(quoted, field);
-    return quoted;
+    QString doubled = field;
+    doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+void appendField(ByteWriter &out, QStringView field)
+{
+    if (!needsQuotes(field)) {
+        out.utf8(field);
+        return;
+    }
+    out.add('"');
+    // Each run up to and including a quote, then the next run starting at that quote: it is written twice.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == u'"') {
+            out.utf8(field.sliced(from, i + 1 - from));
+            from = i;
+        }
+    }
+    out.utf8(field.sliced(from));
+    out.add('"');
 }
 
 } // namespace CSV
@@ -122,18 +124,18 @@ namespace Converter {
 
 ConvExport writeBlooket(const CQuiz &quiz)
 {
-    // One text for the whole sheet, sized up front: per-field and per-line lists cost more than the texts.
+    // The sheet goes straight into UTF-8 in one buffer sized up front: per-field and per-line lists, and a
+    // whole-sheet QString converted afterwards, cost more than the texts.
     qsizetype size = 256;
     for (const CQuestion &question : quiz.questions) {
-        size += 48 + question.text.size();
+        size += 48 + 3 * question.text.size();
         for (const QString &answer : question.answers)
-            size += answer.size() + 1;
+            size += 3 * answer.size() + 3;
     }
-    QString text;
-    text.reserve(size);
-    text += u"\"Blooket\nImport Template\",,,,,,,\n"
-            u"Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
-            u"Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n";
+    ByteWriter out(size);
+    out.add("\"Blooket\nImport Template\",,,,,,,\n"
+            "Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
+            "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n");
 
     ConvExport result;
     QString numbers;
@@ -157,21 +159,21 @@ ConvExport writeBlooket(const CQuiz &quiz)
             numbers += QString::number(c + 1);
         }
 
-        text += QString::number(i + 1);
-        text += u',';
-        CSV::appendField(text, question.text);
+        out.number(i + 1);
+        out.add(',');
+        CSV::appendField(out, question.text);
         for (qsizetype a = 0; a < 4; ++a) {
-            text += u',';
+            out.add(',');
             if (a < question.answers.size())
-                CSV::appendField(text, question.answers.at(a));
+                CSV::appendField(out, question.answers.at(a));
         }
-        text += u',';
-        text += QString::number(std::clamp<qint64>(question.timeLimit, 5, 300));
-        text += u',';
-        CSV::appendField(text, numbers);
-        text += u'\n';
+        out.add(',');
+        out.number(std::clamp<qint64>(question.timeLimit, 5, 300));
+        out.add(',');
+        CSV::appendField(out, numbers);
+        out.add('\n');
     }
-    result.bytes = text.toUtf8();
+    result.bytes = out.take();
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class ByteWriter;
+
 namespace CSV {
 
 // Past these no quiz sheet goes: no spreadsheet is wider than 16,384 columns, and a Blooket sheet holds a
@@ -23,8 +25,8 @@ Result<QList<QStringList>> parseRows(const QString &text);
 
 // A field as written: quoted (with quotes doubled) when it holds a comma, a quote or a line break.
 QString quoteField(const QString &field);
-// The same, appended to out.
-void appendField(QString &out, QStringView field);
+// The same, appended to out as UTF-8.
+void appendField(ByteWriter &out, QStringView field);
 
 } // namespace CSV
 

@@ -1,5 +1,7 @@
 #include "XLSX.h"
 
+#include "ByteWriter.h"
+
 #include "QuizDocument.h"
 #include "TextOrder.h"
 
@@ -763,65 +765,6 @@ char *columnLetters(qint64 index, char *bufEnd)
     return p;
 }
 
-// Appends by plain copies into a buffer sized up front; it grows only if the estimate falls short.
-// QByteArray's own appends take a general path (aliasing, growth) for every piece.
-class ByteWriter
-{
-public:
-    explicit ByteWriter(qsizetype capacity) { m_bytes.resize(std::max<qsizetype>(capacity, 64)); }
-
-    void add(const char *data, qsizetype size)
-    {
-        ensure(size);
-        std::memcpy(m_bytes.data() + m_size, data, std::size_t(size));
-        m_size += size;
-    }
-    template <std::size_t N>
-    void add(const char (&literal)[N]) { add(literal, qsizetype(N - 1)); }
-    void add(QByteArrayView bytes) { add(bytes.data(), bytes.size()); }
-    void number(qint64 value)
-    {
-        ensure(24);
-        char *start = m_bytes.data() + m_size;
-        m_size = std::to_chars(start, start + 24, value).ptr - m_bytes.constData();
-    }
-    // UTF-8 of a text without surrogates (plainXmlText's).
-    void bmpUtf8(QStringView text)
-    {
-        ensure(3 * text.size());
-        char *p = m_bytes.data() + m_size;
-        for (const QChar ch : text) {
-            const char16_t u = ch.unicode();
-            if (u < 0x80) {
-                *p++ = char(u);
-            } else if (u < 0x800) {
-                *p++ = char(0xC0 | (u >> 6));
-                *p++ = char(0x80 | (u & 0x3F));
-            } else {
-                *p++ = char(0xE0 | (u >> 12));
-                *p++ = char(0x80 | ((u >> 6) & 0x3F));
-                *p++ = char(0x80 | (u & 0x3F));
-            }
-        }
-        m_size = p - m_bytes.constData();
-    }
-    QByteArray take()
-    {
-        m_bytes.truncate(m_size);
-        return std::move(m_bytes);
-    }
-
-private:
-    void ensure(qsizetype more)
-    {
-        if (m_bytes.size() - m_size < more)
-            m_bytes.resize(std::max(2 * m_bytes.size(), m_size + more));
-    }
-
-    QByteArray m_bytes;
-    qsizetype m_size = 0;
-};
-
 // Whether the text goes into XML as it is: nothing to escape or leave out.
 bool plainXmlText(const QString &text)
 {
@@ -978,7 +921,7 @@ QByteArray write(const QList<Row> &rows)
     for (const QString &text : std::as_const(table)) {
         strings.add("<si><t xml:space=\"preserve\">");
         if (plainXmlText(text))
-            strings.bmpUtf8(text);
+            strings.utf8(text);
         else
             strings.add(escapeXml(text).toUtf8());
         strings.add("</t></si>");

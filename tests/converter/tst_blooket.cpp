@@ -184,6 +184,13 @@ private slots:
         };
         QCOMPARE(pythonCsvRows(out.bytes), expected);
         QCOMPARE(CSV::parseRows(QString::fromUtf8(out.bytes)).value(), expected);
+
+        // A stray surrogate is encoded as QString::toUtf8 encodes it, in a quoted field too.
+        CQuiz odd;
+        const QString stray = QStringLiteral("a\"") + QChar(0xD800) + QStringLiteral("\"\U0001F600");
+        odd.questions = {question(stray, {"x", "y"}, {0}, 20)};
+        const QString line = QStringLiteral("1,\"a\"\"") + QChar(0xD800) + QStringLiteral("\"\"\U0001F600\",x,y,,,20,1\n");
+        QVERIFY(Converter::writeBlooket(odd).bytes.endsWith(line.toUtf8()));
     }
 
     // Texts with every character that needs quoting, and some that do not, survive a real CSV reader.

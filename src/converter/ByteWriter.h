@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+// Appends by plain copies into a buffer sized up front; it grows only if the estimate falls short. The
+// writers of large parts use it: QByteArray's and QString's own appends take a general path (aliasing,
+// growth) for every piece, and a QString built first would need a second pass to become UTF-8.
+class ByteWriter
+{
+public:
+    explicit ByteWriter(qsizetype capacity) { m_bytes.resize(std::max<qsizetype>(capacity, 64)); }
+
+    void add(const char *data, qsizetype size)
+    {
+        ensure(size);
+        std::memcpy(m_bytes.data() + m_size, data, std::size_t(size));
+        m_size += size;
+    }
+    template <std::size_t N>
+    void add(const char (&literal)[N])
+    {
+        add(literal, qsizetype(N - 1));
+    }
+    void add(QByteArrayView bytes) { add(bytes.data(), bytes.size()); }
+    void add(char c)
+    {
+        ensure(1);
+        m_bytes.data()[m_size++] = c;
+    }
+    void number(qint64 value)
+    {
+        ensure(24);
+        char *start = m_bytes.data() + m_size;
+        m_size = std::to_chars(start, start + 24, value).ptr - m_bytes.constData();
+    }
+    // The UTF-8 QString::toUtf8() gives for text.
+    void utf8(QStringView text)
+    {
+        ensure(3 * text.size());
+        char *p = m_bytes.data() + m_size;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text[i].unicode();
+            if (u < 0x80) {
+                *p++ = char(u);
+            } else if (u < 0x800) {
+                *p++ = char(0xC0 | (u >> 6));
+                *p++ = char(0x80 | (u & 0x3F));
+            } else if (QChar::isSurrogate(u)) {
+                // Pairs and strays alike are Qt's to encode.
+                m_size = p - m_bytes.constData();
+                add(text.sliced(i).toUtf8());
+                return;
+            } else {
+                *p++ = char(0xE0 | (u >> 12));
+                *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                *p++ = char(0x80 | (u & 0x3F));
+            }
+        }
+        m_size = p - m_bytes.constData();
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    void ensure(qsizetype more)
+    {
+        if (m_bytes.size() - m_size < more)
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_size + more));
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
