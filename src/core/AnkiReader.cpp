@@ -99,8 +99,18 @@ Result<QList<AnkiNote>> notesOf(Connection &c, qint64 budget)
         used += kNoteCost + fieldCount * kFieldCost + qint64(bytes) * kTextCost;
         if (used > budget)
             return QuizError::tooLarge();
-        const QString fields = text ? QString::fromUtf8(text, bytes) : QString();
-        note.fields = fields.split(separator, Qt::KeepEmptyParts);
+        const QByteArrayView row(text, text ? bytes : 0);
+        if (row.isValidUtf8()) {
+            // Valid UTF-8 splits at the ASCII separator into valid pieces: each field is decoded once, straight
+            // into its own string, with no copy of the whole row between.
+            note.fields.reserve(fieldCount);
+            qsizetype from = 0;
+            for (qsizetype at; (at = row.indexOf('\x1f', from)) >= 0; from = at + 1)
+                note.fields.append(QString::fromUtf8(row.sliced(from, at - from)));
+            note.fields.append(QString::fromUtf8(row.sliced(from)));
+        } else {
+            note.fields = QString::fromUtf8(row).split(separator, Qt::KeepEmptyParts);
+        }
         notes.append(std::move(note));
     }
     return notes;

@@ -84,6 +84,7 @@ private slots:
     void pythonDeckReads();
     void flashcardsToChoice();
     void walCollectionReads();
+    void fieldsOfOddRows();
     void readErrors_data();
     void readErrors();
     void damagedCollectionFails();
@@ -315,6 +316,24 @@ z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', data); z.close()
     QCOMPARE(qs.size(), 2);
     QCOMPARE(qs.at(0).text, QStringLiteral("First"));
     QCOMPARE(qs.at(1).answers, QStringList({QStringLiteral("Two")}));
+}
+
+void TestAnki::fieldsOfOddRows()
+{
+    // Multi-byte characters at the separators, a trailing empty field, and a row that is not UTF-8 at all.
+    const QByteArray package = pythonPackage(QString::fromLatin1(kNotesDeck) + QStringLiteral(R"(
+rows = [(1, '\u00e9\x1f\u4e2d\x1f'), (2, b'caf\xe9\x1fback'), (3, '\x1fno front')]
+z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', collection(rows)); z.close()
+)"));
+    QVERIFY(!package.isEmpty());
+    const auto read = readAnki(package, QStringLiteral("d"), options(false));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    const auto &qs = read.value().quiz.questions;
+    QCOMPARE(qs.size(), 2);
+    QCOMPARE(qs.at(0).text, QStringLiteral("\u00e9"));
+    QCOMPARE(qs.at(0).answers, QStringList({QStringLiteral("\u4e2d")}));
+    QCOMPARE(qs.at(1).text, QStringLiteral("caf\uFFFD"));
+    QCOMPARE(qs.at(1).answers, QStringList({QStringLiteral("back")}));
 }
 
 void TestAnki::flashcardsToChoice()
