@@ -24,6 +24,8 @@ namespace Converter {
 namespace {
 
 const QChar kFieldSeparator(0x1f);
+// Collections up to this size are read in memory; a real deck's is a few MiB.
+constexpr qsizetype kCollectionInMemory = 16 << 20;
 
 const char kSchema[] =
     "CREATE TABLE col (id integer primary key, crt integer not null, mod integer not null, scm integer not null, "
@@ -436,8 +438,28 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
         return Failure{QStringLiteral("No Anki collection found in this .apkg.")};
     files.clear();
 
-    // SQLite reads the unpacked bytes where they are: no temporary file to write and read back.
-    auto read = AnkiReader::readNotesInMemory(std::move(collection), QuizFileLoader::memoryBudget(data.size()));
+    const qint64 budget = QuizFileLoader::memoryBudget(data.size());
+    Result<QList<AnkiNote>> read = QList<AnkiNote>(); // set by one of the two ways below
+    if (collection.size() <= kCollectionInMemory) {
+        // SQLite reads the unpacked bytes where they are: no temporary file to write and read back.
+        read = AnkiReader::readNotesInMemory(std::move(collection), budget);
+    } else {
+        // A big collection goes to a file first, so its bytes need not stay in memory beside the notes.
+        // The folder (and with it the .db and any journal SQLite leaves) goes when this function returns.
+        WorkFolder work(QStringLiteral("anki-"));
+        if (!work.isValid())
+            return fileError(QStringLiteral("create a work folder"), work.errorString());
+        const QString path = work.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                                           + QStringLiteral(".db"));
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                || file.write(collection) != collection.size() || !file.flush())
+                return fileError(QStringLiteral("write a temporary file"), file.errorString());
+        }
+        collection = QByteArray();
+        read = AnkiReader::readNotes(path, budget);
+    }
     if (!read) {
         if (read.code() == QuizError::TooLarge)
             return read.failure();
