@@ -86,16 +86,15 @@ std::optional<quint32> inflateStream(QByteArrayView compressed, qint64 expectedS
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
     stream.avail_in = uInt(compressed.size());
 
-    // The buffer grows with the real output (doubling, 64 KiB first), never straight to the size the
-    // header claims, so a tiny entry that lies about its size costs nothing.
+    // The buffer is filled as the real output comes (doubling, 64 KiB first). Its room is taken once, for
+    // the size the header claims only as far as the stream could yield it (DEFLATE expands at most about
+    // 1032:1), so a tiny entry that lies about its size costs nothing and the buffer never moves.
     constexpr qint64 kScratchSize = 64 << 10;
     constexpr qint64 kMaxDeflateRatio = 1032;
     QByteArray scratch;
     if (!out)
         scratch.resize(kScratchSize);
     else
-        // DEFLATE expands at most about 1032:1, so room for the claimed size is taken only when the stream
-        // could really yield it; the buffer then never moves while it fills.
         out->reserve(std::min(expectedSize, compressed.size() * kMaxDeflateRatio + kScratchSize));
     qint64 produced = 0;
     uLong crc = ::crc32_z(0, nullptr, 0);
