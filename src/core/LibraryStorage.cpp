@@ -504,8 +504,10 @@ LibraryScan LibraryStorage::scan(const QString &folder)
     QByteArray detected; // the "Detected Lumoret files:" lines, appended after the others
     std::vector<qsizetype> lineEnds;
     std::vector<qsizetype> detectedEnds;
-    lines.reserve(listing.names.size() * 3 + qsizetype(listing.entries.size()) * (64 + baseUtf8.size()));
-    detected.reserve(listing.names.size() + qsizetype(listing.entries.size()) * 16);
+    // Room for both parts when names are ASCII, so the detected lines join without a copy of the rest.
+    const qsizetype entries = qsizetype(listing.entries.size());
+    lines.reserve(4 * listing.names.size() + entries * (64 + baseUtf8.size()) + 32);
+    detected.reserve(2 * listing.names.size() + entries * 12);
     lineEnds.reserve(listing.entries.size() + 1);
     QByteArray nativePath = listing.nativeBase;
     const auto endLine = [](QByteArray &text, std::vector<qsizetype> &ends) {
