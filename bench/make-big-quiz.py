@@ -5,7 +5,8 @@ make-big-quiz.py OUT [--questions N] [--seed S]
 
 OUT: a quiz JSON file ({"title": ..., "questions": {KEY: {...}}}) with N questions of the usual kinds:
 multiple choice ("2choice": checkanswers and wronganswers), typed answers ("typed": answers), fill in the
-blank ("typed", "blank": start, blank, end) and true/false, some in groups, every one with its order.
+blank ("typed", "blank": start, blank, end) and true/false, some in groups, every one with its order. Keys
+are what the quiz maker writes: the prompt, or for a blank "START ____ END".
 Time it against Python's own reader:
 
     build-rel/bench/lumoret-bench load OUT >/dev/null
@@ -32,6 +33,7 @@ def question(rng, number):
     prompt = f"Question {number}: what is the {phrase(rng, 2, 6)}?"
     kind = rng.randrange(4)
     q = {}
+    key = None
     if kind == 0:
         q["type"] = ["2choice"]
         q["prompts"] = [prompt]
@@ -45,20 +47,21 @@ def question(rng, number):
     elif kind == 2:
         q["type"] = ["typed", "blank"]
         q["prompts"] = [prompt]
-        q["start"] = [f"The {phrase(rng, 1, 3)} of the"]
+        q["start"] = [f"{number}. The {phrase(rng, 1, 3)} of the"]
         q["blank"] = [rng.choice(WORDS)]
         q["end"] = [f"{phrase(rng, 2, 5)}."]
         q["answers"] = q["blank"]
+        key = f'{q["start"][0]} ____ {q["end"][0]}'
     else:
         q["type"] = ["2choice"]
-        q["prompts"] = [f"True or false: the {phrase(rng, 2, 5)} is a {rng.choice(WORDS)}."]
+        q["prompts"] = [f"{number}. True or false: the {phrase(rng, 2, 5)} is a {rng.choice(WORDS)}."]
         truth = rng.choice(["True", "False"])
         q["checkanswers"] = [truth]
         q["wronganswers"] = ["False" if truth == "True" else "True"]
     if rng.random() < 0.3:
         q["group"] = rng.choice(GROUPS)
     q["order"] = number
-    return f"q{number:05d} {prompt}", q
+    return key or q["prompts"][0], q
 
 
 def main():
