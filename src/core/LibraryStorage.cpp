@@ -248,6 +248,67 @@ std::vector<ListedEntry> listedEntriesOf(const QString &folder)
     return entries;
 }
 
+// One entry of a raw listing: its name's bytes in the listing's buffer and its type from the listing.
+struct RawEntry
+{
+    qsizetype nameOffset = 0;
+    qsizetype nameSize = 0;
+    bool realDirectory = false; // a folder, not a link to one
+    bool gone = false;          // removed since the listing
+};
+
+struct RawListing
+{
+    QByteArray nativeBase; // the folder's path as QDir gives it, a slash, encoded
+    QString decodedBase;   // the same decoded: each entry's path is this and its decoded name
+    QByteArray names;      // every name's bytes, one after another
+    std::vector<RawEntry> entries;
+};
+
+// listedEntriesOf() without two strings per entry: the names stay bytes, for the scan to decode only the
+// ones it needs.
+RawListing rawEntriesOf(const QString &folder)
+{
+    RawListing listing;
+    QString base = QDir(folder).path();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    listing.nativeBase = QFile::encodeName(base);
+    listing.decodedBase = QFile::decodeName(listing.nativeBase);
+    DIR *dir = ::opendir(listing.nativeBase.constData());
+    if (!dir)
+        return listing;
+    QByteArray nativePath = listing.nativeBase;
+    const qsizetype baseSize = nativePath.size();
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+            continue;
+        RawEntry listed;
+        switch (entry->d_type) {
+        case DT_DIR:
+            listed.realDirectory = true;
+            break;
+        case DT_UNKNOWN: {
+            nativePath.truncate(baseSize);
+            nativePath += raw;
+            struct stat st;
+            listed.gone = ::lstat(nativePath.constData(), &st) != 0;
+            listed.realDirectory = !listed.gone && S_ISDIR(st.st_mode);
+            break;
+        }
+        default:
+            break;
+        }
+        listed.nameOffset = listing.names.size();
+        listed.nameSize = qsizetype(std::strlen(raw));
+        listing.names.append(raw, listed.nameSize);
+        listing.entries.push_back(listed);
+    }
+    ::closedir(dir);
+    return listing;
+}
+
 const QStringList &quizExtensions()
 {
     static const QStringList extensions = {
@@ -263,6 +324,18 @@ bool isReservedName(const QString &name)
 {
     const QString lower = name.toLower();
     return lower == u"recentlydeleted" || lower == u"archive" || lower == u"projects";
+}
+
+// classify() for a file whose name is ASCII, without making it a QString for the usual plain extension.
+LibraryStorage::EntryKind classifyAsciiFile(QByteArrayView name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArrayView plain = dot <= 0 ? QByteArrayView() : name.sliced(dot + 1);
+    if (std::all_of(plain.begin(), plain.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return quizExtensions().contains(QLatin1StringView(plain.data(), plain.size()))
+                   ? LibraryStorage::EntryKind::QuizFile
+                   : LibraryStorage::EntryKind::Skipped;
+    return LibraryStorage::classify(QString::fromLatin1(name), false);
 }
 
 // Copies a folder tree. Symlinks and special files inside it are left out: a copy never reaches outside
@@ -422,40 +495,86 @@ LibraryScan LibraryStorage::scan(const QString &folder)
         Diagnostics::print(QStringLiteral("Failed to load files:"), result.error);
         return result;
     }
-    // The lines go out in one write: a large library would otherwise cost a flushed write per line.
-    QStringList lines;
-    QStringList fileNames;
-    QStringList fileExtensions;
-    const std::vector<ListedEntry> entries = listedEntriesOf(folder);
-    lines.reserve(qsizetype(entries.size()) + 1);
-    for (const ListedEntry &entry : entries) {
+    const RawListing listing = rawEntriesOf(folder);
+    // The lines go out in one write, built as UTF-8 as they come: a large library would otherwise cost a
+    // flushed write, or at least a few strings, per line. ASCII names (the usual case) are copied as they
+    // are listed; other names are decoded as QDir would decode them, and encoded back.
+    const QByteArray baseUtf8 = listing.decodedBase.toUtf8();
+    QByteArray lines;
+    QByteArray detected; // the "Detected Lumoret files:" lines, appended after the others
+    std::vector<qsizetype> lineEnds;
+    std::vector<qsizetype> detectedEnds;
+    // Room for both parts when names are ASCII, so the detected lines join without a copy of the rest.
+    const qsizetype entries = qsizetype(listing.entries.size());
+    lines.reserve(4 * listing.names.size() + entries * (64 + baseUtf8.size()) + 32);
+    detected.reserve(2 * listing.names.size() + entries * 12);
+    lineEnds.reserve(listing.entries.size() + 1);
+    QByteArray nativePath = listing.nativeBase;
+    const auto endLine = [](QByteArray &text, std::vector<qsizetype> &ends) {
+        ends.push_back(text.size());
+        text += '\n';
+    };
+    for (const RawEntry &entry : listing.entries) {
+        const QByteArrayView raw(listing.names.constData() + entry.nameOffset, entry.nameSize);
+        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; });
+        // Only ASCII names can be temporary ones: other names skip building the QString the check takes.
+        QString name;
+        if (!ascii || entry.realDirectory || raw.startsWith(".lumoret-") || raw.startsWith("qt_temp."))
+            name = QFile::decodeName(raw.toByteArray());
         // What a save killed half-way left behind goes once it surely belongs to no save running now.
-        if (!entry.gone && SafeFileName::removeStaleTemporary(folder, entry.name, entry.realDirectory))
+        if (!entry.gone && !name.isEmpty() && SafeFileName::removeStaleTemporary(folder, name, entry.realDirectory))
             continue;
-        const QString extension = pathExtension(entry.name);
-        lines.append(QStringLiteral("Lumoret directory item: ") + entry.name + QStringLiteral(" | extension: ")
-                     + extension + QStringLiteral(" | path: ") + entry.path);
+        QString path;
+        QByteArrayView nameUtf8 = raw;
+        QByteArray encodedName;
+        if (ascii) {
+            nativePath.truncate(listing.nativeBase.size());
+            nativePath.append(raw);
+            path = QFile::decodeName(nativePath);
+        } else {
+            path = listing.decodedBase + name;
+            encodedName = name.toUtf8();
+            nameUtf8 = encodedName;
+        }
+        // The extension is the text after the last dot, unless that dot starts the name; the same cut in
+        // the UTF-8 bytes.
+        const qsizetype dot = nameUtf8.lastIndexOf('.');
+        const QByteArrayView extension = dot <= 0 ? QByteArrayView() : nameUtf8.sliced(dot + 1);
+        lines.append("Lumoret directory item: ");
+        lines.append(nameUtf8);
+        lines.append(" | extension: ");
+        lines.append(extension);
+        lines.append(" | path: ");
+        lines.append(baseUtf8);
+        lines.append(nameUtf8);
+        endLine(lines, lineEnds);
         // An entry removed since the listing (another window, another program) is simply gone.
         if (entry.gone)
             continue;
-        switch (classify(entry.name, entry.realDirectory)) {
+        switch (name.isNull() ? classifyAsciiFile(raw) : classify(name, entry.realDirectory)) {
         case EntryKind::QuizFile:
-            result.files.append(entry.path);
-            fileNames.append(entry.name);
-            fileExtensions.append(extension);
+            result.files.append(std::move(path));
+            detected.append("  - ");
+            detected.append(nameUtf8);
+            detected.append(" | ");
+            detected.append(extension);
+            endLine(detected, detectedEnds);
             break;
         case EntryKind::Folder:
-            result.folders.append(entry.path);
+            result.folders.append(std::move(path));
             break;
         case EntryKind::Skipped:
             break;
         }
     }
     sortByName(result.folders);
-    lines.append(QStringLiteral("Detected Lumoret files:"));
-    for (qsizetype i = 0; i < fileNames.size(); ++i)
-        lines.append(QStringLiteral("  - ") + fileNames.at(i) + QStringLiteral(" | ") + fileExtensions.at(i));
-    Diagnostics::printLines(lines);
+    lines.append("Detected Lumoret files:");
+    endLine(lines, lineEnds);
+    for (qsizetype &end : detectedEnds)
+        end += lines.size();
+    lines.append(detected);
+    lineEnds.insert(lineEnds.end(), detectedEnds.begin(), detectedEnds.end());
+    Diagnostics::printUtf8Lines(lines, lineEnds);
     result.ok = true;
     return result;
 }

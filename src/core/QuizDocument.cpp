@@ -250,6 +250,7 @@ namespace dom = FastJson::dom;
 using FastJson::fromUtf8;
 using FastJson::Repeats;
 constexpr size_t kFastMaxDepth = FastJson::MaxDepth;
+static_assert(size_t(QuizDocument::ParseRoom) >= simdjson::SIMDJSON_PADDING);
 
 bool fastStringList(dom::element value, QStringList &into)
 {
@@ -302,7 +303,26 @@ bool fastMedia(dom::element value, QuestionMedia &into)
     return true;
 }
 
-bool fastQuestion(dom::object object, Question &q, Caches &caches)
+// The quiz maker keys a question by its prompt: a prompt equal to the key shares the key's string.
+bool fastPrompts(dom::element value, QStringList &into, std::string_view rawKey, const QString &key)
+{
+    dom::array array;
+    if (value.get(array) != simdjson::SUCCESS)
+        return false;
+    QStringList list;
+    list.reserve(qsizetype(array.size()));
+    for (dom::element element : array) {
+        std::string_view text;
+        if (element.get(text) != simdjson::SUCCESS)
+            return false;
+        list.append(text == rawKey ? key : fromUtf8(text));
+    }
+    into = std::move(list);
+    return true;
+}
+
+bool fastQuestion(dom::object object, Question &q, Caches &caches, std::string_view rawEntryKey,
+                  const QString &entryKey)
 {
     bool haveType = false;
     bool havePrompts = false;
@@ -321,7 +341,7 @@ bool fastQuestion(dom::object object, Question &q, Caches &caches)
             haveType = !null && fastStringList(value, q.type, caches.types);
             good = haveType || null;
         } else if (QuestionKeys::matches(key, QuestionKeys::prompts)) {
-            havePrompts = !null && fastStringList(value, q.prompts);
+            havePrompts = !null && fastPrompts(value, q.prompts, rawEntryKey, entryKey);
             good = havePrompts || null;
         } else if (const auto list = optionalListNamed(key)) {
             optionalList(q.*list);
@@ -366,7 +386,7 @@ std::optional<LumoretData> decodeDirect(const QByteArray &bytes)
     dom::parser parser;
     dom::element root;
     if (parser.allocate(size_t(bytes.size()), kFastMaxDepth) != simdjson::SUCCESS
-        || parser.parse(bytes.constData(), size_t(bytes.size())).get(root) != simdjson::SUCCESS)
+        || FastJson::parse(parser, bytes, root) != simdjson::SUCCESS)
         return std::nullopt;
     dom::object top;
     if (root.get(top) != simdjson::SUCCESS)
@@ -387,9 +407,10 @@ std::optional<LumoretData> decodeDirect(const QByteArray &bytes)
     for (dom::key_value_pair member : questions) {
         dom::object object;
         Question q;
-        if (member.value.get(object) != simdjson::SUCCESS || !fastQuestion(object, q, caches))
+        QString key = fromUtf8(member.key);
+        if (member.value.get(object) != simdjson::SUCCESS || !fastQuestion(object, q, caches, member.key, key))
             return std::nullopt;
-        map.insert_or_assign(map.end(), fromUtf8(member.key), std::move(q));
+        map.insert_or_assign(map.end(), std::move(key), std::move(q));
     }
     LumoretData data;
     data.questions = QMap<QString, Question>(std::move(map));

@@ -162,6 +162,9 @@ struct QuizResult
 
 namespace QuizDocument {
 
+// Bytes with this much capacity behind them are decoded where they are; others are copied first.
+inline constexpr qsizetype ParseRoom = 64;
+
 // Strict decoding: a missing required key, a null required value or a value of the wrong type anywhere
 // fails the whole document; null and missing optionals are absent; unknown keys are ignored. A document
 // that fails is read once more as the classic maker's record, which decodes just as strictly.

@@ -27,12 +27,24 @@ QString cardText(const QString &html)
     return HtmlText::plainText(html, HtmlText::Breaks::LineBreakTags, HtmlText::Ampersand::First);
 }
 
-Result<QByteArray> readWholeFile(const QString &path)
+// With room > 0, the bytes come with at least that much capacity behind them when the file's size is
+// known ahead (the JSON parser then reads them where they are instead of copying a large file first).
+Result<QByteArray> readWholeFile(const QString &path, qsizetype room = 0)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QuizError::file(path, file.errorString());
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    const qint64 expected = file.size();
+    if (room > 0 && expected > 0 && expected < std::numeric_limits<qsizetype>::max() - room) {
+        bytes.reserve(qsizetype(expected) + room);
+        bytes.resize(qsizetype(expected));
+        const qint64 got = file.read(bytes.data(), expected);
+        bytes.truncate(std::max<qint64>(got, 0));
+    }
+    // A file that grew since, or whose size isn't known ahead, is read to its end as it comes.
+    if (file.error() == QFileDevice::NoError)
+        bytes += file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QuizError::file(path, file.errorString());
     return bytes;
@@ -131,7 +143,7 @@ Result<LoadedQuizFile> QuizFileLoader::loadByExtension(const QString &path)
 
 Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
 {
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, QuizDocument::ParseRoom);
     if (!bytes)
         return bytes.failure();
     return QuizDocument::decode(*bytes);

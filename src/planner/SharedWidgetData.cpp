@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string>
 
 namespace {
 
@@ -33,23 +32,24 @@ void recordReload(const QString &kind)
 
 namespace {
 
-void appendInteger(std::string &out, qint64 value)
+void appendInteger(QByteArray &out, qint64 value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, size_t(end - digits));
+    out.append(digits, qsizetype(end - digits));
 }
 
 } // namespace
 
 // Written straight into the bytes, member order and layout as Json::Value's compact form: a large
-// library's snapshot would otherwise build a value tree of tens of thousands of nodes first.
+// library's snapshot would otherwise build a value tree of tens of thousands of nodes first, or be
+// copied once more from a buffer of another type.
 std::optional<QByteArray> SharedWidgetData::toJson() const
 {
-    std::string out;
-    size_t estimate = 32;
+    QByteArray out;
+    qsizetype estimate = 32;
     for (const SharedQuizInfo &quiz : quizzes)
-        estimate += 120 + size_t(quiz.fileName.size() + quiz.displayName.size());
+        estimate += 120 + quiz.fileName.size() + quiz.displayName.size();
     out.reserve(estimate);
     out += "{\"quizzes\":[";
     bool first = true;
@@ -70,7 +70,7 @@ std::optional<QByteArray> SharedWidgetData::toJson() const
     out += "],\"quizPoints\":";
     appendInteger(out, quizPoints);
     out += '}';
-    return QByteArray(out.data(), qsizetype(out.size()));
+    return out;
 }
 
 void SharedWidgetData::writeToAppGroup() const

@@ -63,6 +63,22 @@ void printLines(const QStringList &lines)
         captured.append(lines);
 }
 
+void printUtf8Lines(const QByteArray &text, const std::vector<qsizetype> &lineEnds)
+{
+    if (text.isEmpty())
+        return;
+    QMutexLocker lock(&mutex);
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fflush(stdout);
+    if (captures > 0) {
+        qsizetype from = 0;
+        for (const qsizetype end : lineEnds) {
+            captured.append(QString::fromUtf8(text.constData() + from, end - from));
+            from = end + 1;
+        }
+    }
+}
+
 void print(const QString &prefix, const QString &detail)
 {
     print(prefix + QLatin1Char(' ') + detail);

@@ -25,6 +25,14 @@ inline QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Parses bytes in place when they have the parser's padding allocated behind them (a reader that knows
+// the size ahead can reserve it), else from a padded copy.
+inline simdjson::error_code parse(dom::parser &parser, const QByteArray &bytes, dom::element &root)
+{
+    const bool roomy = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    return parser.parse(bytes.constData(), size_t(bytes.size()), !roomy).get(root);
+}
+
 // An array of strings, or false (the Qt reader then has the last word).
 inline bool stringList(dom::element value, QStringList &into)
 {

@@ -675,13 +675,37 @@ std::optional<QByteArray> Value::serialize(Options options) const
 
 // Printable ASCII without '"', '\\' or '/' (nearly every file name and identifier) is copied as it is;
 // anything else goes through the writer itself, so escaping stays its own.
-void appendString(std::string &out, const QString &text)
+namespace {
+
+// Text that goes into JSON as it is, between quotes.
+bool plainJsonText(const QString &text)
 {
-    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         const char16_t u = c.unicode();
         return u >= 0x20 && u < 0x7f && u != u'"' && u != u'\\' && u != u'/';
     });
-    if (!plain) {
+}
+
+} // namespace
+
+void appendString(QByteArray &out, const QString &text)
+{
+    if (!plainJsonText(text)) {
+        out += Value(text).compact().value_or(QByteArray());
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size() + 2);
+    char *to = out.data() + start;
+    *to++ = '"';
+    for (const QChar c : text)
+        *to++ = char(c.unicode());
+    *to = '"';
+}
+
+void appendString(std::string &out, const QString &text)
+{
+    if (!plainJsonText(text)) {
         const QByteArray escaped = Value(text).compact().value_or(QByteArray());
         out.append(escaped.constData(), size_t(escaped.size()));
         return;

@@ -102,6 +102,7 @@ std::optional<qint64> toInteger(const QJsonValue &value);
 // Appends text as a compact JSON string, exactly as Value's writer puts it, for writers that build large
 // documents straight into bytes instead of through a Value tree.
 void appendString(std::string &out, const QString &text);
+void appendString(QByteArray &out, const QString &text);
 
 // An ordered JSON value for writing: object members keep the order they were inserted in (QJsonObject
 // sorts keys, so records are never written through it).

@@ -70,6 +70,7 @@ private slots:
     void scanClassifiesEntries();
     void scanOfMissingFolderFails();
     void scanTakesLinksAsFiles();
+    void scanLinesFollowTheListing();
     void scanRemovesLeftoversOfKilledSaves();
     void failedSavesLeaveNoTemporaries();
     void listFolderAndMoveTargets();
@@ -271,6 +272,63 @@ void Tst_librarystorage::scanTakesLinksAsFiles()
 
     // A trailing slash on the folder gives the same paths, with a single slash before each name.
     QCOMPARE(LibraryStorage::scan(lib + u'/').folders, scan.folders);
+}
+
+// The scan's lines name every listed entry, whatever bytes its name holds, decoded as QFile decodes names
+// (QDir leaves out the names that don't survive the round trip; the scan never did).
+void Tst_librarystorage::scanLinesFollowTheListing()
+{
+    const QString lib = path(QStringLiteral("bytes"));
+    QVERIFY(QDir().mkpath(lib + QStringLiteral("/Sub.d")));
+    const QByteArray native = QFile::encodeName(lib) + '/';
+    const QList<QByteArray> created = {"plain.lumoret",        "Caf\xc3\xa9.lumoret", "bad\xff\xfe.lumoretn",
+                                       "\xef\xbb\xbf" "bom.apkg", "two\nlines.lumoret", "noext",
+                                       ".lumoret",              "x.Lumoret",           "\xc3\xa4.txt"};
+    for (const QByteArray &name : created) {
+        const int fd = ::open(QByteArray(native + name).constData(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+
+    QStringList items;
+    QStringList detected;
+    for (const QByteArray &raw : created + QList<QByteArray>{"Sub.d"}) {
+        const QString name = QFile::decodeName(raw);
+        const QString extension = LibraryStorage::pathExtension(name);
+        items.append(QStringLiteral("Lumoret directory item: ") + name + QStringLiteral(" | extension: ") + extension
+                     + QStringLiteral(" | path: ") + lib + u'/' + name);
+        if (LibraryStorage::classify(name, raw == "Sub.d") == LibraryStorage::EntryKind::QuizFile)
+            detected.append(QStringLiteral("  - ") + name + QStringLiteral(" | ") + extension);
+    }
+    QCOMPARE(detected.size(), 6);
+
+    Diagnostics::Capture capture;
+    const LibraryScan scan = LibraryStorage::scan(lib);
+    for (const QByteArray &name : created)
+        ::unlink(QByteArray(native + name).constData());
+    QVERIFY(scan.ok);
+    // Listing order is the file system's: the entries' lines, the header, then the quiz files in that order.
+    const QStringList lines = capture.lines();
+    QCOMPARE(lines.size(), items.size() + 1 + detected.size());
+    QCOMPARE(lines.at(items.size()), QStringLiteral("Detected Lumoret files:"));
+    QStringList gotItems = lines.mid(0, items.size());
+    QStringList gotDetected = lines.mid(items.size() + 1);
+    QStringList files;
+    for (const QString &line : gotItems) {
+        const QString name = line.section(QStringLiteral(" | "), 0, 0).mid(24);
+        if (gotDetected.contains(QStringLiteral("  - ") + name + QStringLiteral(" | ")
+                                 + LibraryStorage::pathExtension(name)))
+            files.append(lib + u'/' + name);
+    }
+    QCOMPARE(scan.files, files);
+    QCOMPARE(files.size(), detected.size());
+    gotItems.sort();
+    items.sort();
+    QCOMPARE(gotItems, items);
+    gotDetected.sort();
+    detected.sort();
+    QCOMPARE(gotDetected, detected);
+    QCOMPARE(scan.folders, QStringList{lib + QStringLiteral("/Sub.d")});
 }
 
 // A save killed half-way leaves its hidden temporary beside the quizzes; the next scan removes it once
