@@ -54,7 +54,6 @@ public:
                         m_out.json.append(p + run, i + 1 - run);
                         m_state = State::Apart;
                         m_escaped = false;
-                        m_pending.clear();
                         m_dataKey = m_dataValue = false;
                         run = ++i;
                         continue;
@@ -110,25 +109,23 @@ public:
                         run = i;
                         continue;
                     }
-                    m_pending += value;
+                    pend(&value, 1);
                     ++i;
                 } else if (plain(c)) {
                     const qsizetype from = i;
                     while (i < n && plain(p[i]))
                         ++i;
-                    m_pending.append(p + from, i - from);
+                    pend(p + from, i - from);
                 } else if (c == '\\') {
                     m_escaped = true;
                     ++i;
                 } else if (c == '"') {
-                    if (m_pending.size() >= MinLength) {
-                        m_pending.squeeze();
+                    const QByteArray value = takePending();
+                    if (value.size() >= MinLength) {
                         m_out.json += m_out.marker + QByteArray::number(m_out.clips.size());
-                        m_out.clips.append(std::move(m_pending));
-                        m_pending = QByteArray();
+                        m_out.clips.append(value);
                     } else {
-                        appendValue(m_out.json, m_pending);
-                        m_pending.clear();
+                        appendValue(m_out.json, value);
                     }
                     m_state = State::Outside;
                     run = i++; // the closing quote is copied
@@ -149,10 +146,9 @@ public:
     {
         if (m_state != State::Apart)
             return;
-        appendValue(m_out.json, m_pending);
+        appendValue(m_out.json, takePending());
         if (m_escaped)
             m_out.json += '\\';
-        m_pending = QByteArray();
     }
 
 private:
@@ -183,11 +179,43 @@ private:
     // Stops setting the current string apart: what was read of it goes back into the document.
     void giveBack()
     {
-        appendValue(m_out.json, m_pending);
-        m_pending = QByteArray();
+        appendValue(m_out.json, takePending());
         m_state = State::String;
         m_escaped = false;
         m_isData = false;
+    }
+
+    // A value of unknown length is kept in pieces of PieceSize and joined once, at its exact size:
+    // growing one buffer would copy it over and over and leave it with room to spare.
+    void pend(const char *data, qsizetype size)
+    {
+        while (size > 0) {
+            if (m_pieces.isEmpty() || m_pieces.last().size() == PieceSize) {
+                // The first piece grows as needed: most "data" values are short.
+                const bool more = !m_pieces.isEmpty();
+                m_pieces.append(QByteArray());
+                if (more)
+                    m_pieces.last().reserve(PieceSize);
+            }
+            QByteArray &last = m_pieces.last();
+            const qsizetype take = std::min(size, PieceSize - last.size());
+            last.append(data, take);
+            data += take;
+            size -= take;
+        }
+    }
+
+    QByteArray takePending()
+    {
+        qsizetype total = 0;
+        for (const QByteArray &piece : std::as_const(m_pieces))
+            total += piece.size();
+        QByteArray value;
+        value.reserve(total);
+        for (const QByteArray &piece : std::as_const(m_pieces))
+            value.append(piece);
+        m_pieces.clear();
+        return value;
     }
 
     Split &m_out;
@@ -197,51 +225,50 @@ private:
     bool m_isData = false;    // String: the bytes so far begin "data"
     bool m_dataKey = false;   // Outside: the last string was "data", only whitespace since
     bool m_dataValue = false; // Outside: after "data" and its colon
-    QByteArray m_pending;     // Apart: the value so far
+    QList<QByteArray> m_pieces; // Apart: the value so far
 };
 
-// Appends a clip's text escaped exactly as the JSON writer escapes a string's UTF-8 bytes.
-void appendEscaped(QByteArray &out, const char *data, qsizetype size)
+// Writes a clip's bytes escaped exactly as the JSON writer escapes a string's UTF-8 bytes; out has room
+// for six bytes per input byte. Returns the end of what was written.
+char *escapeInto(char *out, const char *data, qsizetype size)
 {
-    qsizetype runStart = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
-        if (uchar(c) >= 0x20 && c != '"' && c != '\\' && c != '/')
+        if (uchar(c) >= 0x20 && c != '"' && c != '\\' && c != '/') {
+            *out++ = c;
             continue;
-        out.append(data + runStart, i - runStart);
-        runStart = i + 1;
+        }
+        *out++ = '\\';
         switch (c) {
         case '"':
-            out += "\\\"";
-            break;
         case '\\':
-            out += "\\\\";
-            break;
         case '/':
-            out += "\\/";
+            *out++ = c;
             break;
         case '\b':
-            out += "\\b";
+            *out++ = 'b';
             break;
         case '\f':
-            out += "\\f";
+            *out++ = 'f';
             break;
         case '\n':
-            out += "\\n";
+            *out++ = 'n';
             break;
         case '\r':
-            out += "\\r";
+            *out++ = 'r';
             break;
         case '\t':
-            out += "\\t";
+            *out++ = 't';
             break;
         default:
-            out += "\\u00";
-            out += Hex[uchar(c) >> 4];
-            out += Hex[uchar(c) & 0xf];
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = Hex[uchar(c) >> 4];
+            *out++ = Hex[uchar(c) & 0xf];
         }
     }
-    out.append(data + runStart, size - runStart);
+    return out;
 }
 
 } // namespace
@@ -295,8 +322,8 @@ void restore(QuestionMedia &media, const Split &split)
 bool write(const QByteArray &json, const QList<QByteArray> &clips, const QByteArray &marker,
            const SafeFileName::PieceSink &put)
 {
-    QByteArray buffer;
-    buffer.reserve(PieceSize + PieceSize / 4);
+    constexpr qsizetype InPiece = PieceSize / 4;
+    QByteArray buffer(InPiece * 6, Qt::Uninitialized);
     qsizetype pos = 0;
     for (qsizetype i = 0; i < clips.size(); ++i) {
         const QByteArray needle = '"' + marker + QByteArray::number(i) + '"';
@@ -306,11 +333,11 @@ bool write(const QByteArray &json, const QList<QByteArray> &clips, const QByteAr
         if (!put(json.constData() + pos, at + 1 - pos))
             return false;
         const QByteArray &clip = clips.at(i);
-        for (qsizetype from = 0; from < clip.size(); from += PieceSize) {
-            appendEscaped(buffer, clip.constData() + from, std::min(PieceSize, clip.size() - from));
-            if (!put(buffer.constData(), buffer.size()))
+        for (qsizetype from = 0; from < clip.size(); from += InPiece) {
+            const char *end =
+                escapeInto(buffer.data(), clip.constData() + from, std::min(InPiece, clip.size() - from));
+            if (!put(buffer.constData(), end - buffer.constData()))
                 return false;
-            buffer.clear();
         }
         pos = at + needle.size() - 1; // the closing quote
     }
