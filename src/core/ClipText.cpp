@@ -191,9 +191,10 @@ private:
     {
         while (size > 0) {
             if (m_pieces.isEmpty() || m_pieces.last().size() == PieceSize) {
-                // The first piece grows as needed: most "data" values are short.
+                // Pieces are used again for the next value: fresh memory costs a page fault a page. The
+                // first piece grows as needed, as most "data" values are short.
                 const bool more = !m_pieces.isEmpty();
-                m_pieces.append(QByteArray());
+                m_pieces.append(m_spare.isEmpty() ? QByteArray() : m_spare.takeLast());
                 if (more)
                     m_pieces.last().reserve(PieceSize);
             }
@@ -212,8 +213,11 @@ private:
             total += piece.size();
         QByteArray value;
         value.reserve(total);
-        for (const QByteArray &piece : std::as_const(m_pieces))
+        for (QByteArray &piece : m_pieces) {
             value.append(piece);
+            piece.resize(0); // keeps its room
+            m_spare.append(std::move(piece));
+        }
         m_pieces.clear();
         return value;
     }
@@ -226,6 +230,7 @@ private:
     bool m_dataKey = false;   // Outside: the last string was "data", only whitespace since
     bool m_dataValue = false; // Outside: after "data" and its colon
     QList<QByteArray> m_pieces; // Apart: the value so far
+    QList<QByteArray> m_spare;  // emptied pieces, room kept
 };
 
 // Writes a clip's bytes escaped exactly as the JSON writer escapes a string's UTF-8 bytes; out has room
