@@ -97,14 +97,18 @@ std::optional<QString> kindForExtension(const QString &ext)
     return std::nullopt;
 }
 
-std::optional<QByteArray> decodeBase64(const QString &data)
+std::optional<QByteArray> decodeBase64(const QString &data) { return decodeBase64(QByteArrayView(data.toUtf8())); }
+
+std::optional<QByteArray> decodeBase64(QByteArrayView data)
 {
+    // Bytes of a multi-byte UTF-8 sequence are never in the alphabet, so they are skipped like the
+    // characters they make up.
     QByteArray kept;
     kept.reserve(data.size());
-    for (const QChar ch : data) {
-        const char16_t c = ch.unicode();
+    for (const char ch : data) {
+        const char16_t c = uchar(ch);
         if (isBase64Char(c) || c == u'=')
-            kept.append(char(c));
+            kept.append(ch);
     }
     if (kept.size() % 4 != 0)
         return std::nullopt;

@@ -16,6 +16,8 @@ std::optional<QString> kindForExtension(const QString &ext);
 
 // Standard Base64 where characters outside the alphabet (line breaks and the like) are skipped. What is
 // left must be whole four-character groups with padding only at the end; anything else gives nothing.
+std::optional<QByteArray> decodeBase64(QByteArrayView data);
+inline std::optional<QByteArray> decodeBase64(const QByteArray &data) { return decodeBase64(QByteArrayView(data)); }
 std::optional<QByteArray> decodeBase64(const QString &data);
 
 // The extension the playback file gets: ext when it is 1 to 16 ASCII letters and digits, else "bin", so

@@ -169,6 +169,15 @@ bool takeMediaString(const QJsonObject &media, QLatin1StringView key, QString &i
     return true;
 }
 
+bool takeMediaString(const QJsonObject &media, QLatin1StringView key, QByteArray &into)
+{
+    QString text;
+    if (!takeMediaString(media, key, text))
+        return false;
+    into = text.toUtf8();
+    return true;
+}
+
 // One pass over the members, for the usual well-formed question. Anything the keyed reads would refuse
 // (a wrong type, a required key missing) answers nullopt, and the caller runs those reads, so a failure
 // is reported exactly as they word it. Unknown keys are ignored and null counts as absent there too.
@@ -228,7 +237,7 @@ Question readQuestion(Json::Reader &r)
         QuestionMedia value;
         value.kind = m.requiredString(QStringLiteral("kind"));
         value.ext = m.requiredString(QStringLiteral("ext"));
-        value.data = m.requiredString(QStringLiteral("data"));
+        value.data = m.requiredString(QStringLiteral("data")).toUtf8();
         r.absorb(m);
         q.media = value;
     }
@@ -299,7 +308,7 @@ bool fastMedia(dom::element value, QuestionMedia &into)
     }
     if (!kind || !ext || !data)
         return false;
-    into = {fromUtf8(*kind), fromUtf8(*ext), fromUtf8(*data)};
+    into = {fromUtf8(*kind), fromUtf8(*ext), QByteArray(data->data(), qsizetype(data->size()))};
     return true;
 }
 
@@ -503,7 +512,7 @@ Json::Value toJson(const QuestionMedia &media)
     Json::Value v = Json::Value::object();
     v.insert(QStringLiteral("kind"), media.kind);
     v.insert(QStringLiteral("ext"), media.ext);
-    v.insert(QStringLiteral("data"), media.data);
+    v.insert(QStringLiteral("data"), QString::fromUtf8(media.data));
     return v;
 }
 

@@ -18,12 +18,13 @@
 // The quiz document: what every quiz file of the family decodes to, and the small records that travel
 // with a running quiz.
 
-// An audio or video clip carried inside a question; data is the clip in standard Base64.
+// An audio or video clip carried inside a question; data is the clip in standard Base64, as the UTF-8
+// text of the file's string (bytes, not a QString: a 10 MB clip would take twice the room as UTF-16).
 struct QuestionMedia
 {
     QString kind; // "audio" or "video"
     QString ext;  // without the dot
-    QString data;
+    QByteArray data;
 
     bool operator==(const QuestionMedia &other) const = default;
 };

@@ -1,5 +1,6 @@
 #include "MakerQuizFile.h"
 
+#include "ClipText.h"
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "MessageText.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -221,10 +223,40 @@ Json::Value toJson(const ExportQuizData &data)
     return v;
 }
 
+SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQuestion> &drafts)
+{
+    // Large clips stand in the document as markers, so the tree and its text stay small; each clip's
+    // text is shared with its draft, never copied.
+    struct Prepared
+    {
+        QByteArray json;
+        QList<QByteArray> clips;
+        QByteArray marker = ClipText::newMarker();
+    };
+    auto prepared = std::make_shared<Prepared>();
+    ExportQuizData data = exportData(title, drafts);
+    for (auto &entry : data.questions) {
+        std::optional<QuestionMedia> &media = entry.second.media;
+        if (media && media->data.size() >= ClipText::MinLength) {
+            prepared->clips.append(media->data);
+            media->data = prepared->marker + QByteArray::number(prepared->clips.size() - 1);
+        }
+    }
+    // Only texts and integers: serialising cannot fail.
+    prepared->json = toJson(data).pretty().value_or(QByteArray());
+    return [prepared](const SafeFileName::PieceSink &put) {
+        return ClipText::write(prepared->json, prepared->clips, prepared->marker, put);
+    };
+}
+
 QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &drafts)
 {
-    // Only texts and integers: serialising cannot fail.
-    return toJson(exportData(title, drafts)).pretty().value_or(QByteArray());
+    QByteArray bytes;
+    quizDataProducer(title, drafts)([&bytes](const char *data, qsizetype size) {
+        bytes.append(data, size);
+        return true;
+    });
+    return bytes;
 }
 
 Result<ImportQuizData> decode(const QByteArray &bytes)
@@ -286,7 +318,7 @@ SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, co
     const QString target = folder.isEmpty() ? saveFolder() : folder;
     QDir().mkpath(target);
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
-                                                 QString::fromLatin1(Extension), encodedQuizData(title, drafts));
+                                                 QString::fromLatin1(Extension), quizDataProducer(title, drafts));
     if (!path) {
         result.status = SaveResult::Status::Failed;
         result.errorMessage = MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error()));
@@ -313,12 +345,33 @@ LoadResult readQuiz(const QString &path)
         result.errorMessage = invalidQuiz(file.errorString());
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Large clips are set apart while reading, so the file, the parsed document and the clips are
+    // never all held at once.
+    const auto split = ClipText::read(file);
+    if (!split || file.error() != QFileDevice::NoError) {
         result.errorMessage = invalidQuiz(file.errorString());
         return result;
     }
-    auto data = decode(bytes);
+    auto data = decode(split->json);
+    if (data && !split->clips.isEmpty()) {
+        for (auto &entry : data->questions) {
+            if (entry.second.media)
+                ClipText::restore(*entry.second.media, *split);
+        }
+    } else if (!data && !split->clips.isEmpty()) {
+        // The failure is reported as the whole file words it (its offsets are the file's own).
+        file.close();
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.errorMessage = invalidQuiz(file.errorString());
+            return result;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            result.errorMessage = invalidQuiz(file.errorString());
+            return result;
+        }
+        data = decode(bytes);
+    }
     if (!data) {
         result.errorMessage = invalidQuiz(data.error());
         return result;
@@ -359,10 +412,18 @@ QString shareFolder()
 
 Result<void> writeReplacing(const QString &folder, const QString &name, const QByteArray &data)
 {
+    return writeReplacing(folder, name, [&data](const SafeFileName::PieceSink &put) {
+        return put(data.constData(), data.size());
+    });
+}
+
+Result<void> writeReplacing(const QString &folder, const QString &name, const SafeFileName::Producer &content)
+{
     if (folder.isEmpty())
         return Failure{QStringLiteral("There is no private folder for shared files.")};
     QSaveFile file(folder + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    const auto put = [&file](const char *data, qsizetype size) { return file.write(data, size) == size; };
+    if (!file.open(QIODevice::WriteOnly) || !content(put) || !file.commit())
         return Failure{file.errorString()};
     return {};
 }
@@ -373,7 +434,7 @@ ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &draf
     const QString name = SafeFileName::fromTitle(displayTitle(title), SafeFileName::Target::Library)
         + u'.' + QString::fromLatin1(Extension);
     const QString folder = shareFolder();
-    if (const auto written = writeReplacing(folder, name, encodedQuizData(title, drafts)); !written) {
+    if (const auto written = writeReplacing(folder, name, quizDataProducer(title, drafts)); !written) {
         result.errorMessage =
             MessageText::oneLine(QString(QStringLiteral("Could not create the quiz file: ") + written.error()));
         return result;

@@ -2,6 +2,7 @@
 
 #include "DraftQuestion.h"
 #include "QuizDocument.h"
+#include "SafeFileName.h"
 
 #include <QList>
 #include <QString>
@@ -46,6 +47,8 @@ ExportQuizData exportData(const QString &title, const QList<DraftQuestion> &draf
 Json::Value toJson(const ExportQuizData &data);
 // The file's bytes (pretty JSON); the same bytes are saved and shared.
 QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &drafts);
+// The same bytes piecewise, each large clip's text escaped straight from its draft into put.
+SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQuestion> &drafts);
 
 // Strict decoding: not JSON, no "questions", a question without "type" or "prompts", or any member of
 // the wrong type fails the whole file. The error text names what was wrong.
@@ -106,5 +109,6 @@ ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &draf
 
 // Writes data to folder/name through QSaveFile (never half a file), replacing what was there.
 Result<void> writeReplacing(const QString &folder, const QString &name, const QByteArray &data);
+Result<void> writeReplacing(const QString &folder, const QString &name, const SafeFileName::Producer &content);
 
 } // namespace MakerQuizFile

@@ -43,7 +43,7 @@ Result load(const QString &path)
         return readFailure(file.errorString());
     if (data.size() > MaxBytes)
         return failure(QStringLiteral("That file is too large. Keep clips under 10 MB."));
-    return Result{QuestionMedia{*kind, ext, QString::fromLatin1(data.toBase64())}, QString()};
+    return Result{QuestionMedia{*kind, ext, data.toBase64()}, QString()};
 }
 
 qint64 estimatedBytes(const QuestionMedia &media) { return media.data.size() * 3 / 4; }

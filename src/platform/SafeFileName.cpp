@@ -113,10 +113,8 @@ void syncFolder(const QString &folder)
     }
 }
 
-bool writeAll(int fd, const QByteArray &data)
+bool writeAll(int fd, const char *p, qsizetype left)
 {
-    const char *p = data.constData();
-    qsizetype left = data.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
         if (n < 0) {
@@ -130,17 +128,24 @@ bool writeAll(int fd, const QByteArray &data)
     return true;
 }
 
-// Writes data to a new file at path, created with O_EXCL (never an existing one). 0 or errno; on a
-// failure after creation the file is removed again.
-int writeNewFile(const QString &path, const QByteArray &data)
+SafeFileName::Producer whole(const QByteArray &data)
+{
+    return [&data](const SafeFileName::PieceSink &put) { return put(data.constData(), data.size()); };
+}
+
+// Writes the content to a new file at path, created with O_EXCL (never an existing one). 0 or errno; on
+// a failure after creation the file is removed again.
+int writeNewFile(const QString &path, const SafeFileName::Producer &content)
 {
     const QByteArray native = encoded(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
     int result = 0;
-    if (!writeAll(fd, data) || ::fsync(fd) != 0)
-        result = errno;
+    const auto put = [fd](const char *data, qsizetype size) { return writeAll(fd, data, size); };
+    errno = 0;
+    if (!content(put) || ::fsync(fd) != 0)
+        result = errno ? errno : EIO;
     if (::close(fd) != 0 && result == 0)
         result = errno;
     if (result != 0)
@@ -284,13 +289,13 @@ namespace {
 
 // Writes data under a fresh temporary name in folder, so a final name only ever appears with the whole
 // content: the temporary file's path, or why the folder took nothing.
-Result<QString> writeAside(const QString &folder, const QByteArray &data)
+Result<QString> writeAside(const QString &folder, const Producer &content)
 {
     QString temp;
     int result = EEXIST;
     for (int attempt = 0; attempt < 100 && result == EEXIST; ++attempt) {
         temp = folder + u'/' + temporaryFileName();
-        result = writeNewFile(temp, data);
+        result = writeNewFile(temp, content);
     }
     if (result != 0)
         return Failure{QStringLiteral("Could not write to the folder \"%1\": %2")
@@ -301,11 +306,11 @@ Result<QString> writeAside(const QString &folder, const QByteArray &data)
 // Gives the written-aside temp the name path, never replacing a file there: 0, or the errno (EEXIST when
 // the name is taken). Where the filesystem has no atomic no-replace move (some network and FAT mounts),
 // the name is created exclusively and written into; the temp then goes.
-int placeNoReplace(const QString &temp, const QString &path, const QByteArray &data)
+int placeNoReplace(const QString &temp, const QString &path, const Producer &content)
 {
     int result = renameNoReplaceErrno(temp, path);
     if (result != 0 && unsupportedByFilesystem(result)) {
-        result = writeNewFile(path, data);
+        result = writeNewFile(path, content);
         if (result == 0)
             ::unlink(encoded(temp).constData());
     }
@@ -317,6 +322,12 @@ int placeNoReplace(const QString &temp, const QString &path, const QByteArray &d
 Result<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
                              const QByteArray &data)
 {
+    return createUnique(folder, base, extension, whole(data));
+}
+
+Result<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
+                             const Producer &content)
+{
     const QString ext = dottedExtension(extension);
     if (!isPlainComponent(base + ext))
         return Failure{
@@ -324,7 +335,7 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
     if (!QFileInfo(folder).isDir())
         return Failure{QStringLiteral("The folder \"%1\" does not exist.").arg(MessageText::quoted(folder))};
 
-    const Result<QString> aside = writeAside(folder, data);
+    const Result<QString> aside = writeAside(folder, content);
     if (!aside)
         return aside.failure();
     const QString &temp = *aside;
@@ -332,7 +343,7 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
     constexpr int MaxNumber = 10000;
     for (int n = 1; n <= MaxNumber; ++n) {
         const QString path = folder + u'/' + fittedName(base, numberSuffix(n), ext);
-        const int result = placeNoReplace(temp, path, data);
+        const int result = placeNoReplace(temp, path, content);
         if (result == 0) {
             syncFolder(folder);
             return path;
@@ -354,10 +365,10 @@ Result<void> createNew(const QString &path, const QByteArray &data)
     const Failure taken{QStringLiteral("\"%1\" already exists.").arg(MessageText::quoted(path)), NameTaken};
     if (FilePaths::nameTaken(path))
         return taken;
-    const Result<QString> aside = writeAside(folder, data);
+    const Result<QString> aside = writeAside(folder, whole(data));
     if (!aside)
         return aside.failure();
-    const int result = placeNoReplace(*aside, path, data);
+    const int result = placeNoReplace(*aside, path, whole(data));
     if (result == 0) {
         syncFolder(folder);
         return {};

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // File names made from titles, names from outside input, and creating a file without replacing one.
@@ -41,6 +42,15 @@ QString uniqueName(const QString &folder, const QString &base, const QString &ex
 // first and linked into place, so the final name never holds half a file.
 Result<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
                              const QByteArray &data);
+
+// Content handed over piece by piece, so a large file is never built whole in memory: the producer calls
+// put for each piece in order and returns false when a put failed (or it could not go on).
+using PieceSink = std::function<bool(const char *data, qsizetype size)>;
+using Producer = std::function<bool(const PieceSink &put)>;
+// As above with the content from a producer. It is run once, or a second time only where the filesystem
+// can't move a file into place without replacing (then the name is written directly).
+Result<QString> createUnique(const QString &folder, const QString &base, const QString &extension,
+                             const Producer &content);
 
 // Creates exactly `path` holding data, never replacing anything there: written aside in its folder, then
 // linked into place, so the name never holds half a file. Fails when the name is taken (code NameTaken)

@@ -290,7 +290,7 @@ void QuizPlayer::refreshQuestion()
         if (q.media) {
             map.insert(QStringLiteral("media"), QVariantMap{{QStringLiteral("kind"), q.media->kind},
                                                             {QStringLiteral("ext"), q.media->ext},
-                                                            {QStringLiteral("data"), q.media->data}});
+                                                            {QStringLiteral("data"), QString::fromUtf8(q.media->data)}});
         }
         map.insert(QStringLiteral("teacherAnswer"), PlayerTexts::teacherAnswerText(q));
         map.insert(QStringLiteral("teacherAnswerIsCode"), q.type.contains(QStringLiteral("html")));

@@ -75,7 +75,7 @@ QVariantList StudyDeck::cards() const
         if (q.media) {
             card.insert(QStringLiteral("media"), QVariantMap{{QStringLiteral("kind"), q.media->kind},
                                                              {QStringLiteral("ext"), q.media->ext},
-                                                             {QStringLiteral("data"), q.media->data}});
+                                                             {QStringLiteral("data"), QString::fromUtf8(q.media->data)}});
         }
         list.append(card);
     }

@@ -78,7 +78,7 @@ QByteArray silentWav()
 QuestionMedia clip(const QByteArray &bytes, const QString &kind = QStringLiteral("audio"),
                    const QString &ext = QStringLiteral("wav"))
 {
-    return QuestionMedia{kind, ext, QString::fromLatin1(bytes.toBase64())};
+    return QuestionMedia{kind, ext, bytes.toBase64()};
 }
 
 QByteArray readAll(const QString &path)

@@ -103,7 +103,7 @@ void Tst_quizdocument::allFieldsRoundTrip()
     QCOMPARE(k.refrence.value(), QStringList{QStringLiteral("<p>")});
     QCOMPARE(k.group.value(), QStringLiteral(" G "));
     QCOMPARE(k.order.value(), qint64(7));
-    QCOMPARE(k.media.value(), (QuestionMedia{QStringLiteral("audio"), QStringLiteral("m4a"), QStringLiteral("AAE=")}));
+    QCOMPARE(k.media.value(), (QuestionMedia{QStringLiteral("audio"), QStringLiteral("m4a"), QByteArrayLiteral("AAE=")}));
     const Question &plain = data.questions.value(QStringLiteral("plain"));
     QVERIFY(!plain.bun && !plain.media && !plain.group && !plain.order);
 

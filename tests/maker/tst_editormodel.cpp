@@ -177,7 +177,7 @@ private slots:
         draft.media = QuestionMedia{"audio", "mp3", "QUJD"};
         QCOMPARE(QuestionSummary::mediaSymbol(draft), QStringLiteral("waveform"));
         QCOMPARE(QuestionSummary::mediaInfo(draft), QString::fromUtf8("Audio \u00B7 3 bytes"));
-        draft.media = QuestionMedia{"video", "mp4", QString(2000, u'A')};
+        draft.media = QuestionMedia{"video", "mp4", QByteArray(2000, 'A')};
         QCOMPARE(QuestionSummary::mediaSymbol(draft), QStringLiteral("video.fill"));
         QCOMPARE(QuestionSummary::mediaInfo(draft), QString::fromUtf8("Video \u00B7 1.5 kB"));
     }

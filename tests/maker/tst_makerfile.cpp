@@ -1,8 +1,10 @@
 #include "LibraryStorage.h"
 #include "MakerQuizFile.h"
+#include "MessageText.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +93,7 @@ private slots:
         t.wrongAnswers = QStringLiteral("x, y");
         t.group = QStringLiteral("  Geography / Maps ");
         DraftQuestion c = choice(QStringLiteral("Year?"), QStringLiteral("1701"), QStringLiteral("1703, 1720, 1700"));
-        c.media = QuestionMedia{QStringLiteral("audio"), QStringLiteral("mp3"), QStringLiteral("AAEC")};
+        c.media = QuestionMedia{QStringLiteral("audio"), QStringLiteral("mp3"), QByteArrayLiteral("AAEC")};
         c.group = QStringLiteral("   ");
         DraftQuestion e = DraftQuestion::create();
         e.type = DraftQuestionType::explain;
@@ -444,7 +446,7 @@ private slots:
         b.blankEnd = QStringLiteral("degrees");
         DraftQuestion c = choice(QStringLiteral("Capital?"), QStringLiteral("Paris"), QStringLiteral("Lyon, Nice"));
         c.group = QStringLiteral("Europe");
-        c.media = QuestionMedia{QStringLiteral("audio"), QStringLiteral("ogg"), QStringLiteral("T2dnUw==")};
+        c.media = QuestionMedia{QStringLiteral("audio"), QStringLiteral("ogg"), QByteArrayLiteral("T2dnUw==")};
         DraftQuestion h = DraftQuestion::create();
         h.type = DraftQuestionType::html;
         h.prompt = QStringLiteral("Heading");
@@ -514,6 +516,96 @@ private slots:
                  obj(R"({"type": ["typed"], "prompts": ["Capital?", "second prompt"], "answers": ["Lima"], "order": 0})"));
         QCOMPARE(questions.value(u"Primes?").toObject(),
                  obj(R"({"type": ["typed"], "prompts": ["Primes?"], "answers": ["2"], "order": 1})"));
+    }
+
+    // Clips large enough to be streamed: the file is the tree writer's bytes exactly, Python reads each
+    // clip back to the input bytes, and loading gives the drafts' clips back.
+    void largeClipsStreamThroughTheFile()
+    {
+        QList<DraftQuestion> drafts;
+        QList<QByteArray> inputs;
+        // Base64 lengths around the cut-off (65536 characters = 49152 bytes), padded and unpadded, and a
+        // clip over the 1 MiB piece size; random bytes put "/" (written "\/") all through the text.
+        for (const qsizetype size : {qsizetype(0), qsizetype(49151), qsizetype(49152), qsizetype(49153),
+                                     qsizetype(1500001)}) {
+            QByteArray bytes(size, Qt::Uninitialized);
+            for (qsizetype i = 0; i < size; ++i)
+                bytes[i] = char((i * 7919 + i / 251) & 0xff);
+            inputs << bytes;
+            DraftQuestion d = typed(QStringLiteral("Clip %1?").arg(size), QStringLiteral("yes"));
+            d.media = QuestionMedia{QStringLiteral("video"), QStringLiteral("mp4"), bytes.toBase64()};
+            drafts << d;
+        }
+        const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Clips"), drafts, m_dir.path());
+        QVERIFY2(saved.saved(), qPrintable(saved.errorMessage));
+        const QByteArray written = readFile(saved.path);
+        QCOMPARE(written, MakerQuizFile::toJson(MakerQuizFile::exportData(QStringLiteral("Clips"), drafts)).pretty().value());
+        QCOMPARE(MakerQuizFile::encodedQuizData(QStringLiteral("Clips"), drafts), written);
+
+        static const char script[] = R"(
+import base64, hashlib, json, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+for key, q in sorted(doc["questions"].items(), key=lambda kv: kv[1]["order"]):
+    print(hashlib.sha256(base64.b64decode(q["media"]["data"], validate=True)).hexdigest())
+)";
+        const auto r = TestSupport::runPython(QString::fromUtf8(script), {saved.path});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QByteArrayList expected;
+        for (const QByteArray &bytes : inputs)
+            expected << QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        QCOMPARE(r.out.trimmed().split('\n'), expected);
+
+        const auto loaded = MakerQuizFile::loadQuiz(saved.path);
+        QVERIFY2(loaded.ok, qPrintable(loaded.errorMessage));
+        QCOMPARE(loaded.drafts.size(), drafts.size());
+        for (qsizetype i = 0; i < drafts.size(); ++i)
+            QCOMPARE(loaded.drafts[i].media, drafts[i].media);
+    }
+
+    // A large "data" string however it is written reads as a whole-document parser reads it, and a
+    // broken one fails with the whole file's message.
+    void largeClipTextsReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("data"); // the string's text between the quotes
+        QTest::addColumn<QByteArray>("before"); // whitespace shifting where the 1 MiB pieces cut
+        const QByteArray plain = QByteArray(70000, 'A');
+        const QByteArray slashes = QByteArray("\\/").repeated(600000);
+        QTest::newRow("plain") << plain << QByteArray();
+        QTest::newRow("escaped slashes") << slashes << QByteArray();
+        QTest::newRow("escaped slashes, shifted") << slashes << QByteArray(" ");
+        QTest::newRow("line breaks") << QByteArray("QUJD\\nREVG\\r\\n").repeated(10000) << QByteArray();
+        QTest::newRow("unicode escape midway") << plain + "\\u00e9" + plain << QByteArray();
+        QTest::newRow("non-ASCII midway") << plain + "\xc3\xa9" + plain << QByteArray();
+        QTest::newRow("quote and backslash escapes") << plain + "\\\"\\\\" + plain << QByteArray();
+        QTest::newRow("raw control character") << plain + "\t" + plain << QByteArray();
+        QTest::newRow("bad escape") << plain + "\\x" + plain << QByteArray();
+        QTest::newRow("invalid UTF-8") << plain + "\xff" + plain << QByteArray();
+        QTest::newRow("unterminated") << plain << QByteArray("unterminated");
+    }
+
+    void largeClipTextsReadAsWritten()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, before);
+        QByteArray content = "{\"title\": \"T\"," + (before == "unterminated" ? QByteArray() : before)
+            + "\"questions\": {\"q\": {\"type\": [\"typed\"], \"prompts\": [\"q\"], \"media\": {\"kind\": \"audio\", "
+              "\"ext\": \"mp3\", \"data\": \"" + data + "\"}}}}";
+        if (before == "unterminated")
+            content.chop(5); // the string's closing quote and what follows it
+        const QString path = writeQuiz(m_dir, QStringLiteral("text.lumoretn"), content);
+        const auto loaded = MakerQuizFile::loadQuiz(path);
+        const auto whole = MakerQuizFile::decode(content);
+        if (!whole) {
+            QVERIFY(!loaded.ok);
+            QCOMPARE(loaded.errorMessage,
+                     MessageText::oneLine(QString(QStringLiteral("That file doesn't look like a valid quiz: ") + whole.error())));
+            return;
+        }
+        QVERIFY2(loaded.ok, qPrintable(loaded.errorMessage));
+        QCOMPARE(loaded.drafts.size(), 1);
+        const QJsonValue expected = QJsonDocument::fromJson(content)[u"questions"][u"q"][u"media"][u"data"];
+        QVERIFY(expected.isString());
+        QCOMPARE(loaded.drafts[0].media->data, expected.toString().toUtf8());
     }
 
     void shareCopiesGoToThePrivateFolder()

@@ -26,7 +26,7 @@ private slots:
         const auto exact = MediaAttachment::load(fileOfSize(QStringLiteral("exact.mp3"), MediaAttachment::MaxBytes));
         QVERIFY2(exact.media, qPrintable(exact.errorMessage));
         QCOMPARE(exact.media->kind, QStringLiteral("audio"));
-        QCOMPARE(QByteArray::fromBase64(exact.media->data.toLatin1()).size(), MediaAttachment::MaxBytes);
+        QCOMPARE(QByteArray::fromBase64(exact.media->data).size(), MediaAttachment::MaxBytes);
 
         for (qint64 size : {MediaAttachment::MaxBytes + 1, qint64(4) << 30}) {
             const auto big = MediaAttachment::load(fileOfSize(QStringLiteral("big.mp4"), size));

@@ -19,7 +19,7 @@ QVariantMap QuestionMediaController::toVariant(const QuestionMedia &media)
 {
     return QVariantMap{{QStringLiteral("kind"), media.kind},
                        {QStringLiteral("ext"), media.ext},
-                       {QStringLiteral("data"), media.data}};
+                       {QStringLiteral("data"), QString::fromUtf8(media.data)}};
 }
 
 QuestionMedia QuestionMediaController::fromVariant(const QVariantMap &map)
@@ -28,7 +28,7 @@ QuestionMedia QuestionMediaController::fromVariant(const QVariantMap &map)
         const QVariant v = map.value(key);
         return v.typeId() == QMetaType::QString ? v.toString() : QString();
     };
-    return QuestionMedia{text(QStringLiteral("kind")), text(QStringLiteral("ext")), text(QStringLiteral("data"))};
+    return QuestionMedia{text(QStringLiteral("kind")), text(QStringLiteral("ext")), text(QStringLiteral("data")).toUtf8()};
 }
 
 void QuestionMediaController::setMediaMap(const QVariantMap &map)

@@ -1,0 +1,352 @@
+#include "ClipText.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace ClipText {
+
+namespace {
+
+constexpr qsizetype PieceSize = 1 << 20;
+constexpr char Hex[] = "0123456789abcdef";
+
+bool plain(char c) { return uchar(c) >= 0x20 && uchar(c) < 0x7f && c != '"' && c != '\\'; }
+
+bool whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A set-apart value written back into the document: the parser reads the same value (the text may
+// differ from the file's, e.g. "\/" comes back as "/").
+void appendValue(QByteArray &out, const QByteArray &value)
+{
+    out.reserve(out.size() + value.size() + 2);
+    for (const char c : value) {
+        if (plain(c)) {
+            out += c;
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += "\\u00";
+            out += Hex[uchar(c) >> 4];
+            out += Hex[uchar(c) & 0xf];
+        }
+    }
+}
+
+// One pass over the bytes as a JSON lexer sees them: strings (with their escapes) and everything else.
+// Only the strings after a "data" key and its colon may be set apart.
+class Splitter
+{
+public:
+    explicit Splitter(Split &out) : m_out(out) {}
+
+    void feed(const char *p, qsizetype n)
+    {
+        qsizetype run = 0; // bytes from here on are copied as they are, unless a string is being set apart
+        qsizetype i = 0;
+        while (i < n) {
+            const char c = p[i];
+            switch (m_state) {
+            case State::Outside:
+                if (c == '"') {
+                    if (m_dataValue) {
+                        m_out.json.append(p + run, i + 1 - run);
+                        m_state = State::Apart;
+                        m_escaped = false;
+                        m_dataKey = m_dataValue = false;
+                        run = ++i;
+                        continue;
+                    }
+                    m_state = State::String;
+                    m_escaped = false;
+                    m_length = 0;
+                    m_isData = true;
+                    m_dataKey = m_dataValue = false;
+                } else if (c == ':') {
+                    m_dataValue = m_dataKey;
+                    m_dataKey = false;
+                } else if (!whitespace(c)) {
+                    m_dataKey = m_dataValue = false;
+                }
+                ++i;
+                break;
+            case State::String:
+                if (!m_escaped && !m_isData) {
+                    const qsizetype from = i;
+                    while (i < n && p[i] != '"' && p[i] != '\\')
+                        ++i;
+                    m_length += i - from;
+                    if (i == n)
+                        break;
+                }
+                if (m_escaped) {
+                    m_escaped = false;
+                    m_isData = false;
+                } else if (p[i] == '\\') {
+                    m_escaped = true;
+                    m_isData = false;
+                } else if (p[i] == '"') {
+                    m_state = State::Outside;
+                    m_dataKey = m_isData && m_length == 4;
+                    ++i;
+                    break;
+                } else if (m_isData) {
+                    m_isData = m_length < 4 && p[i] == "data"[m_length];
+                }
+                ++m_length;
+                ++i;
+                break;
+            case State::Apart:
+                if (m_escaped) {
+                    m_escaped = false;
+                    const char value = unescaped(c);
+                    if (!value) {
+                        // An escape kept as it is (\u...): the string goes back, this escape included.
+                        giveBack();
+                        m_out.json += '\\';
+                        m_escaped = true;
+                        run = i;
+                        continue;
+                    }
+                    pend(&value, 1);
+                    ++i;
+                } else if (plain(c)) {
+                    const qsizetype from = i;
+                    while (i < n && plain(p[i]))
+                        ++i;
+                    pend(p + from, i - from);
+                } else if (c == '\\') {
+                    m_escaped = true;
+                    ++i;
+                } else if (c == '"') {
+                    const QByteArray value = takePending();
+                    if (value.size() >= MinLength) {
+                        m_out.json += m_out.marker + QByteArray::number(m_out.clips.size());
+                        m_out.clips.append(value);
+                    } else {
+                        appendValue(m_out.json, value);
+                    }
+                    m_state = State::Outside;
+                    run = i++; // the closing quote is copied
+                } else {
+                    // A control character or non-ASCII: left to the parser as the file has it.
+                    giveBack();
+                    run = i;
+                }
+                break;
+            }
+        }
+        if (m_state != State::Apart)
+            m_out.json.append(p + run, n - run);
+    }
+
+    // A string still open at the end goes back as it was read (the parser then reports it).
+    void finish()
+    {
+        if (m_state != State::Apart)
+            return;
+        appendValue(m_out.json, takePending());
+        if (m_escaped)
+            m_out.json += '\\';
+    }
+
+private:
+    enum class State { Outside, String, Apart };
+
+    static char unescaped(char c)
+    {
+        switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            return c;
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        default:
+            return 0;
+        }
+    }
+
+    // Stops setting the current string apart: what was read of it goes back into the document.
+    void giveBack()
+    {
+        appendValue(m_out.json, takePending());
+        m_state = State::String;
+        m_escaped = false;
+        m_isData = false;
+    }
+
+    // A value of unknown length is kept in pieces of PieceSize and joined once, at its exact size:
+    // growing one buffer would copy it over and over and leave it with room to spare.
+    void pend(const char *data, qsizetype size)
+    {
+        while (size > 0) {
+            if (m_pieces.isEmpty() || m_pieces.last().size() == PieceSize) {
+                // Pieces are used again for the next value: fresh memory costs a page fault a page. The
+                // first piece grows as needed, as most "data" values are short.
+                const bool more = !m_pieces.isEmpty();
+                m_pieces.append(m_spare.isEmpty() ? QByteArray() : m_spare.takeLast());
+                if (more)
+                    m_pieces.last().reserve(PieceSize);
+            }
+            QByteArray &last = m_pieces.last();
+            const qsizetype take = std::min(size, PieceSize - last.size());
+            last.append(data, take);
+            data += take;
+            size -= take;
+        }
+    }
+
+    QByteArray takePending()
+    {
+        qsizetype total = 0;
+        for (const QByteArray &piece : std::as_const(m_pieces))
+            total += piece.size();
+        QByteArray value;
+        value.reserve(total);
+        for (QByteArray &piece : m_pieces) {
+            value.append(piece);
+            piece.resize(0); // keeps its room
+            m_spare.append(std::move(piece));
+        }
+        m_pieces.clear();
+        return value;
+    }
+
+    Split &m_out;
+    State m_state = State::Outside;
+    bool m_escaped = false;   // in a string, after a backslash
+    qsizetype m_length = 0;   // String: its bytes so far
+    bool m_isData = false;    // String: the bytes so far begin "data"
+    bool m_dataKey = false;   // Outside: the last string was "data", only whitespace since
+    bool m_dataValue = false; // Outside: after "data" and its colon
+    QList<QByteArray> m_pieces; // Apart: the value so far
+    QList<QByteArray> m_spare;  // emptied pieces, room kept
+};
+
+// Writes a clip's bytes escaped exactly as the JSON writer escapes a string's UTF-8 bytes; out has room
+// for six bytes per input byte. Returns the end of what was written.
+char *escapeInto(char *out, const char *data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (uchar(c) >= 0x20 && c != '"' && c != '\\' && c != '/') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = '\\';
+        switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            *out++ = c;
+            break;
+        case '\b':
+            *out++ = 'b';
+            break;
+        case '\f':
+            *out++ = 'f';
+            break;
+        case '\n':
+            *out++ = 'n';
+            break;
+        case '\r':
+            *out++ = 'r';
+            break;
+        case '\t':
+            *out++ = 't';
+            break;
+        default:
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = Hex[uchar(c) >> 4];
+            *out++ = Hex[uchar(c) & 0xf];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray newMarker()
+{
+    quint64 words[2];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArrayLiteral("lumoret-clip-") + QByteArray::number(words[0], 16) + QByteArray::number(words[1], 16)
+        + '-';
+}
+
+Result<Split> read(QIODevice &device)
+{
+    Split split;
+    split.marker = newMarker();
+    Splitter splitter(split);
+    QByteArray piece(PieceSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = device.read(piece.data(), piece.size());
+        if (n < 0)
+            return Failure{device.errorString()};
+        if (n == 0)
+            break;
+        splitter.feed(piece.constData(), qsizetype(n));
+    }
+    splitter.finish();
+    return split;
+}
+
+const QByteArray *clipFor(const QByteArray &text, const Split &split)
+{
+    if (split.clips.isEmpty() || !text.startsWith(split.marker))
+        return nullptr;
+    const QByteArrayView digits = QByteArrayView(text).sliced(split.marker.size());
+    if (digits.isEmpty() || digits.size() > 9
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return nullptr;
+    qsizetype index = 0;
+    for (const char c : digits)
+        index = index * 10 + (c - '0');
+    return index < split.clips.size() ? &split.clips.at(index) : nullptr;
+}
+
+void restore(QuestionMedia &media, const Split &split)
+{
+    if (const QByteArray *clip = clipFor(media.data, split))
+        media.data = *clip;
+}
+
+bool write(const QByteArray &json, const QList<QByteArray> &clips, const QByteArray &marker,
+           const SafeFileName::PieceSink &put)
+{
+    constexpr qsizetype InPiece = PieceSize / 4;
+    QByteArray buffer(InPiece * 6, Qt::Uninitialized);
+    qsizetype pos = 0;
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const QByteArray needle = '"' + marker + QByteArray::number(i) + '"';
+        const qsizetype at = json.indexOf(needle, pos);
+        if (at < 0)
+            return false;
+        if (!put(json.constData() + pos, at + 1 - pos))
+            return false;
+        const QByteArray &clip = clips.at(i);
+        for (qsizetype from = 0; from < clip.size(); from += InPiece) {
+            const char *end =
+                escapeInto(buffer.data(), clip.constData() + from, std::min(InPiece, clip.size() - from));
+            if (!put(buffer.constData(), end - buffer.constData()))
+                return false;
+        }
+        pos = at + needle.size() - 1; // the closing quote
+    }
+    return put(json.constData() + pos, json.size() - pos);
+}
+
+} // namespace ClipText

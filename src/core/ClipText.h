@@ -1,0 +1,47 @@
+#pragma once
+
+#include "QuizDocument.h"
+#include "Result.h"
+#include "SafeFileName.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+
+// Quiz files whose clips are megabytes of Base64. The clips' text is kept apart from the JSON around
+// it, so a reader parses a small document and holds each clip once, and a writer streams each clip's
+// text into the file instead of building the whole file in memory.
+namespace ClipText {
+
+// "data" strings at least this long are set apart; shorter ones stay in the document.
+inline constexpr qsizetype MinLength = 64 * 1024;
+
+// A document with some strings replaced by markers: marker + index, index into clips.
+struct Split
+{
+    QByteArray json;
+    QList<QByteArray> clips; // each string's value as UTF-8 (escapes undone)
+    QByteArray marker;
+};
+
+// A marker prefix no file holds by chance (random per call).
+QByteArray newMarker();
+
+// Reads the device to its end in pieces. The value of every member named "data" whose string is at
+// least MinLength long and plain ASCII is set apart; anything else (other escapes than the simple ones,
+// control characters, non-ASCII) stays in the document as it was, so a parser sees the same values and
+// finds the same faults. Fails with the device's error text.
+Result<Split> read(QIODevice &device);
+
+// The clip a marker stands for; nullptr for any other text.
+const QByteArray *clipFor(const QByteArray &text, const Split &split);
+// Puts the clips back into media data that holds a marker.
+void restore(QuestionMedia &media, const Split &split);
+
+// Writes json piecewise, each string that is exactly a marker (marker + index, set in the order they
+// appear) replaced by its clip escaped as the JSON writer escapes strings. False when put failed or a
+// marker is missing.
+bool write(const QByteArray &json, const QList<QByteArray> &clips, const QByteArray &marker,
+           const SafeFileName::PieceSink &put);
+
+} // namespace ClipText
