@@ -1,14 +1,11 @@
 // lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so a whole run can be timed
 // against another tool doing the same job.
 #include "ABManager.h"
+#include "BenchSupport.h"
 #include "Analytics.h"
-#include "SpeechDecoder.h"
-#include "VoiceAudio.h"
-#include "AppStartup.h"
 #include "CardAppearance.h"
 #include "CalendarStore.h"
 #include "ClassroomBench.h"
-#include "ContentViewState.h"
 #include "ExamPlannerViewModel.h"
 #include "FilePaths.h"
 #include "ConverterModel.h"
@@ -19,7 +16,6 @@
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MakerQuizFile.h"
-#include "QuizPdf.h"
 #include "QuizTagStore.h"
 #include "Preferences.h"
 #include "ProjectListModel.h"
@@ -41,11 +37,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,6 +44,7 @@
 #include <algorithm>
 #include <vector>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,83 +54,11 @@
 #include <optional>
 #include <string>
 
-#include <sys/stat.h>
-#include <time.h>
-
-#include "ScreenPlugins.h"
+#include <unistd.h>
 
 namespace {
 
-// A private home for the run, so nothing the app code writes (preferences, widget snapshot, work
-// folders, the Documents library) lands in the user's real folders. Made before any Qt object exists,
-// removed after every static store has been destroyed: the one instance below is constructed before
-// main and so destroyed after the function-local singletons made during the run.
-class PrivateHome
-{
-public:
-    // Unless LUMORET_BENCH_KEEP_HOME is set, points HOME and the XDG folders at a fresh temporary folder.
-    bool setUp()
-    {
-        if (std::getenv("LUMORET_BENCH_KEEP_HOME"))
-            return true;
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumoret-bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            std::perror("lumoret-bench: mkdtemp");
-            return false;
-        }
-        m_path = pattern;
-        const std::pair<const char *, const char *> folders[] = {
-            {"HOME", "/home"},           {"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"},
-            {"XDG_CACHE_HOME", "/cache"}, {"XDG_RUNTIME_DIR", "/runtime"},
-        };
-        for (const auto &[variable, name] : folders) {
-            const std::string folder = m_path + name;
-            if (mkdir(folder.c_str(), 0700) != 0 || setenv(variable, folder.c_str(), 1) != 0) {
-                std::perror("lumoret-bench: private home");
-                return false;
-            }
-        }
-        return true;
-    }
-
-    ~PrivateHome()
-    {
-        if (m_path.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-private:
-    std::string m_path;
-};
-
-PrivateHome privateHome;
-
-int usage()
-{
-    std::fputs("usage: lumoret-bench unzip ARCHIVE\n"
-               "       lumoret-bench shuffle COUNT\n"
-               "       lumoret-bench prefs COUNT\n"
-               "       lumoret-bench scan DIR\n"
-               "       lumoret-bench browse DIR [--search TEXT]\n"
-               "       lumoret-bench load FILE [--list]\n"
-               "       lumoret-bench library DIR\n"
-               "       lumoret-bench convert IN OUT\n"
-               "       lumoret-bench resave FILE DIR\n"
-               "       lumoret-bench pdf FILE OUT.pdf\n"
-               "       lumoret-bench librarytab DIR [TEXT]\n"
-               "       lumoret-bench projects DIR\n"
-               "       lumoret-bench webpage FILE OUT.html\n"
-               "       lumoret-bench recognize FILE.wav\n"
-               "       lumoret-bench stats N\n"
-               "       lumoret-bench reminders COUNT\n"
-               "       lumoret-bench track COUNT\n"
-               "       lumoret-bench classroom STUDENTS\n",
-               stderr);
-    return 2;
-}
+using Bench::usage;
 
 // Unpacks an archive into the private work folder; prints the file count.
 int unzip(const QStringList &args)
@@ -537,113 +457,6 @@ int convert(const QStringList &args)
 
 
 // CPU time of the calling thread, in milliseconds.
-double threadMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-QObject *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QObject *found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-// The Library tab of a window open on DIR, as the user meets it: the window with the tabbed root up to
-// its first frame (the library scan and the list's first fill included), a rescan of the library
-// ("Reload"), then TEXT typed into the search field one key at a time. Each step runs on the GUI thread
-// up to the frame that shows it; for each it prints the wall time and the GUI thread's CPU time.
-int libraryTab(const QStringList &args)
-{
-    if (args.isEmpty() || args.size() > 2)
-        return usage();
-    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
-    Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
-    AppStartup::registerQmlTypes();
-    QQmlApplicationEngine engine;
-    AppStartup::prepareEngine(engine);
-
-    QQuickWindow *window = nullptr;
-    QElapsedTimer clock;
-    const auto report = [](const char *step, qint64 wall, double cpu, double frame) {
-        std::printf("%s: %lld ms, GUI thread %.1f ms (of which the frame %.1f ms)\n", step,
-                    static_cast<long long>(wall), cpu, frame);
-    };
-    // Runs the step, then waits for the frame that shows it.
-    const auto timed = [&](const char *step, const std::function<void()> &work) {
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        QMetaObject::Connection swapped;
-        const double cpu = threadMs();
-        clock.start();
-        work();
-        if (!window)
-            return false;
-        const double worked = threadMs();
-        swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit, Qt::DirectConnection);
-        window->requestUpdate();
-        loop.exec();
-        QObject::disconnect(swapped);
-        const double done = threadMs();
-        report(step, clock.elapsed(), done - cpu, done - worked);
-        return true;
-    };
-
-    const bool opened = timed("open", [&] {
-        engine.loadData(R"(
-import QtQuick
-import QtQuick.Controls
-import Lumoret.Content
-ApplicationWindow {
-    width: 1100
-    height: 720
-    visible: true
-    property alias root: root
-    TabbedRoot { id: root; anchors.fill: parent }
-}
-)");
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    });
-    if (!opened) {
-        std::fputs("The window could not be made.\n", stderr);
-        return 1;
-    }
-    auto *root = window->property("root").value<QQuickItem *>();
-    auto *state = root->property("state").value<ContentViewState *>();
-    timed("reload", [&] { state->library()->reload(); });
-
-    auto *field = qobject_cast<QQuickItem *>(findNamed(window->contentItem(), QStringLiteral("librarySearchField")));
-    if (!field) {
-        std::fputs("The search field is missing.\n", stderr);
-        return 1;
-    }
-    field->forceActiveFocus();
-    const QString text = args.size() > 1 ? args[1] : QString();
-    for (const QChar c : text) {
-        const std::string step = "key '" + QString(c).toStdString() + "'";
-        timed(step.c_str(), [&] {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(window, &press);
-            QCoreApplication::sendEvent(window, &release);
-        });
-    }
-    // The grid, or the list when "useListLayout" is on.
-    QObject *list = findNamed(window->contentItem(), QStringLiteral("libraryGrid"));
-    if (!list)
-        list = findNamed(window->contentItem(), QStringLiteral("libraryList"));
-    std::printf("files: %lld\nrows shown: %d\n", static_cast<long long>(state->vm()->files().size()),
-                list ? list->property("count").toInt() : -1);
-    return 0;
-}
-
 } // namespace
 
 // Loads FILE through the maker's reader and saves it with the maker's writer into DIR (as the library
@@ -663,30 +476,6 @@ int resave(const QStringList &args)
         return 1;
     }
     std::printf("%s\n", qPrintable(saved.path));
-    return 0;
-}
-
-// The quiz sheet followed by the answer key, as "Quiz + Answer Key" exports it; prints the page bytes.
-int pdf(const QStringList &args)
-{
-    if (args.size() != 2)
-        return usage();
-    const MakerQuizFile::LoadResult loaded = MakerQuizFile::loadQuiz(args[0]);
-    if (!loaded.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(loaded.errorMessage));
-        return 1;
-    }
-    QList<DraftQuestion> drafts = loaded.drafts;
-    for (DraftQuestion &draft : drafts)
-        draft.shuffleSeed = 0; // the same option order on every run
-    const QByteArray document = QuizPdf::render(loaded.title, drafts, PDFExportKind::quizAndAnswerKey);
-    QFile out(args[1]);
-    if (document.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || out.write(document) != document.size()) {
-        std::fputs("Could not create the PDF.\n", stderr);
-        return 1;
-    }
-    std::printf("bytes: %lld\n", static_cast<long long>(document.size()));
     return 0;
 }
 
@@ -714,48 +503,6 @@ int webpage(const QStringList &args)
     std::printf("questions: %lld\nbytes: %lld\nimport ms: %lld\nbuild ms: %lld\n",
                 static_cast<long long>(imported->questions.size()), static_cast<long long>(page.size()),
                 static_cast<long long>(importMs), static_cast<long long>(buildMs));
-    return 0;
-}
-
-// Speech recognition of a recording on this thread, as the voice quiz's worker does it: prints each
-// utterance's text, then the model load time, the recording's length, the decoding time and the
-// real-time factor (decoding time / recording length).
-int recognize(const QStringList &args)
-{
-    if (args.size() != 1)
-        return usage();
-    const auto samples = VoiceAudio::readWav(args[0]);
-    if (!samples) {
-        std::fprintf(stderr, "%s\n", qPrintable(samples.error()));
-        return 1;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    auto decoder = SpeechDecoder::create(SpeechDecoder::defaultModelFolder());
-    if (!decoder) {
-        std::fprintf(stderr, "%s\n", qPrintable(decoder.error()));
-        return 1;
-    }
-    const qint64 loadNs = clock.nsecsElapsed();
-    SpeechDecoder &speech = **decoder;
-    clock.restart();
-    QStringList texts;
-    speech.start();
-    for (qsizetype offset = 0; offset < samples->size(); offset += VoiceAudio::BufferFrames) {
-        if (speech.process(samples->mid(offset, VoiceAudio::BufferFrames))) {
-            texts.append(speech.hypothesis());
-            speech.start();
-        }
-    }
-    speech.end();
-    if (speech.heardSpeech())
-        texts.append(speech.hypothesis());
-    const double decodeSeconds = double(clock.nsecsElapsed()) / 1e9;
-    const double audioSeconds = double(samples->size()) / VoiceAudio::SampleRate;
-    for (const QString &text : std::as_const(texts))
-        std::printf("transcript: %s\n", qPrintable(text));
-    std::printf("model load: %.3f s\naudio: %.2f s\ndecode: %.3f s\nreal-time factor: %.3f\n", double(loadNs) / 1e9,
-                audioSeconds, decodeSeconds, audioSeconds > 0 ? decodeSeconds / audioSeconds : 0.0);
     return 0;
 }
 
@@ -809,26 +556,36 @@ int reminders(const QStringList &args)
     return 0;
 }
 
+// The window operations run in lumoret-bench-gui next to this program; the bare window of startup-minimal in
+// lumoret-bench-window, which loads no more than Qt Quick.
+static void handOver(const char *op, char **argv)
+{
+    static const std::pair<const char *, const char *> programs[] = {
+        {"pdf", "lumoret-bench-gui"},     {"librarytab", "lumoret-bench-gui"},
+        {"recognize", "lumoret-bench-gui"}, {"startup", "lumoret-bench-gui"},
+        {"startup-minimal", "lumoret-bench-window"},
+    };
+    const auto *it = std::find_if(std::begin(programs), std::end(programs),
+                                  [op](const auto &entry) { return !std::strcmp(op, entry.first); });
+    if (it == std::end(programs))
+        return;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string program = (self.parent_path() / it->second).string();
+    argv[0] = const_cast<char *>(program.c_str());
+    execv(program.c_str(), argv);
+    std::perror(program.c_str());
+    std::exit(1);
+}
+
 int main(int argc, char **argv)
 {
-    if (!privateHome.setUp())
+    if (argc > 1)
+        handOver(argv[1], argv);
+    if (!Bench::privateHome.setUp())
         return 1;
     // A reader that stops early (| head) must not kill the run before the private home is removed.
     std::signal(SIGPIPE, SIG_IGN);
-    // Drawing PDF pages needs fonts, so that one operation runs with a (headless) GUI application.
-    const bool needsGui = argc > 1 && std::string(argv[1]) == "pdf";
-    // The Library tab is a real window: the application's style, and every frame drawn on the GUI thread
-    // so its time is all counted.
-    const bool needsWindow = argc > 1 && std::string(argv[1]) == "librarytab";
-    if ((needsGui || needsWindow) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (needsWindow) {
-        qputenv("QSG_RENDER_LOOP", "basic");
-        AppStartup::configureApplication();
-    }
-    std::unique_ptr<QCoreApplication> application(needsGui || needsWindow ? new QGuiApplication(argc, argv)
-                                                                         : new QCoreApplication(argc, argv));
-    QCoreApplication &app = *application;
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
     // The view models report to the subsystems as in the application.
     SubsystemWiring::install();
@@ -846,11 +603,8 @@ int main(int argc, char **argv)
         {QStringLiteral("library"), library},
         {QStringLiteral("convert"), convert},
         {QStringLiteral("resave"), resave},
-        {QStringLiteral("pdf"), pdf},
-        {QStringLiteral("librarytab"), libraryTab},
         {QStringLiteral("projects"), projects},
         {QStringLiteral("webpage"), webpage},
-        {QStringLiteral("recognize"), recognize},
         {QStringLiteral("stats"), stats},
         {QStringLiteral("reminders"), reminders},
         {QStringLiteral("track"), track},

@@ -7,10 +7,9 @@ namespace ABFlags {
 namespace {
 
 constexpr std::array<const char *, Count> rawTexts = {
-    "AB_showGearVariant", "AB_worksheetscanlibrary", RefreshInToolbar, MakerRedesign, "AB_engagement",
-    "AB_foldernavi", "AB_nonscroll", "AB_symbolsplus", "AB_cardexpand", "AB_cardexpandre", "AB_circlelist",
-    "AB_toolbarassist", "AB_toolteacher", Relayout, "glassyscan", "glassyanki", "useRedesignedScanner",
-    "ab_liquidGlassFolderCards", "quizLibraryBackground", "explanationunsup", "trophieson",
+    ShowGearVariant, WorksheetScanLibrary, RefreshInToolbar, MakerRedesign, Engagement, FolderNavigation, NonScroll,
+    SymbolsPlus, CardExpand, CardExpandRe, CircleList, ToolbarAssist, ToolTeacher, Relayout, GlassyScan, GlassyAnki,
+    UseRedesignedScanner, LiquidGlassFolderCards, QuizLibraryBackground, ExplanationUnsupported, TrophiesOn,
 };
 
 } // namespace

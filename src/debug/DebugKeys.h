@@ -4,9 +4,9 @@
 #include "CoreKeys.h"
 #include "MakerKeys.h"
 
-// Preference keys the debug screen switches. Those another subsystem below owns are named through its
-// header; the rest are read by the shell, library and player, which the debug tools may not include, so
-// their texts are repeated here. The texts are what stored preference files hold: never change them.
+// Preference keys the debug screen switches: the A/B flags and the keys another subsystem below owns are
+// named through their headers; the debug screen's own keys are spelt here. The texts are what stored
+// preference files hold: never change them.
 namespace DebugKeys {
 
 inline constexpr const char *DebugMeEverything = "debugMeEverything";
@@ -14,26 +14,26 @@ inline constexpr const char *Apkg = "apkg";
 inline constexpr const char *AB = "AB";
 inline constexpr const char *RelayoutOverride = "AB_relayout_override";
 
-inline constexpr const char *ShowGearVariant = "AB_showGearVariant";
-inline constexpr const char *WorksheetScanLibrary = "AB_worksheetscanlibrary";
+inline constexpr const char *ShowGearVariant = ABFlags::ShowGearVariant;
+inline constexpr const char *WorksheetScanLibrary = ABFlags::WorksheetScanLibrary;
 inline constexpr const char *RefreshInToolbar = ABFlags::RefreshInToolbar;
 inline constexpr const char *MakerRedesign = ABFlags::MakerRedesign;
 inline constexpr const char *Relayout = ABFlags::Relayout;
-inline constexpr const char *Engagement = "AB_engagement";
-inline constexpr const char *FolderNavigation = "AB_foldernavi";
-inline constexpr const char *NonScroll = "AB_nonscroll";
-inline constexpr const char *SymbolsPlus = "AB_symbolsplus";
-inline constexpr const char *CardExpand = "AB_cardexpand";
-inline constexpr const char *CardExpandRe = "AB_cardexpandre";
-inline constexpr const char *CircleList = "AB_circlelist";
+inline constexpr const char *Engagement = ABFlags::Engagement;
+inline constexpr const char *FolderNavigation = ABFlags::FolderNavigation;
+inline constexpr const char *NonScroll = ABFlags::NonScroll;
+inline constexpr const char *SymbolsPlus = ABFlags::SymbolsPlus;
+inline constexpr const char *CardExpand = ABFlags::CardExpand;
+inline constexpr const char *CardExpandRe = ABFlags::CardExpandRe;
+inline constexpr const char *CircleList = ABFlags::CircleList;
 inline constexpr const char *ToolbarAssist = MakerKeys::ToolbarAssist;
-inline constexpr const char *ToolTeacher = "AB_toolteacher";
+inline constexpr const char *ToolTeacher = ABFlags::ToolTeacher;
 inline constexpr const char *ScannerRedesign = "AB_scannerredesign";
-inline constexpr const char *LiquidGlassFolderCards = "ab_liquidGlassFolderCards";
-inline constexpr const char *GlassyScan = "glassyscan";
+inline constexpr const char *LiquidGlassFolderCards = ABFlags::LiquidGlassFolderCards;
+inline constexpr const char *GlassyScan = ABFlags::GlassyScan;
 inline constexpr const char *GlassyApkg = "glassyapkg";
 inline constexpr const char *QuizLibraryBackground = CoreKeys::QuizLibraryBackground;
 inline constexpr const char *ExplanationUnsupported = MakerKeys::ExplanationUnsupported;
-inline constexpr const char *TrophiesOn = "trophieson";
+inline constexpr const char *TrophiesOn = ABFlags::TrophiesOn;
 
 } // namespace DebugKeys

@@ -21,11 +21,11 @@ inline constexpr const char *QuizSymbolPrefix = "quizSymbol-"; // integer, index
 inline constexpr const char *QuizPinnedPrefix = "quizPinned-"; // Boolean
 
 // A/B flags the library reads.
-inline constexpr const char *SymbolsPlus = "AB_symbolsplus";
-inline constexpr const char *CardExpand = "AB_cardexpand";
-inline constexpr const char *CardExpandRe = "AB_cardexpandre";
-inline constexpr const char *CircleList = "AB_circlelist";
-inline constexpr const char *LiquidGlassFolderCards = "ab_liquidGlassFolderCards";
+inline constexpr const char *SymbolsPlus = ABFlags::SymbolsPlus;
+inline constexpr const char *CardExpand = ABFlags::CardExpand;
+inline constexpr const char *CardExpandRe = ABFlags::CardExpandRe;
+inline constexpr const char *CircleList = ABFlags::CircleList;
+inline constexpr const char *LiquidGlassFolderCards = ABFlags::LiquidGlassFolderCards;
 inline constexpr const char *RefreshInToolbar = ABFlags::RefreshInToolbar;
 inline constexpr const char *Relayout = ABFlags::Relayout;
 // Plain settings, not A/B flags (the shell's keys header names the same texts).

@@ -49,8 +49,7 @@ private slots:
 
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
         Analytics::shared().clearRecordedEvents();
     }
 

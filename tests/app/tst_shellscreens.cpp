@@ -77,13 +77,6 @@ QByteArray quizJson(int questions)
     return QJsonDocument(QJsonObject{{QStringLiteral("questions"), all}}).toJson();
 }
 
-void clearPreferences()
-{
-    Preferences &prefs = Preferences::shared();
-    for (const QString &key : prefs.keys())
-        prefs.remove(key);
-}
-
 QStringList sectionNames(const QList<MacSection> &sections)
 {
     QStringList names;
@@ -166,7 +159,7 @@ private slots:
 
     void init()
     {
-        clearPreferences();
+        TestSupport::clearPreferences();
         MacRecentQuizzes::shared().clear();
         m_warnings.clear();
         m_windows = std::make_unique<WindowManager>();

@@ -45,8 +45,7 @@ private slots:
     void init()
     {
         Preferences &prefs = Preferences::shared();
-        for (const QString &key : prefs.keys())
-            prefs.remove(key);
+        TestSupport::clearPreferences(prefs);
         Analytics::shared().clearRecordedEvents();
     }
 

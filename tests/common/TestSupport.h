@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preferences.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,6 +21,13 @@ namespace TestSupport {
 // Debian's python3: the outside tools (zipfile, sqlite3, openpyxl) are judged with it, and another Python
 // may come first on the PATH.
 inline QString python3() { return QStringLiteral("/usr/bin/python3"); }
+
+// Every stored setting removed, so a test starts from a fresh install's store.
+inline void clearPreferences(Preferences &prefs = Preferences::shared())
+{
+    for (const QString &key : prefs.keys())
+        prefs.remove(key);
+}
 
 struct ProcessResult
 {

@@ -136,8 +136,7 @@ void Tst_coresheets::init()
     QVERIFY(m_dir->isValid());
     LibraryRoot::setCustomLibraryFolder(root());
     Preferences &prefs = Preferences::shared();
-    for (const QString &key : prefs.keys())
-        prefs.remove(key);
+    TestSupport::clearPreferences(prefs);
     m_clock = std::make_unique<ManualClock>(monday);
     m_scopedClock = std::make_unique<ScopedClock>(*m_clock);
 }

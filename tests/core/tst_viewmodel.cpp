@@ -105,8 +105,7 @@ private slots:
         m_root = new QTemporaryDir;
         LibraryRoot::setCustomLibraryFolder(m_root->path());
         Preferences &prefs = Preferences::shared();
-        for (const QString &key : prefs.keys())
-            prefs.remove(key);
+        TestSupport::clearPreferences(prefs);
         Analytics::shared().clearRecordedEvents();
     }
 

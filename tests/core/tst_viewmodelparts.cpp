@@ -39,8 +39,7 @@ private slots:
     void init()
     {
         Preferences &prefs = Preferences::shared();
-        for (const QString &key : prefs.keys())
-            prefs.remove(key);
+        TestSupport::clearPreferences(prefs);
     }
 
     // ---- PointsLedger ---------------------------------------------------------------------------

@@ -14,13 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void clearPreferences()
-{
-    Preferences &prefs = Preferences::shared();
-    for (const QString &key : prefs.keys())
-        prefs.remove(key);
-}
-
 QByteArray sha(const QString &path)
 {
     QFile file(path);
@@ -62,7 +55,7 @@ class Tst_debugtools : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { clearPreferences(); }
+    void init() { TestSupport::clearPreferences(); }
 
     void dummyCopiesReplaceOnlyTheirNumbers()
     {

@@ -1,6 +1,7 @@
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
+#include "TestSupport.h"
 
 #include <QTest>
 
@@ -31,8 +32,7 @@ private slots:
     void init()
     {
         Preferences &prefs = Preferences::shared();
-        for (const QString &key : prefs.keys())
-            prefs.remove(key);
+        TestSupport::clearPreferences(prefs);
     }
 
     void debugScreenSwitches()

@@ -1,6 +1,7 @@
 #include "LibraryListModel.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
+#include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -31,8 +32,7 @@ private:
 private slots:
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
     }
 
     // The list replaces only the run of rows that differs.

@@ -54,8 +54,7 @@ private slots:
 
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
     }
 
     // Every combination of the four conditions: the entries in order, "Cancel" always last.

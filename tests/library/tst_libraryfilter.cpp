@@ -53,8 +53,7 @@ private slots:
 
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 

@@ -61,8 +61,7 @@ private slots:
 
     void init()
     {
-        for (const QString &stored : prefs().keys())
-            prefs().remove(stored);
+        TestSupport::clearPreferences(prefs());
         QDir(m_root.path()).removeRecursively();
         QDir().mkpath(m_root.path());
         prefs().setText(QLatin1String(LibraryKeys::LibraryMode), QStringLiteral("normal"));

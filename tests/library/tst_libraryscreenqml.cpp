@@ -107,8 +107,7 @@ private slots:
 
     void init()
     {
-        for (const QString &key : Preferences::shared().keys())
-            Preferences::shared().remove(key);
+        TestSupport::clearPreferences();
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
         QDir(m_root.path()).removeRecursively();
         QDir().mkpath(m_root.path());

@@ -70,8 +70,7 @@ private:
 private slots:
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
         m_root = m_dir.path() + QStringLiteral("/lib-") + QString::number(QRandomGenerator::global()->generate());
         QDir().mkpath(projects());
     }

@@ -57,8 +57,7 @@ class TstQuizTags : public QObject
 private slots:
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
     }
 
     // The stored values as another JSON reader sees them: compact, the three keys of a tag in order,

@@ -5,6 +5,7 @@
 #include "QuizTagStore.h"
 #include "ScreenTest.h"
 #include "TagChips.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,8 +88,7 @@ class TstTagScreens : public QObject
 private slots:
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
     }
 
     // Ticks are stored only by "Done" (in name order, once, closing the sheet); Escape drops them.

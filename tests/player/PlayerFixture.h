@@ -47,9 +47,7 @@ struct Library
     Library()
     {
         LibraryRoot::setCustomLibraryFolder(dir.path());
-        Preferences &prefs = Preferences::shared();
-        for (const QString &key : prefs.keys())
-            prefs.remove(key);
+        TestSupport::clearPreferences();
     }
     ~Library() { LibraryRoot::setCustomLibraryFolder(std::nullopt); }
 

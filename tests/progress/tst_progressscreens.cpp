@@ -20,13 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void clearPreferences()
-{
-    Preferences &prefs = Preferences::shared();
-    for (const QString &key : prefs.keys())
-        prefs.remove(key);
-}
-
 QuizStatEntry entry(qint64 attempts, qint64 correct, const QStringList &type = {u"2choice"_s})
 {
     return {attempts, correct, type};
@@ -82,7 +75,7 @@ class Tst_progressscreens : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { clearPreferences(); }
+    void init() { TestSupport::clearPreferences(); }
 
     void detailTextTruncates_data()
     {

@@ -3,6 +3,7 @@
 #include "Json.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
+#include "TestSupport.h"
 
 #include <QTest>
 
@@ -37,8 +38,7 @@ private slots:
     void init()
     {
         Preferences &prefs = Preferences::shared();
-        for (const QString &key : prefs.keys())
-            prefs.remove(key);
+        TestSupport::clearPreferences(prefs);
     }
 
     void countsAnswersPerQuestion()

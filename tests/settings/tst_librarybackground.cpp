@@ -1,6 +1,7 @@
 #include "LibraryBackground.h"
 #include "LibraryBackgroundState.h"
 #include "Preferences.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -62,8 +63,7 @@ private:
 private slots:
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
         QFile::remove(target());
     }
 

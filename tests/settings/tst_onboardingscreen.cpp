@@ -1,5 +1,6 @@
 #include "Preferences.h"
 #include "ScreenTest.h"
+#include "TestSupport.h"
 
 #include <QTest>
 
@@ -28,8 +29,7 @@ private slots:
     void initTestCase() { ScreenTest::useAppStyle(); }
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
     }
 
     void stepsThroughAndStoresOnlyThroughRows()

@@ -4,6 +4,7 @@
 #include "LibraryModeRules.h"
 #include "OnboardingRows.h"
 #include "Preferences.h"
+#include "TestSupport.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -23,8 +24,7 @@ private:
 private slots:
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
     }
 
     void accentFromSetting_data()

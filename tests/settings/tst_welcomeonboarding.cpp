@@ -1,6 +1,7 @@
 #include "IOS15WelcomeOnboarding.h"
 #include "Preferences.h"
 #include "WelcomeOnboarding.h"
+#include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,8 +22,7 @@ private:
 private slots:
     void init()
     {
-        for (const QString &key : prefs().keys())
-            prefs().remove(key);
+        TestSupport::clearPreferences(prefs());
     }
 
     void pagesAndButton()

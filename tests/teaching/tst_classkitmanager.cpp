@@ -3,6 +3,7 @@
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
+#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -44,8 +45,7 @@ private slots:
     void init()
     {
         Preferences &prefs = Preferences::shared();
-        for (const QString &key : prefs.keys())
-            prefs.remove(key);
+        TestSupport::clearPreferences(prefs);
     }
 
     void publishOnlyInTeacherMode_data()

@@ -1,0 +1,284 @@
+// lumoret-bench-gui: the benchmark operations that need a window or a GUI application (fonts, audio), run
+// by lumoret-bench, which hands these operations over so that its file operations never load the GUI
+// libraries. Same arguments and output as through lumoret-bench.
+#include "AppStartup.h"
+#include "BenchSupport.h"
+#include "FirstFrame.h"
+#include "ContentViewState.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "MakerQuizFile.h"
+#include "Preferences.h"
+#include "QuizPdf.h"
+#include "SpeechDecoder.h"
+#include "VoiceAudio.h"
+#include "WindowManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <time.h>
+#include <unistd.h>
+
+#include "ScreenPlugins.h"
+
+namespace {
+
+using Bench::usage;
+
+// The application's start as `lumoret` runs it, up to the main window's first frame: the application object
+// with its settings and icon, start-up housekeeping, the QML types and the launch tasks, then the main window
+// (on DIR as the library root when given; the welcome pages already seen).
+int startup(int argc, char **argv, const QStringList &args)
+{
+    if (args.size() > 1)
+        return usage();
+    AppStartup::configureApplication();
+    QGuiApplication app(argc, argv);
+    QIcon icon;
+    for (const int size : {32, 48, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/lumoret-%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
+    if (!args.isEmpty())
+        LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
+    Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
+    AppStartup::housekeeping();
+    AppStartup::registerQmlTypes();
+    AppStartup::startUp();
+    WindowManager windows;
+    if (!windows.showMainWindow()) {
+        std::fputs("The main window could not be created.\n", stderr);
+        return 1;
+    }
+    Bench::exitOnFirstFrame(windows.mainWindow());
+    return app.exec();
+}
+
+
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+QObject *findNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QObject *found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// The Library tab of a window open on DIR, as the user meets it: the window with the tabbed root up to
+// its first frame (the library scan and the list's first fill included), a rescan of the library
+// ("Reload"), then TEXT typed into the search field one key at a time. Each step runs on the GUI thread
+// up to the frame that shows it; for each it prints the wall time and the GUI thread's CPU time.
+int libraryTab(const QStringList &args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return usage();
+    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
+    Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
+    AppStartup::registerQmlTypes();
+    QQmlApplicationEngine engine;
+    AppStartup::prepareEngine(engine);
+
+    QQuickWindow *window = nullptr;
+    QElapsedTimer clock;
+    const auto report = [](const char *step, qint64 wall, double cpu, double frame) {
+        std::printf("%s: %lld ms, GUI thread %.1f ms (of which the frame %.1f ms)\n", step,
+                    static_cast<long long>(wall), cpu, frame);
+    };
+    // Runs the step, then waits for the frame that shows it.
+    const auto timed = [&](const char *step, const std::function<void()> &work) {
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QMetaObject::Connection swapped;
+        const double cpu = threadMs();
+        clock.start();
+        work();
+        if (!window)
+            return false;
+        const double worked = threadMs();
+        swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit, Qt::DirectConnection);
+        window->requestUpdate();
+        loop.exec();
+        QObject::disconnect(swapped);
+        const double done = threadMs();
+        report(step, clock.elapsed(), done - cpu, done - worked);
+        return true;
+    };
+
+    const bool opened = timed("open", [&] {
+        engine.loadData(R"(
+import QtQuick
+import QtQuick.Controls
+import Lumoret.Content
+ApplicationWindow {
+    width: 1100
+    height: 720
+    visible: true
+    property alias root: root
+    TabbedRoot { id: root; anchors.fill: parent }
+}
+)");
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    });
+    if (!opened) {
+        std::fputs("The window could not be made.\n", stderr);
+        return 1;
+    }
+    auto *root = window->property("root").value<QQuickItem *>();
+    auto *state = root->property("state").value<ContentViewState *>();
+    timed("reload", [&] { state->library()->reload(); });
+
+    auto *field = qobject_cast<QQuickItem *>(findNamed(window->contentItem(), QStringLiteral("librarySearchField")));
+    if (!field) {
+        std::fputs("The search field is missing.\n", stderr);
+        return 1;
+    }
+    field->forceActiveFocus();
+    const QString text = args.size() > 1 ? args[1] : QString();
+    for (const QChar c : text) {
+        const std::string step = "key '" + QString(c).toStdString() + "'";
+        timed(step.c_str(), [&] {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(window, &press);
+            QCoreApplication::sendEvent(window, &release);
+        });
+    }
+    // The grid, or the list when "useListLayout" is on.
+    QObject *list = findNamed(window->contentItem(), QStringLiteral("libraryGrid"));
+    if (!list)
+        list = findNamed(window->contentItem(), QStringLiteral("libraryList"));
+    std::printf("files: %lld\nrows shown: %d\n", static_cast<long long>(state->vm()->files().size()),
+                list ? list->property("count").toInt() : -1);
+    return 0;
+}
+
+
+// The quiz sheet followed by the answer key, as "Quiz + Answer Key" exports it; prints the page bytes.
+int pdf(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage();
+    const MakerQuizFile::LoadResult loaded = MakerQuizFile::loadQuiz(args[0]);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.errorMessage));
+        return 1;
+    }
+    QList<DraftQuestion> drafts = loaded.drafts;
+    for (DraftQuestion &draft : drafts)
+        draft.shuffleSeed = 0; // the same option order on every run
+    const QByteArray document = QuizPdf::render(loaded.title, drafts, PDFExportKind::quizAndAnswerKey);
+    QFile out(args[1]);
+    if (document.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || out.write(document) != document.size()) {
+        std::fputs("Could not create the PDF.\n", stderr);
+        return 1;
+    }
+    std::printf("bytes: %lld\n", static_cast<long long>(document.size()));
+    return 0;
+}
+
+
+// Speech recognition of a recording on this thread, as the voice quiz's worker does it: prints each
+// utterance's text, then the model load time, the recording's length, the decoding time and the
+// real-time factor (decoding time / recording length).
+int recognize(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    const auto samples = VoiceAudio::readWav(args[0]);
+    if (!samples) {
+        std::fprintf(stderr, "%s\n", qPrintable(samples.error()));
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    auto decoder = SpeechDecoder::create(SpeechDecoder::defaultModelFolder());
+    if (!decoder) {
+        std::fprintf(stderr, "%s\n", qPrintable(decoder.error()));
+        return 1;
+    }
+    const qint64 loadNs = clock.nsecsElapsed();
+    SpeechDecoder &speech = **decoder;
+    clock.restart();
+    QStringList texts;
+    speech.start();
+    for (qsizetype offset = 0; offset < samples->size(); offset += VoiceAudio::BufferFrames) {
+        if (speech.process(samples->mid(offset, VoiceAudio::BufferFrames))) {
+            texts.append(speech.hypothesis());
+            speech.start();
+        }
+    }
+    speech.end();
+    if (speech.heardSpeech())
+        texts.append(speech.hypothesis());
+    const double decodeSeconds = double(clock.nsecsElapsed()) / 1e9;
+    const double audioSeconds = double(samples->size()) / VoiceAudio::SampleRate;
+    for (const QString &text : std::as_const(texts))
+        std::printf("transcript: %s\n", qPrintable(text));
+    std::printf("model load: %.3f s\naudio: %.2f s\ndecode: %.3f s\nreal-time factor: %.3f\n", double(loadNs) / 1e9,
+                audioSeconds, decodeSeconds, audioSeconds > 0 ? decodeSeconds / audioSeconds : 0.0);
+    return 0;
+}
+
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!Bench::privateHome.setUp())
+        return 1;
+    std::signal(SIGPIPE, SIG_IGN);
+    if (argc < 2)
+        return usage();
+    const std::string op = argv[1];
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    // The start-up operations make their application objects as the application does.
+    if (op == "startup")
+        return startup(argc, argv, args);
+    // The Library tab is a real window: the application's style, and every frame drawn on the GUI thread so
+    // its time is all counted. PDF pages need fonts; the recognizer needs no more than an application.
+    if (op == "librarytab") {
+        qputenv("QSG_RENDER_LOOP", "basic");
+        AppStartup::configureApplication();
+    }
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
+    const std::map<std::string, std::function<int(const QStringList &)>> ops{
+        {"pdf", pdf},
+        {"librarytab", libraryTab},
+        {"recognize", recognize},
+    };
+    const auto it = ops.find(op);
+    return it == ops.end() ? usage() : it->second(args);
+}
