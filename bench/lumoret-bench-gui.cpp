@@ -179,7 +179,6 @@ ApplicationWindow {
     return 0;
 }
 
-
 // The quiz sheet followed by the answer key, as "Quiz + Answer Key" exports it; prints the page bytes.
 int pdf(const QStringList &args)
 {

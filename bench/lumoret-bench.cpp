@@ -456,7 +456,6 @@ int convert(const QStringList &args)
 }
 
 
-// CPU time of the calling thread, in milliseconds.
 } // namespace
 
 // Loads FILE through the maker's reader and saves it with the maker's writer into DIR (as the library

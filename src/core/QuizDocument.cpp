@@ -312,24 +312,6 @@ bool fastMedia(dom::element value, QuestionMedia &into)
     return true;
 }
 
-// The quiz maker keys a question by its prompt: a prompt equal to the key shares the key's string.
-bool fastPrompts(dom::element value, QStringList &into, std::string_view rawKey, const QString &key)
-{
-    dom::array array;
-    if (value.get(array) != simdjson::SUCCESS)
-        return false;
-    QStringList list;
-    list.reserve(qsizetype(array.size()));
-    for (dom::element element : array) {
-        std::string_view text;
-        if (element.get(text) != simdjson::SUCCESS)
-            return false;
-        list.append(text == rawKey ? key : fromUtf8(text));
-    }
-    into = std::move(list);
-    return true;
-}
-
 bool fastQuestion(dom::object object, Question &q, Caches &caches, std::string_view rawEntryKey,
                   const QString &entryKey)
 {
@@ -350,7 +332,7 @@ bool fastQuestion(dom::object object, Question &q, Caches &caches, std::string_v
             haveType = !null && fastStringList(value, q.type, caches.types);
             good = haveType || null;
         } else if (QuestionKeys::matches(key, QuestionKeys::prompts)) {
-            havePrompts = !null && fastPrompts(value, q.prompts, rawEntryKey, entryKey);
+            havePrompts = !null && FastJson::stringList(value, q.prompts, rawEntryKey, &entryKey);
             good = havePrompts || null;
         } else if (const auto list = optionalListNamed(key)) {
             optionalList(q.*list);

@@ -33,8 +33,10 @@ inline simdjson::error_code parse(dom::parser &parser, const QByteArray &bytes, 
     return parser.parse(bytes.constData(), size_t(bytes.size()), !roomy).get(root);
 }
 
-// An array of strings, or false (the Qt reader then has the last word).
-inline bool stringList(dom::element value, QStringList &into)
+// An array of strings, or false (the Qt reader then has the last word). An element equal to `rawShared`
+// takes `shared`, a string the caller already holds, instead of a fresh copy.
+inline bool stringList(dom::element value, QStringList &into, std::string_view rawShared = {},
+                       const QString *shared = nullptr)
 {
     dom::array array;
     if (value.get(array) != simdjson::SUCCESS)
@@ -45,7 +47,7 @@ inline bool stringList(dom::element value, QStringList &into)
         std::string_view text;
         if (element.get(text) != simdjson::SUCCESS)
             return false;
-        list.append(fromUtf8(text));
+        list.append(shared && text == rawShared ? *shared : fromUtf8(text));
     }
     into = std::move(list);
     return true;
