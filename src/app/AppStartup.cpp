@@ -22,7 +22,6 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QQuickWindow>
 
 namespace AppStartup {
 
@@ -40,10 +39,8 @@ void configureApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMORET_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("lumoret"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    // The code preview's web view, when Qt WebEngine is installed, shares the windows' OpenGL context;
-    // both must be settled before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // The code preview's web view shares the windows' OpenGL context, settled before the application
+    // object exists; Qt WebEngine itself is loaded only with the first preview.
     CodePreviewWeb::initialize();
 }
 

@@ -248,14 +248,13 @@ private slots:
         QTRY_VERIFY(!find("subjectQuizFailedAlert")->property("visible").toBool());
     }
 
-    // The hidden debug screen covers the window until its own "Done".
+    // The hidden debug screen covers the window until its own "Done"; it exists only while shown.
     void debugCoverOpensAndCloses()
     {
-        QObject *cover = find("debugCover");
-        QVERIFY(cover);
-        QVERIFY(!cover->property("visible").toBool());
+        QVERIFY(!find("debugCover"));
         state()->showDebugCover(true);
-        QTRY_VERIFY(cover->property("opened").toBool());
+        QObject *cover = nullptr;
+        QTRY_VERIFY((cover = find("debugCover")) && cover->property("opened").toBool());
         auto *done = qobject_cast<QQuickItem *>(find("debugDone"));
         QVERIFY(done && done->isVisible());
         // It covers the whole window.
@@ -266,7 +265,7 @@ private slots:
         QTRY_VERIFY(find("debugMeEverythingView"));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
         QTRY_VERIFY(!state()->showDebugEverything());
-        QTRY_VERIFY(!cover->property("visible").toBool());
+        QTRY_VERIFY(!find("debugCover"));
     }
 
     // The library's stats sheet holds the stats screen the root gives it, made afresh each time it opens.

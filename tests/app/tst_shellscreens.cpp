@@ -528,7 +528,12 @@ private slots:
 
     void openPanelStartsInTheLibrary()
     {
-        QObject *panel = find(mainWindow(), QStringLiteral("openPanel"));
+        // Made when first asked for.
+        QTest::keyClick(mainWindow(), Qt::Key_O, Qt::ControlModifier);
+        QObject *panel = nullptr;
+        QTRY_VERIFY((panel = find(mainWindow(), QStringLiteral("openPanel"))) && panel->property("visible").toBool());
+        QMetaObject::invokeMethod(panel, "close");
+        QTRY_VERIFY(!rootView()->showOpenPanel());
         // Wherever the user went the last time, the panel comes back to the library.
         panel->setProperty("currentFolder", QUrl::fromLocalFile(QDir::tempPath()));
         QTest::keyClick(mainWindow(), Qt::Key_O, Qt::ControlModifier);

@@ -1,18 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
-import Lumoret.Analytics
-import Lumoret.Content
-import Lumoret.Converter
 import Lumoret.Core
-import Lumoret.Maker
-import Lumoret.Planner
 import Lumoret.Platform
 import Lumoret.Shell
-import Lumoret.WebBuilder
 import Lumoret.Teaching
 
 // The main window: the sidebar of sections on the left, the selected section's screen on the right,
@@ -113,32 +106,16 @@ ApplicationWindow {
 
     // ---- Panels ---------------------------------------------------------------------------------------
 
-    FileDialog {
-        id: openPanel
-        objectName: "openPanel"
-        title: qsTr("Open Quiz")
-        fileMode: FileDialog.OpenFiles
-        nameFilters: rootView.quizFileNameFilters
-        onAccepted: rootView.openFiles(selectedFiles)
-        onVisibleChanged: if (!visible) rootView.showOpenPanel = false
-    }
-    FolderDialog {
-        id: folderPanel
-        objectName: "folderPanel"
-        title: qsTr("Choose Quiz Folder")
-        onAccepted: rootView.chooseFolder(selectedFolder)
-        onVisibleChanged: if (!visible) rootView.showFolderPanel = false
+    Loader { id: panels }
+    function openPanels() {
+        if (panels.status === Loader.Null)
+            panels.setSource(Qt.resolvedUrl("OpenPanels.qml"), { rootView: rootView })
+        return panels.item
     }
     Connections {
         target: rootView
-        // The open panel starts in the library every time, wherever it was left.
-        function onShowOpenPanelChanged() {
-            if (!rootView.showOpenPanel)
-                return
-            openPanel.currentFolder = LibraryFolder.rootUrl
-            openPanel.open()
-        }
-        function onShowFolderPanelChanged() { if (rootView.showFolderPanel) folderPanel.open() }
+        function onShowOpenPanelChanged() { if (rootView.showOpenPanel) window.openPanels().openQuizPanel() }
+        function onShowFolderPanelChanged() { if (rootView.showFolderPanel) window.openPanels().openFolderPanel() }
     }
 
     AlertDialog {
@@ -178,8 +155,6 @@ ApplicationWindow {
             color: Qt.alpha(window.Material.foreground, 0.12)
         }
 
-        // Every section is made the first time it is shown and then kept, hidden while another one is
-        // shown, so switching sections loses nothing (a half-written quiz, the converter's files).
         Item {
             id: detail
             objectName: "detail"
@@ -187,52 +162,43 @@ ApplicationWindow {
             Layout.fillHeight: true
             readonly property string shown: rootView.selection === "" ? "home" : rootView.selection
 
-            SectionLoader { shown: detail.shown === "home"; sourceComponent: home }
-            SectionLoader { shown: detail.shown === "library"; sourceComponent: libraryRoot }
+            // Home is the first screen at start, so it comes with the window.
+            Loader {
+                anchors.fill: parent
+                visible: detail.shown === "home"
+                active: false
+                onVisibleChanged: if (visible) active = true
+                Component.onCompleted: if (visible) active = true
+                sourceComponent: MacHomePane {
+                    onOpenQuiz: rootView.openPanelFromHome()
+                    onChooseFolder: rootView.folderPanelFromHome()
+                    onOpenRecent: (id) => rootView.openRecent(id)
+                }
+            }
+            Section { shown: detail.shown === "library"; screen: "qrc:/Lumoret/Content/qml/TabbedRoot.qml" }
             // Both makers are kept, so turning the redesign on or off drops neither one's work.
-            SectionLoader { shown: detail.shown === "maker" && !rootView.makerredesign; sourceComponent: classicMaker }
-            SectionLoader { shown: detail.shown === "maker" && rootView.makerredesign; sourceComponent: quizEditor }
-            SectionLoader { shown: detail.shown === "planner"; sourceComponent: planner }
-            SectionLoader { shown: detail.shown === "converter"; sourceComponent: converter }
-            SectionLoader { shown: detail.shown === "webBuilder"; sourceComponent: webBuilder }
-            SectionLoader { shown: detail.shown === "classroom"; sourceComponent: classroom }
-            SectionLoader { shown: detail.shown === "analytics"; sourceComponent: analytics }
+            Section {
+                shown: detail.shown === "maker" && !rootView.makerredesign
+                screen: "qrc:/Lumoret/Maker/ClassicMakerView.qml"
+            }
+            Section {
+                shown: detail.shown === "maker" && rootView.makerredesign
+                screen: Qt.resolvedUrl("MakerSection.qml")
+                screenProperties: ({ rootView: rootView })
+            }
+            Section {
+                shown: detail.shown === "planner"
+                screen: "qrc:/Lumoret/Planner/PlannerView.qml"
+                screenProperties: ({ quizFiles: mainViewModel.files })
+            }
+            Section { shown: detail.shown === "converter"; screen: "qrc:/Lumoret/Converter/ConverterScreen.qml" }
+            Section { shown: detail.shown === "webBuilder"; screen: "qrc:/Lumoret/WebBuilder/WebBuilderScreen.qml" }
+            Section {
+                shown: detail.shown === "classroom"
+                screen: Qt.resolvedUrl("ClassroomSection.qml")
+                screenProperties: ({ rootView: rootView })
+            }
+            Section { shown: detail.shown === "analytics"; screen: "qrc:/Lumoret/Analytics/AnalyticsReportView.qml" }
         }
     }
-
-    component SectionLoader: Loader {
-        required property bool shown
-        anchors.fill: parent
-        visible: shown
-        active: false
-        onShownChanged: if (shown) active = true
-        Component.onCompleted: if (shown) active = true
-    }
-
-    // One component per section.
-    Component {
-        id: home
-        MacHomePane {
-            onOpenQuiz: rootView.openPanelFromHome()
-            onChooseFolder: rootView.folderPanelFromHome()
-            onOpenRecent: (id) => rootView.openRecent(id)
-        }
-    }
-    Component { id: libraryRoot; TabbedRoot { } }
-    Component { id: classicMaker; ClassicMakerView { } }
-    Component {
-        id: quizEditor
-        QuizMakerView {
-            libraryBackgroundActive: rootView.libraryBackgroundActive
-            assistantComponent: Component { QuestionAssistantView { } }
-        }
-    }
-    Component { id: planner; PlannerView { quizFiles: mainViewModel.files } }
-    Component { id: converter; ConverterScreen { } }
-    Component { id: webBuilder; WebBuilderScreen { } }
-    Component {
-        id: classroom
-        ClassroomPane { hostName: rootView.myDisplayName; nameFilters: rootView.quizFileNameFilters }
-    }
-    Component { id: analytics; AnalyticsReportView { } }
 }

@@ -1,16 +1,12 @@
 #include "CodePreviewWeb.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QQuickWebEngineProfile>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QUuid>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <unistd.h>
 
@@ -28,52 +24,6 @@ void appendChromiumFlag(QByteArray &flags, const QByteArray &flag)
         flags += ' ';
     flags += flag;
 }
-
-// Lets through only what stays inside the page: its own document and inline data (data:, blob:,
-// about:). Everything else (http, https, ws, file, qrc, other pages' URLs) is refused before it leaves.
-class PreviewGuard : public QWebEngineUrlRequestInterceptor
-{
-public:
-    explicit PreviewGuard(CodePreviewWeb &web) : QWebEngineUrlRequestInterceptor(&web), m_web(web) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QUrl url = info.requestUrl();
-        const QString scheme = url.scheme();
-        bool allowed = false;
-        if (scheme == QLatin1String("data") || scheme == QLatin1String("blob") || scheme == QLatin1String("about"))
-            allowed = true;
-        else if (scheme == QLatin1String(CodePreviewWeb::pageScheme))
-            allowed = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && m_web.isPublished(url);
-        if (!allowed)
-            info.block(true);
-    }
-
-private:
-    CodePreviewWeb &m_web;
-};
-
-class PageHandler : public QWebEngineUrlSchemeHandler
-{
-public:
-    explicit PageHandler(CodePreviewWeb &web) : QWebEngineUrlSchemeHandler(&web), m_web(web) {}
-
-    void requestStarted(QWebEngineUrlRequestJob *job) override
-    {
-        const QUrl url = job->requestUrl();
-        if (job->requestMethod() != "GET" || !m_web.isPublished(url)) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        auto *buffer = new QBuffer(job);
-        buffer->setData(m_web.page(url));
-        buffer->open(QIODevice::ReadOnly);
-        job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
-    }
-
-private:
-    CodePreviewWeb &m_web;
-};
 
 } // namespace
 
@@ -95,12 +45,10 @@ void CodePreviewWeb::initialize()
     // WebRTC talks UDP straight to any host, past the request guard; with no proxy this leaves it none.
     appendChromiumFlag(flags, QByteArrayLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"));
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-
-    QWebEngineUrlScheme scheme(pageScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(scheme);
-
-    QtWebEngineQuick::initialize();
+    // What Qt WebEngine would set itself if it were started now: a web view started later shares the
+    // windows' OpenGL context, which only exists if asked for before the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     s_initialized = true;
 }
 
@@ -109,26 +57,47 @@ bool CodePreviewWeb::initialized()
     return s_initialized;
 }
 
-CodePreviewWeb::CodePreviewWeb(QObject *parent) : QObject(parent)
+QString CodePreviewWeb::pluginPath()
 {
-    if (!s_initialized)
-        return;
-    m_guard = new PreviewGuard(*this);
-    m_pageHandler = new PageHandler(*this);
-    // No storage name: off the record, so cookies, storage and cache live in memory and die with it.
-    m_profile = new QQuickWebEngineProfile(this);
-    m_profile->setOffTheRecord(true);
-    m_profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::NoPersistentCookies);
-    m_profile->setSpellCheckEnabled(false);
-    m_profile->setUrlRequestInterceptor(m_guard);
-    m_profile->installUrlSchemeHandler(pageScheme, m_pageHandler);
+    // Installed next to the application's libraries, else where this build put it.
+    const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral(LUMORET_WEBENGINE_PLUGIN_INSTALLED));
+    if (QFileInfo::exists(installed))
+        return QDir::cleanPath(installed);
+    const QString built = QStringLiteral(LUMORET_WEBENGINE_PLUGIN_BUILT);
+    return QFileInfo::exists(built) ? built : QString();
 }
+
+CodePreviewWeb::CodePreviewWeb(QObject *parent) : QObject(parent) {}
 
 CodePreviewWeb::~CodePreviewWeb()
 {
-    // The profile goes first: it must not outlive the guard and the page handler it points to.
+    // The profile goes first: it must not outlive the pages it serves.
     delete m_profile;
+}
+
+bool CodePreviewWeb::available() const
+{
+    return s_initialized && !pluginPath().isEmpty();
+}
+
+QObject *CodePreviewWeb::profile()
+{
+    if (m_profileTried || !s_initialized)
+        return m_profile;
+    m_profileTried = true;
+    const QString path = pluginPath();
+    if (path.isEmpty())
+        return nullptr;
+    // The plugin stays loaded for the life of the process: Qt WebEngine can't be started twice.
+    QPluginLoader loader(path);
+    auto *engine = qobject_cast<CodePreviewEngine *>(loader.instance());
+    if (!engine) {
+        qWarning("The web preview could not start: %s", qPrintable(loader.errorString()));
+        return nullptr;
+    }
+    m_profile = engine->createProfile(*this, pageScheme, this);
+    return m_profile;
 }
 
 bool CodePreviewWeb::fitsInDataUrl(const QString &html)

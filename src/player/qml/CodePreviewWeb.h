@@ -1,26 +1,23 @@
 #pragma once
 
+#include "CodePreviewEngine.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQuickWebEngineProfile>
-#include <QSet>
 #include <QString>
 #include <QUrl>
 
-class QWebEngineUrlRequestInterceptor;
-class QWebEngineUrlSchemeHandler;
-
-// The web side of the code preview: a private, off-the-record browser profile that lets the typed page
-// run its scripts but reach nothing outside itself (no network, no files, no downloads), and the pages
-// too big for a data: URL, served under a scheme of their own.
-class CodePreviewWeb : public QObject
+// The code preview's browser side as QML sees it: whether a web view can be shown, the private profile
+// it must use (made on first use, through the web engine plugin), and the pages too big for a data: URL,
+// served under a scheme of their own. Nothing here loads Qt WebEngine until the profile is asked for.
+class CodePreviewWeb : public QObject, public CodePreviewPageSource
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QQuickWebEngineProfile *profile READ profile CONSTANT)
+    Q_PROPERTY(QObject *profile READ profile CONSTANT)
     Q_PROPERTY(bool available READ available CONSTANT)
 
 public:
@@ -29,16 +26,21 @@ public:
     // Chromium refuses URLs longer than this, and a data: URL carries the page percent-encoded.
     static constexpr qsizetype maxUrlLength = 2 * 1024 * 1024;
 
-    // Must run before the application object exists: the scheme and Qt WebEngine's shared OpenGL
-    // context can't be set up later, and the sandbox and GPU need their switches in the environment.
+    // Must run before the application object exists: Qt WebEngine's shared OpenGL context can't be set
+    // up later, and the sandbox and GPU need their switches in the environment. Loads no web library.
     static void initialize();
     static bool initialized();
+    // The web engine plugin's file, or empty when it is not installed.
+    static QString pluginPath();
 
     explicit CodePreviewWeb(QObject *parent = nullptr);
     ~CodePreviewWeb() override;
 
-    QQuickWebEngineProfile *profile() const { return m_profile; }
-    bool available() const { return m_profile != nullptr; }
+    // The first read loads the plugin and starts Qt WebEngine; null when it can't. A web view is made
+    // only with this profile, never with Qt WebEngine's default one.
+    QObject *profile();
+    // Whether a web view may be tried: set up in time and the plugin is there. Loads nothing.
+    bool available() const;
 
     // True when the page is small enough for loadHtml(), whose data: URL Chromium caps at 2 MB.
     Q_INVOKABLE static bool fitsInDataUrl(const QString &html);
@@ -52,12 +54,11 @@ public:
     // backgrounds, url()) taken out: the fallback must not reach files or the network either.
     Q_INVOKABLE static QString textOnlyMarkup(const QString &html);
 
-    bool isPublished(const QUrl &url) const { return m_pages.contains(url); }
-    QByteArray page(const QUrl &url) const { return m_pages.value(url); }
+    bool isPublished(const QUrl &url) const override { return m_pages.contains(url); }
+    QByteArray page(const QUrl &url) const override { return m_pages.value(url); }
 
 private:
-    QQuickWebEngineProfile *m_profile = nullptr;
-    QWebEngineUrlRequestInterceptor *m_guard = nullptr;
-    QWebEngineUrlSchemeHandler *m_pageHandler = nullptr;
+    QObject *m_profile = nullptr;
+    bool m_profileTried = false;
     QHash<QUrl, QByteArray> m_pages;
 };

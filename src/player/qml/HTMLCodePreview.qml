@@ -15,7 +15,8 @@ Item {
     Loader {
         id: webLoader
         anchors.fill: parent
-        active: CodePreviewWeb.available
+        // Reading the profile starts Qt WebEngine; without it there is no view at all.
+        active: CodePreviewWeb.available && CodePreviewWeb.profile !== null
         visible: root.usingWebView
         source: "CodePreviewWebView.qml"
         onLoaded: item.html = Qt.binding(() => root.html)

@@ -96,13 +96,13 @@ Page {
                     anchors.fill: parent
                     // The web view can't be clipped to the rounded corners; the card's frame stays around it.
                     anchors.margins: 8
-                    active: screen.state.loaded && CodePreviewWeb.available
                     // Qt WebEngine is loaded only once a page is shown.
+                    active: screen.state.loaded && CodePreviewWeb.available && CodePreviewWeb.profile !== null
                     source: "WBWebPreview.qml"
                     onLoaded: item.html = Qt.binding(() => screen.state.pageHtml)
                 }
                 Label {
-                    visible: screen.state.loaded && !CodePreviewWeb.available
+                    visible: screen.state.loaded && !previewLoader.active
                     anchors.centerIn: parent
                     width: parent.width - 40
                     wrapMode: Text.Wrap

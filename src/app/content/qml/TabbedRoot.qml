@@ -3,21 +3,11 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
-import Lumoret.Analytics
 import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Shell
-import Lumoret.Player
-import Lumoret.Maker
-import Lumoret.Converter
 import Lumoret.Content
-import Lumoret.Library
-import Lumoret.Planner
-import Lumoret.Teaching
-import Lumoret.Settings
-import Lumoret.Debug
-import Lumoret.WebBuilder
-import Lumoret.Progress
+import Lumoret.Player
 
 // The content view without a file: the tab bar of tools (the library first), the selected tool, the
 // activity banner, and the covers and hidden tools every content view carries.
@@ -118,7 +108,8 @@ Page {
         }
     }
 
-    // One slot per tool; a tool is built when first shown and kept while it is offered.
+    // One slot per tool; a tool is built when first shown and kept while it is offered. Each is loaded
+    // from its file then, so the modules of tools never opened are never loaded.
     Item {
         id: tools
         anchors.fill: parent
@@ -131,132 +122,60 @@ Page {
                 required property int modelData
                 property bool visited: false
                 readonly property bool shown: root.shownTag === modelData
+                readonly property bool wanted: (visited || shown) && root.tagIndex(modelData) >= 0
                 objectName: "toolSlot_" + modelData
                 anchors.fill: parent
                 visible: shown
-                active: (visited || shown) && root.tagIndex(modelData) >= 0
                 onShownChanged: if (shown) visited = true
-                Component.onCompleted: if (shown) visited = true
-                sourceComponent: root.toolComponent(modelData)
-            }
-        }
-    }
-
-    function toolComponent(tag) {
-        switch (tag) {
-        case ContentViewState.LibraryTag: return libraryTool
-        case ContentViewState.MakerTag: return makerTool
-        case ContentViewState.PlannerTag: return plannerTool
-        case ContentViewState.TrophiesTag: return trophiesTool
-        case ContentViewState.DebugTag: return debugTool
-        case ContentViewState.ConverterTag: return converterTool
-        case ContentViewState.WebBuilderTag: return webBuilderTool
-        case ContentViewState.AnalyticsTag: return analyticsTool
-        }
-        return null
-    }
-
-    // The library tab and what its state asks the window for: the open-mode cover and the class hosting.
-    Component {
-        id: libraryTool
-        Item {
-            LibraryTab {
-                anchors.fill: parent
-                state: root.state.library
-                settingsSymbol: root.state.settingsSymbol
-                toolbarReduced: root.state.toolbarReduced
-                showReloadButton: root.state.showReloadButton
-                showStatsButton: root.state.showStatsButton
-                showImportButton: root.state.showImportButton
-                kidsLayout: root.state.kidsLayout
-                teacherMode: root.state.teacherMode
-                ankiMode: root.state.ankiMode
-                voiceQuizEnabled: root.state.voiceQuizEnabled
-                subjectQuiz: root.state.subjectQuiz
-                statsComponent: Component { StatsView {} }
-                backgroundComponent: Component { LibraryBackgroundView {} }
-                onSendToNearbyRequested: (path) => sendQuizSheet.file = path
-            }
-            // Three fingers on the Library tab: Recently Deleted.
-            MultiFingerLongPress {
-                touchesRequired: 3
-                onLongPressed: root.state.threeFingerPress()
-            }
-            ClassroomSheets {
-                classroom: root.state.classroom
-                hostQuizFile: root.state.hostQuizFile
-                hostQuizTitle: root.state.hostQuizTitle
-                displayName: root.state.myDisplayName
-                onHostingEnded: root.state.endHosting()
-            }
-            SubjectQuizSheets { subjectQuiz: root.state.subjectQuiz }
-            OpenModeCover { state: root.state }
-        }
-    }
-    Component {
-        id: makerTool
-        Loader {
-            sourceComponent: root.state.quizActive ? makerNotice : makerScreen
-            Component { id: makerNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.MakerTag) } }
-            Component {
-                id: makerScreen
-                QuizCreationChooserViewDeb {
-                    libraryBackgroundActive: root.state.hasLibraryBackground
-                    classicMakerComponent: Component { ClassicMakerView { } }
-                    assistantComponent: Component { QuestionAssistantView { } }
+                onWantedChanged: load()
+                Component.onCompleted: {
+                    if (shown)
+                        visited = true
+                    load()
+                }
+                function load() {
+                    if (!wanted) {
+                        source = ""
+                    } else if (status === Loader.Null) {
+                        const tool = root.tool(modelData)
+                        setSource(tool.url, tool.properties)
+                    }
                 }
             }
         }
     }
-    Component {
-        id: plannerTool
-        Loader {
-            sourceComponent: root.state.quizActive ? plannerNotice : plannerScreen
-            Component { id: plannerNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.PlannerTag) } }
-            Component { id: plannerScreen; PlannerView { quizFiles: root.state.vm.files } }
+
+    // A tool's file and what it is made with.
+    function tool(tag) {
+        const screen = (url, properties) => ({
+            url: Qt.resolvedUrl("ToolScreen.qml"),
+            properties: { state: root.state, tag: tag, screen: url, screenProperties: properties || {} }
+        })
+        switch (tag) {
+        case ContentViewState.LibraryTag:
+            return { url: Qt.resolvedUrl("LibraryTool.qml"), properties: { state: root.state } }
+        case ContentViewState.MakerTag:
+            return screen(Qt.resolvedUrl("MakerTool.qml"), { state: root.state })
+        case ContentViewState.PlannerTag:
+            return screen("qrc:/Lumoret/Planner/PlannerView.qml", { quizFiles: root.state.vm.files })
+        case ContentViewState.TrophiesTag:
+            return screen("qrc:/Lumoret/Progress/TrophiesView.qml", { viewModel: root.state.vm })
+        case ContentViewState.ConverterTag:
+            return screen("qrc:/Lumoret/Converter/ConverterScreen.qml")
+        case ContentViewState.WebBuilderTag:
+            return screen("qrc:/Lumoret/WebBuilder/WebBuilderScreen.qml")
+        case ContentViewState.DebugTag:
+            return { url: "qrc:/Lumoret/Debug/DebugMeEverythingView.qml", properties: {} }
+        case ContentViewState.AnalyticsTag:
+            return { url: "qrc:/Lumoret/Analytics/AnalyticsReportView.qml", properties: {} }
         }
+        return { url: "", properties: {} }
     }
-    Component {
-        id: trophiesTool
-        Loader {
-            sourceComponent: root.state.quizActive ? trophiesNotice : trophiesScreen
-            Component { id: trophiesNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.TrophiesTag) } }
-            Component {
-                id: trophiesScreen
-                TrophiesView { viewModel: root.state.vm }
-            }
-        }
-    }
-    Component {
-        id: converterTool
-        Loader {
-            sourceComponent: root.state.quizActive ? converterNotice : converterScreen
-            Component { id: converterNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.ConverterTag) } }
-            Component { id: converterScreen; ConverterScreen {} }
-        }
-    }
-    Component {
-        id: webBuilderTool
-        Loader {
-            sourceComponent: root.state.quizActive ? webBuilderNotice : webBuilderScreen
-            Component { id: webBuilderNotice; QuizNotice { message: root.state.quizNotice(ContentViewState.WebBuilderTag) } }
-            Component { id: webBuilderScreen; WebBuilderScreen {} }
-        }
-    }
-    Component { id: debugTool; DebugMeEverythingView {} }
-    Component { id: analyticsTool; AnalyticsReportView { } }
 
     // The activity banner: the one of the library section, off in the "simple" layout.
     ActivityPill {
         anchors.top: parent.top
         allowed: root.state.showsActivityBanner
-    }
-
-    // "Send to Nearby…" from the library: the devices to send the file to.
-    SendQuizSheet {
-        id: sendQuizSheet
-        file: ""
-        onDismissed: file = ""
     }
 
     // Hidden tools: four fingers open the debug screen, five the object explorer.
@@ -269,9 +188,15 @@ Page {
         onLongPressed: root.state.showExplorer()
     }
 
-    DebugCover {
-        shown: root.state.showDebugEverything
-        onDone: root.state.showDebugCover(false)
+    Loader {
+        id: debugCover
+        active: root.state.showDebugEverything
+        source: "qrc:/Lumoret/Debug/DebugCover.qml"
+        onLoaded: item.shown = true
+    }
+    Connections {
+        target: debugCover.item
+        function onDone() { root.state.showDebugCover(false) }
     }
 
     Popup {
@@ -289,15 +214,24 @@ Page {
         visible: root.state.showWelcome
         // Made only while shown: its rows store their defaults when they are built.
         contentItem: Loader {
+            id: welcome
             active: root.state.showWelcome
-            sourceComponent: WelcomeOnboardingView { onFinished: root.state.finishWelcome() }
+            source: "qrc:/Lumoret/Settings/WelcomeOnboardingView.qml"
         }
+    }
+    Connections {
+        target: welcome.item
+        function onFinished() { root.state.finishWelcome() }
     }
 
     Loader {
         id: explorer
         active: false
-        sourceComponent: InspectorWindow { onClosing: explorer.active = false }
+        source: "qrc:/Lumoret/Debug/InspectorWindow.qml"
+    }
+    Connections {
+        target: explorer.item
+        function onClosing() { explorer.active = false }
     }
     Connections {
         target: root.state

@@ -1,0 +1,53 @@
+import QtQuick
+import Lumoret.Content
+import Lumoret.Library
+import Lumoret.Player
+import Lumoret.Progress
+import Lumoret.Settings
+import Lumoret.Teaching
+
+// The library tab and what its state asks the window for: the open-mode cover and the class hosting.
+Item {
+    id: tool
+
+    required property ContentViewState state
+
+    LibraryTab {
+        anchors.fill: parent
+        state: tool.state.library
+        settingsSymbol: tool.state.settingsSymbol
+        toolbarReduced: tool.state.toolbarReduced
+        showReloadButton: tool.state.showReloadButton
+        showStatsButton: tool.state.showStatsButton
+        showImportButton: tool.state.showImportButton
+        kidsLayout: tool.state.kidsLayout
+        teacherMode: tool.state.teacherMode
+        ankiMode: tool.state.ankiMode
+        voiceQuizEnabled: tool.state.voiceQuizEnabled
+        subjectQuiz: tool.state.subjectQuiz
+        statsComponent: Component { StatsView {} }
+        backgroundComponent: Component { LibraryBackgroundView {} }
+        onSendToNearbyRequested: (path) => sendQuizSheet.file = path
+    }
+    // Three fingers on the Library tab: Recently Deleted.
+    MultiFingerLongPress {
+        touchesRequired: 3
+        onLongPressed: tool.state.threeFingerPress()
+    }
+    ClassroomSheets {
+        classroom: tool.state.classroom
+        hostQuizFile: tool.state.hostQuizFile
+        hostQuizTitle: tool.state.hostQuizTitle
+        displayName: tool.state.myDisplayName
+        onHostingEnded: tool.state.endHosting()
+    }
+    SubjectQuizSheets { subjectQuiz: tool.state.subjectQuiz }
+    OpenModeCover { state: tool.state }
+
+    // "Send to Nearby…" from the library: the devices to send the file to.
+    SendQuizSheet {
+        id: sendQuizSheet
+        file: ""
+        onDismissed: file = ""
+    }
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Lumoret
+
+// The class hosting pane as a section of the main window.
+ClassroomPane {
+    required property var rootView
+
+    hostName: rootView.myDisplayName
+    nameFilters: rootView.quizFileNameFilters
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Dialogs
+import Lumoret
+import Lumoret.Shell
+
+// The open and folder panels of the main window, made the first time one is asked for: Qt's dialogs
+// bring libraries of their own that the first frame does not need.
+Item {
+    required property MacRootView rootView
+
+    // The open panel starts in the library every time, wherever it was left.
+    function openQuizPanel() {
+        openPanel.currentFolder = LibraryFolder.rootUrl
+        openPanel.open()
+    }
+    function openFolderPanel() {
+        folderPanel.open()
+    }
+
+    FileDialog {
+        id: openPanel
+        objectName: "openPanel"
+        title: qsTr("Open Quiz")
+        fileMode: FileDialog.OpenFiles
+        nameFilters: rootView.quizFileNameFilters
+        onAccepted: rootView.openFiles(selectedFiles)
+        onVisibleChanged: if (!visible) rootView.showOpenPanel = false
+    }
+    FolderDialog {
+        id: folderPanel
+        objectName: "folderPanel"
+        title: qsTr("Choose Quiz Folder")
+        onAccepted: rootView.chooseFolder(selectedFolder)
+        onVisibleChanged: if (!visible) rootView.showFolderPanel = false
+    }
+}
