@@ -156,3 +156,5 @@ QMap<QString, bool> ABManager::variantsSnapshot() const
     }
     return snapshot;
 }
+
+#include "moc_ABManager.cpp"

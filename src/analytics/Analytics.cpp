@@ -505,3 +505,5 @@ std::optional<QList<Analytics::Event>> Analytics::decode(const QByteArray &bytes
     }
     return events;
 }
+
+#include "moc_Analytics.cpp"

@@ -283,3 +283,5 @@ void AnalyticsReportModel::rebuildRows()
 {
     m_rows.setEntries(ABReportRows::build(m_report, m_error, m_loading));
 }
+
+#include "moc_AnalyticsReportModel.cpp"

@@ -130,3 +130,5 @@ void AnswerChecker::selectSubjectQuestions(const QString &subject, const QList<A
             done(keys);
         });
 }
+
+#include "moc_AnswerChecker.cpp"

@@ -5,3 +5,5 @@ CoreEvents &CoreEvents::shared()
     static CoreEvents events;
     return events;
 }
+
+#include "moc_CoreEvents.cpp"

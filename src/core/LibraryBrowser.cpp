@@ -100,3 +100,5 @@ Result<QString> LibraryBrowser::moveFile(const QString &file, const QString &des
     loadFiles();
     return moved;
 }
+
+#include "moc_LibraryBrowser.cpp"

@@ -199,3 +199,5 @@ void LumoretViewModel::deletePermanently(const DeletedFileInfo &entry)
 {
     RecentlyDeletedStore::deletePermanently(entry);
 }
+
+#include "moc_LumoretViewModel.cpp"

@@ -127,3 +127,5 @@ QVariantList PointsLedger::earnedTrophyList() const
     }
     return list;
 }
+
+#include "moc_PointsLedger.cpp"

@@ -580,3 +580,5 @@ void QuizSession::finishQuiz()
         emit CoreEvents::shared().assignmentResult(deckName(), correct, attempts);
     }
 }
+
+#include "moc_QuizSession.cpp"

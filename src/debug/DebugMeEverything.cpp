@@ -250,3 +250,5 @@ void DebugMeEverything::setStatus(const QString &status)
     m_status = status;
     emit statusChanged();
 }
+
+#include "moc_DebugMeEverything.cpp"

@@ -160,3 +160,5 @@ void DebugTrophies::clearAllOverrides()
         prefs.remove(QString::fromLatin1(CoreKeys::TrophyOverridePrefix) + definition.title);
     m_trophies.refresh();
 }
+
+#include "moc_DebugTrophies.cpp"

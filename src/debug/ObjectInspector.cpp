@@ -85,3 +85,5 @@ QVariantList ObjectInspector::properties(int row) const
     }
     return result;
 }
+
+#include "moc_ObjectInspector.cpp"

@@ -108,3 +108,5 @@ void CardChoiceModel::onPreferenceChanged(const QString &key)
     if (!m_file.isEmpty() && key.endsWith(FilePaths::lastComponent(m_file)))
         updateMark();
 }
+
+#include "moc_CardChoiceModel.cpp"

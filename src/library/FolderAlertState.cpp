@@ -76,3 +76,5 @@ void FolderAlertState::cancelRename()
     m_renameFolderTarget.clear();
     emit changed();
 }
+
+#include "moc_FolderAlertState.cpp"

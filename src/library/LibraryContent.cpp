@@ -18,3 +18,5 @@ Kind choose(const Input &input)
 }
 
 } // namespace LibraryContent
+
+#include "moc_LibraryContent.cpp"

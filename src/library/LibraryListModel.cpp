@@ -80,3 +80,5 @@ void LibraryListModel::setRows(const QList<Row> &rows)
         endInsertRows();
     }
 }
+
+#include "moc_LibraryListModel.cpp"

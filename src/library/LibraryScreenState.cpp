@@ -725,3 +725,5 @@ int LibraryScreenState::libraryContent() const
     input.useListLayout = useListLayout();
     return int(LibraryContent::choose(input));
 }
+
+#include "moc_LibraryScreenState.cpp"

@@ -132,3 +132,5 @@ QHash<int, QByteArray> OpenOptionsModel::roleNames() const
 
 static_assert(int(OpenOptionsModel::Cancel) == int(OpenOptions::Entry::cancel)
               && int(OpenOptionsModel::SendToNearby) == int(OpenOptions::Entry::sendToNearby));
+
+#include "moc_OpenOptions.cpp"

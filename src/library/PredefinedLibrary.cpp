@@ -172,3 +172,5 @@ void PredefinedLibraryModel::fail(const QString &message)
     m_showError = true;
     emit errorChanged();
 }
+
+#include "moc_PredefinedLibrary.cpp"

@@ -537,3 +537,5 @@ QString QuizPickListModel::emptyText()
 {
     return tr("You don't have any quizzes in your library yet.");
 }
+
+#include "moc_ProjectBoardModel.cpp"

@@ -263,3 +263,5 @@ void ProjectListModel::cancelDelete()
     m_pending.reset();
     emit pendingDeleteChanged();
 }
+
+#include "moc_ProjectListModel.cpp"

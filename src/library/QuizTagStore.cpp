@@ -416,3 +416,5 @@ void QuizTags::setError(const QString &error)
     m_error = error;
     emit errorChanged();
 }
+
+#include "moc_QuizTagStore.cpp"

@@ -59,3 +59,5 @@ void SubjectQuizState::onBuilt(bool installed)
     if (ready)
         emit quizReady();
 }
+
+#include "moc_SubjectQuizState.cpp"

@@ -146,3 +146,5 @@ void TagFilterBarModel::selectedRowsChanged()
         emit dataChanged(index(0), index(int(m_tags.size()) - 1), {SelectedRole, FillOpacityRole, TextColorRole});
 }
 
+
+#include "moc_TagChips.cpp"

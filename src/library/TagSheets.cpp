@@ -225,3 +225,5 @@ void TagManagerModel::add()
     setNewTagName(QString());
     afterChange(Result<void>());
 }
+
+#include "moc_TagSheets.cpp"

@@ -200,3 +200,5 @@ void ClassicMaker::setStatusMessage(const QString &message)
     m_statusMessage = message;
     emit statusMessageChanged();
 }
+
+#include "moc_ClassicMaker.cpp"

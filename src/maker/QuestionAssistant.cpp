@@ -278,3 +278,5 @@ void QuestionAssistant::dismissPresets()
     emit presetsDismissedChanged();
     emit presetsShownChanged();
 }
+
+#include "moc_QuestionAssistant.cpp"

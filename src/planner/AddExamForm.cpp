@@ -178,3 +178,5 @@ bool AddExamForm::save()
     m_planner.addExam(exam, m_addToCalendar);
     return true;
 }
+
+#include "moc_AddExamForm.cpp"

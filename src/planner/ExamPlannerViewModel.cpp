@@ -256,3 +256,5 @@ void ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIden
             identifiers.append(identifier);
     m_reminders.removePending(identifiers);
 }
+
+#include "moc_ExamPlannerViewModel.cpp"

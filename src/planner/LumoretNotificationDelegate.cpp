@@ -29,3 +29,5 @@ void LumoretNotificationDelegate::handleResponse(const QVariantMap &userInfo)
     AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenFile),
                                     {{QStringLiteral("fileName"), name.toString()}});
 }
+
+#include "moc_LumoretNotificationDelegate.cpp"

@@ -102,3 +102,5 @@ void PlannerViewState::syncWidget() const
     SharedExam::writeAllToAppGroup(shared);
     WidgetCenter::reloadTimelines(QStringLiteral("UpcomingExamsWidget"));
 }
+
+#include "moc_PlannerViewState.cpp"

@@ -10,3 +10,5 @@ void AppNotifications::post(const QString &name, const QVariantMap &userInfo)
 {
     emit posted(name, userInfo);
 }
+
+#include "moc_AppNotifications.cpp"

@@ -33,3 +33,5 @@ void AppTheme::refresh()
         emit accentChanged();
     }
 }
+
+#include "moc_AppTheme.cpp"

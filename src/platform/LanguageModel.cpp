@@ -373,3 +373,5 @@ void LanguageModel::respond(const Request &request, QObject *context, Callback c
         callback(decodeReply(reply->readAll(), schema));
     });
 }
+
+#include "moc_LanguageModel.cpp"

@@ -706,3 +706,5 @@ void PeerSession::disconnectPeers()
     while (!m_links.empty())
         drop(m_links.front()->connection, false);
 }
+
+#include "moc_PeerTransport.cpp"

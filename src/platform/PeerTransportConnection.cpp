@@ -169,3 +169,5 @@ void PeerConnection::readAvailable()
         emit messageReceived(*message);
     }
 }
+
+#include "moc_PeerTransportConnection.cpp"

@@ -167,3 +167,5 @@ void PeerRegistryDiscovery::rescan()
             emit found(it.value());
     }
 }
+
+#include "moc_PeerTransportDiscovery.cpp"

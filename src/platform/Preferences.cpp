@@ -610,3 +610,5 @@ void Preferences::setValue(const QString &key, const QVariant &value)
     Diagnostics::print(QStringLiteral("Preferences: ignored a value of type %1 for \"%2\"")
                            .arg(QString::fromLatin1(value.typeName()), MessageText::quoted(key)));
 }
+
+#include "moc_Preferences.cpp"

@@ -432,3 +432,5 @@ void ReminderCenter::write() const
         || !file.commit())
         Diagnostics::print(QStringLiteral("Reminders: could not save:"), file.errorString());
 }
+
+#include "moc_ReminderCenter.cpp"

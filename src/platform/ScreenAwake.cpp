@@ -91,3 +91,5 @@ void ScreenAwakeHold::release()
     m_held = false;
     awake().release();
 }
+
+#include "moc_ScreenAwake.cpp"

@@ -104,3 +104,5 @@ bool AnswerKey::exportAnswerKey()
 
 void AnswerKey::clearExport() { setExport(QString(), QString()); }
 
+
+#include "moc_AnswerKey.cpp"

@@ -527,3 +527,5 @@ void QuizPlayer::dismissGroupRecap()
     m_groupRecap.reset();
     emit groupRecapChanged();
 }
+
+#include "moc_QuizPlayer.cpp"

@@ -97,3 +97,5 @@ void StudyDeck::flipCard(const QString &key)
         m_flipped.insert(key);
     emit flippedChanged();
 }
+
+#include "moc_StudyDeck.cpp"

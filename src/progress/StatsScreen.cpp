@@ -56,3 +56,5 @@ void StatsScreen::finish(std::optional<SubjectInsight> outcome)
     reload();
     emit insightChanged();
 }
+
+#include "moc_StatsScreen.cpp"

@@ -36,3 +36,5 @@ void SummaryListModel::setRows(const QList<StatsSummaryRow> &rows)
     if (countChanges)
         emit countChanged();
 }
+
+#include "moc_SummaryListModel.cpp"

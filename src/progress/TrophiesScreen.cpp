@@ -68,3 +68,5 @@ void TrophiesScreen::refresh()
     m_trophies.setTrophies(m_viewModel ? m_viewModel->earnedTrophies() : QList<Trophy>());
     emit pointsChanged();
 }
+
+#include "moc_TrophiesScreen.cpp"

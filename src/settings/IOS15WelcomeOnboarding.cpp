@@ -74,3 +74,5 @@ void IOS15WelcomeOnboarding::advance()
     }
     setPage(m_page + 1);
 }
+
+#include "moc_IOS15WelcomeOnboarding.cpp"

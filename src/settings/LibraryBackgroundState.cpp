@@ -132,3 +132,5 @@ QHash<int, QByteArray> LibraryBackgroundPresetModel::roleNames() const
     return {{RawRole, "raw"}, {NameRole, "name"}, {StartColorRole, "startColor"}, {EndColorRole, "endColor"},
             {IsNoneRole, "isNone"}};
 }
+
+#include "moc_LibraryBackgroundState.cpp"

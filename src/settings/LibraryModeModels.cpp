@@ -205,3 +205,5 @@ QString PreviewTabModel::identity() const
 {
     return LibraryModeRules::previewIdentity(m_mode, m_trophies);
 }
+
+#include "moc_LibraryModeModels.cpp"

@@ -46,3 +46,5 @@ void MultiKeyToggleState::setAll(bool on)
     for (const QString &key : std::as_const(m_keys))
         m_prefs.setBool(key, on);
 }
+
+#include "moc_OnboardingRows.cpp"

@@ -82,3 +82,5 @@ QUrl SettingsState::websiteUrl()
     // Only a web address the build names; anything else shows no button.
     return WebLink::openable(QStringLiteral(LUMORET_WEBSITE_URL)).value_or(QUrl());
 }
+
+#include "moc_SettingsState.cpp"

@@ -155,3 +155,5 @@ void WelcomeOnboarding::advance()
     }
     setPage(m_page + 1);
 }
+
+#include "moc_WelcomeOnboarding.cpp"

@@ -442,3 +442,5 @@ std::optional<QStringList> ClassKitManager::identifierPathFromLink(const QString
         path.append(query.queryItemValue(QStringLiteral("goal"), QUrl::FullyDecoded));
     return path;
 }
+
+#include "moc_ClassKitManager.cpp"

@@ -296,3 +296,5 @@ bool ClassroomClient::isDisplayNameKey(const QString &key)
 {
     return key == QLatin1String(CoreKeys::DisplayName) || key == QLatin1String(TeachingKeys::ShareDisplayName);
 }
+
+#include "moc_ClassroomClient.cpp"

@@ -459,3 +459,5 @@ void ClassroomHost::setPhase(Phase phase)
     m_phase = phase;
     emit phaseChanged();
 }
+
+#include "moc_ClassroomHost.cpp"

@@ -42,3 +42,5 @@ void ClassroomPlayerModel::setPlayers(const QList<ClassroomPlayer> &players, con
     if (countChanges)
         emit countChanged();
 }
+
+#include "moc_ClassroomPlayerModel.cpp"

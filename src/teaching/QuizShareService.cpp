@@ -493,3 +493,5 @@ QString QuizShareService::discoveryStatus() const
 {
     return DiscoveryStatus::text();
 }
+
+#include "moc_QuizShareService.cpp"

@@ -188,3 +188,5 @@ void WavFileAudioSource::deliverNext()
     emit samples(buffer);
     QTimer::singleShot(0, this, &WavFileAudioSource::deliverNext);
 }
+
+#include "moc_VoiceAudio.cpp"

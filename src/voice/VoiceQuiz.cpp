@@ -337,3 +337,5 @@ void VoiceQuiz::awardPoints()
         return;
     m_vm->addPoints(pointsFor(correctCount(), resultCount()));
 }
+
+#include "moc_VoiceQuiz.cpp"

@@ -89,3 +89,5 @@ void VoiceQuizSpeaker::finishSpeaking()
 {
     setSpeaking(false);
 }
+
+#include "moc_VoiceQuizSpeaker.cpp"

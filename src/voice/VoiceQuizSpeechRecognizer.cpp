@@ -244,3 +244,5 @@ void VoiceQuizSpeechRecognizer::onNoSpeech(quint64 session)
 }
 
 #include "VoiceQuizSpeechRecognizer.moc"
+
+#include "moc_VoiceQuizSpeechRecognizer.cpp"

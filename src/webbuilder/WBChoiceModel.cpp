@@ -78,3 +78,5 @@ QHash<int, QByteArray> WBChoiceModel::roleNames() const
     return {{LabelRole, "label"},   {ValueRole, "value"},   {IconRole, "icon"},        {ColorRole, "choiceColor"},
             {Color2Role, "choiceColor2"}, {Color3Role, "choiceColor3"}, {SelectedRole, "selected"}};
 }
+
+#include "moc_WBChoiceModel.cpp"

@@ -129,3 +129,5 @@ void WBOptions::setTimerSeconds(int value) { assign(m_timerSeconds, value, &WBOp
 void WBOptions::setTeacherMode(bool value) { assign(m_teacherMode, value, &WBOptions::teacherModeChanged); }
 void WBOptions::setCaseSensitive(bool value) { assign(m_caseSensitive, value, &WBOptions::caseSensitiveChanged); }
 void WBOptions::setFooter(const QString &value) { assign(m_footer, value, &WBOptions::footerChanged); }
+
+#include "moc_WBOptions.cpp"

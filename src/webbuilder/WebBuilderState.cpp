@@ -189,3 +189,5 @@ void WebBuilderState::refreshSelections()
     for (WBChoiceModel *model : {m_presets, m_swatches, m_fonts, m_corners, m_playOptions, m_timers})
         model->refresh();
 }
+
+#include "moc_WebBuilderState.cpp"
