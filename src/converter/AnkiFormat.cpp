@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace Converter {
 
@@ -223,15 +224,24 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
     // pass over the cards rather than a comparison of every pair.
     QStringList distinct;
     QSet<QString> seen;
-    for (const Flashcard &card : cards) {
-        if (!seen.contains(card.back) && fitsWrongAnswer(card.back)) {
-            seen.insert(card.back);
-            distinct.append(card.back);
+    seen.reserve(cards.size());
+    // Whether each card's own back is among the candidates, so the second pass hashes nothing.
+    std::vector<bool> ownBackListed(std::size_t(cards.size()));
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const QString &back = cards.at(i).back;
+        if (seen.contains(back)) {
+            ownBackListed[std::size_t(i)] = true;
+        } else if (fitsWrongAnswer(back)) {
+            seen.insert(back);
+            distinct.append(back);
+            ownBackListed[std::size_t(i)] = true;
         }
     }
 
-    for (const Flashcard &card : cards) {
-        const qsizetype available = distinct.size() - (seen.contains(card.back) ? 1 : 0);
+    QRandomGenerator rng = QRandomGenerator::securelySeeded();
+    for (qsizetype c = 0; c < cards.size(); ++c) {
+        const Flashcard &card = cards.at(c);
+        const qsizetype available = distinct.size() - (ownBackListed[std::size_t(c)] ? 1 : 0);
         QStringList answers;
         answers.reserve(4);
         if (available <= 3) {
@@ -243,7 +253,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
             // A uniform pick of three distinct candidates, the card's own back excluded.
             qsizetype picked[3];
             while (answers.size() < 3) {
-                const auto index = qsizetype(QRandomGenerator::global()->bounded(quint64(distinct.size())));
+                const auto index = qsizetype(rng.bounded(quint64(distinct.size())));
                 if (std::find(picked, picked + answers.size(), index) != picked + answers.size()
                     || distinct.at(index) == card.back)
                     continue;
@@ -252,7 +262,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
             }
         }
         answers.append(card.back);
-        SeededShuffle::shuffleUnseeded(answers);
+        SeededShuffle::shuffleUnseeded(answers, rng);
         CQuestion q = makeQuestion(card);
         q.correct = {answers.indexOf(card.back)};
         q.answers = std::move(answers);

@@ -39,13 +39,15 @@ void shuffle(List &list, SplitMix64 &rng)
 
 QStringList shuffled(QStringList list, std::uint64_t seed);
 
-// The same forward Fisher-Yates drawing from the system's random source: a fresh order on every call.
+// The same forward Fisher-Yates drawing from the system's random source: a fresh order on every call. A
+// caller shuffling many lists passes a generator of its own (QRandomGenerator::securelySeeded()): the
+// shared one takes a lock for every draw.
 template <typename List>
-void shuffleUnseeded(List &list)
+void shuffleUnseeded(List &list, QRandomGenerator &source = *QRandomGenerator::global())
 {
     const auto n = static_cast<quint64>(list.size());
     for (quint64 i = 0; i + 1 < n; ++i) {
-        const quint64 j = i + QRandomGenerator::global()->bounded(n - i);
+        const quint64 j = i + source.bounded(n - i);
         if (j != i)
             std::swap(list[static_cast<qsizetype>(i)], list[static_cast<qsizetype>(j)]);
     }
