@@ -281,6 +281,7 @@ Result<ConvExport> writeKahoot(const CQuiz &quiz)
 {
     const QChar enDash(0x2013);
     QList<XLSX::Row> rows;
+    rows.reserve(8 + quiz.questions.size());
     rows.append({XLSX::Cell::text(QStringLiteral("Created with Lumoret"))});
     for (int i = 0; i < 6; ++i)
         rows.append(XLSX::Row());
@@ -307,6 +308,7 @@ Result<ConvExport> writeKahoot(const CQuiz &quiz)
             notes.append(label + kShortenedNote);
 
         XLSX::Row row;
+        row.reserve(8);
         row.append(XLSX::Cell::num(i + 1));
         row.append(XLSX::Cell::text(shortened(question.text, kQuestionLimit)));
         for (qsizetype a = 0; a < 4; ++a)

@@ -861,6 +861,9 @@ QByteArray write(const QList<Row> &rows)
     qsizetype cellCount = 0;
     for (qint64 r = 0; r < rowCount; ++r)
         cellCount += std::min<qint64>(rows.at(r).size(), kMaxColumns);
+    // Room for every text up front: growing the table rehashes every text it holds.
+    indexOf.reserve(cellCount);
+    table.reserve(cellCount);
     // A row's tags take under 32 bytes, a cell's under 64 (reference, type, a 64-bit number).
     ByteWriter sheet(512 + rowCount * 32 + cellCount * 64);
     sheet.add(declaration);
@@ -886,13 +889,14 @@ QByteArray write(const QList<Row> &rows)
             } else {
                 if (cell.textValue().isEmpty())
                     continue;
-                auto it = indexOf.constFind(cell.textValue());
-                if (it == indexOf.cend()) {
-                    it = indexOf.insert(cell.textValue(), table.size());
+                // One look-up a cell: a new text's slot comes back 0, so slots hold the index plus one.
+                qint64 &slot = indexOf[cell.textValue()];
+                if (slot == 0) {
                     table.append(cell.textValue());
                     textSize += cell.textValue().size();
+                    slot = table.size();
                 }
-                value = it.value();
+                value = slot - 1;
             }
             const char *column = columnLetters(k, lettersEnd);
             sheet.add("<c r=\"");
