@@ -722,17 +722,25 @@ QString groupName(const Question &question)
 
 PlayList playOrder(const LumoretData &data)
 {
-    // Each key is normalised once, not once per comparison.
+    // Keys below U+0300 are already in NFC and hold no surrogates: the map's order is the play order, and
+    // the usual quiz needs no normalised copies.
+    bool mapOrderIsPlainOrder = std::all_of(data.questions.keyBegin(), data.questions.keyEnd(), [](const QString &key) {
+        return std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 0x300; });
+    });
+    // Otherwise each key is normalised once, not once per comparison.
     QStringList normalized;
-    normalized.reserve(data.questions.size());
-    bool mapOrderIsPlainOrder = true;
-    for (auto it = data.questions.begin(); it != data.questions.end(); ++it) {
-        QString key = it.key().normalized(QString::NormalizationForm_C);
-        // QMap orders by UTF-16 units, which is code point order only below the surrogates.
-        if (mapOrderIsPlainOrder
-            && (key != it.key() || std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() >= 0xD800; })))
-            mapOrderIsPlainOrder = false;
-        normalized.append(std::move(key));
+    if (!mapOrderIsPlainOrder) {
+        mapOrderIsPlainOrder = true;
+        normalized.reserve(data.questions.size());
+        for (auto it = data.questions.begin(); it != data.questions.end(); ++it) {
+            QString key = it.key().normalized(QString::NormalizationForm_C);
+            // QMap orders by UTF-16 units, which is code point order only below the surrogates.
+            if (mapOrderIsPlainOrder
+                && (key != it.key()
+                    || std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() >= 0xD800; })))
+                mapOrderIsPlainOrder = false;
+            normalized.append(std::move(key));
+        }
     }
 
     PlayList list;
