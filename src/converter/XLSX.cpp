@@ -613,6 +613,24 @@ bool XLSXParser::appendText(const char *p, const char *end)
     return referencesOk(reinterpret_cast<const char *>(s), end);
 }
 
+// The elements the reader acts on, told apart by length and letters: every element of a sheet passes here.
+XLSXParser::Tag XLSXParser::tagNamed(QByteArrayView name)
+{
+    if (name.size() == 1) {
+        switch (name.front()) {
+        case 'c':
+            return Tag::C;
+        case 't':
+            return Tag::T;
+        case 'v':
+            return Tag::V;
+        default:
+            return Tag::Other;
+        }
+    }
+    return name.size() == 2 && name[0] == 's' && name[1] == 'i' ? Tag::Si : Tag::Other;
+}
+
 // The byte scanner: elements, attributes, text and the five named and numeric references of well-formed
 // UTF-8 XML. False, with the results to be dropped, on anything else (a DOCTYPE, comments, CDATA,
 // processing instructions, other names or damage), which the XML stream reader then reads instead.
@@ -661,18 +679,14 @@ bool XLSXParser::parseBytes(const QByteArray &xml)
             if (p == end || *p != '>')
                 return false;
             ++p;
-            endElement(name == "si" ? Tag::Si : name == "c" ? Tag::C : name == "t" ? Tag::T
-                                               : name == "v"  ? Tag::V
-                                                              : Tag::Other);
+            endElement(tagNamed(name));
             rootDone = open.empty();
         } else {
             const char *nameEnd = scanName(p, end);
             if (!nameEnd || rootDone || qsizetype(open.size()) >= kMaxDepth)
                 return false;
             const QByteArrayView name(p, nameEnd - p);
-            const Tag tag = name == "si" ? Tag::Si : name == "c" ? Tag::C : name == "t" ? Tag::T
-                                                    : name == "v"  ? Tag::V
-                                                                   : Tag::Other;
+            const Tag tag = tagNamed(name);
             p = nameEnd;
             QByteArrayView ref;
             QByteArrayView type;
@@ -722,13 +736,13 @@ bool XLSXParser::parseBytes(const QByteArray &xml)
                 const QByteArrayView value(p, valueEnd - p);
                 if (value.contains('<') || !referencesOk(p, valueEnd))
                     return false;
-                if (tag == Tag::C && (attribute == "r" || attribute == "t")) {
+                if (tag == Tag::C && attribute.size() == 1 && (attribute.front() == 'r' || attribute.front() == 't')) {
                     // Values with references or white space (which XML normalises) go the long way.
                     for (const char c : value) {
                         if (c == '&' || isSpace(c))
                             return false;
                     }
-                    (attribute == "r" ? ref : type) = value;
+                    (attribute.front() == 'r' ? ref : type) = value;
                 }
                 p = valueEnd + 1;
             }

@@ -113,6 +113,7 @@ private:
         QString text;
     };
 
+    static Tag tagNamed(QByteArrayView name);
     bool parseStream(const QByteArray &xml);
     bool parseBytes(const QByteArray &xml);
     void reset();
