@@ -658,7 +658,8 @@ bool XLSXParser::parseBytes(const QByteArray &xml)
                 }
                 continue;
             }
-            if (QByteArrayView(p, next - p).contains("]]>"))
+            // Nearly every run has no ']' at all: one memchr settles it.
+            if (memchr(p, ']', next - p) && QByteArrayView(p, next - p).contains("]]>"))
                 return false;
             if (m_capturing ? !appendText(p, next) : !referencesOk(p, next))
                 return false;
