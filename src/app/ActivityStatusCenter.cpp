@@ -37,6 +37,17 @@ void ActivityStatusCenter::setSending(const std::optional<Activity> &activity)
         emit currentChanged();
 }
 
+void ActivityStatusCenter::setSaving(const std::optional<Activity> &activity)
+{
+    if (activity == m_saving)
+        return;
+    const std::optional<Activity> before = current();
+    m_saving = activity;
+    emit savingChanged();
+    if (current() != before)
+        emit currentChanged();
+}
+
 QString ActivityStatusCenter::currentText() const
 {
     const std::optional<Activity> activity = current();

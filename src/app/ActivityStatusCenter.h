@@ -5,7 +5,7 @@
 #include <optional>
 
 // Long-running work reports its progress here, at most one activity of each kind; the banner on top of
-// every quiz window shows the current one (sending wins over generating).
+// every quiz window shows the current one (sending wins over saving, saving over generating).
 class ActivityStatusCenter : public QObject
 {
     Q_OBJECT
@@ -16,7 +16,7 @@ class ActivityStatusCenter : public QObject
     Q_PROPERTY(int percent READ currentPercent NOTIFY currentChanged)
 
 public:
-    enum class Kind { generating, sending };
+    enum class Kind { generating, sending, saving };
     Q_ENUM(Kind)
 
     struct Activity
@@ -33,10 +33,12 @@ public:
 
     std::optional<Activity> generating() const { return m_generating; }
     std::optional<Activity> sending() const { return m_sending; }
+    std::optional<Activity> saving() const { return m_saving; }
     void setGenerating(const std::optional<Activity> &activity);
     void setSending(const std::optional<Activity> &activity);
+    void setSaving(const std::optional<Activity> &activity);
 
-    std::optional<Activity> current() const { return m_sending ? m_sending : m_generating; }
+    std::optional<Activity> current() const { return m_sending ? m_sending : m_saving ? m_saving : m_generating; }
 
     bool isActive() const { return current().has_value(); }
     QString currentText() const;
@@ -54,9 +56,11 @@ public:
 signals:
     void generatingChanged();
     void sendingChanged();
+    void savingChanged();
     void currentChanged();
 
 private:
     std::optional<Activity> m_generating;
     std::optional<Activity> m_sending;
+    std::optional<Activity> m_saving;
 };

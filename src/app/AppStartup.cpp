@@ -12,6 +12,7 @@
 #include "MacRecentQuizzes.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
+#include "QuizSaveActivity.h"
 #include "QuizShareService.h"
 #include "ReminderCenter.h"
 #include "SubsystemWiring.h"
@@ -90,21 +91,34 @@ void startUp()
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();
     ClassKitManager::shared();
-    // The banner shows an outgoing nearby send; the service cannot see the shell.
-    static bool bannerWired = false;
-    if (!bannerWired) {
-        bannerWired = true;
-        QObject::connect(&QuizShareService::shared(), &QuizShareService::sendingActivityChanged,
-                         &ActivityStatusCenter::shared(), [] {
-                             const auto &activity = QuizShareService::shared().sendingActivity();
-                             if (!activity)
-                                 ActivityStatusCenter::shared().setSending(std::nullopt);
-                             else
-                                 ActivityStatusCenter::shared().setSending(ActivityStatusCenter::Activity{
-                                     ActivityStatusCenter::Kind::sending, activity->text, activity->progress});
-                         });
-    }
+    wireActivityBanner();
     QuickActionManager::shared().updateShortcutItems();
+}
+
+void wireActivityBanner()
+{
+    // The services cannot see the shell: an outgoing nearby send and a quiz the maker is writing in the
+    // background reach the banner through here.
+    static bool wired = false;
+    if (wired)
+        return;
+    wired = true;
+    QObject::connect(&QuizShareService::shared(), &QuizShareService::sendingActivityChanged,
+                     &ActivityStatusCenter::shared(), [] {
+                         const auto &activity = QuizShareService::shared().sendingActivity();
+                         if (!activity)
+                             ActivityStatusCenter::shared().setSending(std::nullopt);
+                         else
+                             ActivityStatusCenter::shared().setSending(ActivityStatusCenter::Activity{
+                                 ActivityStatusCenter::Kind::sending, activity->text, activity->progress});
+                     });
+    QObject::connect(&QuizSaveActivity::shared(), &QuizSaveActivity::changed, &ActivityStatusCenter::shared(), [] {
+        const auto &state = QuizSaveActivity::shared().state();
+        ActivityStatusCenter::shared().setSaving(
+            state ? std::optional(ActivityStatusCenter::Activity{ActivityStatusCenter::Kind::saving, state->text,
+                                                                 state->progress})
+                  : std::nullopt);
+    });
 }
 
 void makeNotificationDelegateCurrent()

@@ -22,9 +22,12 @@ QUrl mainWindowUrl();
 
 // The application's initialiser, in this order: the accent colour setting is read, the reminder
 // notification delegate is made current, the chosen library folder is restored (before any view model
-// scans the library), the launch tasks run once per process, the ClassKit manager is made, and the quick
-// actions are published.
+// scans the library), the launch tasks run once per process, the ClassKit manager is made, the activity
+// banner is wired, and the quick actions are published.
 void startUp();
+
+// The activity banner's sources in the lower subsystems (nearby sending, background saves), connected once.
+void wireActivityBanner();
 
 // The reminder notifications' delegate; repeated by every quiz window's content.
 void makeNotificationDelegateCurrent();

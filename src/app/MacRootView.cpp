@@ -1,6 +1,7 @@
 #include "MacRootView.h"
 
 #include "ABFlags.h"
+#include "ActivityStatusCenter.h"
 #include "AppNotifications.h"
 #include "ClassroomClient.h"
 #include "Diagnostics.h"
@@ -76,6 +77,11 @@ MacRootView::MacRootView(Preferences &prefs, QObject *parent) : QObject(parent),
 {
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, &MacRootView::onPosted);
     connect(&m_prefs, &Preferences::valueChanged, this, &MacRootView::onValueChanged);
+}
+
+bool MacRootView::showsActivityBanner() const
+{
+    return ActivityStatusCenter::bannerAllowed(libraryModeRaw());
 }
 
 QList<MacSection> MacRootView::visibleSections(const QString &libraryModeRaw)

@@ -39,6 +39,7 @@ class MacRootView : public QObject
     Q_PROPERTY(QString selection READ selectionText WRITE setSelectionText NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionTitle READ selectionTitle NOTIFY selectionChanged)
     Q_PROPERTY(QString libraryModeRaw READ libraryModeRaw NOTIFY settingsChanged)
+    Q_PROPERTY(bool showsActivityBanner READ showsActivityBanner NOTIFY settingsChanged)
     Q_PROPERTY(QString myDisplayName READ myDisplayName NOTIFY settingsChanged)
     Q_PROPERTY(bool makerredesign READ makerredesign NOTIFY settingsChanged)
     Q_PROPERTY(bool libraryBackgroundActive READ libraryBackgroundActive NOTIFY settingsChanged)
@@ -65,6 +66,7 @@ public:
     QString selectionTitle() const;
 
     QString libraryModeRaw() const; // "normal" while nothing is stored
+    bool showsActivityBanner() const;
     QString myDisplayName() const;
     bool makerredesign() const;
     bool libraryBackgroundActive() const;

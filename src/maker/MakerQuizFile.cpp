@@ -223,7 +223,8 @@ Json::Value toJson(const ExportQuizData &data)
     return v;
 }
 
-SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQuestion> &drafts)
+SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQuestion> &drafts,
+                                        const SaveProgress &progress)
 {
     // Large clips stand in the document as markers, so the tree and its text stay small; each clip's
     // text is shared with its draft, never copied.
@@ -244,8 +245,27 @@ SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQ
     }
     // Only texts and integers: serialising cannot fail.
     prepared->json = toJson(data).pretty().value_or(QByteArray());
-    return [prepared](const SafeFileName::PieceSink &put) {
-        return ClipText::write(prepared->json, prepared->clips, prepared->marker, put);
+    if (!progress) {
+        return [prepared](const SafeFileName::PieceSink &put) {
+            return ClipText::write(prepared->json, prepared->clips, prepared->marker, put);
+        };
+    }
+    // The clips go out escaped, a little longer than they are held: the fraction is of a close estimate.
+    qint64 expected = prepared->json.size();
+    for (const QByteArray &clip : std::as_const(prepared->clips))
+        expected += clip.size();
+    return [prepared, progress, expected](const SafeFileName::PieceSink &put) {
+        qint64 written = 0;
+        progress(0);
+        const bool ok = ClipText::write(prepared->json, prepared->clips, prepared->marker,
+                                        [&](const char *bytes, qsizetype size) {
+                                            written += size;
+                                            progress(std::min(1.0, double(written) / double(std::max<qint64>(expected, 1))));
+                                            return put(bytes, size);
+                                        });
+        if (ok)
+            progress(1);
+        return ok;
     };
 }
 
@@ -308,7 +328,8 @@ QString savedMessage(const QString &fileName)
     return QStringLiteral("Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
 }
 
-SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, const QString &folder)
+SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, const QString &folder,
+                    const SaveProgress &progress)
 {
     SaveResult result;
     if (!canSave(title, drafts)) {
@@ -318,7 +339,7 @@ SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, co
     const QString target = folder.isEmpty() ? saveFolder() : folder;
     QDir().mkpath(target);
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
-                                                 QString::fromLatin1(Extension), quizDataProducer(title, drafts));
+                                                 QString::fromLatin1(Extension), quizDataProducer(title, drafts, progress));
     if (!path) {
         result.status = SaveResult::Status::Failed;
         result.errorMessage = MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error()));

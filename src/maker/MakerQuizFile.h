@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -47,8 +48,12 @@ ExportQuizData exportData(const QString &title, const QList<DraftQuestion> &draf
 Json::Value toJson(const ExportQuizData &data);
 // The file's bytes (pretty JSON); the same bytes are saved and shared.
 QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &drafts);
+// Told the fraction of a file written so far (0 to 1), from the thread that writes it.
+using SaveProgress = std::function<void(double fraction)>;
+
 // The same bytes piecewise, each large clip's text escaped straight from its draft into put.
-SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQuestion> &drafts);
+SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQuestion> &drafts,
+                                        const SaveProgress &progress = {});
 
 // Strict decoding: not JSON, no "questions", a question without "type" or "prompts", or any member of
 // the wrong type fails the whole file. The error text names what was wrong.
@@ -79,9 +84,10 @@ struct SaveResult
 };
 
 // Saves into folder (the library root unless given) under a name made from the trimmed title, adding
-// " 2", " 3"... rather than replacing a file. Nothing is written unless canSave holds.
+// " 2", " 3"... rather than replacing a file. Nothing is written unless canSave holds. Safe on a worker
+// thread when folder is given (finding the library root reads the preferences).
 SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts,
-                    const QString &folder = QString());
+                    const QString &folder = QString(), const SaveProgress &progress = {});
 
 struct LoadResult
 {

@@ -11,6 +11,7 @@
 #include "MacRootView.h"
 #include "OpenRouter.h"
 #include "Preferences.h"
+#include "QuizSaveActivity.h"
 #include "RecentQuizzesStore.h"
 #include "ScreenPlugins.h"
 #include "TestSupport.h"
@@ -177,6 +178,7 @@ private slots:
         m_router.reset();
         m_windows.reset();
         ActivityStatusCenter::shared().setSending(std::nullopt);
+        QuizSaveActivity::shared().set(std::nullopt);
         QVERIFY2(m_warnings.isEmpty(), "QML warnings");
     }
 
@@ -646,6 +648,34 @@ private slots:
         QVERIFY(pill->property("shown").toBool());
 
         center.setSending(std::nullopt);
+        QVERIFY(!pill->property("shown").toBool());
+        QTRY_VERIFY(!pill->isVisible());
+    }
+
+    void makerSectionShowsABackgroundSave()
+    {
+        AppStartup::wireActivityBanner();
+        rootView()->setSelectionText(QStringLiteral("maker"));
+        QPointer<QQuickItem> maker;
+        QTRY_VERIFY((maker = item(mainWindow(), QStringLiteral("quizMakerView"))));
+        auto *pill = qobject_cast<QQuickItem *>(find(maker, QStringLiteral("activityPill")));
+        QVERIFY(pill);
+        QVERIFY(!pill->property("shown").toBool());
+
+        QuizSaveActivity::shared().set(QuizSaveActivity::State{QStringLiteral("Saving <b>Rivers</b>\u2026"), 0.25});
+        QTRY_VERIFY(pill->isVisible());
+        QCOMPARE(find(pill, QStringLiteral("activityText"))->property("text").toString(),
+                 QStringLiteral("Saving <b>Rivers</b>\u2026"));
+        QCOMPARE(find(pill, QStringLiteral("activityPercent"))->property("text").toString(), QStringLiteral("25%"));
+        // A nearby send in the meantime takes the banner; the save comes back when it ends.
+        ActivityStatusCenter::shared().setSending(
+            ActivityStatusCenter::Activity{ActivityStatusCenter::Kind::sending, QStringLiteral("Sending to Pat\u2026"), 0.5});
+        QCOMPARE(find(pill, QStringLiteral("activityText"))->property("text").toString(), QStringLiteral("Sending to Pat\u2026"));
+        ActivityStatusCenter::shared().setSending(std::nullopt);
+        QCOMPARE(find(pill, QStringLiteral("activityText"))->property("text").toString(),
+                 QStringLiteral("Saving <b>Rivers</b>\u2026"));
+
+        QuizSaveActivity::shared().set(std::nullopt);
         QVERIFY(!pill->property("shown").toBool());
         QTRY_VERIFY(!pill->isVisible());
     }

@@ -469,6 +469,13 @@ private slots:
         addCompleteQuestions(editor);
         QSignalSpy saved(&editor, &QuizEditorModel::saved);
         QVERIFY(editor.saveQuiz());
+        // The file is written on a worker thread: one save at a time, the editor busy meanwhile.
+        QVERIFY(editor.saving());
+        QVERIFY(editor.busy());
+        QVERIFY(!editor.saveQuiz());
+        QTRY_VERIFY(!editor.saving());
+        QVERIFY(!editor.busy());
+        QCOMPARE(editor.saveProgress(), 1.0);
         QCOMPARE(editor.savedFileName(), QStringLiteral("Math- Unit 1-2-.lumoretn"));
         QVERIFY(editor.showSavedAlert());
         QCOMPARE(editor.savedMessage(),
@@ -479,6 +486,7 @@ private slots:
         QCOMPARE(editor.questionCount(), 3); // the drafts stay until "OK"
 
         QVERIFY(editor.saveQuiz());
+        QTRY_VERIFY(!editor.saving());
         QCOMPARE(editor.savedFileName(), QStringLiteral("Math- Unit 1-2- 2.lumoretn"));
 
         editor.acknowledgeSaved();
@@ -505,7 +513,8 @@ private slots:
         QuizEditorModel editor;
         editor.setQuizTitle("Rivers");
         addCompleteQuestions(editor);
-        QVERIFY(!editor.saveQuiz());
+        QVERIFY(editor.saveQuiz());
+        QTRY_VERIFY(!editor.saving());
         QVERIFY(editor.showSaveError());
         QVERIFY2(editor.saveErrorMessage().startsWith("Could not save quiz: "), qPrintable(editor.saveErrorMessage()));
         QVERIFY(!editor.showSavedAlert());

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using TestSupport::readFile;
 using TestSupport::writeFile;
 
@@ -536,8 +538,15 @@ private slots:
             d.media = QuestionMedia{QStringLiteral("video"), QStringLiteral("mp4"), bytes.toBase64()};
             drafts << d;
         }
-        const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Clips"), drafts, m_dir.path());
+        // The progress a background save shows: from 0 up to 1, never back, piece by piece.
+        QList<double> progress;
+        const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Clips"), drafts, m_dir.path(),
+                                                   [&progress](double fraction) { progress << fraction; });
         QVERIFY2(saved.saved(), qPrintable(saved.errorMessage));
+        QVERIFY(progress.size() > 3);
+        QCOMPARE(progress.first(), 0.0);
+        QCOMPARE(progress.last(), 1.0);
+        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
         const QByteArray written = readFile(saved.path);
         QCOMPARE(written, MakerQuizFile::toJson(MakerQuizFile::exportData(QStringLiteral("Clips"), drafts)).pretty().value());
         QCOMPARE(MakerQuizFile::encodedQuizData(QStringLiteral("Clips"), drafts), written);

@@ -28,7 +28,8 @@ Item {
         id: capsule
         y: pill.shown ? 8 : -height
         width: pill.width
-        implicitWidth: row.implicitWidth + 32
+        // Whole pixels: the layout snaps widths to them, and a label a fraction short would elide.
+        implicitWidth: Math.ceil(row.implicitWidth) + 34
         implicitHeight: row.implicitHeight + 20
         radius: height / 2
         color: Qt.alpha(pill.Material.backgroundColor, 0.92)
@@ -85,7 +86,7 @@ Item {
             Label {
                 objectName: "activityText"
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 textFormat: Text.PlainText
                 text: ActivityStatus.text
                 font.pixelSize: 14

@@ -6,13 +6,16 @@
 #include "MakerKeys.h"
 #include "MakerQuizFile.h"
 #include "Preferences.h"
+#include "QuizSaveActivity.h"
 #include "ShareActions.h"
 #include "TextOrder.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPromise>
 #include <QRandomGenerator64>
 #include <QQmlEngine>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -60,7 +63,12 @@ QuizEditorModel::QuizEditorModel(QObject *parent)
     connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &QuizEditorModel::settingsChanged);
 }
 
-QuizEditorModel::~QuizEditorModel() = default;
+QuizEditorModel::~QuizEditorModel()
+{
+    // A save still running finishes on its own; the banner no longer has anyone to report it.
+    if (m_saveActivityShown)
+        QuizSaveActivity::shared().set(std::nullopt);
+}
 
 void QuizEditorModel::settingChanged(const QString &key)
 {
@@ -396,12 +404,69 @@ void QuizEditorModel::attachClipFinished(const QUuid &target, const MediaAttachm
 
 bool QuizEditorModel::saveQuiz()
 {
-    if (!canSave())
+    if (!canSave() || m_saving)
         return false;
-    const MakerQuizFile::SaveResult result = MakerQuizFile::saveQuiz(m_quizTitle, drafts());
+    // A quiz of large clips takes a while to write: the window stays responsive and the banner shows how
+    // far the file got. The drafts' texts and clips are shared with the worker, not copied.
+    m_saving = true;
+    m_savingTitle = TextOrder::trimWhitespaceAndNewlines(m_quizTitle);
+    setSaveProgress(0);
+    emit savingChanged();
+    emit busyChanged();
+    auto *watcher = new QFutureWatcher<MakerQuizFile::SaveResult>(this);
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this,
+            [this](int permille) { setSaveProgress(permille / 1000.0); });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        saveFinished(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [title = m_quizTitle, drafts = drafts(), folder = MakerQuizFile::saveFolder()](
+            QPromise<MakerQuizFile::SaveResult> &promise) {
+            promise.setProgressRange(0, 1000);
+            promise.addResult(MakerQuizFile::saveQuiz(title, drafts, folder, [&promise](double fraction) {
+                promise.setProgressValue(int(fraction * 1000));
+            }));
+        }));
+    // Quick saves come and go without the banner flashing.
+    QTimer::singleShot(300, this, [this] {
+        if (m_saving && !m_saveActivityShown) {
+            m_saveActivityShown = true;
+            publishSaveActivity();
+        }
+    });
+    return true;
+}
+
+void QuizEditorModel::setSaveProgress(double fraction)
+{
+    if (qFuzzyCompare(fraction + 1, m_saveProgress + 1))
+        return;
+    m_saveProgress = fraction;
+    emit saveProgressChanged();
+    publishSaveActivity();
+}
+
+void QuizEditorModel::publishSaveActivity()
+{
+    if (!m_saveActivityShown)
+        return;
+    QuizSaveActivity::shared().set(m_saving ? std::optional(QuizSaveActivity::State{
+                                                  QStringLiteral("Saving ") + m_savingTitle + QStringLiteral("\u2026"),
+                                                  m_saveProgress})
+                                            : std::nullopt);
+}
+
+void QuizEditorModel::saveFinished(const MakerQuizFile::SaveResult &result)
+{
+    m_saving = false;
+    publishSaveActivity();
+    m_saveActivityShown = false;
+    emit savingChanged();
+    emit busyChanged();
     if (!result.saved()) {
         showSaveFailure(result.errorMessage);
-        return false;
+        return;
     }
     m_savedFileName = result.fileName;
     m_showSavedAlert = true;
@@ -409,7 +474,6 @@ bool QuizEditorModel::saveQuiz()
     emit saved(result.path);
     // Open libraries pick the new file up.
     AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
-    return true;
 }
 
 void QuizEditorModel::acknowledgeSaved()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DraftQuestionList.h"
+#include "MakerQuizFile.h"
 #include "MediaAttachment.h"
 #include "QuizPdf.h"
 
@@ -57,6 +58,8 @@ class QuizEditorModel : public QObject
     Q_PROPERTY(QString shareItemPath READ shareItemPath NOTIFY shareItemChanged)
     Q_PROPERTY(QString shareItemName READ shareItemName NOTIFY shareItemChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(double saveProgress READ saveProgress NOTIFY saveProgressChanged)
 
 public:
     enum ExportKind { QuizSheet, AnswerKey, QuizAndAnswerKey };
@@ -109,7 +112,9 @@ public:
     QString shareItemId() const;
     QString shareItemPath() const { return m_shareItemPath; }
     QString shareItemName() const;
-    bool busy() const { return m_pendingClips > 0; }
+    bool busy() const { return m_pendingClips > 0 || m_saving; }
+    bool saving() const { return m_saving; }
+    double saveProgress() const { return m_saveProgress; }
 
     // Questions.
     Q_INVOKABLE void addQuestion();
@@ -137,7 +142,8 @@ public:
     // Replaces title and questions with the file's, or reports why not and changes nothing.
     Q_INVOKABLE bool loadQuiz(const QString &path);
 
-    // Saving, sharing and export.
+    // Saving, sharing and export. A save runs on a worker thread with the drafts as they were; true when
+    // it started, and savingChanged tells when it ended (alerts and saved() as before).
     Q_INVOKABLE bool saveQuiz();
     // "OK" on "Quiz Saved": the editor starts empty.
     Q_INVOKABLE void acknowledgeSaved();
@@ -167,6 +173,8 @@ signals:
     void showAIChanged();
     void shareItemChanged();
     void busyChanged();
+    void savingChanged();
+    void saveProgressChanged();
     // After every successful save (the host's onSave).
     void saved(const QString &path);
     // A clip import ended, attached or not.
@@ -177,6 +185,9 @@ private:
     void attachClipFinished(const QUuid &target, const MediaAttachment::Result &result);
     void showLoadFailure(const QString &message);
     void showSaveFailure(const QString &message);
+    void saveFinished(const MakerQuizFile::SaveResult &result);
+    void setSaveProgress(double fraction);
+    void publishSaveActivity();
     void setShareItem(const QString &path);
     void refreshDerived();
     void settingChanged(const QString &key);
@@ -200,6 +211,10 @@ private:
     QUuid m_shareItemId;
     QString m_shareItemPath;
     int m_pendingClips = 0;
+    bool m_saving = false;
+    double m_saveProgress = 0;
+    QString m_savingTitle;
+    bool m_saveActivityShown = false;
 
     bool m_lastCanSave = false;
     QStringList m_lastGroups;

@@ -143,7 +143,8 @@ Page {
                 objectName: "saveButton"
                 text: "Save"
                 highlighted: true
-                enabled: screen.editor.canSave
+                // One save at a time: a quiz of large clips takes a moment to write.
+                enabled: screen.editor.canSave && !screen.editor.saving
                 onClicked: screen.editor.saveQuiz()
             }
         }
