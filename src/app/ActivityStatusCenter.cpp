@@ -17,33 +17,27 @@ ActivityStatusCenter::ActivityStatusCenter(QObject *parent) : QObject(parent)
 
 void ActivityStatusCenter::setGenerating(const std::optional<Activity> &activity)
 {
-    if (activity == m_generating)
-        return;
-    const std::optional<Activity> before = current();
-    m_generating = activity;
-    emit generatingChanged();
-    if (current() != before)
-        emit currentChanged();
+    replace(m_generating, activity, &ActivityStatusCenter::generatingChanged);
 }
 
 void ActivityStatusCenter::setSending(const std::optional<Activity> &activity)
 {
-    if (activity == m_sending)
-        return;
-    const std::optional<Activity> before = current();
-    m_sending = activity;
-    emit sendingChanged();
-    if (current() != before)
-        emit currentChanged();
+    replace(m_sending, activity, &ActivityStatusCenter::sendingChanged);
 }
 
 void ActivityStatusCenter::setSaving(const std::optional<Activity> &activity)
 {
-    if (activity == m_saving)
+    replace(m_saving, activity, &ActivityStatusCenter::savingChanged);
+}
+
+void ActivityStatusCenter::replace(std::optional<Activity> &slot, const std::optional<Activity> &activity,
+                                   void (ActivityStatusCenter::*changed)())
+{
+    if (activity == slot)
         return;
     const std::optional<Activity> before = current();
-    m_saving = activity;
-    emit savingChanged();
+    slot = activity;
+    emit(this->*changed)();
     if (current() != before)
         emit currentChanged();
 }

@@ -60,6 +60,10 @@ signals:
     void currentChanged();
 
 private:
+    // Stores one kind's activity, telling its own signal and, when the banner's activity changed, currentChanged.
+    void replace(std::optional<Activity> &slot, const std::optional<Activity> &activity,
+                 void (ActivityStatusCenter::*changed)());
+
     std::optional<Activity> m_generating;
     std::optional<Activity> m_sending;
     std::optional<Activity> m_saving;

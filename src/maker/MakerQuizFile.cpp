@@ -245,16 +245,13 @@ SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQ
     }
     // Only texts and integers: serialising cannot fail.
     prepared->json = toJson(data).pretty().value_or(QByteArray());
-    if (!progress) {
-        return [prepared](const SafeFileName::PieceSink &put) {
-            return ClipText::write(prepared->json, prepared->clips, prepared->marker, put);
-        };
-    }
     // The clips go out escaped, a little longer than they are held: the fraction is of a close estimate.
     qint64 expected = prepared->json.size();
     for (const QByteArray &clip : std::as_const(prepared->clips))
         expected += clip.size();
     return [prepared, progress, expected](const SafeFileName::PieceSink &put) {
+        if (!progress)
+            return ClipText::write(prepared->json, prepared->clips, prepared->marker, put);
         qint64 written = 0;
         progress(0);
         const bool ok = ClipText::write(prepared->json, prepared->clips, prepared->marker,
