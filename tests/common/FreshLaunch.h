@@ -1,0 +1,64 @@
+#pragma once
+
+// The state a new user is in: an empty preferences store, the application's start-up as main() runs it
+// (the launch pass included: A/B buckets, analytics) and the main window shown by the window manager. Tests
+// of what a user can reach start here and go through the screens, never by setting a flag by hand.
+// Link lumoret_app and ${LUMORET_SCREEN_PLUGINS}.
+
+#include "AppStartup.h"
+#include "Preferences.h"
+#include "ScreenPlugins.h"
+#include "TestSupport.h"
+#include "WindowManager.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace FreshLaunch {
+
+// Call once, in initTestCase (before the first window): the start-up of main() after the command line.
+inline void startUp()
+{
+    TestSupport::clearPreferences();
+    AppStartup::housekeeping();
+    AppStartup::registerQmlTypes();
+    AppStartup::startUp();
+}
+
+// The main window as main() shows it, every QML warning collected.
+struct MainWindow
+{
+    std::unique_ptr<WindowManager> windows = std::make_unique<WindowManager>();
+    QList<QQmlError> warnings;
+
+    MainWindow()
+    {
+        QObject::connect(&windows->engine(), &QQmlEngine::warnings, &windows->engine(),
+                         [this](const QList<QQmlError> &w) { warnings += w; });
+        windows->showMainWindow();
+    }
+
+    QQuickWindow *window() const { return windows->mainWindow(); }
+
+    QString warningText() const
+    {
+        QStringList lines;
+        for (const QQmlError &e : warnings)
+            lines << e.toString();
+        return lines.join(u'\n');
+    }
+
+    // The main window's sidebar section ("home", "library", "maker", "planner"…), chosen as a click does.
+    void select(const QString &section) const
+    {
+        QObject *rootView = window()->property("rootView").value<QObject *>();
+        if (rootView)
+            rootView->setProperty("selection", section);
+    }
+};
+
+} // namespace FreshLaunch
