@@ -109,7 +109,8 @@ bool DebugTrophies::canDecrement() const
 
 std::optional<qint64> DebugTrophies::parsePoints(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    // Anchored to the very end: "$" alone would also match before a trailing newline.
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     if (!number.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;

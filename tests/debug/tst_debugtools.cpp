@@ -180,6 +180,9 @@ private slots:
         QTest::newRow("min") << u"-9223372036854775808"_s << true << std::numeric_limits<qint64>::min();
         QTest::newRow("leading space") << u" 5"_s << false << qint64(0);
         QTest::newRow("trailing space") << u"5 "_s << false << qint64(0);
+        QTest::newRow("trailing newline") << u"5\n"_s << false << qint64(0);
+        QTest::newRow("trailing CR LF") << u"5\r\n"_s << false << qint64(0);
+        QTest::newRow("leading newline") << u"\n5"_s << false << qint64(0);
         QTest::newRow("grouping") << u"1,000"_s << false << qint64(0);
         QTest::newRow("too big") << u"99999999999999999999"_s << false << qint64(0);
         QTest::newRow("just above max") << u"9223372036854775808"_s << false << qint64(0);
