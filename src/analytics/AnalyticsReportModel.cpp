@@ -225,17 +225,27 @@ void AnalyticsReportModel::saveKey(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
+    const bool keptBefore = keyKeptAcrossLaunches();
     m_keys.save(trimmed);
     setHasKey(true);
+    keyStorageMayHaveChanged(keptBefore);
 }
 
 void AnalyticsReportModel::forgetKey()
 {
     ++m_keyGeneration;
+    const bool keptBefore = keyKeptAcrossLaunches();
     m_keys.remove();
+    keyStorageMayHaveChanged(keptBefore);
     setHasKey(false);
     setReport(std::nullopt);
     setError(QString());
+}
+
+void AnalyticsReportModel::keyStorageMayHaveChanged(bool keptBefore)
+{
+    if (keyKeptAcrossLaunches() != keptBefore)
+        emit keyKeptAcrossLaunchesChanged();
 }
 
 void AnalyticsReportModel::setHasKey(bool value)

@@ -70,7 +70,8 @@ class AnalyticsReportModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool configured READ configured CONSTANT)
-    Q_PROPERTY(bool keyKeptAcrossLaunches READ keyKeptAcrossLaunches CONSTANT)
+    // False while the key is kept for this session only (no keyring, or the keyring refused it).
+    Q_PROPERTY(bool keyKeptAcrossLaunches READ keyKeptAcrossLaunches NOTIFY keyKeptAcrossLaunchesChanged)
     Q_PROPERTY(bool hasKey READ hasKey NOTIFY hasKeyChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged) // empty: none
@@ -107,6 +108,7 @@ public:
 
 signals:
     void hasKeyChanged();
+    void keyKeptAcrossLaunchesChanged();
     void loadingChanged();
     void errorChanged();
     void reportChanged();
@@ -116,6 +118,8 @@ signals:
 
 private:
     void setHasKey(bool value);
+    // Announces where the key is kept after the store was written to.
+    void keyStorageMayHaveChanged(bool keptBefore);
     void setLoading(bool value);
     void setError(const QString &value);
     void setReport(std::optional<ABReport> report);

@@ -19,12 +19,15 @@ KeyringReportKeyStore::KeyringReportKeyStore()
 
 std::optional<QString> KeyringReportKeyStore::read() const
 {
+    // A key held in memory is the one typed last: the keyring refused it and may still hold an older one.
+    if (const auto kept = m_session.read())
+        return kept;
     if (m_keyring) {
         auto key = SecretStore::read(Service, Account);
         if (key.ok() && key->has_value())
             return *key;
     }
-    return m_session.read();
+    return std::nullopt;
 }
 
 void KeyringReportKeyStore::save(const QString &key)

@@ -13,7 +13,7 @@ public:
     virtual std::optional<QString> read() const = 0;
     virtual void save(const QString &key) = 0; // replaces any earlier key
     virtual void remove() = 0;
-    // Whether a saved key outlives the process.
+    // Whether the key held now, or the next one saved, outlives the process.
     virtual bool keepsAcrossLaunches() const = 0;
 
     // The store every report screen shares (a KeyringReportKeyStore).
@@ -47,7 +47,8 @@ public:
     std::optional<QString> read() const override;
     void save(const QString &key) override;
     void remove() override;
-    bool keepsAcrossLaunches() const override { return m_keyring; }
+    // False after the keyring refused a save, until the key is forgotten.
+    bool keepsAcrossLaunches() const override { return m_keyring && !m_session.read(); }
 
 private:
     bool m_keyring = false;

@@ -2,10 +2,15 @@
 // unlocked GNOME Keyring); secret-tool, the keyring's own client, judges what is stored.
 #include "AnalyticsReportModel.h"
 #include "ReportKeyStore.h"
+#include "ScreenTest.h"
 #include "TestSupport.h"
 
 #include <QDirIterator>
+#include <QQuickItem>
 #include <QTest>
+
+Q_IMPORT_QML_PLUGIN(LumoretAnalyticsPlugin)
+Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -102,21 +107,59 @@ private slots:
     }
 
     // Last, as it locks the keyring: a key the keyring refuses (no prompt can unlock it here) still works
-    // for this run, and only in memory.
+    // for this run, only in memory, and the screen says so once the key is saved.
     void refusedKeyKeptForThisRun()
     {
+        ScreenTest::useAppStyle();
         KeyringReportKeyStore keys;
         AnalyticsReportModel model(service, keys);
-        QVERIFY(model.keyKeptAcrossLaunches());
+        ScreenTest::Screen screen("import Lumoret.Analytics",
+                                  "property AnalyticsReportModel injected\n"
+                                  "  AnalyticsReportView { anchors.fill: parent; model: injected }",
+                                  QSize(640, 700), {{u"injected"_s, QVariant::fromValue(&model)}});
+        QVERIFY(screen.root);
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        const auto click = [&screen](const QString &name) {
+            QQuickItem *item = screen.visibleItem(name);
+            QVERIFY2(item, qPrintable(name));
+            QTest::mouseClick(screen.window, Qt::LeftButton, {},
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        const auto saveKey = [&](const QString &key) {
+            click(u"reportKeyField"_s);
+            for (const QChar c : key)
+                QTest::keyClick(screen.window, c.toLatin1());
+            click(u"saveKeyButton"_s);
+        };
+
+        // While the keyring takes it, the key outlives the session and nothing says otherwise.
+        saveKey(u"first-report-key"_s);
+        QTRY_VERIFY(screen.visibleItem(u"reportList"_s));
+        QCOMPARE(storedKeys(), QList<QByteArray>{"first-report-key"});
+        QVERIFY(!screen.visibleItem(u"sessionKeyNote"_s));
+
+        // Locked, the keyring refuses the delete and the next key; the key typed last is the one used.
         QVERIFY(lockKeyring());
-        model.saveKey(u"refused-report-key"_s);
-        QVERIFY(model.hasKey());
+        click(u"reportMenuButton"_s);
+        QTRY_VERIFY(screen.visibleItem(u"forgetKeyItem"_s));
+        click(u"forgetKeyItem"_s);
+        QTRY_VERIFY(screen.visibleItem(u"keyForm"_s));
+        saveKey(u"refused-report-key"_s);
+        QTRY_VERIFY(screen.visibleItem(u"reportList"_s));
         QCOMPARE(keys.read(), u"refused-report-key"_s);
+        QVERIFY(!model.keyKeptAcrossLaunches());
+        QQuickItem *note = screen.visibleItem(u"sessionKeyNote"_s);
+        QVERIFY(note);
+        QCOMPARE(note->property("text").toString(),
+                 u"The report key is kept for this session only: no keyring stored it."_s);
         QVERIFY(!inAnyFile("refused-report-key"));
+
         model.forgetKey();
-        QVERIFY(!keys.read());
+        QVERIFY(!screen.visibleItem(u"sessionKeyNote"_s));
+        QVERIFY(model.keyKeptAcrossLaunches()); // the next key is offered to the keyring again
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportKeyStore)
+QTEST_MAIN(TestReportKeyStore)
 #include "tst_reportkeystore.moc"

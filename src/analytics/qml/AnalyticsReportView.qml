@@ -82,6 +82,20 @@ Pane {
             opacity: 0.5
         }
 
+        // The key works now but is asked for again at the next launch.
+        Label {
+            objectName: "sessionKeyNote"
+            visible: view.model.configured && view.model.hasKey && !view.model.keyKeptAcrossLaunches
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            wrapMode: Text.Wrap
+            opacity: 0.65
+            font.pixelSize: 13
+            text: qsTr("The report key is kept for this session only: no keyring stored it.")
+        }
+
         // No service: nothing to ask for.
         ColumnLayout {
             objectName: "notConfigured"
