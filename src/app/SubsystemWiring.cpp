@@ -55,6 +55,10 @@ void install()
                                                                    {QStringLiteral("total"), qint64(total)}});
         ClassKitManager::shared().endActivities();
     });
+    QObject::connect(&events, &CoreEvents::questionUnanswered,
+                     [](const QString &deck, const QString &key, const QString &prompt, const QStringList &types) {
+                         QuizStatsStore::recordAttempt(deck, key, prompt, types, false);
+                     });
     QObject::connect(&events, &CoreEvents::quizAbandoned, [](qsizetype answered, qsizetype total, qint64 seconds) {
         ClassKitManager::shared().endActivities();
         Analytics::shared().track(QStringLiteral("quiz_abandoned"), {{QStringLiteral("answered"), qint64(answered)},

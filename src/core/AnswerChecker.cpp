@@ -5,7 +5,7 @@
 #include "TextOrder.h"
 
 #include <QJsonArray>
-#include <cmath>
+#include <algorithm>
 
 QString AnswerChecker::normalizedAnswer(const QString &text)
 {
@@ -43,13 +43,6 @@ QStringList AnswerChecker::acceptedAnswers(const Question &question)
         }
     }
     return pieces;
-}
-
-qint64 AnswerChecker::score(qsizetype correct, qsizetype total)
-{
-    if (total <= 0)
-        return 0;
-    return qint64(std::round(double(correct) / double(total) * 100.0));
 }
 
 void AnswerChecker::setPending(std::optional<quint64> serial)

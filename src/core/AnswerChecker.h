@@ -27,8 +27,6 @@ public:
     static QString normalizedAnswer(const QString &text);
     // Whether answer matches one of the accepted answers.
     static bool matches(const QString &answer, const QStringList &accepted);
-    // Score of a run: correct / total as a percentage, rounded half away from zero.
-    static qint64 score(qsizetype correct, qsizetype total);
 
     // Hands a written answer (explanation or code) to the grader. done hears the verdict, or nullopt
     // when the model can't be used, unless cancel() or another grade() came first.

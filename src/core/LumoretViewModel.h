@@ -151,6 +151,9 @@ public:
     bool timedOut() const { return m_session.timedOut(); }
     // The questions the countdown cut off (the one on screen and those after it), in play order.
     const PlayList &unansweredQuestions() const { return m_session.unansweredQuestions(); }
+    // The results plus the questions the countdown cut off; the run's percentage of right answers.
+    qsizetype scoredCount() const { return m_session.scoredCount(); }
+    qint64 runScore() const { return m_session.runScore(); }
     bool countsForClassKit() const { return m_session.countsForClassKit(); }
     QDateTime quizStartedAt() const { return m_session.quizStartedAt(); }
     QDateTime questionShownAt() const { return m_session.questionShownAt(); }
@@ -207,7 +210,6 @@ public:
     static QStringList acceptedAnswers(const Question &question) { return AnswerChecker::acceptedAnswers(question); }
     static QString normalizedAnswer(const QString &text) { return AnswerChecker::normalizedAnswer(text); }
     static bool matches(const QString &answer, const QStringList &accepted) { return AnswerChecker::matches(answer, accepted); }
-    static qint64 score(qsizetype correct, qsizetype total) { return AnswerChecker::score(correct, total); }
 
     // The on-device graders and picker. Each answers nothing (nullopt) when the model can't be used.
     void evaluateExplainAnswer(const QString &question, const QString &reference, const QString &answer,

@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "CoreEvents.h"
 #include "LanguageModel.h"
+#include "Percentage.h"
 #include "PointsLedger.h"
 #include "SeededShuffle.h"
 #include "TextOrder.h"
@@ -230,6 +231,11 @@ int QuizSession::correctCount() const
     return int(std::count_if(m_results.begin(), m_results.end(), [](const QuizResult &r) { return r.isCorrect; }));
 }
 
+qint64 QuizSession::runScore() const
+{
+    return Percentage::of(correctCount(), scoredCount());
+}
+
 void QuizSession::rebuildQuestions()
 {
     if (!m_data)
@@ -344,9 +350,16 @@ void QuizSession::timerTick()
     setQuizFinished(true);
     setTimedOut(true);
     emit CoreEvents::shared().quizTimedOut(m_results.size(), m_questions.size());
+    // What the countdown cut off counts as wrong: in the statistics here, in the score and the points below.
+    const QString deck = deckName();
+    for (const QuestionEntry &entry : std::as_const(m_unanswered))
+        emit CoreEvents::shared().questionUnanswered(deck, entry.first, statsPrompt(entry.first, entry.second),
+                                                     entry.second.type);
     // The run is over: the screen turns to the results instead of leaving the question up.
     setUserAnswer(QString());
     setCurrentIndex(int(m_questions.size()));
+    if (!m_results.isEmpty())
+        m_points.addPoints(runPoints());
 }
 
 void QuizSession::resetQuiz()
@@ -485,7 +498,7 @@ void QuizSession::submitAnswer()
 
     setQuizActive(true);
     const QStringList accepted = AnswerChecker::acceptedAnswers(question);
-    recordVerdict(key, question, m_userAnswer, AnswerChecker::matches(m_userAnswer, accepted), accepted, false, deckName());
+    recordVerdict(key, question, m_userAnswer, AnswerChecker::matches(m_userAnswer, accepted), accepted, deckName());
 }
 
 void QuizSession::startGrading(const QString &key, const Question &question, const QString &answer)
@@ -502,15 +515,15 @@ void QuizSession::startGrading(const QString &key, const Question &question, con
             advance();
             return;
         }
-        recordVerdict(key, question, answer, *verdict, accepted, true, deck);
+        recordVerdict(key, question, answer, *verdict, accepted, deck);
     });
 }
 
 void QuizSession::recordVerdict(const QString &key, const Question &question, const QString &answer,
-                                bool isCorrect, const QStringList &accepted, bool graded, const QString &deck)
+                                bool isCorrect, const QStringList &accepted, const QString &deck)
 {
-    const QString prompt = !question.prompts.isEmpty() ? question.prompts.first() : graded ? QString() : key;
-    emit CoreEvents::shared().answerChecked(deck, key, prompt, question.type, isCorrect, secondsSinceQuestionShown());
+    emit CoreEvents::shared().answerChecked(deck, key, statsPrompt(key, question), question.type, isCorrect,
+                                            secondsSinceQuestionShown());
 
     if (m_cramMode && !isCorrect) {
         // Exam Lock: the question comes back after the others.
@@ -527,6 +540,14 @@ void QuizSession::recordVerdict(const QString &key, const Question &question, co
     setSelectedChoice(QString());
     setCurrentIndex(m_currentIndex + 1);
     finishQuiz();
+}
+
+QString QuizSession::statsPrompt(const QString &key, const Question &question)
+{
+    if (!question.prompts.isEmpty())
+        return question.prompts.first();
+    const QuestionKind kind = checkingKind(question);
+    return kind == QuestionKind::Explain || kind == QuestionKind::Code ? QString() : key;
 }
 
 void QuizSession::advance()
@@ -568,9 +589,8 @@ void QuizSession::finishQuiz()
         return;
     const qsizetype correct = correctCount();
     const qsizetype total = m_results.size();
-    const qint64 runScore = AnswerChecker::score(correct, total);
-    const qint64 points = std::max<qint64>(runScore, 1);
-    emit CoreEvents::shared().quizCompleted(runScore, correct, total, m_quizStartedAt.secsTo(Clock::current().now()),
+    const qint64 points = runPoints();
+    emit CoreEvents::shared().quizCompleted(runScore(), correct, total, m_quizStartedAt.secsTo(Clock::current().now()),
                                             m_cramMode, m_wlpMode, points);
     m_points.addPoints(points);
     if (m_countsForClassKit && !m_wlpMode && !m_deckFile.isEmpty()) {

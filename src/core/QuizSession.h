@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 class AnswerChecker;
@@ -61,6 +62,10 @@ public:
     bool timedOut() const { return m_timedOut; }
     // The questions the countdown cut off (the one on screen and those after it), in play order.
     const PlayList &unansweredQuestions() const { return m_unanswered; }
+    // What the run is scored on: every recorded result plus every question the countdown cut off.
+    qsizetype scoredCount() const { return m_results.size() + m_unanswered.size(); }
+    // The run's whole percentage: unanswered questions count as wrong (1 right of 8 is 13).
+    qint64 runScore() const;
     bool countsForClassKit() const { return m_countsForClassKit; }
     QDateTime quizStartedAt() const { return m_quizStartedAt; }
     QDateTime questionShownAt() const { return m_questionShownAt; }
@@ -155,8 +160,13 @@ private:
     // A "Redo Missed" run leaves only the missed questions in the play list; starting over needs all.
     void restoreFullPlayList();
     QString deckName() const;
+    // The prompt the statistics keep: the first one; without any, the key for exact-match kinds and
+    // nothing for graded ones.
+    static QString statsPrompt(const QString &key, const Question &question);
+    // The points a run with results earns: its score, at least 1.
+    qint64 runPoints() const { return std::max<qint64>(runScore(), 1); }
     void recordVerdict(const QString &key, const Question &question, const QString &answer, bool isCorrect,
-                       const QStringList &accepted, bool graded, const QString &deck);
+                       const QStringList &accepted, const QString &deck);
     void startGrading(const QString &key, const Question &question, const QString &answer);
 
     AnswerChecker &m_checker;

@@ -454,17 +454,15 @@ QVariantList QuizPlayer::reviewCards() const
 
 double QuizPlayer::scoreFraction() const
 {
-    if (!m_vm || m_vm->results().isEmpty())
+    // Questions the countdown cut off count as wrong, as in the score and the points.
+    if (!m_vm || m_vm->scoredCount() == 0)
         return 0;
-    return double(m_vm->correctCount()) / double(m_vm->results().size());
+    return double(m_vm->correctCount()) / double(m_vm->scoredCount());
 }
 
 int QuizPlayer::scorePercent() const
 {
-    // Truncated, as the ring shows it: 2 of 3 is 66.
-    if (!m_vm || m_vm->results().isEmpty())
-        return 0;
-    return int(qint64(m_vm->correctCount()) * 100 / qint64(m_vm->results().size()));
+    return m_vm ? int(m_vm->runScore()) : 0;
 }
 
 int QuizPlayer::missedCount() const

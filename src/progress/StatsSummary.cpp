@@ -1,5 +1,7 @@
 #include "StatsSummary.h"
 
+#include "Percentage.h"
+
 #include <QFileInfo>
 #include <QHash>
 
@@ -54,10 +56,9 @@ QString typeLabel(const QStringList &type)
     return QStringLiteral("Multiple Choice");
 }
 
-QString detailText(double accuracy, qint64 attempts)
+QString detailText(qint64 correct, qint64 attempts)
 {
-    const qint64 percent = static_cast<qint64>(accuracy * 100.0);
-    return QStringLiteral("%1% \u00B7 %2 tries").arg(percent).arg(attempts);
+    return QStringLiteral("%1% \u00B7 %2 tries").arg(Percentage::of(correct, attempts)).arg(attempts);
 }
 
 QList<StatsSummaryRow> quizSummaries(const QMap<QString, QuizStatEntry> &stats)
@@ -85,7 +86,7 @@ QList<StatsSummaryRow> quizSummaries(const QMap<QString, QuizStatEntry> &stats)
     rows.reserve(order.size());
     for (const QString &deck : order) {
         const Tally &tally = tallies[deck];
-        rows.append({displayName(deck), deck, accuracyOf(tally), tally.attempts});
+        rows.append({displayName(deck), deck, accuracyOf(tally), tally.attempts, tally.correct});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const StatsSummaryRow &a, const StatsSummaryRow &b) { return a.accuracy < b.accuracy; });
@@ -107,7 +108,7 @@ QList<StatsSummaryRow> typeSummaries(const QMap<QString, QuizStatEntry> &stats)
     QList<StatsSummaryRow> rows;
     for (int i = 0; i < 3; ++i) {
         if (seen[i])
-            rows.append({labels[i], QString(), accuracyOf(tallies[i]), tallies[i].attempts});
+            rows.append({labels[i], QString(), accuracyOf(tallies[i]), tallies[i].attempts, tallies[i].correct});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const StatsSummaryRow &a, const StatsSummaryRow &b) { return a.accuracy > b.accuracy; });

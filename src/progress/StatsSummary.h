@@ -11,8 +11,9 @@ struct StatsSummaryRow
 {
     QString name;
     QString deck; // the deck as recorded; empty for question kinds
-    double accuracy = 0;
+    double accuracy = 0; // orders the rows
     qint64 attempts = 0;
+    qint64 correct = 0;
 };
 
 // The figures of the stats screen, computed from the per-question tallies.
@@ -26,8 +27,8 @@ QString deckOf(const QString &statKey);
 QString displayName(const QString &deck);
 // "Explanation Question", "Typed Question" or "Multiple Choice".
 QString typeLabel(const QStringList &type);
-// "66% · 3 tries": the percentage truncated, never rounded up.
-QString detailText(double accuracy, qint64 attempts);
+// "67% · 3 tries": the whole percentage of right answers, rounded as the quiz score is.
+QString detailText(qint64 correct, qint64 attempts);
 
 // One row per deck, lowest accuracy first.
 QList<StatsSummaryRow> quizSummaries(const QMap<QString, QuizStatEntry> &stats);

@@ -13,7 +13,7 @@ QVariant SummaryListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case NameRole: return row.name;
-    case DetailRole: return StatsSummary::detailText(row.accuracy, row.attempts);
+    case DetailRole: return StatsSummary::detailText(row.correct, row.attempts);
     case AccuracyRole: return row.accuracy;
     case AttemptsRole: return row.attempts;
     case DeckRole: return row.deck;

@@ -1,6 +1,6 @@
 #include "VoiceQuiz.h"
 
-#include "AnswerChecker.h"
+#include "Percentage.h"
 #include "QuizStatsStore.h"
 
 #include <QFileInfo>
@@ -200,13 +200,14 @@ int VoiceQuiz::resultCount() const
 
 double VoiceQuiz::scoreFraction() const
 {
-    const int total = resultCount();
+    // A countdown that cut the run off left questions that count as wrong.
+    const qsizetype total = m_vm ? m_vm->scoredCount() : 0;
     return total > 0 ? double(correctCount()) / double(total) : 0.0;
 }
 
 int VoiceQuiz::percentage() const
 {
-    return int(AnswerChecker::score(correctCount(), resultCount()));
+    return m_vm ? int(m_vm->runScore()) : 0;
 }
 
 QString VoiceQuiz::correctLine() const
@@ -218,7 +219,7 @@ qint64 VoiceQuiz::pointsFor(qsizetype correct, qsizetype total)
 {
     if (total <= 0)
         return 0;
-    return std::max<qint64>(AnswerChecker::score(correct, total), 1);
+    return std::max<qint64>(Percentage::of(correct, total), 1);
 }
 
 void VoiceQuiz::prepareOnAppear()

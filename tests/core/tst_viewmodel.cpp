@@ -6,6 +6,7 @@
 #include "LanguageModel.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "Percentage.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
 #include "SeededShuffle.h"
@@ -292,7 +293,9 @@ private slots:
         ScopedClock scoped(clock);
         LumoretViewModel vm;
         vm.setTimerEnabled(true);
-        startWith(vm, {{QStringLiteral("a"), typed("p", "x")}, {QStringLiteral("b"), typed("p", "y")}});
+        startWith(vm, {{QStringLiteral("a"), typed("p", "x")}, {QStringLiteral("b"), typed("p", "y")},
+                       {QStringLiteral("c"), QJsonObject{{"type", QJsonArray{"2choice"}}, {"prompts", QJsonArray{}},
+                                                         {"checkanswers", QJsonArray{"z"}}}}});
         QVERIFY(vm.timerActive());
         QCOMPARE(vm.timeRemaining(), 600);
         answer(vm, QStringLiteral("x"));
@@ -306,21 +309,47 @@ private slots:
         const auto timeouts = events(QStringLiteral("quiz_timeout"));
         QCOMPARE(timeouts.size(), 1);
         QCOMPARE(timeouts.first().props.value(QStringLiteral("answered")), QStringLiteral("1"));
-        QCOMPARE(timeouts.first().props.value(QStringLiteral("total")), QStringLiteral("2"));
+        QCOMPARE(timeouts.first().props.value(QStringLiteral("total")), QStringLiteral("3"));
         QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
-        // The question on screen when time ran out is kept for the results and "Redo Missed".
-        QCOMPARE(vm.unansweredQuestions().size(), 1);
+        // The question on screen when time ran out and those after it are kept for the results and
+        // "Redo Missed".
+        QCOMPARE(vm.unansweredQuestions().size(), 2);
         QCOMPARE(vm.unansweredQuestions().first().first, QStringLiteral("b"));
+        // They count as wrong: in the score, the points and the statistics (not as answers given).
+        QCOMPARE(vm.scoredCount(), 3);
+        QCOMPARE(vm.runScore(), 33);
+        QCOMPARE(vm.quizPoints(), 33);
+        const auto stats = QuizStatsStore::loadStats();
+        QCOMPARE(stats.value(QStringLiteral("Quiz.lumoret||a")).correct, 1);
+        for (const QString &key : {QStringLiteral("Quiz.lumoret||b"), QStringLiteral("Quiz.lumoret||c")}) {
+            QCOMPARE(stats.value(key).attempts, 1);
+            QCOMPARE(stats.value(key).correct, 0);
+        }
+        const auto log = QuizStatsStore::loadAttemptLog();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log[2].prompt, QStringLiteral("c")); // no prompt: the key
+        QVERIFY(!log[2].isCorrect);
 
         // Nothing more is taken after the time is up.
         answer(vm, QStringLiteral("y"));
         vm.advance();
         QCOMPARE(vm.resultCount(), 1);
         QVERIFY(events(QStringLiteral("question_answered")).size() == 1);
+        QCOMPARE(vm.quizPoints(), 33);
 
         vm.retryQuiz({QStringLiteral("b")});
         QVERIFY(!vm.timedOut());
         QVERIFY(vm.unansweredQuestions().isEmpty());
+        QCOMPARE(vm.scoredCount(), 0);
+
+        // A run the countdown ends before any answer earns nothing.
+        vm.resetQuiz();
+        vm.startQuiz();
+        for (int i = 0; i <= 600; ++i)
+            vm.timerTick();
+        QVERIFY(vm.timedOut());
+        QCOMPARE(vm.runScore(), 0);
+        QCOMPARE(vm.quizPoints(), 33);
     }
 
     void countdownLengths_data()
@@ -426,26 +455,36 @@ private slots:
         QVERIFY(vm.quizFinished());
     }
 
+    // Every percentage of counts the screens show (score, results, stats, voice results).
     void scoring_data()
     {
-        QTest::addColumn<int>("correct");
-        QTest::addColumn<int>("total");
+        QTest::addColumn<qint64>("correct");
+        QTest::addColumn<qint64>("total");
         QTest::addColumn<qint64>("score");
-        QTest::newRow("1/8") << 1 << 8 << qint64(13);
-        QTest::newRow("5/8") << 5 << 8 << qint64(63);
-        QTest::newRow("1/3") << 1 << 3 << qint64(33);
-        QTest::newRow("2/3") << 2 << 3 << qint64(67);
-        QTest::newRow("1/400") << 1 << 400 << qint64(0);
-        QTest::newRow("1/200") << 1 << 200 << qint64(1);
-        QTest::newRow("0/0") << 0 << 0 << qint64(0);
+        QTest::newRow("1/8") << qint64(1) << qint64(8) << qint64(13);
+        QTest::newRow("5/8") << qint64(5) << qint64(8) << qint64(63);
+        QTest::newRow("1/3") << qint64(1) << qint64(3) << qint64(33);
+        QTest::newRow("2/3") << qint64(2) << qint64(3) << qint64(67);
+        QTest::newRow("1/400") << qint64(1) << qint64(400) << qint64(0);
+        QTest::newRow("1/200") << qint64(1) << qint64(200) << qint64(1);
+        QTest::newRow("0/0") << qint64(0) << qint64(0) << qint64(0);
+        // A fraction taken through a double lands just below these.
+        QTest::newRow("29/100") << qint64(29) << qint64(100) << qint64(29);
+        QTest::newRow("57/100") << qint64(57) << qint64(100) << qint64(57);
+        QTest::newRow("58/100") << qint64(58) << qint64(100) << qint64(58);
+        QTest::newRow("199/200") << qint64(199) << qint64(200) << qint64(100);
+        QTest::newRow("8/8") << qint64(8) << qint64(8) << qint64(100);
+        QTest::newRow("negative total") << qint64(1) << qint64(-3) << qint64(0);
+        const qint64 big = std::numeric_limits<qint64>::max();
+        QTest::newRow("counts near the 64-bit limit") << big / 3 << big << qint64(33);
     }
 
     void scoring()
     {
-        QFETCH(int, correct);
-        QFETCH(int, total);
+        QFETCH(qint64, correct);
+        QFETCH(qint64, total);
         QFETCH(qint64, score);
-        QCOMPARE(LumoretViewModel::score(correct, total), score);
+        QCOMPARE(Percentage::of(correct, total), score);
     }
 
     void completionRecordsEverything()

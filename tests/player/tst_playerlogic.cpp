@@ -429,7 +429,7 @@ private slots:
             player.answerFeedback();
         }
         QVERIFY(player.showingResults());
-        QCOMPARE(player.scorePercent(), 66);
+        QCOMPARE(player.scorePercent(), 67);
         QCOMPARE(player.missedCount(), 1);
         QCOMPARE(player.resultsTitle(), QStringLiteral("Your Results"));
         const QVariantList cards = player.reviewCards();

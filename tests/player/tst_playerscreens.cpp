@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -578,10 +579,13 @@ private slots:
         }
     }
 
-    // A run the countdown cuts short: the results say so and list what was left as missed.
+    // A run the countdown cuts short: the results say so, list what was left as missed and score it as
+    // wrong.
     void timeUpResults()
     {
         Library &lib = *m_lib;
+        Preferences::shared().setBool(QStringLiteral("AB_engagement"), true); // the look with the score ring
+        const auto plainLook = qScopeGuard([] { Preferences::shared().remove(QStringLiteral("AB_engagement")); });
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, QStringLiteral("T.lumoret"),
                          {{"k1", typed("First?", "a")}, {"k2", typed("Second?", "b")}, {"k3", typed("Third?", "c")}}));
@@ -597,6 +601,9 @@ private slots:
         QQuickItem *note = find("timeUpNote");
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->property("text").toString(), QStringLiteral("Time ran out with 2 questions unanswered."));
+        QVERIFY(find("scoreRing")->isVisible());
+        QCOMPARE(find("scorePercentLabel")->property("text").toString(), QStringLiteral("33%"));
+        QCOMPARE(vm.quizPoints(), 33);
         QCOMPARE(findAll("reviewQuestion").size(), 3);
         QQuickItem *second = find("reviewCard_1");
         QCOMPARE(findIn(second, "reviewQuestion")->property("text").toString(), QStringLiteral("Second?"));

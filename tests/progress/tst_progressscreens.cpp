@@ -77,18 +77,22 @@ class Tst_progressscreens : public QObject
 private slots:
     void init() { TestSupport::clearPreferences(); }
 
-    void detailTextTruncates_data()
+    // The percentage is the quiz score's: whole, rounded, computed from the counts.
+    void detailTextPercentage_data()
     {
         QTest::addColumn<qint64>("correct");
         QTest::addColumn<qint64>("attempts");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two of three") << qint64(2) << qint64(3) << u"66% · 3 tries"_s;
+        QTest::newRow("two of three") << qint64(2) << qint64(3) << u"67% · 3 tries"_s;
         QTest::newRow("one of three") << qint64(1) << qint64(3) << u"33% · 3 tries"_s;
-        QTest::newRow("199 of 200 never rounds up") << qint64(199) << qint64(200) << u"99% · 200 tries"_s;
+        QTest::newRow("29 of 100") << qint64(29) << qint64(100) << u"29% · 100 tries"_s;
+        QTest::newRow("57 of 100") << qint64(57) << qint64(100) << u"57% · 100 tries"_s;
+        QTest::newRow("58 of 100") << qint64(58) << qint64(100) << u"58% · 100 tries"_s;
+        QTest::newRow("199 of 200") << qint64(199) << qint64(200) << u"100% · 200 tries"_s;
         QTest::newRow("one wrong answer") << qint64(0) << qint64(1) << u"0% · 1 tries"_s;
         QTest::newRow("all right") << qint64(7) << qint64(7) << u"100% · 7 tries"_s;
     }
-    void detailTextTruncates()
+    void detailTextPercentage()
     {
         QFETCH(qint64, correct);
         QFETCH(qint64, attempts);
@@ -96,7 +100,7 @@ private slots:
         storeStats({{u"Deck.lumoret||q"_s, entry(attempts, correct)}});
         const QList<StatsSummaryRow> rows = StatsSummary::quizSummaries(QuizStatsStore::loadStats());
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(StatsSummary::detailText(rows[0].accuracy, rows[0].attempts), text);
+        QCOMPARE(StatsSummary::detailText(rows[0].correct, rows[0].attempts), text);
     }
 
     void typeLabels_data()
@@ -164,7 +168,7 @@ private slots:
         const QList<StatsSummaryRow> rows = StatsSummary::typeSummaries(QuizStatsStore::loadStats());
         QCOMPARE(names(rows), (QStringList{u"Typed Question"_s, u"Multiple Choice"_s, u"Explanation Question"_s}));
         QCOMPARE(rows[1].attempts, 4);
-        QCOMPARE(StatsSummary::detailText(rows[1].accuracy, rows[1].attempts), u"50% · 4 tries"_s);
+        QCOMPARE(StatsSummary::detailText(rows[1].correct, rows[1].attempts), u"50% · 4 tries"_s);
     }
 
     void statsBlobReadsInPython()

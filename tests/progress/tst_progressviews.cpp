@@ -62,7 +62,7 @@ private slots:
                         .contains(u"On-device AI isn't available on this device."_s));
         const QStringList texts = visibleTexts(screen.window->contentItem());
         for (const QString &expected : {u"Strongest Quizzes"_s, u"Weakest Quizzes"_s, u"By Question Type"_s,
-                                        u"Algebra"_s, u"66% · 3 tries"_s, u"Typed Question"_s,
+                                        u"Algebra"_s, u"67% · 3 tries"_s, u"Typed Question"_s,
                                         u"Strongest Subjects (Last 30 Days)"_s})
             QVERIFY2(texts.contains(expected), qPrintable(expected + u" in "_s + texts.join(u'|')));
         QVERIFY(!texts.contains(u"No Stats Yet"_s));

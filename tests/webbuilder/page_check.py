@@ -159,6 +159,16 @@ try:
     driver.find_element(By.ID, "y").click()
     expect(case, "scored", text_of(".big"), "100%")
 
+    case = "percent"
+    open_page(case)
+    for k in range(40):
+        if k == 23:
+            expect(case, "progress", js("return document.querySelector('.bar').getAttribute('aria-valuenow')"), "58")
+        driver.find_element(By.ID, "rev").click()
+        driver.find_element(By.ID, "y" if k < 23 else "n").click()
+    expect(case, "percent", text_of(".big"), "58%")
+    expect(case, "count", text_of(".card p"), "23 of 40 correct")
+
     case = "blank"
     open_page(case)
     expect(case, "gap", js("return document.querySelector('.prompt input.gap') !== null"), True)

@@ -104,6 +104,8 @@ void TestWebPageBrowser::pagesPlayInChromium()
         explain.type = QStringLiteral("explain");
         explain.explanation = QStringLiteral("Because.");
         write(dir, QStringLiteral("reveal"), QStringLiteral("R"), {explain}, WBOptions());
+        // 23 of 40 is 57.5%, which a fraction taken through a double puts below the half.
+        write(dir, QStringLiteral("percent"), QStringLiteral("P"), QList<WBQuestion>(40, explain), WBOptions());
     }
     {
         WBQuestion blank = typed(QStringLiteral("The capital of France is ___ today."), {QStringLiteral("Paris")});

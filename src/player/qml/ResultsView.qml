@@ -62,6 +62,7 @@ ScrollView {
                 }
             }
             Label {
+                objectName: "scorePercentLabel"
                 anchors.centerIn: parent
                 text: root.player.scorePercent + "%"
                 font.pixelSize: 34

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// One quiz or question-kind row: the name, then "66% · 3 tries".
+// One quiz or question-kind row: the name, then "67% · 3 tries".
 RowLayout {
     required property string name
     required property string detail
