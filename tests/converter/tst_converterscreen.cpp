@@ -333,6 +333,46 @@ private slots:
         QVERIFY(vm.libraryNames().isEmpty());
     }
 
+    // With the mouse, as a teacher does: the library menu lists a quiz that can't be read, and choosing it
+    // shows the library's reason on its row.
+    void unreadableLibraryQuizSaysWhy()
+    {
+        TestSupport::writeFile(m_library + QStringLiteral("/broken.lumoretn"), "{\"questions\": 3}");
+        QVERIFY(!ClassicQuizFixture::write(m_library, QStringLiteral("Classic")).isEmpty());
+        const ConverterWindow converter;
+        auto *window = qobject_cast<QQuickWindow *>(converter.root.get());
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        const auto click = [window](QQuickItem *item) {
+            const QPointF centre(item->width() / 2, item->height() / 2);
+            QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(centre).toPoint());
+        };
+        QQuickItem *libraryButton = nullptr;
+        QTRY_VERIFY((libraryButton = converter.visibleItem(QStringLiteral("libraryButton"))));
+        click(libraryButton);
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = converter.visibleItem(QStringLiteral("libraryEntry")))
+                    && entry->property("text").toString() == QLatin1String("Classic"));
+        QTRY_VERIFY(entry->isVisible() && entry->height() > 0);
+        // The second entry, "broken".
+        QQuickItem *broken = nullptr;
+        for (QQuickItem *sibling : entry->parentItem()->childItems()) {
+            if (sibling->objectName() == QLatin1String("libraryEntry")
+                && sibling->property("text").toString() == QLatin1String("broken"))
+                broken = sibling;
+        }
+        QVERIFY(broken);
+        click(broken);
+        QQuickItem *error = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((error = converter.visibleItem(QStringLiteral("itemError"))), 20000);
+        QString shown;
+        for (QQuickItem *child : error->childItems())
+            shown += child->property("text").toString();
+        QVERIFY2(shown.contains(QStringLiteral("This quiz file is damaged or in an unknown format")),
+                 qPrintable(shown));
+        QVERIFY(!converter.visibleItem(QStringLiteral("shareButton")));
+        QVERIFY2(converter.engine.warnings.isEmpty(), qPrintable(converter.warningText()));
+    }
+
     void saveToLibraryNames_data()
     {
         QTest::addColumn<QString>("title");
