@@ -1,19 +1,8 @@
 #include "NativeFormat.h"
 
 #include "Json.h"
-#include "QuizDocument.h"
 #include "TextOrder.h"
 #include "UniqueKeys.h"
-
-#include <algorithm>
-#include <array>
-#include <map>
-#include <new>
-#include <optional>
-#include <string_view>
-#include <vector>
-
-#include "FastJson.h"
 
 namespace Converter {
 
@@ -22,47 +11,18 @@ namespace {
 const QString kInvalidFile = QStringLiteral("That doesn't look like a valid Lumoret quiz file.");
 const QString kNoQuestions = QStringLiteral("No questions found in this file.");
 
-struct NativeQuestion
+QString first(const QStringList &list)
 {
-    QStringList type;
-    std::optional<QStringList> prompts, answers, checkanswers, wronganswers, start, blank, end, refrence;
-};
+    return list.isEmpty() ? QString() : list.first();
+}
 
 QString first(const std::optional<QStringList> &list)
 {
-    return list && !list->isEmpty() ? list->first() : QString();
-}
-
-// The lists read from a question; "bun" and the other members are ignored.
-struct ListKey
-{
-    QLatin1String key;
-    std::optional<QStringList> NativeQuestion::*member;
-};
-constexpr std::array<ListKey, 8> kListKeys{{
-    {QuestionKeys::prompts, &NativeQuestion::prompts},
-    {QuestionKeys::answers, &NativeQuestion::answers},
-    {QuestionKeys::checkanswers, &NativeQuestion::checkanswers},
-    {QuestionKeys::wronganswers, &NativeQuestion::wronganswers},
-    {QuestionKeys::start, &NativeQuestion::start},
-    {QuestionKeys::blank, &NativeQuestion::blank},
-    {QuestionKeys::end, &NativeQuestion::end},
-    {QuestionKeys::refrence, &NativeQuestion::refrence},
-}};
-
-std::optional<NativeQuestion> decodeQuestion(Json::Reader &reader)
-{
-    NativeQuestion q;
-    q.type = reader.requiredStringList(QuestionKeys::type);
-    for (const ListKey &list : kListKeys)
-        q.*list.member = reader.optionalStringList(list.key);
-    if (!reader.ok())
-        return std::nullopt;
-    return q;
+    return list ? first(*list) : QString();
 }
 
 // Returns whether the question was turned from another kind into a plain typed-answer one.
-bool fillQuestion(const QString &key, const NativeQuestion &source, CQuestion &out)
+bool fillQuestion(const QString &key, const Question &source, CQuestion &out)
 {
     const QString prompt = first(source.prompts);
     const QString base = prompt.isEmpty() ? key : prompt;
@@ -99,14 +59,14 @@ bool fillQuestion(const QString &key, const NativeQuestion &source, CQuestion &o
     return false;
 }
 
-// Questions already in play order to the import: each with correct [0] and 20 seconds, plus the note.
-Result<ConvImport> assemble(const QList<std::pair<QString, NativeQuestion>> &entries,
-                                const std::optional<QString> &title, const QString &name)
+} // namespace
+
+Result<ConvImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name)
 {
     ConvImport result;
-    result.quiz.questions.reserve(entries.size());
+    result.quiz.questions.reserve(data.questions.size());
     qint64 converted = 0;
-    for (const auto &[key, source] : entries) {
+    for (const auto &[key, source] : playOrder(data)) {
         CQuestion question;
         if (fillQuestion(key, source, question))
             ++converted;
@@ -126,188 +86,12 @@ Result<ConvImport> assemble(const QList<std::pair<QString, NativeQuestion>> &ent
     return result;
 }
 
-// ---- Straight from the bytes
-// Takes only documents the Qt-based reading takes as they are; anything else (a parse error, a wrong
-// type, a key order the two could see differently) is left to that reading, which has the last word.
-
-namespace dom = FastJson::dom;
-using FastJson::fromUtf8;
-constexpr size_t kFastMaxDepth = FastJson::MaxDepth;
-
-bool fastStringList(dom::element value, QStringList &into)
-{
-    return FastJson::stringList(value, into);
-}
-
-// Type lists repeat across a quiz's questions: equal ones share one copy.
-class RepeatedTypes
-{
-public:
-    bool read(dom::element value, QStringList &into) { return FastJson::stringList(value, into, m_repeats); }
-
-private:
-    FastJson::Repeats<QStringList> m_repeats;
-};
-
-// As the keyed reads see the object: the last member of a name counts, and null counts as absent.
-bool fastQuestion(dom::object object, NativeQuestion &q, RepeatedTypes &types)
-{
-    bool haveType = false;
-    for (dom::key_value_pair member : object) {
-        const std::string_view key = member.key;
-        const dom::element value = member.value;
-        std::optional<QStringList> *list = nullptr;
-        for (const ListKey &named : kListKeys) {
-            if (QuestionKeys::matches(key, named.key)) {
-                list = &(q.*named.member);
-                break;
-            }
-        }
-        if (QuestionKeys::matches(key, QuestionKeys::type)) {
-            haveType = !value.is_null() && types.read(value, q.type);
-            if (!haveType && !value.is_null())
-                return false;
-        } else if (list) {
-            QStringList read;
-            if (value.is_null())
-                list->reset();
-            else if (fastStringList(value, read))
-                *list = std::move(read);
-            else
-                return false;
-        }
-    }
-    return haveType;
-}
-
-std::optional<QList<std::pair<QString, NativeQuestion>>> fastEntries(dom::object questions)
-{
-    // A std::map orders keys by UTF-16 units, as the Qt object does, and keeps the last of a repeated key.
-    std::map<QString, NativeQuestion> map;
-    RepeatedTypes types;
-    for (dom::key_value_pair member : questions) {
-        dom::object object;
-        NativeQuestion q;
-        if (member.value.get(object) != simdjson::SUCCESS || !fastQuestion(object, q, types))
-            return std::nullopt;
-        map.insert_or_assign(map.end(), fromUtf8(member.key), std::move(q));
-    }
-
-    // Plain order. Each key is normalised once; when they all are already, and no surrogate can make
-    // UTF-16 order differ from code point order, the map's order is that order.
-    std::vector<QString> normalized;
-    normalized.reserve(map.size());
-    bool mapOrderIsPlainOrder = true;
-    for (const auto &entry : map) {
-        QString key = entry.first.normalized(QString::NormalizationForm_C);
-        if (mapOrderIsPlainOrder
-            && (key != entry.first
-                || std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() >= 0xD800; })))
-            mapOrderIsPlainOrder = false;
-        normalized.push_back(std::move(key));
-    }
-    std::vector<std::map<QString, NativeQuestion>::iterator> order;
-    order.reserve(map.size());
-    for (auto it = map.begin(); it != map.end(); ++it)
-        order.push_back(it);
-    if (!mapOrderIsPlainOrder) {
-        std::vector<size_t> indices(order.size());
-        for (size_t i = 0; i < indices.size(); ++i)
-            indices[i] = i;
-        std::stable_sort(indices.begin(), indices.end(), [&normalized](size_t a, size_t b) {
-            return TextOrder::plainLess(normalized[a], normalized[b]);
-        });
-        // Keys that differ but read the same keep the Qt object's order among them: left to that path.
-        for (size_t i = 1; i < indices.size(); ++i) {
-            if (normalized[indices[i - 1]] == normalized[indices[i]])
-                return std::nullopt;
-        }
-        std::vector<std::map<QString, NativeQuestion>::iterator> sorted;
-        sorted.reserve(order.size());
-        for (const size_t i : indices)
-            sorted.push_back(order[i]);
-        order = std::move(sorted);
-    }
-
-    QList<std::pair<QString, NativeQuestion>> entries;
-    entries.reserve(qsizetype(order.size()));
-    for (const auto &it : order)
-        entries.append({it->first, std::move(it->second)});
-    return entries;
-}
-
-} // namespace
-
-std::optional<ConvImport> readNativeDirect(const QByteArray &data, const QString &name)
-{
-    dom::parser parser;
-    dom::element root;
-    dom::object top;
-    const simdjson::error_code allocated = parser.allocate(size_t(data.size()), kFastMaxDepth);
-    // Qt's reading would need more memory still, and can't report running out: the import's guard says so.
-    if (allocated == simdjson::MEMALLOC)
-        throw std::bad_alloc();
-    if (allocated != simdjson::SUCCESS
-        || parser.parse(data.constData(), size_t(data.size())).get(root) != simdjson::SUCCESS
-        || root.get(top) != simdjson::SUCCESS)
-        return std::nullopt;
-    std::optional<dom::element> titleValue, questionsValue;
-    for (dom::key_value_pair member : top) {
-        if (member.key == "title")
-            titleValue = member.value;
-        else if (member.key == "questions")
-            questionsValue = member.value;
-    }
-    std::optional<QString> title;
-    if (titleValue && !titleValue->is_null()) {
-        std::string_view text;
-        if (titleValue->get(text) != simdjson::SUCCESS)
-            return std::nullopt;
-        title = fromUtf8(text);
-    }
-    dom::object questions;
-    if (!questionsValue || questionsValue->get(questions) != simdjson::SUCCESS)
-        return std::nullopt;
-    auto entries = fastEntries(questions);
-    if (!entries)
-        return std::nullopt;
-    auto result = assemble(*entries, title, name);
-    if (!result)
-        return std::nullopt;
-    return std::move(result).value();
-}
-
-Result<ConvImport> readNativeWithQt(const QByteArray &data, const QString &name)
-{
-    const auto root = Json::parseObject(data);
-    if (!root)
-        return Failure{kInvalidFile};
-    Json::Reader reader(*root);
-    const std::optional<QString> title = reader.optionalString(QStringLiteral("title"));
-    const QJsonObject questions = reader.requiredObject(QStringLiteral("questions"));
-    if (!reader.ok())
-        return Failure{kInvalidFile};
-
-    QList<std::pair<QString, NativeQuestion>> entries;
-    for (auto it = questions.begin(); it != questions.end(); ++it) {
-        if (!it.value().isObject())
-            return Failure{kInvalidFile};
-        Json::Reader questionReader(it.value().toObject(), it.key());
-        auto question = decodeQuestion(questionReader);
-        if (!question)
-            return Failure{kInvalidFile};
-        entries.append({it.key(), std::move(*question)});
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto &a, const auto &b) { return TextOrder::plainLess(a.first, b.first); });
-    return assemble(entries, title, name);
-}
-
 Result<ConvImport> readNative(const QByteArray &data, const QString &name)
 {
-    if (std::optional<ConvImport> result = readNativeDirect(data, name))
-        return std::move(*result);
-    return readNativeWithQt(data, name);
+    const Result<TitledQuiz> quiz = QuizDocument::decodeTitled(data);
+    if (!quiz)
+        return Failure{kInvalidFile};
+    return fromQuizData(quiz->data, quiz->title, name);
 }
 
 Result<ConvExport> writeNative(const CQuiz &quiz)

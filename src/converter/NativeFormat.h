@@ -2,26 +2,24 @@
 
 #include "Result.h"
 #include "ConverterModel.h"
+#include "QuizDocument.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
 
-// The application's own single-file quiz JSON, as far as the converter reads and writes it: "title" and
-// per question "type", "prompts", "answers", "checkanswers", "wronganswers", "start", "blank", "end" and
-// "refrence". Every other key is ignored on reading and never written.
+// The application's own quiz files. They are read as the library reads them (QuizDocument, which takes
+// the classic maker's files too); the converter keeps per question "type", "prompts", "answers",
+// "checkanswers", "wronganswers", "start", "blank", "end" and "refrence", and writes only those and "title".
 namespace Converter {
 
-// Questions in key order (plain order), each with correct [0] and 20 seconds. name is the title when the
-// file's own is absent or blank. Fails with "That doesn't look like a valid Lumoret quiz file." or
-// "No questions found in this file.".
+// Questions in play order, each with correct [0] and 20 seconds. name is the title when the file's own is
+// absent or blank. Fails with "That doesn't look like a valid Lumoret quiz file." or "No questions found in
+// this file.".
 Result<ConvImport> readNative(const QByteArray &data, const QString &name);
-// readNative's two ways, for tests: straight from the bytes, which answers nullopt for anything it does
-// not take as it is (every failure included) and throws std::bad_alloc when it has no memory for the
-// parse, and through Qt's JSON classes, which word every failure.
-std::optional<ConvImport> readNativeDirect(const QByteArray &data, const QString &name);
-Result<ConvImport> readNativeWithQt(const QByteArray &data, const QString &name);
+// The same for a quiz the library's loader has read (any file the library lists): title is the file's own.
+Result<ConvImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name);
 
 // Pretty-printed JSON for a ".lumoretn" file. Questions without a usable correct answer are skipped with
 // a note; keys are made unique with " (2)", " (3)"…; commas in wrong answers become semicolons because

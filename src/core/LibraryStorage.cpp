@@ -579,6 +579,19 @@ LibraryScan LibraryStorage::scan(const QString &folder)
     return result;
 }
 
+QStringList LibraryStorage::quizFiles(const QString &folder)
+{
+    QStringList paths;
+    if (listingError(folder))
+        return paths;
+    for (const ListedEntry &entry : listedEntriesOf(folder)) {
+        if (!entry.gone && classify(entry.name, entry.realDirectory) == EntryKind::QuizFile)
+            paths.append(entry.path);
+    }
+    sortByName(paths);
+    return paths;
+}
+
 QStringList LibraryStorage::listFolder(const QString &folder)
 {
     QStringList paths;

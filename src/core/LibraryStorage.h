@@ -158,6 +158,9 @@ public:
     // "Failed to load files: <error>" when the folder cannot be listed (both lists are then empty).
     // Leftovers of saves killed half-way (SafeFileName::removeStaleTemporary) are removed on the way.
     static LibraryScan scan(const QString &folder);
+    // The quiz files and bundles a scan lists, without its diagnostics or clean-up, sorted by name; empty
+    // when the folder cannot be listed.
+    static QStringList quizFiles(const QString &folder);
 
     // Everything in the folder except "project.json", hidden entries included, in name order; empty
     // when the folder cannot be listed.

@@ -368,11 +368,31 @@ bool fastQuestion(dom::object object, Question &q, Caches &caches, std::string_v
     return haveType && havePrompts;
 }
 
-} // namespace
+// A title as files write it: a text, or a list whose first entry is one. Anything else is no title; the
+// quiz itself is read all the same.
+std::optional<QString> titleOf(dom::element value)
+{
+    std::string_view text;
+    dom::array list;
+    if (value.get(list) == simdjson::SUCCESS) {
+        if (list.begin() == list.end())
+            return std::nullopt;
+        value = *list.begin();
+    }
+    if (value.get(text) != simdjson::SUCCESS)
+        return std::nullopt;
+    return FastJson::fromUtf8(text);
+}
 
-namespace QuizDocument {
+std::optional<QString> titleOf(const QJsonValue &value)
+{
+    const QJsonArray list = value.toArray();
+    const QJsonValue text = !value.isArray() ? value : list.isEmpty() ? QJsonValue() : list.first();
+    return text.isString() ? std::optional<QString>(text.toString()) : std::nullopt;
+}
 
-std::optional<LumoretData> decodeDirect(const QByteArray &bytes)
+// decodeDirect(), taking the title too when asked for it.
+std::optional<LumoretData> decodeDirectInto(const QByteArray &bytes, std::optional<QString> *title)
 {
     dom::parser parser;
     dom::element root;
@@ -386,6 +406,8 @@ std::optional<LumoretData> decodeDirect(const QByteArray &bytes)
     for (dom::key_value_pair member : top) {
         if (member.key == "questions")
             questionsValue = member.value;
+        else if (title && member.key == "title")
+            *title = titleOf(member.value);
     }
     dom::object questions;
     if (!questionsValue || questionsValue->get(questions) != simdjson::SUCCESS)
@@ -408,24 +430,13 @@ std::optional<LumoretData> decodeDirect(const QByteArray &bytes)
     return data;
 }
 
-Result<LumoretData> decode(const QByteArray &bytes)
-{
-    if (std::optional<LumoretData> data = decodeDirect(bytes))
-        return std::move(*data);
-    Result<LumoretData> decoded = decodeWithQt(bytes);
-    if (!decoded) {
-        // The classic maker writes "type" as one text; such a file is a quiz too.
-        if (const Result<QuizMakerData> classic = ClassicMakerFile::decode(bytes))
-            return ClassicMakerFile::toQuizData(*classic);
-    }
-    return decoded;
-}
-
-Result<LumoretData> decodeWithQt(const QByteArray &bytes)
+Result<LumoretData> decodeWithQtInto(const QByteArray &bytes, std::optional<QString> *title)
 {
     const auto root = Json::parseObject(bytes);
     if (!root)
         return QuizError::decode(QuizFileWhat, root.error());
+    if (title)
+        *title = titleOf(root->value(QLatin1String("title")));
 
     Json::Reader r(*root);
     const QJsonObject questions = r.requiredObject(QStringLiteral("questions"));
@@ -446,6 +457,47 @@ Result<LumoretData> decodeWithQt(const QByteArray &bytes)
         data.questions.insert(it.key(), std::move(q));
     }
     return data;
+}
+
+Result<TitledQuiz> decodeInto(const QByteArray &bytes, std::optional<QString> *title)
+{
+    if (std::optional<LumoretData> data = decodeDirectInto(bytes, title))
+        return TitledQuiz{std::move(*data), title ? *title : std::nullopt};
+    Result<LumoretData> decoded = decodeWithQtInto(bytes, title);
+    if (decoded)
+        return TitledQuiz{std::move(decoded).value(), title ? *title : std::nullopt};
+    // The classic maker writes "type" as one text; such a file is a quiz too.
+    if (const Result<QuizMakerData> classic = ClassicMakerFile::decode(bytes))
+        return TitledQuiz{ClassicMakerFile::toQuizData(*classic), classic->title};
+    return decoded.failure();
+}
+
+} // namespace
+
+namespace QuizDocument {
+
+std::optional<LumoretData> decodeDirect(const QByteArray &bytes)
+{
+    return decodeDirectInto(bytes, nullptr);
+}
+
+Result<LumoretData> decodeWithQt(const QByteArray &bytes)
+{
+    return decodeWithQtInto(bytes, nullptr);
+}
+
+Result<LumoretData> decode(const QByteArray &bytes)
+{
+    Result<TitledQuiz> decoded = decodeInto(bytes, nullptr);
+    if (!decoded)
+        return decoded.failure();
+    return std::move(decoded).value().data;
+}
+
+Result<TitledQuiz> decodeTitled(const QByteArray &bytes)
+{
+    std::optional<QString> title;
+    return decodeInto(bytes, &title);
 }
 
 Result<Question> decodeQuestion(const QJsonObject &object)

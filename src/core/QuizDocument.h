@@ -99,6 +99,16 @@ struct LumoretData
     bool operator==(const LumoretData &other) const = default;
 };
 
+// A quiz file with the title it carries, which LumoretData does not keep: the library names a quiz by its
+// file, while the converter and the web builder show the file's own title.
+struct TitledQuiz
+{
+    LumoretData data;
+    std::optional<QString> title; // "title" when it is a text, or a list whose first entry is one
+
+    bool operator==(const TitledQuiz &other) const = default;
+};
+
 using QuestionEntry = std::pair<QString, Question>;
 using PlayList = QList<QuestionEntry>;
 
@@ -170,6 +180,8 @@ inline constexpr qsizetype ParseRoom = 64;
 // fails the whole document; null and missing optionals are absent; unknown keys are ignored. A document
 // that fails is read once more as the classic maker's record, which decodes just as strictly.
 Result<LumoretData> decode(const QByteArray &bytes);
+// The same decoding, with the file's title.
+Result<TitledQuiz> decodeTitled(const QByteArray &bytes);
 // The two ways decode() goes, for tests that hold them to the same answers. decodeDirect() answers
 // nullopt for anything it does not take as it is, errors included; decodeWithQt() takes everything and
 // words every error.

@@ -135,18 +135,26 @@ Result<LoadedQuizFile> QuizFileLoader::loadByExtension(const QString &path)
         return openBundleArchive(path);
     if (extension == QLatin1String("lumoretbundle"))
         return loadBundle(path);
-    auto data = readQuizJson(path);
-    if (!data)
-        return data.failure();
-    return LoadedQuizFile{std::move(*data), QString(), QString()};
+    auto quiz = readTitledQuizJson(path);
+    if (!quiz)
+        return quiz.failure();
+    return LoadedQuizFile{std::move(quiz->data), QString(), QString(), std::move(quiz->title)};
 }
 
 Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
 {
+    auto quiz = readTitledQuizJson(path);
+    if (!quiz)
+        return quiz.failure();
+    return std::move(quiz->data);
+}
+
+Result<TitledQuiz> QuizFileLoader::readTitledQuizJson(const QString &path)
+{
     auto bytes = readWholeFile(path, QuizDocument::ParseRoom);
     if (!bytes)
         return bytes.failure();
-    return QuizDocument::decode(*bytes);
+    return QuizDocument::decodeTitled(*bytes);
 }
 
 Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)
@@ -173,10 +181,11 @@ Result<LoadedQuizFile> QuizFileLoader::loadBundleWithin(const QString &folder, q
     if (QFileInfo(*quizPath).size() > maxQuizBytes)
         return QuizError::tooLarge();
 
-    auto data = readQuizJson(*quizPath);
-    if (!data)
-        return data.failure();
-    return LoadedQuizFile{std::move(*data), QFileInfo(folder).absoluteFilePath(), QString()};
+    auto quiz = readTitledQuizJson(*quizPath);
+    if (!quiz)
+        return quiz.failure();
+    return LoadedQuizFile{std::move(quiz->data), QFileInfo(folder).absoluteFilePath(), QString(),
+                          quiz->title ? std::move(quiz->title) : std::optional<QString>(info->title)};
 }
 
 Result<LoadedQuizFile> QuizFileLoader::openBundleArchive(const QString &path)
@@ -228,7 +237,7 @@ Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
     data.questions = questionsFromNotes(*notes, &storedNames);
     if (data.questions.isEmpty())
         return QuizError::anki(QuizError::AnkiNoUsableCards);
-    return LoadedQuizFile{std::move(data), content, job.release()};
+    return LoadedQuizFile{std::move(data), content, job.release(), std::nullopt};
 }
 
 Result<QMap<QString, Question>> QuizFileLoader::questionsFromAnkiPackage(const QString &path)

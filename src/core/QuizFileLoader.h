@@ -15,6 +15,8 @@ struct LoadedQuizFile
     // The work folder this load unpacked into (zipped bundles, Anki packages); empty otherwise. The caller
     // owns it and removes it with WorkFolder::removeFolder once the quiz is replaced, or at exit.
     QString workFolder;
+    // The quiz's own title: the quiz JSON's, else a bundle's "info" title; none for Anki packages.
+    std::optional<QString> title;
 };
 
 // Opens every kind of quiz file into a LumoretData. Nothing here touches a view model; a failed load
@@ -28,6 +30,7 @@ public:
 
     // A quiz JSON file.
     static Result<LumoretData> readQuizJson(const QString &path);
+    static Result<TitledQuiz> readTitledQuizJson(const QString &path);
     // A bundle folder: "info" names the quiz file inside it.
     static Result<LoadedQuizFile> loadBundle(const QString &folder);
     // A zipped bundle: the first "*.lumoretbundle" folder at the archive's top level. Its quiz file is

@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 WebBuilderState::WebBuilderState(QObject *parent)
     : QObject(parent), m_opts(new WBOptions(this)), m_localFiles(new WBChoiceModel(this)),
       m_presets(new WBChoiceModel(this)), m_swatches(new WBChoiceModel(this)), m_fonts(new WBChoiceModel(this)),
       m_corners(new WBChoiceModel(this)), m_playOptions(new WBChoiceModel(this)), m_timers(new WBChoiceModel(this))
 {
+    m_importPool.setMaxThreadCount(1);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(rebuildDelayMilliseconds);
     connect(&m_rebuild, &QTimer::timeout, this, &WebBuilderState::rebuildNow);
@@ -70,6 +72,12 @@ WebBuilderState::WebBuilderState(QObject *parent)
     m_timers->setSelectedTest([this](const auto &c) { return m_opts->timerSeconds() == c.value.toInt(); });
 }
 
+WebBuilderState::~WebBuilderState()
+{
+    // The worker posts its outcome to this object: it must be done before the object goes.
+    m_importPool.waitForDone();
+}
+
 QString WebBuilderState::loadedText() const
 {
     return m_title + QStringLiteral(" \u00B7 ") + QString::number(m_questions.size()) + QStringLiteral(" questions");
@@ -98,7 +106,7 @@ QStringList WebBuilderState::sectionNames() const
 
 QStringList WebBuilderState::pickerNameFilters() const
 {
-    return {QStringLiteral("Quizzes and spreadsheets (*.lumoretn *.lumoret *.json *.csv *.tsv *.txt)"),
+    return {QStringLiteral("Quizzes and spreadsheets (*.lumoretn *.lumoret *.lumbun *.apkg *.json *.csv *.tsv *.txt)"),
             QStringLiteral("All files (*)")};
 }
 
@@ -112,22 +120,46 @@ void WebBuilderState::refreshLocalFiles()
     m_localFiles->setChoices(files);
 }
 
-bool WebBuilderState::importFile(const QVariant &file)
+void WebBuilderState::importFile(const QVariant &file)
 {
     setError(QString());
     const QUrl url = file.toUrl();
     const QString path = url.isLocalFile() ? url.toLocalFile() : file.toString();
-    const auto result = path.isEmpty() ? std::nullopt : WebImport::importFile(path);
-    if (!result) {
-        setError(QStringLiteral("Couldn't read that file."));
-        return false;
-    }
-    m_title = result->title;
-    m_questions = result->questions;
-    m_importNotes = result->notes.join(QLatin1Char(' '));
-    emit quizChanged();
-    rebuildNow();
-    return true;
+    const quint64 generation = ++m_importGeneration;
+    setImporting(true);
+    // A large file takes a while to read and parse: the window stays responsive meanwhile.
+    m_import = QtConcurrent::run(&m_importPool, [this, path, generation] {
+        Result<WebImport::Imported> result =
+            path.isEmpty() ? Result<WebImport::Imported>(Failure{WebImport::cantReadMessage()})
+                           : WebImport::importFile(path);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, result = std::move(result)] {
+                if (generation != m_importGeneration)
+                    return; // a newer import is on its way
+                setImporting(false);
+                if (!result) {
+                    setError(result.error());
+                    emit importFinished(false);
+                    return;
+                }
+                m_title = result->title;
+                m_questions = result->questions;
+                m_importNotes = result->notes.join(QLatin1Char(' '));
+                emit quizChanged();
+                rebuildNow();
+                emit importFinished(true);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void WebBuilderState::setImporting(bool importing)
+{
+    if (m_importing == importing)
+        return;
+    m_importing = importing;
+    emit importingChanged();
 }
 
 void WebBuilderState::rebuildNow()

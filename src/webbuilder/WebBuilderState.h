@@ -4,9 +4,11 @@
 #include "WBOptions.h"
 #include "WBQuestion.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -26,6 +28,8 @@ class WebBuilderState : public QObject
     Q_PROPERTY(QString loadedText READ loadedText NOTIFY quizChanged)
     Q_PROPERTY(QString importNotes READ importNotes NOTIFY quizChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // An import is being read (off the GUI thread); the import controls wait for it.
+    Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
     Q_PROPERTY(QString toast READ toast NOTIFY toastChanged)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     // The page the preview shows; rebuilt at once on import and shortly after option changes, so typing
@@ -48,6 +52,7 @@ public:
     static constexpr int rebuildDelayMilliseconds = 150;
 
     explicit WebBuilderState(QObject *parent = nullptr);
+    ~WebBuilderState() override;
 
     WBOptions *opts() const { return m_opts; }
     QString title() const { return m_title; }
@@ -57,6 +62,7 @@ public:
     QString loadedText() const;
     QString importNotes() const { return m_importNotes; }
     QString error() const { return m_error; }
+    bool importing() const { return m_importing; }
     QString toast() const { return m_toast; }
     int tab() const { return m_tab; }
     void setTab(int tab);
@@ -80,8 +86,9 @@ public:
 
     // Lists the local quiz files again (each time the screen comes on screen).
     Q_INVOKABLE void refreshLocalFiles();
-    // Imports a picked file (a URL or a path). On failure "Couldn't read that file." and the quiz stays.
-    Q_INVOKABLE bool importFile(const QVariant &file);
+    // Imports a picked file (a URL or a path) on a worker thread; importFinished follows. On failure the
+    // reason shows as error and the quiz stays. A newer import makes an older one's outcome void.
+    Q_INVOKABLE void importFile(const QVariant &file);
     // Writes the page into the export folder, replacing a file of the same name, and offers it to share;
     // "Export failed" as a toast otherwise.
     Q_INVOKABLE bool exportHTML();
@@ -92,6 +99,9 @@ public:
 signals:
     void quizChanged();
     void errorChanged();
+    void importingChanged();
+    // The newest import has been applied (ok) or refused.
+    void importFinished(bool ok);
     void toastChanged();
     void tabChanged();
     void pageHtmlChanged();
@@ -101,6 +111,7 @@ signals:
 
 private:
     void setError(const QString &error);
+    void setImporting(bool importing);
     void refreshSelections();
 
     WBOptions *m_opts;
@@ -108,6 +119,8 @@ private:
     QList<WBQuestion> m_questions;
     QString m_importNotes;
     QString m_error;
+    bool m_importing = false;
+    quint64 m_importGeneration = 0;
     QString m_toast;
     int m_tab = 0;
     QString m_pageHtml;
@@ -122,4 +135,6 @@ private:
     WBChoiceModel *m_corners;
     WBChoiceModel *m_playOptions;
     WBChoiceModel *m_timers;
+    QThreadPool m_importPool; // one import at a time; waited for when the state goes
+    QFuture<void> m_import;   // the newest
 };

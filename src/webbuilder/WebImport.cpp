@@ -1,35 +1,46 @@
 #include "WebImport.h"
 
 #include "LibraryStorage.h"
+#include "QuizFileLoader.h"
+#include "WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cmath>
+#include <new>
 
 namespace WebImport {
 
 namespace {
-
-// Far beyond any real quiz; a bigger file is refused rather than read whole.
-constexpr qint64 maxFileSize = 256 * 1024 * 1024;
 
 bool isSpaceOrTab(QChar c)
 {
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
-QString first(const QJsonObject &object, const QString &key, const QString &fallback = QString())
+// The first entry that is not empty, or fallback: files may hold empty entries before the one that counts.
+QString first(const QStringList &list, const QString &fallback = QString())
 {
-    const QStringList list = stringList(object.value(key));
-    return list.isEmpty() ? fallback : list.first();
+    for (const QString &entry : list) {
+        if (!entry.isEmpty())
+            return entry;
+    }
+    return fallback;
+}
+
+QStringList nonEmpty(const std::optional<QStringList> &list)
+{
+    QStringList kept;
+    for (const QString &entry : list.value_or(QStringList())) {
+        if (!entry.isEmpty())
+            kept.append(entry);
+    }
+    return kept;
 }
 
 bool isLineBreak(QChar c)
@@ -38,9 +49,9 @@ bool isLineBreak(QChar c)
     return u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-std::optional<Result> parseLines(const QString &text, const QString &title)
+std::optional<Imported> parseLines(const QString &text, const QString &title)
 {
-    Result result;
+    Imported result;
     result.title = title;
     std::optional<QString> pending;
     qsizetype from = 0;
@@ -100,89 +111,108 @@ QStringList loadLocalFiles()
     return loadLocalFiles(LibraryRoot::root());
 }
 
-std::optional<Result> importFile(const QString &path)
+QString cantReadMessage()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return loadQuizFile(bytes, QFileInfo(path).fileName());
+    return QStringLiteral("Couldn't read that file.");
 }
 
-std::optional<Result> loadQuizFile(const QByteArray &bytes, const QString &fileName)
+namespace {
+
+Result<Imported> importPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString extension = info.suffix().toLower();
+    if (info.isDir() && extension != QLatin1String("lumoretbundle"))
+        return Failure{cantReadMessage()};
+    // Bundles, zipped bundles and Anki packages: only the library's loader opens them.
+    if (info.isDir() || extension == QLatin1String("apkg") || extension == QLatin1String("lumbun")) {
+        Result<LoadedQuizFile> loaded = QuizFileLoader::load(path);
+        if (!loaded)
+            return loaded.failure();
+        // The page shows no pictures: an unpacked archive is of no further use.
+        if (!loaded->workFolder.isEmpty())
+            WorkFolder::removeFolder(loaded->workFolder);
+        if (auto imported = fromQuiz(loaded->data, loaded->title, info.completeBaseName()))
+            return std::move(*imported);
+        return Failure{cantReadMessage()};
+    }
+    if (info.size() > MaxFileBytes)
+        return QuizError::tooLarge();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{cantReadMessage()};
+    // One byte past the limit: a file that grew since the check is still refused.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Failure{cantReadMessage()};
+    if (bytes.size() > MaxFileBytes)
+        return QuizError::tooLarge();
+    return loadQuizFile(bytes, info.fileName());
+}
+
+} // namespace
+
+Result<Imported> importFile(const QString &path)
+{
+    // The limits refuse oversize input first; running out of memory anyway must not end the application.
+    try {
+        return importPath(path);
+    } catch (const std::bad_alloc &) {
+        return QuizError::tooLarge();
+    }
+}
+
+Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName)
 {
     const QString baseName = QFileInfo(fileName).completeBaseName();
+    const Result<TitledQuiz> quiz = QuizDocument::decodeTitled(bytes);
+    if (quiz) {
+        if (auto imported = fromQuiz(quiz->data, quiz->title, baseName))
+            return std::move(*imported);
+        return Failure{cantReadMessage()};
+    }
+    // Valid JSON is never read as text, even when it is no quiz: the library's reason is the one to show.
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    // Valid JSON is never read as text, even when it is no quiz.
+    QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError)
-        return parseQuizJSON(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()),
-                             baseName);
+        return quiz.failure();
+    if (bytes.size() > MaxTextBytes)
+        return QuizError::tooLarge();
     auto utf8 = QStringDecoder(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
-    return parseCSV(text, baseName);
+    if (auto imported = parseCSV(text, baseName))
+        return std::move(*imported);
+    return Failure{cantReadMessage()};
 }
 
-QStringList stringList(const QJsonValue &value)
+std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
+                                 const QString &fallbackTitle)
 {
-    QStringList list;
-    if (value.isString()) {
-        if (!value.toString().isEmpty())
-            list.append(value.toString());
-    } else if (value.isArray()) {
-        for (const QJsonValue &element : value.toArray()) {
-            QString text;
-            if (element.isString()) {
-                text = element.toString();
-            } else if (element.isBool()) {
-                text = element.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-            } else if (element.isDouble()) {
-                const double d = element.toDouble();
-                text = std::trunc(d) == d && std::abs(d) < 9e15 ? QString::number(static_cast<qint64>(d))
-                                                                 : QString::number(d, 'g', 17);
-            }
-            if (!text.isEmpty())
-                list.append(text);
-        }
-    }
-    return list;
-}
-
-std::optional<Result> parseQuizJSON(const QJsonValue &value, const QString &fallbackTitle)
-{
-    if (!value.isObject() || !value.toObject().value(QLatin1String("questions")).isObject())
-        return std::nullopt;
-    const QJsonObject quiz = value.toObject();
-    const QJsonObject questions = quiz.value(QLatin1String("questions")).toObject();
-    Result result;
-    result.title = first(quiz, QStringLiteral("title"), fallbackTitle);
+    Imported result;
+    result.title = title && !title->isEmpty() ? *title : fallbackTitle;
     static const QRegularExpression gap(QStringLiteral("_{2,}"));
     int withoutAnswer = 0;
-    for (auto it = questions.constBegin(); it != questions.constEnd(); ++it) {
-        if (!it.value().isObject())
-            continue;
-        const QJsonObject object = it.value().toObject();
+    for (auto it = data.questions.constBegin(); it != data.questions.constEnd(); ++it) {
+        const Question &source = it.value();
         WBQuestion question;
-        question.type = first(object, QStringLiteral("type"), QStringLiteral("typed"));
-        question.prompt = first(object, QStringLiteral("prompts"), it.key());
-        for (const char *key : {"answers", "checkanswers", "blank", "correct", "answer"}) {
-            question.answers = stringList(object.value(QLatin1String(key)));
+        question.type = first(source.type, QStringLiteral("typed"));
+        question.prompt = first(source.prompts, it.key());
+        for (const std::optional<QStringList> *list : {&source.answers, &source.checkanswers, &source.blank}) {
+            question.answers = nonEmpty(*list);
             if (!question.answers.isEmpty())
                 break;
         }
-        for (const QString &entry : stringList(object.value(QLatin1String("wronganswers")))) {
+        for (const QString &entry : nonEmpty(source.wronganswers)) {
             for (const QString &piece : entry.split(QLatin1Char(','))) {
                 const QString trimmed = trimSpacesAndTabs(piece);
                 if (!trimmed.isEmpty())
                     question.wrong.append(trimmed);
             }
         }
-        question.start = first(object, QStringLiteral("start"));
-        question.end = first(object, QStringLiteral("end"));
+        question.start = first(source.start.value_or(QStringList()));
+        question.end = first(source.end.value_or(QStringList()));
         if (question.type == QLatin1String("blank") && question.start.isEmpty() && question.end.isEmpty()) {
             const QRegularExpressionMatch match = gap.match(question.prompt);
             if (match.hasMatch()) {
@@ -190,8 +220,6 @@ std::optional<Result> parseQuizJSON(const QJsonValue &value, const QString &fall
                 question.end = trimSpacesAndTabs(question.prompt.mid(match.capturedEnd()));
             }
         }
-        question.explanation = first(object, QStringLiteral("explanation"));
-        question.html = first(object, QStringLiteral("html"));
         // A choice with no right option would offer nothing right to pick.
         if (question.isChoice() && question.answers.isEmpty()) {
             ++withoutAnswer;
@@ -211,7 +239,7 @@ std::optional<Result> parseQuizJSON(const QJsonValue &value, const QString &fall
     return result;
 }
 
-std::optional<Result> parseCSV(const QString &text, const QString &fallbackTitle)
+std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTitle)
 {
     const QChar separator = text.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
     QList<QStringList> rows;
@@ -222,7 +250,7 @@ std::optional<Result> parseCSV(const QString &text, const QString &fallbackTitle
     if (rows.isEmpty())
         return std::nullopt;
 
-    Result result;
+    Imported result;
     result.title = fallbackTitle;
     QStringList header = rows.first();
     for (QString &field : header)
@@ -246,8 +274,11 @@ std::optional<Result> parseCSV(const QString &text, const QString &fallbackTitle
             if (questionColumn >= row.size() || row[questionColumn].isEmpty())
                 continue;
             QStringList options;
+            // The columns ascend: a short row ends the walk, so a wide header costs nothing per row.
             for (qsizetype c : answerColumns) {
-                if (c < row.size() && !row[c].isEmpty())
+                if (c >= row.size())
+                    break;
+                if (!row[c].isEmpty())
                     options.append(row[c]);
             }
             WBQuestion question;
@@ -257,23 +288,27 @@ std::optional<Result> parseCSV(const QString &text, const QString &fallbackTitle
                 question.answers = options;
             } else {
                 question.type = QStringLiteral("2choice");
-                QList<qsizetype> picked;
+                // An option is right or not: a number named again adds nothing (repeated, a short cell
+                // would make the page its length times the option's).
+                QList<bool> right(options.size(), false);
                 if (correctColumn >= 0 && correctColumn < row.size()) {
                     for (const QString &token : splitNumbers(row[correctColumn])) {
                         if (!wholeNumber.match(token).hasMatch())
                             continue;
                         bool ok = false;
                         const qlonglong n = token.toLongLong(&ok);
-                        if (ok && n >= 1 && n <= options.size())
-                            picked.append(n - 1);
+                        if (ok && n >= 1 && n <= options.size() && !right[n - 1]) {
+                            right[n - 1] = true;
+                            question.answers.append(options[n - 1]);
+                        }
                     }
                 }
-                if (picked.isEmpty())
-                    picked.append(0);
-                for (qsizetype n : picked)
-                    question.answers.append(options[n]);
+                if (question.answers.isEmpty()) {
+                    right[0] = true;
+                    question.answers.append(options[0]);
+                }
                 for (qsizetype n = 0; n < options.size(); ++n) {
-                    if (!picked.contains(n))
+                    if (!right[n])
                         question.wrong.append(options[n]);
                 }
             }

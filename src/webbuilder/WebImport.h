@@ -1,20 +1,22 @@
 #pragma once
 
+#include "QuizDocument.h"
+#include "Result.h"
 #include "WBQuestion.h"
 
 #include <QByteArray>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-// Reading one file into web page questions: the native quiz JSON, comma- or tab-separated spreadsheets
-// (a header row with a question column, or two columns) and text with "q:" and "a:" lines. Lenient:
-// what is not understood is skipped; a file that yields no question gives nothing.
+// Reading one file into web page questions: quiz files as the library reads them (every kind it opens,
+// the classic maker's files included), comma- or tab-separated spreadsheets (a header row with a question
+// column, or two columns) and text with "q:" and "a:" lines. Spreadsheets and text are read leniently: what
+// is not understood is skipped; a file that yields no question is refused.
 namespace WebImport {
 
-struct Result
+struct Imported
 {
     QString title;
     QList<WBQuestion> questions; // never empty
@@ -22,17 +24,27 @@ struct Result
     QStringList notes;
 };
 
+// Every byte of a spreadsheet or text can end up in the page, so a larger one is refused; a quiz file,
+// whose clips the page leaves out, may be up to MaxFileBytes.
+inline constexpr qint64 MaxTextBytes = qint64(16) << 20;
+inline constexpr qint64 MaxFileBytes = qint64(256) << 20;
+
+// "Couldn't read that file.": unreadable, or nothing in it made a question.
+QString cantReadMessage();
+
 // The library's quiz files for the builder (".lumoretn" in any case), sorted by name with case mattering.
 // A folder that cannot be listed gives an empty list.
 QStringList loadLocalFiles(const QString &folder);
 QStringList loadLocalFiles(); // of the library root
 
-std::optional<Result> importFile(const QString &path);
-std::optional<Result> loadQuizFile(const QByteArray &bytes, const QString &fileName);
-std::optional<Result> parseQuizJSON(const QJsonValue &value, const QString &fallbackTitle);
-std::optional<Result> parseCSV(const QString &text, const QString &fallbackTitle);
+// Fails with cantReadMessage(), QuizError::tooLarge() or the library loader's own sentence.
+Result<Imported> importFile(const QString &path);
+Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName);
+// A quiz as the library loaded it; fallbackTitle stands in for a missing or empty title.
+std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
+                                 const QString &fallbackTitle);
+std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTitle);
 
-QStringList stringList(const QJsonValue &value);
 QList<QStringList> splitCSVRows(const QString &text, QChar separator);
 QStringList splitNumbers(const QString &text);
 // Every Unicode space separator and tab removed at both ends; line breaks stay.

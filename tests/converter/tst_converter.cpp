@@ -256,7 +256,7 @@ private slots:
     {
         ConvOptions options;
         options.defaultTime = 45;
-        const auto imported = Converter::importQuiz(R"({"questions":{"a":{"type":["typed"],"answers":["x"]}}})",
+        const auto imported = Converter::importQuiz(R"({"questions":{"a":{"type":["typed"],"prompts":["p"],"answers":["x"]}}})",
                                                     ConvFormat::lumoret, "Name", options);
         QVERIFY(imported.ok());
         QCOMPARE(imported.value().quiz.title, QString("Name"));
@@ -277,7 +277,7 @@ private slots:
     void pipelineNotes()
     {
         const QByteArray source = R"({"title":"Mixed","questions":{
-            "a":{"type":["blank"],"start":["x"],"blank":["y"]},
+            "a":{"type":["blank"],"prompts":[],"start":["x"],"blank":["y"]},
             "b":{"type":["2choice"],"prompts":["Pick"],"checkanswers":["1"],"wronganswers":["2,3,4,5,6"]},
             "c":{"type":["explain"],"prompts":["Why?"],"answers":["Because"]}}})";
         const auto conversion = Converter::convert(source, ConvFormat::lumoret, "n", ConvOptions{},

@@ -1,3 +1,4 @@
+#include "ClassicQuizFixture.h"
 #include "ConverterViewModel.h"
 #include "ScreenTest.h"
 #include "LibraryStorage.h"
@@ -30,7 +31,7 @@ const QByteArray nativeCapitals = R"({
   "questions" : {
     "1" : { "type" : ["2choice"], "prompts" : ["Capital of France?"], "checkanswers" : ["Paris"],
             "wronganswers" : ["Lyon, Nice, Lille, Brest"] },
-    "2" : { "type" : ["blank"], "start" : ["Rome is in"], "blank" : ["Italy"], "end" : [""] }
+    "2" : { "type" : ["blank"], "prompts" : [""], "start" : ["Rome is in"], "blank" : ["Italy"], "end" : [""] }
   }
 })";
 
@@ -268,12 +269,16 @@ private slots:
         QVERIFY(workFolders().isEmpty());
     }
 
+    // Every quiz the library lists is offered, whatever its kind, and read only when chosen: a classic
+    // maker file converts with all its questions, an unreadable one says why.
     void libraryList()
     {
         TestSupport::writeFile(m_library + QStringLiteral("/beta.lumoretn"), nativeWithTitle(QStringLiteral("B")));
         TestSupport::writeFile(m_library + QStringLiteral("/Zeta.LUMORETN"), nativeWithTitle(QStringLiteral("Z")));
         TestSupport::writeFile(m_library + QStringLiteral("/Alpha.lumoretn"), nativeWithTitle(QStringLiteral("A")));
+        TestSupport::writeFile(m_library + QStringLiteral("/old.lumoret"), nativeWithTitle(QStringLiteral("O")));
         TestSupport::writeFile(m_library + QStringLiteral("/broken.lumoretn"), "[]");
+        QVERIFY(!ClassicQuizFixture::write(m_library, QStringLiteral("Classic")).isEmpty());
         TestSupport::writeFile(m_library + QStringLiteral("/sheet.csv"), blooketAnimals);
         TestSupport::writeFile(m_library + QStringLiteral("/sub/inner.lumoretn"), nativeWithTitle(QStringLiteral("I")));
 
@@ -281,15 +286,16 @@ private slots:
         QSignalSpy changed(&vm, &ConverterViewModel::libraryChanged);
         vm.loadLibrary();
         QVERIFY(changed.wait(10000));
-        QCOMPARE(vm.libraryNames(),
-                 (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta"), QStringLiteral("beta")}));
+        QCOMPARE(vm.libraryNames(), (QStringList{"Alpha", "Classic", "Zeta", "beta", "broken", "old"}));
 
         vm.setTarget(lumoretIndex);
-        vm.addFromLibrary(1);
-        vm.addFromLibrary(1); // each addition is an item of its own
+        vm.addFromLibrary(2);
+        vm.addFromLibrary(2); // each addition is an item of its own
         vm.addFromLibrary(7); // no such entry
+        vm.addFromLibrary(4);
+        vm.addFromLibrary(1);
         QVERIFY(waitIdle(vm));
-        QCOMPARE(vm.items()->count(), 2);
+        QCOMPARE(vm.items()->count(), 4);
         QCOMPARE(role(vm.items(), 0, ConverterItemList::NameRole).toString(), QStringLiteral("Zeta"));
         QCOMPARE(role(vm.items(), 0, ConverterItemList::SubtitleRole).toString(),
                  QStringLiteral("Lumoret library \u2192 Lumoretn \u00B7 1 questions"));
@@ -297,11 +303,74 @@ private slots:
         QCOMPARE(QFileInfo(role(vm.items(), 1, ConverterItemList::OutputPathRole).toString()).fileName(),
                  QStringLiteral("Z.lumoretn"));
 
+        // The library's own reason, and no output.
+        const QString error = role(vm.items(), 2, ConverterItemList::ErrorRole).toString();
+        QVERIFY2(error.startsWith(QStringLiteral("This quiz file is damaged or in an unknown format")),
+                 qPrintable(error));
+        QVERIFY(role(vm.items(), 2, ConverterItemList::OutputPathRole).toString().isEmpty());
+
+        // The classic file, written again by the converter and judged by Python's json module.
+        QCOMPARE(role(vm.items(), 3, ConverterItemList::ErrorRole).toString(), QString());
+        const QString output = role(vm.items(), 3, ConverterItemList::OutputPathRole).toString();
+        QCOMPARE(QFileInfo(output).fileName(), QStringLiteral("Classic.lumoretn"));
+        const auto python = TestSupport::runPython(
+            QStringLiteral("import json, sys\n"
+                           "doc = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                           "for k in sorted(doc['questions']):\n"
+                           "    q = doc['questions'][k]\n"
+                           "    print(k, '|', q.get('answers', q.get('checkanswers')), '|', q.get('wronganswers'))\n"),
+            {output});
+        QCOMPARE(python.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(python.out),
+                 QStringLiteral("Divide 12 / 4 | ['3'] | None\n"
+                                "Solve for x 2x = 10 | ['5'] | None\n"
+                                "The sky is blue | ['True'] | ['False']\n"));
+
         // A root that can't be listed gives an empty list.
         LibraryRoot::setCustomLibraryFolder(m_files.filePath(QStringLiteral("no-such-folder")));
         vm.loadLibrary();
         QVERIFY(changed.wait(10000));
         QVERIFY(vm.libraryNames().isEmpty());
+    }
+
+    // With the mouse, as a teacher does: the library menu lists a quiz that can't be read, and choosing it
+    // shows the library's reason on its row.
+    void unreadableLibraryQuizSaysWhy()
+    {
+        TestSupport::writeFile(m_library + QStringLiteral("/broken.lumoretn"), "{\"questions\": 3}");
+        QVERIFY(!ClassicQuizFixture::write(m_library, QStringLiteral("Classic")).isEmpty());
+        const ConverterWindow converter;
+        auto *window = qobject_cast<QQuickWindow *>(converter.root.get());
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        const auto click = [window](QQuickItem *item) {
+            const QPointF centre(item->width() / 2, item->height() / 2);
+            QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(centre).toPoint());
+        };
+        QQuickItem *libraryButton = nullptr;
+        QTRY_VERIFY((libraryButton = converter.visibleItem(QStringLiteral("libraryButton"))));
+        click(libraryButton);
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = converter.visibleItem(QStringLiteral("libraryEntry")))
+                    && entry->property("text").toString() == QLatin1String("Classic"));
+        QTRY_VERIFY(entry->isVisible() && entry->height() > 0);
+        // The second entry, "broken".
+        QQuickItem *broken = nullptr;
+        for (QQuickItem *sibling : entry->parentItem()->childItems()) {
+            if (sibling->objectName() == QLatin1String("libraryEntry")
+                && sibling->property("text").toString() == QLatin1String("broken"))
+                broken = sibling;
+        }
+        QVERIFY(broken);
+        click(broken);
+        QQuickItem *error = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((error = converter.visibleItem(QStringLiteral("itemError"))), 20000);
+        QString shown;
+        for (QQuickItem *child : error->childItems())
+            shown += child->property("text").toString();
+        QVERIFY2(shown.contains(QStringLiteral("This quiz file is damaged or in an unknown format")),
+                 qPrintable(shown));
+        QVERIFY(!converter.visibleItem(QStringLiteral("shareButton")));
+        QVERIFY2(converter.engine.warnings.isEmpty(), qPrintable(converter.warningText()));
     }
 
     void saveToLibraryNames_data()

@@ -46,25 +46,6 @@ QByteArray pythonView(const QByteArray &json)
 }
 
 
-// Everything a read gives except the on-screen ids, which are new on every read.
-QStringList summary(const ConvImport &read)
-{
-    QStringList lines = {read.quiz.title, read.notes.join(u'|')};
-    for (const CQuestion &q : read.quiz.questions) {
-        QStringList correct;
-        for (const qint64 c : q.correct)
-            correct.append(QString::number(c));
-        lines.append(q.text + u'|' + q.answers.join(u'|') + u'|' + correct.join(u',') + u'|'
-                     + QString::number(q.timeLimit) + u'|' + q.explanation);
-    }
-    return lines;
-}
-
-QStringList summary(const Result<ConvImport> &read)
-{
-    return read.ok() ? summary(read.value()) : QStringList{QStringLiteral("error: ") + read.error()};
-}
-
 // The keys writeNative gave the questions, in question order (each question's answer names its position).
 QStringList writtenKeys(const QStringList &texts)
 {
@@ -114,24 +95,32 @@ private slots:
             << QByteArray(R"("The key":{"type":["2choice"],"prompts":[""],"checkanswers":["a"]})") << "The key"
             << QStringList{"a"};
         QTest::newRow("unknown type reads as choice, missing lists as empty")
-            << QByteArray(R"("k":{"type":["poll"]})") << "k" << QStringList{""};
+            << QByteArray(R"("k":{"type":["poll"],"prompts":[]})") << "k" << QStringList{""};
         QTest::newRow("blank with start only")
             << QByteArray(R"("k":{"type":["blank"],"prompts":["ignored"],"start":["The sky is"],)"
                           R"("blank":["blue"]})")
             << "The sky is _____" << QStringList{"blue"};
-        QTest::newRow("blank alone") << QByteArray(R"("k":{"type":["blank"],"start":[""],"end":[]})") << "_____"
+        QTest::newRow("blank alone") << QByteArray(R"("k":{"type":["blank"],"prompts":[],"start":[""],"end":[]})") << "_____"
                                      << QStringList{""};
         QTest::newRow("blank both sides")
-            << QByteArray(R"("k":{"type":["typed","blank"],"start":["a"],"end":["c"],"blank":["b"]})")
+            << QByteArray(R"("k":{"type":["typed","blank"],"prompts":[],"start":["a"],"end":["c"],"blank":["b"]})")
             << "a _____ c" << QStringList{"b"};
         QTest::newRow("html") << QByteArray(R"("k":{"type":["html"],"prompts":["Code"],"refrence":["<p>"]})")
                               << "Code" << QStringList{"<p>"};
         QTest::newRow("typed") << QByteArray(R"("k":{"type":["typed"],"prompts":["Q"],"answers":["A","B"]})")
                                << "Q" << QStringList{"A"};
         QTest::newRow("other keys ignored")
-            << QByteArray(R"("k":{"type":["typed"],"prompts":["Q"],"answers":["A"],"bun":7,"media":"x",)"
-                          R"("order":"first","group":[1]})")
+            << QByteArray(R"("k":{"type":["typed"],"prompts":["Q"],"answers":["A"],"bun":["p.png"],)"
+                          R"("media":{"kind":"audio","ext":"m4a","data":"AAAA"},"order":3,"group":"G","x":[1]})")
             << "Q" << QStringList{"A"};
+        // The classic maker writes one text as the type; its true/false and math questions read as the
+        // library reads them.
+        QTest::newRow("classic true/false")
+            << QByteArray(R"("Sky":{"type":"truefalse","prompts":["The sky is blue"],"correctBool":false})")
+            << "The sky is blue" << QStringList{"False", "True"};
+        QTest::newRow("classic math")
+            << QByteArray(R"("Divide":{"type":"math","prompts":["Divide"],"expression":"12 / 4","result":"3"})")
+            << "Divide 12 / 4" << QStringList{"3"};
     }
 
     void readQuestionKinds()
@@ -152,8 +141,9 @@ private slots:
 
     void readOrderTitleAndNote()
     {
-        const QByteArray data = wrap(R"("b":{"type":["explain"]},"a":{"type":["typed"]},)"
-                                     R"("10":{"type":["blank"]},"2":{"type":["2choice"]},"B":{"type":["html"]})",
+        const QByteArray data = wrap(R"("b":{"type":["explain"],"prompts":[]},"a":{"type":["typed"],"prompts":[]},)"
+                                     R"("10":{"type":["blank"],"prompts":[]},"2":{"type":["2choice"],"prompts":[]},)"
+                                     R"("B":{"type":["html"],"prompts":[]})",
                                      "\"  \\n Title \\t\"");
         const auto read = Converter::readNative(data, "src");
         QVERIFY(read.ok());
@@ -166,16 +156,18 @@ private slots:
                  QStringList{"3 fill-in-the-blank, HTML or explanation questions were turned into plain "
                              "typed-answer questions."});
 
-        QVERIFY(Converter::readNative(wrap(R"("a":{"type":["typed"]})"), "src").value().notes.isEmpty());
+        QVERIFY(Converter::readNative(wrap(R"("a":{"type":["typed"],"prompts":[]})"), "src").value().notes.isEmpty());
     }
 
     void readTitleFallback_data()
     {
         QTest::addColumn<QByteArray>("data");
-        const QByteArray questions = R"({"a":{"type":["typed"]}})";
+        const QByteArray questions = R"({"a":{"type":["typed"],"prompts":["p"]}})";
         QTest::newRow("absent") << QByteArray("{\"questions\":" + questions + "}");
         QTest::newRow("null") << QByteArray("{\"title\":null,\"questions\":" + questions + "}");
         QTest::newRow("spaces") << QByteArray("{\"title\":\"   \",\"questions\":" + questions + "}");
+        // The library reads the quiz whatever its title holds; only a text names it.
+        QTest::newRow("a number") << QByteArray("{\"title\":3,\"questions\":" + questions + "}");
     }
 
     void readTitleFallback()
@@ -196,11 +188,12 @@ private slots:
         QTest::newRow("questions is a list") << QByteArray(R"({"questions":[]})") << invalid;
         QTest::newRow("question not an object") << wrap(R"("a":"typed")") << invalid;
         QTest::newRow("no type") << wrap(R"("a":{"prompts":["p"]})") << invalid;
-        QTest::newRow("type is text (classic maker file)") << wrap(R"("a":{"type":"typed"})") << invalid;
+        QTest::newRow("no prompts, as the library requires") << wrap(R"("a":{"type":["typed"]})") << invalid;
+        QTest::newRow("classic record without prompts") << wrap(R"("a":{"type":"typed"})") << invalid;
         QTest::newRow("prompts of numbers") << wrap(R"("a":{"type":["typed"],"prompts":[1]})") << invalid;
-        QTest::newRow("title is a number") << wrap(R"("a":{"type":["typed"]})", "3") << invalid;
         QTest::newRow("one bad question of two")
-            << wrap(R"("a":{"type":["typed"]},"b":{"type":["typed"],"answers":"x"})") << invalid;
+            << wrap(R"("a":{"type":["typed"],"prompts":[]},"b":{"type":["typed"],"prompts":[],"answers":"x"})")
+            << invalid;
         QTest::newRow("empty questions") << wrap("") << "No questions found in this file.";
     }
 
@@ -211,97 +204,6 @@ private slots:
         const auto read = Converter::readNative(data, "src");
         QVERIFY(!read.ok());
         QCOMPARE(read.error(), message);
-    }
-
-    // readNative reads most files straight from the bytes and leaves the rest to the Qt-based reading.
-    // Each row runs both: what the direct way takes must equal the Qt way's result, and readNative must
-    // answer exactly what the Qt way answers.
-    void directAndQtReadingAgree_data()
-    {
-        QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<bool>("direct"); // taken by the direct way
-
-        QTest::newRow("every kind and member")
-            << wrap(R"("c":{"type":["2choice"],"prompts":["Capital?"],"checkanswers":["Paris"],)"
-                    R"("wronganswers":[" Rome ,, Oslo,  ,\nBern"],"x":{"y":[1,null]}},)"
-                    R"("b":{"type":["typed","blank"],"start":["a"],"end":["c"],"blank":["b"],"media":3},)"
-                    R"("h":{"type":["html"],"prompts":["Code"],"refrence":["<p>"]},)"
-                    R"("e":{"type":["explain"],"prompts":[""],"answers":["A","B"]},"t":{"type":[]}, )"
-                    R"("u":{"type":["typed"],"prompts":null,"answers":[]})",
-                    "\" \\n Title\\t\"")
-            << true;
-        QTest::newRow("shared types") << wrap(R"("a":{"type":["typed"]},"b":{"type":["typed"]},"c":{"type":["x"]})")
-                                      << true;
-        QTest::newRow("title absent") << QByteArray(R"({"questions":{"a":{"type":["typed"]}}})") << true;
-        QTest::newRow("title null") << wrap(R"("a":{"type":["typed"]})", "null") << true;
-        QTest::newRow("escapes and unicode")
-            << wrap("\"\\u00e9t\\u00e9 \xe2\x82\xac\":{\"type\":[\"typed\"],\"prompts\":[\"\\ud83d\\ude00 "
-                    "\xf0\x9f\x98\x80 nul:\\u0000.\"],\"answers\":[\"t\\\"\\\\\\/\\b\\f\\n\\r\\t\"]}")
-            << true;
-        QTest::newRow("plain order differs from UTF-16 order")
-            << wrap("\"\xef\xbc\x81\":{\"type\":[\"typed\"]},\"\xf0\x9f\x98\x80\":{\"type\":[\"typed\"]},"
-                    "\"e\xcc\x81x\":{\"type\":[\"typed\"]},\"\xc3\xa9y\":{\"type\":[\"typed\"]},\"z\":{\"type\":[\"typed\"]}")
-            << true;
-        QTest::newRow("numbers in order") << wrap(R"("10":{"type":["blank"]},"2":{"type":["2choice"]},"B":{"type":["html"]})")
-                                          << true;
-        QTest::newRow("repeated question: last wins")
-            << wrap(R"("a":{"type":["x"],"prompts":["1"]},"a":{"type":["y"],"prompts":["2"]})") << true;
-        QTest::newRow("repeated questions and title: last wins")
-            << QByteArray(R"({"title":"A","questions":{"a":{"type":["x"]}},"title":"B","questions":{"b":{"type":["y"]}}})")
-            << true;
-        QTest::newRow("repeated member: later null empties it")
-            << wrap(R"("a":{"type":["typed"],"answers":["x"],"answers":null,"prompts":["p"]})") << true;
-        QTest::newRow("repeated member: later value replaces")
-            << wrap(R"("a":{"type":["typed"],"answers":["x"],"answers":["y"],"type":["2choice"],"checkanswers":["c"]})")
-            << true;
-        QTest::newRow("bad title replaced by a later good one")
-            << QByteArray(R"({"title":1,"title":"T","questions":{"a":{"type":["typed"]}}})") << true;
-
-        // Taken only by the Qt way; readNative still gives its result.
-        QTest::newRow("keys that read the same")
-            << wrap("\"e\xcc\x81\":{\"type\":[\"typed\"],\"prompts\":[\"1\"]},\"\xc3\xa9\":{\"type\":[\"typed\"],"
-                    "\"prompts\":[\"2\"]},\"\xe2\x84\xaa\":{\"type\":[\"typed\"],\"prompts\":[\"3\"]},"
-                    "\"K\":{\"type\":[\"typed\"],\"prompts\":[\"4\"]}")
-            << false;
-        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf") + wrap(R"("a":{"type":["typed"]})") << false;
-        QTest::newRow("lone surrogate") << wrap(R"("a":{"type":["typed"],"prompts":["\ud800"]})") << false;
-        QTest::newRow("raw control character") << wrap("\"a\":{\"type\":[\"typed\"],\"prompts\":[\"a\x01\"]}") << false;
-        QTest::newRow("number ending in a dot") << wrap(R"("a":{"type":["typed"],"x":1.})") << false;
-        QTest::newRow("bad member replaced by a later good one")
-            << wrap(R"("a":{"type":"typed","type":["typed"]})") << false;
-        QTest::newRow("bad question replaced by a later good one") << wrap(R"("a":null,"a":{"type":["typed"]})") << false;
-        QTest::newRow("deep unknown value")
-            << wrap("\"a\":{\"type\":[\"typed\"],\"x\":" + QByteArray(600, '[') + QByteArray(600, ']') + "}") << false;
-
-        // Refused by both; the Qt way words the error.
-        QTest::newRow("not json") << QByteArray("title: x") << false;
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("trailing garbage") << wrap(R"("a":{"type":["typed"]})") + " x" << false;
-        QTest::newRow("invalid utf-8") << wrap("\"a\":{\"type\":[\"typed\"],\"prompts\":[\"\xc3\x28\"]}") << false;
-        QTest::newRow("array") << QByteArray("[]") << false;
-        QTest::newRow("questions missing") << QByteArray(R"({"title":"x"})") << false;
-        QTest::newRow("questions null") << QByteArray(R"({"questions":null})") << false;
-        QTest::newRow("question not an object") << wrap(R"("a":"typed")") << false;
-        QTest::newRow("type missing") << wrap(R"("a":{"prompts":["p"]})") << false;
-        QTest::newRow("type null") << wrap(R"("a":{"type":null})") << false;
-        QTest::newRow("type emptied by a later null") << wrap(R"("a":{"type":["typed"],"type":null})") << false;
-        QTest::newRow("list of numbers") << wrap(R"("a":{"type":["typed"],"answers":[1]})") << false;
-        QTest::newRow("list as text") << wrap(R"("a":{"type":["typed"],"refrence":"x"})") << false;
-        QTest::newRow("title a number") << wrap(R"("a":{"type":["typed"]})", "3") << false;
-        QTest::newRow("good member replaced by a bad one") << wrap(R"("a":{"type":["typed"],"end":[],"end":{}})") << false;
-        QTest::newRow("no questions") << wrap("") << false;
-    }
-
-    void directAndQtReadingAgree()
-    {
-        QFETCH(QByteArray, data);
-        QFETCH(bool, direct);
-        const QStringList viaQt = summary(Converter::readNativeWithQt(data, "src"));
-        const std::optional<ConvImport> viaBytes = Converter::readNativeDirect(data, "src");
-        QCOMPARE(viaBytes.has_value(), direct);
-        if (viaBytes)
-            QCOMPARE(summary(*viaBytes), viaQt);
-        QCOMPARE(summary(Converter::readNative(data, "src")), viaQt);
     }
 
     // The exact bytes of the platform encoder's pretty layout, keys in record order.

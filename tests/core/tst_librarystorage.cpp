@@ -251,6 +251,14 @@ void Tst_librarystorage::scanClassifiesEntries()
                              + lib + QStringLiteral("/Algebra.lumoret")));
     QVERIFY(capture.lines().contains(QStringLiteral("Detected Lumoret files:")));
     QVERIFY(capture.lines().contains(QStringLiteral("  - Shout.LUMORETN | LUMORETN")));
+
+    // The same quizzes for other screens, in name order, without a line on stdout.
+    const qsizetype printed = capture.lines().size();
+    QStringList expected = scan.files;
+    LibraryStorage::sortByName(expected);
+    QCOMPARE(LibraryStorage::quizFiles(lib), expected);
+    QCOMPARE(capture.lines().size(), printed);
+    QVERIFY(LibraryStorage::quizFiles(path(QStringLiteral("missing"))).isEmpty());
 }
 
 void Tst_librarystorage::scanTakesLinksAsFiles()

@@ -22,6 +22,8 @@ private slots:
     void directAndQtDecodingAgree();
     void classicRecord_data();
     void classicRecord();
+    void titles_data();
+    void titles();
     void hostileKeysGiveOneShortLine();
 };
 
@@ -400,6 +402,40 @@ void Tst_quizdocument::classicRecord()
     }
     QVERIFY(result.ok());
     QCOMPARE(QuizDocument::encode(*result), R"({"questions":{"k":)" + expected + "}}");
+}
+
+void Tst_quizdocument::titles_data()
+{
+    QTest::addColumn<QByteArray>("title"); // the member's JSON, or empty for none
+    QTest::addColumn<QString>("expected"); // "-" for no title
+    QTest::addColumn<bool>("classic");
+    QTest::newRow("text") << QByteArray(R"("Capitals")") << "Capitals" << false;
+    QTest::newRow("list") << QByteArray(R"(["Capitals","x"])") << "Capitals" << false;
+    QTest::newRow("empty list") << QByteArray("[]") << "-" << false;
+    QTest::newRow("number: the quiz reads all the same") << QByteArray("3") << "-" << false;
+    QTest::newRow("null") << QByteArray("null") << "-" << false;
+    QTest::newRow("absent") << QByteArray() << "-" << false;
+    QTest::newRow("classic maker's") << QByteArray(R"("Unit 7")") << "Unit 7" << true;
+}
+
+// The title the converter and the web builder show, from both ways of decoding (a byte order mark leaves
+// the file to the Qt-based one) and from the classic maker's record.
+void Tst_quizdocument::titles()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QString, expected);
+    QFETCH(bool, classic);
+    const QByteArray questions = classic ? R"({"k":{"type":"truefalse","prompts":["P"],"correctBool":true}})"
+                                         : R"({"k":{"type":["typed"],"prompts":["P"]}})";
+    const QByteArray json = "{" + (title.isEmpty() ? QByteArray() : "\"title\":" + title + ",")
+                            + "\"questions\":" + questions + "}";
+    for (const QByteArray &bytes : {json, QByteArray(QByteArray("\xef\xbb\xbf") + json)}) {
+        const auto decoded = QuizDocument::decodeTitled(bytes);
+        QVERIFY(decoded.ok());
+        QCOMPARE(decoded->title.value_or(QStringLiteral("-")), expected);
+        QCOMPARE(decoded->data, QuizDocument::decode(bytes).value());
+        QCOMPARE(decoded->data.questions.size(), 1);
+    }
 }
 
 // A question key holding a line break, or a whole page of text, still gives one short line: in the

@@ -556,6 +556,7 @@ void Tst_quizfileloader::jsonByExtension()
         const LoadedQuizFile loaded = *result;
         QCOMPARE(loaded.data.questions.keys(), QStringList{"q"});
         QVERIFY(loaded.bundleFolder.isEmpty() && loaded.workFolder.isEmpty());
+        QCOMPARE(loaded.title, std::optional<QString>(QStringLiteral("T")));
     }
 }
 
@@ -614,6 +615,8 @@ void Tst_quizfileloader::bundleFolder()
     QCOMPARE(loaded.bundleFolder, QFileInfo(folder).absoluteFilePath());
     QVERIFY(loaded.workFolder.isEmpty());
     QCOMPARE(loaded.data.questions.value(QStringLiteral("q1")).prompts, QStringList{"Inside"});
+    // The quiz file has no title of its own: the bundle's is the quiz's.
+    QCOMPARE(loaded.title, std::optional<QString>(QStringLiteral("Unit 2")));
 }
 
 void Tst_quizfileloader::bundleInfoErrors_data()

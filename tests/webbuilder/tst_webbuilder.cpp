@@ -1,3 +1,5 @@
+#include "ClassicQuizFixture.h"
+#include "LibraryStorage.h"
 #include "WBOptions.h"
 #include "WebBuilderState.h"
 #include "WebImport.h"
@@ -11,6 +13,31 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+enum class Outcome { Loaded, Refused, NoAnswer };
+
+// Starts an import as the screen does and waits for its outcome.
+Outcome importAndWait(WebBuilderState &state, const QVariant &file)
+{
+    QSignalSpy finished(&state, &WebBuilderState::importFinished);
+    state.importFile(file);
+    if (!state.importing() || !finished.wait(60000) || state.importing())
+        return Outcome::NoAnswer;
+    return finished.first().first().toBool() ? Outcome::Loaded : Outcome::Refused;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+} // namespace
 
 // The web builder's logic: colours, script-safe JSON, the one-pass template fill, options and themes, the
 // three import formats and the screen state's import and export.
@@ -32,8 +59,11 @@ private slots:
     void parseCSV();
     void splitCSVRows();
     void parseQuizJSON();
+    void classicMakerFile();
     void jsonThatIsNoQuizIsRefused_data();
     void jsonThatIsNoQuizIsRefused();
+    void repeatedCorrectNumbersKeepThePageSmall();
+    void oversizedTextIsRefused();
     void localFilesAreSortedWithCaseMattering();
     void exportFileName_data();
     void exportFileName();
@@ -204,6 +234,8 @@ void TestWebBuilder::parseCSV_data()
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<Rows>("answers");
     QTest::addColumn<Rows>("wrong");
+    QTest::newRow("a number named again counts once") << "Question,Answer 1,Answer 2,Answer 3,Correct\nQ,A,B,C,\"3 3,1;3\"\n"
+                                                      << QStringList{"2choice"} << Rows{{"C", "A"}} << Rows{{"B"}};
     QTest::newRow("header, correct 1,3") << "Question,Answer 1,Answer 2,Answer 3,Correct\nCapital?,Paris,Lyon,Nice,\"1, 3\"\n"
                                          << QStringList{"2choice"} << Rows{{"Paris", "Nice"}} << Rows{{"Lyon"}};
     QTest::newRow("correct out of range") << "Question,Answer 1,Answer 2,Correct\nQ,A,B,5\nR,C,D,x\n"
@@ -258,14 +290,13 @@ void TestWebBuilder::parseQuizJSON()
 {
     const QByteArray json = R"({"title": ["Capitals"], "questions": {
         "k1": {"type": ["blank"], "prompts": ["The capital of France is ___ today."], "answers": ["Paris"]},
-        "k2": {"answers": [], "blank": ["a", "b"], "prompts": "B?"},
-        "noPrompt": {"answers": [3, true]},
-        "k4": {"prompts": ["C?"], "answers": ["x"], "wronganswers": ["Rome, Madrid", "Berlin"]},
-        "k5": {"prompts": ["D?"], "wronganswers": ["Rome"]},
-        "k6": {"type": ["blank"], "prompts": ["one _ underscore"]},
-        "skip": 5}})";
+        "k2": {"type": ["typed"], "answers": [], "blank": ["a", "b"], "prompts": ["B?"]},
+        "noPrompt": {"type": [], "prompts": [""], "answers": ["", "3", "1"]},
+        "k4": {"type": ["2choice"], "prompts": ["C?"], "checkanswers": ["x"], "wronganswers": ["Rome, Madrid", "Berlin"]},
+        "k5": {"type": ["2choice"], "prompts": ["D?"], "wronganswers": ["Rome"]},
+        "k6": {"type": ["blank"], "prompts": ["one _ underscore"]}}})";
     const auto result = WebImport::loadQuizFile(json, QStringLiteral("file.lumoretn"));
-    QVERIFY(result);
+    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
     QCOMPARE(result->title, QStringLiteral("Capitals"));
     QStringList prompts;
     for (const WBQuestion &q : result->questions)
@@ -277,9 +308,34 @@ void TestWebBuilder::parseQuizJSON()
     QCOMPARE(result->questions[2].start, QStringLiteral("The capital of France is"));
     QCOMPARE(result->questions[2].end, QStringLiteral("today."));
     QCOMPARE(result->questions[3].answers, (QStringList{"3", "1"}));
+    QCOMPARE(result->questions[3].type, QStringLiteral("typed"));
     QCOMPARE(result->questions[4].start, QString());
     // The choice without a right option is left out, and the import says so.
     QCOMPARE(result->notes, QStringList{"1 choice question without a right answer was left out."});
+}
+
+// A file of the classic maker (true/false, algebra, math) reads as the library reads it: every question
+// has its answer, the expression stays with its prompt, and the title is the file's.
+void TestWebBuilder::classicMakerFile()
+{
+    QTemporaryDir dir;
+    const QString path = ClassicQuizFixture::write(dir.path(), QStringLiteral("Unit 7"));
+    QVERIFY(QFileInfo(path).isFile());
+    const auto result = WebImport::importFile(path);
+    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QCOMPARE(result->title, QStringLiteral("Unit 7"));
+    QCOMPARE(result->questions.size(), 3);
+    const WBQuestion &divide = result->questions[0];
+    QCOMPARE(divide.prompt, QStringLiteral("Divide 12 / 4"));
+    QCOMPARE(divide.answers, QStringList{"3"});
+    QVERIFY(!divide.isChoice());
+    QCOMPARE(result->questions[1].prompt, QStringLiteral("Solve for x 2x = 10"));
+    QCOMPARE(result->questions[1].answers, QStringList{"5"});
+    const WBQuestion &sky = result->questions[2];
+    QCOMPARE(sky.prompt, QStringLiteral("The sky is blue"));
+    QCOMPARE(sky.answers, QStringList{"True"});
+    QCOMPARE(sky.wrong, QStringList{"False"});
+    QVERIFY(result->notes.isEmpty());
 }
 
 void TestWebBuilder::jsonThatIsNoQuizIsRefused_data()
@@ -288,14 +344,56 @@ void TestWebBuilder::jsonThatIsNoQuizIsRefused_data()
     QTest::newRow("top-level array") << QByteArray("[{\"question\": 1}]");
     QTest::newRow("questions array") << QByteArray("{\"questions\": [{\"prompts\": [\"a,b\"]}]}");
     QTest::newRow("no question objects") << QByteArray("{\"questions\": {\"a\": 1}}");
+    QTest::newRow("question without a type, which the library refuses too")
+        << QByteArray("{\"questions\": {\"a\": {\"prompts\": [\"Q?\"], \"answers\": [\"A\"]}}}");
     QTest::newRow("binary") << QByteArray("\x00\x01\x02", 3);
 }
 
 void TestWebBuilder::jsonThatIsNoQuizIsRefused()
 {
     QFETCH(QByteArray, bytes);
-    QVERIFY(!WebImport::loadQuizFile(bytes, QStringLiteral("x.json")));
+    const auto result = WebImport::loadQuizFile(bytes, QStringLiteral("x.json"));
+    QVERIFY(!result.ok());
+    // JSON gets the library's reason; anything else yields no question.
+    const bool json = bytes.startsWith('{') || bytes.startsWith('[');
+    QVERIFY2(json ? result.error().startsWith(QStringLiteral("This quiz file is damaged"))
+                  : result.error() == WebImport::cantReadMessage(),
+             qPrintable(result.error()));
 }
+
+// A "Correct" cell that names one option many times gives it once: the page stays about the size of the
+// file instead of growing with the product of the two.
+void TestWebBuilder::repeatedCorrectNumbersKeepThePageSmall()
+{
+    QByteArray csv = "Question,Answer 1,Answer 2,Correct\n";
+    for (int row = 0; row < 4; ++row)
+        csv += "Q" + QByteArray::number(row) + "," + QByteArray(5000, 'x') + ",y,\"" + QByteArray(5000, '1').replace("1", "1,") + "\"\n";
+    const auto result = WebImport::loadQuizFile(csv, QStringLiteral("Big.csv"));
+    QVERIFY(result.ok());
+    QCOMPARE(result->questions.size(), 4);
+    QCOMPARE(result->questions[0].answers, QStringList{QString(5000, u'x')});
+    WBOptions options;
+    const qsizetype emptyPage = WebPage::buildHTML(QStringLiteral("Big"), {}, options).size();
+    QVERIFY(WebPage::buildHTML(result->title, result->questions, options).size() < emptyPage + 2 * csv.size());
+}
+
+// Text beyond the limit is refused with the importers' sentence before it is parsed.
+void TestWebBuilder::oversizedTextIsRefused()
+{
+    QTemporaryDir dir;
+    QByteArray text;
+    while (text.size() <= WebImport::MaxTextBytes)
+        text += "Q: Capital of France?\nA: Paris\n";
+    const QString path = writeFile(dir, QStringLiteral("Huge.txt"), text);
+    QVERIFY(!path.isEmpty());
+    const auto result = WebImport::importFile(path);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error(), QStringLiteral("This file is too large to import."));
+    // Just within it, the same lines are a quiz.
+    text.truncate(text.lastIndexOf("Q: ", WebImport::MaxTextBytes));
+    QVERIFY(WebImport::importFile(writeFile(dir, QStringLiteral("Fits.txt"), text)).ok());
+}
+
 
 void TestWebBuilder::localFilesAreSortedWithCaseMattering()
 {
@@ -343,7 +441,7 @@ void TestWebBuilder::exportFileName()
 
     QTemporaryDir dir;
     const QJsonObject quiz{{"title", QJsonArray{title}},
-                           {"questions", QJsonObject{{"k", QJsonObject{{"prompts", QJsonArray{"Q?"}},
+                           {"questions", QJsonObject{{"k", QJsonObject{{"type", QJsonArray{"typed"}}, {"prompts", QJsonArray{"Q?"}},
                                                                        {"answers", QJsonArray{"A"}}}}}}};
     QFile file(dir.filePath(QStringLiteral("in.lumoretn")));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -351,7 +449,7 @@ void TestWebBuilder::exportFileName()
     file.close();
     WebBuilderState state;
     state.setExportFolder(dir.path());
-    QVERIFY(state.importFile(file.fileName()));
+    QCOMPARE(importAndWait(state, file.fileName()), Outcome::Loaded);
     QCOMPARE(state.title(), title);
     QVERIFY(state.exportHTML());
     QCOMPARE(state.toast(), QString());
@@ -372,7 +470,7 @@ void TestWebBuilder::stateImportsAndExports()
     state.setExportFolder(dir.path());
     QVERIFY(!state.loaded());
     QVERIFY(state.pageHtml().isEmpty());
-    QVERIFY(state.importFile(QUrl::fromLocalFile(csv)));
+    QCOMPARE(importAndWait(state, QUrl::fromLocalFile(csv)), Outcome::Loaded);
     QCOMPARE(state.loadedText(), QStringLiteral("Unit 3 \u00B7 1 questions"));
     QVERIFY(state.pageHtml().contains(QStringLiteral("Capital?")));
 
@@ -403,13 +501,20 @@ void TestWebBuilder::failedImportKeepsTheQuiz()
     file.write("Q: One?\nA: 1\n");
     file.close();
     WebBuilderState state;
-    QVERIFY(!state.importFile(dir.filePath(QStringLiteral("missing.csv"))));
+    QCOMPARE(importAndWait(state, dir.filePath(QStringLiteral("missing.csv"))), Outcome::Refused);
     QCOMPARE(state.error(), QStringLiteral("Couldn't read that file."));
-    QVERIFY(state.importFile(good));
+    QCOMPARE(importAndWait(state, good), Outcome::Loaded);
     QCOMPARE(state.error(), QString());
-    QVERIFY(!state.importFile(QUrl::fromLocalFile(dir.path())));
+    QCOMPARE(importAndWait(state, QUrl::fromLocalFile(dir.path())), Outcome::Refused);
     QCOMPARE(state.questionCount(), 1);
     QCOMPARE(state.title(), QStringLiteral("good"));
+
+    // Of two imports started one after the other, the later one's outcome is the one kept.
+    const QString other = writeFile(dir, QStringLiteral("other.txt"), "Q: Two?\nA: 2\nQ: Three?\nA: 3\n");
+    state.importFile(dir.filePath(QStringLiteral("missing.csv")));
+    QCOMPARE(importAndWait(state, other), Outcome::Loaded);
+    QCOMPARE(state.title(), QStringLiteral("other"));
+    QCOMPARE(state.error(), QString());
 }
 
 void TestWebBuilder::failedExportShowsToast()
@@ -421,7 +526,7 @@ void TestWebBuilder::failedExportShowsToast()
     file.write("Q: One?\nA: 1\n");
     file.close();
     WebBuilderState state;
-    QVERIFY(state.importFile(txt));
+    QCOMPARE(importAndWait(state, txt), Outcome::Loaded);
     state.setExportFolder(dir.filePath(QStringLiteral("no/such/folder")));
     QSignalSpy exported(&state, &WebBuilderState::exported);
     QVERIFY(!state.exportHTML());

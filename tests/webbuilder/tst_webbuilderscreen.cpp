@@ -2,13 +2,18 @@
 
 #include "../player/WebEngineSanitizer.h"
 
+#include "ClassicQuizFixture.h"
 #include "CodePreviewWeb.h"
+#include "LibraryStorage.h"
 #include "WebBuilderState.h"
+#include "WebImport.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 // The web builder screen in a window: the import panel, a failed import's message, a loaded quiz shown in
 // the live preview, also when its page is too big for a data: URL, and the colour dialog's Cancel.
@@ -36,7 +41,7 @@ private slots:
         QVERIFY(!screen.visibleItem(QStringLiteral("importError")));
 
         QTemporaryDir dir;
-        QVERIFY(!state->importFile(dir.filePath(QStringLiteral("missing.csv"))));
+        state->importFile(dir.filePath(QStringLiteral("missing.csv")));
         QTRY_VERIFY(screen.visibleItem(QStringLiteral("importError")));
 
         // One html question of 2.5 MB: served through the preview's own scheme, not a data: URL.
@@ -47,9 +52,9 @@ private slots:
         for (int k = 0; k < 2; ++k)
             file.write("Q: " + QByteArray(1300 * 1024, 'x') + "\nA: x\n");
         file.close();
-        QVERIFY(state->importFile(path));
+        state->importFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.visibleItem(QStringLiteral("loadedRow")), 20000);
         QVERIFY(state->pageHtml().toUtf8().size() > 2 * 1024 * 1024);
-        QTRY_VERIFY(screen.visibleItem(QStringLiteral("loadedRow")));
         QCOMPARE(screen.find<QQuickItem>(QStringLiteral("loadedRow"))->property("text").toString(),
                  QStringLiteral("Big \u00B7 3 questions"));
         QVERIFY(!screen.visibleItem(QStringLiteral("importPanel")));
@@ -62,6 +67,68 @@ private slots:
         // An option change reaches the preview after the short rebuild delay.
         state->opts()->setPageTitle(QStringLiteral("Renamed"));
         QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("Renamed"), 20000);
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    // The library's files offered on the import panel, chosen with the mouse: a file too large to import
+    // says so after the busy state, and a classic maker file then loads with every question answerable.
+    void localFilesFromThePanel()
+    {
+        QTemporaryDir dir;
+        LibraryRoot::setCustomLibraryFolder(dir.path());
+        QVERIFY(!ClassicQuizFixture::write(dir.path(), QStringLiteral("Classic")).isEmpty());
+        QFile huge(dir.filePath(QStringLiteral("Huge.lumoretn")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        const QByteArray lines = QByteArray("Q: Capital of France?\nA: Paris\n").repeated(64 * 1024);
+        while (huge.size() <= WebImport::MaxTextBytes)
+            huge.write(lines);
+        huge.close();
+
+        ScreenTest::Screen screen("import Lumoret.WebBuilder",
+                                  "WebBuilderScreen { objectName: \"screen\"; anchors.fill: parent }",
+                                  QSize(900, 800));
+        QVERIFY2(screen.root, qPrintable(screen.warningText()));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        auto *state = screen.find<QQuickItem>(QStringLiteral("screen"))->property("state").value<WebBuilderState *>();
+        QVERIFY(state);
+        // The list's delegates are items of the list, not QObject children of the window.
+        const std::function<QQuickItem *(QQuickItem *, const QString &)> fileButton =
+            [&](QQuickItem *item, const QString &label) -> QQuickItem * {
+            if (item->objectName() == QLatin1String("localFileButton") && item->property("label") == label)
+                return item;
+            for (QQuickItem *child : item->childItems()) {
+                if (QQuickItem *found = fileButton(child, label))
+                    return found;
+            }
+            return nullptr;
+        };
+        const auto click = [&](const QString &label) {
+            QQuickItem *button = fileButton(screen.window->contentItem(), label);
+            if (!button || !button->isVisible())
+                return false;
+            const QPointF centre(button->width() / 2, button->height() / 2);
+            QTest::mouseClick(screen.window, Qt::LeftButton, {}, button->mapToScene(centre).toPoint());
+            return true;
+        };
+
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("localFileRow")));
+        QVERIFY(click(QStringLiteral("Huge")));
+        QVERIFY(state->importing());
+        QVERIFY(screen.visibleItem(QStringLiteral("importBusy")));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.visibleItem(QStringLiteral("importError")), 20000);
+        QCOMPARE(screen.visibleItem(QStringLiteral("importError"))->property("text").toString(),
+                 QStringLiteral("This file is too large to import."));
+        QVERIFY(!screen.visibleItem(QStringLiteral("importBusy")));
+        QVERIFY(!state->loaded());
+
+        QVERIFY(click(QStringLiteral("Classic")));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.visibleItem(QStringLiteral("loadedRow")), 20000);
+        QCOMPARE(screen.find<QQuickItem>(QStringLiteral("loadedRow"))->property("text").toString(),
+                 QStringLiteral("Classic \u00B7 3 questions"));
+        QVERIFY(!screen.visibleItem(QStringLiteral("loadAnotherError")));
+        // The expression is in the page with its prompt, and the true/false answer with its question.
+        QVERIFY(state->pageHtml().contains(QStringLiteral("Divide 12 / 4")));
+        QVERIFY(state->pageHtml().contains(QStringLiteral("\"answers\":[\"True\"]")));
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 
@@ -87,7 +154,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("Q: One?\nA: 1\n");
         file.close();
-        QVERIFY(state->importFile(file.fileName()));
+        state->importFile(file.fileName());
+        QTRY_VERIFY(state->loaded());
 
         QQuickItem *well = nullptr;
         QTRY_VERIFY((well = screen.find<QQuickItem>(QStringLiteral("accentWell"))));

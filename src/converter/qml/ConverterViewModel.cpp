@@ -3,6 +3,7 @@
 #include "ImportDispatch.h"
 #include "LibraryStorage.h"
 #include "NativeFormat.h"
+#include "QuizFileLoader.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
@@ -52,6 +53,21 @@ std::optional<QByteArray> readWhole(const QString &path, qint64 limit, bool *too
 QString cantReadMessage(const QString &fileName)
 {
     return QStringLiteral("Can't read .") + LibraryStorage::pathExtension(fileName) + QStringLiteral(" files.");
+}
+
+// A quiz of the library as the library opens it, whatever its kind; the loader's own sentence when it can't.
+Result<CQuiz> readLibraryQuiz(const QString &path, const QString &name)
+{
+    Result<LoadedQuizFile> loaded = QuizFileLoader::load(path);
+    if (!loaded)
+        return loaded.failure();
+    // Nothing here needs the pictures an archive was unpacked for.
+    if (!loaded->workFolder.isEmpty())
+        WorkFolder::removeFolder(loaded->workFolder);
+    Result<ConvImport> read = Converter::fromQuizData(loaded->data, loaded->title, name);
+    if (!read)
+        return read.failure();
+    return std::move(read).value().quiz;
 }
 
 } // namespace
@@ -202,6 +218,7 @@ struct ConverterViewModel::Job
     QUuid id;
     QString name;
     QString sourcePath;
+    QString libraryPath;
     std::optional<QByteArray> data;
     std::optional<ConvFormat> format;
     std::optional<CQuiz> quiz;
@@ -213,6 +230,7 @@ struct ConverterViewModel::ItemResult
     std::optional<QByteArray> data; // read during this run
     bool unreadable = false;        // the file could not be read: the item becomes an unreadable file
     bool imported = false;
+    bool readFromLibrary = false;   // quiz holds the library quiz read during this run
     CQuiz quiz;
     QStringList importNotes;
     QStringList exportNotes;
@@ -370,20 +388,10 @@ void ConverterViewModel::loadLibrary()
     }
     m_listing = QtConcurrent::run(&m_libraryPool, [this, root, generation] {
         QList<LibraryEntry> entries;
-        // Hidden files count too; folders (and so bundles) do not.
-        const QFileInfoList listing =
-            QDir(root).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-        for (const QFileInfo &info : listing) {
-            if (LibraryStorage::pathExtension(info.fileName()).toLower() != QLatin1String("lumoretn"))
-                continue;
-            const QString base = LibraryStorage::deletingPathExtension(info.fileName());
-            const std::optional<QByteArray> bytes = readWhole(info.filePath(), MaxInputBytes);
-            if (!bytes)
-                continue;
-            auto read = Converter::readNative(*bytes, base);
-            if (!read)
-                continue; // not a quiz this converter reads: left out without a word
-            entries.append(LibraryEntry{base, std::move(read).value().quiz});
+        // What the library lists, readable or not: the quizzes are read when chosen.
+        for (const QString &path : LibraryStorage::quizFiles(root)) {
+            const QString name = QFileInfo(path).fileName();
+            entries.append(LibraryEntry{LibraryStorage::deletingPathExtension(name), path});
         }
         std::stable_sort(entries.begin(), entries.end(),
                          [](const LibraryEntry &a, const LibraryEntry &b) { return TextOrder::plainLess(a.id, b.id); });
@@ -434,7 +442,7 @@ void ConverterViewModel::addFromLibrary(int index)
         return;
     ConverterItem item;
     item.name = m_library[index].id;
-    item.quiz = m_library[index].quiz;
+    item.libraryPath = m_library[index].path;
     m_items.append(item);
     convertAll();
 }
@@ -484,7 +492,7 @@ void ConverterViewModel::convertAll()
         item.error.reset();
         item.converting = true;
         m_items.replace(row, item);
-        jobs.append(Job{item.id, item.name, item.sourcePath, item.data, item.format, item.quiz});
+        jobs.append(Job{item.id, item.name, item.sourcePath, item.libraryPath, item.data, item.format, item.quiz});
     }
     if (jobs.isEmpty()) {
         setBusy(false);
@@ -517,6 +525,18 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
                                         : cantReadMessage(QFileInfo(job.sourcePath).fileName());
             } else {
                 result.data = data;
+            }
+        }
+
+        if (!job.format && !quiz && !job.libraryPath.isEmpty()) {
+            auto read = readLibraryQuiz(job.libraryPath, job.name);
+            if (read) {
+                result.readFromLibrary = true;
+                result.quiz = read.value();
+                quiz = std::move(read).value();
+            } else {
+                result.unreadable = true;
+                result.error = read.error();
             }
         }
 
@@ -580,6 +600,9 @@ void ConverterViewModel::applyResult(quint64 generation, const ItemResult &resul
         item.format.reset();
         item.sourcePath.clear();
     }
+    item.libraryPath.clear(); // read by now, or unreadable
+    if (result.readFromLibrary)
+        item.quiz = result.quiz;
     if (result.data) {
         item.data = result.data;
         item.sourcePath.clear();

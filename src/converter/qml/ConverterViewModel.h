@@ -17,8 +17,9 @@
 #include <optional>
 
 // One quiz on the converter screen. Three kinds, each kept for the item's whole life: a file item (format
-// present; its bytes arrive with the first run that reads the file), a library item (quiz present from the
-// start, no format), and an unreadable file (error only).
+// present; its bytes arrive with the first run that reads the file), a library item (no format; its quiz
+// arrives with the first run that reads it through the library's loader), and an unreadable file (error
+// only; also a library quiz that the loader refused).
 struct ConverterItem
 {
     QUuid id = QUuid::createUuid();
@@ -31,10 +32,11 @@ struct ConverterItem
     QStringList exportNotes;
     QString outputPath;              // the converted file of the last successful run, or empty
     QString outputFolder;            // its private job folder, removed with the output
+    QString libraryPath;             // library items: read by the first run, then never again
     std::optional<QString> error;
     bool converting = false;
 
-    bool isUnreadable() const { return !format && !quiz; }
+    bool isUnreadable() const { return !format && !quiz && libraryPath.isEmpty(); }
 };
 
 // The quizzes on the screen as rows for a QML list.
@@ -100,7 +102,7 @@ class ConverterViewModel : public QObject
     // The file dialog's filters: every file, then the extensions the readers take.
     Q_PROPERTY(QStringList fileNameFilters READ fileNameFilters CONSTANT)
     Q_PROPERTY(ConverterItemList *items READ items CONSTANT)
-    // The native quizzes at the top of the library, by name in plain order.
+    // Every quiz the library lists at its top level, by name in plain order.
     Q_PROPERTY(QStringList libraryNames READ libraryNames NOTIFY libraryChanged)
     // The library root as a folder URL: where the file dialog starts.
     Q_PROPERTY(QUrl libraryFolder READ libraryFolder NOTIFY libraryChanged)
@@ -116,10 +118,12 @@ public:
     explicit ConverterViewModel(QObject *parent = nullptr);
     ~ConverterViewModel() override;
 
+    // A quiz of the library, read only when it is chosen: one that cannot be read is listed all the same
+    // and says why once chosen.
     struct LibraryEntry
     {
         QString id; // the file's name without its extension
-        CQuiz quiz;
+        QString path;
     };
 
     static QString formatLabel(ConvFormat format);
@@ -143,7 +147,7 @@ public:
     void setShowAlert(bool show);
     QString alertText() const { return m_alertText; }
 
-    // Lists the library root's native quizzes again (in the background).
+    // Lists the library root's quizzes again (in the background).
     Q_INVOKABLE void loadLibrary();
     // Appends one item per file, in order, then converts every item.
     Q_INVOKABLE void addFiles(const QList<QUrl> &urls);

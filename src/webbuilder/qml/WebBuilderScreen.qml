@@ -146,9 +146,11 @@ Page {
                         Accessible.name: importLabel.text
                         Accessible.role: Accessible.Button
                         focusPolicy: Qt.StrongFocus
+                        enabled: !screen.state.importing
                         onClicked: screen.openPicker()
                         background: Rectangle {
                             radius: height / 2
+                            opacity: importButton.enabled ? 1 : 0.5
                             color: importButton.down ? Qt.darker(AppTheme.accent, 1.15) : AppTheme.accent
                             border.width: importButton.visualFocus ? 2 : 0
                             border.color: importButton.Material.foreground
@@ -175,6 +177,7 @@ Page {
                         model: screen.state.localFiles
                         delegate: AbstractButton {
                             id: fileButton
+                            objectName: "localFileButton"
                             required property string label
                             required property var value
                             height: 32
@@ -182,6 +185,7 @@ Page {
                             Accessible.name: label
                             Accessible.role: Accessible.Button
                             focusPolicy: Qt.StrongFocus
+                            enabled: !screen.state.importing
                             onClicked: screen.state.importFile(value)
                             background: Rectangle {
                                 radius: height / 2
@@ -200,9 +204,20 @@ Page {
                             }
                         }
                     }
+                    BusyIndicator {
+                        objectName: "importBusy"
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredHeight: 32
+                        Layout.preferredWidth: 32
+                        visible: running
+                        running: screen.state.importing
+                    }
                     Label {
                         objectName: "importError"
                         visible: screen.state.error !== ""
+                        Layout.maximumWidth: parent.width
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
                         Layout.alignment: Qt.AlignHCenter
                         text: screen.state.error
                         textFormat: Text.PlainText
@@ -226,14 +241,35 @@ Page {
                     font.pixelSize: 13
                     opacity: 0.65
                 }
+                BusyIndicator {
+                    objectName: "loadAnotherBusy"
+                    Layout.preferredHeight: 28
+                    Layout.preferredWidth: 28
+                    visible: running
+                    running: screen.state.importing
+                }
                 Button {
                     objectName: "loadAnotherButton"
+                    enabled: !screen.state.importing
                     text: qsTr("Load another")
                     flat: true
                     font.pixelSize: 13
                     font.capitalization: Font.MixedCase
                     onClicked: screen.openPicker()
                 }
+            }
+            // A failed "Load another" keeps the quiz shown and says why here.
+            Label {
+                objectName: "loadAnotherError"
+                visible: screen.state.loaded && screen.state.error !== ""
+                Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                text: screen.state.error
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: "#e5484d"
             }
             Label {
                 objectName: "importNotes"
