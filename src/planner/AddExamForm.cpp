@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "ExamPlannerViewModel.h"
+#include "TextOrder.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -19,6 +20,8 @@ void QuizFileChoiceModel::setFiles(const QStringList &paths)
         if (!name.isEmpty())
             m_names.append(name);
     }
+    // The scan lists files as the folder gives them; the library shows them by name, and so does the picker.
+    std::stable_sort(m_names.begin(), m_names.end(), TextOrder::localizedCaseInsensitiveLess);
     endResetModel();
 }
 
@@ -56,7 +59,8 @@ QString QuizFileChoiceModel::fileNameAt(int row) const
 AddExamForm::AddExamForm(QObject *parent) : AddExamForm(ExamPlannerViewModel::shared(), parent) {}
 
 AddExamForm::AddExamForm(ExamPlannerViewModel &planner, QObject *parent)
-    : QObject(parent), m_planner(planner), m_examDate(Clock::current().now().addSecs(86400)), m_choices(this)
+    : QObject(parent), m_planner(planner),
+      m_examDate(startOfDay(Clock::current().now().addSecs(86400).toLocalTime().date())), m_choices(this)
 {
     m_choices.setFiles({});
 }
@@ -89,16 +93,20 @@ QString AddExamForm::examDateText() const
     return QLocale().toString(m_examDate.toLocalTime().date(), QStringLiteral("dddd d MMMM yyyy"));
 }
 
+QDateTime AddExamForm::startOfDay(const QDate &day)
+{
+    return day.startOfDay(Qt::LocalTime).toUTC();
+}
+
 void AddExamForm::setExamDay(int year, int month, int day)
 {
     const QDate date(year, month + 1, day);
     if (!date.isValid())
         return;
-    const QDateTime local = m_examDate.toLocalTime();
-    const QDateTime moved(date, local.time(), Qt::LocalTime);
-    if (!moved.isValid() || moved == local)
+    const QDateTime start = startOfDay(date);
+    if (!start.isValid() || start == m_examDate)
         return;
-    m_examDate = moved.toUTC();
+    m_examDate = start;
     emit changed();
 }
 

@@ -8,7 +8,7 @@
 class ExamPlannerViewModel;
 
 // The quiz files an exam can be linked to: "None" first, then one row per library entry in the library's
-// order. Roles: label (the name without its extension), fileName (the full last path component; empty for "None").
+// name order. Roles: label (the name without its extension), fileName (the full last path component; empty for "None").
 class QuizFileChoiceModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -27,8 +27,9 @@ private:
     QStringList m_names;
 };
 
-// The add-exam form's state: a fresh form each time the sheet opens. The exam date starts one day (86,400
-// seconds) from now, the reminder time at 18:00. save() hands a new exam to the planner store.
+// The add-exam form's state: a fresh form each time the sheet opens. The exam date is a day, held as its
+// start in local time: tomorrow at first, the reminder time at 18:00. save() hands a new exam to the planner
+// store.
 class AddExamForm : public QObject
 {
     Q_OBJECT
@@ -59,8 +60,10 @@ public:
     int examMonth() const;
     int examDay() const;
     QString examDateText() const;
-    // Changes the day and keeps the time of day; month is 0-11.
+    // The exam's day; month is 0-11.
     Q_INVOKABLE void setExamDay(int year, int month, int day);
+    // The start of the day in local time (a day that starts in a gap: its first valid moment), as UTC.
+    static QDateTime startOfDay(const QDate &day);
     int notificationHour() const { return m_hour; }
     void setNotificationHour(int hour);
     int notificationMinute() const { return m_minute; }

@@ -120,8 +120,11 @@ void ExamPlannerViewModel::addCalendarEvent(Exam copy)
     };
     if (!exists())
         return;
-    const Result<QString> saved = m_calendar.save(
-        {QString(), copy.title, copy.examDate, copy.examDate.addSecs(3600), QStringLiteral("Added from Lumoret")});
+    // The form picks a day, not a time: the event takes the exam's whole day.
+    const QDate day = copy.examDate.toLocalTime().date();
+    const Result<QString> saved = m_calendar.save({QString(), copy.title, day.startOfDay(Qt::LocalTime),
+                                                   day.addDays(1).startOfDay(Qt::LocalTime),
+                                                   QStringLiteral("Added from Lumoret"), true});
     if (!saved) {
         Diagnostics::print(QStringLiteral("Calendar save failed:"), saved.failure().message);
         return;

@@ -6,6 +6,7 @@
 #include "ReminderCenter.h"
 #include "SharedWidgetData.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -66,10 +67,21 @@ bool PlannerViewState::notificationsOff() const
     return !ReminderCenter::shared().available();
 }
 
+QString PlannerViewState::prepareCalendarFile() const
+{
+    const Result<void> made = CalendarStore::shared().ensureFile();
+    return made ? QString() : made.failure().message;
+}
+
 QUrl PlannerViewState::calendarFolderUrl() const
 {
-    (void)CalendarStore::shared().ensureFile();
     return QUrl::fromLocalFile(QFileInfo(CalendarStore::shared().filePath()).absolutePath());
+}
+
+QString PlannerViewState::calendarFolderNotOpened() const
+{
+    return tr("No program could open the calendar folder. To subscribe, add this file to your calendar program:\n%1")
+        .arg(QDir::toNativeSeparators(CalendarStore::shared().filePath()));
 }
 
 QString PlannerViewState::dateText(const QDateTime &date)

@@ -16,6 +16,7 @@ class PlannerViewState : public QAbstractListModel
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     Q_PROPERTY(bool notificationsOff READ notificationsOff NOTIFY notificationsOffChanged)
     Q_PROPERTY(QUrl calendarFolderUrl READ calendarFolderUrl CONSTANT)
+    Q_PROPERTY(QString calendarFolderNotOpened READ calendarFolderNotOpened CONSTANT)
 
 public:
     enum Role { ExamIdRole = Qt::UserRole + 1, TitleRole, DateTextRole, QuizFileNameRole, RemindersOnRole };
@@ -32,8 +33,12 @@ public:
     bool empty() const;
     // No session bus: reminders are kept but nothing can pop up.
     bool notificationsOff() const;
-    // The folder of the calendar file; the file is created first, so a calendar program finds it.
+    // "Subscribe in Calendar…": the calendar file is made first, so a calendar program finds it there. Empty,
+    // or why it could not be made.
+    Q_INVOKABLE QString prepareCalendarFile() const;
     QUrl calendarFolderUrl() const;
+    // Said when no program opened that folder: where the file is, to add it by hand.
+    QString calendarFolderNotOpened() const;
 
     Q_INVOKABLE void appear();
     // Rows as shown before anything is removed.

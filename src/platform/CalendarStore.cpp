@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QString stampFormat = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
@@ -62,6 +64,26 @@ void appendLine(QByteArray &out, const QString &line)
 QString stamp(const QDateTime &time)
 {
     return time.toUTC().toString(stampFormat);
+}
+
+const QString dateFormat = QStringLiteral("yyyyMMdd");
+
+QString dateStamp(const QDate &day)
+{
+    return day.toString(dateFormat);
+}
+
+// A DATE value is a day in no time zone: it is read as the start of that day here.
+QDateTime fromDateStamp(const QString &value)
+{
+    const QDate day = QDate::fromString(value, dateFormat);
+    return day.isValid() ? day.startOfDay(Qt::LocalTime).toUTC() : QDateTime();
+}
+
+bool isDateValue(const QString &nameAndParameters)
+{
+    const QStringList parameters = nameAndParameters.split(u';').mid(1);
+    return parameters.contains(QStringLiteral("VALUE=DATE"), Qt::CaseInsensitive);
 }
 
 QDateTime fromStamp(QString value)
@@ -172,8 +194,15 @@ QByteArray CalendarStore::toICalendar(const QList<CalendarEvent> &events)
         appendLine(out, QStringLiteral("UID:") + escaped(event.identifier));
         appendLine(out, QStringLiteral("DTSTAMP:") + now);
         appendLine(out, QStringLiteral("SUMMARY:") + escaped(event.title));
-        appendLine(out, QStringLiteral("DTSTART:") + stamp(event.start));
-        appendLine(out, QStringLiteral("DTEND:") + stamp(event.end));
+        if (event.allDay) {
+            const QDate first = event.start.toLocalTime().date();
+            const QDate after = std::max(event.end.toLocalTime().date(), first.addDays(1));
+            appendLine(out, QStringLiteral("DTSTART;VALUE=DATE:") + dateStamp(first));
+            appendLine(out, QStringLiteral("DTEND;VALUE=DATE:") + dateStamp(after));
+        } else {
+            appendLine(out, QStringLiteral("DTSTART:") + stamp(event.start));
+            appendLine(out, QStringLiteral("DTEND:") + stamp(event.end));
+        }
         appendLine(out, QStringLiteral("DESCRIPTION:") + escaped(event.notes));
         appendLine(out, QStringLiteral("END:VEVENT"));
     }
@@ -193,8 +222,10 @@ QList<CalendarEvent> CalendarStore::fromICalendar(const QByteArray &bytes)
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0)
             continue;
-        const QString name = line.left(colon).section(u';', 0, 0).toUpper();
+        const QString nameAndParameters = line.left(colon);
+        const QString name = nameAndParameters.section(u';', 0, 0).toUpper();
         const QString value = line.mid(colon + 1);
+        const bool date = isDateValue(nameAndParameters);
         if (name == u"BEGIN" && value == u"VEVENT") {
             current = CalendarEvent{};
         } else if (name == u"END" && value == u"VEVENT") {
@@ -208,10 +239,12 @@ QList<CalendarEvent> CalendarStore::fromICalendar(const QByteArray &bytes)
                 current->title = unescaped(value);
             else if (name == u"DESCRIPTION")
                 current->notes = unescaped(value);
-            else if (name == u"DTSTART")
-                current->start = fromStamp(value);
-            else if (name == u"DTEND")
-                current->end = fromStamp(value);
+            else if (name == u"DTSTART") {
+                current->start = date ? fromDateStamp(value) : fromStamp(value);
+                current->allDay = date;
+            } else if (name == u"DTEND") {
+                current->end = date ? fromDateStamp(value) : fromStamp(value);
+            }
         }
     }
     return events;

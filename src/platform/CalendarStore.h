@@ -12,9 +12,10 @@
 
 // Calendar events kept as one iCalendar file (RFC 5545) that calendar programs can import or subscribe to:
 // "exams.ics" in the app data folder. One VEVENT per event with UID (the event's identifier), SUMMARY,
-// DTSTART and DTEND in UTC and DESCRIPTION. The file is this store's own: it is read before every change
-// and rewritten whole through QSaveFile; VEVENTs it can't read are dropped on the next write. Access needs
-// no consent here, so requestAccess always grants, from the event loop as an access answer would come.
+// DTSTART and DTEND (in UTC, or as dates for an all-day event) and DESCRIPTION. The file is this store's own:
+// it is read before every change and rewritten whole through QSaveFile; VEVENTs it can't read are dropped on
+// the next write. Access needs no consent here, so requestAccess always grants, from the event loop as an
+// access answer would come.
 struct CalendarEvent
 {
     QString identifier; // empty: save() makes one
@@ -22,6 +23,9 @@ struct CalendarEvent
     QDateTime start;
     QDateTime end;
     QString notes;
+    // start and end count only as local days: the first day and the day after the last, as iCalendar's
+    // DTEND;VALUE=DATE does. An end not after the start's day means that one day.
+    bool allDay = false;
 
     friend bool operator==(const CalendarEvent &, const CalendarEvent &) = default;
 };

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Diagnostics.h"
 #include "ExamPlannerViewModel.h"
+#include "ICalendarEvents.h"
 #include "Json.h"
 #include "LumoretNotificationDelegate.h"
 #include "PlannerViewState.h"
@@ -16,11 +17,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,21 @@ static const bool environment = [] {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumoret-test-bus");
     return true;
 }();
+
+// The local time zone changed for one test.
+struct ScopedZone
+{
+    explicit ScopedZone(const char *zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedZone()
+    {
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+};
 
 static QDateTime utc(int y, int m, int d, int h, int min)
 {
@@ -62,30 +79,13 @@ static Exam exam(const QString &title, const QDateTime &date, std::optional<QStr
     return e;
 }
 
-// Events of an iCalendar file as python3-icalendar reads them: one JSON object per VEVENT.
-static QJsonArray icalendarEvents(const QString &path)
-{
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, uR"(
-import icalendar, json, sys
-cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
-print(json.dumps([{'uid': str(e['UID']), 'summary': str(e['SUMMARY']), 'description': str(e['DESCRIPTION']),
-                   'start': e.decoded('DTSTART').isoformat(), 'end': e.decoded('DTEND').isoformat()}
-                  for e in cal.walk('VEVENT')]))
-)"_s, path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-}
-
 class Tst_planner : public QObject
 {
     Q_OBJECT
 
 private slots:
-    // The stored record as the form saves it: upper-case id, seconds since 2001, absent optionals left out.
+    // The stored record as the form saves it: upper-case id, seconds since 2001 (the start of tomorrow, as the
+    // date is left), absent optionals left out.
     void formSavesTheStoredRecord()
     {
         ManualClock clock(utc(2025, 3, 14, 9, 30));
@@ -100,7 +100,7 @@ private slots:
         const QJsonArray list = f.stored();
         QCOMPARE(list.size(), 1);
         const QJsonObject record = list[0].toObject();
-        QCOMPARE(record.value("examDate").toDouble(), 763723800.0);
+        QCOMPARE(record.value("examDate").toDouble(), 763689600.0);
         QVERIFY(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s)
                     .match(record.value("id").toString())
                     .hasMatch());
@@ -134,19 +134,23 @@ private slots:
     {
         Fixture f;
         AddExamForm form(f.planner);
-        form.setQuizFiles({u"/lib/Unit.lumoret"_s, u"/lib/Unit.apkg"_s, u"/lib/Cells.lumoretbundle/"_s});
+        // As the scan lists them; shown by name as the library sorts them, letter case aside.
+        form.setQuizFiles({u"/lib/Unit.lumoret"_s, u"/lib/Unit.apkg"_s, u"/lib/Cells.lumoretbundle/"_s,
+                           u"/lib/algebra.lumoret"_s});
         QuizFileChoiceModel *choices = form.quizChoices();
-        QCOMPARE(choices->rowCount(), 4);
+        QCOMPARE(choices->rowCount(), 5);
         const auto label = [&](int row) { return choices->index(row).data(QuizFileChoiceModel::LabelRole).toString(); };
         QCOMPARE(label(0), u"None"_s);
-        QCOMPARE(label(1), u"Unit"_s);
-        QCOMPARE(label(2), u"Unit"_s);
-        QCOMPARE(label(3), u"Cells"_s);
-        QCOMPARE(choices->fileNameAt(2), u"Unit.apkg"_s);
-        QCOMPARE(choices->fileNameAt(3), u"Cells.lumoretbundle"_s);
+        QCOMPARE(label(1), u"algebra"_s);
+        QCOMPARE(label(2), u"Cells"_s);
+        QCOMPARE(label(3), u"Unit"_s);
+        QCOMPARE(label(4), u"Unit"_s);
+        QCOMPARE(choices->fileNameAt(2), u"Cells.lumoretbundle"_s);
+        QCOMPARE(choices->fileNameAt(3), u"Unit.apkg"_s);
+        QCOMPARE(choices->fileNameAt(4), u"Unit.lumoret"_s);
 
         form.setTitle(u"History"_s);
-        form.setSelectedFileName(choices->fileNameAt(2));
+        form.setSelectedFileName(choices->fileNameAt(3));
         form.setNotificationHour(7);
         form.setNotificationMinute(45);
         form.setRemindersEnabled(false);
@@ -357,7 +361,8 @@ private slots:
         QCOMPARE(f.reminders.pendingCount(), 0);
     }
 
-    // The event as a calendar program reads it; deleting the exam removes it again.
+    // The event as a calendar program reads it: the exam's day, all day, also for an exam stored earlier with
+    // a time of day. Deleting the exam removes it again.
     void calendarEventIsWrittenAndRemoved()
     {
         Fixture f;
@@ -375,8 +380,8 @@ private slots:
         QCOMPARE(event.value("uid").toString(), uid);
         QCOMPARE(event.value("summary").toString(), e.title);
         QCOMPARE(event.value("description").toString(), u"Added from Lumoret"_s);
-        QCOMPARE(event.value("start").toString(), u"2025-03-15T09:30:00+00:00"_s);
-        QCOMPARE(event.value("end").toString(), u"2025-03-15T10:30:00+00:00"_s);
+        QCOMPARE(event.value("start").toString(), u"2025-03-15"_s);
+        QCOMPARE(event.value("end").toString(), u"2025-03-16"_s);
 
         // A second exam, then the first deleted: only the second's event is left.
         f.planner.addExam(exam(u"Other"_s, utc(2025, 4, 1, 9, 0)), true);
@@ -392,6 +397,32 @@ private slots:
         f.planner.deleteExam(f.planner.exams()[0]);
         QCOMPARE(f.planner.count(), 0);
         QVERIFY(capture.lines().isEmpty());
+    }
+
+    // The chosen day is kept as its start in local time and its event is that local day: east of UTC the day
+    // starts on the day before in UTC.
+    void chosenDayIsALocalDay()
+    {
+        const ScopedZone zone("Pacific/Auckland"); // +13:00 in March
+        ManualClock clock(utc(2025, 3, 14, 12, 30)); // 01:30 on the 15th there: tomorrow is the 16th
+        ScopedClock scoped(clock);
+        Fixture f;
+        AddExamForm form(f.planner);
+        QCOMPARE(form.examDay(), 16);
+        form.setExamDay(2025, 2, 20);
+        QCOMPARE(form.examDateText(), QLocale().toString(QDate(2025, 3, 20), u"dddd d MMMM yyyy"_s));
+        form.setTitle(u"Chemistry"_s);
+        form.setRemindersEnabled(false);
+        QVERIFY(form.save());
+        QCOMPARE(f.stored()[0].toObject().value("examDate").toDouble(),
+                 Json::toReferenceSeconds(utc(2025, 3, 19, 11, 0)));
+
+        QTRY_VERIFY(f.planner.exams().value(0).calendarEventID.has_value());
+        const QJsonArray events = icalendarEvents(f.calendar.filePath());
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].toObject().value("start").toString(), u"2025-03-20"_s);
+        QCOMPARE(events[0].toObject().value("end").toString(), u"2025-03-21"_s);
+        QCOMPARE(f.calendar.events().value(0).start, utc(2025, 3, 19, 11, 0));
     }
 
     // An exam deleted before the calendar answered gets no event.
@@ -411,7 +442,8 @@ private slots:
     {
         const QList<CalendarEvent> events{
             {u"A"_s, QString(u"Long title with ünïcödé "_s).repeated(6) + u"\\ , ; \n end"_s,
-             utc(2025, 1, 2, 3, 4), utc(2025, 1, 2, 4, 4), u"Added from Lumoret"_s}};
+             utc(2025, 1, 2, 3, 4), utc(2025, 1, 2, 4, 4), u"Added from Lumoret"_s},
+            {u"B"_s, u"All day"_s, utc(2025, 1, 2, 0, 0), utc(2025, 1, 4, 0, 0), QString(), true}};
         const QByteArray text = CalendarStore::toICalendar(events);
         for (const QByteArray &line : text.split('\n'))
             QVERIFY2(line.size() <= 76, line.constData()); // 75 octets plus the CR

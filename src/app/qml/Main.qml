@@ -189,7 +189,7 @@ ApplicationWindow {
             Section {
                 shown: detail.shown === "planner"
                 screen: "qrc:/Lumoret/Planner/PlannerView.qml"
-                screenProperties: ({ quizFiles: mainViewModel.files })
+                screenProperties: ({ vm: mainViewModel })
             }
             Section { shown: detail.shown === "converter"; screen: "qrc:/Lumoret/Converter/ConverterScreen.qml" }
             Section { shown: detail.shown === "webBuilder"; screen: "qrc:/Lumoret/WebBuilder/WebBuilderScreen.qml" }

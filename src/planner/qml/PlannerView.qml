@@ -11,8 +11,9 @@ Page {
     id: screen
     objectName: "plannerView"
 
-    // The host window's library files (paths), offered by the add-exam form.
-    property var quizFiles: []
+    // The host window's view model; the add-exam form offers its library files (paths), as they are now.
+    property LumoretViewModel vm: null
+    property var quizFiles: vm ? vm.files : []
     readonly property PlannerViewState state: PlannerViewState { }
     // A fixed accent, as the reminders label has.
     readonly property color fixedAccent: "#3478F6"
@@ -22,6 +23,14 @@ Page {
     onVisibleChanged: if (visible) state.appear()
 
     function showAddExam() { addSheet.open() }
+
+    function subscribeInCalendar() {
+        const failure = state.prepareCalendarFile()
+        if (failure.length > 0)
+            subscribeFailed.show(failure)
+        else if (!Qt.openUrlExternally(state.calendarFolderUrl))
+            subscribeFailed.show(state.calendarFolderNotOpened)
+    }
 
     header: ToolBar {
         Material.background: screen.Material.background
@@ -40,7 +49,7 @@ Page {
             ToolButton {
                 objectName: "subscribeCalendarButton"
                 text: qsTr("Subscribe in Calendar…")
-                onClicked: Qt.openUrlExternally(screen.state.calendarFolderUrl)
+                onClicked: screen.subscribeInCalendar()
             }
             ToolButton {
                 objectName: "addExamButton"
@@ -226,5 +235,20 @@ Page {
     AddExamView {
         id: addSheet
         quizFiles: screen.quizFiles
+    }
+
+    AlertDialog {
+        id: subscribeFailed
+        objectName: "subscribeFailedAlert"
+        title: qsTr("Couldn't Open the Calendar Folder")
+        function show(text) {
+            message = text
+            open()
+        }
+        Button {
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
     }
 }

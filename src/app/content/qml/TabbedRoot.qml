@@ -157,7 +157,7 @@ Page {
         case ContentViewState.MakerTag:
             return screen(Qt.resolvedUrl("MakerTool.qml"), { state: root.state })
         case ContentViewState.PlannerTag:
-            return screen("qrc:/Lumoret/Planner/PlannerView.qml", { quizFiles: root.state.vm.files })
+            return screen("qrc:/Lumoret/Planner/PlannerView.qml", { vm: root.state.vm })
         case ContentViewState.TrophiesTag:
             return screen("qrc:/Lumoret/Progress/TrophiesView.qml", { viewModel: root.state.vm })
         case ContentViewState.ConverterTag:

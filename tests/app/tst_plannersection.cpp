@@ -1,0 +1,150 @@
+#include "AppNotifications.h"
+#include "CalendarStore.h"
+#include "ExamPlannerViewModel.h"
+#include "FreshLaunch.h"
+#include "ICalendarEvents.h"
+#include "Json.h"
+#include "LibraryStorage.h"
+
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// ScreenTest.h would import the platform's module a second time: the window's objects are found by name here.
+QQuickItem *named(QQuickWindow *window, const QString &name)
+{
+    return window->findChild<QQuickItem *>(name);
+}
+
+// The day cell of the month shown (the grid also shows the ends of the months around it, faded).
+QQuickItem *dayCell(QQuickItem *item, int day)
+{
+    if (item->property("text").toString() == QString::number(day) && item->opacity() == 1.0
+        && item->inherits("QQuickText"))
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = dayCell(child, day))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// The Planner section of the main window, as a new user meets it.
+class Tst_plannersection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FreshLaunch::startUp(); }
+
+    // Quizzes that reach the library after the Planner was first shown can be linked, listed by name; the
+    // exam keeps the chosen day (local time), its calendar event is that whole day.
+    void addExamOffersTheLibraryAsItIsNow()
+    {
+        FreshLaunch::MainWindow main;
+        QQuickWindow *window = main.window();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        main.select(u"planner"_s);
+        QTRY_VERIFY(named(window, u"plannerView"_s));
+
+        // Saved into the library folder, then the rescan the application does after a quiz is saved there.
+        const QString root = LibraryRoot::root();
+        for (const QString &name : {u"Zoology.lumoret"_s, u"algebra.lumoret"_s})
+            QVERIFY(TestSupport::writeFile(root + u'/' + name, R"({"questions":[]})"));
+        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
+
+        click(window, named(window, u"addExamButton"_s));
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY((picker = named(window, u"quizFilePicker"_s)) && picker->isVisible());
+        QStringList labels;
+        for (int row = 0; row < picker->property("count").toInt(); ++row) {
+            QString label;
+            QVERIFY(QMetaObject::invokeMethod(picker, "textAt", Q_RETURN_ARG(QString, label), Q_ARG(int, row)));
+            labels << label;
+        }
+        QCOMPARE(labels, (QStringList{u"None"_s, u"algebra"_s, u"Zoology"_s}));
+
+        QTRY_VERIFY(named(window, u"examTitleField"_s)->hasActiveFocus());
+        for (const char c : QByteArray("Biology"))
+            QTest::keyClick(window, c);
+        // Next month's 20th, on the month grid.
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        const QDate chosen = QDate(tomorrow.year(), tomorrow.month(), 20).addMonths(1);
+        click(window, named(window, u"nextMonth"_s));
+        QTRY_VERIFY(dayCell(named(window, u"monthGrid"_s), 20));
+        click(window, dayCell(named(window, u"monthGrid"_s), 20));
+        QTRY_COMPARE(named(window, u"examDateText"_s)->property("text").toString(),
+                     QLocale().toString(chosen, u"dddd d MMMM yyyy"_s));
+        // The quiz: the third choice, picked with the keyboard in the open list.
+        click(window, picker);
+        QTRY_VERIFY(picker->property("popup").value<QObject *>()->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(picker->property("currentText").toString(), u"Zoology"_s);
+        click(window, named(window, u"addExamSave"_s));
+        QTRY_COMPARE(ExamPlannerViewModel::shared().count(), 1);
+
+        const Exam exam = ExamPlannerViewModel::shared().exams().first();
+        QCOMPARE(exam.title, u"Biology"_s);
+        QCOMPARE(exam.quizFileName, u"Zoology.lumoret"_s);
+        QCOMPARE(exam.examDate, chosen.startOfDay(Qt::LocalTime));
+        QTRY_VERIFY(ExamPlannerViewModel::shared().exams().first().calendarEventID.has_value());
+        const QJsonArray events = icalendarEvents(CalendarStore::shared().filePath());
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].toObject().value("summary").toString(), u"Biology"_s);
+        QCOMPARE(events[0].toObject().value("start").toString(), chosen.toString(Qt::ISODate));
+        QCOMPARE(events[0].toObject().value("end").toString(), chosen.addDays(1).toString(Qt::ISODate));
+        QVERIFY2(main.warningText().isEmpty(), qPrintable(main.warningText()));
+    }
+
+    // With no program to open the calendar folder, the screen says so and where the file is.
+    void subscribeSaysWhenNothingOpensTheFolder()
+    {
+        FreshLaunch::MainWindow main;
+        QQuickWindow *window = main.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        main.select(u"planner"_s);
+        QTRY_VERIFY(named(window, u"subscribeCalendarButton"_s));
+        QTRY_VERIFY(named(window, u"subscribeCalendarButton"_s)->isVisible());
+
+        QTemporaryDir noPrograms;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", noPrograms.path().toUtf8());
+        click(window, named(window, u"subscribeCalendarButton"_s));
+        qputenv("PATH", path);
+
+        QObject *alert = window->findChild<QObject *>(u"subscribeFailedAlert"_s);
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        const QString message = alert->property("message").toString();
+        QVERIFY2(message.startsWith(u"No program could open the calendar folder."_s), qPrintable(message));
+        QVERIFY(message.endsWith(CalendarStore::shared().filePath()));
+        QVERIFY(QFile::exists(CalendarStore::shared().filePath())); // there to subscribe to by hand
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Far from UTC, so a day taken in UTC instead of local time shows.
+    qputenv("TZ", "Pacific/Kiritimati");
+    AppStartup::configureApplication();
+    QGuiApplication app(argc, argv);
+    Tst_plannersection test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_plannersection.moc"
