@@ -81,7 +81,9 @@ class WavFileAudioSource : public VoiceAudioSource
     Q_OBJECT
 
 public:
-    explicit WavFileAudioSource(const QString &path, QObject *parent = nullptr);
+    // bufferFrames: how much goes to the recognizer at a time.
+    explicit WavFileAudioSource(const QString &path, QObject *parent = nullptr,
+                                int bufferFrames = VoiceAudio::BufferFrames);
     Result<void> start() override;
     void stop() override;
 
@@ -91,5 +93,6 @@ private:
     QString m_path;
     QVector<qint16> m_samples;
     qsizetype m_offset = 0;
+    int m_bufferFrames;
     bool m_running = false;
 };
