@@ -38,8 +38,10 @@ using VoiceAudioSourceFactory = std::function<std::unique_ptr<VoiceAudioSource>(
 namespace VoiceAudio {
 
 constexpr int SampleRate = 16000;
-// Buffers of this many frames go to the recognizer.
+// Buffers of this many frames go to the recognizer from the microphone.
 constexpr int BufferFrames = 1024;
+// A file goes in as pocketsphinx_continuous reads one, so both hear a recording the same way.
+constexpr int FileBufferFrames = 2048;
 
 // The sample layouts the microphone and the files come in.
 enum class SampleKind { UInt8, Int16, Int32, Float };
@@ -83,7 +85,7 @@ class WavFileAudioSource : public VoiceAudioSource
 public:
     // bufferFrames: how much goes to the recognizer at a time.
     explicit WavFileAudioSource(const QString &path, QObject *parent = nullptr,
-                                int bufferFrames = VoiceAudio::BufferFrames);
+                                int bufferFrames = VoiceAudio::FileBufferFrames);
     Result<void> start() override;
     void stop() override;
 

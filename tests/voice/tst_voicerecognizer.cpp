@@ -13,10 +13,9 @@ namespace {
 
 const QString Model = u"/usr/share/pocketsphinx/model/en-us"_s;
 
-// Buffers of 2048 samples, as pocketsphinx_continuous reads a file, so both split phrases at the same place.
 VoiceAudioSourceFactory fileSource(const QString &path)
 {
-    return [path] { return std::make_unique<WavFileAudioSource>(path, nullptr, 2048); };
+    return [path] { return std::make_unique<WavFileAudioSource>(path); };
 }
 
 } // namespace
