@@ -7,6 +7,7 @@
 #include "ClassKitManager.h"
 #include "CodePreviewWeb.h"
 #include "ExamPlannerViewModel.h"
+#include "LanguageModel.h"
 #include "LibraryFolder.h"
 #include "LumoretNotificationDelegate.h"
 #include "MacRecentQuizzes.h"
@@ -90,6 +91,8 @@ void startUp()
     ExamPlannerViewModel::shared().refreshReminders();
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();
+    // What offers the on-device model shows it only once its server has answered.
+    LanguageModel::shared().checkHealth();
     ClassKitManager::shared();
     wireActivityBanner();
     QuickActionManager::shared().updateShortcutItems();

@@ -20,6 +20,9 @@ void SubjectQuizState::setShowSubjectQuizPicker(bool shown)
     if (m_showPicker == shown)
         return;
     m_showPicker = shown;
+    // A server gone since start-up takes the card away now rather than failing the build later.
+    if (shown)
+        LanguageModel::shared().checkHealth();
     emit changed();
 }
 

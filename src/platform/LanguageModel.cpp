@@ -178,10 +178,15 @@ LanguageModel::LanguageModel(QObject *parent)
     // The model server is the user's own; its traffic never goes through a web proxy.
     m_network->setProxy(QNetworkProxy::NoProxy);
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
-        if (key == QLatin1String(UrlPreference)) {
-            m_healthFailed = false;
+        if (key != QLatin1String(UrlPreference))
+            return;
+        // A new address is unavailable until it answers; the old one's verdict no longer counts.
+        const bool was = m_healthy;
+        m_checkedUrl.clear();
+        m_healthy = false;
+        if (was)
             emit availabilityChanged();
-        }
+        checkHealth();
     });
 }
 
@@ -223,26 +228,56 @@ QString LanguageModel::modelName() const
 
 LanguageModel::Availability LanguageModel::availability() const
 {
-    if (baseUrl().isEmpty() || m_healthFailed)
+    const QUrl url = baseUrl();
+    if (url.isEmpty() || !m_healthy || url != m_checkedUrl)
         return Availability::Unavailable;
     return Availability::Available;
 }
 
 void LanguageModel::checkHealth()
 {
-    if (baseUrl().isEmpty())
+    const QUrl url = baseUrl();
+    if (m_check) {
+        if (m_check->property("url").toUrl() == url)
+            return;
+        // A check of an address no longer in use answers nothing.
+        auto *old = qobject_cast<QNetworkReply *>(m_check.data());
+        old->disconnect(this);
+        old->abort();
+        old->deleteLater();
+        m_check.clear();
+    }
+    if (url.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_check && baseUrl().isEmpty())
+                finishCheck(QUrl(), false);
+        });
         return;
+    }
     QNetworkRequest req(endpoint(QStringLiteral("/v1/models")));
     req.setTransferTimeout(qMin(m_timeoutMs, 10000));
     QNetworkReply *reply = m_network->get(req);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    reply->setProperty("url", url);
+    m_check = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
-        const bool failed = reply->error() != QNetworkReply::NoError;
-        if (failed != m_healthFailed) {
-            m_healthFailed = failed;
-            emit availabilityChanged();
-        }
+        if (m_check == reply)
+            m_check.clear();
+        finishCheck(url, reply->error() == QNetworkReply::NoError);
     });
+}
+
+void LanguageModel::finishCheck(const QUrl &url, bool healthy)
+{
+    const bool was = isAvailable();
+    m_checkedUrl = url;
+    m_healthy = healthy;
+    if (was != isAvailable())
+        emit availabilityChanged();
+    emit healthChecked();
+    const QList<std::function<void()>> waiting = std::exchange(m_waiting, {});
+    for (const auto &run : waiting)
+        run();
 }
 
 QString LanguageModel::schemaDescription(const QList<Property> &schema)
@@ -350,20 +385,34 @@ LanguageModel::Failure LanguageModel::classifyError(const QByteArray &body)
 void LanguageModel::respond(const Request &request, QObject *context, Callback callback)
 {
     QPointer<QObject> guard(context);
-    if (availability() != Availability::Available) {
-        QTimer::singleShot(0, this, [guard, callback] {
-            if (guard)
-                callback({std::nullopt, QString(), true});
-        });
+    if (isAvailable()) {
+        send(request, guard, std::move(callback));
         return;
     }
+    // Not known to answer: ask first, then send or answer nothing.
+    m_waiting.append([this, request, guard, callback] {
+        if (!guard)
+            return;
+        if (isAvailable())
+            send(request, guard, callback);
+        else
+            callback({std::nullopt, QString(), true});
+    });
+    checkHealth();
+}
+
+void LanguageModel::send(const Request &request, QPointer<QObject> guard, Callback callback)
+{
     QNetworkRequest req(endpoint(QStringLiteral("/v1/chat/completions")));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     req.setTransferTimeout(m_timeoutMs);
     QNetworkReply *reply = m_network->post(req, requestBody(request, modelName()));
     const QList<Property> schema = request.schema;
-    connect(reply, &QNetworkReply::finished, this, [reply, guard, callback, schema] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard, callback, schema] {
         reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError
+            && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            checkHealth(); // the server went away: what offers the model learns it
         if (!guard)
             return;
         if (reply->error() != QNetworkReply::NoError) {

@@ -84,15 +84,20 @@ public:
 
     // The server's base address; empty when none is configured (or it is not http/https).
     QUrl baseUrl() const;
-    // Unavailable without an address, or after the server failed its latest health check.
+    // Available only once the server at the current address has answered its latest health check: no
+    // address, an address not yet checked and a server that did not answer are all unavailable. A new
+    // check keeps the previous verdict until it has its own.
     Availability availability() const;
     bool isAvailable() const { return availability() == Availability::Available; }
-    // Asks the server (GET <base>/v1/models) and updates availability; the result arrives through
-    // availabilityChanged. Without an address nothing is asked.
-    void checkHealth();
+    // Asks the server (GET <base>/v1/models); availabilityChanged follows a changed verdict and
+    // healthChecked ends every call (at once, queued, when there is no address to ask). A check already
+    // running for the address is not started again. The address preference changing starts one itself.
+    Q_INVOKABLE void checkHealth();
+    bool isChecking() const { return m_check != nullptr; }
 
     // Sends one request. The callback runs later on this object's thread, unless context has been
-    // destroyed by then. Unavailable: the callback gets nothing, with unavailable set.
+    // destroyed by then. While the model is not known to be available the server's health is asked
+    // first; unavailable: the callback gets nothing, with unavailable set.
     void respond(const Request &request, QObject *context, Callback callback);
 
     // The body sent to the server (exposed for tests).
@@ -109,12 +114,20 @@ public:
 
 signals:
     void availabilityChanged();
+    void healthChecked();
 
 private:
     QUrl endpoint(const QString &path) const;
     QString modelName() const;
+    void send(const Request &request, QPointer<QObject> context, Callback callback);
+    void finishCheck(const QUrl &url, bool healthy);
 
     QNetworkAccessManager *m_network = nullptr;
-    bool m_healthFailed = false;
+    // The verdict of the last finished health check and the address it was for.
+    QUrl m_checkedUrl;
+    bool m_healthy = false;
+    QPointer<QObject> m_check; // the running check's reply
+    // Requests waiting for the running check's answer.
+    QList<std::function<void()>> m_waiting;
     int m_timeoutMs = 120000;
 };

@@ -7,6 +7,8 @@ StatsScreen::StatsScreen(QObject *parent, LanguageModel *model)
     , m_model(model ? model : &LanguageModel::shared())
 {
     reload();
+    connect(m_model, &LanguageModel::availabilityChanged, this, &StatsScreen::insightsOfferedChanged);
+    m_model->checkHealth();
 }
 
 void StatsScreen::reload()

@@ -3,11 +3,11 @@
 #include "SubjectInsights.h"
 #include "SummaryListModel.h"
 
+#include "LanguageModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringListModel>
-
-class LanguageModel;
 
 // The stats screen's state: the quiz and question-kind sections from the tallies, and the subject
 // insights of the last 30 days. The tallies are read afresh by reload(); nothing is kept beyond the rows.
@@ -24,9 +24,12 @@ class StatsScreen : public QObject
     Q_PROPERTY(bool hasRunAnalysis READ hasRunAnalysis NOTIFY insightChanged)
     Q_PROPERTY(QAbstractItemModel *weakSubjects READ weakSubjects CONSTANT)
     Q_PROPERTY(QAbstractItemModel *strongSubjects READ strongSubjects CONSTANT)
+    // The subject sections exist only while the on-device model answers.
+    Q_PROPERTY(bool insightsOffered READ insightsOffered NOTIFY insightsOfferedChanged)
 
 public:
-    // model: the on-device model to ask (the shared one when none is given).
+    // model: the on-device model to ask (the shared one when none is given); its server is asked at once
+    // whether it answers.
     explicit StatsScreen(QObject *parent = nullptr, LanguageModel *model = nullptr);
 
     bool isEmpty() const { return m_empty; }
@@ -38,6 +41,7 @@ public:
     bool insightUnavailable() const { return m_insightUnavailable; }
     bool hasInsight() const { return m_insight.has_value(); }
     bool hasRunAnalysis() const { return m_hasRunAnalysis; }
+    bool insightsOffered() const { return m_model && m_model->isAvailable(); }
     const std::optional<SubjectInsight> &insight() const { return m_insight; }
     QStringListModel *weakSubjects() { return &m_weakSubjects; }
     QStringListModel *strongSubjects() { return &m_strongSubjects; }
@@ -52,6 +56,7 @@ public:
 signals:
     void reloaded();
     void insightChanged();
+    void insightsOfferedChanged();
 
 private:
     void finish(std::optional<SubjectInsight> outcome);

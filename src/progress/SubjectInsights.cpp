@@ -74,10 +74,7 @@ void analyze(LanguageModel &model, const QList<QuizAttemptRecord> &log, QObject 
         done(SubjectInsight());
         return;
     }
-    if (!model.isAvailable()) {
-        done(std::nullopt);
-        return;
-    }
+    // An unavailable model answers nothing, after asking its server when it had not answered yet.
     model.respond(request(missed, correct), context, [done](const LanguageModel::Response &response) {
         if (response.unavailable) {
             done(std::nullopt);

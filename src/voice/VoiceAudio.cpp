@@ -152,7 +152,8 @@ QString inputFile()
 
 } // namespace VoiceAudio
 
-WavFileAudioSource::WavFileAudioSource(const QString &path, QObject *parent) : VoiceAudioSource(parent), m_path(path)
+WavFileAudioSource::WavFileAudioSource(const QString &path, QObject *parent, int bufferFrames)
+    : VoiceAudioSource(parent), m_path(path), m_bufferFrames(std::max(bufferFrames, 1))
 {
 }
 
@@ -182,7 +183,7 @@ void WavFileAudioSource::deliverNext()
         emit finished();
         return;
     }
-    const qsizetype n = std::min<qsizetype>(VoiceAudio::BufferFrames, m_samples.size() - m_offset);
+    const qsizetype n = std::min<qsizetype>(m_bufferFrames, m_samples.size() - m_offset);
     const QVector<qint16> buffer = m_samples.mid(m_offset, n);
     m_offset += n;
     emit samples(buffer);

@@ -38,8 +38,10 @@ using VoiceAudioSourceFactory = std::function<std::unique_ptr<VoiceAudioSource>(
 namespace VoiceAudio {
 
 constexpr int SampleRate = 16000;
-// Buffers of this many frames go to the recognizer.
+// Buffers of this many frames go to the recognizer from the microphone.
 constexpr int BufferFrames = 1024;
+// A file goes in as pocketsphinx_continuous reads one, so both hear a recording the same way.
+constexpr int FileBufferFrames = 2048;
 
 // The sample layouts the microphone and the files come in.
 enum class SampleKind { UInt8, Int16, Int32, Float };
@@ -81,7 +83,9 @@ class WavFileAudioSource : public VoiceAudioSource
     Q_OBJECT
 
 public:
-    explicit WavFileAudioSource(const QString &path, QObject *parent = nullptr);
+    // bufferFrames: how much goes to the recognizer at a time.
+    explicit WavFileAudioSource(const QString &path, QObject *parent = nullptr,
+                                int bufferFrames = VoiceAudio::FileBufferFrames);
     Result<void> start() override;
     void stop() override;
 
@@ -91,5 +95,6 @@ private:
     QString m_path;
     QVector<qint16> m_samples;
     qsizetype m_offset = 0;
+    int m_bufferFrames;
     bool m_running = false;
 };

@@ -1,6 +1,7 @@
 #include "VoiceGrading.h"
 
 #include "Diagnostics.h"
+#include "MessageText.h"
 
 namespace VoiceGrading {
 
@@ -138,16 +139,20 @@ void gradeAnswer(QObject *context, const QString &questionText, const QStringLis
                  const QString &studentAnswer, VoiceQuestionStyle style, GradeCallback done)
 {
     LanguageModel &model = LanguageModel::shared();
-    if (!model.isAvailable()) {
-        done(std::nullopt);
-        return;
-    }
     model.respond(request(questionText, answers, studentAnswer, style), context,
                   [done](const LanguageModel::Response &response) {
+                      if (response.unavailable) {
+                          const QUrl url = LanguageModel::shared().baseUrl();
+                          done(Failure{url.isEmpty()
+                                           ? QStringLiteral("No on-device AI is set up to grade the answer.")
+                                           : QStringLiteral("The on-device AI at %1 didn't answer.")
+                                                 .arg(MessageText::quoted(url.toDisplayString()))});
+                          return;
+                      }
                       if (!response.value) {
-                          if (!response.unavailable)
-                              Diagnostics::print(QLatin1String(FailureLine), response.error);
-                          done(std::nullopt);
+                          Diagnostics::print(QLatin1String(FailureLine), response.error);
+                          done(Failure{QStringLiteral("The answer couldn't be graded: %1")
+                                           .arg(MessageText::oneLine(response.error, 160))});
                           return;
                       }
                       done(response.value->value(QLatin1String(IsCorrect)).toBool());

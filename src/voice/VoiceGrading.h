@@ -2,6 +2,7 @@
 
 #include "LanguageModel.h"
 #include "QuizDocument.h"
+#include "Result.h"
 
 #include <QObject>
 #include <QString>
@@ -34,8 +35,9 @@ QString prompt(const QString &questionText, const QStringList &answers, const QS
 LanguageModel::Request request(const QString &questionText, const QStringList &answers, const QString &studentAnswer,
                                VoiceQuestionStyle style);
 
-using GradeCallback = std::function<void(std::optional<bool>)>;
-// Asks a fresh session of the model; done gets the verdict, or nothing when the model is unavailable
+// done gets the verdict, or the sentence saying why there is none.
+using GradeCallback = std::function<void(Result<bool>)>;
+// Asks a fresh session of the model; done gets the verdict, or a failure when the model is unavailable
 // (nothing printed) or the request failed (one diagnostic line). done is dropped with context.
 void gradeAnswer(QObject *context, const QString &questionText, const QStringList &answers,
                  const QString &studentAnswer, VoiceQuestionStyle style, GradeCallback done);

@@ -127,6 +127,15 @@ void VoiceQuiz::newRunToken()
     ++m_runToken;
     m_readingTimer.stop();
     setGrading(false);
+    setGradingError(QString());
+}
+
+void VoiceQuiz::setGradingError(const QString &message)
+{
+    if (m_gradingError == message)
+        return;
+    m_gradingError = message;
+    emit stateChanged();
 }
 
 QString VoiceQuiz::questionCountText() const
@@ -137,7 +146,7 @@ QString VoiceQuiz::questionCountText() const
 
 bool VoiceQuiz::canStart() const
 {
-    return m_vm && m_vm->questionCount() > 0;
+    return m_vm && m_vm->questionCount() > 0 && !m_checkingModel;
 }
 
 QString VoiceQuiz::permissionText() const
@@ -182,7 +191,9 @@ bool VoiceQuiz::canSubmit() const
 
 QString VoiceQuiz::submitLabel() const
 {
-    return m_isGrading ? QStringLiteral("Grading...") : QStringLiteral("Submit Answer");
+    if (m_isGrading)
+        return QStringLiteral("Grading...");
+    return m_gradingError.isEmpty() ? QStringLiteral("Submit Answer") : QStringLiteral("Grade Again");
 }
 
 int VoiceQuiz::correctCount() const
@@ -226,10 +237,24 @@ void VoiceQuiz::prepareOnAppear()
 {
     m_shown = true;
     m_speech.requestPermissions();
-    if (!LanguageModel::shared().isAvailable()) {
+    LanguageModel &model = LanguageModel::shared();
+    if (model.baseUrl().isEmpty()) {
         m_aiUnavailable = true;
         emit stateChanged();
+        return;
     }
+    // A server that was up at start-up may be gone: its answer now decides, before a run can start.
+    m_checkingModel = true;
+    disconnect(m_healthAnswer);
+    m_healthAnswer = connect(&model, &LanguageModel::healthChecked, this, [this] {
+        disconnect(m_healthAnswer);
+        m_checkingModel = false;
+        if (!LanguageModel::shared().isAvailable() && !m_hasStarted)
+            m_aiUnavailable = true;
+        emit stateChanged();
+    });
+    emit stateChanged();
+    model.checkHealth();
 }
 
 void VoiceQuiz::startVoiceQuiz()
@@ -291,6 +316,7 @@ void VoiceQuiz::submitAnswer()
     const QString answer = m_answerText.trimmed();
     if (answer.isEmpty())
         return;
+    setGradingError(QString());
     setGrading(true);
     const QuestionEntry entry = m_vm->questions().at(index);
     const QString text = questionText(entry.second, entry.first);
@@ -300,7 +326,7 @@ void VoiceQuiz::submitAnswer()
     const QString deck = file.isEmpty() ? QStringLiteral("unknown") : QFileInfo(file).fileName();
     const quint64 token = m_runToken;
     VoiceGrading::gradeAnswer(this, text, answers, answer, style,
-                              [this, token, index, entry, text, answers, answer, deck](std::optional<bool> verdict) {
+                              [this, token, index, entry, text, answers, answer, deck](const Result<bool> &verdict) {
                                   handleVerdict(token, index, entry.first, entry.second, text, answers, answer, deck,
                                                 verdict);
                               });
@@ -308,15 +334,15 @@ void VoiceQuiz::submitAnswer()
 
 void VoiceQuiz::handleVerdict(quint64 token, int index, const QString &key, const Question &question,
                               const QString &questionText, const QStringList &answers, const QString &answer,
-                              const QString &deck, std::optional<bool> verdict)
+                              const QString &deck, const Result<bool> &verdict)
 {
     // A grade for a run that was reset, left or finished since, or for another question, changes nothing.
     if (token != m_runToken || !m_vm || !m_vm->quizActive() || m_vm->currentIndex() != index)
         return;
     if (!verdict) {
+        // The answer stays where it was typed or heard, to be graded again or passed over.
         setGrading(false);
-        m_aiUnavailable = true;
-        emit stateChanged();
+        setGradingError(verdict.error());
         return;
     }
     QuizStatsStore::recordAttempt(deck, key, questionText, question.type, *verdict);
@@ -324,12 +350,36 @@ void VoiceQuiz::handleVerdict(quint64 token, int index, const QString &key, cons
     setAnswerText(QString());
     m_speech.setTranscript(QString());
     setGrading(false);
+    moveOn();
+}
+
+void VoiceQuiz::moveOn()
+{
     if (m_vm->currentIndex() >= m_vm->questionCount()) {
         m_vm->endRunQuietly();
         awardPoints();
         return;
     }
     scheduleReading(m_nextDelayMs);
+}
+
+void VoiceQuiz::skipQuestion()
+{
+    if (!canSkip() || !m_vm || !hasCurrentQuestion())
+        return;
+    m_speech.stopListening();
+    m_speaker.stop();
+    setGradingError(QString());
+    setAnswerText(QString());
+    m_speech.setTranscript(QString());
+    // The view model's own pass-over would end the run with its end step at the last question.
+    if (m_vm->currentIndex() + 1 < m_vm->questionCount()) {
+        m_vm->advance();
+        scheduleReading(m_nextDelayMs);
+        return;
+    }
+    m_vm->endRunQuietly();
+    awardPoints();
 }
 
 void VoiceQuiz::awardPoints()

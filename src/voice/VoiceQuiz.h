@@ -47,6 +47,8 @@ class VoiceQuiz : public QObject
     Q_PROPERTY(QString questionCountText READ questionCountText NOTIFY stateChanged)
     Q_PROPERTY(bool canStart READ canStart NOTIFY stateChanged)
     Q_PROPERTY(QString permissionText READ permissionText NOTIFY stateChanged)
+    // The model's server is being asked whether it answers; Start waits for it.
+    Q_PROPERTY(bool checkingModel READ checkingModel NOTIFY stateChanged)
     // Question
     Q_PROPERTY(QString progressText READ progressText NOTIFY stateChanged)
     Q_PROPERTY(double progressFraction READ progressFraction NOTIFY stateChanged)
@@ -54,6 +56,9 @@ class VoiceQuiz : public QObject
     Q_PROPERTY(QString currentQuestionText READ currentQuestionText NOTIFY stateChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY stateChanged)
     Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY stateChanged)
+    // Why the last submitted answer got no grade; empty while there is none. The answer stays.
+    Q_PROPERTY(QString gradingError READ gradingError NOTIFY stateChanged)
+    Q_PROPERTY(bool canSkip READ canSkip NOTIFY stateChanged)
     // Completion
     Q_PROPERTY(int correctCount READ correctCount NOTIFY stateChanged)
     Q_PROPERTY(int resultCount READ resultCount NOTIFY stateChanged)
@@ -85,12 +90,15 @@ public:
     QString questionCountText() const;
     bool canStart() const;
     QString permissionText() const;
+    bool checkingModel() const { return m_checkingModel; }
     QString progressText() const;
     double progressFraction() const;
     bool hasCurrentQuestion() const;
     QString currentQuestionText() const;
     bool canSubmit() const;
     QString submitLabel() const;
+    QString gradingError() const { return m_gradingError; }
+    bool canSkip() const { return !m_gradingError.isEmpty() && !m_isGrading; }
     int correctCount() const;
     int resultCount() const;
     double scoreFraction() const;
@@ -106,7 +114,7 @@ public:
     // The points of a run: the rounded percentage, at least 1; none without results.
     static qint64 pointsFor(qsizetype correct, qsizetype total);
 
-    // The screen came into view: permissions, then the model's availability.
+    // The screen came into view: permissions, then whether the model's server answers.
     Q_INVOKABLE void prepareOnAppear();
     Q_INVOKABLE void startVoiceQuiz();
     Q_INVOKABLE void speakCurrentQuestion();
@@ -114,6 +122,8 @@ public:
     Q_INVOKABLE void stopOnDisappear();
     Q_INVOKABLE void toggleListening();
     Q_INVOKABLE void submitAnswer();
+    // Passes over a question whose answer could not be graded; nothing is recorded for it.
+    Q_INVOKABLE void skipQuestion();
     void awardPoints();
 
     // The pauses before the first reading and before the next question's (tests shorten them).
@@ -137,7 +147,10 @@ private:
     void scheduleReading(int delayMs);
     void handleVerdict(quint64 token, int index, const QString &key, const Question &question,
                        const QString &questionText, const QStringList &answers, const QString &answer,
-                       const QString &deck, std::optional<bool> verdict);
+                       const QString &deck, const Result<bool> &verdict);
+    void setGradingError(const QString &message);
+    // The next question is read aloud, or after the last the run ends with its points.
+    void moveOn();
 
     QPointer<LumoretViewModel> m_vm;
     VoiceQuizSpeechRecognizer m_speech;
@@ -148,6 +161,9 @@ private:
     bool m_aiUnavailable = false;
     bool m_hasStarted = false;
     bool m_shown = false;
+    bool m_checkingModel = false;
+    QString m_gradingError;
+    QMetaObject::Connection m_healthAnswer;
     quint64 m_runToken = 0;
     quint64 m_readingToken = 0;
     QTimer m_readingTimer;

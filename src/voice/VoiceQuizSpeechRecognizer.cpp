@@ -48,6 +48,8 @@ public:
         m_source = std::move(source);
         m_decoder->start();
         m_partial.clear();
+        m_phrases.clear();
+        m_heardAny = false;
         const Result<void> opened = m_source->start();
         if (!opened) {
             end();
@@ -84,24 +86,37 @@ private:
     {
         const quint64 session = m_session;
         const bool ended = m_decoder->process(buffer);
-        const QString text = m_decoder->hypothesis();
+        QString text = m_decoder->hypothesis();
         if (ended) {
-            end();
-            emit finalResult(session, text);
-            return;
+            // A pause ends the decoder's utterance, not the answer: the phrase is kept and listening goes
+            // on until the student stops, the input ends or an error comes.
+            m_heardAny = true;
+            if (!text.isEmpty())
+                m_phrases.append(text);
+            text.clear();
+            m_decoder->start();
         }
-        if (text != m_partial) {
-            m_partial = text;
-            emit partial(session, text);
+        const QString heard = withPhrases(text);
+        if (heard != m_partial) {
+            m_partial = heard;
+            emit partial(session, heard);
         }
+    }
+
+    QString withPhrases(const QString &current) const
+    {
+        QStringList all = m_phrases;
+        if (!current.isEmpty())
+            all.append(current);
+        return all.join(u' ');
     }
 
     void onInputEnded()
     {
         const quint64 session = m_session;
         m_decoder->end();
-        const QString text = m_decoder->hypothesis();
-        const bool heard = m_decoder->heardSpeech() || !text.isEmpty();
+        const QString text = withPhrases(m_decoder->hypothesis());
+        const bool heard = m_heardAny || m_decoder->heardSpeech() || !text.isEmpty();
         end();
         if (heard)
             emit finalResult(session, text);
@@ -114,6 +129,9 @@ private:
     std::unique_ptr<VoiceAudioSource> m_source;
     quint64 m_session = 0;
     QString m_partial;
+    // The phrases of the session that ended at a pause, in order.
+    QStringList m_phrases;
+    bool m_heardAny = false;
 };
 
 VoiceQuizSpeechRecognizer::VoiceQuizSpeechRecognizer(QObject *parent, const QString &modelFolder) : QObject(parent)

@@ -9,7 +9,8 @@
 class RecognizerWorker;
 
 // Turns the student's spoken answer into text: one listening session at a time, partial results as they
-// come, the session ending on the final result, on any error or when told to stop. Recognition runs on a
+// come, the session ending at the end of the input (the final result), on any error or when told to stop;
+// a pause between phrases does not end it. Recognition runs on a
 // worker thread of its own (pocketsphinx, US English); its results reach this object, which lives on the
 // GUI thread, through queued signals. What it listens to comes from the source factory: the microphone
 // in the application, a WAV file in tests and demos.
@@ -27,6 +28,11 @@ public:
     static QString microphoneNotReadyMessage()
     {
         return QStringLiteral("Microphone is not ready yet. Try again in a moment.");
+    }
+    // Waiting would not help: there is no input device at all.
+    static QString noMicrophoneMessage()
+    {
+        return QStringLiteral("No microphone was found. Connect one, or type your answer.");
     }
 
     // modelFolder: the pocketsphinx model; empty means the one Debian ships.

@@ -2,6 +2,7 @@
 #include "ClassroomClient.h"
 #include "AppStartup.h"
 #include "ContentViewState.h"
+#include "FakeModelServer.h"
 #include "LanguageModel.h"
 #include "ObjectInspector.h"
 #include "LibraryStorage.h"
@@ -183,7 +184,9 @@ private slots:
     {
         Preferences &prefs = Preferences::shared();
         prefs.setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
-        prefs.setText(QString::fromLatin1(LanguageModel::UrlPreference), QStringLiteral("http://127.0.0.1:9"));
+        FakeModelServer server;
+        prefs.setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
+        QTRY_VERIFY(LanguageModel::shared().isAvailable());
         // Clicked once the maker's page stack has finished sliding.
         const auto clickVisible = [this](const char *name) {
             QQuickItem *item = nullptr;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 using Kind = LanguageModel::Property::Kind;
+using namespace Qt::StringLiterals;
 
 class TestLanguageModel : public QObject
 {
@@ -20,28 +21,58 @@ private slots:
         qunsetenv(LanguageModel::UrlEnvironment);
     }
 
-    void availabilityFollowsTheAddress()
+    // Available only once the server at the address in use has answered its health check.
+    void availabilityFollowsTheServersAnswer()
     {
         LanguageModel model;
+        QSignalSpy checked(&model, &LanguageModel::healthChecked);
+        model.checkHealth(); // no address: nothing to ask, answered at once
+        QVERIFY(checked.wait());
         QVERIFY(!model.isAvailable());
         qputenv(LanguageModel::UrlEnvironment, "ftp://127.0.0.1/");
-        QVERIFY(!model.isAvailable()); // only http and https
-        qputenv(LanguageModel::UrlEnvironment, "http://127.0.0.1:1");
-        QVERIFY(model.isAvailable());
-        // A server that doesn't answer its health check makes the model unavailable.
-        QSignalSpy changed(&model, &LanguageModel::availabilityChanged);
-        model.checkHealth();
-        QVERIFY(changed.wait());
+        QVERIFY(model.baseUrl().isEmpty()); // only http and https
+
+        // Set but never asked, then a closed port: unavailable before and after the answer.
+        qputenv(LanguageModel::UrlEnvironment, "http://127.0.0.1:9");
         QVERIFY(!model.isAvailable());
-        // The preference wins over the environment.
+        model.checkHealth();
+        QVERIFY(model.isChecking());
+        QVERIFY(checked.wait());
+        QVERIFY(!model.isChecking());
+        QVERIFY(!model.isAvailable());
+
+        // The preference wins over the environment; setting it asks the new server by itself.
         FakeModelServer server;
+        QSignalSpy changed(&model, &LanguageModel::availabilityChanged);
         Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
-        QVERIFY(model.isAvailable());
         QCOMPARE(model.baseUrl(), server.url());
+        QVERIFY(!model.isAvailable());
+        QTRY_VERIFY(model.isAvailable());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().path, QByteArray("/v1/models"));
+
+        // Another address: its own verdict, unavailable until then; a server that went away is noticed.
+        Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), u"http://127.0.0.1:9"_s);
+        QVERIFY(!model.isAvailable());
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(checked.wait());
+        QVERIFY(!model.isAvailable());
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void unavailableAnswersNothing_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::newRow("no address") << QByteArray();
+        QTest::newRow("server down") << QByteArray("http://127.0.0.1:9");
     }
 
     void unavailableAnswersNothing()
     {
+        QFETCH(QByteArray, address);
+        if (!address.isEmpty())
+            qputenv(LanguageModel::UrlEnvironment, address);
         LanguageModel model;
         bool called = false;
         LanguageModel::Response got;
@@ -103,7 +134,10 @@ private slots:
         QTRY_VERIFY(got.has_value());
         QVERIFY(got->value);
         QCOMPARE(got->value->value("selectedKeys").toArray(), (QJsonArray{"a", "b"}));
-        QCOMPARE(server.requests().first().path, QByteArray("/v1/chat/completions"));
+        // Asked first whether it answers, then the request.
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(server.requests().at(0).path, QByteArray("/v1/models"));
+        QCOMPARE(server.requests().at(1).path, QByteArray("/v1/chat/completions"));
 
         // A request whose context is gone calls nothing back.
         auto *context = new QObject;

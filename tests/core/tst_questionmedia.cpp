@@ -3,10 +3,12 @@
 #include "ScreenTest.h"
 #include "WorkFolder.h"
 
+#include <QAudioDevice>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -408,7 +410,11 @@ void Tst_questionmedia::audioControllerToggles()
 {
     const std::optional<QString> path = QuestionMediaFile::temporaryFile(clip(silentWav()));
     QVERIFY(path);
-    AudioController audio;
+    // A system with somewhere to play sound.
+    struct WithDevice : AudioController
+    {
+        bool hasOutputDevice() const override { return true; }
+    } audio;
     audio.toggle(); // no player yet: nothing
     QVERIFY(!audio.isPlaying());
 
@@ -481,7 +487,13 @@ void Tst_questionmedia::viewShowsEachState()
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Play audio"));
         QMetaObject::invokeMethod(item, "clicked");
-        QCOMPARE(title->property("text").toString(), QStringLiteral("Playing…"));
+        // Without an audio device the clip says so instead of playing in silence.
+        const bool device = !QMediaDevices::audioOutputs().isEmpty();
+        QCOMPARE(title->property("text").toString(), device ? QStringLiteral("Playing…") : QStringLiteral("Play audio"));
+        auto *error = item->findChild<QQuickItem *>(QStringLiteral("audioError"));
+        QVERIFY(error);
+        QCOMPARE(error->isVisible(), !device);
+        QCOMPARE(error->property("text").toString(), device ? QString() : AudioController::noDeviceMessage());
     } else if (shown == QLatin1String("mediaFailed")) {
         QStringList texts;
         for (QObject *label : item->children())

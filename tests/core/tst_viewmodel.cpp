@@ -616,6 +616,7 @@ private slots:
     {
         FakeModelServer server;
         Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
+        QTRY_VERIFY(LanguageModel::shared().isAvailable()); // the server has answered its health check
         LumoretViewModel vm;
         startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
                        {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>x</p>"})}});

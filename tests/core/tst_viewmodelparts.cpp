@@ -92,7 +92,9 @@ private slots:
         QCOMPARE(pending.count(), 1);
         QTRY_COMPARE(server.chatRequests(), 2);
         // The explanation goes with its reference answer, the code with its reference code.
-        const QByteArray bodies = server.requests().at(0).body + server.requests().at(1).body;
+        QByteArray bodies;
+        for (const auto &seen : server.requests())
+            bodies += seen.body;
         QVERIFY(bodies.contains("Reference answer:\\nBecause"));
         QVERIFY(bodies.contains("Reference code:\\nbody { color: red }"));
         server.release();

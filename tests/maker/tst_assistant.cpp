@@ -188,12 +188,14 @@ private slots:
                                     + "\"}],\"response_format\":{\"type\":\"json_schema\",\"json_schema\":{\"name\":\"response\","
                                       "\"strict\":true,\"schema\":"
                                     + QuestionSchema + "}},\"stream\":false}";
-        QCOMPARE(server->requests().at(0).body, expected);
+        // After the health check: the two chat requests.
+        QCOMPARE(server->requests().at(0).path, QByteArray("/v1/models"));
+        QCOMPARE(server->requests().at(1).body, expected);
         // The second request starts afresh: nothing of the first goes with it.
         QByteArray second = expected;
         second.replace("1 quiz questions from this content. Mix the formats.\\n\\nRivers flow downhill.",
                        "1 quiz questions from this content. Mix the formats.\\n\\nSecond");
-        QCOMPARE(server->requests().at(1).body, second);
+        QCOMPARE(server->requests().at(2).body, second);
     }
 
     void questionAnswerBecomesCards()
@@ -469,7 +471,7 @@ private slots:
         QVERIFY(view);
         auto *assistant = view->property("assistant").value<QuestionAssistant *>();
         QVERIFY(assistant);
-        QVERIFY(screen.visibleItem("scannedTextButton"));
+        QTRY_VERIFY(screen.visibleItem("scannedTextButton")); // once the server has answered
         QVERIFY(!screen.visibleItem("modePicker"));
 
         QQuickItem *send = screen.visibleItem("sendButton");

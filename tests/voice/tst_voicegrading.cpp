@@ -35,6 +35,11 @@ Question make(const QStringList &type, const QJsonObject &fields)
     return q;
 }
 
+std::optional<bool> verdictOf(const Result<bool> &result)
+{
+    return result ? std::optional<bool>(*result) : std::nullopt;
+}
+
 QJsonObject messagesOf(const QByteArray &body, int index)
 {
     return QJsonDocument::fromJson(body).object().value("messages"_L1).toArray().at(index).toObject();
@@ -144,10 +149,10 @@ private slots:
         server.queueContent(R"({"isCorrect": false})");
         const QString text = u"The capital of France is _____ ."_s;
         VoiceGrading::gradeAnswer(&context, text, {u"Paris"_s}, u"paris"_s, VoiceQuestionStyle::blank,
-                                  [&](std::optional<bool> v) { first = v, firstDone = true; });
+                                  [&](const Result<bool> &v) { first = verdictOf(v), firstDone = true; });
         QTRY_VERIFY(firstDone);
         VoiceGrading::gradeAnswer(&context, u"Name a fruit."_s, {}, u"apple"_s, VoiceQuestionStyle::standard,
-                                  [&](std::optional<bool> v) { second = v, secondDone = true; });
+                                  [&](const Result<bool> &v) { second = verdictOf(v), secondDone = true; });
         QTRY_VERIFY(secondDone);
         QCOMPARE(first, std::optional<bool>(true));
         QCOMPARE(second, std::optional<bool>(false));
@@ -172,29 +177,45 @@ private slots:
         // A failed request: no verdict, one line.
         Diagnostics::Capture capture;
         server.queueStatus(500);
-        bool failedDone = false;
-        std::optional<bool> failed = true;
+        std::optional<Result<bool>> failed;
         VoiceGrading::gradeAnswer(&context, text, {}, u"x"_s, VoiceQuestionStyle::standard,
-                                  [&](std::optional<bool> v) { failed = v, failedDone = true; });
-        QTRY_VERIFY(failedDone);
-        QVERIFY(!failed);
+                                  [&](const Result<bool> &v) { failed = v; });
+        QTRY_VERIFY(failed);
+        QVERIFY(!*failed);
+        QVERIFY2(failed->error().startsWith(u"The answer couldn't be graded: "_s), qPrintable(failed->error()));
         QCOMPARE(capture.lines().size(), 1);
         QVERIFY(capture.lines().first().startsWith(u"Voice quiz AI grading failed: "_s));
     }
 
+    // No address, or a server that doesn't answer its health check: no grade, the reason, nothing printed.
+    void unavailableModelAsksNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no address") << QString() << u"No on-device AI is set up to grade the answer."_s;
+        QTest::newRow("server down") << u"http://127.0.0.1:9"_s
+                                     << u"The on-device AI at http://127.0.0.1:9 didn't answer."_s;
+    }
+
     void unavailableModelAsksNothing()
     {
-        Preferences::shared().remove(u"localModelURL"_s);
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        if (address.isEmpty())
+            Preferences::shared().remove(u"localModelURL"_s);
+        else
+            Preferences::shared().setText(u"localModelURL"_s, address);
         qunsetenv("LUMORET_MODEL_URL");
         Diagnostics::Capture capture;
         QObject context;
-        bool done = false;
-        std::optional<bool> verdict = true;
+        std::optional<Result<bool>> verdict;
         VoiceGrading::gradeAnswer(&context, u"Q"_s, {}, u"a"_s, VoiceQuestionStyle::standard,
-                                  [&](std::optional<bool> v) { verdict = v, done = true; });
-        QTRY_VERIFY(done);
-        QVERIFY(!verdict);
+                                  [&](const Result<bool> &v) { verdict = v; });
+        QTRY_VERIFY(verdict);
+        QVERIFY(!*verdict);
+        QCOMPARE(verdict->error(), message);
         QVERIFY(capture.lines().isEmpty());
+        Preferences::shared().remove(u"localModelURL"_s);
     }
 };
 

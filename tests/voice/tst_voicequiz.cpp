@@ -37,6 +37,8 @@ struct Fixture
         quiz.setReadingDelays(20, 20);
         quiz.setViewModel(&vm);
         quiz.prepareOnAppear();
+        QVERIFY(quiz.checkingModel() && !quiz.canStart());
+        QTRY_VERIFY(!quiz.checkingModel());
     }
 
     void answer(const QString &text, const QByteArray &reply)
@@ -153,19 +155,23 @@ private slots:
         QCOMPARE(f.quiz.speaker()->lastText(), u"marker"_s);
     }
 
-    // No grade: the unavailable view, nothing recorded, no points, the run still active.
+    // No grade: the answer stays with the reason, nothing is recorded; it can be graded again or skipped.
     void noGrade()
     {
-        Fixture f;
+        Fixture f(2);
         f.quiz.startVoiceQuiz();
         const QByteArray stats = blob(ProgressKeys::QuestionStats), log = blob(ProgressKeys::AttemptLog);
         const qint64 points = f.vm.quizPoints();
         f.server.queueStatus(500);
         f.quiz.setAnswerText(u"France"_s);
         f.quiz.submitAnswer();
-        QTRY_VERIFY(f.quiz.aiUnavailable());
-        QCOMPARE(f.quiz.view(), VoiceQuiz::View::Unavailable);
+        QTRY_VERIFY(!f.quiz.gradingError().isEmpty());
+        QVERIFY2(f.quiz.gradingError().startsWith(u"The answer couldn't be graded: "_s), qPrintable(f.quiz.gradingError()));
+        QCOMPARE(f.quiz.view(), VoiceQuiz::View::Question);
+        QVERIFY(!f.quiz.aiUnavailable());
         QVERIFY(!f.quiz.isGrading());
+        QVERIFY(f.quiz.canSubmit() && f.quiz.canSkip());
+        QCOMPARE(f.quiz.submitLabel(), u"Grade Again"_s);
         QCOMPARE(f.vm.resultCount(), 0);
         QCOMPARE(f.vm.currentIndex(), 0);
         QVERIFY(f.vm.quizActive());
@@ -173,6 +179,43 @@ private slots:
         QCOMPARE(f.vm.quizPoints(), points);
         QCOMPARE(blob(ProgressKeys::QuestionStats), stats);
         QCOMPARE(blob(ProgressKeys::AttemptLog), log);
+
+        // Graded again: the kept answer counts.
+        f.server.queueContent(R"({"isCorrect": true})");
+        f.quiz.submitAnswer();
+        QVERIFY(f.quiz.gradingError().isEmpty());
+        QTRY_COMPARE(f.vm.resultCount(), 1);
+        QCOMPARE(f.vm.results().first().userAnswer, u"France"_s);
+
+        // Skipped at the last question: nothing recorded for it, the run ends with the points of what was graded.
+        f.server.queueStatus(500);
+        f.quiz.setAnswerText(u"4"_s);
+        f.quiz.submitAnswer();
+        QTRY_VERIFY(f.quiz.canSkip());
+        f.quiz.skipQuestion();
+        QVERIFY(f.vm.quizFinished());
+        QCOMPARE(f.quiz.view(), VoiceQuiz::View::Completion);
+        QCOMPARE(f.vm.resultCount(), 1);
+        QCOMPARE(f.quiz.correctLine(), u"1 of 1 correct"_s);
+        QCOMPARE(f.vm.quizPoints(), points + 100);
+        QCOMPARE(QuizStatsStore::recentAttempts(1).size(), 1);
+    }
+
+    // A server that stopped answering since start-up: the screen asks before a run can start.
+    void serverDown()
+    {
+        PlayerFixture::Library library;
+        LumoretViewModel vm;
+        library.open(vm, u"Quiz.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)}});
+        Preferences::shared().setText(u"localModelURL"_s, u"http://127.0.0.1:9/v1/"_s);
+        VoiceQuiz quiz;
+        quiz.setViewModel(&vm);
+        quiz.prepareOnAppear();
+        QCOMPARE(quiz.view(), VoiceQuiz::View::Intro);
+        QVERIFY(!quiz.canStart());
+        QTRY_COMPARE(quiz.view(), VoiceQuiz::View::Unavailable);
+        QVERIFY(!quiz.checkingModel());
+        Preferences::shared().remove(u"localModelURL"_s);
     }
 
     // A grade that arrives after the run was started again, or left, changes nothing.

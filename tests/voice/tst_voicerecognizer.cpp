@@ -37,14 +37,28 @@ class TstVoiceRecognizer : public QObject
         return converted.exitCode == 0 ? wav : QString();
     }
 
-    // Debian's own decoder on the same file and model.
-    static QString reference(const QString &wav)
+    // The two phrases with a second and a half of silence between them.
+    QString speakWithPause(const QString &name, const QString &first, const QString &second)
+    {
+        const QString a = speak(name + u"-a"_s, first), b = speak(name + u"-b"_s, second);
+        const QString padded = m_dir.filePath(name + u"-padded.wav"_s), wav = m_dir.filePath(name + u".wav"_s);
+        if (a.isEmpty() || b.isEmpty() || TestSupport::run(u"sox"_s, {a, padded, u"pad"_s, u"0"_s, u"1.5"_s}).exitCode != 0)
+            return {};
+        return TestSupport::run(u"sox"_s, {padded, b, wav}).exitCode == 0 ? wav : QString();
+    }
+
+    // Debian's own decoder on the same file and model: one line per utterance, joined.
+    static QStringList referenceLines(const QString &wav)
     {
         const auto r = TestSupport::run(u"pocketsphinx_continuous"_s,
                                         {u"-infile"_s, wav, u"-hmm"_s, Model + u"/en-us"_s, u"-lm"_s,
                                          Model + u"/en-us.lm.bin"_s, u"-dict"_s, Model + u"/cmudict-en-us.dict"_s,
                                          u"-logfn"_s, u"/dev/null"_s});
-        return QString::fromUtf8(r.out).trimmed();
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(r.out).split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                lines.append(line.trimmed());
+        return lines;
     }
 
 private slots:
@@ -59,17 +73,23 @@ private slots:
     void sameTranscriptAsPocketsphinx_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("word") << u"paris"_s;
-        QTest::newRow("sentence") << u"the cat sat on the mat"_s;
+        QTest::addColumn<QString>("afterPause");
+        QTest::newRow("word") << u"paris"_s << QString();
+        QTest::newRow("sentence") << u"the cat sat on the mat"_s << QString();
+        // Listening goes on through the pause: both phrases are heard.
+        QTest::newRow("two phrases") << u"paris"_s << u"the cat sat on the mat"_s;
     }
 
     void sameTranscriptAsPocketsphinx()
     {
         QFETCH(QString, text);
-        const QString wav = speak(QString::fromLatin1(QTest::currentDataTag()), text);
+        QFETCH(QString, afterPause);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        const QString wav = afterPause.isEmpty() ? speak(name, text) : speakWithPause(name, text, afterPause);
         QVERIFY(!wav.isEmpty());
-        const QString expected = reference(wav);
-        QVERIFY(!expected.isEmpty());
+        const QStringList lines = referenceLines(wav);
+        QCOMPARE(lines.size(), afterPause.isEmpty() ? 1 : 2);
+        const QString expected = lines.join(u' ');
 
         VoiceQuizSpeechRecognizer recognizer(nullptr, Model);
         recognizer.setSourceFactory(fileSource(wav));

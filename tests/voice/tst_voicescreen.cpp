@@ -4,6 +4,8 @@
 #include "VoiceAudio.h"
 #include "VoiceQuiz.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -49,6 +51,62 @@ class TstVoiceScreen : public QObject
                    : QString();
     }
 
+    // Two phrases with a second and a half of silence between them, and what Debian's decoder hears in
+    // each (one line per phrase).
+    QString speakWithPause(const QString &name, const QString &first, const QString &second, QStringList *phrases)
+    {
+        const QString a = speak(name + u"-a"_s, first), b = speak(name + u"-b"_s, second);
+        const QString padded = m_dir.filePath(name + u"-padded.wav"_s), wav = m_dir.filePath(name + u".wav"_s);
+        if (a.isEmpty() || b.isEmpty() || TestSupport::run(u"sox"_s, {a, padded, u"pad"_s, u"0"_s, u"1.5"_s}).exitCode != 0
+            || TestSupport::run(u"sox"_s, {padded, b, wav}).exitCode != 0)
+            return {};
+        const QString model = u"/usr/share/pocketsphinx/model/en-us"_s;
+        const auto r = TestSupport::run(u"pocketsphinx_continuous"_s,
+                                        {u"-infile"_s, wav, u"-hmm"_s, model + u"/en-us"_s, u"-lm"_s,
+                                         model + u"/en-us.lm.bin"_s, u"-dict"_s, model + u"/cmudict-en-us.dict"_s,
+                                         u"-logfn"_s, u"/dev/null"_s});
+        *phrases = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+        return wav;
+    }
+
+    // A screen on vm whose leave() counts, shown, with the quiz's readings shortened.
+    static std::unique_ptr<ScreenTest::Screen> show(LumoretViewModel &vm)
+    {
+        auto screen = std::make_unique<ScreenTest::Screen>(
+            "import Lumoret.Core\nimport Lumoret.Voice",
+            "required property LumoretViewModel vm\n"
+            "property int leaves: 0\n"
+            "VoiceQuizView { objectName: \"screen\"; anchors.fill: parent; viewModel: vm; onLeave: leaves++ }",
+            QSize(700, 820), QVariantMap{{u"vm"_s, QVariant::fromValue(&vm)}});
+        if (screen->window && QTest::qWaitForWindowExposed(screen->window)) {
+            if (auto *quiz = screen->find<QQuickItem>(u"screen"_s)->property("quiz").value<VoiceQuiz *>())
+                quiz->setReadingDelays(10, 10);
+        }
+        return screen;
+    }
+
+    static VoiceQuiz *quizOf(const ScreenTest::Screen &screen)
+    {
+        return screen.find<QQuickItem>(u"screen"_s)->property("quiz").value<VoiceQuiz *>();
+    }
+
+    // Through the intro once the model's server has answered.
+    static void start(const ScreenTest::Screen &screen)
+    {
+        QVERIFY(screen.visibleItem(u"voiceIntro"_s));
+        QTRY_VERIFY(screen.visibleItem(u"voiceStart"_s)->isEnabled());
+        QVERIFY(!screen.visibleItem(u"voiceCheckingModel"_s));
+        click(screen.window, screen.visibleItem(u"voiceStart"_s));
+        QTRY_VERIFY(screen.visibleItem(u"voiceQuestion"_s));
+    }
+
+    static void type(const ScreenTest::Screen &screen, const QString &text)
+    {
+        click(screen.window, screen.visibleItem(u"voiceAnswerField"_s));
+        for (const QChar c : text)
+            QTest::keyClick(screen.window, c.toLatin1());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -70,8 +128,11 @@ private slots:
                               {u"q2"_s, PlayerFixture::typed(u"Where does the cat sit?"_s, u"On the mat"_s)}}));
         vm.setShuffleQuestions(false);
         const qint64 points = vm.quizPoints();
-        const QString first = speak(u"first"_s, u"paris"_s), second = speak(u"second"_s, u"the cat sat on the mat"_s);
+        QStringList phrases;
+        const QString first = speak(u"first"_s, u"paris"_s);
+        const QString second = speakWithPause(u"second"_s, u"paris"_s, u"the cat sat on the mat"_s, &phrases);
         QVERIFY(!first.isEmpty() && !second.isEmpty());
+        QCOMPARE(phrases.size(), 2);
 
         ScreenTest::Screen screen("import Lumoret.Core\nimport Lumoret.Voice",
                                   "required property LumoretViewModel vm\n"
@@ -88,6 +149,7 @@ private slots:
         QVERIFY(screen.visibleItem(u"voiceIntro"_s));
         QCOMPARE(screen.visibleItem(u"voiceQuestionCount"_s)->property("text").toString(), u"2 questions"_s);
         shoot(screen.window, u"intro"_s);
+        QTRY_VERIFY(screen.visibleItem(u"voiceStart"_s)->isEnabled());
         click(screen.window, screen.visibleItem(u"voiceStart"_s));
         QTRY_VERIFY(screen.visibleItem(u"voiceQuestion"_s));
         QCOMPARE(screen.visibleItem(u"voiceProgress"_s)->property("text").toString(), u"Question 1 of 2"_s);
@@ -103,6 +165,11 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!quiz->speech()->isListening() && !quiz->speech()->transcript().isEmpty(), 90000);
             const QString heard = quiz->speech()->transcript();
             QCOMPARE(quiz->answerText(), heard);
+            if (i == 1) {
+                // The pause did not end listening: the second phrase follows the first.
+                // (The decoder adapts to the voice across sessions, so only the second phrase is compared.)
+                QVERIFY2(heard.endsWith(u' ' + phrases[1]), qPrintable(heard));
+            }
             QTRY_VERIFY(screen.visibleItem(u"voiceHeardText"_s));
             QCOMPARE(screen.visibleItem(u"voiceHeardText"_s)->property("text").toString(), heard);
             QCOMPARE(screen.visibleItem(u"voiceAnswerField"_s)->property("text").toString(), heard);
@@ -146,6 +213,82 @@ private slots:
         click(screen.window, screen.visibleItem(u"voiceLeave"_s));
         QCOMPARE(screen.root->property("leaves").toInt(), 1);
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    // A server that doesn't answer (a closed port): asked on the intro, then the unavailable view.
+    void serverDown()
+    {
+        PlayerFixture::Library library;
+        LumoretViewModel vm;
+        QVERIFY(library.open(vm, u"One.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Q?"_s, u"A"_s)}}));
+        Preferences::shared().setText(u"localModelURL"_s, u"http://127.0.0.1:9"_s);
+        const auto screen = show(vm);
+        QTRY_VERIFY(screen->visibleItem(u"voiceUnavailable"_s));
+        QVERIFY2(screen->warningText().isEmpty(), qPrintable(screen->warningText()));
+        Preferences::shared().remove(u"localModelURL"_s);
+    }
+
+    // A grade that fails keeps the typed answer with the reason; graded again it counts, skipped it doesn't.
+    void gradingFailureKeepsTheAnswer()
+    {
+        PlayerFixture::Library library;
+        FakeModelServer server;
+        Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
+        LumoretViewModel vm;
+        QVERIFY(library.open(vm, u"Two.lumoretn"_s,
+                             {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)},
+                              {u"q2"_s, PlayerFixture::typed(u"Three plus three?"_s, u"6"_s)}}));
+        vm.setShuffleQuestions(false);
+        const auto screen = show(vm);
+        start(*screen);
+
+        type(*screen, u"four"_s);
+        server.queueStatus(500);
+        click(screen->window, screen->visibleItem(u"voiceSubmit"_s));
+        QTRY_VERIFY(screen->visibleItem(u"voiceGradingError"_s));
+        QVERIFY(screen->visibleItem(u"voiceGradingErrorText"_s)->property("text").toString().startsWith(
+            u"The answer couldn't be graded: "_s));
+        QCOMPARE(screen->visibleItem(u"voiceAnswerField"_s)->property("text").toString(), u"four"_s);
+        QVERIFY(screen->visibleItem(u"voiceQuestion"_s));
+        QCOMPARE(vm.resultCount(), 0);
+        shoot(screen->window, u"grading-failed"_s);
+
+        server.queueContent(R"({"isCorrect": true})");
+        click(screen->window, screen->visibleItem(u"voiceSubmit"_s));
+        QTRY_COMPARE(screen->visibleItem(u"voiceProgress"_s)->property("text").toString(), u"Question 2 of 2"_s);
+        QVERIFY(!screen->visibleItem(u"voiceGradingError"_s));
+        QCOMPARE(vm.results().first().userAnswer, u"four"_s);
+
+        type(*screen, u"six"_s);
+        server.queueStatus(500);
+        click(screen->window, screen->visibleItem(u"voiceSubmit"_s));
+        QTRY_VERIFY(screen->visibleItem(u"voiceSkip"_s));
+        click(screen->window, screen->visibleItem(u"voiceSkip"_s));
+        QTRY_VERIFY(screen->visibleItem(u"voiceCompletion"_s));
+        QCOMPARE(screen->visibleItem(u"voiceCorrectLine"_s)->property("text").toString(), u"1 of 1 correct"_s);
+        QVERIFY2(screen->warningText().isEmpty(), qPrintable(screen->warningText()));
+        Preferences::shared().remove(u"localModelURL"_s);
+    }
+
+    // No input device at all: the microphone says so instead of "not ready yet".
+    void noMicrophone()
+    {
+        if (!QMediaDevices::audioInputs().isEmpty())
+            QSKIP("this machine has a microphone");
+        PlayerFixture::Library library;
+        FakeModelServer server;
+        Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
+        LumoretViewModel vm;
+        QVERIFY(library.open(vm, u"One.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Q?"_s, u"A"_s)}}));
+        VoiceAudio::setInputFile(QString());
+        const auto screen = show(vm);
+        start(*screen);
+        click(screen->window, screen->visibleItem(u"voiceMicrophone"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->visibleItem(u"voiceErrorLabel"_s), 90000);
+        QCOMPARE(quizOf(*screen)->speech()->errorMessage(), u"No microphone was found. Connect one, or type your answer."_s);
+        QVERIFY(!quizOf(*screen)->speech()->isListening());
+        shoot(screen->window, u"no-microphone"_s);
+        Preferences::shared().remove(u"localModelURL"_s);
     }
 };
 

@@ -35,14 +35,25 @@ AbstractButton {
             font.family: "Material Icons"
             font.pixelSize: 40
         }
-        Label {
-            objectName: "audioTitle"
-            text: controller.isPlaying ? qsTr("Playing…") : qsTr("Play audio")
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
-        }
-        Item {
+        ColumnLayout {
+            spacing: 2
             Layout.fillWidth: true
+            Label {
+                objectName: "audioTitle"
+                text: controller.isPlaying ? qsTr("Playing…") : qsTr("Play audio")
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+            Label {
+                objectName: "audioError"
+                visible: controller.errorMessage.length > 0
+                Layout.fillWidth: true
+                text: controller.errorMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: "red"
+            }
         }
     }
 

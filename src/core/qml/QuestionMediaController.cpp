@@ -4,6 +4,8 @@
 
 #include <QAudioOutput>
 #include <QFutureWatcher>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -114,6 +116,11 @@ void AudioController::load(const QUrl &url)
         if (status == QMediaPlayer::EndOfMedia)
             playedToEnd();
     });
+    connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
+        setPlaying(false);
+        setErrorMessage(text.isEmpty() ? QStringLiteral("This clip could not be played.")
+                                       : QStringLiteral("This clip could not be played: %1").arg(text));
+    });
     m_player->setSource(url);
     emit hasPlayerChanged();
 }
@@ -139,10 +146,29 @@ void AudioController::toggle()
     if (m_isPlaying) {
         m_player->pause();
         setPlaying(false);
-    } else {
-        m_player->play();
-        setPlaying(true);
+        return;
     }
+    // Without a device the player would go through the motions in silence.
+    if (!hasOutputDevice()) {
+        setErrorMessage(noDeviceMessage());
+        return;
+    }
+    setErrorMessage(QString());
+    m_player->play();
+    setPlaying(true);
+}
+
+bool AudioController::hasOutputDevice() const
+{
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
+void AudioController::setErrorMessage(const QString &message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    emit errorMessageChanged();
 }
 
 void AudioController::playedToEnd()

@@ -76,13 +76,18 @@ class AudioController : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
     Q_PROPERTY(bool hasPlayer READ hasPlayer NOTIFY hasPlayerChanged)
+    // Why the clip is not playing (no audio device, a file the player can't play); empty when nothing failed.
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
+    static QString noDeviceMessage() { return QStringLiteral("There is no audio device to play this clip on."); }
+
     explicit AudioController(QObject *parent = nullptr);
     ~AudioController() override;
 
     bool isPlaying() const { return m_isPlaying; }
     bool hasPlayer() const { return m_player != nullptr; }
+    QString errorMessage() const { return m_errorMessage; }
     QMediaPlayer *player() const { return m_player.get(); }
 
     // A new player for the file, replacing any earlier one; playback does not start by itself.
@@ -95,12 +100,19 @@ public:
 signals:
     void isPlayingChanged();
     void hasPlayerChanged();
+    void errorMessageChanged();
+
+protected:
+    // Whether the system has somewhere to play sound.
+    virtual bool hasOutputDevice() const;
 
 private:
     void setPlaying(bool playing);
+    void setErrorMessage(const QString &message);
     void playedToEnd();
 
     std::unique_ptr<QAudioOutput> m_output; // outlives the player that plays into it
     std::unique_ptr<QMediaPlayer> m_player;
     bool m_isPlaying = false;
+    QString m_errorMessage;
 };

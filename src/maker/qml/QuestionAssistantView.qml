@@ -134,7 +134,8 @@ Page {
             header: Label {
                 width: conversation.width - conversation.leftMargin - conversation.rightMargin
                 visible: assistant.messageCount === 0
-                height: visible ? implicitHeight : 0
+                // Not the effective visibility, which also follows the list's while the model is asked.
+                height: assistant.messageCount === 0 ? implicitHeight : 0
                 text: assistant.hintText
                 wrapMode: Text.Wrap
                 font.pixelSize: 14

@@ -84,8 +84,10 @@ Pane {
                 id: strongSubjects
                 objectName: "strongestSubjects"
                 title: qsTr("Strongest Subjects (Last 30 Days)")
-                // The sections' own start: one analysis per screen.
-                Component.onCompleted: if (!statsView.stats.empty) statsView.stats.analyzeOnce()
+                visible: statsView.stats.insightsOffered
+                // The sections' own start, when they first show: one analysis per screen.
+                Component.onCompleted: if (visible && !statsView.stats.empty) statsView.stats.analyzeOnce()
+                onVisibleChanged: if (visible && !statsView.stats.empty) statsView.stats.analyzeOnce()
 
                 RowLayout {
                     visible: statsView.stats.isAnalyzing
@@ -134,6 +136,7 @@ Pane {
                 id: weakSection
                 objectName: "weakestSubjects"
                 title: qsTr("Weakest Subjects (Last 30 Days)")
+                visible: statsView.stats.insightsOffered
                 readonly property bool showsInsight: !statsView.stats.isAnalyzing && statsView.stats.hasInsight
                 hasRows: showsInsight
                 Label {

@@ -26,7 +26,8 @@ Result<void> MicrophoneAudioSource::start()
     const Failure notReady{VoiceQuizSpeechRecognizer::microphoneNotReadyMessage()};
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull())
-        return notReady;
+        return QMediaDevices::audioInputs().isEmpty() ? Failure{VoiceQuizSpeechRecognizer::noMicrophoneMessage()}
+                                                       : notReady;
     QAudioFormat format;
     format.setSampleRate(VoiceAudio::SampleRate);
     format.setChannelCount(1);

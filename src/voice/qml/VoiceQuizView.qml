@@ -113,6 +113,14 @@ Item {
                 }
             }
             Item { Layout.fillHeight: true }
+            RowLayout {
+                objectName: "voiceCheckingModel"
+                visible: voice.checkingModel
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 8
+                BusyIndicator { running: parent.visible; implicitWidth: 22; implicitHeight: 22 }
+                Label { text: qsTr("Checking the on-device AI…"); font.pixelSize: 13; opacity: 0.7 }
+            }
             Button {
                 objectName: "voiceStart"
                 Layout.fillWidth: true
@@ -386,6 +394,34 @@ Item {
                         wrapMode: Text.Wrap
                         font.pixelSize: 12
                         opacity: 0.7
+                    }
+                }
+
+                // An answer that got no grade stays, with the reason; it can be graded again or passed over.
+                RowLayout {
+                    objectName: "voiceGradingError"
+                    visible: voice.gradingError.length > 0
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 8
+                    SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 14; color: "red" }
+                    Label {
+                        objectName: "voiceGradingErrorText"
+                        Layout.maximumWidth: root.width - 200
+                        text: voice.gradingError
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 13
+                        color: "red"
+                    }
+                    Button {
+                        objectName: "voiceSkip"
+                        visible: voice.canSkip
+                        flat: true
+                        text: qsTr("Skip Question")
+                        font.capitalization: Font.MixedCase
+                        onClicked: voice.skipQuestion()
                     }
                 }
 
