@@ -5,6 +5,7 @@
 #include "Analytics.h"
 #include "AppTheme.h"
 #include "ClassKitManager.h"
+#include "ClassroomClient.h"
 #include "CodePreviewWeb.h"
 #include "ExamPlannerViewModel.h"
 #include "LanguageModel.h"
@@ -94,8 +95,24 @@ void startUp()
     // What offers the on-device model shows it only once its server has answered.
     LanguageModel::shared().checkHealth();
     ClassKitManager::shared();
+    startClassroomStudent();
     wireActivityBanner();
     QuickActionManager::shared().updateShortcutItems();
+}
+
+void startClassroomStudent()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    Preferences &prefs = Preferences::shared();
+    ClassroomClient &client = ClassroomClient::shared();
+    QObject::connect(&prefs, &Preferences::valueChanged, &client, [&prefs, &client](const QString &key) {
+        if (ClassroomClient::isDisplayNameKey(key))
+            client.startAdvertising(ClassroomClient::displayName(prefs));
+    });
+    client.startAdvertising(ClassroomClient::displayName(prefs));
 }
 
 void wireActivityBanner()

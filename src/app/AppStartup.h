@@ -22,9 +22,13 @@ QUrl mainWindowUrl();
 
 // The application's initialiser, in this order: the accent colour setting is read, the reminder
 // notification delegate is made current, the chosen library folder is restored (before any view model
-// scans the library), the launch tasks run once per process, the ClassKit manager is made, the activity
-// banner is wired, and the quick actions are published.
+// scans the library), the launch tasks run once per process, the ClassKit manager is made, the student is
+// advertised, the activity banner is wired, and the quick actions are published.
 void startUp();
+
+// The classroom's student, advertised under the display name from launch on and again whenever the name
+// changes, so teachers find it whatever screen is open. Once per process.
+void startClassroomStudent();
 
 // The activity banner's sources in the lower subsystems (nearby sending, background saves), connected once.
 void wireActivityBanner();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClassroomClient.h"
 #include "CoreKeys.h"
 
 #include <QList>
@@ -46,6 +47,8 @@ class MacRootView : public QObject
     Q_PROPERTY(bool showOpenPanel READ showOpenPanel WRITE setShowOpenPanel NOTIFY showOpenPanelChanged)
     Q_PROPERTY(bool showFolderPanel READ showFolderPanel WRITE setShowFolderPanel NOTIFY showFolderPanelChanged)
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
+    // The application's student in live classes (its invitation alert and cover sit on the main window).
+    Q_PROPERTY(ClassroomClient *classroom READ classroom CONSTANT)
 
 public:
     static constexpr const char *LibraryModeKey = CoreKeys::LibraryMode;
@@ -68,6 +71,7 @@ public:
     QString libraryModeRaw() const; // "normal" while nothing is stored
     bool showsActivityBanner() const;
     QString myDisplayName() const;
+    ClassroomClient *classroom() const { return &ClassroomClient::shared(); }
     bool makerredesign() const;
     bool libraryBackgroundActive() const;
 

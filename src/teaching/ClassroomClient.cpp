@@ -11,6 +11,13 @@
 #include <QFile>
 #include <QStringDecoder>
 
+ClassroomClient &ClassroomClient::shared()
+{
+    // Never released: windows and sections come and go, the student stays findable.
+    static ClassroomClient *client = new ClassroomClient;
+    return *client;
+}
+
 ClassroomClient::ClassroomClient(QObject *parent) : QObject(parent)
 {
     m_joinTimeout.setSingleShot(true);

@@ -68,6 +68,8 @@ public:
 
     static constexpr int JoinTimeoutMs = 20000;
 
+    // The student of this process, for its whole life: found by teachers whatever screen is open.
+    static ClassroomClient &shared();
     explicit ClassroomClient(QObject *parent = nullptr);
     ~ClassroomClient() override;
 

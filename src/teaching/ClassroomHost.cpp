@@ -1,6 +1,9 @@
 #include "ClassroomHost.h"
 
 #include "DiscoveryStatus.h"
+#include "MessageText.h"
+#include "SafeFileName.h"
+#include "TextOrder.h"
 #include "WorkFolder.h"
 
 #include <QSaveFile>
@@ -236,12 +239,25 @@ void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, P
         if (!hasPlayer(name)) {
             m_players.append(ClassroomPlayer{name, 0});
             emit playersChanged();
+        } else if (m_gone.remove(name)) {
+            emit playersChanged();
+            emit answeredCountChanged();
         }
         broadcastLobby();
-    } else if (state == PeerSession::State::NotConnected && m_phase == Phase::lobby) {
+    } else if (state == PeerSession::State::NotConnected) {
         auto it = m_peers.constFind(name);
         if (it == m_peers.cend() || !(it->peer == peer) || it->session != session)
             return;
+        if (m_phase != Phase::lobby) {
+            // A student who left keeps the score, but the questions stop waiting for the answer.
+            if (!hasPlayer(name) || m_gone.contains(name))
+                return;
+            m_gone.insert(name);
+            emit playersChanged();
+            emit answeredCountChanged();
+            revealWhenAllAnswered();
+            return;
+        }
         m_players.removeIf([&](const ClassroomPlayer &player) { return player.name == name; });
         m_peers.remove(name);
         m_invited.remove(name);
@@ -249,6 +265,18 @@ void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, P
         emit nearbyChanged();
         broadcastLobby();
     }
+}
+
+int ClassroomHost::answeredCount() const
+{
+    return int(std::count_if(m_answers.keyBegin(), m_answers.keyEnd(),
+        [this](const QString &name) { return !m_gone.contains(name); }));
+}
+
+void ClassroomHost::revealWhenAllAnswered()
+{
+    if (m_phase == Phase::question && answeredCount() >= answeringCount())
+        reveal();
 }
 
 void ClassroomHost::broadcastLobby()
@@ -274,8 +302,7 @@ void ClassroomHost::receiveAnswer(qint64 index, const QString &text, const QStri
         return;
     m_answers.insert(name, Answer{text, m_secondsLeft});
     emit answeredCountChanged();
-    if (m_answers.size() >= m_players.size())
-        reveal();
+    revealWhenAllAnswered();
 }
 
 void ClassroomHost::start()
@@ -422,25 +449,37 @@ QString ClassroomHost::resultsCsv(const QList<ClassroomPlayer> &ranked)
         if (!name.isEmpty() && QStringLiteral("=+-@").contains(name.front()))
             name.prepend(QLatin1Char('\''));
         name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        lines.append(QStringLiteral("%1,\"%2\",%3").arg(rank++).arg(name).arg(player.score));
+        // One pass over the pattern: a "%1" in a name stays text.
+        lines.append(QStringLiteral("%1,\"%2\",%3").arg(QString::number(rank++), name, QString::number(player.score)));
     }
     return lines.join(QLatin1Char('\n'));
 }
 
-QString ClassroomHost::exportCSV()
+Result<QString> ClassroomHost::writeResults() const
 {
     const QString folder = WorkFolder::root();
     if (folder.isEmpty())
-        return {};
-    QString base = m_quiz.title;
-    base.replace(QLatin1Char('/'), QLatin1Char('-'));
-    QSaveFile file(folder + QLatin1Char('/') + base + QStringLiteral(" results.csv"));
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(resultsCsv(rankedPlayers()).toUtf8());
-    if (!file.commit())
-        return {};
-    return QUrl::fromLocalFile(file.fileName()).toString();
+        return Failure{tr("The results couldn’t be written: the private work folder can’t be made.")};
+    // A long title gives way, so the name still ends in " results.csv" within a name's 255 bytes.
+    const QString suffix = QStringLiteral(" results");
+    const QString title = TextOrder::graphemePrefixUtf8(m_quiz.title, 255 - suffix.size() - 4);
+    const QString name = SafeFileName::asTyped(title + suffix, QStringLiteral("csv"));
+    const QByteArray bytes = resultsCsv(rankedPlayers()).toUtf8();
+    QSaveFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Failure{tr("The results couldn’t be written: %1").arg(MessageText::oneLine(file.errorString(), 120))};
+    return file.fileName();
+}
+
+QString ClassroomHost::exportCSV()
+{
+    const auto written = writeResults();
+    const QString error = written ? QString() : written.error();
+    if (error != m_exportError) {
+        m_exportError = error;
+        emit exportErrorChanged();
+    }
+    return written ? QUrl::fromLocalFile(*written).toString() : QString();
 }
 
 void ClassroomHost::stop()

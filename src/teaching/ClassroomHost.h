@@ -34,6 +34,8 @@ class ClassroomHost : public QObject
     Q_PROPERTY(int secondsPerQuestion READ secondsPerQuestion WRITE setSecondsPerQuestion NOTIFY settingsChanged)
     // What the host screen and the projector view show.
     Q_PROPERTY(int playerCount READ playerCount NOTIFY playersChanged)
+    // The players still connected: the ones a question waits for.
+    Q_PROPERTY(int answeringCount READ answeringCount NOTIFY playersChanged)
     Q_PROPERTY(ClassroomPlayerModel *joined READ joinedModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *topFive READ topFiveModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *topTen READ topTenModel CONSTANT)
@@ -46,6 +48,8 @@ class ClassroomHost : public QObject
     Q_PROPERTY(bool graded READ isGraded NOTIFY questionChanged)
     Q_PROPERTY(QString phaseButtonText READ phaseButtonText NOTIFY phaseButtonChanged)
     Q_PROPERTY(bool phaseButtonEnabled READ phaseButtonEnabled NOTIFY phaseButtonChanged)
+    // Why the last "Export results (CSV)" wrote nothing; empty after one that worked.
+    Q_PROPERTY(QString exportError READ exportError NOTIFY exportErrorChanged)
     // Under the nearby students: empty unless only this computer can be searched.
     Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
 
@@ -72,7 +76,8 @@ public:
     QStringList playerNames() const;
     int currentIndex() const { return int(m_currentIndex); }
     int secondsLeft() const { return int(m_secondsLeft); }
-    int answeredCount() const { return int(m_answers.size()); }
+    // Answers of the players still connected.
+    int answeredCount() const;
     bool allowStudentSave() const { return m_allowStudentSave; }
     void setAllowStudentSave(bool allow);
     int secondsPerQuestion() const { return int(m_secondsPerQuestion); }
@@ -81,6 +86,7 @@ public:
     const ClassroomQuestion *currentQuestion() const;
     int sessionCount() const { return int(m_sessions.size()); }
     int playerCount() const { return int(m_players.size()); }
+    int answeringCount() const { return int(m_players.size() - m_gone.size()); }
     ClassroomPlayerModel *joinedModel() { return &m_joinedModel; }
     ClassroomPlayerModel *topFiveModel() { return &m_topFiveModel; }
     ClassroomPlayerModel *topTenModel() { return &m_topTenModel; }
@@ -108,8 +114,11 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void reveal();
     Q_INVOKABLE void next();
-    // The results as CSV in the private work folder; empty when writing fails.
+    // The results as CSV in the private work folder: its URL, or empty with exportError saying why.
     Q_INVOKABLE QString exportCSV();
+    // The results file's path.
+    Result<QString> writeResults() const;
+    QString exportError() const { return m_exportError; }
     Q_INVOKABLE void stop();
 
     // Highest score first; equal scores keep their connection order.
@@ -129,6 +138,7 @@ signals:
     void answeredCountChanged();
     void settingsChanged();
     void phaseButtonChanged();
+    void exportErrorChanged();
 
 private:
     struct Invitee
@@ -146,6 +156,7 @@ private:
     void peerStateChanged(PeerSession *session, const PeerId &peer, PeerSession::State state);
     void receiveData(const QByteArray &data, const PeerId &peer);
     void receiveAnswer(qint64 index, const QString &text, const QString &name);
+    void revealWhenAllAnswered();
     void showQuestion(qint64 position);
     void timerTick();
     void finish();
@@ -169,6 +180,8 @@ private:
     QList<PeerSession *> m_sessions;
     QHash<QString, Invitee> m_peers;
     QHash<QString, Answer> m_answers;
+    // Players whose connection ended after the start: they keep their score but are no longer waited for.
+    QSet<QString> m_gone;
     qint64 m_currentIndex = 0;
     qint64 m_secondsLeft = 0;
     bool m_allowStudentSave = true;
@@ -180,5 +193,6 @@ private:
     ClassroomPlayerModel m_topTenModel;
     QStringListModel m_nearbyLabels;
     QStringListModel m_choices;
+    QString m_exportError;
     ScreenAwakeHold m_awake{QStringLiteral("A live class is being hosted")};
 };

@@ -1,5 +1,4 @@
 #include "ActivityStatusCenter.h"
-#include "ClassroomClient.h"
 #include "AppStartup.h"
 #include "ContentViewState.h"
 #include "FakeModelServer.h"
@@ -338,36 +337,6 @@ private slots:
             QFile::remove(m_library.filePath(name + QStringLiteral(".lumoret")));
         Preferences::shared().remove(QString::fromLatin1(QuizTagStore::AllTagsKey));
         state()->library()->reload();
-    }
-
-    // The invitation shows in the shared alert as plain text; its buttons decline or join.
-    void classInviteAlert()
-    {
-        ClassroomClient *classroom = state()->classroom();
-        classroom->startAdvertising(QStringLiteral("Sam"));
-        QObject *alert = find("classInviteAlert");
-        QVERIFY(alert);
-        for (const bool join : {false, true}) {
-            classroom->receiveInvitation(PeerInvitation{0, PeerId(QStringLiteral("<b>Ms Lee</b>")), QByteArray("Bio")});
-            QTRY_VERIFY(alert->property("opened").toBool());
-            auto *message = qobject_cast<QQuickItem *>(findIn(alert->property("contentItem").value<QQuickItem *>(),
-                                                               QStringLiteral("alertMessage")));
-            QVERIFY(message);
-            QCOMPARE(message->property("text").toString(), classroom->inviteMessage());
-            QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
-            QList<QQuickItem *> buttons;
-            collect(alert->property("footer").value<QQuickItem *>(),
-                    [&](QQuickItem *item) { return item->inherits("QQuickAbstractButton")
-                                                   && item->property("text").toString()
-                                                          == (join ? QStringLiteral("Join") : QStringLiteral("Decline")); },
-                    buttons);
-            QCOMPARE(buttons.size(), 1);
-            QVERIFY(QMetaObject::invokeMethod(buttons.first(), "clicked"));
-            QTRY_VERIFY(!alert->property("visible").toBool());
-            QVERIFY(!classroom->hasInvite());
-            QCOMPARE(classroom->isJoining(), join);
-        }
-        classroom->reset();
     }
 
     // However narrow the window, a tab's label stays inside its tab: elided, or gone with the symbol left.

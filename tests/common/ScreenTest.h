@@ -17,7 +17,11 @@
 
 #include <memory>
 
+// Once per file, also beside the application's ScreenPlugins.h.
+#ifndef LUMORET_PLATFORM_PLUGIN_IMPORTED
+#define LUMORET_PLATFORM_PLUGIN_IMPORTED
 Q_IMPORT_QML_PLUGIN(LumoretPlatformPlugin)
+#endif
 
 namespace ScreenTest {
 

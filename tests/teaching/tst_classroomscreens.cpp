@@ -4,8 +4,12 @@
 #include "ScreenTest.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 Q_IMPORT_QML_PLUGIN(LumoretTeachingPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
@@ -37,6 +41,49 @@ bool showsText(QQuickItem *item, const QString &text)
     const auto children = item->childItems();
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return showsText(child, text); });
 }
+
+// The rows of a CSV file as python's csv module reads them.
+QJsonArray csvRows(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+            QStringLiteral("import csv,sys,json; print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', "
+                           "encoding='utf-8')))))"),
+            path});
+    if (!python.waitForFinished() || python.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+// The colours of the visible answer tiles, in order.
+QStringList tileColors(QQuickItem *item)
+{
+    QStringList colours;
+    if (!item->isVisible())
+        return colours;
+    if (item->objectName() == u"answerTile")
+        colours << item->property("color").value<QColor>().name();
+    for (QQuickItem *child : item->childItems())
+        colours << tileColors(child);
+    return colours;
+}
+
+// A student's screen with its own client, advertised under a name.
+struct Student
+{
+    ClassroomClient client;
+    ScreenTest::Screen screen;
+
+    explicit Student(const QString &name)
+        : screen("import Lumoret.Teaching",
+              "id: win\nproperty ClassroomClient client\n"
+              "ClassroomPlayView { anchors.fill: parent; client: win.client }",
+              QSize(420, 700), {{QStringLiteral("client"), QVariant::fromValue(&client)}})
+    {
+        client.startAdvertising(name);
+    }
+};
 
 } // namespace
 
@@ -138,6 +185,125 @@ private slots:
 
         QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
         QVERIFY2(student.warningText().isEmpty(), qPrintable(student.warningText()));
+    }
+
+    // A class as the screens play it: Return sends a typed answer, a student who left is no longer waited
+    // for, and the results of a long title with names holding "%1" export as the names were given.
+    void typedAnswersLeavingAndResults()
+    {
+        const QString title = QString(250, QLatin1Char('t'));
+        const QString quizPath = m_dir.filePath(title + QStringLiteral(".json"));
+        QFile file(quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"q":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]}}})");
+        file.close();
+
+        ScreenTest::Screen teacher("import Lumoret.Teaching",
+            "ClassroomHostView { objectName: \"hostView\"; anchors.fill: parent; quizFile: \"" + quizPath.toUtf8()
+                + "\"; hostName: \"Ms Lee\" }",
+            QSize(1000, 700));
+        QVERIFY(teacher.window);
+        auto *host = teacher.find<QObject>(QStringLiteral("hostView"))->property("host").value<ClassroomHost *>();
+        QVERIFY(host);
+        Student ann(QStringLiteral("Ann %2")), bo(QStringLiteral("Bo %1"));
+        QTRY_COMPARE_WITH_TIMEOUT(host->nearby().size(), 2, 10000);
+        click(teacher.window, teacher.visibleItem(QStringLiteral("inviteAllButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(ann.client.hasInvite() && bo.client.hasInvite(), 10000);
+        ann.client.acceptInvite();
+        bo.client.acceptInvite();
+        QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (2 joined)"), 10000);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::lobby);
+        QTRY_COMPARE(bo.client.phase(), ClassroomClient::Phase::lobby);
+        click(teacher.window, phaseButton);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(bo.client.phase(), ClassroomClient::Phase::question);
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("projectorAnswered"))), QStringLiteral("0/2 answered"));
+
+        click(bo.screen.window, bo.screen.visibleItem(QStringLiteral("leaveClassButton")));
+        QTRY_COMPARE(shownText(teacher.visibleItem(QStringLiteral("projectorAnswered"))), QStringLiteral("0/1 answered"));
+        QCOMPARE(host->phase(), ClassroomHost::Phase::question);
+
+        // The last student still here answers with Return: the question ends at once.
+        QQuickItem *field = ann.screen.visibleItem(QStringLiteral("typedAnswerField"));
+        ann.screen.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ann.screen.window));
+        click(ann.screen.window, field);
+        for (const char key : {' ', '4', ' '})
+            QTest::keyClick(ann.screen.window, key);
+        QTest::keyClick(ann.screen.window, Qt::Key_Return);
+        QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+        QCOMPARE(ann.client.wasCorrect(), std::optional<bool>(true));
+
+        click(teacher.window, phaseButton);
+        QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Export results (CSV)"));
+        click(teacher.window, phaseButton);
+        QObject *share = teacher.find<QObject>(QStringLiteral("resultsShareSheet"));
+        QTRY_VERIFY(share->property("opened").toBool());
+        const QString path = QUrl(share->property("items").toList().value(0).toString()).toLocalFile();
+        QCOMPARE(QFileInfo(path).fileName(), title.left(243) + QStringLiteral(" results.csv"));
+        const QJsonArray rows = csvRows(path);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(1).toArray().toVariantList().mid(0, 2), (QVariantList{"1", "Ann %2"}));
+        QCOMPARE(rows.at(2).toArray().toVariantList(), (QVariantList{"2", "Bo %1", "0"})); // left, kept
+        QMetaObject::invokeMethod(share, "close");
+        QTRY_VERIFY(!share->property("visible").toBool());
+
+        // Nothing can be written there now: the teacher is told why.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        click(teacher.window, phaseButton);
+        QObject *failed = teacher.find<QObject>(QStringLiteral("exportFailedAlert"));
+        QTRY_VERIFY(failed->property("opened").toBool());
+        QVERIFY2(failed->property("message").toString().startsWith(QStringLiteral("The results couldn’t be written")),
+            qPrintable(failed->property("message").toString()));
+        QVERIFY(!share->property("visible").toBool());
+        QVERIFY(QDir().rmdir(path));
+
+        QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
+        QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
+    }
+
+    // The projector through a class of several choice questions, ended early by the teacher: each
+    // question's tiles in the four colours in turn, and not one warning on the way.
+    void projectorThroughAClass()
+    {
+        const QString quizPath = m_dir.filePath(QStringLiteral("Flags.lumoret"));
+        QFile file(quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"a":{"type":["2choice"],"prompts":["A?"],"checkanswers":["1"],"wronganswers":["2, 3, 4, 5"]},)"
+                   R"("b":{"type":["2choice"],"prompts":["B?"],"checkanswers":["6"],"wronganswers":["7"]},)"
+                   R"("c":{"type":["2choice"],"prompts":["C?"],"checkanswers":["8"],"wronganswers":["9, 10"]}}})");
+        file.close();
+        ScreenTest::Screen teacher("import Lumoret.Teaching",
+            "ClassroomHostView { objectName: \"hostView\"; anchors.fill: parent; quizFile: \"" + quizPath.toUtf8()
+                + "\" }",
+            QSize(1000, 700));
+        auto *host = teacher.find<QObject>(QStringLiteral("hostView"))->property("host").value<ClassroomHost *>();
+        QVERIFY(host);
+        ClassroomClient client;
+        client.startAdvertising(QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Ann")), 10000);
+        host->invite(QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(client.hasInvite(), 10000);
+        client.acceptInvite();
+        QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(phaseButton->isEnabled(), 10000);
+        for (int question = 0; question < 3; ++question) {
+            click(teacher.window, phaseButton); // Start, then Next question
+            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::question);
+            QCOMPARE(host->currentIndex(), question);
+            QTRY_COMPARE(tileColors(teacher.window->contentItem()).size(), host->choicesModel()->rowCount());
+            const QStringList colours = tileColors(teacher.window->contentItem());
+            const QStringList turn{"#ff3b30", "#007aff", "#ff9500", "#34c759", "#ff3b30"};
+            QCOMPARE(colours, turn.mid(0, colours.size()));
+            click(teacher.window, phaseButton); // End question
+            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
+        }
+        click(teacher.window, phaseButton); // Finish
+        QTRY_COMPARE(host->phase(), ClassroomHost::Phase::finished);
+        QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
     }
 };
 

@@ -45,7 +45,6 @@ QVariantMap tabEntry(int tag, const QString &title, const char *symbol)
 
 ContentViewState::ContentViewState(QObject *parent)
     : QObject(parent), m_prefs(Preferences::shared()), m_content(new ContentView(m_prefs, this)),
-      m_classroom(new ClassroomClient(this)),
       m_library(new LibraryScreenState(m_content->vm(), OpenRouter::quizFileNameFilters(), this)),
       m_subjectQuiz(new SubjectQuizState(m_content->vm(), this))
 {
@@ -472,7 +471,6 @@ void ContentViewState::consumePendingShortcut()
 void ContentViewState::onFirstAppear()
 {
     consumePendingShortcut();
-    m_classroom->startAdvertising(myDisplayName());
     if (flag(ShellKeys::HasShownWelcome, false) || !m_content->standaloneFile().isEmpty())
         return;
     if (!m_showWelcome) {
@@ -500,10 +498,7 @@ void ContentViewState::checkDebugCode(const QString &text)
 
 void ContentViewState::onPreferenceChanged(const QString &key)
 {
-    const bool nameKey = ClassroomClient::isDisplayNameKey(key);
-    if (nameKey)
-        m_classroom->startAdvertising(myDisplayName());
-    if (nameKey || isChromeKey(key))
+    if (ClassroomClient::isDisplayNameKey(key) || isChromeKey(key))
         emit settingsChanged();
     else if (key == QLatin1String(CoreKeys::TeacherShowAnswers))
         emit coverChanged();

@@ -11,7 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-#include "ClassroomClient.h"
 #include "LibraryScreenState.h"
 #include "LumoretViewModel.h"
 #include "SubjectQuizState.h"
@@ -29,7 +28,6 @@ class ContentViewState : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(LumoretViewModel *vm READ vm CONSTANT)
-    Q_PROPERTY(ClassroomClient *classroom READ classroom CONSTANT)
 
     // Layout and tabs
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
@@ -90,7 +88,6 @@ public:
 
     ContentView *content() const { return m_content; }
     LumoretViewModel *vm() const;
-    ClassroomClient *classroom() const { return m_classroom; }
 
     int tab() const { return m_tab; }
     void setTab(int tab); // sends "tab_view" for every change
@@ -195,7 +192,6 @@ private:
 
     Preferences &m_prefs;
     ContentView *m_content;
-    ClassroomClient *m_classroom;
     LibraryScreenState *m_library;
     SubjectQuizState *m_subjectQuiz;
     int m_tab = LibraryTag;

@@ -31,6 +31,8 @@ ApplicationWindow {
     // Nearby sending: incoming quiz offers and the sending status, for as long as the window is open.
     QuizShareSheets { vm: mainViewModel }
     MacRootView { id: rootView }
+    // Live classes: the student's invitation alert and cover, whichever section is shown.
+    ClassroomStudentSheets { classroom: rootView.classroom }
     MacCommands { id: commands }
 
     // ---- Menus and shortcuts ------------------------------------------------------------------------
@@ -49,7 +51,12 @@ ApplicationWindow {
             MenuSeparator {}
             CommandMenuItem { text: qsTr("Open Planner"); shortcutText: openPlannerShortcut.nativeText; onTriggered: commands.openPlanner() }
             MenuSeparator {}
-            CommandMenuItem { text: qsTr("Settings…"); shortcutText: settingsShortcut.nativeText; onTriggered: commands.openSettings() }
+            CommandMenuItem {
+                objectName: "settingsItem"
+                text: qsTr("Settings…")
+                shortcutText: settingsShortcut.nativeText
+                onTriggered: commands.openSettings()
+            }
             MenuSeparator {}
             CommandMenuItem { text: qsTr("Quit"); shortcutText: quitShortcut.nativeText; onTriggered: Qt.quit() }
         }

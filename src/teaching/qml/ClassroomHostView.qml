@@ -190,6 +190,19 @@ Item {
         objectName: "resultsShareSheet"
     }
 
+    AlertDialog {
+        id: exportFailed
+        objectName: "exportFailedAlert"
+        title: qsTr("Couldn’t Export Results")
+        message: screen.host ? screen.host.exportError : ""
+        font.capitalization: Font.MixedCase
+        Button {
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
     function pressPhaseButton() {
         switch (host.phaseName) {
         case "lobby": host.start(); break
@@ -200,6 +213,8 @@ Item {
             if (url.length > 0) {
                 share.items = [url]
                 share.popup()
+            } else {
+                exportFailed.open()
             }
             break
         }

@@ -10,10 +10,15 @@ Page {
     objectName: "classroomPlayView"
 
     required property ClassroomClient client
-    // The typed answer; kept until "Submit", so text left at a reveal comes back at the next question.
+    // The typed answer; kept until it is sent, so text left at a reveal comes back at the next question.
     property string typed
 
     readonly property string phase: client.phaseName
+
+    function submitTyped() {
+        client.submitAnswer(typed)
+        typed = ""
+    }
 
     header: Pane {
         padding: 4
@@ -135,6 +140,8 @@ Page {
                 placeholderText: qsTr("Your answer")
                 text: view.typed
                 onTextEdited: view.typed = text
+                // Return sends, as Submit does: an answer typed but not sent is lost when time runs out.
+                onAccepted: view.submitTyped()
             }
             Button {
                 objectName: "submitAnswerButton"
@@ -142,10 +149,7 @@ Page {
                 text: qsTr("Submit")
                 font.capitalization: Font.MixedCase
                 highlighted: true
-                onClicked: {
-                    view.client.submitAnswer(view.typed)
-                    view.typed = ""
-                }
+                onClicked: view.submitTyped()
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter

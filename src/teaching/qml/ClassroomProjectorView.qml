@@ -109,7 +109,7 @@ Item {
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "projectorAnswered"
-                    text: qsTr("%1/%2 answered").arg(view.host.answeredCount).arg(view.host.playerCount)
+                    text: qsTr("%1/%2 answered").arg(view.host.answeredCount).arg(view.host.answeringCount)
                     color: "white"
                     font.pixelSize: 20
                 }
@@ -252,6 +252,7 @@ Item {
             Repeater {
                 model: view.host.choices
                 delegate: Rectangle {
+                    objectName: "answerTile"
                     required property int index
                     required property string display
                     Layout.fillWidth: true
@@ -259,7 +260,8 @@ Item {
                     Layout.minimumHeight: 90
                     Layout.preferredHeight: Math.max(90, tileText.implicitHeight + 24)
                     radius: 16
-                    color: view.tileColors[index % view.tileColors.length]
+                    // A tile of the question before has the index -1 while the next question's model replaces it.
+                    color: index >= 0 ? view.tileColors[index % view.tileColors.length] : "transparent"
                     opacity: !grid.revealed || display === view.host.correctText ? 1 : 0.25
                     Label {
                         id: tileText

@@ -35,7 +35,6 @@ Item {
         onLongPressed: tool.state.threeFingerPress()
     }
     ClassroomSheets {
-        classroom: tool.state.classroom
         hostQuizFile: tool.state.hostQuizFile
         hostQuizTitle: tool.state.hostQuizTitle
         displayName: tool.state.myDisplayName

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Lumoret.Core
+import Lumoret.Teaching
+
+// The student's side of the live classroom around the main window, for as long as the application runs:
+// the invitation alert and the student's cover while taking part.
+Item {
+    id: sheets
+
+    required property ClassroomClient classroom
+
+    AlertDialog {
+        objectName: "classInviteAlert"
+        title: qsTr("Join class?")
+        message: sheets.classroom.inviteMessage
+        visible: sheets.classroom.hasInvite
+        font.capitalization: Font.MixedCase
+        Button {
+            objectName: "declineClass"
+            text: qsTr("Decline")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "joinClass"
+            text: qsTr("Join")
+            highlighted: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: sheets.classroom.acceptInvite()
+        onRejected: sheets.classroom.declineInvite()
+    }
+
+    ClassCover {
+        objectName: "studentClassCover"
+        visible: sheets.classroom.active
+        contentItem: Loader {
+            active: sheets.classroom.active
+            sourceComponent: ClassroomPlayView { client: sheets.classroom }
+        }
+    }
+}
