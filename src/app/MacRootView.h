@@ -46,8 +46,14 @@ class MacRootView : public QObject
     Q_PROPERTY(bool showOpenPanel READ showOpenPanel WRITE setShowOpenPanel NOTIFY showOpenPanelChanged)
     Q_PROPERTY(bool showFolderPanel READ showFolderPanel WRITE setShowFolderPanel NOTIFY showFolderPanelChanged)
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
+    // The View menu opens the library's sheets over the Library section, in every mode but "simple".
+    Q_PROPERTY(bool offersLibrarySheets READ offersLibrarySheets NOTIFY settingsChanged)
 
 public:
+    // The sheets of the Library section the View menu opens.
+    enum LibrarySheet { StatsSheet, TrophiesSheet, SampleLibrarySheet };
+    Q_ENUM(LibrarySheet)
+
     static constexpr const char *LibraryModeKey = CoreKeys::LibraryMode;
 
     explicit MacRootView(QObject *parent = nullptr);
@@ -70,6 +76,7 @@ public:
     QString myDisplayName() const;
     bool makerredesign() const;
     bool libraryBackgroundActive() const;
+    bool offersLibrarySheets() const;
 
     bool showOpenPanel() const { return m_showOpenPanel; }
     void setShowOpenPanel(bool shown);

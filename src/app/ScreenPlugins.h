@@ -5,7 +5,10 @@
 // The QML modules the application's windows are made of; a program that shows those windows includes
 // this once and links ${LUMORET_SCREEN_PLUGINS}.
 Q_IMPORT_QML_PLUGIN(LumoretPlugin)
+#ifndef LUMORET_PLATFORM_PLUGIN_IMPORTED
+#define LUMORET_PLATFORM_PLUGIN_IMPORTED
 Q_IMPORT_QML_PLUGIN(LumoretPlatformPlugin)
+#endif
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 Q_IMPORT_QML_PLUGIN(LumoretPlayerPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretMakerPlugin)

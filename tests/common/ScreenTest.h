@@ -17,7 +17,11 @@
 
 #include <memory>
 
+// Imported once, whether the screen test helpers or the application's plugin list come first.
+#ifndef LUMORET_PLATFORM_PLUGIN_IMPORTED
+#define LUMORET_PLATFORM_PLUGIN_IMPORTED
 Q_IMPORT_QML_PLUGIN(LumoretPlatformPlugin)
+#endif
 
 namespace ScreenTest {
 
