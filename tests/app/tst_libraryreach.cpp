@@ -59,6 +59,16 @@ void chooseFromMenu(QQuickWindow *window, QQuickItem *button, QObject *menu, con
     click(window, item);
 }
 
+// The sheet is fully open with its screen in it, and nothing on the way warned.
+void sheetShows(const FreshLaunch::MainWindow &main, const QString &sheet, const QString &screen)
+{
+    QObject *dialog = ScreenTest::findNamed(main.window()->contentItem(), sheet);
+    QVERIFY2(dialog, qPrintable(sheet));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTRY_VERIFY(shownItem(main.window(), screen));
+    QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+}
+
 } // namespace
 
 // Statistics, trophies and the sample quizzes are reachable by a new user whose buckets hide the toolbar's
@@ -103,11 +113,7 @@ private slots:
                        viewEntry);
         QCOMPARE(window->property("rootView").value<QObject *>()->property("selection").toString(),
                  QStringLiteral("library"));
-        QObject *dialog = ScreenTest::findNamed(window->contentItem(), sheet);
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        QTRY_VERIFY(shownItem(window, screen));
-        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+        sheetShows(main, sheet, screen);
     }
 
     // The library's "…" menu, with the toolbar the buckets give: no stats or sample buttons, no Trophies tab.
@@ -131,11 +137,7 @@ private slots:
         QObject *moreMenu = ScreenTest::findNamed(window->contentItem(), QStringLiteral("libraryMoreMenu"));
         QVERIFY(moreMenu);
         chooseFromMenu(window, shownItem(window, QStringLiteral("libraryMoreButton")), moreMenu, moreEntry);
-        QObject *dialog = ScreenTest::findNamed(window->contentItem(), sheet);
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        QTRY_VERIFY(shownItem(window, screen));
-        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+        sheetShows(main, sheet, screen);
     }
 };
 

@@ -550,7 +550,8 @@ Page {
     }
     ScreenSheet {
         objectName: "trophiesSheet"
-        title: qsTr("Trophies")
+        // The trophies screen carries its own large title.
+        title: ""
         shown: library.state.showTrophies
         screen: library.trophiesComponent
         onDismissed: library.state.showTrophies = false
