@@ -139,6 +139,11 @@ QString MacRootView::libraryModeRaw() const
     return m_prefs.textOr(QString::fromLatin1(LibraryModeKey), QStringLiteral("normal"));
 }
 
+bool MacRootView::offersLibrarySheets() const
+{
+    return libraryModeFromText(libraryModeRaw()) != LibraryMode::simple;
+}
+
 QString MacRootView::myDisplayName() const
 {
     return ClassroomClient::displayName(m_prefs);

@@ -49,8 +49,14 @@ class MacRootView : public QObject
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
     // The application's student in live classes (its invitation alert and cover sit on the main window).
     Q_PROPERTY(ClassroomClient *classroom READ classroom CONSTANT)
+    // The View menu opens the library's sheets over the Library section, in every mode but "simple".
+    Q_PROPERTY(bool offersLibrarySheets READ offersLibrarySheets NOTIFY settingsChanged)
 
 public:
+    // The sheets of the Library section the View menu opens.
+    enum LibrarySheet { StatsSheet, TrophiesSheet, SampleLibrarySheet };
+    Q_ENUM(LibrarySheet)
+
     static constexpr const char *LibraryModeKey = CoreKeys::LibraryMode;
 
     explicit MacRootView(QObject *parent = nullptr);
@@ -74,6 +80,7 @@ public:
     ClassroomClient *classroom() const { return &ClassroomClient::shared(); }
     bool makerredesign() const;
     bool libraryBackgroundActive() const;
+    bool offersLibrarySheets() const;
 
     bool showOpenPanel() const { return m_showOpenPanel; }
     void setShowOpenPanel(bool shown);

@@ -20,6 +20,8 @@
 #include <QScopedValueRollback>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QString modeKey = QString::fromLatin1(CoreKeys::LibraryMode);
@@ -58,6 +60,18 @@ QString localPath(const QVariant &value)
         return value.toUrl().toLocalFile();
     const QString text = value.toString();
     return text.startsWith(u"file:", Qt::CaseInsensitive) ? QUrl(text).toLocalFile() : text;
+}
+
+// A quiz of that name anywhere in the library, the Archive included (the walk from the root skips it).
+bool libraryHasFileNamed(const QString &name)
+{
+    const auto named = [&name](const QString &file) { return FilePaths::lastComponent(file) == name; };
+    for (const QString &top : {LibraryStorage::libraryRoot(), LibraryStorage::archiveFolder()}) {
+        const QStringList files = LumoretViewModel::collectQuizFiles(top);
+        if (std::any_of(files.cbegin(), files.cend(), named))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -209,8 +223,23 @@ void LibraryScreenState::updateProjectRows()
     emit projectsChanged();
 }
 
+void LibraryScreenState::refreshEmptyStateOffers()
+{
+    // Only an empty library looks at the disk; naming the folders creates them, as the Archive entry does.
+    const auto holdsAnything = [](const QString &folder) { return !QDir(folder).isEmpty(); };
+    const bool empty = m_files.isEmpty() && m_folderRows.isEmpty() && m_projectRows.isEmpty();
+    const bool archive = empty && !m_archiveOpen && holdsAnything(LibraryStorage::archiveFolder());
+    const bool bin = empty && holdsAnything(LibraryStorage::recentlyDeletedFolder());
+    if (archive == m_offersArchive && bin == m_offersRecentlyDeleted)
+        return;
+    m_offersArchive = archive;
+    m_offersRecentlyDeleted = bin;
+    emit contentChanged();
+}
+
 void LibraryScreenState::updateRows()
 {
+    refreshEmptyStateOffers();
     // Everything here was read when the folder, the tags or the looks changed: a search keystroke only
     // filters and copies.
     LibraryContentInput input;
@@ -376,6 +405,8 @@ QString LibraryScreenState::displayName(const QString &path)
 void LibraryScreenState::reload()
 {
     m_vm->loadFiles();
+    // A rescan that finds the same files says nothing, yet the bin may have been emptied meanwhile.
+    refreshEmptyStateOffers();
 }
 
 bool LibraryScreenState::importFiles(const QVariantList &files)
@@ -427,6 +458,7 @@ void LibraryScreenState::setShowRecentlyDeleted(bool shown)
 
 SHEET_SETTER(setShowStats, m_showStats, bool)
 SHEET_SETTER(setShowSampleLibrary, m_showSampleLibrary, bool)
+SHEET_SETTER(setShowTrophies, m_showTrophies, bool)
 SHEET_SETTER(setShowImporter, m_showImporter, bool)
 SHEET_SETTER(setTagPickerFile, m_tagPickerFile, const QString &)
 SHEET_SETTER(setShowTagManager, m_showTagManager, bool)
@@ -606,7 +638,8 @@ bool LibraryScreenState::deleteQuiz(const QString &path)
                             .arg(MessageText::quoted(FilePaths::lastComponent(path))));
         return false;
     }
-    {
+    // Looks and tags are stored by file name: another quiz of that name still wears them.
+    if (!libraryHasFileNamed(FilePaths::lastComponent(path))) {
         // The rescan below redraws; until then the gone file's card must not store its look again.
         const QScopedValueRollback quiet(m_readingLooks, true);
         CardAppearance(m_prefs).forget(path);

@@ -78,11 +78,17 @@ class LibraryScreenState : public QObject
     // The projects with their looks and counts; creating, renaming, recolouring and deleting go through it.
     Q_PROPERTY(ProjectListModel *projects READ projects CONSTANT)
     Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
+    // "Library is Empty" leads to the Archive and to Recently Deleted while they hold anything, so archived
+    // or deleted quizzes never look lost.
+    Q_PROPERTY(bool emptyStateOffersArchive READ emptyStateOffersArchive NOTIFY contentChanged)
+    Q_PROPERTY(bool emptyStateOffersRecentlyDeleted READ emptyStateOffersRecentlyDeleted NOTIFY contentChanged)
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
 
     Q_PROPERTY(bool showRecentlyDeleted READ showRecentlyDeleted WRITE setShowRecentlyDeleted NOTIFY showRecentlyDeletedChanged)
     Q_PROPERTY(bool showStats READ showStats WRITE setShowStats NOTIFY sheetsChanged)
     Q_PROPERTY(bool showSampleLibrary READ showSampleLibrary WRITE setShowSampleLibrary NOTIFY sheetsChanged)
+    // The trophies list, shown over the library whether or not the Trophies tab is offered.
+    Q_PROPERTY(bool showTrophies READ showTrophies WRITE setShowTrophies NOTIFY sheetsChanged)
     Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY sheetsChanged)
     Q_PROPERTY(QString tagPickerFile READ tagPickerFile WRITE setTagPickerFile NOTIFY sheetsChanged)
     Q_PROPERTY(bool showTagManager READ showTagManager WRITE setShowTagManager NOTIFY sheetsChanged)
@@ -139,6 +145,8 @@ public:
     int projectsVersion() const { return m_projects->projectsVersion(); }
     ProjectListModel *projects() const { return m_projects; }
     QString libraryError() const { return m_libraryError; }
+    bool emptyStateOffersArchive() const { return m_offersArchive; }
+    bool emptyStateOffersRecentlyDeleted() const { return m_offersRecentlyDeleted; }
     void setLibraryError(const QString &error);
     Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
     QStringList quizFileNameFilters() const { return m_fileNameFilters; }
@@ -170,6 +178,8 @@ public:
     void setShowStats(bool shown);
     bool showSampleLibrary() const { return m_showSampleLibrary; }
     void setShowSampleLibrary(bool shown);
+    bool showTrophies() const { return m_showTrophies; }
+    void setShowTrophies(bool shown);
     bool showImporter() const { return m_showImporter; }
     void setShowImporter(bool shown);
     QString tagPickerFile() const { return m_tagPickerFile; }
@@ -222,8 +232,8 @@ public:
     // Moves into "Archive" / back to the library root under the same name; a failure leaves the file.
     Q_INVOKABLE void archive(const QString &path);
     Q_INVOKABLE void unarchive(const QString &path);
-    // Moves the file to Recently Deleted, then forgets its look and tags and unloads it when it is the
-    // loaded quiz. When the move fails nothing else happens and libraryError says so (false).
+    // Moves the file to Recently Deleted, then forgets its look and tags unless another quiz of the library
+    // (the Archive included) has the same name, and unloads it when it is the loaded quiz. When the move fails nothing else happens and libraryError says so (false).
     Q_INVOKABLE bool deleteQuiz(const QString &path);
 
     // The entries of a quiz file's menu ({action, title, symbol, destructive}), grid card or list row; a
@@ -276,6 +286,7 @@ private:
     void refreshFolders();
     void refreshProjects();
     void updateProjectRows();
+    void refreshEmptyStateOffers();
     void updateRows();
     void onPreferenceChanged(const QString &key);
     void refreshTags();
@@ -314,6 +325,8 @@ private:
     QHash<QString, QVariantList> m_tagChips; // by file name
     bool m_readingLooks = false;             // the first read of a card stores its defaults
     bool m_archiveOpen = false;
+    bool m_offersArchive = false;
+    bool m_offersRecentlyDeleted = false;
     QString m_expandedFile;
     QString m_shareFile;
     QString m_searchText;
@@ -321,6 +334,7 @@ private:
     bool m_showRecentlyDeleted = false;
     bool m_showStats = false;
     bool m_showSampleLibrary = false;
+    bool m_showTrophies = false;
     bool m_showImporter = false;
     QString m_tagPickerFile;
     bool m_showTagManager = false;

@@ -5,6 +5,7 @@
 #include "LibraryOpenMode.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "MacRootView.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
 #include "QuizTagStore.h"
@@ -424,6 +425,33 @@ private slots:
                             + (state.showImportButton() ? u'I' : u'-');
         QCOMPARE(got, shown);
         QCOMPARE(state.settingsSymbol(), QStringLiteral("gearshape.fill"));
+    }
+
+    // The View menu's sheets open over the Library tab in every mode but "simple", where nothing opens.
+    void librarySheetsFromTheViewMenu_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("projects") << "projects" << true;
+        QTest::newRow("teacher") << "teacher" << true;
+        QTest::newRow("clean") << "clean" << true;
+        QTest::newRow("simple") << "simple" << false;
+    }
+    void librarySheetsFromTheViewMenu()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, opens);
+        prefs().setText(QStringLiteral("libraryMode"), mode);
+        ContentViewState state;
+        state.setTab(ContentViewState::PlannerTag);
+        QCOMPARE(state.showLibrarySheet(MacRootView::StatsSheet), opens);
+        QCOMPARE(state.showLibrarySheet(MacRootView::TrophiesSheet), opens);
+        QCOMPARE(state.showLibrarySheet(MacRootView::SampleLibrarySheet), opens);
+        QCOMPARE(state.library()->showStats(), opens);
+        QCOMPARE(state.library()->showTrophies(), opens);
+        QCOMPARE(state.library()->showSampleLibrary(), opens);
+        QCOMPARE(state.tab(), opens ? int(ContentViewState::LibraryTag) : int(ContentViewState::PlannerTag));
+        QCOMPARE(MacRootView().offersLibrarySheets(), opens);
     }
 
     void projects()

@@ -5,6 +5,7 @@
 // of what a user can reach start here and go through the screens, never by setting a flag by hand.
 // Link lumoret_app and ${LUMORET_SCREEN_PLUGINS}.
 
+#include "ABManager.h"
 #include "AppStartup.h"
 #include "Preferences.h"
 #include "ScreenPlugins.h"
@@ -21,9 +22,12 @@
 namespace FreshLaunch {
 
 // Call once, in initTestCase (before the first window): the start-up of main() after the command line.
-inline void startUp()
+// lastRemoteConfig: the A/B configuration an earlier launch cached (its forced flags), as the service sends it.
+inline void startUp(const QByteArray &lastRemoteConfig = {})
 {
     TestSupport::clearPreferences();
+    if (!lastRemoteConfig.isEmpty())
+        Preferences::shared().setBytes(QLatin1String(ABManager::CacheKey), lastRemoteConfig);
     AppStartup::housekeeping();
     AppStartup::registerQmlTypes();
     AppStartup::startUp();

@@ -164,6 +164,41 @@ private slots:
         QCOMPARE(state.visibleFileCount(), 0);
     }
 
+    // Looks and tags are stored by file name: deleting one "Quiz.lumoret" keeps them while another quiz of that
+    // name stays anywhere in the library (a subfolder, a project, the Archive); the bin's copy doesn't count.
+    void deleteKeepsWhatASameNamedQuizWears_data()
+    {
+        QTest::addColumn<QString>("twin");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("in a subfolder") << "Unit 2/Quiz.lumoret" << true;
+        QTest::newRow("in a project") << "Projects/Bio/Quiz.lumoret" << true;
+        QTest::newRow("archived") << "Archive/Quiz.lumoret" << true;
+        QTest::newRow("other name") << "Unit 2/Quiz 2.lumoret" << false;
+        QTest::newRow("already deleted") << "RecentlyDeleted/Quiz.lumoret" << false;
+    }
+
+    void deleteKeepsWhatASameNamedQuizWears()
+    {
+        QFETCH(QString, twin);
+        QFETCH(bool, kept);
+        const QString file = quiz(QStringLiteral("Quiz.lumoret"));
+        quiz(twin);
+        prefs().setInt(key(LibraryKeys::QuizColorPrefix, file), 3);
+        prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, file), true);
+        const Result<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
+        QVERIFY(tag);
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {*tag}, file));
+
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QVERIFY(state.deleteQuiz(file));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(prefs().contains(key(LibraryKeys::QuizColorPrefix, file)), kept);
+        QCOMPARE(prefs().contains(key(LibraryKeys::QuizPinnedPrefix, file)), kept);
+        QCOMPARE(QuizTagStore::tagIDs(prefs(), file), kept ? QList<QUuid>{tag->id} : QList<QUuid>{});
+        QVERIFY(state.libraryError().isEmpty());
+    }
+
     // Archive moves a file of any folder into "Archive", unarchive to the library root; the look stays,
     // and the menu offers the way back.
     void archiveAndUnarchiveOnDisk()

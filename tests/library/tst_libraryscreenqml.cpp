@@ -192,6 +192,63 @@ private slots:
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
     }
 
+    // "Library is Empty" leads to the Archive and to Recently Deleted while they hold anything.
+    void emptyLibraryLeadsToArchiveAndBin_data()
+    {
+        QTest::addColumn<QStringList>("archived");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::newRow("all archived") << QStringList{"Algebra", "Biology", "Chemistry"} << QStringList{};
+        QTest::newRow("all deleted") << QStringList{} << QStringList{"Algebra", "Biology", "Chemistry"};
+        QTest::newRow("some of each") << QStringList{"Algebra"} << QStringList{"Biology", "Chemistry"};
+    }
+
+    void emptyLibraryLeadsToArchiveAndBin()
+    {
+        QFETCH(QStringList, archived);
+        QFETCH(QStringList, deleted);
+        QTRY_VERIFY(card(QStringLiteral("Algebra")));
+        const auto act = [this](const QString &name, const QString &action) {
+            menuAction(name, action);
+            // The next card's menu only once this one has closed.
+            QTRY_VERIFY(!card(name) && !m_screen->visibleItem(QStringLiteral("menuEntry_") + action));
+        };
+        for (const QString &name : archived)
+            act(name, QStringLiteral("archive"));
+        for (const QString &name : deleted)
+            act(name, QStringLiteral("delete"));
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("libraryEmptyState")));
+        QCOMPARE(m_screen->visibleItem(QStringLiteral("emptyStateTitle"))->property("text").toString(),
+                 QStringLiteral("Library is Empty"));
+        QCOMPARE(bool(m_screen->visibleItem(QStringLiteral("emptyStateArchive"))), !archived.isEmpty());
+        QCOMPARE(bool(m_screen->visibleItem(QStringLiteral("emptyStateRecentlyDeleted"))), !deleted.isEmpty());
+
+        if (!deleted.isEmpty()) {
+            click(m_screen->window, m_screen->visibleItem(QStringLiteral("emptyStateRecentlyDeleted")));
+            QTRY_COMPARE(visible(QStringLiteral("binRow")).size(), deleted.size());
+            click(m_screen->window, m_screen->visibleItem(QStringLiteral("doneButton")));
+            QObject *bin = ScreenTest::findNamed(sceneRoot(), QStringLiteral("recentlyDeletedSheet"));
+            QVERIFY(bin);
+            QTRY_VERIFY(!bin->property("visible").toBool());
+        }
+        if (!archived.isEmpty()) {
+            click(m_screen->window, m_screen->visibleItem(QStringLiteral("emptyStateArchive")));
+            QTRY_COMPARE(cardTitles(), (QStringList{"All Quizzes", "New Folder"} + archived));
+        }
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
+    // An empty library with nothing archived or deleted (a hidden file aside) offers neither.
+    void emptyStateWithoutArchiveOrBin()
+    {
+        for (const char *name : {"Algebra", "Biology", "Chemistry"})
+            QVERIFY(QFile::remove(path(QLatin1String(name) + QStringLiteral(".lumoret"))));
+        TestSupport::writeFile(path(QStringLiteral("Archive/.hidden")), "x");
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("columnRefreshButton")));
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("libraryEmptyState")));
+        QVERIFY(!m_screen->visibleItem(QStringLiteral("emptyStateArchive")));
+        QVERIFY(!m_screen->visibleItem(QStringLiteral("emptyStateRecentlyDeleted")));
+    }
+
     // With "AB_cardexpand" the menu opens the customise panel under the card; a swatch stores its
     // position for the file, and the card's tile takes the colour.
     void customisePanelStoresTheChoice()

@@ -155,6 +155,40 @@ private slots:
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 
+    // Return in the new tag field adds the tag and empties the field, so the next name starts afresh.
+    void returnAddsTheTag_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("picker") << "TagPickerSheet { file: \"Quiz.lumoretn\" }";
+        QTest::newRow("manager") << "TagManagerSheet { shown: true }";
+    }
+
+    void returnAddsTheTag()
+    {
+        QFETCH(QString, sheet);
+        ScreenTest::Screen screen("import Lumoret.Library", sheet.toUtf8());
+        QVERIFY(screen.window);
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        QTRY_VERIFY(visibleItem(screen.window, QStringLiteral("newTagField")));
+        QQuickItem *field = visibleItem(screen.window, QStringLiteral("newTagField"));
+        field->forceActiveFocus();
+        typeText(screen.window, QStringLiteral("Exam Prep"));
+        QTest::keyClick(screen.window, Qt::Key_Return);
+        QCOMPARE(field->property("text").toString(), QString());
+        typeText(screen.window, QStringLiteral("Science"));
+        QTest::keyClick(screen.window, Qt::Key_Enter);
+        QCOMPARE(field->property("text").toString(), QString());
+        QStringList names;
+        for (const QuizTag &tag : QuizTagStore::allTags(prefs()))
+            names << tag.name;
+        QCOMPARE(names, (QStringList{"Exam Prep", "Science"}));
+        // Only blanks: Return adds nothing.
+        typeText(screen.window, QStringLiteral("  "));
+        QTest::keyClick(screen.window, Qt::Key_Return);
+        QCOMPARE(QuizTagStore::allTags(prefs()).size(), 2);
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+    }
+
     // The dot cycles the colour, the pencil opens "Rename Tag" with the name, "Save" stores the new one;
     // each stored change is announced once, and "Done" only closes.
     void managerActions()

@@ -12,6 +12,7 @@
 #include "LanguageModel.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "MacRootView.h"
 #include "MakerKeys.h"
 #include "Preferences.h"
 #include "OpenRouter.h"
@@ -388,6 +389,20 @@ bool ContentViewState::openSettings()
 }
 
 // ---- Covers and sheets -------------------------------------------------------------------------------
+
+bool ContentViewState::showLibrarySheet(int sheet)
+{
+    if (kidsLayout())
+        return false;
+    switch (MacRootView::LibrarySheet(sheet)) {
+    case MacRootView::StatsSheet: m_library->setShowStats(true); break;
+    case MacRootView::TrophiesSheet: m_library->setShowTrophies(true); break;
+    case MacRootView::SampleLibrarySheet: m_library->setShowSampleLibrary(true); break;
+    default: return false;
+    }
+    setTab(LibraryTag);
+    return true;
+}
 
 void ContentViewState::threeFingerPress()
 {

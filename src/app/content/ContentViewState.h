@@ -148,6 +148,9 @@ public:
     // The settings window of the application, when there is one.
     Q_INVOKABLE bool openSettings();
 
+    // The View menu's statistics, trophies and sample quizzes (a MacRootView::LibrarySheet): the Library tab
+    // and that sheet, whatever the toolbar shows; nothing in the "simple" layout (false).
+    Q_INVOKABLE bool showLibrarySheet(int sheet);
     // The three-finger press: Recently Deleted, on the Library tab only.
     Q_INVOKABLE void threeFingerPress();
     bool showDebugEverything() const { return m_showDebugEverything; }

@@ -61,6 +61,28 @@ ApplicationWindow {
             CommandMenuItem { text: qsTr("Quit"); shortcutText: quitShortcut.nativeText; onTriggered: Qt.quit() }
         }
         FittedMenu {
+            objectName: "viewMenu"
+            title: qsTr("&View")
+            CommandMenuItem {
+                objectName: "viewStatsItem"
+                text: qsTr("Statistics")
+                enabled: rootView.offersLibrarySheets
+                onTriggered: window.showLibrarySheet(MacRootView.StatsSheet)
+            }
+            CommandMenuItem {
+                objectName: "viewTrophiesItem"
+                text: qsTr("Trophies")
+                enabled: rootView.offersLibrarySheets
+                onTriggered: window.showLibrarySheet(MacRootView.TrophiesSheet)
+            }
+            CommandMenuItem {
+                objectName: "viewSampleLibraryItem"
+                text: qsTr("Sample Quizzes…")
+                enabled: rootView.offersLibrarySheets
+                onTriggered: window.showLibrarySheet(MacRootView.SampleLibrarySheet)
+            }
+        }
+        FittedMenu {
             id: debugMenu
             objectName: "debugMenu"
             title: qsTr("&Debug")
@@ -110,6 +132,13 @@ ApplicationWindow {
         onActivated: commands.toggleDebugTools()
     }
     Shortcut { id: quitShortcut; sequence: StandardKey.Quit; context: Qt.ApplicationShortcut; onActivated: Qt.quit() }
+
+    // The Library section first (made now if it never showed), then its sheet.
+    function showLibrarySheet(sheet) {
+        rootView.selection = "library"
+        if (librarySection.item)
+            librarySection.item.state.showLibrarySheet(sheet)
+    }
 
     // ---- Panels ---------------------------------------------------------------------------------------
 
@@ -182,7 +211,11 @@ ApplicationWindow {
                     onOpenRecent: (id) => rootView.openRecent(id)
                 }
             }
-            Section { shown: detail.shown === "library"; screen: "qrc:/Lumoret/Content/qml/TabbedRoot.qml" }
+            Section {
+                id: librarySection
+                shown: detail.shown === "library"
+                screen: "qrc:/Lumoret/Content/qml/TabbedRoot.qml"
+            }
             // Both makers are kept, so turning the redesign on or off drops neither one's work.
             Section {
                 shown: detail.shown === "maker" && !rootView.makerredesign

@@ -12,6 +12,11 @@ Item {
     // LibraryContent.EmptyLibrary or LibraryContent.NoResults.
     required property int kind
     readonly property bool noResults: kind === LibraryContent.NoResults
+    // Ways to quizzes that left the library view: shown only under "Library is Empty".
+    property bool offersArchive: false
+    property bool offersRecentlyDeleted: false
+    signal archiveRequested()
+    signal recentlyDeletedRequested()
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -40,6 +45,26 @@ Item {
             wrapMode: Text.Wrap
             font.pixelSize: 15
             opacity: 0.6
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 4
+            spacing: 12
+            visible: !state.noResults && (state.offersArchive || state.offersRecentlyDeleted)
+            Button {
+                objectName: "emptyStateArchive"
+                visible: state.offersArchive
+                text: qsTr("Archive")
+                font.capitalization: Font.MixedCase
+                onClicked: state.archiveRequested()
+            }
+            Button {
+                objectName: "emptyStateRecentlyDeleted"
+                visible: state.offersRecentlyDeleted
+                text: qsTr("Recently Deleted")
+                font.capitalization: Font.MixedCase
+                onClicked: state.recentlyDeletedRequested()
+            }
         }
     }
 }

@@ -19,8 +19,9 @@ Page {
     property bool toolbarReduced: false
     property bool showReloadButton: false
     property bool showStatsButton: false
-    // The stats screen, given by the shell (the library does not import the progress module).
+    // The stats and trophies screens, given by the shell (the library does not import the progress module).
     property Component statsComponent: null
+    property Component trophiesComponent: null
     property bool showImportButton: false
     property bool kidsLayout: false
     property bool teacherMode: false
@@ -174,6 +175,7 @@ Page {
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
                 FittedMenu {
                     id: moreMenu
+                    objectName: "libraryMoreMenu"
                     MenuItem {
                         text: qsTr("New Project…")
                         visible: library.state.showsProjects
@@ -183,6 +185,23 @@ Page {
                     MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.showTagManager = true }
                     MenuItem { text: qsTr("Quiz Whole Library"); onTriggered: library.state.openWholeLibraryQuiz() }
                     MenuItem { text: qsTr("Recently Deleted"); onTriggered: library.state.showRecentlyDeleted = true }
+                    MenuSeparator {}
+                    // Always here: the toolbar's own buttons for these give way to the newer layout.
+                    MenuItem {
+                        objectName: "moreMenuStats"
+                        text: qsTr("Statistics")
+                        onTriggered: library.state.showStats = true
+                    }
+                    MenuItem {
+                        objectName: "moreMenuTrophies"
+                        text: qsTr("Trophies")
+                        onTriggered: library.state.showTrophies = true
+                    }
+                    MenuItem {
+                        objectName: "moreMenuSampleLibrary"
+                        text: qsTr("Sample Quizzes…")
+                        onTriggered: library.state.showSampleLibrary = true
+                    }
                 }
             }
         }
@@ -296,7 +315,13 @@ Page {
             }
             Component {
                 id: emptyLayout
-                LibraryEmptyState { kind: library.state.libraryContent }
+                LibraryEmptyState {
+                    kind: library.state.libraryContent
+                    offersArchive: library.state.emptyStateOffersArchive
+                    offersRecentlyDeleted: library.state.emptyStateOffersRecentlyDeleted
+                    onArchiveRequested: library.state.openArchive()
+                    onRecentlyDeletedRequested: library.state.showRecentlyDeleted = true
+                }
             }
             Component {
                 id: gridLayout
@@ -438,7 +463,7 @@ Page {
         viewModel: library.vm
         onClosed: {
             library.state.showRecentlyDeleted = false
-            library.vm.loadFiles()
+            library.state.reload()
         }
     }
     Connections {
@@ -478,16 +503,22 @@ Page {
     }
     ProjectSheets { state: library.state }
 
-    Dialog {
-        objectName: "statsSheet"
+    // Another subsystem's screen over the library, made afresh each time the sheet opens (so the stats
+    // read the tallies anew).
+    component ScreenSheet: Dialog {
+        id: sheet
+        required property bool shown
+        required property Component screen
+        signal dismissed()
+
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 560, 560)
         height: Math.min(parent ? parent.height - 48 : 680, 680)
         modal: true
         padding: 0
-        visible: library.state.showStats
-        onClosed: library.state.showStats = false
+        visible: shown
+        onClosed: dismissed()
         header: ToolBar {
             Material.background: "transparent"
             Material.elevation: 0
@@ -495,21 +526,35 @@ Page {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 8
-                Label { text: qsTr("Stats"); font.pixelSize: 18; font.weight: Font.DemiBold; Layout.fillWidth: true }
+                Label { text: sheet.title; font.pixelSize: 18; font.weight: Font.DemiBold; Layout.fillWidth: true }
                 Button {
-                    objectName: "statsDone"
+                    objectName: sheet.objectName + "Done"
                     text: qsTr("Done")
                     flat: true
                     font.capitalization: Font.MixedCase
-                    onClicked: library.state.showStats = false
+                    onClicked: sheet.dismissed()
                 }
             }
         }
-        // A fresh stats screen each time the sheet opens, so it reads the tallies anew.
         contentItem: Loader {
-            active: library.state.showStats && library.statsComponent !== null
-            sourceComponent: library.statsComponent
+            active: sheet.shown && sheet.screen !== null
+            sourceComponent: sheet.screen
         }
+    }
+    ScreenSheet {
+        objectName: "statsSheet"
+        title: qsTr("Stats")
+        shown: library.state.showStats
+        screen: library.statsComponent
+        onDismissed: library.state.showStats = false
+    }
+    ScreenSheet {
+        objectName: "trophiesSheet"
+        // The trophies screen carries its own large title.
+        title: ""
+        shown: library.state.showTrophies
+        screen: library.trophiesComponent
+        onDismissed: library.state.showTrophies = false
     }
 
     FileDialog {

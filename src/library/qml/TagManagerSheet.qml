@@ -167,6 +167,8 @@ Dialog {
                     placeholderText: qsTr("Tag name")
                     text: page.manager.newTagName
                     onTextEdited: page.manager.newTagName = text
+                    // Return adds, as "Add" does; the field then empties for the next name.
+                    onAccepted: page.manager.add()
                 }
                 Button {
                     objectName: "addTagButton"

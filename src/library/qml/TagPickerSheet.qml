@@ -150,6 +150,8 @@ Dialog {
                     placeholderText: qsTr("Tag name")
                     text: page.picker.newTagName
                     onTextEdited: page.picker.newTagName = text
+                    // Return adds, as "Add" does; the field then empties for the next name.
+                    onAccepted: page.picker.add()
                 }
                 Button {
                     objectName: "addTagButton"

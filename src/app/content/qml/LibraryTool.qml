@@ -26,6 +26,7 @@ Item {
         voiceQuizEnabled: tool.state.voiceQuizEnabled
         subjectQuiz: tool.state.subjectQuiz
         statsComponent: Component { StatsView {} }
+        trophiesComponent: Component { TrophiesView { viewModel: tool.state.vm } }
         backgroundComponent: Component { LibraryBackgroundView {} }
         onSendToNearbyRequested: (path) => sendQuizSheet.file = path
     }

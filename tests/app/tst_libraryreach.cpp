@@ -1,0 +1,145 @@
+#include "FreshLaunch.h"
+#include "ScreenTest.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+// The buckets of this launch: "AB_relayout" is forced on at every launch (so the toolbar has no stats or
+// sample buttons) and the cached configuration forces "trophieson" off (so there is no Trophies tab).
+const QByteArray remoteConfig = R"({"flags":{"trophieson":{"force":"off"}}})";
+
+QQuickItem *shownItem(QQuickWindow *window, const QString &name)
+{
+    auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window->contentItem(), name));
+    return item && item->isVisible() ? item : nullptr;
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    QVERIFY(item->isEnabled());
+    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// The menu bar's button of a menu: MenuBar makes it, without a name.
+QQuickItem *menuBarItem(QQuickItem *item, QObject *menu)
+{
+    if (!item)
+        return nullptr;
+    if (item->property("menu").value<QObject *>() == menu)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = menuBarItem(child, menu))
+            return found;
+    return nullptr;
+}
+
+// The welcome pages a new user steps through the first time the library shows.
+void passWelcome(QQuickWindow *window)
+{
+    for (int page = 0; page < 8 && shownItem(window, QStringLiteral("welcomeButton")); ++page) {
+        click(window, shownItem(window, QStringLiteral("welcomeButton")));
+        QTest::qWait(50);
+    }
+    // Until the cover has faded out it still takes the clicks.
+    QObject *cover = ScreenTest::findNamed(window->contentItem(), QStringLiteral("welcomeCover"));
+    QTRY_VERIFY(!cover || !cover->property("visible").toBool());
+}
+
+// Opens the menu by its button, waits until it is fully open and clicks the entry.
+void chooseFromMenu(QQuickWindow *window, QQuickItem *button, QObject *menu, const QString &entry)
+{
+    click(window, button);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(menu, entry));
+    QVERIFY2(item, qPrintable(entry));
+    click(window, item);
+}
+
+// The sheet is fully open with its screen in it, and nothing on the way warned.
+void sheetShows(const FreshLaunch::MainWindow &main, const QString &sheet, const QString &screen)
+{
+    QObject *dialog = ScreenTest::findNamed(main.window()->contentItem(), sheet);
+    QVERIFY2(dialog, qPrintable(sheet));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTRY_VERIFY(shownItem(main.window(), screen));
+    QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+}
+
+} // namespace
+
+// Statistics, trophies and the sample quizzes are reachable by a new user whose buckets hide the toolbar's
+// buttons and the Trophies tab: through the library's "…" menu and the View menu.
+class TstLibraryReach : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        FreshLaunch::startUp(remoteConfig);
+    }
+
+    void sheets_data()
+    {
+        QTest::addColumn<QString>("moreEntry");
+        QTest::addColumn<QString>("viewEntry");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("statistics") << "moreMenuStats" << "viewStatsItem" << "statsSheet" << "statsView";
+        QTest::newRow("trophies") << "moreMenuTrophies" << "viewTrophiesItem" << "trophiesSheet" << "trophiesView";
+        QTest::newRow("sample quizzes") << "moreMenuSampleLibrary" << "viewSampleLibraryItem" << "sampleLibrarySheet"
+                                        << "sampleRow";
+    }
+
+    // From the View menu while Home shows and the Library section was never made: the section and the sheet.
+    void viewMenuBeforeTheLibraryShowed_data() { sheets_data(); }
+    void viewMenuBeforeTheLibraryShowed()
+    {
+        QFETCH(QString, viewEntry);
+        QFETCH(QString, sheet);
+        QFETCH(QString, screen);
+        FreshLaunch::MainWindow main;
+        QQuickWindow *window = main.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!ScreenTest::findNamed(window->contentItem(), QStringLiteral("tabbedRoot")));
+
+        QObject *viewMenu = ScreenTest::findNamed(window, QStringLiteral("viewMenu"));
+        QVERIFY(viewMenu);
+        chooseFromMenu(window, menuBarItem(window->property("menuBar").value<QQuickItem *>(), viewMenu), viewMenu,
+                       viewEntry);
+        QCOMPARE(window->property("rootView").value<QObject *>()->property("selection").toString(),
+                 QStringLiteral("library"));
+        sheetShows(main, sheet, screen);
+    }
+
+    // The library's "…" menu, with the toolbar the buckets give: no stats or sample buttons, no Trophies tab.
+    void moreMenu_data() { sheets_data(); }
+    void moreMenu()
+    {
+        QFETCH(QString, moreEntry);
+        QFETCH(QString, sheet);
+        QFETCH(QString, screen);
+        FreshLaunch::MainWindow main;
+        QQuickWindow *window = main.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        click(window, shownItem(window, QStringLiteral("section_library")));
+        QTRY_VERIFY(shownItem(window, QStringLiteral("libraryTab")));
+        passWelcome(window);
+        QVERIFY(!shownItem(window, QStringLiteral("statsButton")));
+        QVERIFY(!shownItem(window, QStringLiteral("sampleLibraryButton")));
+        QVERIFY(shownItem(window, QStringLiteral("tab_0")));
+        QVERIFY(!shownItem(window, QStringLiteral("tab_6")));
+
+        QObject *moreMenu = ScreenTest::findNamed(window->contentItem(), QStringLiteral("libraryMoreMenu"));
+        QVERIFY(moreMenu);
+        chooseFromMenu(window, shownItem(window, QStringLiteral("libraryMoreButton")), moreMenu, moreEntry);
+        sheetShows(main, sheet, screen);
+    }
+};
+
+QTEST_MAIN(TstLibraryReach)
+#include "tst_libraryreach.moc"
