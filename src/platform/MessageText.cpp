@@ -41,4 +41,9 @@ QString quoted(QStringView text, qsizetype maxChars) { return escaped(text, std:
 
 QString oneLine(QStringView message, qsizetype maxChars) { return escaped(message, std::max<qsizetype>(maxChars, 1)); }
 
+QString counted(qint64 count, const QString &one, const QString &many)
+{
+    return count == 1 ? one : many.arg(count);
+}
+
 } // namespace MessageText

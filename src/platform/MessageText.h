@@ -15,4 +15,8 @@ QString quoted(QStringView text, qsizetype maxChars = 60);
 // at most maxChars characters. For messages that carry text from elsewhere (a parser's own description).
 QString oneLine(QStringView message, qsizetype maxChars = 200);
 
+// A count in words, the one rule wherever counts are shown: one for exactly 1 ("1 day left"), else many
+// with the number for %1 ("0 days left", "3 days left").
+QString counted(qint64 count, const QString &one, const QString &many);
+
 } // namespace MessageText

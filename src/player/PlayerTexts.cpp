@@ -1,4 +1,5 @@
 #include "PlayerTexts.h"
+#include "MessageText.h"
 
 #include "AnswerGrading.h"
 #include "LibraryStorage.h"
@@ -30,20 +31,20 @@ QString quizTitle(const QString &selectedFile)
 
 QString questionCount(qint64 n)
 {
-    return n == 1 ? QStringLiteral("1 question") : QStringLiteral("%1 questions").arg(n);
+    return MessageText::counted(n, QStringLiteral("1 question"), QStringLiteral("%1 questions"));
 }
 
 QString minuteCount(qint64 n)
 {
-    return n == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(n);
+    return MessageText::counted(n, QStringLiteral("1 minute"), QStringLiteral("%1 minutes"));
 }
 
 QString timeUpNote(qint64 unanswered)
 {
     if (unanswered <= 0)
         return QStringLiteral("Time ran out.");
-    return unanswered == 1 ? QStringLiteral("Time ran out with 1 question unanswered.")
-                           : QStringLiteral("Time ran out with %1 questions unanswered.").arg(unanswered);
+    return MessageText::counted(unanswered, QStringLiteral("Time ran out with 1 question unanswered."),
+                                QStringLiteral("Time ran out with %1 questions unanswered."));
 }
 
 QString gradingUnavailableNote()

@@ -95,6 +95,9 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
         m_connections << connect(vm, &LumoretViewModel::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
         m_connections << connect(vm, &LumoretViewModel::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
         m_connections << connect(vm, &LumoretViewModel::timedOutChanged, this, &QuizPlayer::resultsChanged);
+        for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::cramModeChanged,
+                            &LumoretViewModel::resultsChanged, &LumoretViewModel::userAnswerChanged})
+            m_connections << connect(vm, signal, this, &QuizPlayer::leaveChanged);
         m_connections << connect(vm, &LumoretViewModel::quizStartedChanged, this, [this] {
             // The recap belongs to the running screen; a reset takes it away with the screen.
             if (m_vm && !m_vm->quizStarted())
@@ -107,6 +110,13 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
     emit frameChanged();
     emit resultsChanged();
     emit canSubmitChanged();
+    emit leaveChanged();
+}
+
+void QuizPlayer::leave()
+{
+    if (m_vm && canLeave())
+        m_vm->resetQuiz();
 }
 
 // ---- Looks ------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GroupRecap.h"
+#include "QuizLeaving.h"
 
 #include <QColor>
 #include <QObject>
@@ -65,6 +66,10 @@ class QuizPlayer : public QObject
     Q_PROPERTY(QString resultsTitle READ resultsTitle NOTIFY resultsChanged)
     // Empty unless the countdown ended the run.
     Q_PROPERTY(QString timeUpText READ timeUpText NOTIFY resultsChanged)
+
+    // Leaving the run by Escape or Done: not under Exam Lock until it ends; asks first when answers go.
+    Q_PROPERTY(bool canLeave READ canLeave NOTIFY leaveChanged)
+    Q_PROPERTY(bool leaveAsks READ leaveAsks NOTIFY leaveChanged)
 
     // Group recap.
     Q_PROPERTY(bool hasGroupRecap READ hasGroupRecap NOTIFY groupRecapChanged)
@@ -134,6 +139,11 @@ public:
     // Retries the wrong answers, then the questions the countdown cut off.
     Q_INVOKABLE void redoMissed();
 
+    bool canLeave() const { return QuizLeaving::allowed(m_vm); }
+    bool leaveAsks() const { return QuizLeaving::losesAnswers(m_vm); }
+    // Ends the run (an unfinished one counts as abandoned); the tab shows the setup again.
+    Q_INVOKABLE void leave();
+
     bool hasGroupRecap() const { return m_groupRecap.has_value(); }
     QVariantMap groupRecapValue() const;
     std::optional<GroupRecap> groupRecap() const { return m_groupRecap; }
@@ -157,6 +167,7 @@ signals:
     void showCorrectBurstChanged();
     void resultsChanged();
     void groupRecapChanged();
+    void leaveChanged();
     // With the engagement look: a light tap on selection, the shake of a wrong answer.
     void selectionTapped();
     void wrongAnswerShake();

@@ -98,4 +98,21 @@ void StudyDeck::flipCard(const QString &key)
     emit flippedChanged();
 }
 
+int StudyDeck::pageAfterKey(int key, int current, int count)
+{
+    int page = -1;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: page = current - 1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: page = current + 1; break;
+    case Qt::Key_Home: page = 0; break;
+    case Qt::Key_End: page = count - 1; break;
+    default: return -1;
+    }
+    return count > 0 ? std::clamp(page, 0, count - 1) : -1;
+}
+
 #include "moc_StudyDeck.cpp"

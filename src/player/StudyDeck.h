@@ -34,6 +34,9 @@ public:
 
     Q_INVOKABLE bool isFlipped(const QString &key) const { return m_flipped.contains(key); }
     Q_INVOKABLE void flipCard(const QString &key);
+    // The flashcard a key moves to from page current of count: the arrows and Page Up/Down go one card
+    // back or on, Home and End to the ends. -1 for any other key; stays within the deck.
+    Q_INVOKABLE static int pageAfterKey(int key, int current, int count);
 
     // The questions study mode shows, without "explain" ones, in plain key order.
     static PlayList studySet(const QMap<QString, Question> &questions);

@@ -232,9 +232,9 @@ private slots:
         QCOMPARE(find("coverTitle")->property("text").toString(), LibraryScreenState::displayName(file));
         QVERIFY(find("coverDone")->property("visible").toBool());
         state()->vm()->startQuiz();
-        QTRY_VERIFY(!find("coverDone")->property("visible").toBool());
+        QVERIFY(find("coverDone")->property("visible").toBool());
         QVERIFY(!find("coverExit")->property("visible").toBool());
-        QCOMPARE(find("openModeCover")->property("closePolicy").toInt(), 0); // no Escape while it runs
+        QCOMPARE(find("openModeCover")->property("closePolicy").toInt(), 0); // Escape goes to the quiz itself
         state()->closeQuizCover();
         QTRY_VERIFY(!find("openModeCover")->property("visible").toBool());
         QVERIFY(!state()->quizActive());

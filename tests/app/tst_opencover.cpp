@@ -76,35 +76,36 @@ private slots:
         QCOMPARE(LibraryOpenMode::coverTitle(Kind(kind), wlp, loaded), title);
     }
 
-    // Done / Exit / Escape of the quiz cover by running, merged and teacher.
+    // Done / Exit / Escape of the quiz cover by running, Exam Lock and teacher. Escape never takes away a
+    // running quiz as it is: the quiz's own Escape leaves it, asking first.
     void quizToolbar_data()
     {
         QTest::addColumn<bool>("active");
-        QTest::addColumn<bool>("wlp");
+        QTest::addColumn<bool>("locked");
         QTest::addColumn<bool>("teacher");
         QTest::addColumn<bool>("done");
         QTest::addColumn<bool>("exit");
         QTest::addColumn<bool>("escape");
-        QTest::newRow("file running") << true << false << false << false << false << false;
-        QTest::newRow("file ended") << false << false << false << true << false << true;
-        QTest::newRow("merged running") << true << true << false << true << false << true;
+        QTest::newRow("running") << true << false << false << true << false << false;
+        QTest::newRow("running under Exam Lock") << true << true << false << false << false << false;
+        QTest::newRow("ended") << false << false << false << true << false << true;
         QTest::newRow("teacher running") << true << false << true << false << true << false;
-        QTest::newRow("teacher merged running") << true << true << true << false << true << true;
+        QTest::newRow("teacher under Exam Lock") << true << true << true << false << true << false;
         QTest::newRow("teacher idle") << false << false << true << true << false << true;
     }
     void quizToolbar()
     {
         QFETCH(bool, active);
-        QFETCH(bool, wlp);
+        QFETCH(bool, locked);
         QFETCH(bool, teacher);
         QFETCH(bool, done);
         QFETCH(bool, exit);
         QFETCH(bool, escape);
-        QCOMPARE(LibraryOpenMode::quizCoverShowsDone(active, wlp, teacher), done);
+        QCOMPARE(LibraryOpenMode::quizCoverShowsDone(active, !locked, teacher), done);
         QCOMPARE(LibraryOpenMode::quizCoverShowsExit(active, teacher), exit);
-        QCOMPARE(LibraryOpenMode::coverDismissible(Kind::quiz, active, wlp), escape);
-        QVERIFY(LibraryOpenMode::coverDismissible(Kind::study, true, false));
-        QCOMPARE(LibraryOpenMode::coverDismissible(Kind::voice, active, wlp), !active);
+        QCOMPARE(LibraryOpenMode::coverDismissible(Kind::quiz, active), escape);
+        QVERIFY(LibraryOpenMode::coverDismissible(Kind::study, true));
+        QCOMPARE(LibraryOpenMode::coverDismissible(Kind::voice, active), !active);
     }
 
     // Study and the answer key leave the quiz loaded; the quiz cover resets the session.
@@ -123,7 +124,7 @@ private slots:
         QVERIFY(state.openInQuiz(file));
         state.vm()->startQuiz();
         QVERIFY(state.quizActive());
-        QVERIFY(!state.coverShowsDone() && !state.coverShowsExit() && !state.coverDismissible());
+        QVERIFY(state.coverShowsDone() && !state.coverShowsExit() && !state.coverDismissible());
         prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         QVERIFY(state.coverShowsExit());
         state.closeQuizCover();
@@ -162,7 +163,7 @@ private slots:
         QCOMPARE(state.coverTitle(), QStringLiteral("All Quizzes"));
         QVERIFY(state.library()->libraryError().isEmpty());
         state.vm()->startQuiz();
-        QVERIFY(state.coverShowsDone() && state.coverDismissible()); // a merged quiz may be left while it runs
+        QVERIFY(state.coverShowsDone() && !state.coverDismissible()); // left through the quiz, which asks
         state.closeActiveMode();
         QVERIFY(!state.vm()->wlpMode());
         QCOMPARE(abandoned(), 1);

@@ -1,3 +1,4 @@
+#include "LanguageModel.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
@@ -57,6 +58,28 @@ private slots:
         click(screen.window, screen.visibleItem(u"debugTrophiesClose"_s));
         QTRY_VERIFY(!screen.visibleItem(u"debugTrophiesView"_s));
         QVERIFY(screen.visibleItem(u"trophyCard"_s));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+    }
+
+    // The maker chooser card leads to the editor, whose assistant button opens the assistant itself.
+    void makerChooserAssistant()
+    {
+        Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), u"http://127.0.0.1:9"_s);
+        ScreenTest::Screen screen("import Lumoret.Debug", "DebugMeEverythingView { anchors.fill: parent }", QSize(700, 900));
+        QVERIFY(screen.root);
+        auto *stack = screen.find<QQuickItem>(u"debugMeEverythingView"_s)->property("stack").value<QQuickItem *>();
+        QMetaObject::invokeMethod(screen.find<QQuickItem>(u"makerChooserCard"_s), "clicked");
+        QTRY_VERIFY(screen.visibleItem(u"manualQuizCard"_s));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTRY_VERIFY(!screen.find<QQuickItem>(u"chooserStack"_s)->property("busy").toBool());
+        click(screen.window, screen.visibleItem(u"manualQuizCard"_s));
+        QTRY_VERIFY(screen.visibleItem(u"quizMakerView"_s));
+        QTRY_VERIFY(!screen.find<QQuickItem>(u"chooserStack"_s)->property("busy").toBool());
+        QQuickItem *button = screen.visibleItem(u"toolbarAssistantButton"_s);
+        if (!button)
+            button = screen.visibleItem(u"floatingAssistantButton"_s);
+        click(screen.window, button);
+        QTRY_VERIFY(screen.visibleItem(u"questionAssistantView"_s));
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
     }
 

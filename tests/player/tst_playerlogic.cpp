@@ -4,6 +4,7 @@
 #include "OptionOrder.h"
 #include "PlayerFixture.h"
 #include "PlayerTexts.h"
+#include "QuizLeaving.h"
 #include "QuizPlayer.h"
 #include "StudyDeck.h"
 #include "WorkFolder.h"
@@ -530,6 +531,70 @@ private slots:
         QVERIFY(!deck.isFlipped(QStringLiteral("q1")));
         deck.flipCard(QStringLiteral("Q2"));
         QVERIFY(!deck.isFlipped(QStringLiteral("Q2")));
+    }
+
+    // The keys of the flashcards: one card back or on, the ends; never past either end.
+    void flashcardKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("page");
+        QTest::newRow("right") << int(Qt::Key_Right) << 0 << 3 << 1;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << 1 << 3 << 2;
+        QTest::newRow("down at the last card") << int(Qt::Key_Down) << 2 << 3 << 2;
+        QTest::newRow("left") << int(Qt::Key_Left) << 2 << 3 << 1;
+        QTest::newRow("page up at the first card") << int(Qt::Key_PageUp) << 0 << 3 << 0;
+        QTest::newRow("home") << int(Qt::Key_Home) << 2 << 3 << 0;
+        QTest::newRow("end") << int(Qt::Key_End) << 0 << 3 << 2;
+        QTest::newRow("a letter") << int(Qt::Key_A) << 1 << 3 << -1;
+        QTest::newRow("no cards") << int(Qt::Key_Right) << 0 << 0 << -1;
+    }
+    void flashcardKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, current);
+        QFETCH(int, count);
+        QFETCH(int, page);
+        QCOMPARE(StudyDeck::pageAfterKey(key, current, count), page);
+    }
+
+    // Who may leave a run and when leaving asks: answers handed in or one typed, Exam Lock until the end.
+    void leaving()
+    {
+        Library lib;
+        LumoretViewModel vm;
+        QVERIFY(lib.open(vm, QStringLiteral("Lv.lumoret"), {{"k1", typed("One?", "one")}, {"k2", typed("Two?", "two")}}));
+        vm.setShuffleQuestions(false);
+        QuizPlayer player;
+        player.setViewModel(&vm);
+        QSignalSpy changed(&player, &QuizPlayer::leaveChanged);
+        QVERIFY(player.canLeave() && !player.leaveAsks()); // not started
+
+        vm.startQuiz();
+        QVERIFY(player.canLeave() && !player.leaveAsks());
+        vm.setUserAnswer(QStringLiteral("  "));
+        QVERIFY(!player.leaveAsks()); // blanks are no answer
+        vm.setUserAnswer(QStringLiteral("on"));
+        QVERIFY(player.leaveAsks());
+        vm.setUserAnswer(QStringLiteral("one"));
+        vm.submitAnswer();
+        QVERIFY(player.leaveAsks());
+        QVERIFY(changed.size() > 0);
+        player.leave();
+        QVERIFY(!vm.quizStarted());
+
+        vm.setCramMode(true);
+        vm.startQuiz();
+        QVERIFY(!player.canLeave() && !QuizLeaving::allowed(&vm));
+        player.leave(); // refused
+        QVERIFY(vm.quizActive());
+        for (const char *answer : {"one", "two"}) {
+            vm.setUserAnswer(QString::fromLatin1(answer));
+            vm.submitAnswer();
+        }
+        QVERIFY(vm.quizFinished());
+        QVERIFY(player.canLeave() && !player.leaveAsks()); // over: the results lose nothing
     }
 };
 

@@ -135,6 +135,12 @@ class TestPlayerScreens : public QObject
 
     void settle() { QTest::qWait(50); }
 
+    void typeText(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(m_window.get(), *c);
+    }
+
     QuizPlayer *player() const { return m_root->property("player").value<QuizPlayer *>(); }
 
     // How many text items below the screen show marker, or -1 when one of them reads it as markup.
@@ -479,6 +485,63 @@ private slots:
         QCOMPARE(find("promptText")->property("text").toString(), QStringLiteral("2 + 2?"));
     }
 
+    // The tab's own Escape and Done: nothing given leaves at once, an answer (even one not handed in)
+    // asks first, and under Exam Lock the run stays until it is over.
+    void leavingTheRun()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("L.lumoret"), {{"k1", typed("Sky?", "blue")}, {"k2", typed("2 + 2?", "4")}}));
+        vm.setShuffleQuestions(false);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        const auto start = [&] {
+            QTRY_VERIFY(find("startQuizButton") && find("startQuizButton")->isVisible());
+            QVERIFY(click(find("startQuizButton")));
+            settle();
+            QVERIFY(vm.quizActive());
+        };
+
+        start();
+        QVERIFY(!QTest::currentTestFailed());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        settle();
+        QVERIFY(!vm.quizStarted());
+        QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
+
+        start();
+        QVERIFY(!QTest::currentTestFailed());
+        typeText("blu");
+        QCOMPARE(vm.userAnswer(), QStringLiteral("blu"));
+        QVERIFY(click(find("runningDone")));
+        QTRY_VERIFY(find<QObject>("leaveQuizAlert")->property("opened").toBool());
+        QVERIFY(vm.quizActive());
+        QVERIFY(click(find("leaveQuizButton")));
+        QTRY_VERIFY(!vm.quizStarted());
+        QVERIFY(find("startQuizButton")->isVisible());
+        QTRY_VERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
+
+        vm.setCramMode(true);
+        start();
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(!find("runningDone")->isVisible());
+        typeText("red");
+        QTest::keyClick(m_window.get(), Qt::Key_Return); // wrong: asked again at the end
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        settle();
+        QVERIFY(vm.quizActive());
+        QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
+        for (const char *answer : {"4", "blue"}) {
+            typeText(answer);
+            QTest::keyClick(m_window.get(), Qt::Key_Return);
+            settle();
+        }
+        QTRY_VERIFY(vm.quizFinished());
+        // The run is over: nothing is lost, Done leaves the results without asking.
+        QVERIFY(click(find("runningDone")));
+        QTRY_VERIFY(!vm.quizStarted());
+        QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
+    }
+
     void groupRecapSheet()
     {
         Library &lib = *m_lib;
@@ -689,6 +752,18 @@ private slots:
         settle();
         QObject *deck = m_root->property("deck").value<QObject *>();
         QVERIFY(deck->property("flippedKeys").toStringList().contains(QStringLiteral("Q10")));
+
+        // The keyboard: the arrows and Page Up/Down move between cards, Space turns the one shown.
+        QQuickItem *pages = find("studyPages");
+        QCOMPARE(pages->property("currentIndex").toInt(), 0);
+        QTest::keyClick(m_window.get(), Qt::Key_Right);
+        QTRY_COMPARE(pages->property("currentIndex").toInt(), 1);
+        QTest::keyClick(m_window.get(), Qt::Key_PageDown); // already the last card
+        QCOMPARE(pages->property("currentIndex").toInt(), 1);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QVERIFY(deck->property("flippedKeys").toStringList().contains(QStringLiteral("Q2")));
+        QTest::keyClick(m_window.get(), Qt::Key_PageUp);
+        QTRY_COMPARE(pages->property("currentIndex").toInt(), 0);
     }
 
     void answerKeyScreen()

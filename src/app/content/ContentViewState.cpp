@@ -17,6 +17,7 @@
 #include "Preferences.h"
 #include "OpenRouter.h"
 #include "QuickActionManager.h"
+#include "QuizLeaving.h"
 #include "ShellKeys.h"
 #include "WindowManager.h"
 
@@ -70,7 +71,7 @@ ContentViewState::ContentViewState(QObject *parent)
     LumoretViewModel *model = vm();
     connect(model, &LumoretViewModel::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
     for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::wlpModeChanged,
-                        &LumoretViewModel::selectedFileChanged})
+                        &LumoretViewModel::selectedFileChanged, &LumoretViewModel::cramModeChanged})
         connect(model, signal, this, &ContentViewState::coverChanged);
     connect(this, &ContentViewState::activeModeChanged, this, &ContentViewState::coverChanged);
     connect(this, &ContentViewState::settingsChanged, this, &ContentViewState::coverChanged);
@@ -311,7 +312,7 @@ QString ContentViewState::coverTitle() const
 
 bool ContentViewState::coverShowsDone() const
 {
-    return LibraryOpenMode::quizCoverShowsDone(vm()->quizActive(), vm()->wlpMode(), teacherMode());
+    return LibraryOpenMode::quizCoverShowsDone(vm()->quizActive(), QuizLeaving::allowed(vm()), teacherMode());
 }
 
 bool ContentViewState::coverShowsExit() const
@@ -321,7 +322,7 @@ bool ContentViewState::coverShowsExit() const
 
 bool ContentViewState::coverDismissible() const
 {
-    return !m_activeMode || LibraryOpenMode::coverDismissible(m_activeMode->kind, vm()->quizActive(), vm()->wlpMode());
+    return !m_activeMode || LibraryOpenMode::coverDismissible(m_activeMode->kind, vm()->quizActive());
 }
 
 bool ContentViewState::teacherShowAnswers() const

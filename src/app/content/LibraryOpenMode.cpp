@@ -52,9 +52,9 @@ QString LibraryOpenMode::coverTitle(Kind kind, bool wlpMode, const QString &load
     return {};
 }
 
-bool LibraryOpenMode::quizCoverShowsDone(bool quizActive, bool wlpMode, bool teacherMode)
+bool LibraryOpenMode::quizCoverShowsDone(bool quizActive, bool leaveAllowed, bool teacherMode)
 {
-    return !quizActive || (wlpMode && !teacherMode);
+    return !quizActive || (leaveAllowed && !teacherMode);
 }
 
 bool LibraryOpenMode::quizCoverShowsExit(bool quizActive, bool teacherMode)
@@ -62,10 +62,10 @@ bool LibraryOpenMode::quizCoverShowsExit(bool quizActive, bool teacherMode)
     return quizActive && teacherMode;
 }
 
-bool LibraryOpenMode::coverDismissible(Kind kind, bool quizActive, bool wlpMode)
+bool LibraryOpenMode::coverDismissible(Kind kind, bool quizActive)
 {
     switch (kind) {
-    case Kind::quiz: return !(quizActive && !wlpMode);
+    case Kind::quiz:
     case Kind::voice: return !quizActive;
     case Kind::study:
     case Kind::answerKey: return true;

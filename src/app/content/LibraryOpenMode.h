@@ -28,10 +28,11 @@ struct LibraryOpenMode
     // The cover's title: "All Quizzes" for a merged quiz; else the loaded file's display name (empty when
     // none is loaded); else the mode's own word.
     static QString coverTitle(Kind kind, bool wlpMode, const QString &loadedFileName);
-    // The quiz cover's toolbar. "Done" and "Exit" never show together; a single-file quiz that runs
-    // outside teacher mode has neither, so it closes only once it has ended.
-    static bool quizCoverShowsDone(bool quizActive, bool wlpMode, bool teacherMode);
+    // The quiz cover's toolbar. "Done" and "Exit" never show together; a running quiz has "Done" unless
+    // the quiz may not be left (Exam Lock), a teacher's has "Exit" whatever the lock.
+    static bool quizCoverShowsDone(bool quizActive, bool leaveAllowed, bool teacherMode);
     static bool quizCoverShowsExit(bool quizActive, bool teacherMode);
-    // Whether the cover may be dismissed by the keyboard (Escape), without its own buttons.
-    static bool coverDismissible(Kind kind, bool quizActive, bool wlpMode);
+    // Whether Escape takes the cover away as it is. A running quiz or voice quiz never: Escape on a quiz
+    // is its screen's own way of leaving, which asks first.
+    static bool coverDismissible(Kind kind, bool quizActive);
 };

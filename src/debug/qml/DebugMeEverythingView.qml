@@ -195,6 +195,7 @@ Page {
                 anchors.fill: parent
                 libraryBackgroundActive: false
                 classicMakerComponent: Component { ClassicMakerView {} }
+                assistantComponent: Component { QuestionAssistantView {} }
             }
         }
     }

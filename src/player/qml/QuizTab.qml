@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Core
 import Lumoret.Platform
 import Lumoret.Player
 
@@ -14,6 +15,27 @@ Pane {
     property Component backgroundComponent: null
     // The player's state; lives as long as the tab, so the option order seed stays for the window.
     readonly property QuizPlayer player: quizPlayer
+    // The running quiz's own "Done"; a host with a toolbar of its own puts it there instead.
+    property bool showsDoneButton: true
+
+    // The run was left (Escape, Done, the host's button); the tab shows the setup again.
+    signal quizLeft()
+
+    // Leaves the run, asking first when answers would be lost. A run under Exam Lock stays unless the
+    // host overrides the lock (a teacher's Exit).
+    function requestLeave(overrideLock) {
+        if (!quizPlayer.canLeave && !overrideLock)
+            return
+        if (quizPlayer.leaveAsks)
+            leaveAlert.open()
+        else
+            root.leaveNow()
+    }
+    function leaveNow() {
+        if (root.viewModel)
+            root.viewModel.resetQuiz()
+        root.quizLeft()
+    }
 
     padding: 0
     // Button texts stand as written, not in the style's capitals.
@@ -55,6 +77,33 @@ Pane {
     }
     Component {
         id: running
-        RunningQuizScreen { player: quizPlayer; viewModel: root.viewModel }
+        RunningQuizScreen {
+            player: quizPlayer
+            viewModel: root.viewModel
+            showsDoneButton: root.showsDoneButton
+            onLeaveRequested: root.requestLeave(false)
+        }
+    }
+
+    AlertDialog {
+        id: leaveAlert
+        objectName: "leaveQuizAlert"
+        title: qsTr("Leave This Quiz?")
+        message: qsTr("The answers you have given in this run will be lost.")
+        Button {
+            objectName: "keepPlayingButton"
+            text: qsTr("Keep Playing")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "leaveQuizButton"
+            text: qsTr("Leave")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: root.leaveNow()
+        // Staying: the keys go back to the run, so Escape asks again.
+        onRejected: if (screen.item && screen.item.takeKeys) screen.item.takeKeys()
     }
 }

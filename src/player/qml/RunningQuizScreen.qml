@@ -12,14 +12,31 @@ FocusScope {
     required property var viewModel
 
     focus: true
+    // The frame's own "Done" (a host with a toolbar shows its own).
+    property bool showsDoneButton: true
 
     // Asks the question card to take the keyboard again (after the group recap).
     signal focusQuestion()
+    // Escape or "Done": the tab decides whether and how the run is left.
+    signal leaveRequested()
+
+    // The keys back to the screen and its question (after a sheet over it).
+    function takeKeys() {
+        root.forceActiveFocus()
+        root.focusQuestion()
+    }
 
     // The card's horizontal offset of the wrong-answer shake.
     property real wrongShake: 0
 
     Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape) {
+            // Also from an answer field, which has no use for it.
+            event.accepted = root.player.canLeave
+            if (event.accepted)
+                root.leaveRequested()
+            return
+        }
         const isReturn = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
         event.accepted = root.player.handleQuizKey(isReturn, event.text, event.modifiers)
     }
@@ -37,8 +54,19 @@ FocusScope {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: 16
+        anchors.topMargin: root.showsDoneButton && root.player.canLeave ? 4 : 16
         spacing: 20
+
+        Button {
+            objectName: "runningDone"
+            visible: root.showsDoneButton && root.player.canLeave
+            text: qsTr("Done")
+            flat: true
+            Layout.alignment: Qt.AlignRight
+            Layout.rightMargin: 12
+            Layout.bottomMargin: -12
+            onClicked: root.leaveRequested()
+        }
 
         // Header
         ColumnLayout {

@@ -7,7 +7,8 @@ import Lumoret.Platform
 import Lumoret.Player
 
 // Study mode: the loaded quiz's questions with their answers, as a list or as flashcards that turn
-// over when clicked. Keep the same StudyBody (or deck) for the window, so turned cards stay turned.
+// over when clicked (or with Space) and move with the arrow keys and Page Up/Down. Keep the same
+// StudyBody (or deck) for the window, so turned cards stay turned.
 Pane {
     id: root
 
@@ -21,6 +22,7 @@ Pane {
 
     Loader {
         anchors.fill: parent
+        focus: true
         objectName: "studyContent"
         sourceComponent: !root.deck.hasQuiz ? emptyState : (root.deck.flashcards ? flashcards : list)
     }
@@ -116,8 +118,26 @@ Pane {
                 id: pages
                 objectName: "studyPages"
                 clip: true
+                focus: true
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                // The keys come to the cards whenever they show, without a click first.
+                Component.onCompleted: if (visible) forceActiveFocus()
+                onVisibleChanged: if (visible) forceActiveFocus()
+                Keys.onPressed: event => {
+                    if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                        return
+                    if (event.key === Qt.Key_Space && pages.currentItem) {
+                        root.deck.flipCard(pages.currentItem.modelData.key)
+                        event.accepted = true
+                        return
+                    }
+                    const page = root.deck.pageAfterKey(event.key, pages.currentIndex, pages.count)
+                    if (page >= 0) {
+                        pages.currentIndex = page
+                        event.accepted = true
+                    }
+                }
                 Repeater {
                     model: root.deck.cards
                     delegate: Item {
@@ -192,7 +212,12 @@ Pane {
                                     Layout.fillWidth: true
                                 }
                             }
-                            TapHandler { onTapped: root.deck.flipCard(page.modelData.key) }
+                            TapHandler {
+                                onTapped: {
+                                    root.deck.flipCard(page.modelData.key)
+                                    pages.forceActiveFocus()
+                                }
+                            }
                         }
                     }
                 }

@@ -92,25 +92,30 @@ Popup {
                     contentItem: SymbolIcon { symbol: cover.state.teacherEyeSymbol; size: 22; color: Material.accent }
                     onClicked: cover.state.toggleTeacherShowAnswers()
                 }
+                // Both leave through the quiz, which asks first when answers would be lost.
                 Button {
                     objectName: "coverDone"
                     visible: cover.state.coverShowsDone
                     text: qsTr("Done")
                     flat: true
-                    onClicked: cover.state.closeQuizCover()
+                    onClicked: coverQuiz.requestLeave(false)
                 }
                 Button {
                     objectName: "coverExit"
                     visible: cover.state.coverShowsExit
                     text: qsTr("Exit")
                     flat: true
-                    onClicked: cover.state.closeQuizCover()
+                    onClicked: coverQuiz.requestLeave(true)
                 }
             }
             QuizTab {
+                id: coverQuiz
+                objectName: "coverQuizTab"
                 anchors.fill: parent
                 viewModel: cover.state.vm
+                showsDoneButton: false
                 backgroundComponent: Component { LibraryBackgroundView {} }
+                onQuizLeft: cover.state.closeQuizCover()
             }
         }
     }
