@@ -5,6 +5,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The Library tab: toolbar and search field; the column of folder header, tag filter bar, the grid or
 // the list of the current folder, and the lower controls; the sheets. Opening a quiz, hosting it and the
@@ -36,9 +37,12 @@ Page {
     signal sendToNearbyRequested(string path)
 
     font.capitalization: Font.MixedCase
+    // Dark text and icons would vanish on a dark backdrop: the whole tab, its menus included, turns dark.
+    Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined
     background: Rectangle {
         color: library.Material.theme === Material.Dark ? "#1c1c1e" : "#f4f4f7"
         Loader {
+            id: backdrop
             objectName: "libraryBackdrop"
             anchors.fill: parent
             sourceComponent: library.backgroundComponent
@@ -174,6 +178,7 @@ Page {
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
                 FittedMenu {
                     id: moreMenu
+                    objectName: "libraryMoreMenu"
                     MenuItem {
                         text: qsTr("New Project…")
                         visible: library.state.showsProjects
@@ -237,11 +242,11 @@ Page {
                 objectName: "folderBackButton"
                 flat: true
                 font.capitalization: Font.MixedCase
-                text: library.state.folderTitle
+                text: MenuText.escaped(library.state.folderTitle)
                 icon.width: 0
                 leftPadding: 28
                 contentItem: Label {
-                    text: backButton.text
+                    text: library.state.folderTitle
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
                     color: library.Material.accent
@@ -380,7 +385,7 @@ Page {
             delegate: MenuItem {
                 required property var modelData
                 objectName: "menuEntry_" + modelData.action
-                text: modelData.title
+                text: MenuText.escaped(modelData.title)
                 Material.foreground: modelData.destructive ? Material.color(Material.Red) : undefined
                 onTriggered: library.state.runFileAction(modelData.action, entryMenu.entryPath)
             }
@@ -485,6 +490,7 @@ Page {
         width: Math.min(parent ? parent.width - 48 : 560, 560)
         height: Math.min(parent ? parent.height - 48 : 680, 680)
         modal: true
+        Overlay.modal: ModalDim {}
         padding: 0
         visible: library.state.showStats
         onClosed: library.state.showStats = false

@@ -46,6 +46,7 @@ Item {
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         modal: true
+        Overlay.modal: ModalDim {}
         padding: 0
         closePolicy: Popup.NoAutoClose
         background: Rectangle { color: Material.backgroundColor }
