@@ -2,6 +2,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#define LUMORET_SCREEN_PLUGINS_IMPORTED
+
 // The QML modules the application's windows are made of; a program that shows those windows includes
 // this once and links ${LUMORET_SCREEN_PLUGINS}.
 Q_IMPORT_QML_PLUGIN(LumoretPlugin)

@@ -17,7 +17,10 @@
 
 #include <memory>
 
+// A test of the whole window imports every module through the application's ScreenPlugins.h instead.
+#ifndef LUMORET_SCREEN_PLUGINS_IMPORTED
 Q_IMPORT_QML_PLUGIN(LumoretPlatformPlugin)
+#endif
 
 namespace ScreenTest {
 

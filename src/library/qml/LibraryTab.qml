@@ -49,6 +49,14 @@ Page {
         }
     }
 
+    // A narrow window (640 wide, with the sidebar) leaves the toolbar about 400: its buttons and the search
+    // field give up some of their room there, so every button, "…" last, stays inside the window.
+    readonly property bool compactToolbar: width < 560
+    component BarButton: ToolButton {
+        implicitWidth: library.compactToolbar ? 36 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                                           implicitContentWidth + leftPadding + rightPadding)
+    }
+
     header: ToolBar {
         objectName: "libraryToolbar"
         Material.background: "transparent"
@@ -61,14 +69,14 @@ Page {
             spacing: 4
 
             // Leading
-            ToolButton {
+            BarButton {
                 objectName: "settingsButton"
                 contentItem: SymbolIcon { symbol: library.settingsSymbol; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Settings")
                 onClicked: library.state.openSettings()
             }
-            ToolButton {
+            BarButton {
                 objectName: "reloadButton"
                 visible: library.showReloadButton
                 contentItem: SymbolIcon { symbol: "arrow.clockwise"; size: 22 }
@@ -76,7 +84,7 @@ Page {
                 ToolTip.text: qsTr("Reload")
                 onClicked: library.state.reload()
             }
-            ToolButton {
+            BarButton {
                 objectName: "backButton"
                 visible: library.vm.canGoBack
                 contentItem: SymbolIcon { symbol: "chevron.left"; size: 24 }
@@ -92,6 +100,8 @@ Page {
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
+                // Squeezed to nothing, a label would draw its whole text over its neighbours.
+                clip: true
                 // Shrinks (elided) before the buttons do, so a narrow window keeps every button. Sized from the
                 // whole title: an elided label's own implicit width shrinks with it and would never grow back.
                 Layout.fillWidth: true
@@ -112,7 +122,7 @@ Page {
                 objectName: "librarySearchField"
                 visible: !library.toolbarReduced
                 Layout.preferredWidth: Math.min(280, library.width * 0.32)
-                Layout.minimumWidth: 80
+                Layout.minimumWidth: library.compactToolbar ? 56 : 80
                 placeholderText: qsTr("Search Library")
                 text: library.state.librarySearchText
                 onTextEdited: library.state.librarySearchText = text
@@ -129,7 +139,7 @@ Page {
             }
 
             // Trailing
-            ToolButton {
+            BarButton {
                 objectName: "layoutToggle"
                 visible: !library.state.simpleMode
                 contentItem: SymbolIcon { symbol: library.state.useListLayout ? "square.grid.2x2" : "list.bullet"; size: 22 }
@@ -137,7 +147,7 @@ Page {
                 ToolTip.text: library.state.useListLayout ? qsTr("Show as Grid") : qsTr("Show as List")
                 onClicked: library.state.useListLayout = !library.state.useListLayout
             }
-            ToolButton {
+            BarButton {
                 objectName: "statsButton"
                 visible: library.showStatsButton
                 contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
@@ -146,7 +156,7 @@ Page {
                 onClicked: library.state.showStats = true
             }
             // Shown with the stats button: both give way to the scan link and the import button.
-            ToolButton {
+            BarButton {
                 objectName: "sampleLibraryButton"
                 visible: library.showStatsButton
                 contentItem: SymbolIcon { symbol: "medal.fill"; size: 22 }
@@ -154,7 +164,7 @@ Page {
                 ToolTip.text: qsTr("Lumoret+ Quizzes")
                 onClicked: library.state.showSampleLibrary = true
             }
-            ToolButton {
+            BarButton {
                 objectName: "importButton"
                 visible: library.showImportButton
                 contentItem: SymbolIcon { symbol: "folder.fill"; size: 22 }
@@ -162,7 +172,7 @@ Page {
                 ToolTip.text: qsTr("Import")
                 onClicked: library.state.showImporter = true
             }
-            ToolButton {
+            BarButton {
                 objectName: "recentlyDeletedButton"
                 visible: !library.toolbarReduced
                 contentItem: SymbolIcon { symbol: "trash"; size: 22 }
@@ -170,7 +180,7 @@ Page {
                 ToolTip.text: qsTr("Recently Deleted")
                 onClicked: library.state.showRecentlyDeleted = true
             }
-            ToolButton {
+            BarButton {
                 id: moreButton
                 objectName: "libraryMoreButton"
                 visible: !library.toolbarReduced
