@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -23,6 +24,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
+
+// A scan's line per entry and per quiz file is routine: a large library would flood standard output at
+// every scan. Off unless asked for (QT_LOGGING_RULES="lumoret.scan.debug=true").
+Q_LOGGING_CATEGORY(scanLog, "lumoret.scan", QtWarningMsg)
 
 // ---------------------------------------------------------------------------------------------------------
 // LibraryMode
@@ -496,6 +501,7 @@ LibraryScan LibraryStorage::scan(const QString &folder)
         return result;
     }
     const RawListing listing = rawEntriesOf(folder);
+    const bool perFileLines = scanLog().isDebugEnabled();
     // The lines go out in one write, built as UTF-8 as they come: a large library would otherwise cost a
     // flushed write, or at least a few strings, per line. ASCII names (the usual case) are copied as they
     // are listed; other names are decoded as QDir would decode them, and encoded back.
@@ -506,9 +512,11 @@ LibraryScan LibraryStorage::scan(const QString &folder)
     std::vector<qsizetype> detectedEnds;
     // Room for both parts when names are ASCII, so the detected lines join without a copy of the rest.
     const qsizetype entries = qsizetype(listing.entries.size());
-    lines.reserve(4 * listing.names.size() + entries * (64 + baseUtf8.size()) + 32);
-    detected.reserve(2 * listing.names.size() + entries * 12);
-    lineEnds.reserve(listing.entries.size() + 1);
+    if (perFileLines) {
+        lines.reserve(4 * listing.names.size() + entries * (64 + baseUtf8.size()) + 32);
+        detected.reserve(2 * listing.names.size() + entries * 12);
+        lineEnds.reserve(listing.entries.size() + 1);
+    }
     QByteArray nativePath = listing.nativeBase;
     const auto endLine = [](QByteArray &text, std::vector<qsizetype> &ends) {
         ends.push_back(text.size());
@@ -540,25 +548,29 @@ LibraryScan LibraryStorage::scan(const QString &folder)
         // the UTF-8 bytes.
         const qsizetype dot = nameUtf8.lastIndexOf('.');
         const QByteArrayView extension = dot <= 0 ? QByteArrayView() : nameUtf8.sliced(dot + 1);
-        lines.append("Lumoret directory item: ");
-        lines.append(nameUtf8);
-        lines.append(" | extension: ");
-        lines.append(extension);
-        lines.append(" | path: ");
-        lines.append(baseUtf8);
-        lines.append(nameUtf8);
-        endLine(lines, lineEnds);
+        if (perFileLines) {
+            lines.append("Lumoret directory item: ");
+            lines.append(nameUtf8);
+            lines.append(" | extension: ");
+            lines.append(extension);
+            lines.append(" | path: ");
+            lines.append(baseUtf8);
+            lines.append(nameUtf8);
+            endLine(lines, lineEnds);
+        }
         // An entry removed since the listing (another window, another program) is simply gone.
         if (entry.gone)
             continue;
         switch (name.isNull() ? classifyAsciiFile(raw) : classify(name, entry.realDirectory)) {
         case EntryKind::QuizFile:
             result.files.append(std::move(path));
-            detected.append("  - ");
-            detected.append(nameUtf8);
-            detected.append(" | ");
-            detected.append(extension);
-            endLine(detected, detectedEnds);
+            if (perFileLines) {
+                detected.append("  - ");
+                detected.append(nameUtf8);
+                detected.append(" | ");
+                detected.append(extension);
+                endLine(detected, detectedEnds);
+            }
             break;
         case EntryKind::Folder:
             result.folders.append(std::move(path));

@@ -146,6 +146,28 @@ QList<QColor> colors(LibraryBackgroundPreset preset)
     return {};
 }
 
+bool wantsLightText(LibraryBackgroundPreset preset)
+{
+    const QList<QColor> stops = colors(preset);
+    if (stops.isEmpty())
+        return false;
+    // The backdrop is drawn at 85% over the light page (#f4f4f7); WCAG relative luminance of the mix.
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const double page = 0xf4 / 255.0;
+    const double pageBlue = 0xf7 / 255.0;
+    double luminance = 0;
+    for (const QColor &c : stops) {
+        const double r = 0.85 * c.redF() + 0.15 * page;
+        const double g = 0.85 * c.greenF() + 0.15 * page;
+        const double b = 0.85 * c.blueF() + 0.15 * pageBlue;
+        luminance += 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    }
+    luminance /= double(stops.size());
+    return (1.0 + 0.05) / (luminance + 0.05) > (luminance + 0.05) / (0.0 + 0.05);
+}
+
 LibraryBackgroundPreset current(const Preferences &prefs)
 {
     return presetFromRaw(prefs.textOr(backgroundKey, QStringLiteral("none"))).value_or(LibraryBackgroundPreset::none);

@@ -26,6 +26,11 @@ QList<LibraryBackgroundPreset> allPresets();
 // The gradient from the top-leading to the bottom-trailing corner; empty for none and custom.
 QList<QColor> colors(LibraryBackgroundPreset preset);
 
+// The gradient is dark enough that text and icons on it must be light (the dark theme's colours): it holds
+// more contrast to white than to black, drawn as the backdrop draws it over the light page. A photo is no
+// gradient and stays false.
+bool wantsLightText(LibraryBackgroundPreset preset);
+
 // The stored choice; a text that is no preset counts as none.
 LibraryBackgroundPreset current(const Preferences &prefs = Preferences::shared());
 

@@ -4,8 +4,10 @@
 #include "Preferences.h"
 #include "SettingsKeys.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QUrlQuery>
 
 namespace {
@@ -55,6 +57,11 @@ QColor LibraryBackgroundState::gradientEnd() const
     return colors.isEmpty() ? QColor(Qt::transparent) : colors.last();
 }
 
+bool LibraryBackgroundState::wantsLightText() const
+{
+    return LibraryBackground::wantsLightText(LibraryBackground::current(m_prefs));
+}
+
 bool LibraryBackgroundState::showsPhoto() const
 {
     return LibraryBackground::current(m_prefs) == LibraryBackgroundPreset::custom
@@ -76,6 +83,14 @@ QStringList LibraryBackgroundState::nameFilters()
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     return {tr("Pictures (%1)").arg(patterns.join(u' ')), tr("All Files (*)")};
+}
+
+QUrl LibraryBackgroundState::pictureFolder()
+{
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::PicturesLocation))
+        if (QFileInfo(folder).isDir())
+            return QUrl::fromLocalFile(folder);
+    return QUrl::fromLocalFile(QDir::homePath());
 }
 
 void LibraryBackgroundState::setBackgroundPreset(const QString &raw)

@@ -21,9 +21,13 @@ class LibraryBackgroundState : public QObject
     Q_PROPERTY(bool showsGradient READ showsGradient NOTIFY backgroundChanged)
     Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY backgroundChanged)
     Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY backgroundChanged)
+    // The chosen gradient is dark ("Midnight"): what is drawn on it takes the dark theme's colours.
+    Q_PROPERTY(bool wantsLightText READ wantsLightText NOTIFY backgroundChanged)
     // The photo is chosen: its file, with the revision in the query so an open backdrop loads the new one.
     Q_PROPERTY(bool showsPhoto READ showsPhoto NOTIFY backgroundChanged)
     Q_PROPERTY(QUrl photoUrl READ photoUrl NOTIFY backgroundChanged)
+    // Where the photo dialog starts: the user's Pictures folder, or home without one.
+    Q_PROPERTY(QUrl pictureFolder READ pictureFolder CONSTANT)
     // The photo dialog's filter: every picture format this build reads.
     Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
     // The last store's failure, empty after a success.
@@ -37,10 +41,12 @@ public:
     bool showsGradient() const;
     QColor gradientStart() const;
     QColor gradientEnd() const;
+    bool wantsLightText() const;
     bool showsPhoto() const;
     QUrl photoUrl() const;
     QString errorMessage() const { return m_error; }
     static QStringList nameFilters();
+    static QUrl pictureFolder();
 
     // A swatch: stores the preset's raw value, the revision stays.
     Q_INVOKABLE void setBackgroundPreset(const QString &raw);

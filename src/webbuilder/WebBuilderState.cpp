@@ -110,6 +110,11 @@ QStringList WebBuilderState::pickerNameFilters() const
             QStringLiteral("All files (*)")};
 }
 
+QUrl WebBuilderState::pickerFolder() const
+{
+    return QUrl::fromLocalFile(LibraryRoot::root());
+}
+
 void WebBuilderState::refreshLocalFiles()
 {
     const QStringList paths = m_localFolder.isEmpty() ? WebImport::loadLocalFiles()

@@ -46,6 +46,8 @@ class WebBuilderState : public QObject
     Q_PROPERTY(WBChoiceModel *timers READ timers CONSTANT)
     Q_PROPERTY(QStringList sectionNames READ sectionNames CONSTANT)
     Q_PROPERTY(QStringList pickerNameFilters READ pickerNameFilters CONSTANT)
+    // Where the import dialog starts: the library (not the folder the program was started in).
+    Q_PROPERTY(QUrl pickerFolder READ pickerFolder)
 
 public:
     static constexpr int toastMilliseconds = 2000;
@@ -78,6 +80,7 @@ public:
     WBChoiceModel *timers() const { return m_timers; }
     QStringList sectionNames() const;
     QStringList pickerNameFilters() const;
+    QUrl pickerFolder() const;
 
     // Where exports go: the private work folder; tests point it elsewhere.
     void setExportFolder(const QString &folder) { m_exportFolder = folder; }

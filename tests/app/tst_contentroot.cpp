@@ -231,6 +231,11 @@ private slots:
         QTRY_VERIFY(find("coverDone"));
         QCOMPARE(find("coverTitle")->property("text").toString(), LibraryScreenState::displayName(file));
         QVERIFY(find("coverDone")->property("visible").toBool());
+        // Centred on the cover with "Done" on one side only.
+        const auto *title = qobject_cast<QQuickItem *>(find("coverTitle"));
+        const auto *cover = qobject_cast<QQuickItem *>(find("openModeScreen"));
+        QTRY_COMPARE(qRound(title->mapToScene(QPointF(title->width() / 2, 0)).x()),
+                     qRound(cover->mapToScene(QPointF(cover->width() / 2, 0)).x()));
         state()->vm()->startQuiz();
         QVERIFY(find("coverDone")->property("visible").toBool());
         QVERIFY(!find("coverExit")->property("visible").toBool());

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,7 @@ class Tst_librarystorage : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -72,6 +74,7 @@ private slots:
     void scanTakesLinksAsFiles();
     void scanLinesFollowTheListing();
     void scanRemovesLeftoversOfKilledSaves();
+    void scanIsQuietUnlessAsked();
     void failedSavesLeaveNoTemporaries();
     void listFolderAndMoveTargets();
     void moveFileNeverReplaces();
@@ -92,6 +95,14 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// The per-entry lines are routine: the tests that read them ask for them as a user would.
+const QString scanLinesOn = QStringLiteral("lumoret.scan.debug=true");
+
+void Tst_librarystorage::initTestCase()
+{
+    QLoggingCategory::setFilterRules(scanLinesOn);
+}
 
 void Tst_librarystorage::init()
 {
@@ -337,6 +348,33 @@ void Tst_librarystorage::scanLinesFollowTheListing()
     detected.sort();
     QCOMPARE(gotDetected, detected);
     QCOMPARE(scan.folders, QStringList{lib + QStringLiteral("/Sub.d")});
+}
+
+// Unless asked for, a scan of any size prints only its header: no line per entry or quiz file.
+void Tst_librarystorage::scanIsQuietUnlessAsked()
+{
+    const QString lib = path(QStringLiteral("quiet"));
+    QVERIFY(QDir().mkpath(lib + QStringLiteral("/Sub")));
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(writeFile(lib + QStringLiteral("/Quiz %1.lumoret").arg(i), "{}"));
+
+    QLoggingCategory::setFilterRules(QString());
+    const LibraryScan quiet = [&] {
+        Diagnostics::Capture capture;
+        const LibraryScan scan = LibraryStorage::scan(lib);
+        [&] { QCOMPARE(capture.lines(), QStringList{QStringLiteral("Detected Lumoret files:")}); }();
+        return scan;
+    }();
+    QLoggingCategory::setFilterRules(scanLinesOn);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(quiet.ok);
+    QCOMPARE(quiet.files.size(), 50);
+    QCOMPARE(names(quiet.folders), QStringList{QStringLiteral("Sub")});
+
+    Diagnostics::Capture capture;
+    const LibraryScan loud = LibraryStorage::scan(lib);
+    QCOMPARE(loud.files, quiet.files);
+    QCOMPARE(capture.lines().size(), 51 + 1 + 50);
 }
 
 // A save killed half-way leaves its hidden temporary beside the quizzes; the next scan removes it once

@@ -135,6 +135,59 @@ private slots:
         QVERIFY(alerts->showNewFolderAlert());
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
+
+    // A narrow card keeps its chips whole inside its edge (the rest counted in "+N"), and a title longer
+    // than its lines ends in an ellipsis.
+    void quizCardFitsItsTexts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest") << 110;
+        QTest::newRow("widest") << 140;
+    }
+
+    void quizCardFitsItsTexts()
+    {
+        QFETCH(int, width);
+        ScreenTest::Screen screen("import Lumoret.Library", QStringLiteral(R"(
+    QuizCard {
+        objectName: "card"
+        width: %1
+        height: 144
+        title: "The Extraordinarily Long History of Mediterranean Trade Routes and Their Kings"
+        extension: "LUMORETN"
+        firstColor: "teal"
+        secondColor: "navy"
+        tags: [{ name: "Geography", color: "red" }, { name: "History of Rome", color: "green" },
+               { name: "Kings", color: "blue" }, { name: "Rivers", color: "gray" }, { name: "Maps", color: "orange" }]
+    }
+)").arg(width).toUtf8(), QSize(300, 300));
+        QVERIFY2(screen.window, qPrintable(screen.warningText()));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        QQuickItem *card = screen.find(QStringLiteral("card"));
+        const QRectF inside = card->mapRectToScene(QRectF(card->property("leftPadding").toReal(), 0,
+                                                          card->property("availableWidth").toReal(), card->height()));
+        QQuickItem *row = screen.find(QStringLiteral("cardTags"));
+        QVERIFY(row && row->isVisible());
+        int chips = 0;
+        for (QQuickItem *chip : row->childItems()) {
+            if (!chip->isVisible() || chip->width() <= 0)
+                continue;
+            const QRectF shown = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+            QVERIFY2(inside.contains(shown), qPrintable(QDebug::toString(shown) + " outside " + QDebug::toString(inside)));
+            ++chips;
+        }
+        QVERIFY(chips >= 2); // at least one chip and the count
+        QQuickItem *overflow = screen.find(QStringLiteral("tagChipOverflow"));
+        QVERIFY(overflow->isVisible());
+
+        QQuickItem *title = screen.find(QStringLiteral("cardTitle"));
+        QVERIFY(title->property("truncated").toBool());
+        QCOMPARE(title->property("lineCount").toInt(), title->property("maximumLineCount").toInt());
+        QCOMPARE(title->property("elide").toInt(), int(Qt::ElideRight));
+        // Every line it keeps is drawn in full: the box is as tall as its lines.
+        QVERIFY(title->height() >= title->property("contentHeight").toReal() - 0.5);
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+    }
 };
 
 QTEST_MAIN(TstLibraryCards)

@@ -1,5 +1,6 @@
 #include "AppNotifications.h"
 #include "AppTheme.h"
+#include "MenuText.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
 
@@ -8,9 +9,11 @@
 #include <QPalette>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The "Lumoret.Platform" module: every engine of the process gets the same objects, which outlive the
@@ -35,6 +38,8 @@ class Tst_platformqml : public QObject
     }
 
 private slots:
+    void initTestCase() { ScreenTest::useAppStyle(); }
+
     void oneObjectPerProcessForEveryEngine()
     {
         auto first = std::make_unique<ScreenTest::Engine>();
@@ -77,6 +82,53 @@ private slots:
         QCOMPARE(object->property("accent").value<QColor>(), QGuiApplication::palette().color(QPalette::Highlight));
         QCOMPARE(object->property("tint").toString(), QStringLiteral("system"));
         QVERIFY2(engine.warnings.isEmpty(), qPrintable(engine.warningText()));
+    }
+
+    void menuTextShowsEveryAmpersand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<int>("key"); // the shortcut the unescaped text would take with Alt
+        QTest::newRow("plain") << "Pin" << "Pin" << 0;
+        QTest::newRow("entry") << "Color & Symbol" << "Color && Symbol" << int(Qt::Key_Space);
+        QTest::newRow("before a letter") << "Maps &Compass" << "Maps &&Compass" << int(Qt::Key_C);
+        QTest::newRow("doubled already") << "R&&D" << "R&&&&D" << 0;
+        QTest::newRow("last") << "Q&" << "Q&&" << 0;
+        QTest::newRow("empty") << "" << "" << 0;
+    }
+
+    // An entry whose text is escaped takes no shortcut from an "&" in it; unescaped, Alt and the letter
+    // after it would trigger the entry.
+    void menuTextShowsEveryAmpersand()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, escaped);
+        QFETCH(int, key);
+        QCOMPARE(MenuText::escaped(text), escaped);
+
+        ScreenTest::Screen screen("import Lumoret.Platform",
+                                  "property string entry\n"
+                                  "property int triggered: 0\n"
+                                  "property int rawTriggered: 0\n"
+                                  "Column {\n"
+                                  "  MenuItem { text: MenuText.escaped(entry); onTriggered: triggered++ }\n"
+                                  "  MenuItem { objectName: 'raw'; visible: false; text: entry; onTriggered: rawTriggered++ }\n"
+                                  "}",
+                                  QSize(300, 200), {{"entry", text}});
+        QVERIFY2(screen.window, qPrintable(screen.warningText()));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        screen.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(screen.window));
+        if (key != 0) {
+            // The same text unescaped does take the shortcut: the check below can see the fault.
+            screen.find(QStringLiteral("raw"))->setVisible(true);
+            QTest::keyClick(screen.window, Qt::Key(key), Qt::AltModifier);
+            QCOMPARE(screen.root->property("rawTriggered").toInt(), 1);
+            screen.find(QStringLiteral("raw"))->setVisible(false);
+            QTest::keyClick(screen.window, Qt::Key(key), Qt::AltModifier);
+        }
+        QCOMPARE(screen.root->property("triggered").toInt(), 0);
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "AnswerKey.h"
 #include "CodePreviewWeb.h"
 #include "PlayerFixture.h"
+#include "PlayerKeys.h"
 #include "QuizPlayer.h"
 #include "ScreenTest.h"
 #include "WebEngineSanitizer.h"
@@ -17,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QColor>
+#include <cmath>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
 
@@ -540,6 +543,36 @@ private slots:
         QVERIFY(click(find("runningDone")));
         QTRY_VERIFY(!vm.quizStarted());
         QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
+    }
+
+    // The ring is drawn in the accent colour setting and follows it; a full score's label stays inside the stroke.
+    void scoreRingFollowsTheAccent()
+    {
+        Library &lib = *m_lib;
+        Preferences::shared().setBool(QString::fromLatin1(PlayerKeys::Engagement), true);
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("Ring.lumoret"), {{"k1", typed("Sky?", "blue")}}));
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("#12AB34"));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        vm.setUserAnswer(QStringLiteral("blue"));
+        vm.submitAnswer();
+        settle();
+        QObject *arc = find<QObject>("scoreArc");
+        QVERIFY(arc);
+        QCOMPARE(arc->property("strokeColor").value<QColor>(), QColor(0x12, 0xAB, 0x34));
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("#3F51B5"));
+        QCOMPARE(arc->property("strokeColor").value<QColor>(), QColor(0x3F, 0x51, 0xB5));
+
+        QQuickItem *label = find("scorePercentLabel");
+        QCOMPARE(label->property("text").toString(), QStringLiteral("100%"));
+        const QQuickItem *ring = find("scoreRing");
+        const qreal innerRadius = ring->width() / 2 - 7 - 7; // the stroke's centre line, less half its width
+        const qreal halfWidth = label->property("paintedWidth").toReal() / 2;
+        const qreal halfHeight = label->property("paintedHeight").toReal() / 2;
+        QVERIFY2(std::hypot(halfWidth, halfHeight) <= innerRadius,
+                 qPrintable(QStringLiteral("%1 x %2 in %3").arg(halfWidth * 2).arg(halfHeight * 2).arg(innerRadius)));
+        grab(QStringLiteral("results-ring.png"));
     }
 
     void groupRecapSheet()

@@ -5,6 +5,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
+import Lumoret.Shell
 import Lumoret.Teaching
 
 // The Classroom section: pick one quiz and host a live class with it in a sheet.
@@ -48,7 +49,11 @@ Page {
             text: qsTr("Choose Quiz to Host…")
             highlighted: true
             font.capitalization: Font.MixedCase
-            onClicked: picker.open()
+            onClicked: {
+                // Every time in the library, wherever the last pick was.
+                picker.currentFolder = LibraryFolder.rootUrl
+                picker.open()
+            }
         }
         Label {
             objectName: "classroomError"
@@ -78,6 +83,7 @@ Page {
         width: Math.min(parent.width - 48, 720)
         height: Math.min(parent.height - 48, 620)
         modal: true
+        Overlay.modal: ModalDim {}
         padding: 0
         onClosed: host.endHosting()
         contentItem: Loader { sourceComponent: host.hosting ? hostView : null }

@@ -183,6 +183,7 @@ ApplicationWindow {
         width: Math.min(parent.width - 48, 760)
         height: Math.min(parent.height - 48, 600)
         modal: true
+        Overlay.modal: ModalDim {}
         title: qsTr("Preview")
         onClosed: content.showHTMLPreview = false
         contentItem: Loader {

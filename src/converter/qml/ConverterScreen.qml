@@ -209,11 +209,11 @@ Page {
                                 required property string modelData
                                 required property int index
                                 objectName: "libraryEntry"
-                                text: modelData
+                                text: MenuText.escaped(modelData)
                                 onTriggered: screen.viewModel.addFromLibrary(index)
                                 // The style's label would read a file name as markup.
                                 contentItem: Label {
-                                    text: libraryEntry.text
+                                    text: libraryEntry.modelData
                                     textFormat: Text.PlainText
                                     font: libraryEntry.font
                                     elide: Text.ElideRight

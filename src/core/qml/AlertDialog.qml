@@ -11,6 +11,7 @@ Dialog {
     default property alias buttons: box.contentData
 
     modal: true
+    Overlay.modal: ModalDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(440, (parent ? parent.width : 440) - 48)

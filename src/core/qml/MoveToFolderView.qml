@@ -20,6 +20,7 @@ Dialog {
     width: Math.min(480, parent ? parent.width - 48 : 480)
     height: Math.min(560, parent ? parent.height - 48 : 560)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     title: mover.atLibraryRoot ? qsTr("Library") : mover.folderName
     Material.accent: AppTheme.accent

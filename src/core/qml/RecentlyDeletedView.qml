@@ -19,6 +19,7 @@ Dialog {
     width: Math.min(520, parent ? parent.width - 48 : 520)
     height: Math.min(600, parent ? parent.height - 48 : 600)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     title: qsTr("Recently Deleted")
     Material.accent: AppTheme.accent

@@ -19,6 +19,7 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     closePolicy: Popup.NoAutoClose
     visible: shown

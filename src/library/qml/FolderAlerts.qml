@@ -21,6 +21,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 360, 360)
         modal: true
+        Overlay.modal: ModalDim {}
         font.capitalization: Font.MixedCase
         header: Label {
             text: alert.title

@@ -23,8 +23,10 @@ GridView {
     signal menuRequested(string path, Item item, real x, real y)
     signal editTagsRequested(string path)
 
-    readonly property int columns: grid.state.gridColumnCount(width)
-    cellWidth: Math.min(grid.state.gridColumnMaximum + grid.state.gridSpacing, width / columns)
+    // The scroll bar keeps a lane of its own at the right edge: over the last column it would cover the cards.
+    readonly property real barRoom: verticalBar.implicitWidth
+    readonly property int columns: grid.state.gridColumnCount(width - barRoom)
+    cellWidth: Math.min(grid.state.gridColumnMaximum + grid.state.gridSpacing, (width - barRoom) / columns)
     cellHeight: 156
     model: grid.state.libraryGrid
     clip: true
@@ -32,7 +34,7 @@ GridView {
     keyNavigationEnabled: true
     currentIndex: -1
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar { id: verticalBar; objectName: "libraryGridScrollBar" }
 
     function activateCurrent() {
         if (currentItem)

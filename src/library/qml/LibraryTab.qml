@@ -5,6 +5,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The Library tab: toolbar and search field; the column of folder header, tag filter bar, the grid or
 // the list of the current folder, and the lower controls; the sheets. Opening a quiz, hosting it and the
@@ -37,13 +38,24 @@ Page {
     signal sendToNearbyRequested(string path)
 
     font.capitalization: Font.MixedCase
+    // Dark text and icons would vanish on a dark backdrop: the whole tab, its menus included, turns dark.
+    Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined
     background: Rectangle {
         color: library.Material.theme === Material.Dark ? "#1c1c1e" : "#f4f4f7"
         Loader {
+            id: backdrop
             objectName: "libraryBackdrop"
             anchors.fill: parent
             sourceComponent: library.backgroundComponent
         }
+    }
+
+    // A narrow window (640 wide, with the sidebar) leaves the toolbar about 400: its buttons and the search
+    // field give up some of their room there, so every button, "…" last, stays inside the window.
+    readonly property bool compactToolbar: width < 560
+    component BarButton: ToolButton {
+        implicitWidth: library.compactToolbar ? 36 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                                           implicitContentWidth + leftPadding + rightPadding)
     }
 
     header: ToolBar {
@@ -58,14 +70,14 @@ Page {
             spacing: 4
 
             // Leading
-            ToolButton {
+            BarButton {
                 objectName: "settingsButton"
                 contentItem: SymbolIcon { symbol: library.settingsSymbol; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Settings")
                 onClicked: library.state.openSettings()
             }
-            ToolButton {
+            BarButton {
                 objectName: "reloadButton"
                 visible: library.showReloadButton
                 contentItem: SymbolIcon { symbol: "arrow.clockwise"; size: 22 }
@@ -73,7 +85,7 @@ Page {
                 ToolTip.text: qsTr("Reload")
                 onClicked: library.state.reload()
             }
-            ToolButton {
+            BarButton {
                 objectName: "backButton"
                 visible: library.vm.canGoBack
                 contentItem: SymbolIcon { symbol: "chevron.left"; size: 24 }
@@ -89,6 +101,8 @@ Page {
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
+                // Squeezed to nothing, a label would draw its whole text over its neighbours.
+                clip: true
                 // Shrinks (elided) before the buttons do, so a narrow window keeps every button. Sized from the
                 // whole title: an elided label's own implicit width shrinks with it and would never grow back.
                 Layout.fillWidth: true
@@ -109,7 +123,7 @@ Page {
                 objectName: "librarySearchField"
                 visible: !library.toolbarReduced
                 Layout.preferredWidth: Math.min(280, library.width * 0.32)
-                Layout.minimumWidth: 80
+                Layout.minimumWidth: library.compactToolbar ? 56 : 80
                 placeholderText: qsTr("Search Library")
                 text: library.state.librarySearchText
                 onTextEdited: library.state.librarySearchText = text
@@ -126,7 +140,7 @@ Page {
             }
 
             // Trailing
-            ToolButton {
+            BarButton {
                 objectName: "layoutToggle"
                 visible: !library.state.simpleMode
                 contentItem: SymbolIcon { symbol: library.state.useListLayout ? "square.grid.2x2" : "list.bullet"; size: 22 }
@@ -134,7 +148,7 @@ Page {
                 ToolTip.text: library.state.useListLayout ? qsTr("Show as Grid") : qsTr("Show as List")
                 onClicked: library.state.useListLayout = !library.state.useListLayout
             }
-            ToolButton {
+            BarButton {
                 objectName: "statsButton"
                 visible: library.showStatsButton
                 contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
@@ -143,7 +157,7 @@ Page {
                 onClicked: library.state.showStats = true
             }
             // Shown with the stats button: both give way to the scan link and the import button.
-            ToolButton {
+            BarButton {
                 objectName: "sampleLibraryButton"
                 visible: library.showStatsButton
                 contentItem: SymbolIcon { symbol: "medal.fill"; size: 22 }
@@ -151,7 +165,7 @@ Page {
                 ToolTip.text: qsTr("Lumoret+ Quizzes")
                 onClicked: library.state.showSampleLibrary = true
             }
-            ToolButton {
+            BarButton {
                 objectName: "importButton"
                 visible: library.showImportButton
                 contentItem: SymbolIcon { symbol: "folder.fill"; size: 22 }
@@ -159,7 +173,7 @@ Page {
                 ToolTip.text: qsTr("Import")
                 onClicked: library.state.showImporter = true
             }
-            ToolButton {
+            BarButton {
                 objectName: "recentlyDeletedButton"
                 visible: !library.toolbarReduced
                 contentItem: SymbolIcon { symbol: "trash"; size: 22 }
@@ -167,7 +181,7 @@ Page {
                 ToolTip.text: qsTr("Recently Deleted")
                 onClicked: library.state.showRecentlyDeleted = true
             }
-            ToolButton {
+            BarButton {
                 id: moreButton
                 objectName: "libraryMoreButton"
                 visible: !library.toolbarReduced
@@ -256,11 +270,11 @@ Page {
                 objectName: "folderBackButton"
                 flat: true
                 font.capitalization: Font.MixedCase
-                text: library.state.folderTitle
+                text: MenuText.escaped(library.state.folderTitle)
                 icon.width: 0
                 leftPadding: 28
                 contentItem: Label {
-                    text: backButton.text
+                    text: library.state.folderTitle
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
                     color: library.Material.accent
@@ -405,7 +419,7 @@ Page {
             delegate: MenuItem {
                 required property var modelData
                 objectName: "menuEntry_" + modelData.action
-                text: modelData.title
+                text: MenuText.escaped(modelData.title)
                 Material.foreground: modelData.destructive ? Material.color(Material.Red) : undefined
                 onTriggered: library.state.runFileAction(modelData.action, entryMenu.entryPath)
             }
@@ -516,6 +530,7 @@ Page {
         width: Math.min(parent ? parent.width - 48 : 560, 560)
         height: Math.min(parent ? parent.height - 48 : 680, 680)
         modal: true
+        Overlay.modal: ModalDim {}
         padding: 0
         visible: shown
         onClosed: dismissed()

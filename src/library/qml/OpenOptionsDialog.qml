@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Library
+import Lumoret.Core
 
 // What a tap on a library file offers: open it in quiz, study or voice, its answer key, hosting it,
 // sending it nearby. The entries and their conditions come from `options`; a choice closes the dialog
@@ -42,6 +43,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(340, (parent ? parent.width : 340) - 48)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 8
     topPadding: 8
     font.capitalization: Font.MixedCase

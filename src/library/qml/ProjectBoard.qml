@@ -5,6 +5,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // A project's board: its links, then its files, as cards; "+" adds a library quiz, a file or a link.
 // A quiz opens through openQuizRequested/studyQuizRequested after closed(); every other file opens in the
@@ -282,9 +283,9 @@ Page {
         MenuItem {
             id: sharedText
             enabled: false
-            text: boardModel.shareText
+            text: MenuText.escaped(boardModel.shareText)
             contentItem: Label {
-                text: sharedText.text
+                text: boardModel.shareText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: sharedText.Material.hintTextColor

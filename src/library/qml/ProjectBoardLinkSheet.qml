@@ -18,6 +18,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 420, 420)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 20
     topPadding: 12
     font.capitalization: Font.MixedCase

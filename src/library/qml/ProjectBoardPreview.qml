@@ -19,6 +19,7 @@ Dialog {
     width: parent ? parent.width - 32 : 640
     height: parent ? parent.height - 32 : 480
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     visible: board.previewPath.length > 0
     onClosed: board.closePreview()

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The Add Quiz sheet: the library's quiz files by name; choosing one hands it back and closes the sheet,
 // one quiz per opening.
@@ -19,6 +20,7 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 420, 420)
     height: Math.min(parent ? parent.height - 48 : 520, 520)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     font.capitalization: Font.MixedCase
 
@@ -47,7 +49,7 @@ Dialog {
                 required property string title
                 objectName: "quizPickRow"
                 width: ListView.view.width
-                text: title
+                text: MenuText.escaped(title)
                 contentItem: RowLayout {
                     spacing: 12
                     SymbolIcon {

@@ -20,6 +20,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 360, 360)
         modal: true
+        Overlay.modal: ModalDim {}
         font.capitalization: Font.MixedCase
         ColumnLayout {
             width: parent.width
@@ -83,6 +84,7 @@ Item {
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         modal: true
+        Overlay.modal: ModalDim {}
         padding: 0
         closePolicy: Popup.CloseOnEscape
         visible: sheets.state.openProject.length > 0

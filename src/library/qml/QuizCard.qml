@@ -85,11 +85,11 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
             TagChipRow {
+                objectName: "cardTags"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: card.availableWidth
                 tags: card.tags
                 chipMaximumWidth: 70
-                clip: true
+                availableWidth: card.availableWidth
             }
         }
         Item { Layout.fillHeight: true }

@@ -21,6 +21,7 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 460, 460)
     height: Math.min(parent ? parent.height - 48 : 560, 560)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     visible: shown
     onClosed: dismissed()

@@ -21,6 +21,7 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 440, 440)
     height: Math.min(parent ? parent.height - 48 : 560, 560)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     visible: shown
     onClosed: dismissed()
@@ -192,6 +193,7 @@ Dialog {
                 anchors.centerIn: parent
                 width: Math.min(parent ? parent.width - 48 : 360, 360)
                 modal: true
+                Overlay.modal: ModalDim {}
                 title: qsTr("Rename Tag")
                 visible: page.manager.renaming
                 // Closed by the system (Escape, a click outside): nothing is stored.

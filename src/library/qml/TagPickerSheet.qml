@@ -23,6 +23,7 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 420, 420)
     height: Math.min(parent ? parent.height - 48 : 520, 520)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     visible: file.length > 0
     onClosed: dismissed()

@@ -153,10 +153,10 @@ Page {
                             required property string modelData
                             objectName: "questionKey"
                             Layout.fillWidth: true
-                            text: modelData
+                            text: MenuText.escaped(modelData)
                             font.capitalization: Font.MixedCase
                             contentItem: Label {
-                                text: keyButton.text
+                                text: keyButton.modelData
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 verticalAlignment: Text.AlignVCenter

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Maker
+import Lumoret.Platform
 
 // The fields of one question: prompt, kind, group, the answers of its kind, and its clip.
 ColumnLayout {
@@ -65,9 +66,9 @@ ColumnLayout {
                         id: groupItem
                         required property string modelData
                         objectName: "groupChoice"
-                        text: modelData
+                        text: MenuText.escaped(modelData)
                         contentItem: Label {
-                            text: groupItem.text
+                            text: groupItem.modelData
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             verticalAlignment: Text.AlignVCenter

@@ -405,6 +405,7 @@ Page {
         id: assistantSheet
         objectName: "assistantSheet"
         modal: true
+        Overlay.modal: ModalDim {}
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(720, (parent ? parent.width : 720) - 48)

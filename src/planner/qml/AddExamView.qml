@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 import Lumoret.Planner
 
 // "New Exam": the sheet in which one new exam is entered. Every opening starts a fresh form; Save hands the
@@ -19,6 +20,7 @@ Dialog {
     width: Math.min(parent ? parent.width - 32 : 460, 460)
     height: Math.min(parent ? parent.height - 32 : 680, 680)
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     font.capitalization: Font.MixedCase
 
@@ -98,11 +100,25 @@ Dialog {
                     Layout.rightMargin: 16
                     Label { text: qsTr("Associate quiz file") }
                     ComboBox {
+                        id: quizFilePicker
                         objectName: "quizFilePicker"
                         Layout.fillWidth: true
                         model: scroller.form.quizChoices
                         textRole: "label"
                         valueRole: "fileName"
+                        // The style's entries read "&" in a file name as a shortcut mark.
+                        delegate: MenuItem {
+                            required property int index
+                            required property string label
+                            objectName: "quizFileChoice"
+                            width: ListView.view.width
+                            text: MenuText.escaped(label)
+                            highlighted: quizFilePicker.highlightedIndex === index
+                            hoverEnabled: quizFilePicker.hoverEnabled
+                            Material.foreground: quizFilePicker.currentIndex === index
+                                                 ? ListView.view.contentItem.Material.accent
+                                                 : ListView.view.contentItem.Material.foreground
+                        }
                         onActivated: (row) => scroller.form.selectedFileName = scroller.form.quizChoices.fileNameAt(row)
                     }
                 }

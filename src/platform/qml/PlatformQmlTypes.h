@@ -2,8 +2,10 @@
 
 #include "AppNotifications.h"
 #include "AppTheme.h"
+#include "MenuText.h"
 #include "Preferences.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QtQml/qqml.h>
 
@@ -52,4 +54,19 @@ struct AppThemeForeign
 
 public:
     static AppTheme *create(QQmlEngine *, QJSEngine *) { return PlatformQml::shared(AppTheme::shared()); }
+};
+
+struct MenuTextForeign
+{
+    Q_GADGET
+    QML_FOREIGN(MenuText)
+    QML_NAMED_ELEMENT(MenuText)
+    QML_SINGLETON
+
+public:
+    static MenuText *create(QQmlEngine *, QJSEngine *)
+    {
+        static MenuText *text = new MenuText(qApp);
+        return PlatformQml::shared(*text);
+    }
 };

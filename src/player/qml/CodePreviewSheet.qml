@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // The preview of the code typed so far.
 Popup {
@@ -10,6 +11,7 @@ Popup {
     required property var viewModel
 
     modal: true
+    Overlay.modal: ModalDim {}
     // Button texts stand as written, not in the style's capitals.
     font.capitalization: Font.MixedCase
     width: parent ? parent.width - 48 : 600

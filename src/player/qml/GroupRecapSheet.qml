@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // The recap of a finished group, over the next question; only Continue closes it.
 Popup {
@@ -12,6 +13,7 @@ Popup {
     readonly property var recap: player.groupRecap
 
     modal: true
+    Overlay.modal: ModalDim {}
     // While it is up the recap has the keys: nothing typed reaches the question behind it.
     focus: true
     // Button texts stand as written, not in the style's capitals.

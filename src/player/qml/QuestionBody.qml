@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // The middle of the question card: picture, clip, prompt, the teacher's answer box and the answer input
 // of the question's kind. Every input is bound to the view model's userAnswer.
@@ -211,9 +212,9 @@ ColumnLayout {
                     required property string modelData
                     readonly property bool chosen: root.viewModel.userAnswer === modelData
                     objectName: "option_" + index
-                    text: modelData
+                    text: MenuText.escaped(modelData)
                     contentItem: Label {
-                        text: option.text
+                        text: option.modelData
                         textFormat: Text.PlainText
                         font: option.font
                         color: option.highlighted ? Material.primaryHighlightedTextColor : Material.foreground

@@ -42,10 +42,13 @@ Pane {
     font.capitalization: Font.MixedCase
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
+    // On a dark backdrop the running quiz is drawn in the dark theme, so its text stays readable.
+    Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined
 
     background: Rectangle {
         color: root.Material.backgroundColor
         Loader {
+            id: backdrop
             objectName: "quizBackdrop"
             anchors.fill: parent
             active: quizPlayer.showLibraryBackground && root.viewModel && root.viewModel.quizStarted

@@ -38,19 +38,23 @@ ScrollView {
 
             property real shown: root.appeared ? root.player.scoreFraction : 0
             Behavior on shown { SpringAnimation { spring: 2; damping: 0.5 } }
+            // The room inside the stroke, for the label.
+            readonly property real innerDiameter: 2 * (63 - 7)
 
             Shape {
                 anchors.fill: parent
                 layer.enabled: true
                 layer.samples: 4
+                // A path is no item: its own Material attachment would not follow the window's colours.
                 ShapePath {
-                    strokeColor: Qt.rgba(Material.foreground.r, Material.foreground.g, Material.foreground.b, 0.15)
+                    strokeColor: Qt.alpha(ring.Material.foreground, 0.15)
                     strokeWidth: 14
                     fillColor: "transparent"
                     PathAngleArc { centerX: 70; centerY: 70; radiusX: 63; radiusY: 63; startAngle: 0; sweepAngle: 360 }
                 }
                 ShapePath {
-                    strokeColor: Material.accent
+                    objectName: "scoreArc"
+                    strokeColor: ring.Material.accent
                     strokeWidth: 14
                     fillColor: "transparent"
                     capStyle: ShapePath.RoundCap
@@ -64,9 +68,16 @@ ScrollView {
             Label {
                 objectName: "scorePercentLabel"
                 anchors.centerIn: parent
+                // Its corners stay inside the stroke, "100%" too: the box's diagonal is the inner diameter.
+                width: ring.innerDiameter * 0.88
+                height: ring.innerDiameter * 0.47
                 text: root.player.scorePercent + "%"
                 font.pixelSize: 34
                 font.bold: true
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 12
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
             }
         }
 

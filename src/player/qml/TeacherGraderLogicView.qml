@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // "Grader Logic": what the on-device model is told about one question.
 Popup {
@@ -10,6 +11,7 @@ Popup {
     required property var question
 
     modal: true
+    Overlay.modal: ModalDim {}
     width: Math.min(parent ? parent.width - 48 : 640, 640)
     height: Math.min(parent ? parent.height - 48 : 600, 600)
     padding: 0

@@ -34,6 +34,7 @@ Button {
         title: qsTr("Choose Photo")
         fileMode: FileDialog.OpenFile
         nameFilters: button.choice.nameFilters
+        currentFolder: button.choice.pictureFolder
         onAccepted: {
             if (!button.choice.saveImage(selectedFile))
                 failed.open()

@@ -3,11 +3,14 @@ import Lumoret.Settings
 
 // The backdrop behind a library screen: nothing, a gradient preset at 85% opacity, or the stored photo
 // filling the space (cropped, darkened a little). It follows the settings in every window.
+// Dark gradients ask for light text through wantsLightText.
 Item {
     id: backdrop
     objectName: "libraryBackgroundView"
 
     readonly property LibraryBackgroundState choice: LibraryBackgroundState {}
+    // The screen that places the backdrop draws its content in the dark theme while this holds.
+    readonly property bool wantsLightText: choice.wantsLightText
 
     DiagonalGradient {
         objectName: "backgroundGradient"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Core
 
 // A class screen over the whole window; only its own buttons close it.
 Popup {
@@ -10,6 +11,7 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 0
     closePolicy: Popup.NoAutoClose
     background: Rectangle { color: Material.backgroundColor }

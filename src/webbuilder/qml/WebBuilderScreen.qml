@@ -372,6 +372,7 @@ Page {
             screen.state.showToast(qsTr("No file chooser is available on this system."))
             return
         }
+        picker.currentFolder = screen.state.pickerFolder
         picker.open()
     }
     ShareActions { id: shareActions }

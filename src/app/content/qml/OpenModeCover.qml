@@ -64,10 +64,18 @@ Popup {
         Material.background: "transparent"
         Material.elevation: 0
         RowLayout {
+            id: barRow
             anchors.fill: parent
             anchors.leftMargin: 8
             anchors.rightMargin: 8
-            RowLayout { id: leadingRow; Layout.minimumWidth: trailingRow.implicitWidth }
+            // Both sides as wide as the wider one, so the title sits in the middle of the bar; a side whose
+            // buttons are all hidden is no layout item at all and would give its room to the title.
+            readonly property real side: Math.max(leadingRow.implicitWidth, trailingRow.implicitWidth)
+            Item {
+                Layout.preferredWidth: barRow.side
+                Layout.fillHeight: true
+                RowLayout { id: leadingRow; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter }
+            }
             Label {
                 objectName: "coverTitle"
                 text: cover.state.coverTitle
@@ -78,7 +86,11 @@ Popup {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            RowLayout { id: trailingRow; Layout.minimumWidth: leadingRow.implicitWidth }
+            Item {
+                Layout.preferredWidth: barRow.side
+                Layout.fillHeight: true
+                RowLayout { id: trailingRow; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
+            }
         }
     }
 

@@ -20,6 +20,7 @@ Item {
         width: Math.min(480, parent ? parent.width - 48 : 480)
         height: Math.min(320, parent ? parent.height - 48 : 320)
         modal: true
+        Overlay.modal: ModalDim {}
         padding: 0
         closePolicy: Popup.CloseOnEscape
         visible: sheets.subjectQuiz.showSubjectQuizPicker
@@ -42,6 +43,7 @@ Item {
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         modal: true
+        Overlay.modal: ModalDim {}
         closePolicy: Popup.NoAutoClose
         visible: sheets.subjectQuiz.isGeneratingSubjectQuiz
         background: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }

@@ -208,6 +208,7 @@ Page {
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         modal: true
+        Overlay.modal: ModalDim {}
         padding: 0
         // Only the pager's own finish closes it.
         closePolicy: Popup.NoAutoClose
