@@ -31,6 +31,11 @@ ApplicationWindow {
     // Nearby sending: incoming quiz offers and the sending status, for as long as the window is open.
     QuizShareSheets { vm: mainViewModel }
     MacRootView { id: rootView }
+    Component.onCompleted: rootView.onFirstAppear()
+    WelcomePages {
+        shown: rootView.showWelcome
+        onFinished: rootView.finishWelcome()
+    }
     MacCommands { id: commands }
 
     // ---- Menus and shortcuts ------------------------------------------------------------------------
