@@ -201,7 +201,7 @@ int browse(const QStringList &args)
 
     LibraryContentInput input;
     input.searchText = search;
-    input.libraryModeRaw = LibraryModes::libraryModeRaw(prefs);
+    input.libraryMode = storedLibraryMode(prefs);
     input.folders = model.folders();
     input.visibleFiles = LibraryFilter::visibleFiles(files, std::nullopt, search, LibraryModes::isCleanMode(prefs));
     const qint64 filtered = clock.nsecsElapsed();

@@ -78,7 +78,7 @@ int ActivityStatusCenter::percent(double progress)
     return int(std::trunc(clampedProgress(progress) * 100));
 }
 
-bool ActivityStatusCenter::bannerAllowed(const QString &libraryModeText)
+bool ActivityStatusCenter::bannerAllowed(LibraryMode mode)
 {
-    return libraryModeFromText(libraryModeText) != LibraryMode::simple;
+    return mode != LibraryMode::simple;
 }

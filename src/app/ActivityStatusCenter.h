@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LibraryStorage.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -51,7 +53,7 @@ public:
     // The whole percent, rounded towards zero.
     static int percent(double progress);
     // Whether windows show the banner in the stored library mode: not in the simple mode, made for children.
-    static bool bannerAllowed(const QString &libraryModeText);
+    static bool bannerAllowed(LibraryMode mode);
 
 signals:
     void generatingChanged();

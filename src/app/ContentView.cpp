@@ -107,7 +107,7 @@ QString ContentView::libraryModeRaw() const
 
 bool ContentView::isTeacherMode() const
 {
-    return libraryModeFromText(libraryModeRaw()) == LibraryMode::teacher;
+    return storedLibraryMode(m_prefs) == LibraryMode::teacher;
 }
 
 bool ContentView::teacherShowAnswers() const
@@ -122,7 +122,7 @@ QString ContentView::teacherEyeSymbol() const
 
 bool ContentView::showsActivityBanner() const
 {
-    return ActivityStatusCenter::bannerAllowed(libraryModeRaw());
+    return ActivityStatusCenter::bannerAllowed(storedLibraryMode(m_prefs));
 }
 
 void ContentView::singleFileOnAppear()

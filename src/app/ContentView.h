@@ -27,7 +27,6 @@ class ContentView : public QObject
     Q_PROPERTY(bool showHTMLPreview READ showHTMLPreview WRITE setShowHTMLPreview NOTIFY showHTMLPreviewChanged)
     // "", "study" or "answerKey": how the library asked for the loaded file to be shown.
     Q_PROPERTY(QString activeMode READ activeMode NOTIFY activeModeChanged)
-    Q_PROPERTY(QString libraryModeRaw READ libraryModeRaw NOTIFY settingsChanged)
     Q_PROPERTY(bool isTeacherMode READ isTeacherMode NOTIFY settingsChanged)
     Q_PROPERTY(bool teacherShowAnswers READ teacherShowAnswers NOTIFY settingsChanged)
     Q_PROPERTY(QString teacherEyeSymbol READ teacherEyeSymbol NOTIFY settingsChanged)
@@ -57,7 +56,8 @@ public:
     void setShowHTMLPreview(bool shown);
     QString activeMode() const { return m_activeMode; }
 
-    QString libraryModeRaw() const; // "projects" while nothing is stored
+    // The text as stored, for the mode-change event (sent unchanged); screens read storedLibraryMode.
+    QString libraryModeRaw() const;
     bool isTeacherMode() const;
     bool teacherShowAnswers() const;
     QString teacherEyeSymbol() const;

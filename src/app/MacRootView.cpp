@@ -10,6 +10,7 @@
 #include "MacRecentQuizzes.h"
 #include "OpenRouter.h"
 #include "Preferences.h"
+#include "WelcomeCover.h"
 
 #include <QUuid>
 
@@ -79,18 +80,34 @@ MacRootView::MacRootView(Preferences &prefs, QObject *parent) : QObject(parent),
     connect(&m_prefs, &Preferences::valueChanged, this, &MacRootView::onValueChanged);
 }
 
-bool MacRootView::showsActivityBanner() const
+void MacRootView::onFirstAppear()
 {
-    return ActivityStatusCenter::bannerAllowed(libraryModeRaw());
+    if (m_showWelcome || !WelcomeCover::shared().present(m_prefs, this))
+        return;
+    m_showWelcome = true;
+    emit showWelcomeChanged();
 }
 
-QList<MacSection> MacRootView::visibleSections(const QString &libraryModeRaw)
+void MacRootView::finishWelcome()
+{
+    WelcomeCover::shared().finish(m_prefs);
+    if (m_showWelcome) {
+        m_showWelcome = false;
+        emit showWelcomeChanged();
+    }
+}
+
+bool MacRootView::showsActivityBanner() const
+{
+    return ActivityStatusCenter::bannerAllowed(storedLibraryMode(m_prefs));
+}
+
+QList<MacSection> MacRootView::visibleSections(LibraryMode mode)
 {
     QList<MacSection> sections{MacSection::home, MacSection::library, MacSection::maker, MacSection::planner};
-    const std::optional<LibraryMode> mode = libraryModeFromText(libraryModeRaw);
     if (mode == LibraryMode::teacher)
         sections << MacSection::converter << MacSection::webBuilder << MacSection::classroom;
-    if (!mode || mode == LibraryMode::normal)
+    if (mode == LibraryMode::normal)
         sections << MacSection::analytics;
     return sections;
 }
@@ -134,14 +151,9 @@ QString MacRootView::selectionTitle() const
     return MacSections::title(m_selection.value_or(MacSection::home));
 }
 
-QString MacRootView::libraryModeRaw() const
-{
-    return m_prefs.textOr(QString::fromLatin1(LibraryModeKey), QStringLiteral("normal"));
-}
-
 bool MacRootView::offersLibrarySheets() const
 {
-    return libraryModeFromText(libraryModeRaw()) != LibraryMode::simple;
+    return storedLibraryMode(m_prefs) != LibraryMode::simple;
 }
 
 QString MacRootView::myDisplayName() const

@@ -2,6 +2,7 @@
 
 #include "ClassroomClient.h"
 #include "CoreKeys.h"
+#include "LibraryStorage.h"
 
 #include <QList>
 #include <QObject>
@@ -39,7 +40,6 @@ class MacRootView : public QObject
     // A raw section value; empty when the user cleared the selection (the Home pane shows then).
     Q_PROPERTY(QString selection READ selectionText WRITE setSelectionText NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionTitle READ selectionTitle NOTIFY selectionChanged)
-    Q_PROPERTY(QString libraryModeRaw READ libraryModeRaw NOTIFY settingsChanged)
     Q_PROPERTY(bool showsActivityBanner READ showsActivityBanner NOTIFY settingsChanged)
     Q_PROPERTY(QString myDisplayName READ myDisplayName NOTIFY settingsChanged)
     Q_PROPERTY(bool makerredesign READ makerredesign NOTIFY settingsChanged)
@@ -51,6 +51,8 @@ class MacRootView : public QObject
     Q_PROPERTY(ClassroomClient *classroom READ classroom CONSTANT)
     // The View menu opens the library's sheets over the Library section, in every mode but "simple".
     Q_PROPERTY(bool offersLibrarySheets READ offersLibrarySheets NOTIFY settingsChanged)
+    // The welcome pages cover the window (a new install's first launch, until finished).
+    Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY showWelcomeChanged)
 
 public:
     // The sheets of the Library section the View menu opens.
@@ -63,9 +65,9 @@ public:
     MacRootView(Preferences &prefs, QObject *parent = nullptr);
 
     // Home, Library, Maker, Planner; then Converter, Web Builder, Classroom for "teacher", or Analytics
-    // for "normal" and for any text that is no library mode.
-    static QList<MacSection> visibleSections(const QString &libraryModeRaw);
-    QList<MacSection> visibleSections() const { return visibleSections(libraryModeRaw()); }
+    // for "normal".
+    static QList<MacSection> visibleSections(LibraryMode mode);
+    QList<MacSection> visibleSections() const { return visibleSections(storedLibraryMode(m_prefs)); }
     QVariantList visibleSectionsForQml() const;
 
     std::optional<MacSection> selection() const { return m_selection; }
@@ -74,7 +76,6 @@ public:
     void setSelectionText(const QString &text); // unknown text is ignored
     QString selectionTitle() const;
 
-    QString libraryModeRaw() const; // "normal" while nothing is stored
     bool showsActivityBanner() const;
     QString myDisplayName() const;
     ClassroomClient *classroom() const { return &ClassroomClient::shared(); }
@@ -87,6 +88,12 @@ public:
     bool showFolderPanel() const { return m_showFolderPanel; }
     void setShowFolderPanel(bool shown);
     static QStringList quizFileNameFilters();
+    bool showWelcome() const { return m_showWelcome; }
+
+    // The window came on screen: the welcome pages show when they were never finished.
+    Q_INVOKABLE void onFirstAppear();
+    // The pager's last button.
+    Q_INVOKABLE void finishWelcome();
 
     // "tab" = "maker" or "planner" selects that section; anything else changes nothing.
     Q_INVOKABLE void handleSwitchTab(const QVariantMap &userInfo);
@@ -112,6 +119,7 @@ signals:
     void settingsChanged();
     void showOpenPanelChanged();
     void showFolderPanelChanged();
+    void showWelcomeChanged();
 
 private:
     void onPosted(const QString &name, const QVariantMap &userInfo);
@@ -121,4 +129,5 @@ private:
     std::optional<MacSection> m_selection = MacSection::home;
     bool m_showOpenPanel = false;
     bool m_showFolderPanel = false;
+    bool m_showWelcome = false;
 };

@@ -56,6 +56,12 @@ std::optional<LibraryMode> libraryModeFromText(const QString &text)
     return std::nullopt;
 }
 
+LibraryMode storedLibraryMode(const Preferences &prefs)
+{
+    return libraryModeFromText(prefs.textOr(QString::fromLatin1(CoreKeys::LibraryMode), QString()))
+        .value_or(LibraryMode::projects);
+}
+
 QString libraryModeText(LibraryMode mode)
 {
     for (const ModeName &m : modeNames) {

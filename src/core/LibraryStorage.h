@@ -18,10 +18,12 @@
 // The library style chosen at onboarding or in settings; stored as its text under "libraryMode".
 enum class LibraryMode { simple, normal, projects, clean, teacher };
 
-// Exactly the five lower-case words; anything else (also "" or "Teacher") is no mode. Each reader of the
-// setting applies its own fallback.
+// Exactly the five lower-case words; anything else (also "" or "Teacher") is no mode.
 std::optional<LibraryMode> libraryModeFromText(const QString &text);
 QString libraryModeText(LibraryMode mode);
+// The mode in force, the one reading of "libraryMode" every screen uses: the stored text as a mode; nothing
+// stored (a user who never picked one) or a text that is no mode reads as projects, so no two screens disagree.
+LibraryMode storedLibraryMode(const Preferences &prefs = Preferences::shared());
 // In declaration order.
 QList<LibraryMode> allLibraryModes();
 

@@ -6,7 +6,7 @@ namespace LibraryContent {
 
 Kind choose(const Input &input)
 {
-    if (libraryModeFromText(input.libraryModeRaw) == LibraryMode::simple)
+    if (input.libraryMode == LibraryMode::simple)
         return Kind::Kids;
     if (!input.hasFiles && !input.hasFolders && !input.hasProjects)
         return Kind::EmptyLibrary;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LibraryStorage.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,7 +16,7 @@ Q_ENUM_NS(Kind)
 
 struct Input
 {
-    QString libraryModeRaw;    // as stored; a text that names no mode is not "simple"
+    LibraryMode libraryMode = LibraryMode::projects; // the mode in force (storedLibraryMode)
     bool hasFiles = false;     // the open folder's quiz files, before the tag filter and the search
     bool hasFolders = false;   // the open folder's subfolders
     bool hasProjects = false;  // project folders of the library root

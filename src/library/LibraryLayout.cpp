@@ -18,10 +18,9 @@ struct Mode
     bool clean = false;
 };
 
-Mode modeOf(const QString &raw)
+Mode modeOf(LibraryMode mode)
 {
-    const std::optional<LibraryMode> mode = libraryModeFromText(raw);
-    return {mode.value_or(LibraryMode::projects) == LibraryMode::projects, mode == LibraryMode::clean};
+    return {mode == LibraryMode::projects, mode == LibraryMode::clean};
 }
 
 void appendAll(QList<LibraryEntry> &entries, Kind kind, const QStringList &paths)
@@ -36,7 +35,7 @@ QList<LibraryEntry> gridContent(const LibraryContentInput &input)
 {
     QList<LibraryEntry> entries;
     if (input.searchText.isEmpty()) {
-        const Mode mode = modeOf(input.libraryModeRaw);
+        const Mode mode = modeOf(input.libraryMode);
         entries.reserve(input.projectFolders.size() + input.folders.size() + input.pinnedFiles.size()
                         + input.visibleFiles.size() + 5);
         if (mode.projects) {
@@ -60,7 +59,7 @@ QList<LibrarySection> listSections(const LibraryContentInput &input)
 {
     QList<LibrarySection> sections;
     if (input.searchText.isEmpty()) {
-        const Mode mode = modeOf(input.libraryModeRaw);
+        const Mode mode = modeOf(input.libraryMode);
         LibrarySection special;
         special.entries.append({Kind::allQuizzes, {}});
         if (input.subjectQuizAvailable && !mode.clean)

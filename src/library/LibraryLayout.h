@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LibraryStorage.h"
+
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -32,7 +34,7 @@ struct LibrarySection
 struct LibraryContentInput
 {
     QString searchText;      // not trimmed: one blank is a search
-    QString libraryModeRaw;  // as stored, "projects" when nothing is
+    LibraryMode libraryMode = LibraryMode::projects; // the mode in force (storedLibraryMode)
     bool subjectQuizAvailable = false; // the on-device model answers
     bool archiveOpen = false;          // the open folder is the library's "Archive"
     QStringList projectFolders;

@@ -7,9 +7,9 @@ namespace LibraryModes {
 
 namespace {
 
-std::optional<LibraryMode> mode(const Preferences &prefs)
+LibraryMode mode(const Preferences &prefs)
 {
-    return libraryModeFromText(libraryModeRaw(prefs));
+    return storedLibraryMode(prefs);
 }
 
 } // namespace
@@ -20,18 +20,13 @@ QUrl wholeLibraryUrl()
     return url;
 }
 
-QString libraryModeRaw(const Preferences &prefs)
-{
-    return prefs.textOr(QString::fromLatin1(LibraryKeys::LibraryMode), QStringLiteral("projects"));
-}
-
 bool isSimpleMode(const Preferences &prefs) { return mode(prefs) == LibraryMode::simple; }
 bool isTeacherMode(const Preferences &prefs) { return mode(prefs) == LibraryMode::teacher; }
 bool isCleanMode(const Preferences &prefs) { return mode(prefs) == LibraryMode::clean; }
 
 bool showsProjects(const Preferences &prefs)
 {
-    return mode(prefs).value_or(LibraryMode::projects) == LibraryMode::projects;
+    return mode(prefs) == LibraryMode::projects;
 }
 
 bool hasLibraryBackground(const Preferences &prefs)

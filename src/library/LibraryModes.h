@@ -5,8 +5,8 @@
 #include <QString>
 #include <QUrl>
 
-// The library mode and background tests every library screen shares. "libraryMode" reads "projects"
-// while nothing is stored; a text outside the five mode words makes all three mode tests false.
+// The library mode and background tests every library screen shares, on the mode in force
+// (storedLibraryMode: nothing stored, or a text that is no mode, is projects).
 namespace LibraryModes {
 
 // Stands for "no single file" when a quiz is built from the whole library or a subject.
@@ -14,7 +14,6 @@ inline constexpr const char *WholeLibraryPath = "/wlp-mode";
 // The same as a file URL, made once.
 QUrl wholeLibraryUrl();
 
-QString libraryModeRaw(const Preferences &prefs = Preferences::shared());
 bool isSimpleMode(const Preferences &prefs = Preferences::shared());
 bool isTeacherMode(const Preferences &prefs = Preferences::shared());
 bool isCleanMode(const Preferences &prefs = Preferences::shared());

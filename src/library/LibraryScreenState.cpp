@@ -123,7 +123,7 @@ void LibraryScreenState::setLibrarySearchText(const QString &text)
 
 bool LibraryScreenState::showsTagFilterBar() const
 {
-    const std::optional<LibraryMode> mode = libraryModeFromText(m_prefs.textOr(modeKey, QStringLiteral("projects")));
+    const LibraryMode mode = storedLibraryMode(m_prefs);
     return mode != LibraryMode::simple && mode != LibraryMode::clean && !m_tagFilterBar->isEmpty();
 }
 
@@ -135,7 +135,7 @@ void LibraryScreenState::refreshTags()
 
 bool LibraryScreenState::filtersEnabled() const
 {
-    return libraryModeFromText(m_prefs.textOr(modeKey, QStringLiteral("projects"))) != LibraryMode::clean;
+    return storedLibraryMode(m_prefs) != LibraryMode::clean;
 }
 
 void LibraryScreenState::refreshFiles()
@@ -244,7 +244,7 @@ void LibraryScreenState::updateRows()
     // filters and copies.
     LibraryContentInput input;
     input.searchText = m_searchText;
-    input.libraryModeRaw = LibraryModes::libraryModeRaw(m_prefs);
+    input.libraryMode = storedLibraryMode(m_prefs);
     input.subjectQuizAvailable = LanguageModel::shared().isAvailable();
     input.archiveOpen = m_archiveOpen;
     for (const LibraryListModel::Row &row : std::as_const(m_projectRows))
@@ -748,7 +748,7 @@ void LibraryScreenState::setRegularWidth(bool regular)
 int LibraryScreenState::libraryContent() const
 {
     LibraryContent::Input input;
-    input.libraryModeRaw = LibraryModes::libraryModeRaw(m_prefs);
+    input.libraryMode = storedLibraryMode(m_prefs);
     input.hasFiles = !m_files.isEmpty();
     input.hasFolders = !m_folderRows.isEmpty();
     input.hasProjects = !m_projectRows.isEmpty();

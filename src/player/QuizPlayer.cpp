@@ -1,6 +1,7 @@
 #include "QuizPlayer.h"
 
 #include "CoreKeys.h"
+#include "LibraryStorage.h"
 #include "LanguageModel.h"
 #include "LumoretViewModel.h"
 #include "OptionOrder.h"
@@ -18,9 +19,9 @@ const QString TeacherShowAnswersKey = QString::fromLatin1(CoreKeys::TeacherShowA
 const QString LibraryBackgroundKey = QString::fromLatin1(CoreKeys::LibraryBackground);
 const QString QuizBackgroundFlagKey = QString::fromLatin1(CoreKeys::QuizLibraryBackground);
 
-QString libraryMode()
+LibraryMode libraryMode()
 {
-    return Preferences::shared().textOr(LibraryModeKey, QStringLiteral("projects"));
+    return storedLibraryMode(Preferences::shared());
 }
 
 QString kindWord(QuestionKind kind)
@@ -121,13 +122,13 @@ void QuizPlayer::leave()
 
 // ---- Looks ------------------------------------------------------------------------------------------
 
-bool QuizPlayer::simpleMode() const { return libraryMode() == QLatin1String("simple"); }
+bool QuizPlayer::simpleMode() const { return libraryMode() == LibraryMode::simple; }
 
 bool QuizPlayer::engagement() const { return Preferences::shared().boolOr(EngagementKey, false); }
 
 bool QuizPlayer::showTeacherAnswers() const
 {
-    return libraryMode() == QLatin1String("teacher") && Preferences::shared().boolOr(TeacherShowAnswersKey, true);
+    return libraryMode() == LibraryMode::teacher && Preferences::shared().boolOr(TeacherShowAnswersKey, true);
 }
 
 bool QuizPlayer::showLibraryBackground() const

@@ -13,7 +13,7 @@ class Preferences;
 class LibraryModeSetting : public QObject
 {
     Q_OBJECT
-    // The settings picker's selection: raw value, a text that is no mode reading "normal".
+    // The settings picker's selection: the mode in force.
     Q_PROPERTY(QString settingsSelection READ settingsSelection NOTIFY modeChanged)
     Q_PROPERTY(QString settingsCaption READ settingsCaption NOTIFY modeChanged)
     // The onboarding picker's selection: "normal" and invalid texts read "projects".

@@ -58,7 +58,7 @@ QString symbolName(LibraryMode mode)
 
 LibraryMode settingsSelection(const Preferences &prefs)
 {
-    return libraryModeFromText(storedOrProjects(prefs)).value_or(LibraryMode::normal);
+    return storedLibraryMode(prefs);
 }
 
 QList<LibraryMode> settingsModes(bool developerMode)
@@ -71,13 +71,12 @@ QList<LibraryMode> settingsModes(bool developerMode)
 
 LibraryMode compactPagerSelection(const Preferences &prefs)
 {
-    return libraryModeFromText(prefs.textOr(modeKey, QString()))
-        .value_or(LibraryMode::normal);
+    return storedLibraryMode(prefs);
 }
 
 LibraryMode pickerSelection(const Preferences &prefs)
 {
-    const LibraryMode mode = libraryModeFromText(storedOrProjects(prefs)).value_or(LibraryMode::projects);
+    const LibraryMode mode = storedLibraryMode(prefs);
     return mode == LibraryMode::normal ? LibraryMode::projects : mode;
 }
 
@@ -97,7 +96,7 @@ void normalizeStoredMode(Preferences &prefs)
 
 LibraryMode previewSelection(const Preferences &prefs)
 {
-    return libraryModeFromText(storedOrProjects(prefs)).value_or(LibraryMode::projects);
+    return storedLibraryMode(prefs);
 }
 
 QList<PreviewTab> previewTabs(LibraryMode mode, bool trophies)

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-// How the library modes are presented and how each screen reads the stored "libraryMode". Every screen that
-// applies one of these readings calls the function of that name, so the screens never disagree.
+// How the library modes are presented. Every screen reads the mode in force the one way (storedLibraryMode:
+// nothing stored, or a text that is no mode, is projects); the pickers only differ in what they offer.
 namespace LibraryModeRules {
 
 // The mode table: "normal" is titled "Developer" and "projects" "Normal".
@@ -16,14 +16,14 @@ QString titleText(LibraryMode mode);
 QString captionText(LibraryMode mode);
 QString symbolName(LibraryMode mode);
 
-// The settings screen: an absent key reads "projects"; a text that is no mode reads as normal.
+// The settings screen: the mode in force.
 LibraryMode settingsSelection(const Preferences &prefs = Preferences::shared());
 // The modes the settings picker offers: normal ("Developer") only in developer mode.
 QList<LibraryMode> settingsModes(bool developerMode);
 
-// The onboarding picker: "normal", an invalid text and an absent key all read as projects.
+// The onboarding picker, which never offers normal: the mode in force, normal showing as projects.
 LibraryMode pickerSelection(const Preferences &prefs = Preferences::shared());
-// The compact welcome pager's mode page: an absent key and a text that is no mode both read as normal.
+// The compact welcome pager's mode page: the mode in force.
 LibraryMode compactPagerSelection(const Preferences &prefs = Preferences::shared());
 // The modes the onboarding picker offers: every mode but normal.
 QList<LibraryMode> pickerModes();
@@ -31,7 +31,7 @@ QList<LibraryMode> pickerModes();
 // a valid mode and an absent key are left alone.
 void normalizeStoredMode(Preferences &prefs = Preferences::shared());
 
-// The style preview: an invalid text or absent key shows projects; normal shows as normal.
+// The style preview: the mode in force; normal shows as normal.
 LibraryMode previewSelection(const Preferences &prefs = Preferences::shared());
 
 // One sample tab of the style preview.

@@ -247,7 +247,7 @@ void ClassKitManager::publish(const QStringList &filePaths)
 {
     ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
     store.setDelegate(&ClassKitManager::makeContext);
-    if (Preferences::shared().textValue(QLatin1String(PlatformKeys::LibraryMode)) != QStringLiteral("teacher")) {
+    if (storedLibraryMode(Preferences::shared()) != LibraryMode::teacher) {
         Diagnostics::print(QStringLiteral("ClassKit: not in Teacher mode, skipping publish"));
         return;
     }

@@ -102,7 +102,7 @@ QString QuizShareService::shareDisplayName()
 
 bool QuizShareService::isTeacherMode()
 {
-    return Preferences::shared().textValue(QLatin1String(PlatformKeys::LibraryMode)) == QStringLiteral("teacher");
+    return storedLibraryMode(Preferences::shared()) == LibraryMode::teacher;
 }
 
 bool QuizShareService::isAllowedExtension(const QString &extension)

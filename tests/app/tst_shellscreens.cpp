@@ -161,6 +161,8 @@ private slots:
     void init()
     {
         TestSupport::clearPreferences();
+        // The welcome pages of a first launch would cover the window (tst_firstlaunch goes through them).
+        Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
         MacRecentQuizzes::shared().clear();
         m_warnings.clear();
         m_windows = std::make_unique<WindowManager>();
@@ -187,14 +189,14 @@ private slots:
         QTest::addColumn<QVariant>("mode"); // null: nothing stored
         QTest::addColumn<QStringList>("expected");
         const QStringList base{"home", "library", "maker", "planner"};
-        QTest::newRow("nothing stored") << QVariant() << base + QStringList{"analytics"};
+        QTest::newRow("nothing stored") << QVariant() << base;
         QTest::newRow("normal") << QVariant("normal") << base + QStringList{"analytics"};
         QTest::newRow("simple") << QVariant("simple") << base;
         QTest::newRow("projects") << QVariant("projects") << base;
         QTest::newRow("clean") << QVariant("clean") << base;
         QTest::newRow("teacher") << QVariant("teacher") << base + QStringList{"converter", "webBuilder", "classroom"};
-        QTest::newRow("capitalised is no mode") << QVariant("Teacher") << base + QStringList{"analytics"};
-        QTest::newRow("empty is no mode") << QVariant("") << base + QStringList{"analytics"};
+        QTest::newRow("capitalised is no mode") << QVariant("Teacher") << base;
+        QTest::newRow("empty is no mode") << QVariant("") << base;
     }
 
     void sectionsFollowTheLibraryMode()
@@ -203,8 +205,7 @@ private slots:
         QFETCH(QStringList, expected);
         if (!mode.isNull())
             Preferences::shared().setText(QStringLiteral("libraryMode"), mode.toString());
-        QCOMPARE(sectionNames(MacRootView::visibleSections(mode.isNull() ? QStringLiteral("normal") : mode.toString())),
-                 expected);
+        QCOMPARE(sectionNames(MacRootView::visibleSections(storedLibraryMode())), expected);
         // The sidebar of the live window shows the same rows, with Home selected.
         QCOMPARE(sectionNames(rootView()->visibleSections()), expected);
         for (const QString &section : expected)

@@ -265,14 +265,17 @@ private slots:
         QTest::newRow("normal") << "normal" << true;
         QTest::newRow("teacher") << "teacher" << true;
         QTest::newRow("not a mode") << "Simple" << true;
-        QTest::newRow("unset") << "" << true;
+        QTest::newRow("empty") << "" << true;
     }
 
     void activityBannerOffOnlyInSimpleMode()
     {
         QFETCH(QString, mode);
         QFETCH(bool, allowed);
-        QCOMPARE(ActivityStatusCenter::bannerAllowed(mode), allowed);
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
+        prefs.setText(QStringLiteral("libraryMode"), mode);
+        QCOMPARE(ActivityStatusCenter::bannerAllowed(storedLibraryMode(prefs)), allowed);
     }
 
     void choosingLibraryFolderChecksItFirst()

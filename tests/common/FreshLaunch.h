@@ -7,6 +7,7 @@
 
 #include "ABManager.h"
 #include "AppStartup.h"
+#include "FindNamed.h"
 #include "Preferences.h"
 #include "ScreenPlugins.h"
 #include "TestSupport.h"
@@ -54,6 +55,23 @@ struct MainWindow
         for (const QQmlError &e : warnings)
             lines << e.toString();
         return lines.join(u'\n');
+    }
+
+    // A new install's first window shows the welcome pages over everything: a user clicks the pager's button
+    // through them. False when they were not there or did not close.
+    bool passWelcome(int maxClicks = 8) const
+    {
+        QObject *pager = nullptr;
+        if (!QTest::qWaitFor([&] { return (pager = ScreenTest::findNamed(window(), QStringLiteral("welcomeButton"))); }, 2000))
+            return false;
+        for (int i = 0; i < maxClicks; ++i) {
+            auto *button = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window(), QStringLiteral("welcomeButton")));
+            if (!button || !button->isVisible())
+                return true;
+            QTest::mouseClick(window(), Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());
+            QTest::qWait(350); // the page slides in
+        }
+        return !ScreenTest::findNamed(window(), QStringLiteral("welcomeButton"));
     }
 
     // The main window's sidebar section ("home", "library", "maker", "planner"…), chosen as a click does.

@@ -4,6 +4,8 @@
 // "Lumoret.Platform" singletons (accent colour, preferences, notifications) and a window that loads one
 // screen from QML text, with every QML warning collected.
 
+#include "FindNamed.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -40,23 +42,6 @@ inline const bool privateHome = [] {
 inline void useAppStyle()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
-}
-
-// By object name, through object children and visual children (a Repeater's rows are only the latter).
-inline QObject *findNamed(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QObject *child : root->children())
-        if (QObject *found = findNamed(child, name))
-            return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root))
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = findNamed(child, name))
-                return found;
-    return nullptr;
 }
 
 // An engine that finds the application's QML modules and keeps every warning it reports.

@@ -61,7 +61,7 @@ private slots:
         QFETCH(bool, listLayout);
         QFETCH(Kind, kind);
         LibraryContent::Input input;
-        input.libraryModeRaw = mode;
+        input.libraryMode = libraryModeFromText(mode).value_or(LibraryMode::projects);
         input.hasFiles = files;
         input.hasFolders = folders;
         input.hasProjects = projects;

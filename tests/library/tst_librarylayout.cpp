@@ -46,7 +46,7 @@ QString words(const QList<LibrarySection> &sections)
 LibraryContentInput fixture(const QString &mode, const QString &search, bool subject, bool inArchive, bool folders)
 {
     LibraryContentInput input;
-    input.libraryModeRaw = mode;
+    input.libraryMode = libraryModeFromText(mode).value_or(LibraryMode::projects);
     input.searchText = search;
     input.subjectQuizAvailable = subject;
     input.archiveOpen = inArchive;

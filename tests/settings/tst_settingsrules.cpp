@@ -100,7 +100,8 @@ private slots:
         QCOMPARE(AccentSettings::currentAlternateIconID(QStringLiteral("Nope")), QStringLiteral("default"));
     }
 
-    // Each screen's reading of the stored mode; "-" stands for no stored value.
+    // Each screen's reading of the stored mode: all the mode in force, nothing stored or no mode being
+    // projects; the onboarding picker shows normal as projects. "-" stands for no stored value.
     void modeReadings_data()
     {
         QTest::addColumn<QString>("stored");
@@ -109,13 +110,13 @@ private slots:
         QTest::addColumn<QString>("preview");
         QTest::addColumn<QString>("afterNormalize");
         QTest::addColumn<QString>("compactPager");
-        QTest::newRow("absent") << "-" << "projects" << "projects" << "projects" << "-" << "normal";
+        QTest::newRow("absent") << "-" << "projects" << "projects" << "projects" << "-" << "projects";
         QTest::newRow("simple") << "simple" << "simple" << "simple" << "simple" << "simple" << "simple";
         QTest::newRow("normal") << "normal" << "normal" << "projects" << "normal" << "projects" << "normal";
         QTest::newRow("projects") << "projects" << "projects" << "projects" << "projects" << "projects" << "projects";
         QTest::newRow("teacher") << "teacher" << "teacher" << "teacher" << "teacher" << "teacher" << "teacher";
-        QTest::newRow("capital T") << "Teacher" << "normal" << "projects" << "projects" << "projects" << "normal";
-        QTest::newRow("empty") << "" << "normal" << "projects" << "projects" << "projects" << "normal";
+        QTest::newRow("capital T") << "Teacher" << "projects" << "projects" << "projects" << "projects" << "projects";
+        QTest::newRow("empty") << "" << "projects" << "projects" << "projects" << "projects" << "projects";
     }
     void modeReadings()
     {

@@ -8,17 +8,18 @@
 #include "ClassroomProtocol.h"
 #include "ContentView.h"
 #include "CoreKeys.h"
-#include "LibraryModes.h"
 #include "LanguageModel.h"
+#include "LibraryModes.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MacRootView.h"
 #include "MakerKeys.h"
-#include "Preferences.h"
 #include "OpenRouter.h"
+#include "Preferences.h"
 #include "QuickActionManager.h"
 #include "QuizLeaving.h"
 #include "ShellKeys.h"
+#include "WelcomeCover.h"
 #include "WindowManager.h"
 
 #include <QFileInfo>
@@ -111,11 +112,6 @@ void ContentViewState::setTab(int tab)
     logTabView(tab);
 }
 
-QString ContentViewState::libraryModeRaw() const
-{
-    return LibraryModes::libraryModeRaw(m_prefs);
-}
-
 bool ContentViewState::kidsLayout() const
 {
     return LibraryModes::isSimpleMode(m_prefs);
@@ -127,7 +123,7 @@ QVariantList ContentViewState::tabs() const
         return {tabEntry(LibraryTag, tr("Tests"), "questionmark.text.page.fill"),
                 tabEntry(TrophiesTag, tr("Stars"), "star.fill")};
     // The plain layout of this platform: no Search tab; the library carries its own search field.
-    const std::optional<LibraryMode> mode = libraryModeFromText(libraryModeRaw());
+    const LibraryMode mode = storedLibraryMode(m_prefs);
     const bool teacher = mode == LibraryMode::teacher;
     QVariantList list{tabEntry(LibraryTag, tr("Library"), "folder")};
     if (!flag(ShellKeys::AnkiMode, false) && flag(ShellKeys::TrophiesOn, false) && !teacher)
@@ -155,7 +151,7 @@ QList<int> ContentViewState::tabTags() const
 
 bool ContentViewState::showsActivityBanner() const
 {
-    return ActivityStatusCenter::bannerAllowed(libraryModeRaw());
+    return ActivityStatusCenter::bannerAllowed(storedLibraryMode(m_prefs));
 }
 
 bool ContentViewState::quizActive() const
@@ -487,7 +483,7 @@ void ContentViewState::consumePendingShortcut()
 void ContentViewState::onFirstAppear()
 {
     consumePendingShortcut();
-    if (flag(ShellKeys::HasShownWelcome, false) || !m_content->standaloneFile().isEmpty())
+    if (!m_content->standaloneFile().isEmpty() || !WelcomeCover::shared().present(m_prefs, this))
         return;
     if (!m_showWelcome) {
         m_showWelcome = true;
@@ -497,7 +493,7 @@ void ContentViewState::onFirstAppear()
 
 void ContentViewState::finishWelcome()
 {
-    m_prefs.setBool(QString::fromLatin1(ShellKeys::HasShownWelcome), true);
+    WelcomeCover::shared().finish(m_prefs);
     if (m_showWelcome) {
         m_showWelcome = false;
         emit showWelcomeChanged();

@@ -31,7 +31,6 @@ class ContentViewState : public QObject
 
     // Layout and tabs
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
-    Q_PROPERTY(QString libraryModeRaw READ libraryModeRaw NOTIFY settingsChanged)
     Q_PROPERTY(bool kidsLayout READ kidsLayout NOTIFY settingsChanged)
     // {tag, title, symbol} in the order shown.
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY settingsChanged)
@@ -91,7 +90,6 @@ public:
 
     int tab() const { return m_tab; }
     void setTab(int tab); // sends "tab_view" for every change
-    QString libraryModeRaw() const; // "projects" while nothing is stored
     bool kidsLayout() const;
     QVariantList tabs() const;
     QList<int> tabTags() const;

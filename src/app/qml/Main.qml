@@ -33,6 +33,11 @@ ApplicationWindow {
     MacRootView { id: rootView }
     // Live classes: the student's invitation alert and cover, whichever section is shown.
     ClassroomStudentSheets { classroom: rootView.classroom }
+    Component.onCompleted: rootView.onFirstAppear()
+    WelcomePages {
+        shown: rootView.showWelcome
+        onFinished: rootView.finishWelcome()
+    }
     MacCommands { id: commands }
 
     // ---- Menus and shortcuts ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "AppNotifications.h"
 #include "CoreKeys.h"
+#include "LibraryStorage.h"
 #include "LanguageModel.h"
 #include "MakerKeys.h"
 #include "MakerQuizFile.h"
@@ -128,7 +129,7 @@ bool QuizEditorModel::showsLibraryBackground() const
 bool QuizEditorModel::isTeacherMode() const
 {
     // Exactly the mode word: no trimming, case-sensitive.
-    return Preferences::shared().textOr(libraryModeKey, QStringLiteral("projects")) == QLatin1String("teacher");
+    return storedLibraryMode(Preferences::shared()) == LibraryMode::teacher;
 }
 
 bool QuizEditorModel::explanationAvailable() const

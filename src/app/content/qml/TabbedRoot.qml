@@ -199,30 +199,9 @@ Page {
         function onDone() { root.state.showDebugCover(false) }
     }
 
-    Popup {
-        id: welcomeCover
-        objectName: "welcomeCover"
-        parent: Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        modal: true
-        Overlay.modal: ModalDim {}
-        padding: 0
-        // Only the pager's own finish closes it.
-        closePolicy: Popup.NoAutoClose
-        visible: root.state.showWelcome
-        // Made only while shown: its rows store their defaults when they are built.
-        contentItem: Loader {
-            id: welcome
-            active: root.state.showWelcome
-            source: "qrc:/Lumoret/Settings/WelcomeOnboardingView.qml"
-        }
-    }
-    Connections {
-        target: welcome.item
-        function onFinished() { root.state.finishWelcome() }
+    WelcomePages {
+        shown: root.state.showWelcome
+        onFinished: root.state.finishWelcome()
     }
 
     Loader {

@@ -1,0 +1,27 @@
+#include "WelcomeCover.h"
+
+#include "Preferences.h"
+#include "ShellKeys.h"
+
+WelcomeCover &WelcomeCover::shared()
+{
+    static WelcomeCover cover;
+    return cover;
+}
+
+bool WelcomeCover::present(const Preferences &prefs, const QObject *window)
+{
+    if (prefs.boolOr(QString::fromLatin1(ShellKeys::HasShownWelcome), false))
+        return false;
+    if (m_presenter && m_presenter != window)
+        return false;
+    m_presenter = window;
+    return true;
+}
+
+void WelcomeCover::finish(Preferences &prefs)
+{
+    prefs.setBool(QString::fromLatin1(ShellKeys::HasShownWelcome), true);
+    m_presenter = nullptr;
+    emit finished();
+}
