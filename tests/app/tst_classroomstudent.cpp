@@ -5,6 +5,7 @@
 #include "ScreenTest.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -27,14 +28,31 @@ QQuickItem *item(QQuickWindow *window, const char *name)
 
 } // namespace
 
-// A new user names themself in Settings and touches nothing else: a teacher on the same network finds
-// them, and the invitation shows on the main window whichever section is open. Discovery through a registry
-// folder, connections on 127.0.0.1 only.
+// A student who touches nothing but the name in Settings, or whose name an earlier run stored: a teacher
+// finds them from launch, and the invitation shows on the main window whichever section is open. Discovery
+// through a registry folder, connections on 127.0.0.1 only.
 class TstClassroomStudent : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+
+    // A teacher hosting a one-question quiz, looking for students.
+    std::unique_ptr<ClassroomHost> host(const QString &hostName)
+    {
+        const QString quizPath = m_dir.filePath(QStringLiteral("Sums.lumoret"));
+        QFile file(quizPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return nullptr;
+        file.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]}}})");
+        file.close();
+        auto quiz = LoadedQuiz::load(quizPath);
+        if (!quiz)
+            return nullptr;
+        auto made = std::make_unique<ClassroomHost>(*quiz, hostName);
+        made->beginHosting();
+        return made;
+    }
 
 private slots:
     void initTestCase()
@@ -62,15 +80,9 @@ private slots:
             QTest::keyClick(settings, key);
         settings->close();
 
-        const QString quizPath = m_dir.filePath(QStringLiteral("Sums.lumoret"));
-        QFile file(quizPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]}}})");
-        file.close();
-        auto quiz = LoadedQuiz::load(quizPath);
-        QVERIFY(quiz);
-        ClassroomHost host(*quiz, QStringLiteral("<b>Ms Lee</b>"));
-        host.beginHosting();
+        const auto teacher = host(QStringLiteral("<b>Ms Lee</b>"));
+        QVERIFY(teacher);
+        ClassroomHost &host = *teacher;
         QTRY_VERIFY_WITH_TIMEOUT(host.nearby().contains(QStringLiteral("Ann")), 10000);
 
         // The alert reads the teacher's name as text; Decline turns the class down, Join takes part.
@@ -95,6 +107,41 @@ private slots:
         host.stop();
         QTRY_VERIFY(!cover->property("visible").toBool());
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+    }
+
+    // A returning student: the name an earlier run stored, the application launched and left alone.
+    void foundAfterALaunchWithTheNameStored()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("config/Lumoret")));
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("run")));
+        QFile::setPermissions(home.filePath(QStringLiteral("run")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile prefs(home.filePath(QStringLiteral("config/Lumoret/preferences.json")));
+        QVERIFY(prefs.open(QIODevice::WriteOnly));
+        prefs.write(R"({"shareDisplayName":{"s":"Bo"}})");
+        prefs.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(LUMORET_BINARY), {});
+        QVERIFY(app.waitForStarted(30000));
+
+        const auto teacher = host(QStringLiteral("Ms Lee"));
+        QVERIFY(teacher);
+        QTRY_VERIFY_WITH_TIMEOUT(teacher->nearby().contains(QStringLiteral("Bo")), 30000);
+        app.terminate();
+        if (!app.waitForFinished(10000))
+            app.kill();
+        app.waitForFinished();
     }
 };
 
