@@ -81,6 +81,8 @@ private slots:
     void initTestCase()
     {
         FreshLaunch::startUp(remoteConfig);
+        QVERIFY(Preferences::shared().boolOr(QLatin1String(ABFlags::Relayout), false));
+        QVERIFY(!Preferences::shared().boolOr(QLatin1String(ABFlags::TrophiesOn), true));
     }
 
     void sheets_data()
