@@ -66,6 +66,7 @@ private slots:
     {
         FreshLaunch::MainWindow main;
         QVERIFY(main.window());
+        QVERIFY(main.passWelcome());
 
         // File ▸ Settings…, then the name under Quiz Sharing, typed.
         QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));

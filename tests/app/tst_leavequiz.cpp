@@ -94,13 +94,12 @@ class TstLeaveQuiz : public QObject
         return state ? state->property("vm").value<LumoretViewModel *>() : nullptr;
     }
 
-    // Library section, welcome pages (picking the style when given), the quiz card, "Open in Quiz",
+    // The welcome pages (picking the style when given), the Library section, the quiz card, "Open in Quiz",
     // the start, and one answer handed in.
     void startAndAnswerOne(const QString &mode, bool examLock, bool answer)
     {
         m_main = std::make_unique<FreshLaunch::MainWindow>();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QVERIFY(click(u"section_library"_s));
         QVERIFY(click(u"welcomeButton"_s));
         QVERIFY(click(u"welcomeButton"_s));
         if (!mode.isEmpty())
@@ -108,6 +107,7 @@ class TstLeaveQuiz : public QObject
         QVERIFY(click(u"welcomeButton"_s));
         QVERIFY(click(u"welcomeButton"_s));
         QTRY_VERIFY(popupGone(u"welcomeCover"_s));
+        QVERIFY(click(u"section_library"_s));
 
         if (mode == u"simple") {
             QVERIFY(click(u"kidsTile"_s));

@@ -37,18 +37,6 @@ QQuickItem *menuBarItem(QQuickItem *item, QObject *menu)
     return nullptr;
 }
 
-// The welcome pages a new user steps through the first time the library shows.
-void passWelcome(QQuickWindow *window)
-{
-    for (int page = 0; page < 8 && shownItem(window, QStringLiteral("welcomeButton")); ++page) {
-        click(window, shownItem(window, QStringLiteral("welcomeButton")));
-        QTest::qWait(50);
-    }
-    // Until the cover has faded out it still takes the clicks.
-    QObject *cover = ScreenTest::findNamed(window->contentItem(), QStringLiteral("welcomeCover"));
-    QTRY_VERIFY(!cover || !cover->property("visible").toBool());
-}
-
 // Opens the menu by its button, waits until it is fully open and clicks the entry.
 void chooseFromMenu(QQuickWindow *window, QQuickItem *button, QObject *menu, const QString &entry)
 {
@@ -107,6 +95,7 @@ private slots:
         FreshLaunch::MainWindow main;
         QQuickWindow *window = main.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
         QVERIFY(!ScreenTest::findNamed(window->contentItem(), QStringLiteral("tabbedRoot")));
 
         QObject *viewMenu = ScreenTest::findNamed(window, QStringLiteral("viewMenu"));
@@ -128,9 +117,9 @@ private slots:
         FreshLaunch::MainWindow main;
         QQuickWindow *window = main.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
         click(window, shownItem(window, QStringLiteral("section_library")));
         QTRY_VERIFY(shownItem(window, QStringLiteral("libraryTab")));
-        passWelcome(window);
         QVERIFY(!shownItem(window, QStringLiteral("statsButton")));
         QVERIFY(!shownItem(window, QStringLiteral("sampleLibraryButton")));
         QVERIFY(shownItem(window, QStringLiteral("tab_0")));

@@ -57,6 +57,7 @@ private slots:
         QQuickWindow *window = main.window();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
         main.select(u"planner"_s);
         QTRY_VERIFY(named(window, u"plannerView"_s));
 
@@ -117,6 +118,7 @@ private slots:
         FreshLaunch::MainWindow main;
         QQuickWindow *window = main.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
         main.select(u"planner"_s);
         QTRY_VERIFY(named(window, u"subscribeCalendarButton"_s));
         QTRY_VERIFY(named(window, u"subscribeCalendarButton"_s)->isVisible());

@@ -58,20 +58,27 @@ struct MainWindow
     }
 
     // A new install's first window shows the welcome pages over everything: a user clicks the pager's button
-    // through them. False when they were not there or did not close.
+    // through them (nothing to do once an earlier window's pages were finished). True when no cover is left.
     bool passWelcome(int maxClicks = 8) const
     {
-        QObject *pager = nullptr;
-        if (!QTest::qWaitFor([&] { return (pager = ScreenTest::findNamed(window(), QStringLiteral("welcomeButton"))); }, 2000))
-            return false;
-        for (int i = 0; i < maxClicks; ++i) {
+        if (Preferences::shared().boolOr(QStringLiteral("hasShownWelcome"), false))
+            return true;
+        const auto shownButton = [this] {
             auto *button = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window(), QStringLiteral("welcomeButton")));
-            if (!button || !button->isVisible())
-                return true;
+            return button && button->isVisible() ? button : nullptr;
+        };
+        if (!QTest::qWaitFor([&] { return shownButton() != nullptr; }, 2000))
+            return false;
+        for (int i = 0; i < maxClicks && shownButton(); ++i) {
+            QQuickItem *button = shownButton();
             QTest::mouseClick(window(), Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());
-            QTest::qWait(350); // the page slides in
+            QTest::qWait(350); // the next page slides in
         }
-        return !ScreenTest::findNamed(window(), QStringLiteral("welcomeButton"));
+        // Until the cover has faded out it still takes the clicks.
+        return QTest::qWaitFor([&] {
+            QObject *cover = ScreenTest::findNamed(window(), QStringLiteral("welcomeCover"));
+            return !cover || !cover->property("visible").toBool();
+        }, 3000);
     }
 
     // The main window's sidebar section ("home", "library", "maker", "planner"…), chosen as a click does.
