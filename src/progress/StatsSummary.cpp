@@ -1,4 +1,5 @@
 #include "StatsSummary.h"
+#include "MessageText.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -57,7 +58,8 @@ QString typeLabel(const QStringList &type)
 QString detailText(double accuracy, qint64 attempts)
 {
     const qint64 percent = static_cast<qint64>(accuracy * 100.0);
-    return QStringLiteral("%1% \u00B7 %2 tries").arg(percent).arg(attempts);
+    return QStringLiteral("%1% \u00B7 ").arg(percent)
+           + MessageText::counted(attempts, QStringLiteral("1 try"), QStringLiteral("%1 tries"));
 }
 
 QList<StatsSummaryRow> quizSummaries(const QMap<QString, QuizStatEntry> &stats)

@@ -85,7 +85,7 @@ private slots:
         QTest::newRow("two of three") << qint64(2) << qint64(3) << u"66% · 3 tries"_s;
         QTest::newRow("one of three") << qint64(1) << qint64(3) << u"33% · 3 tries"_s;
         QTest::newRow("199 of 200 never rounds up") << qint64(199) << qint64(200) << u"99% · 200 tries"_s;
-        QTest::newRow("one wrong answer") << qint64(0) << qint64(1) << u"0% · 1 tries"_s;
+        QTest::newRow("one wrong answer") << qint64(0) << qint64(1) << u"0% · 1 try"_s;
         QTest::newRow("all right") << qint64(7) << qint64(7) << u"100% · 7 tries"_s;
     }
     void detailTextTruncates()
@@ -206,8 +206,8 @@ private slots:
         QuizStatsStore::recordAttempt(u"Bio.lumoretn"_s, u"k"_s, u"p"_s, {u"typed"_s}, true);
         StatsScreen screen(nullptr, &model);
         QVERIFY(!screen.isEmpty());
-        QCOMPARE(modelNames(*screen.weakest()), (QStringList{u"unknown 0% · 1 tries"_s, u"Bio 100% · 1 tries"_s}));
-        QCOMPARE(modelNames(*screen.strongest()), (QStringList{u"Bio 100% · 1 tries"_s, u"unknown 0% · 1 tries"_s}));
+        QCOMPARE(modelNames(*screen.weakest()), (QStringList{u"unknown 0% · 1 try"_s, u"Bio 100% · 1 try"_s}));
+        QCOMPARE(modelNames(*screen.strongest()), (QStringList{u"Bio 100% · 1 try"_s, u"unknown 0% · 1 try"_s}));
         QCOMPARE(modelNames(*screen.byType()), (QStringList{u"Typed Question 50% · 2 tries"_s}));
     }
 

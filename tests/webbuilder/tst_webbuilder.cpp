@@ -373,7 +373,7 @@ void TestWebBuilder::stateImportsAndExports()
     QVERIFY(!state.loaded());
     QVERIFY(state.pageHtml().isEmpty());
     QVERIFY(state.importFile(QUrl::fromLocalFile(csv)));
-    QCOMPARE(state.loadedText(), QStringLiteral("Unit 3 \u00B7 1 questions"));
+    QCOMPARE(state.loadedText(), QStringLiteral("Unit 3 \u00B7 1 question"));
     QVERIFY(state.pageHtml().contains(QStringLiteral("Capital?")));
 
     // Option changes rebuild the page after a short delay, not on every keystroke.
