@@ -1,4 +1,5 @@
 #include "AnalyticsReportModel.h"
+#include "MessageText.h"
 
 #include "ReportKeyStore.h"
 
@@ -114,7 +115,7 @@ QList<ABReportRows::Entry> ABReportRows::build(const std::optional<ABReport> &re
         if (x.rows.isEmpty())
             rows.append({NoData, tr("No data yet"), {}, 0, false, false, {}, {}});
         for (const ABReport::Row &r : x.rows) {
-            Entry e{Variant, r.variant, tr("%1 users").arg(r.users), 0, r.users < 100,
+            Entry e{Variant, r.variant, MessageText::counted(r.users, tr("1 user"), tr("%1 users")), 0, r.users < 100,
                     r.variant == QLatin1String("ON"), {}, {}};
             e.metrics = tr("Sessions/user %1").arg(ABReport::formatDecimal(r.sessionsPerUser, 2)) + dot
                         + tr("Days/user %1").arg(ABReport::formatDecimal(r.activeDaysPerUser, 2)) + dot

@@ -3,6 +3,7 @@
 
 #include "Json.h"
 #include "LibraryStorage.h"
+#include "MessageText.h"
 #include "Preferences.h"
 
 #include <QCoreApplication>
@@ -160,7 +161,8 @@ std::optional<QByteArray> MacRecentQuizzes::encode(const QList<MacRecentQuiz> &i
 QString MacRecentQuizzes::relativeDate(const QDateTime &date, const QDateTime &now)
 {
     const auto count = [](qint64 n, const char *unit) {
-        return QStringLiteral("%1 %2%3 ago").arg(n).arg(QLatin1String(unit), n == 1 ? QString() : QStringLiteral("s"));
+        const QString one = QStringLiteral("1 %1 ago").arg(QLatin1String(unit));
+        return MessageText::counted(n, one, QStringLiteral("%1 ") + QLatin1String(unit) + QStringLiteral("s ago"));
     };
     const qint64 seconds = date.secsTo(now);
     // A date from a clock that was ahead reads as now.

@@ -268,9 +268,11 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
         q.answers = std::move(answers);
         questions.append(std::move(q));
     }
-    notes.append(QStringLiteral("Wrong answers for %1 flashcards were picked at random from your other cards. "
-                                "Skim them before class.")
-                     .arg(cards.size()));
+    notes.append(MessageText::counted(cards.size(),
+                                      QStringLiteral("Wrong answers for 1 flashcard were picked at random from your "
+                                                     "other cards. Skim them before class."),
+                                      QStringLiteral("Wrong answers for %1 flashcards were picked at random from your "
+                                                     "other cards. Skim them before class.")));
     return questions;
 }
 
@@ -511,7 +513,8 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
     QStringList notes;
     quiz.questions.append(flashcardQuestions(flashcards, options, notes));
     if (clozeCount > 0)
-        notes.append(QString::number(clozeCount) + QStringLiteral(" cloze cards were skipped."));
+        notes.append(MessageText::counted(clozeCount, QStringLiteral("1 cloze card was skipped."),
+                                          QStringLiteral("%1 cloze cards were skipped.")));
     if (media)
         notes.append(QStringLiteral("Images and audio on cards aren't imported."));
     if (quiz.questions.isEmpty())

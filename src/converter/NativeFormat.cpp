@@ -1,4 +1,5 @@
 #include "NativeFormat.h"
+#include "MessageText.h"
 
 #include "Json.h"
 #include "TextOrder.h"
@@ -153,9 +154,11 @@ Result<ConvExport> writeNative(const CQuiz &quiz)
     }
 
     if (severalCorrect > 0) {
-        result.notes.append(QString::number(severalCorrect)
-                            + QStringLiteral(" questions had several correct answers; Lumoret supports one, so "
-                                             "only the first was kept."));
+        result.notes.append(MessageText::counted(
+            severalCorrect,
+            QStringLiteral("1 question had several correct answers; Lumoret supports one, so only the first was kept."),
+            QStringLiteral("%1 questions had several correct answers; Lumoret supports one, so only the first was "
+                           "kept.")));
     }
     if (withCommas > 0) {
         result.notes.append(QStringLiteral("Commas in wrong answers were replaced with semicolons, because "

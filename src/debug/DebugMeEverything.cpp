@@ -212,7 +212,7 @@ int DebugMeEverything::existingDummyCount() const
 
 QString DebugMeEverything::replaceMessage(int existing) const
 {
-    const QString files = existing == 1 ? QStringLiteral("1 existing file") : QStringLiteral("%1 existing files").arg(existing);
+    const QString files = MessageText::counted(existing, QStringLiteral("1 existing file"), QStringLiteral("%1 existing files"));
     return QStringLiteral("Copying replaces %1 among \"1.lumoretn\" to \"%2.lumoretn\" in %3.")
         .arg(files)
         .arg(m_count)
@@ -240,7 +240,7 @@ void DebugMeEverything::copyDummyQuizzes()
             return;
         }
     }
-    setStatus(QStringLiteral("Created %1 dummy quizzes").arg(m_count));
+    setStatus(MessageText::counted(m_count, QStringLiteral("Created 1 dummy quiz"), QStringLiteral("Created %1 dummy quizzes")));
 }
 
 void DebugMeEverything::setStatus(const QString &status)

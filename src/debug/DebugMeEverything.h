@@ -112,7 +112,7 @@ signals:
 private:
     void setStatus(const QString &status);
 
-    QString m_status = QStringLiteral("Tap a button");
+    QString m_status = QStringLiteral("Click a button");
     int m_count = DefaultCopies;
     LumoretViewModel *m_viewModel = nullptr;
     ABFlagListModel m_abFlags;

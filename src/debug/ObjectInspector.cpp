@@ -1,4 +1,5 @@
 #include "ObjectInspector.h"
+#include "MessageText.h"
 
 #include <QGuiApplication>
 #include <QMetaProperty>
@@ -7,6 +8,12 @@
 #include <QWindow>
 
 ObjectInspector::ObjectInspector(QObject *parent) : QObject(parent) {}
+
+QString ObjectInspector::countText() const
+{
+    const QString count = MessageText::counted(m_rows.size(), tr("1 object"), tr("%1 objects"));
+    return m_truncated ? tr("%1 (first ones only)").arg(count) : count;
+}
 
 void ObjectInspector::setFilter(const QString &filter)
 {

@@ -12,6 +12,7 @@ class ObjectInspector : public QObject
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY rowsChanged)
     Q_PROPERTY(bool truncated READ truncated NOTIFY rowsChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY rowsChanged)
 
 public:
     static constexpr int MaxRows = 4000;
@@ -22,6 +23,8 @@ public:
     QString filter() const { return m_filter; }
     void setFilter(const QString &filter);
     bool truncated() const { return m_truncated; }
+    // "1 object", "12 objects (first ones only)".
+    QString countText() const;
 
     // Takes a fresh snapshot of every top-level window's tree (and of extra roots added by tests).
     Q_INVOKABLE void refresh();

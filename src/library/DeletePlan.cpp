@@ -15,23 +15,18 @@ QString tr(const char *text)
     return QCoreApplication::translate("DeletePlan", text);
 }
 
-QString counted(qint64 count, const QString &one, const QString &many)
-{
-    return count == 1 ? one : many.arg(count);
-}
-
 } // namespace
 
 QString DeletePlan::question() const
 {
     QStringList parts;
     if (quizzes > 0)
-        parts << counted(quizzes, tr("1 quiz"), tr("%1 quizzes"));
+        parts << MessageText::counted(quizzes, tr("1 quiz"), tr("%1 quizzes"));
     if (otherFiles > 0)
-        parts << (quizzes > 0 ? counted(otherFiles, tr("1 other file"), tr("%1 other files"))
-                              : counted(otherFiles, tr("1 file"), tr("%1 files")));
+        parts << (quizzes > 0 ? MessageText::counted(otherFiles, tr("1 other file"), tr("%1 other files"))
+                              : MessageText::counted(otherFiles, tr("1 file"), tr("%1 files")));
     if (links > 0)
-        parts << counted(links, tr("1 link"), tr("%1 links"));
+        parts << MessageText::counted(links, tr("1 link"), tr("%1 links"));
     const QString quotedName = MessageText::quoted(name);
     if (parts.isEmpty())
         return tr("Delete “%1”?").arg(quotedName);

@@ -93,7 +93,7 @@ qint64 ProjectListModel::symbolCount() const
 
 QString ProjectListModel::itemCountText(qint64 count)
 {
-    return count == 1 ? tr("1 item") : tr("%1 items").arg(count);
+    return MessageText::counted(count, tr("1 item"), tr("%1 items"));
 }
 
 QString ProjectListModel::root() const

@@ -117,10 +117,9 @@ QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts
             reason += QStringLiteral(" (\"") + MessageText::quoted(shown, 40) + QStringLiteral("\")");
         reasons.append(reason + QStringLiteral(" needs ") + spokenList(missing));
     }
-    if (incomplete == 2)
-        reasons.append(QStringLiteral("1 more question is incomplete"));
-    else if (incomplete > 2)
-        reasons.append(QString::number(incomplete - 1) + QStringLiteral(" more questions are incomplete"));
+    if (incomplete > 1)
+        reasons.append(MessageText::counted(incomplete - 1, QStringLiteral("1 more question is incomplete"),
+                                            QStringLiteral("%1 more questions are incomplete")));
     return MessageText::oneLine(
         QString(QStringLiteral("Could not save quiz: ") + reasons.join(QStringLiteral("; ")) + QLatin1Char('.')));
 }

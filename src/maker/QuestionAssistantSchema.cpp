@@ -1,4 +1,5 @@
 #include "QuestionAssistantSchema.h"
+#include "MessageText.h"
 
 #include <QJsonArray>
 
@@ -197,7 +198,7 @@ QString unavailableText()
 
 QString questionsHint()
 {
-    return QStringLiteral("Paste your notes, then tap send. I'll turn them into questions you can add to your quiz.");
+    return QStringLiteral("Paste your notes, then click send. I'll turn them into questions you can add to your quiz.");
 }
 
 QString chatHint()
@@ -217,7 +218,7 @@ QString chatPlaceholder()
 
 QString answerText(qsizetype suggestions)
 {
-    return QStringLiteral("Here are ") + QString::number(suggestions) + QStringLiteral(" questions.");
+    return MessageText::counted(suggestions, QStringLiteral("Here is 1 question."), QStringLiteral("Here are %1 questions."));
 }
 
 QString addButtonText(qsizetype suggestions)

@@ -1,4 +1,5 @@
 #include "ExamPlannerViewModel.h"
+#include "MessageText.h"
 
 #include "AppPaths.h"
 #include "CalendarStore.h"
@@ -161,8 +162,8 @@ QString ExamPlannerViewModel::reminderBody(qint64 daysLeft)
 {
     if (daysLeft <= 0)
         return QStringLiteral("Exam is today!");
-    return QString::number(daysLeft) + (daysLeft == 1 ? QStringLiteral(" day") : QStringLiteral(" days"))
-           + QStringLiteral(" until your exam.");
+    return MessageText::counted(daysLeft, QStringLiteral("1 day until your exam."),
+                                QStringLiteral("%1 days until your exam."));
 }
 
 QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, const QDateTime &now)

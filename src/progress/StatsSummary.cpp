@@ -1,4 +1,5 @@
 #include "StatsSummary.h"
+#include "MessageText.h"
 
 #include "Percentage.h"
 
@@ -58,7 +59,8 @@ QString typeLabel(const QStringList &type)
 
 QString detailText(qint64 correct, qint64 attempts)
 {
-    return QStringLiteral("%1% \u00B7 %2 tries").arg(Percentage::of(correct, attempts)).arg(attempts);
+    return QStringLiteral("%1% \u00B7 ").arg(Percentage::of(correct, attempts))
+           + MessageText::counted(attempts, QStringLiteral("1 try"), QStringLiteral("%1 tries"));
 }
 
 QList<StatsSummaryRow> quizSummaries(const QMap<QString, QuizStatEntry> &stats)

@@ -127,7 +127,7 @@ QList<OnboardingPage> WelcomeOnboarding::defaultPages()
              tr("Thanks for using Lumoret. Let's walk through how to use the app."), {}},
             {QStringLiteral("doc.plaintext"), tr("How to use the app"),
              tr("When start a quiz or enter Study Mode, a pop-up will appear with your quiz material. Once you "
-                "finish the quiz, or tap \"Done\", the pop-up will disappear."),
+                "finish the quiz, or click \"Done\", the pop-up will disappear."),
              {}},
             {QStringLiteral("square.grid.2x2.fill"), tr("Pick your app style"), QString(), {picker, preview}},
             {QStringLiteral("person.fill"), tr("Personalization"), QString(), {name, anki}}};

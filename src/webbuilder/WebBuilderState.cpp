@@ -1,4 +1,5 @@
 #include "WebBuilderState.h"
+#include "MessageText.h"
 
 #include "LibraryStorage.h"
 #include "SafeFileName.h"
@@ -80,7 +81,8 @@ WebBuilderState::~WebBuilderState()
 
 QString WebBuilderState::loadedText() const
 {
-    return m_title + QStringLiteral(" \u00B7 ") + QString::number(m_questions.size()) + QStringLiteral(" questions");
+    return m_title + QStringLiteral(" \u00B7 ")
+           + MessageText::counted(m_questions.size(), QStringLiteral("1 question"), QStringLiteral("%1 questions"));
 }
 
 void WebBuilderState::setTab(int tab)

@@ -1,4 +1,5 @@
 #include "WebImport.h"
+#include "MessageText.h"
 
 #include "LibraryStorage.h"
 #include "QuizFileLoader.h"
@@ -229,11 +230,10 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
     }
     std::stable_sort(result.questions.begin(), result.questions.end(),
                      [](const WBQuestion &a, const WBQuestion &b) { return a.prompt < b.prompt; });
-    if (withoutAnswer == 1)
-        result.notes.append(QStringLiteral("1 choice question without a right answer was left out."));
-    else if (withoutAnswer > 1)
-        result.notes.append(
-            QStringLiteral("%1 choice questions without a right answer were left out.").arg(withoutAnswer));
+    if (withoutAnswer > 0)
+        result.notes.append(MessageText::counted(withoutAnswer,
+                                                 QStringLiteral("1 choice question without a right answer was left out."),
+                                                 QStringLiteral("%1 choice questions without a right answer were left out.")));
     if (result.questions.isEmpty())
         return std::nullopt;
     return result;

@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(vm.items()->count(), 4);
         QCOMPARE(role(vm.items(), 0, ConverterItemList::NameRole).toString(), QStringLiteral("Zeta"));
         QCOMPARE(role(vm.items(), 0, ConverterItemList::SubtitleRole).toString(),
-                 QStringLiteral("Lumoret library \u2192 Lumoretn \u00B7 1 questions"));
+                 QStringLiteral("Lumoret library \u2192 Lumoretn \u00B7 1 question"));
         QVERIFY(!role(vm.items(), 0, ConverterItemList::CanAddToLibraryRole).toBool());
         QCOMPARE(QFileInfo(role(vm.items(), 1, ConverterItemList::OutputPathRole).toString()).fileName(),
                  QStringLiteral("Z.lumoretn"));

@@ -173,11 +173,21 @@ void Tst_coresheets::binListsNewestFirstWithDaysLeft()
         days << model.data(model.index(row), RecentlyDeletedModel::DaysRemainingRole).toInt();
     QCOMPARE(days, (QList<int>{29, 28, 28, 28, 27}));
 
+    // The row's words: one day is "1 day left".
+    const auto lastText = [&] {
+        return model.data(model.index(model.count() - 1), RecentlyDeletedModel::DaysLeftTextRole).toString();
+    };
+    QCOMPARE(lastText(), QStringLiteral("27 days left"));
+    m_clock->setNow(monday.addDays(28).addSecs(23 * 3600));
+    model.appear();
+    QCOMPARE(lastText(), QStringLiteral("1 day left"));
+
     // Due within the next day: 0 days left, but not purged yet. A minute past 30 days: gone.
     m_clock->setNow(monday.addDays(29).addSecs(23 * 3600));
     model.appear();
     QCOMPARE(model.items().constLast().originalName, QStringLiteral("Monday.lumoret"));
     QCOMPARE(model.data(model.index(model.count() - 1), RecentlyDeletedModel::DaysRemainingRole).toInt(), 0);
+    QCOMPARE(lastText(), QStringLiteral("0 days left"));
     m_clock->setNow(monday.addDays(30).addSecs(60));
     model.appear();
     QVERIFY(!originalNames(model).contains(QStringLiteral("Monday.lumoret")));

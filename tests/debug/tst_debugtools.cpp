@@ -65,7 +65,7 @@ private slots:
             QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("%1.lumoretn").arg(i)), "old " + QByteArray::number(i)));
         DebugMeEverything debug;
         debug.setTargetFolder(root.path());
-        QCOMPARE(debug.status(), u"Tap a button"_s);
+        QCOMPARE(debug.status(), u"Click a button"_s);
         QCOMPARE(debug.dummyCopyCount(), 70);
         QCOMPARE(debug.copiesLabel(), u"Copies: 70"_s);
         QCOMPARE(debug.existingDummyCount(), 70);
@@ -96,7 +96,7 @@ private slots:
         debug.setDummyCopyCount(0);
         QCOMPARE(debug.dummyCopyCount(), 1);
         debug.copyDummyQuizzes();
-        QCOMPARE(debug.status(), u"Created 1 dummy quizzes"_s);
+        QCOMPARE(debug.status(), u"Created 1 dummy quiz"_s);
         QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{u"1.lumoretn"_s});
         debug.setDummyCopyCount(101);
         QCOMPARE(debug.dummyCopyCount(), 100);

@@ -42,7 +42,7 @@ private slots:
         QVERIFY(screen.root);
         QVERIFY(screen.visibleItem(u"abOverrideBox"_s));
         QCOMPARE(screen.visibleItem(u"copyDummy"_s)->property("text").toString(), u"Copy Orlen Quist"_s);
-        QCOMPARE(screen.visibleItem(u"debugStatus"_s)->property("text").toString(), u"Tap a button"_s);
+        QCOMPARE(screen.visibleItem(u"debugStatus"_s)->property("text").toString(), u"Click a button"_s);
         // "A/B" off hides the override box at once, and on brings it back.
         Preferences::shared().setBool(u"AB"_s, false);
         QVERIFY(!screen.visibleItem(u"abOverrideBox"_s));

@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(m.size(), 6);
         QVERIFY(m[0].isUser && !m[1].isUser);
         QCOMPARE(m[1].text, QStringLiteral("Here are 3 questions."));
-        QCOMPARE(m[3].text, QStringLiteral("Here are 1 questions."));
+        QCOMPARE(m[3].text, QStringLiteral("Here is 1 question."));
         QCOMPARE(m[5].text, QStringLiteral("Here are 0 questions."));
         QCOMPARE(m[1].suggestions.size(), 3);
         QCOMPARE(m[1].suggestions[0].type, QStringLiteral("2choice"));
@@ -392,7 +392,7 @@ private slots:
         assistant.setMode(QuestionAssistant::Chat);
         QCOMPARE(assistant.mode(), QuestionAssistant::Questions);
         QCOMPARE(assistant.placeholderText(), QStringLiteral("Paste notes here…"));
-        QCOMPARE(assistant.hintText(), QStringLiteral("Paste your notes, then tap send. I'll turn them into questions you can add to your quiz."));
+        QCOMPARE(assistant.hintText(), QStringLiteral("Paste your notes, then click send. I'll turn them into questions you can add to your quiz."));
         // typing in questions mode leaves the presets
         assistant.setInput("x");
         QVERIFY(!assistant.presetsDismissed());

@@ -89,7 +89,7 @@ private slots:
         QTest::newRow("57 of 100") << qint64(57) << qint64(100) << u"57% · 100 tries"_s;
         QTest::newRow("58 of 100") << qint64(58) << qint64(100) << u"58% · 100 tries"_s;
         QTest::newRow("199 of 200") << qint64(199) << qint64(200) << u"100% · 200 tries"_s;
-        QTest::newRow("one wrong answer") << qint64(0) << qint64(1) << u"0% · 1 tries"_s;
+        QTest::newRow("one wrong answer") << qint64(0) << qint64(1) << u"0% · 1 try"_s;
         QTest::newRow("all right") << qint64(7) << qint64(7) << u"100% · 7 tries"_s;
     }
     void detailTextPercentage()
@@ -210,8 +210,8 @@ private slots:
         QuizStatsStore::recordAttempt(u"Bio.lumoretn"_s, u"k"_s, u"p"_s, {u"typed"_s}, true);
         StatsScreen screen(nullptr, &model);
         QVERIFY(!screen.isEmpty());
-        QCOMPARE(modelNames(*screen.weakest()), (QStringList{u"unknown 0% · 1 tries"_s, u"Bio 100% · 1 tries"_s}));
-        QCOMPARE(modelNames(*screen.strongest()), (QStringList{u"Bio 100% · 1 tries"_s, u"unknown 0% · 1 tries"_s}));
+        QCOMPARE(modelNames(*screen.weakest()), (QStringList{u"unknown 0% · 1 try"_s, u"Bio 100% · 1 try"_s}));
+        QCOMPARE(modelNames(*screen.strongest()), (QStringList{u"Bio 100% · 1 try"_s, u"unknown 0% · 1 try"_s}));
         QCOMPARE(modelNames(*screen.byType()), (QStringList{u"Typed Question 50% · 2 tries"_s}));
     }
 

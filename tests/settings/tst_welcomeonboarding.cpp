@@ -52,7 +52,8 @@ private slots:
     {
         WelcomeOnboarding pager;
         const OnboardingPageModel *pages = pager.pages();
-        QCOMPARE(role(pages, 1, "message").toString().size(), 152);
+        QCOMPARE(role(pages, 1, "message").toString().size(), 154);
+        QVERIFY(role(pages, 1, "message").toString().contains(QStringLiteral("click \"Done\"")));
         QCOMPARE(role(pages, 2, "message").toString(), QString());
         QStringList ids;
         for (int page = 0; page < pages->rowCount(); ++page) {

@@ -471,7 +471,7 @@ void TestWebBuilder::stateImportsAndExports()
     QVERIFY(!state.loaded());
     QVERIFY(state.pageHtml().isEmpty());
     QCOMPARE(importAndWait(state, QUrl::fromLocalFile(csv)), Outcome::Loaded);
-    QCOMPARE(state.loadedText(), QStringLiteral("Unit 3 \u00B7 1 questions"));
+    QCOMPARE(state.loadedText(), QStringLiteral("Unit 3 \u00B7 1 question"));
     QVERIFY(state.pageHtml().contains(QStringLiteral("Capital?")));
 
     // Option changes rebuild the page after a short delay, not on every keystroke.

@@ -1,4 +1,5 @@
 #include "ConverterViewModel.h"
+#include "MessageText.h"
 
 #include "ImportDispatch.h"
 #include "LibraryStorage.h"
@@ -181,7 +182,8 @@ QString ConverterItemList::subtitle(const ConverterItem &item) const
     const QString source =
         item.format ? ConverterViewModel::formatLabel(*item.format) : QStringLiteral("Lumoret library");
     const qsizetype count = item.quiz ? item.quiz->questions.size() : 0;
-    return source + arrow + m_targetLabel + middleDot + QString::number(count) + QStringLiteral(" questions");
+    return source + arrow + m_targetLabel + middleDot
+           + MessageText::counted(count, QStringLiteral("1 question"), QStringLiteral("%1 questions"));
 }
 
 // ---------------------------------------------------------------------------------------------------------

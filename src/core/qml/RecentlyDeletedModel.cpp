@@ -35,6 +35,8 @@ QVariant RecentlyDeletedModel::data(const QModelIndex &index, int role) const
         return item.deletedDate;
     case DaysRemainingRole:
         return item.daysRemaining();
+    case DaysLeftTextRole:
+        return MessageText::counted(item.daysRemaining(), tr("1 day left"), tr("%1 days left"));
     default:
         return {};
     }
@@ -45,7 +47,8 @@ QHash<int, QByteArray> RecentlyDeletedModel::roleNames() const
     return {{FileNameRole, "fileName"},
             {OriginalNameRole, "originalName"},
             {DeletedDateRole, "deletedDate"},
-            {DaysRemainingRole, "daysRemaining"}};
+            {DaysRemainingRole, "daysRemaining"},
+            {DaysLeftTextRole, "daysLeftText"}};
 }
 
 void RecentlyDeletedModel::appear()

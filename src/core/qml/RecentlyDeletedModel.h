@@ -19,7 +19,7 @@ class RecentlyDeletedModel : public QAbstractListModel
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
-    enum Role { FileNameRole = Qt::UserRole + 1, OriginalNameRole, DeletedDateRole, DaysRemainingRole };
+    enum Role { FileNameRole = Qt::UserRole + 1, OriginalNameRole, DeletedDateRole, DaysRemainingRole, DaysLeftTextRole };
 
     explicit RecentlyDeletedModel(QObject *parent = nullptr);
 

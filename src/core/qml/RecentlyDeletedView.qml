@@ -90,7 +90,7 @@ Dialog {
                 required property int index
                 required property string fileName
                 required property string originalName
-                required property int daysRemaining
+                required property string daysLeftText
 
                 width: ListView.view.width
                 height: face.implicitHeight
@@ -196,7 +196,7 @@ Dialog {
                             }
                             Label {
                                 objectName: "binRowDays"
-                                text: qsTr("%1 days left").arg(row.daysRemaining)
+                                text: row.daysLeftText
                                 font.pixelSize: 12
                                 opacity: 0.6
                             }

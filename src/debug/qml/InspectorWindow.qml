@@ -37,8 +37,8 @@ ApplicationWindow {
                 onTextEdited: { window.picked = -1; inspector.filter = text }
             }
             Label {
-                text: inspector.truncated ? qsTr("%1 objects (first ones only)").arg(inspector.rows.length)
-                                          : qsTr("%1 objects").arg(inspector.rows.length)
+                objectName: "objectCount"
+                text: inspector.countText
                 opacity: 0.6
             }
             Item { Layout.fillWidth: true }

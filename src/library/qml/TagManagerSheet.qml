@@ -181,7 +181,7 @@ Dialog {
             Label {
                 Layout.fillWidth: true
                 Layout.margins: 16
-                text: qsTr("Tap a tag's colored dot to cycle its color. Swipe a tag left to delete it everywhere.")
+                text: qsTr("Click a tag's colored dot to cycle its color. Click its trash button to delete it everywhere.")
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
                 opacity: 0.65

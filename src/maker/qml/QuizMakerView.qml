@@ -213,14 +213,14 @@ Page {
                 objectName: "questionsSection"
                 Layout.fillWidth: true
                 header: "Questions"
-                footer: "Tap a question to edit it. Swipe left to delete."
+                footer: "Click a question to edit it. Its \u2026 button moves or deletes it."
 
                 Label {
                     objectName: "noQuestions"
                     visible: screen.editor.questionCount === 0
                     Layout.fillWidth: true
                     Layout.margins: 14
-                    text: "No questions yet. Tap \"Add Question\" below to start."
+                    text: "No questions yet. Click \"Add Question\" below to start."
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
                     color: screen.Material.secondaryTextColor

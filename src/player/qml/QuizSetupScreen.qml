@@ -161,7 +161,7 @@ Item {
                             onToggled: on => root.viewModel.resultsPerGroup = on
                         }
                         Label {
-                            text: qsTr("Long-press a group to do only that one.")
+                            text: qsTr("Right-click a group to do only that one.")
                             font.pixelSize: 12
                             opacity: 0.6
                             wrapMode: Text.Wrap

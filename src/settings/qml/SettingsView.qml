@@ -274,7 +274,7 @@ Page {
                     Layout.fillWidth: true
                     Layout.topMargin: 6
                     Layout.bottomMargin: 6
-                    text: qsTr("To see recently deleted, hold with 3 fingers.")
+                    text: qsTr("To see recently deleted, click the trash button in the Library's toolbar.")
                     wrapMode: Text.Wrap
                     font.pixelSize: 15
                 }

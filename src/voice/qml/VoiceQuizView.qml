@@ -91,7 +91,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: 36
                 Layout.rightMargin: 36
-                text: qsTr("I'll read each question aloud. Type your answer or tap the microphone and speak.")
+                text: qsTr("I'll read each question aloud. Type your answer or click the microphone and speak.")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 15
@@ -345,7 +345,7 @@ Item {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: micButton.listening ? qsTr("Tap the microphone when you're finished.")
+                                text: micButton.listening ? qsTr("Click the microphone when you're finished.")
                                                           : qsTr("Or type your answer above.")
                                 wrapMode: Text.WordWrap
                                 font.pixelSize: 12
