@@ -103,6 +103,8 @@ private slots:
     void moveHere_data();
     void moveHere();
     void sheetsInAWindow();
+    void modalDimIsDarkInBothThemes_data();
+    void modalDimIsDarkInBothThemes();
 
 private:
     QString root() const { return m_dir->path(); }
@@ -424,6 +426,34 @@ void Tst_coresheets::sheetsInAWindow()
     QTRY_VERIFY(!mover->property("visible").toBool());
     QVERIFY(QFileInfo::exists(path(sub + QStringLiteral("/Quiz.lumoret"))));
 
+    QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+}
+
+void Tst_coresheets::modalDimIsDarkInBothThemes_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "Light";
+    QTest::newRow("dark") << "Dark";
+}
+
+// Behind an alert the window is dimmed darker, not washed out with light grey (the style's dark-theme dim).
+void Tst_coresheets::modalDimIsDarkInBothThemes()
+{
+    QFETCH(QString, theme);
+    ScreenTest::Screen screen("import QtQuick.Controls.Material\nimport Lumoret.Core",
+                              QStringLiteral("Material.theme: Material.%1\n"
+                                             "AlertDialog { objectName: \"alert\"; title: \"Delete?\"; message: \"Gone.\" }")
+                                  .arg(theme)
+                                  .toUtf8());
+    QVERIFY2(screen.window, qPrintable(screen.warningText()));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QObject *alert = screen.find<QObject>(QStringLiteral("alert"));
+    QMetaObject::invokeMethod(alert, "open");
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QQuickItem *dim = screen.visibleItem(QStringLiteral("modalDim"));
+    QVERIFY(dim);
+    const QColor colour = dim->property("color").value<QColor>();
+    QVERIFY2(colour.lightnessF() < 0.3 && colour.alphaF() >= 0.5, qPrintable(colour.name(QColor::HexArgb)));
     QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
 }
 

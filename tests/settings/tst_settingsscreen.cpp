@@ -3,7 +3,9 @@
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "ScreenPlugins.h"
+#include "ScreenTest.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -171,6 +173,16 @@ private slots:
         Preferences::shared().setText(QStringLiteral("libraryBackground"), QStringLiteral("Sunset"));
         QTRY_VERIFY(!findVisible(topItem(mainWindow()), QStringLiteral("backgroundGradient")));
         QVERIFY(!findVisible(ocean, QStringLiteral("swatchOutline")));
+
+        // The photo dialog starts in the user's Pictures folder (here: the test's home has none, so home),
+        // never in the folder the program was started from.
+        QObject *photoDialog = ScreenTest::findNamed(settingsTop, QStringLiteral("photoDialog"));
+        QVERIFY(photoDialog);
+        const QUrl start = photoDialog->property("currentFolder").toUrl();
+        QVERIFY(start.isLocalFile());
+        QVERIFY(start != QUrl::fromLocalFile(QDir::currentPath()));
+        QVERIFY(start.toLocalFile() == QDir::homePath()
+                || start.toLocalFile() == QDir::home().filePath(QStringLiteral("Pictures")));
     }
 };
 
