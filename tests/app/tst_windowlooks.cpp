@@ -39,8 +39,6 @@ private slots:
     void initTestCase()
     {
         FreshLaunch::startUp();
-        // A user who has been through the welcome pages (its window would take the clicks first).
-        Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
         QVERIFY(QDir(LibraryRoot::root()).mkpath(QStringLiteral("Field Notes on Mediterranean Geography")));
     }
 
@@ -60,6 +58,7 @@ private slots:
         QVERIFY(window);
         window->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
         main.select(QStringLiteral("library"));
         // Inside a folder with a long name: the back button and the title take their room as well.
         QQuickItem *folder = nullptr;
@@ -105,6 +104,7 @@ private slots:
         FreshLaunch::MainWindow main;
         QQuickWindow *window = main.window();
         QVERIFY(window);
+        QVERIFY(main.passWelcome());
         main.select(QStringLiteral("library"));
         QQuickItem *title = nullptr;
         QTRY_VERIFY((title = item(window, QStringLiteral("folderTitle"))) && title->isVisible());
