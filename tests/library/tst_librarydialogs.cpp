@@ -1,6 +1,7 @@
 #include "Diagnostics.h"
 #include "FakeModelServer.h"
 #include "FolderAlertState.h"
+#include "LanguageModel.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "OpenOptions.h"
@@ -181,6 +182,30 @@ private slots:
     }
 
     // Picker, building, then the quiz or the failure alert; a failed build keeps the loaded quiz.
+    // The Subject Quiz card shows only while the model's server answers; opening the picker asks again.
+    void subjectQuizOfferedOnlyWhenTheServerAnswers()
+    {
+        SubjectQuizState subject(nullptr);
+        prefs().setText(QStringLiteral("localModelURL"), QStringLiteral("http://127.0.0.1:9"));
+        QVERIFY(!subject.available());
+        QTRY_VERIFY(!LanguageModel::shared().isChecking());
+        QVERIFY(!subject.available());
+
+        auto server = std::make_unique<FakeModelServer>();
+        QSignalSpy changed(&subject, &SubjectQuizState::availableChanged);
+        prefs().setText(QStringLiteral("localModelURL"), server->url().toString());
+        QTRY_VERIFY(subject.available());
+        QCOMPARE(changed.size(), 1);
+
+        // The server went away since: the picker's opening finds out and the card goes.
+        server.reset();
+        subject.openSubjectQuizPicker();
+        QTRY_VERIFY(!subject.available());
+        QCOMPARE(changed.size(), 2);
+        subject.setShowSubjectQuizPicker(false);
+        prefs().remove(QStringLiteral("localModelURL"));
+    }
+
     void subjectQuiz()
     {
         QVERIFY(TestSupport::writeFile(path(QStringLiteral("Bio.lumoretn")), quizJson));

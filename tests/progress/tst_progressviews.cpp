@@ -1,3 +1,5 @@
+#include "FakeModelServer.h"
+#include "LanguageModel.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
@@ -57,16 +59,51 @@ private slots:
         QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, true);
         ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
         QVERIFY(screen.root);
-        // Without a model the insight says so.
-        QTRY_VERIFY(visibleTexts(screen.window->contentItem())
-                        .contains(u"On-device AI isn't available on this device."_s));
+        QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"Strongest Quizzes"_s));
         const QStringList texts = visibleTexts(screen.window->contentItem());
         for (const QString &expected : {u"Strongest Quizzes"_s, u"Weakest Quizzes"_s, u"By Question Type"_s,
-                                        u"Algebra"_s, u"67% · 3 tries"_s, u"Typed Question"_s,
-                                        u"Strongest Subjects (Last 30 Days)"_s})
+                                        u"Algebra"_s, u"67% · 3 tries"_s, u"Typed Question"_s})
             QVERIFY2(texts.contains(expected), qPrintable(expected + u" in "_s + texts.join(u'|')));
         QVERIFY(!texts.contains(u"No Stats Yet"_s));
+        // Without a model the subject sections are not offered.
+        QVERIFY(!texts.contains(u"Strongest Subjects (Last 30 Days)"_s));
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+    }
+
+    // The subject sections are offered only while the model's server answers; then they analyse once.
+    void subjectSectionsFollowTheServer_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::newRow("server up") << true;
+        QTest::newRow("server down") << false;
+    }
+
+    void subjectSectionsFollowTheServer()
+    {
+        QFETCH(bool, up);
+        FakeModelServer server;
+        server.queueContent(R"({"weakSubjects": ["Fractions"], "strongSubjects": ["Linear equations"]})");
+        Preferences::shared().setText(u"localModelURL"_s, up ? server.url().toString() : u"http://127.0.0.1:9"_s);
+        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
+        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"1/2+1/4?"_s, {u"typed"_s}, false);
+        ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        QVERIFY(screen.root);
+        if (up) {
+            QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"Linear equations"_s));
+            const QStringList texts = visibleTexts(screen.window->contentItem());
+            QVERIFY(texts.contains(u"Strongest Subjects (Last 30 Days)"_s));
+            QVERIFY(texts.contains(u"Fractions"_s));
+            QCOMPARE(server.chatRequests(), 1);
+        } else {
+            QTRY_VERIFY(!LanguageModel::shared().isChecking());
+            QTest::qWait(50);
+            const QStringList texts = visibleTexts(screen.window->contentItem());
+            QVERIFY(texts.contains(u"Strongest Quizzes"_s));
+            QVERIFY2(!texts.contains(u"Strongest Subjects (Last 30 Days)"_s), qPrintable(texts.join(u'|')));
+            QVERIFY(!texts.contains(u"On-device AI isn't available on this device."_s));
+        }
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+        Preferences::shared().remove(u"localModelURL"_s);
     }
 
     void trophiesViewShowsRingAndTrophies()
