@@ -1,3 +1,4 @@
+#include "FakeModelServer.h"
 #include "LanguageModel.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
@@ -64,7 +65,9 @@ private slots:
     // The maker chooser card leads to the editor, whose assistant button opens the assistant itself.
     void makerChooserAssistant()
     {
-        Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), u"http://127.0.0.1:9"_s);
+        // The assistant is offered only while the model's server answers.
+        FakeModelServer server;
+        Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
         ScreenTest::Screen screen("import Lumoret.Debug", "DebugMeEverythingView { anchors.fill: parent }", QSize(700, 900));
         QVERIFY(screen.root);
         auto *stack = screen.find<QQuickItem>(u"debugMeEverythingView"_s)->property("stack").value<QQuickItem *>();
@@ -75,9 +78,10 @@ private slots:
         click(screen.window, screen.visibleItem(u"manualQuizCard"_s));
         QTRY_VERIFY(screen.visibleItem(u"quizMakerView"_s));
         QTRY_VERIFY(!screen.find<QQuickItem>(u"chooserStack"_s)->property("busy").toBool());
-        QQuickItem *button = screen.visibleItem(u"toolbarAssistantButton"_s);
-        if (!button)
-            button = screen.visibleItem(u"floatingAssistantButton"_s);
+        // Shown once the server has answered its health check.
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = screen.visibleItem(u"toolbarAssistantButton"_s))
+                    || (button = screen.visibleItem(u"floatingAssistantButton"_s)));
         click(screen.window, button);
         QTRY_VERIFY(screen.visibleItem(u"questionAssistantView"_s));
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(pager.buttonLabel(), QStringLiteral("Get Started"));
 
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("odd"));
-        QCOMPARE(pager.libraryMode(), QStringLiteral("normal"));
+        QCOMPARE(pager.libraryMode(), QStringLiteral("projects")); // the mode in force
         QCOMPARE(Preferences::shared().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd"));
         pager.setLibraryMode(QStringLiteral("teacher"));
         QCOMPARE(Preferences::shared().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));

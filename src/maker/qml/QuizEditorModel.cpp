@@ -62,6 +62,8 @@ QuizEditorModel::QuizEditorModel(QObject *parent)
     connect(m_questions, &DraftQuestionList::countChanged, this, &QuizEditorModel::questionsChanged);
     connect(&Preferences::shared(), &Preferences::valueChanged, this, &QuizEditorModel::settingChanged);
     connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &QuizEditorModel::settingsChanged);
+    // The assistant button is offered only once the server has answered: ask as the editor opens.
+    LanguageModel::shared().checkHealth();
 }
 
 QuizEditorModel::~QuizEditorModel()
