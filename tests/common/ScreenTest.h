@@ -112,6 +112,8 @@ struct Screen
             return nullptr;
         if (item->objectName() == name)
             return item;
+        if (isWebView(item))
+            return nullptr;
         for (QQuickItem *child : item->childItems())
             if (QQuickItem *found = visibleItem(name, child))
                 return found;

@@ -96,6 +96,8 @@ private slots:
             [&](QQuickItem *item, const QString &label) -> QQuickItem * {
             if (item->objectName() == QLatin1String("localFileButton") && item->property("label") == label)
                 return item;
+            if (ScreenTest::isWebView(item))
+                return nullptr;
             for (QQuickItem *child : item->childItems()) {
                 if (QQuickItem *found = fileButton(child, label))
                     return found;
