@@ -80,8 +80,9 @@ private slots:
         QTRY_VERIFY(!screen.find<QQuickItem>(u"chooserStack"_s)->property("busy").toBool());
         // Shown once the server has answered its health check.
         QQuickItem *button = nullptr;
-        QTRY_VERIFY((button = screen.visibleItem(u"toolbarAssistantButton"_s))
-                    || (button = screen.visibleItem(u"floatingAssistantButton"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT((button = screen.visibleItem(u"toolbarAssistantButton"_s))
+                                     || (button = screen.visibleItem(u"floatingAssistantButton"_s)),
+                                 20000);
         click(screen.window, button);
         QTRY_VERIFY(screen.visibleItem(u"questionAssistantView"_s));
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
