@@ -68,6 +68,8 @@ private slots:
         // The assistant is offered only while the model's server answers.
         FakeModelServer server;
         Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
+        LanguageModel::shared().checkHealth();
+        QTRY_VERIFY_WITH_TIMEOUT(LanguageModel::shared().isAvailable(), 20000);
         ScreenTest::Screen screen("import Lumoret.Debug", "DebugMeEverythingView { anchors.fill: parent }", QSize(700, 900));
         QVERIFY(screen.root);
         auto *stack = screen.find<QQuickItem>(u"debugMeEverythingView"_s)->property("stack").value<QQuickItem *>();
