@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQuickItem>
+#include <QSet>
 #include <QString>
 
 namespace ScreenTest {
@@ -13,22 +14,29 @@ inline bool isWebView(const QObject *object)
     return object->inherits("QQuickWebEngineView");
 }
 
-// By object name, through object children and visual children (a Repeater's rows are only the latter).
+// By object name, through object children and visual children (a Repeater's rows are only the latter). Most
+// items are both, so each object is visited once: walking both lists blindly doubles the work at every level.
 inline QObject *findNamed(QObject *root, const QString &name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (isWebView(root))
-        return nullptr;
-    for (QObject *child : root->children())
-        if (QObject *found = findNamed(child, name))
-            return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root))
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = findNamed(child, name))
-                return found;
+    QList<QObject *> stack{root};
+    QSet<QObject *> seen;
+    while (!stack.isEmpty()) {
+        QObject *object = stack.takeLast();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        if (object->objectName() == name)
+            return object;
+        if (isWebView(object))
+            continue;
+        // Pushed in reverse so the walk keeps the order of a recursive one: object children first.
+        QList<QObject *> next(object->children());
+        if (auto *item = qobject_cast<QQuickItem *>(object))
+            for (QQuickItem *child : item->childItems())
+                next << child;
+        for (auto it = next.crbegin(); it != next.crend(); ++it)
+            stack << *it;
+    }
     return nullptr;
 }
 
