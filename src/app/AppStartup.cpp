@@ -28,13 +28,6 @@
 
 namespace AppStartup {
 
-template <typename T>
-static T *shared(T *object)
-{
-    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    return object;
-}
-
 void configureApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
@@ -56,28 +49,6 @@ void registerQmlTypes()
 {
     // The main window's view model is made by QML; the subsystems must listen before it scans.
     SubsystemWiring::install();
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Process-wide objects shared by every engine (tests and tools may make more than one), so they are
-    // handed out by callbacks with C++ ownership rather than bound to a single engine. Preferences,
-    // AppNotifications and AppTheme come the same way from the "Lumoret.Platform" module.
-    qmlRegisterSingletonType<QuickActionManager>(
-        "Lumoret.Shell", 1, 0, "QuickActions",
-        [](QQmlEngine *, QJSEngine *) { return shared(&QuickActionManager::shared()); });
-    qmlRegisterSingletonType<MacRecentQuizzes>(
-        "Lumoret.Shell", 1, 0, "MacRecentQuizzes",
-        [](QQmlEngine *, QJSEngine *) { return shared(&MacRecentQuizzes::shared()); });
-    qmlRegisterSingletonType<ActivityStatusCenter>(
-        "Lumoret.Shell", 1, 0, "ActivityStatus",
-        [](QQmlEngine *, QJSEngine *) { return shared(&ActivityStatusCenter::shared()); });
-    qmlRegisterSingletonType<LibraryFolder>("Lumoret.Shell", 1, 0, "LibraryFolder",
-                                            [](QQmlEngine *, QJSEngine *) { return shared(&LibraryFolder::shared()); });
-    qmlRegisterSingletonType<WindowManager>("Lumoret.Shell", 1, 0, "Windows", [](QQmlEngine *, QJSEngine *) {
-        WindowManager *manager = WindowManager::shared();
-        return manager ? shared(manager) : nullptr;
-    });
 }
 
 namespace {

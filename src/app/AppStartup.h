@@ -12,8 +12,8 @@ namespace AppStartup {
 void configureApplication();
 // Once the application exists: leftovers of earlier runs go away.
 void housekeeping();
-// Makes the shell's stores and window manager reachable from QML ("Lumoret.Shell"); Preferences,
-// AppNotifications and the accent colour come from the "Lumoret.Platform" module.
+// Before the first engine: the subsystems listen to core before the main window's view model (made by QML)
+// scans. The QML types themselves come with their modules' plugins.
 void registerQmlTypes();
 // Lets an engine find the application's QML modules (compiled into the resources).
 void prepareEngine(QQmlEngine &engine);

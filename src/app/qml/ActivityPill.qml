@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Lumoret.Shell
+import Lumoret
 
 // The floating capsule at the top of a quiz window that shows the current background activity (a quiz
 // being sent to a nearby device). Nothing at all is drawn while no activity runs.

@@ -5,7 +5,6 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
-import Lumoret.Shell
 import Lumoret.Teaching
 
 // The Classroom section: pick one quiz and host a live class with it in a sheet.

@@ -4,7 +4,6 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
-import Lumoret.Shell
 
 // The Home section: the quiz files opened lately, newest first, each reopened with one click. It asks
 // the root view for the panels and for opening; it knows nothing of windows itself.

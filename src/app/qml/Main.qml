@@ -5,7 +5,6 @@ import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
 import Lumoret.Platform
-import Lumoret.Shell
 import Lumoret.Teaching
 
 // The main window: the sidebar of sections on the left, the selected section's screen on the right,

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
 import Lumoret
-import Lumoret.Shell
 
 // The open and folder panels of the main window, made the first time one is asked for: Qt's dialogs
 // bring libraries of their own that the first frame does not need.

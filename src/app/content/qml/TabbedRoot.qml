@@ -5,7 +5,6 @@ import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
 import Lumoret.Platform
-import Lumoret.Shell
 import Lumoret.Content
 import Lumoret.Player
 
