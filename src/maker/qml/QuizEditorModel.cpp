@@ -347,13 +347,13 @@ void QuizEditorModel::cancelPendingImport()
 
 bool QuizEditorModel::loadQuiz(const QString &path)
 {
-    const MakerQuizFile::LoadResult result = MakerQuizFile::loadQuiz(path);
-    if (!result.ok) {
-        showLoadFailure(result.errorMessage);
+    const auto loaded = MakerQuizFile::loadQuiz(path);
+    if (!loaded) {
+        showLoadFailure(loaded.error());
         return false;
     }
-    setQuizTitle(result.title);
-    m_questions->setDrafts(result.drafts);
+    setQuizTitle(loaded->title);
+    m_questions->setDrafts(loaded->drafts);
     return true;
 }
 
@@ -416,7 +416,7 @@ bool QuizEditorModel::saveQuiz()
     setSaveProgress(0);
     emit savingChanged();
     emit busyChanged();
-    auto *watcher = new QFutureWatcher<MakerQuizFile::SaveResult>(this);
+    auto *watcher = new QFutureWatcher<Result<MakerQuizFile::SavedQuiz>>(this);
     connect(watcher, &QFutureWatcherBase::progressValueChanged, this,
             [this](int permille) { setSaveProgress(permille / 1000.0); });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -425,7 +425,7 @@ bool QuizEditorModel::saveQuiz()
     });
     watcher->setFuture(QtConcurrent::run(
         [title = m_quizTitle, drafts = drafts(), folder = MakerQuizFile::saveFolder()](
-            QPromise<MakerQuizFile::SaveResult> &promise) {
+            QPromise<Result<MakerQuizFile::SavedQuiz>> &promise) {
             promise.setProgressRange(0, 1000);
             promise.addResult(MakerQuizFile::saveQuiz(title, drafts, folder, [&promise](double fraction) {
                 promise.setProgressValue(int(fraction * 1000));
@@ -460,21 +460,21 @@ void QuizEditorModel::publishSaveActivity()
                                             : std::nullopt);
 }
 
-void QuizEditorModel::saveFinished(const MakerQuizFile::SaveResult &result)
+void QuizEditorModel::saveFinished(const Result<MakerQuizFile::SavedQuiz> &result)
 {
     m_saving = false;
     publishSaveActivity();
     m_saveActivityShown = false;
     emit savingChanged();
     emit busyChanged();
-    if (!result.saved()) {
-        showSaveFailure(result.errorMessage);
+    if (!result) {
+        showSaveFailure(result.error());
         return;
     }
-    m_savedFileName = result.fileName;
+    m_savedFileName = result->fileName;
     m_showSavedAlert = true;
     emit alertsChanged();
-    emit saved(result.path);
+    emit saved(result->path);
     // Open libraries pick the new file up.
     AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
 }
@@ -496,12 +496,12 @@ bool QuizEditorModel::shareQuizFile()
 {
     if (!canSave())
         return false;
-    const MakerQuizFile::ShareResult result = MakerQuizFile::shareQuizFile(m_quizTitle, drafts());
-    if (!result.path) {
-        showSaveFailure(result.errorMessage);
+    const auto path = MakerQuizFile::shareQuizFile(m_quizTitle, drafts());
+    if (!path) {
+        showSaveFailure(path.error());
         return false;
     }
-    setShareItem(*result.path);
+    setShareItem(*path);
     return true;
 }
 

@@ -185,7 +185,7 @@ private:
     void attachClipFinished(const QUuid &target, const MediaAttachment::Result &result);
     void showLoadFailure(const QString &message);
     void showSaveFailure(const QString &message);
-    void saveFinished(const MakerQuizFile::SaveResult &result);
+    void saveFinished(const Result<MakerQuizFile::SavedQuiz> &result);
     void setSaveProgress(double fraction);
     void publishSaveActivity();
     void setShareItem(const QString &path);
