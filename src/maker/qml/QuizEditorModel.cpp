@@ -380,24 +380,24 @@ void QuizEditorModel::importMedia(const QList<QUrl> &urls, bool cancelled, const
     ++m_pendingClips;
     emit busyChanged();
     m_questions->setAttaching(target, true);
-    auto *watcher = new QFutureWatcher<MediaAttachment::Result>(this);
-    connect(watcher, &QFutureWatcher<MediaAttachment::Result>::finished, this, [this, watcher, target] {
+    auto *watcher = new QFutureWatcher<Result<QuestionMedia>>(this);
+    connect(watcher, &QFutureWatcher<Result<QuestionMedia>>::finished, this, [this, watcher, target] {
         watcher->deleteLater();
         attachClipFinished(target, watcher->result());
     });
     watcher->setFuture(QtConcurrent::run([path] { return MediaAttachment::load(path); }));
 }
 
-void QuizEditorModel::attachClipFinished(const QUuid &target, const MediaAttachment::Result &result)
+void QuizEditorModel::attachClipFinished(const QUuid &target, const Result<QuestionMedia> &result)
 {
     --m_pendingClips;
     emit busyChanged();
     m_questions->setAttaching(target, false);
-    if (!result.media) {
-        showLoadFailure(result.errorMessage);
+    if (!result) {
+        showLoadFailure(result.error());
     } else if (const int row = m_questions->indexOf(target); row >= 0) {
         DraftQuestion draft = drafts().at(row);
-        draft.media = result.media;
+        draft.media = *result;
         m_questions->update(row, draft);
     }
     emit mediaImportFinished();

@@ -182,7 +182,7 @@ signals:
 
 private:
     void importMedia(const QList<QUrl> &urls, bool cancelled, const QString &failure);
-    void attachClipFinished(const QUuid &target, const MediaAttachment::Result &result);
+    void attachClipFinished(const QUuid &target, const Result<QuestionMedia> &result);
     void showLoadFailure(const QString &message);
     void showSaveFailure(const QString &message);
     void saveFinished(const Result<MakerQuizFile::SavedQuiz> &result);
