@@ -512,12 +512,12 @@ bool QuizEditorModel::exportPDF(int kind)
     const auto pdfKind = kind == QuizSheet ? PDFExportKind::quiz
                          : kind == AnswerKey ? PDFExportKind::answerKey
                                              : PDFExportKind::quizAndAnswerKey;
-    const QuizPdf::ExportResult result = QuizPdf::exportPDF(m_quizTitle, drafts(), pdfKind);
-    if (!result.path) {
-        showSaveFailure(result.errorMessage);
+    const auto path = QuizPdf::exportPDF(m_quizTitle, drafts(), pdfKind);
+    if (!path) {
+        showSaveFailure(path.error());
         return false;
     }
-    setShareItem(*result.path);
+    setShareItem(*path);
     return true;
 }
 
