@@ -69,7 +69,7 @@ void ExamPlannerViewModel::setAside(const QByteArray &bytes)
 // Each exam's record is encoded once and kept while the exam stays the same, so adding exams one after
 // another does not re-encode the whole list each time; the list is the records joined, as the encoder
 // writes it.
-void ExamPlannerViewModel::save()
+Result<void> ExamPlannerViewModel::save()
 {
     ExamCoding::sortByDate(m_exams);
     emit examsChanged();
@@ -84,9 +84,12 @@ void ExamPlannerViewModel::save()
         if (it != m_encoded.cend() && it->exam == exam) {
             encoded = *it;
         } else {
-            const std::optional<QByteArray> one = ExamCoding::encode({exam});
-            if (!one)
-                return;
+            const Result<QByteArray> one = ExamCoding::encode({exam});
+            if (!one) {
+                const Failure failure{MessageText::oneLine(QString(QStringLiteral("Couldn't save the exams: ") + one.error()))};
+                setFailure(failure.message);
+                return failure;
+            }
             encoded = {exam, one->mid(1, one->size() - 2)};
         }
         if (bytes.size() > 1)
@@ -97,13 +100,32 @@ void ExamPlannerViewModel::save()
     bytes += ']';
     m_encoded = std::move(kept);
     Preferences::shared().setBytes(m_storageKey, bytes);
+    return {};
 }
 
-void ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
+void ExamPlannerViewModel::setFailure(const QString &message)
+{
+    if (m_failureMessage == message)
+        return;
+    m_failureMessage = message;
+    emit failureMessageChanged();
+}
+
+void ExamPlannerViewModel::clearFailure()
+{
+    setFailure(QString());
+}
+
+Result<void> ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
 {
     const Exam copy = exam;
     m_exams.append(exam);
-    save();
+    if (const Result<void> saved = save(); !saved) {
+        // Kept only in memory it would vanish at the next start: the user sees it was not added.
+        m_exams.removeIf([&](const Exam &e) { return e.id == copy.id; });
+        emit examsChanged();
+        return saved;
+    }
     if (exam.remindersEnabled)
         scheduleReminders(exam);
     if (addToCalendar)
@@ -111,6 +133,7 @@ void ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
             if (granted)
                 addCalendarEvent(copy);
         });
+    return {};
 }
 
 void ExamPlannerViewModel::addCalendarEvent(Exam copy)
@@ -128,13 +151,16 @@ void ExamPlannerViewModel::addCalendarEvent(Exam copy)
                                                    QStringLiteral("Added from Lumoret"), true});
     if (!saved) {
         Diagnostics::print(QStringLiteral("Calendar save failed:"), saved.failure().message);
+        setFailure(MessageText::oneLine(QString(QStringLiteral("Couldn't add \"%1\" to the calendar: ")
+                                                     .arg(MessageText::quoted(copy.title))
+                                                 + saved.error())));
         return;
     }
     copy.calendarEventID = *saved;
     for (Exam &exam : m_exams)
         if (exam.id == copy.id) {
             exam = copy;
-            save();
+            (void)save(); // a failure is on the screen already
             return;
         }
 }
@@ -145,12 +171,12 @@ void ExamPlannerViewModel::removeCalendarEvent(const Exam &exam)
         (void)m_calendar.remove(*exam.calendarEventID); // a failed removal is not the user's concern here
 }
 
-void ExamPlannerViewModel::deleteExam(const Exam &exam)
+Result<void> ExamPlannerViewModel::deleteExam(const Exam &exam)
 {
     removePendingReminders(m_reminders.pendingIdentifiers(reminderPrefix(exam.id)), exam.id);
     removeCalendarEvent(exam);
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
-    save();
+    return save();
 }
 
 QString ExamPlannerViewModel::reminderPrefix(const QUuid &examId)
