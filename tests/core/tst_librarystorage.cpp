@@ -607,8 +607,8 @@ void Tst_librarystorage::projectLinks()
 {
     const QString folder = path(QStringLiteral("Projects/Fresh"));
     QVERIFY(QDir().mkpath(folder));
-    const ProjectItemLink first = ProjectMeta::addLink(QStringLiteral("Notes"), QStringLiteral("not a url"), folder);
-    const ProjectItemLink second = ProjectMeta::addLink(QStringLiteral("Wiki"), QStringLiteral("https://w.org"), folder);
+    const ProjectItemLink first = *ProjectMeta::addLink(QStringLiteral("Notes"), QStringLiteral("not a url"), folder);
+    const ProjectItemLink second = *ProjectMeta::addLink(QStringLiteral("Wiki"), QStringLiteral("https://w.org"), folder);
     ProjectMeta meta = ProjectMeta::loadOrCreate(folder);
     QCOMPARE(meta.id, QStringLiteral("Fresh"));
     QCOMPARE(meta.links, (QList<ProjectItemLink>{first, second}));
