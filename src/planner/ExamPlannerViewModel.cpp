@@ -40,7 +40,14 @@ void ExamPlannerViewModel::load()
     if (decoded.unreadable()) {
         for (const QString &error : std::as_const(decoded.errors))
             Diagnostics::print(QStringLiteral("Planner: skipped an exam:"), error);
-        setAside(*stored);
+        const QString lost = decoded.isArray ? MessageText::counted(decoded.errors.size(),
+                                                                    QStringLiteral("1 exam could not be read and is left out"),
+                                                                    QStringLiteral("%1 exams could not be read and are left out"))
+                                             : QStringLiteral("The stored exams could not be read");
+        const Result<QString> aside = setAside(*stored);
+        setFailure(MessageText::oneLine(
+            aside ? QStringLiteral("%1; a copy was kept in \"%2\".").arg(lost, MessageText::quoted(*aside))
+                  : QStringLiteral("%1; no copy could be kept: %2").arg(lost, aside.error())));
     }
     if (!decoded.isArray)
         return;
@@ -49,7 +56,7 @@ void ExamPlannerViewModel::load()
     emit examsChanged();
 }
 
-void ExamPlannerViewModel::setAside(const QByteArray &bytes)
+Result<QString> ExamPlannerViewModel::setAside(const QByteArray &bytes)
 {
     // Named after the content, so loading the same broken value again makes no second copy.
     const QString name = QStringLiteral("/planner-exams-unreadable-%1.json")
@@ -58,12 +65,14 @@ void ExamPlannerViewModel::setAside(const QByteArray &bytes)
                                                           .left(12)));
     const QString path = AppPaths::dataFolder() + name;
     if (QFile::exists(path))
-        return;
+        return path;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        Diagnostics::print(QStringLiteral("Planner: the unreadable exam list was kept in"), path);
-    else
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Diagnostics::print(QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
+        return Failure{file.errorString()};
+    }
+    Diagnostics::print(QStringLiteral("Planner: the unreadable exam list was kept in"), path);
+    return path;
 }
 
 // Each exam's record is encoded once and kept while the exam stays the same, so adding exams one after

@@ -38,8 +38,8 @@ public:
     QString storageKey() const { return m_storageKey; }
 
     // Replaces the list with the stored one (a value that is no array at all changes nothing). Unreadable
-    // records are skipped and logged; the stored value is then first copied aside (the app data folder's "planner-exams-unreadable-*.json"), as the next
-    // save overwrites it.
+    // records are skipped, logged and said in failureMessage; the stored value is then first copied aside (the
+    // app data folder's "planner-exams-unreadable-*.json"), as the next save overwrites it.
     void load();
     // An exam that cannot be stored is not kept; its reminders and calendar event are not made.
     Result<void> addExam(Exam exam, bool addToCalendar);
@@ -70,7 +70,8 @@ private:
     void setFailure(const QString &message);
     void addCalendarEvent(Exam copy);
     void removeCalendarEvent(const Exam &exam);
-    void setAside(const QByteArray &bytes);
+    // Where the copy is.
+    Result<QString> setAside(const QByteArray &bytes);
     void collectReminders(const Exam &exam, const QDateTime &now, QStringList &removed,
                           QList<ReminderRequest> &added) const;
 

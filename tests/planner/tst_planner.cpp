@@ -8,6 +8,7 @@
 #include "ICalendarEvents.h"
 #include "Json.h"
 #include "LumoretNotificationDelegate.h"
+#include "MessageText.h"
 #include "PlannerViewState.h"
 #include "Preferences.h"
 #include "ReminderCenter.h"
@@ -215,6 +216,11 @@ private slots:
         QFile kept(AppPaths::dataFolder() + u'/' + aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), blob);
+        // The planner screen says so, and where the copy is.
+        PlannerViewState state(f.planner);
+        QCOMPARE(state.failureMessage(),
+                 u"1 exam could not be read and is left out; a copy was kept in \"%1\"."_s.arg(
+                     MessageText::quoted(kept.fileName())));
 
         f.planner.deleteExam(f.planner.exams()[0]);
         QCOMPARE(f.stored().size(), 1);
