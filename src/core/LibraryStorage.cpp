@@ -829,16 +829,21 @@ QStringList LibraryStorage::projectFolders(const QString &root)
     return folders;
 }
 
-std::optional<QString> LibraryStorage::createProject(const QString &name, const QString &root)
+Result<QString> LibraryStorage::createProject(const QString &name, const QString &root)
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
-        return std::nullopt;
+        return Failure{QStringLiteral("A project needs a name."), ProjectNameBlank};
     const QString folder = joined(projectsFolder(root), Json::uuidText(QUuid::createUuid()));
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder))
+        return Failure{QStringLiteral("The project could not be created: the folder \"%1\" could not be made.")
+                           .arg(MessageText::quoted(projectsFolder(root)))};
     ProjectMeta meta = ProjectMeta::defaults(folder);
     meta.name = trimmed;
-    meta.save(folder);
+    if (const Result<void> saved = meta.save(folder); !saved) {
+        QDir(folder).removeRecursively();
+        return Failure{MessageText::oneLine(QString(QStringLiteral("The project could not be created: ") + saved.error()))};
+    }
     return folder;
 }
 

@@ -189,8 +189,10 @@ public:
     };
     // The same folders with their records, each record loaded (or created) once.
     static QList<Project> projects(const QString &root = LibraryRoot::root());
-    // A new project folder named by a UUID with its "project.json"; nullopt for a blank name.
-    static std::optional<QString> createProject(const QString &name, const QString &root = LibraryRoot::root());
+    // A new project folder named by a UUID with its "project.json", or why none was made (a blank name
+    // included: code ProjectNameBlank).
+    static constexpr int ProjectNameBlank = 1;
+    static Result<QString> createProject(const QString &name, const QString &root = LibraryRoot::root());
 
     // Copies a file (or a folder with its contents) into folder. A taken name becomes
     // "<name>-<seconds since 1970>.<ext>", then " 2", " 3"… until a free one. Returns the copy's path.
