@@ -184,15 +184,15 @@ int pdf(const QStringList &args)
 {
     if (args.size() != 2)
         return usage();
-    const MakerQuizFile::LoadResult loaded = MakerQuizFile::loadQuiz(args[0]);
-    if (!loaded.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(loaded.errorMessage));
+    const auto loaded = MakerQuizFile::loadQuiz(args[0]);
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.error()));
         return 1;
     }
-    QList<DraftQuestion> drafts = loaded.drafts;
+    QList<DraftQuestion> drafts = loaded->drafts;
     for (DraftQuestion &draft : drafts)
         draft.shuffleSeed = 0; // the same option order on every run
-    const QByteArray document = QuizPdf::render(loaded.title, drafts, PDFExportKind::quizAndAnswerKey);
+    const QByteArray document = QuizPdf::render(loaded->title, drafts, PDFExportKind::quizAndAnswerKey);
     QFile out(args[1]);
     if (document.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || out.write(document) != document.size()) {

@@ -464,17 +464,17 @@ int resave(const QStringList &args)
 {
     if (args.size() != 2)
         return usage();
-    const MakerQuizFile::LoadResult loaded = MakerQuizFile::loadQuiz(args[0]);
-    if (!loaded.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(loaded.errorMessage));
+    const auto loaded = MakerQuizFile::loadQuiz(args[0]);
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.error()));
         return 1;
     }
-    const MakerQuizFile::SaveResult saved = MakerQuizFile::saveQuiz(loaded.title, loaded.drafts, args[1]);
-    if (!saved.saved()) {
-        std::fprintf(stderr, "%s\n", qPrintable(saved.errorMessage));
+    const auto saved = MakerQuizFile::saveQuiz(loaded->title, loaded->drafts, args[1]);
+    if (!saved) {
+        std::fprintf(stderr, "%s\n", qPrintable(saved.error()));
         return 1;
     }
-    std::printf("%s\n", qPrintable(saved.path));
+    std::printf("%s\n", qPrintable(saved->path));
     return 0;
 }
 

@@ -10,11 +10,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const MakerQuizFile::LoadResult loaded =
-        MakerQuizFile::loadQuiz(FuzzSupport::writeInput(data, size, QStringLiteral("lumoretn")));
-    if (!loaded.ok)
-        FuzzSupport::checkMessage(loaded.errorMessage);
+    const auto loaded = MakerQuizFile::loadQuiz(FuzzSupport::writeInput(data, size, QStringLiteral("lumoretn")));
+    if (!loaded)
+        FuzzSupport::checkMessage(loaded.error());
     else
-        FuzzSupport::report(QStringLiteral("drafts: %1").arg(loaded.drafts.size()));
+        FuzzSupport::report(QStringLiteral("drafts: %1").arg(loaded->drafts.size()));
     return 0;
 }

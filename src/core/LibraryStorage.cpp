@@ -718,17 +718,24 @@ ProjectMeta ProjectMeta::defaults(const QString &projectFolder)
     return meta;
 }
 
-bool ProjectMeta::save(const QString &projectFolder) const
+Result<void> ProjectMeta::save(const QString &projectFolder) const
 {
     QSaveFile file(joined(projectFolder, projectFileName));
+    const auto failed = [&file] {
+        return Failure{MessageText::oneLine(
+            QString(QStringLiteral("\u201Cproject.json\u201D could not be written: ") + file.errorString()))};
+    };
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return failed();
     const QByteArray data = encode();
     if (file.write(data) != data.size()) {
+        const Failure failure = failed();
         file.cancelWriting();
-        return false;
+        return failure;
     }
-    return file.commit();
+    if (!file.commit())
+        return failed();
+    return {};
 }
 
 ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
@@ -765,20 +772,24 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
     return meta;
 }
 
-ProjectItemLink ProjectMeta::addLink(const QString &title, const QString &urlString, const QString &projectFolder)
+Result<ProjectItemLink> ProjectMeta::addLink(const QString &title, const QString &urlString,
+                                             const QString &projectFolder)
 {
     ProjectMeta meta = loadOrCreate(projectFolder);
     const ProjectItemLink link{QUuid::createUuid(), title, urlString};
     meta.links.append(link);
-    meta.save(projectFolder);
+    if (const Result<void> saved = meta.save(projectFolder); !saved)
+        return Failure{MessageText::oneLine(QString(QStringLiteral("The link couldn\u2019t be saved: ") + saved.error()))};
     return link;
 }
 
-void ProjectMeta::updateLinks(const QUuid &linkId, const QString &projectFolder)
+Result<void> ProjectMeta::updateLinks(const QUuid &linkId, const QString &projectFolder)
 {
     ProjectMeta meta = loadOrCreate(projectFolder);
     meta.links.removeIf([&](const ProjectItemLink &link) { return link.id == linkId; });
-    meta.save(projectFolder);
+    if (const Result<void> saved = meta.save(projectFolder); !saved)
+        return Failure{MessageText::oneLine(QString(QStringLiteral("The link couldn\u2019t be removed: ") + saved.error()))};
+    return {};
 }
 
 QList<LibraryStorage::Project> LibraryStorage::projects(const QString &root)
@@ -818,16 +829,21 @@ QStringList LibraryStorage::projectFolders(const QString &root)
     return folders;
 }
 
-std::optional<QString> LibraryStorage::createProject(const QString &name, const QString &root)
+Result<QString> LibraryStorage::createProject(const QString &name, const QString &root)
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
-        return std::nullopt;
+        return Failure{QStringLiteral("A project needs a name."), ProjectNameBlank};
     const QString folder = joined(projectsFolder(root), Json::uuidText(QUuid::createUuid()));
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder))
+        return Failure{QStringLiteral("The project could not be created: the folder \"%1\" could not be made.")
+                           .arg(MessageText::quoted(projectsFolder(root)))};
     ProjectMeta meta = ProjectMeta::defaults(folder);
     meta.name = trimmed;
-    meta.save(folder);
+    if (const Result<void> saved = meta.save(folder); !saved) {
+        QDir(folder).removeRecursively();
+        return Failure{MessageText::oneLine(QString(QStringLiteral("The project could not be created: ") + saved.error()))};
+    }
     return folder;
 }
 

@@ -103,13 +103,13 @@ struct ProjectMeta
     // ("project.json.bad-<seconds>") before the defaults replace it; one that cannot be read at all (also
     // a folder, pipe or device of that name) is left alone and the defaults are only returned.
     static ProjectMeta loadOrCreate(const QString &projectFolder);
-    // Writes "project.json" through QSaveFile. False when it could not be written.
-    bool save(const QString &projectFolder) const;
+    // Writes "project.json" through QSaveFile, or says why it could not be written.
+    Result<void> save(const QString &projectFolder) const;
 
-    // Appends a link with a new id; returns it.
-    static ProjectItemLink addLink(const QString &title, const QString &urlString, const QString &projectFolder);
+    // Appends a link with a new id; returns it, or why it could not be saved.
+    static Result<ProjectItemLink> addLink(const QString &title, const QString &urlString, const QString &projectFolder);
     // Removes every link with that id (the file is rewritten even when none matched).
-    static void updateLinks(const QUuid &linkId, const QString &projectFolder);
+    static Result<void> updateLinks(const QUuid &linkId, const QString &projectFolder);
 };
 
 // The outcome of a folder edit: done, nothing to do (a blank name), or refused with a message for the
@@ -189,8 +189,10 @@ public:
     };
     // The same folders with their records, each record loaded (or created) once.
     static QList<Project> projects(const QString &root = LibraryRoot::root());
-    // A new project folder named by a UUID with its "project.json"; nullopt for a blank name.
-    static std::optional<QString> createProject(const QString &name, const QString &root = LibraryRoot::root());
+    // A new project folder named by a UUID with its "project.json", or why none was made (a blank name
+    // included: code ProjectNameBlank).
+    static constexpr int ProjectNameBlank = 1;
+    static Result<QString> createProject(const QString &name, const QString &root = LibraryRoot::root());
 
     // Copies a file (or a folder with its contents) into folder. A taken name becomes
     // "<name>-<seconds since 1970>.<ext>", then " 2", " 3"… until a free one. Returns the copy's path.

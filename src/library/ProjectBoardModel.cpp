@@ -323,9 +323,10 @@ bool ProjectBoardModel::copyShareText()
 void ProjectBoardModel::deleteLink(const QString &linkId)
 {
     const std::optional<ProjectItemLink> found = link(linkId);
-    if (found)
-        ProjectMeta::updateLinks(found->id, m_folder);
+    const Result<void> removed = found ? ProjectMeta::updateLinks(found->id, m_folder) : Result<void>();
     reload();
+    if (!removed)
+        setError(removed.error());
     if (found)
         emit contentChanged();
 }
@@ -341,8 +342,12 @@ bool ProjectBoardModel::addLink(const QString &title, const QString &urlText)
     if (url.isEmpty() || m_folder.isEmpty())
         return false;
     const QString trimmedTitle = TextOrder::trimWhitespaceAndNewlines(title);
-    ProjectMeta::addLink(trimmedTitle.isEmpty() ? url : trimmedTitle, url, m_folder);
+    const auto added = ProjectMeta::addLink(trimmedTitle.isEmpty() ? url : trimmedTitle, url, m_folder);
     reload();
+    if (!added) {
+        setError(added.error());
+        return false;
+    }
     emit contentChanged();
     return true;
 }

@@ -171,9 +171,14 @@ void ProjectListModel::cycleSymbol(const QString &folder)
 
 QString ProjectListModel::createProject(const QString &name)
 {
-    const std::optional<QString> folder = LibraryStorage::createProject(name, root());
+    const Result<QString> folder = LibraryStorage::createProject(name, root());
     changed();
-    return folder.value_or(QString());
+    if (!folder) {
+        if (folder.code() != LibraryStorage::ProjectNameBlank)
+            setError(folder.error());
+        return QString();
+    }
+    return *folder;
 }
 
 Result<void> ProjectListModel::rename(const QString &folder, const QString &name)

@@ -324,51 +324,35 @@ QString savedMessage(const QString &fileName)
     return QStringLiteral("Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
 }
 
-SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, const QString &folder,
-                    const SaveProgress &progress)
+Result<SavedQuiz> saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, const QString &folder,
+                          const SaveProgress &progress)
 {
-    SaveResult result;
-    if (!canSave(title, drafts)) {
-        result.errorMessage = notReadyMessage(title, drafts);
-        return result;
-    }
+    if (!canSave(title, drafts))
+        return Failure{notReadyMessage(title, drafts), NotReady};
     const QString target = folder.isEmpty() ? saveFolder() : folder;
     QDir().mkpath(target);
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
                                                  QString::fromLatin1(Extension), quizDataProducer(title, drafts, progress));
-    if (!path) {
-        result.status = SaveResult::Status::Failed;
-        result.errorMessage = MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error()));
-        return result;
-    }
-    result.status = SaveResult::Status::Saved;
-    result.path = *path;
-    result.fileName = QFileInfo(*path).fileName();
-    return result;
+    if (!path)
+        return Failure{MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error())), WriteFailed};
+    return SavedQuiz{QFileInfo(*path).fileName(), *path};
 }
 
 namespace {
 
-LoadResult readQuiz(const QString &path)
+Result<EditorQuiz> readQuiz(const QString &path)
 {
-    LoadResult result;
     const QFileInfo info(path);
-    if (info.isDir()) {
-        result.errorMessage = invalidQuiz(QStringLiteral("It is a folder, not a file."));
-        return result;
-    }
+    if (info.isDir())
+        return Failure{invalidQuiz(QStringLiteral("It is a folder, not a file."))};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.errorMessage = invalidQuiz(file.errorString());
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{invalidQuiz(file.errorString())};
     // Large clips are set apart while reading, so the file, the parsed document and the clips are
     // never all held at once.
     const auto split = ClipText::read(file);
-    if (!split || file.error() != QFileDevice::NoError) {
-        result.errorMessage = invalidQuiz(file.errorString());
-        return result;
-    }
+    if (!split || file.error() != QFileDevice::NoError)
+        return Failure{invalidQuiz(file.errorString())};
     auto data = decode(split->json);
     if (data && !split->clips.isEmpty()) {
         for (auto &entry : data->questions) {
@@ -378,41 +362,33 @@ LoadResult readQuiz(const QString &path)
     } else if (!data && !split->clips.isEmpty()) {
         // The failure is reported as the whole file words it (its offsets are the file's own).
         file.close();
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.errorMessage = invalidQuiz(file.errorString());
-            return result;
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            return Failure{invalidQuiz(file.errorString())};
         const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            result.errorMessage = invalidQuiz(file.errorString());
-            return result;
-        }
+        if (file.error() != QFileDevice::NoError)
+            return Failure{invalidQuiz(file.errorString())};
         data = decode(bytes);
     }
-    if (!data) {
-        result.errorMessage = invalidQuiz(data.error());
-        return result;
-    }
+    if (!data)
+        return Failure{invalidQuiz(data.error())};
+    EditorQuiz quiz;
     const QString title = data->title ? trimmed(*data->title) : QString();
-    result.title = title.isEmpty() ? LibraryStorage::deletingPathExtension(info.fileName()) : title;
+    quiz.title = title.isEmpty() ? LibraryStorage::deletingPathExtension(info.fileName()) : title;
     sortImportedQuestions(data->questions);
     for (const auto &[key, question] : std::as_const(data->questions))
-        result.drafts.append(draftFromQuestion(key, question));
-    result.ok = true;
-    return result;
+        quiz.drafts.append(draftFromQuestion(key, question));
+    return quiz;
 }
 
 } // namespace
 
-LoadResult loadQuiz(const QString &path)
+Result<EditorQuiz> loadQuiz(const QString &path)
 {
     // Running out of memory on a huge file must not end the app: the file is refused instead.
     try {
         return readQuiz(path);
     } catch (const std::bad_alloc &) {
-        LoadResult result;
-        result.errorMessage = QuizError::tooLarge().message;
-        return result;
+        return Failure{QuizError::tooLarge().message};
     }
 }
 
@@ -445,19 +421,14 @@ Result<void> writeReplacing(const QString &folder, const QString &name, const Sa
     return {};
 }
 
-ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts)
+Result<QString> shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts)
 {
-    ShareResult result;
     const QString name = SafeFileName::fromTitle(displayTitle(title), SafeFileName::Target::Library)
         + u'.' + QString::fromLatin1(Extension);
     const QString folder = shareFolder();
-    if (const auto written = writeReplacing(folder, name, quizDataProducer(title, drafts)); !written) {
-        result.errorMessage =
-            MessageText::oneLine(QString(QStringLiteral("Could not create the quiz file: ") + written.error()));
-        return result;
-    }
-    result.path = folder + u'/' + name;
-    return result;
+    if (const auto written = writeReplacing(folder, name, quizDataProducer(title, drafts)); !written)
+        return Failure{MessageText::oneLine(QString(QStringLiteral("Could not create the quiz file: ") + written.error()))};
+    return QString(folder + u'/' + name);
 }
 
 } // namespace MakerQuizFile

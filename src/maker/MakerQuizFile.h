@@ -72,46 +72,41 @@ QString saveFolder();
 // "Saved as <name>. You'll find it in your Library."
 QString savedMessage(const QString &fileName);
 
-struct SaveResult
+// A saved quiz: the name chosen and where it went.
+struct SavedQuiz
 {
-    enum class Status { Saved, NotReady, Failed };
-    Status status = Status::NotReady;
-    QString fileName;     // Saved: the name chosen
-    QString path;         // Saved: where it went
-    QString errorMessage; // "Could not save quiz: ..." (NotReady: what is missing)
-
-    bool saved() const { return status == Status::Saved; }
+    QString fileName;
+    QString path;
 };
+
+// Failure codes of saveQuiz: the quiz is incomplete (the message says what is missing), or writing failed
+// ("Could not save quiz: ...").
+enum SaveFailure { NotReady = 1, WriteFailed };
 
 // Saves into folder (the library root unless given) under a name made from the trimmed title, adding
 // " 2", " 3"... rather than replacing a file. Nothing is written unless canSave holds. Safe on a worker
 // thread when folder is given (finding the library root reads the preferences).
-SaveResult saveQuiz(const QString &title, const QList<DraftQuestion> &drafts,
+Result<SavedQuiz> saveQuiz(const QString &title, const QList<DraftQuestion> &drafts,
                     const QString &folder = QString(), const SaveProgress &progress = {});
 
-struct LoadResult
+// A quiz read back into the editor's terms.
+struct EditorQuiz
 {
-    bool ok = false;
     QString title;
     QList<DraftQuestion> drafts;
-    QString errorMessage; // "That file doesn't look like a valid quiz: ..."
 };
 
-// Reads a maker file (or any quiz JSON) into a title and drafts. On failure nothing is built.
-LoadResult loadQuiz(const QString &path);
+// Reads a maker file (or any quiz JSON) into a title and drafts. On failure ("That file doesn't look like
+// a valid quiz: ...") nothing is built.
+Result<EditorQuiz> loadQuiz(const QString &path);
 
 // The private folder that shared copies and exported PDFs are written to; created on demand. Empty when
 // it can't be made.
 QString shareFolder();
 
-struct ShareResult
-{
-    std::optional<QString> path;
-    QString errorMessage; // "Could not create the quiz file: ..."
-};
-
 // Writes the quiz as "<safe display title>.lumoretn" into the share folder, replacing an earlier copy.
-ShareResult shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts);
+// The copy's path, or "Could not create the quiz file: ...".
+Result<QString> shareQuizFile(const QString &title, const QList<DraftQuestion> &drafts);
 
 // Writes data to folder/name through QSaveFile (never half a file), replacing what was there.
 Result<void> writeReplacing(const QString &folder, const QString &name, const QByteArray &data);

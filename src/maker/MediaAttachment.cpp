@@ -9,22 +9,20 @@ namespace MediaAttachment {
 
 namespace {
 
-Result failure(const QString &message) { return Result{std::nullopt, message}; }
-
-Result readFailure(const QString &reason)
+Failure readFailure(const QString &reason)
 {
-    return failure(QStringLiteral("Couldn't read that file: ") + reason);
+    return Failure{QStringLiteral("Couldn't read that file: ") + reason};
 }
 
 } // namespace
 
-Result load(const QString &path)
+::Result<QuestionMedia> load(const QString &path)
 {
     const QFileInfo info(path);
     const QString ext = info.suffix().toLower();
     const auto kind = QuestionMediaFile::kindForExtension(ext);
     if (!kind)
-        return failure(QStringLiteral("That file isn't a supported audio or video format."));
+        return Failure{QStringLiteral("That file isn't a supported audio or video format.")};
 
     // Only regular files: a pipe or a device would block or never end.
     if (info.exists() && !info.isFile())
@@ -42,8 +40,8 @@ Result load(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return readFailure(file.errorString());
     if (data.size() > MaxBytes)
-        return failure(QStringLiteral("That file is too large. Keep clips under 10 MB."));
-    return Result{QuestionMedia{*kind, ext, data.toBase64()}, QString()};
+        return Failure{QStringLiteral("That file is too large. Keep clips under 10 MB.")};
+    return QuestionMedia{*kind, ext, data.toBase64()};
 }
 
 qint64 estimatedBytes(const QuestionMedia &media) { return media.data.size() * 3 / 4; }

@@ -255,28 +255,25 @@ QString baseFileName(const QString &title, PDFExportKind kind)
         + suffix(kind);
 }
 
-std::optional<QString> makePDF(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind,
-                               const QString &baseName, const QString &folder)
+Result<QString> makePDF(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind,
+                        const QString &baseName, const QString &folder)
 {
+    const Failure notMade{QStringLiteral("Could not create the PDF.")};
     if (baseName.isEmpty() || baseName.contains(u'/') || baseName.contains(QChar(0)))
-        return std::nullopt;
+        return notMade;
     const QByteArray data = render(title, drafts, kind);
     if (data.isEmpty())
-        return std::nullopt;
+        return notMade;
     const QString target = folder.isEmpty() ? MakerQuizFile::shareFolder() : folder;
     const QString name = baseName + QStringLiteral(".pdf");
     if (!MakerQuizFile::writeReplacing(target, name, data))
-        return std::nullopt;
-    return target + u'/' + name;
+        return notMade;
+    return QString(target + u'/' + name);
 }
 
-ExportResult exportPDF(const QString &quizTitle, const QList<DraftQuestion> &drafts, PDFExportKind kind)
+Result<QString> exportPDF(const QString &quizTitle, const QList<DraftQuestion> &drafts, PDFExportKind kind)
 {
-    ExportResult result;
-    result.path = makePDF(displayTitle(quizTitle), drafts, kind, baseFileName(quizTitle, kind));
-    if (!result.path)
-        result.errorMessage = QStringLiteral("Could not create the PDF.");
-    return result;
+    return makePDF(displayTitle(quizTitle), drafts, kind, baseFileName(quizTitle, kind));
 }
 
 } // namespace QuizPdf

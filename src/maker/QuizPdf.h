@@ -1,11 +1,11 @@
 #pragma once
 
 #include "DraftQuestion.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <optional>
 
 // Printable quiz sheets and answer keys on US Letter pages.
 
@@ -29,17 +29,11 @@ QByteArray render(const QString &title, const QList<DraftQuestion> &drafts, PDFE
 QString baseFileName(const QString &title, PDFExportKind kind);
 
 // Writes baseName + ".pdf" into folder (the private share folder unless given), replacing an earlier
-// file of that name. The path, or nothing when the PDF could not be made or written.
-std::optional<QString> makePDF(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind,
-                               const QString &baseName, const QString &folder = QString());
-
-struct ExportResult
-{
-    std::optional<QString> path;
-    QString errorMessage; // "Could not create the PDF."
-};
+// file of that name. The path, or "Could not create the PDF." when it could not be made or written.
+Result<QString> makePDF(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind,
+                        const QString &baseName, const QString &folder = QString());
 
 // The editor's export: the display title on the page and in the file name.
-ExportResult exportPDF(const QString &quizTitle, const QList<DraftQuestion> &drafts, PDFExportKind kind);
+Result<QString> exportPDF(const QString &quizTitle, const QList<DraftQuestion> &drafts, PDFExportKind kind);
 
 } // namespace QuizPdf

@@ -183,8 +183,10 @@ bool AddExamForm::save()
     exam.notificationMinute = m_minute;
     exam.remindersEnabled = m_remindersEnabled;
     exam.addedToCalendar = m_addToCalendar;
-    m_planner.addExam(exam, m_addToCalendar);
-    return true;
+    const Result<void> added = m_planner.addExam(exam, m_addToCalendar);
+    m_failureMessage = added ? QString() : added.error();
+    emit changed();
+    return added.ok();
 }
 
 #include "moc_AddExamForm.cpp"

@@ -47,6 +47,7 @@ class AddExamForm : public QObject
     Q_PROPERTY(QStringList quizFiles READ quizFiles WRITE setQuizFiles NOTIFY quizFilesChanged)
     Q_PROPERTY(QuizFileChoiceModel *quizChoices READ quizChoices CONSTANT)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
 
 public:
     explicit AddExamForm(QObject *parent = nullptr);
@@ -82,8 +83,10 @@ public:
     bool canSave() const;
     static bool titleIsBlank(const QString &title);
 
-    // Hands the exam to the planner; false (nothing saved) while canSave() is false.
+    // Hands the exam to the planner; false (nothing saved) while canSave() is false or when the planner
+    // could not store it (failureMessage says why).
     Q_INVOKABLE bool save();
+    QString failureMessage() const { return m_failureMessage; }
 
 signals:
     void changed();
@@ -98,6 +101,7 @@ private:
     bool m_remindersEnabled = true;
     bool m_addToCalendar = true;
     QString m_selectedFileName;
+    QString m_failureMessage;
     QStringList m_quizFiles;
     QuizFileChoiceModel m_choices;
 };

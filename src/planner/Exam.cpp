@@ -1,15 +1,18 @@
 #include "Exam.h"
 
 #include "Json.h"
+#include "MessageText.h"
 
 #include <algorithm>
 
 namespace ExamCoding {
 
-std::optional<QByteArray> encode(const QList<Exam> &exams)
+Result<QByteArray> encode(const QList<Exam> &exams)
 {
     Json::Value list = Json::Value::array();
     for (const Exam &exam : exams) {
+        if (!exam.examDate.isValid())
+            return Failure{QStringLiteral("The exam \"%1\" has no valid date.").arg(MessageText::quoted(exam.title))};
         Json::Value entry = Json::Value::object();
         entry.insert(QStringLiteral("id"), Json::Value::uuid(exam.id));
         entry.insert(QStringLiteral("title"), exam.title);
@@ -22,7 +25,10 @@ std::optional<QByteArray> encode(const QList<Exam> &exams)
         entry.insertOptional(QStringLiteral("calendarEventID"), exam.calendarEventID);
         list.append(entry);
     }
-    return list.compact();
+    const std::optional<QByteArray> bytes = list.compact();
+    if (!bytes)
+        return Failure{QStringLiteral("The exam list could not be written as JSON.")};
+    return *bytes;
 }
 
 Decoded decode(const QByteArray &bytes)

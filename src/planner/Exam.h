@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -28,7 +30,8 @@ struct Exam
 
 namespace ExamCoding {
 
-std::optional<QByteArray> encode(const QList<Exam> &exams);
+// The stored list, or why it cannot be written (an exam without a valid date).
+Result<QByteArray> encode(const QList<Exam> &exams);
 
 struct Decoded
 {

@@ -40,7 +40,14 @@ void ExamPlannerViewModel::load()
     if (decoded.unreadable()) {
         for (const QString &error : std::as_const(decoded.errors))
             Diagnostics::print(QStringLiteral("Planner: skipped an exam:"), error);
-        setAside(*stored);
+        const QString lost = decoded.isArray ? MessageText::counted(decoded.errors.size(),
+                                                                    QStringLiteral("1 exam could not be read and is left out"),
+                                                                    QStringLiteral("%1 exams could not be read and are left out"))
+                                             : QStringLiteral("The stored exams could not be read");
+        const Result<QString> aside = setAside(*stored);
+        setFailure(MessageText::oneLine(
+            aside ? QStringLiteral("%1; a copy was kept in \"%2\".").arg(lost, MessageText::quoted(*aside))
+                  : QStringLiteral("%1; no copy could be kept: %2").arg(lost, aside.error())));
     }
     if (!decoded.isArray)
         return;
@@ -49,7 +56,7 @@ void ExamPlannerViewModel::load()
     emit examsChanged();
 }
 
-void ExamPlannerViewModel::setAside(const QByteArray &bytes)
+Result<QString> ExamPlannerViewModel::setAside(const QByteArray &bytes)
 {
     // Named after the content, so loading the same broken value again makes no second copy.
     const QString name = QStringLiteral("/planner-exams-unreadable-%1.json")
@@ -58,18 +65,20 @@ void ExamPlannerViewModel::setAside(const QByteArray &bytes)
                                                           .left(12)));
     const QString path = AppPaths::dataFolder() + name;
     if (QFile::exists(path))
-        return;
+        return path;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        Diagnostics::print(QStringLiteral("Planner: the unreadable exam list was kept in"), path);
-    else
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Diagnostics::print(QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
+        return Failure{file.errorString()};
+    }
+    Diagnostics::print(QStringLiteral("Planner: the unreadable exam list was kept in"), path);
+    return path;
 }
 
 // Each exam's record is encoded once and kept while the exam stays the same, so adding exams one after
 // another does not re-encode the whole list each time; the list is the records joined, as the encoder
 // writes it.
-void ExamPlannerViewModel::save()
+Result<void> ExamPlannerViewModel::save()
 {
     ExamCoding::sortByDate(m_exams);
     emit examsChanged();
@@ -84,9 +93,12 @@ void ExamPlannerViewModel::save()
         if (it != m_encoded.cend() && it->exam == exam) {
             encoded = *it;
         } else {
-            const std::optional<QByteArray> one = ExamCoding::encode({exam});
-            if (!one)
-                return;
+            const Result<QByteArray> one = ExamCoding::encode({exam});
+            if (!one) {
+                const Failure failure{MessageText::oneLine(QString(QStringLiteral("Couldn't save the exams: ") + one.error()))};
+                setFailure(failure.message);
+                return failure;
+            }
             encoded = {exam, one->mid(1, one->size() - 2)};
         }
         if (bytes.size() > 1)
@@ -97,13 +109,32 @@ void ExamPlannerViewModel::save()
     bytes += ']';
     m_encoded = std::move(kept);
     Preferences::shared().setBytes(m_storageKey, bytes);
+    return {};
 }
 
-void ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
+void ExamPlannerViewModel::setFailure(const QString &message)
+{
+    if (m_failureMessage == message)
+        return;
+    m_failureMessage = message;
+    emit failureMessageChanged();
+}
+
+void ExamPlannerViewModel::clearFailure()
+{
+    setFailure(QString());
+}
+
+Result<void> ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
 {
     const Exam copy = exam;
     m_exams.append(exam);
-    save();
+    if (const Result<void> saved = save(); !saved) {
+        // Kept only in memory it would vanish at the next start: the user sees it was not added.
+        m_exams.removeIf([&](const Exam &e) { return e.id == copy.id; });
+        emit examsChanged();
+        return saved;
+    }
     if (exam.remindersEnabled)
         scheduleReminders(exam);
     if (addToCalendar)
@@ -111,6 +142,7 @@ void ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
             if (granted)
                 addCalendarEvent(copy);
         });
+    return {};
 }
 
 void ExamPlannerViewModel::addCalendarEvent(Exam copy)
@@ -128,13 +160,16 @@ void ExamPlannerViewModel::addCalendarEvent(Exam copy)
                                                    QStringLiteral("Added from Lumoret"), true});
     if (!saved) {
         Diagnostics::print(QStringLiteral("Calendar save failed:"), saved.failure().message);
+        setFailure(MessageText::oneLine(QString(QStringLiteral("Couldn't add \"%1\" to the calendar: ")
+                                                     .arg(MessageText::quoted(copy.title))
+                                                 + saved.error())));
         return;
     }
     copy.calendarEventID = *saved;
     for (Exam &exam : m_exams)
         if (exam.id == copy.id) {
             exam = copy;
-            save();
+            (void)save(); // a failure is on the screen already
             return;
         }
 }
@@ -145,12 +180,12 @@ void ExamPlannerViewModel::removeCalendarEvent(const Exam &exam)
         (void)m_calendar.remove(*exam.calendarEventID); // a failed removal is not the user's concern here
 }
 
-void ExamPlannerViewModel::deleteExam(const Exam &exam)
+Result<void> ExamPlannerViewModel::deleteExam(const Exam &exam)
 {
     removePendingReminders(m_reminders.pendingIdentifiers(reminderPrefix(exam.id)), exam.id);
     removeCalendarEvent(exam);
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
-    save();
+    return save();
 }
 
 QString ExamPlannerViewModel::reminderPrefix(const QUuid &examId)

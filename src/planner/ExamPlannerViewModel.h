@@ -23,6 +23,7 @@ class ExamPlannerViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY examsChanged)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
 
 public:
     static constexpr int MaxReminderDays = 90;
@@ -37,12 +38,17 @@ public:
     QString storageKey() const { return m_storageKey; }
 
     // Replaces the list with the stored one (a value that is no array at all changes nothing). Unreadable
-    // records are skipped and logged; the stored value is then first copied aside (the app data folder's "planner-exams-unreadable-*.json"), as the next
-    // save overwrites it.
+    // records are skipped, logged and said in failureMessage; the stored value is then first copied aside (the
+    // app data folder's "planner-exams-unreadable-*.json"), as the next save overwrites it.
     void load();
-    void addExam(Exam exam, bool addToCalendar);
+    // An exam that cannot be stored is not kept; its reminders and calendar event are not made.
+    Result<void> addExam(Exam exam, bool addToCalendar);
     // Uses only the exam's id and calendarEventID.
-    void deleteExam(const Exam &exam);
+    Result<void> deleteExam(const Exam &exam);
+
+    // The last failure of a save or of a calendar event, as the planner screen shows it; empty when none.
+    QString failureMessage() const { return m_failureMessage; }
+    void clearFailure();
 
     void scheduleReminders(const Exam &exam);
     // Re-schedules every exam that asks for reminders.
@@ -57,12 +63,15 @@ public:
 
 signals:
     void examsChanged();
+    void failureMessageChanged();
 
 private:
-    void save();
+    Result<void> save();
+    void setFailure(const QString &message);
     void addCalendarEvent(Exam copy);
     void removeCalendarEvent(const Exam &exam);
-    void setAside(const QByteArray &bytes);
+    // Where the copy is.
+    Result<QString> setAside(const QByteArray &bytes);
     void collectReminders(const Exam &exam, const QDateTime &now, QStringList &removed,
                           QList<ReminderRequest> &added) const;
 
@@ -70,6 +79,7 @@ private:
     ReminderCenter &m_reminders;
     CalendarStore &m_calendar;
     QList<Exam> m_exams;
+    QString m_failureMessage;
     struct EncodedExam
     {
         Exam exam;

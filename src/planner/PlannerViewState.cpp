@@ -26,6 +26,17 @@ PlannerViewState::PlannerViewState(ExamPlannerViewModel &planner, QObject *paren
     });
     connect(&ReminderCenter::shared(), &ReminderCenter::availableChanged, this,
             &PlannerViewState::notificationsOffChanged);
+    connect(&m_planner, &ExamPlannerViewModel::failureMessageChanged, this, &PlannerViewState::failureMessageChanged);
+}
+
+QString PlannerViewState::failureMessage() const
+{
+    return m_planner.failureMessage();
+}
+
+void PlannerViewState::dismissFailure()
+{
+    m_planner.clearFailure();
 }
 
 int PlannerViewState::rowCount(const QModelIndex &parent) const

@@ -15,6 +15,7 @@ class PlannerViewState : public QAbstractListModel
     Q_OBJECT
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     Q_PROPERTY(bool notificationsOff READ notificationsOff NOTIFY notificationsOffChanged)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
     Q_PROPERTY(QUrl calendarFolderUrl READ calendarFolderUrl CONSTANT)
     Q_PROPERTY(QString calendarFolderNotOpened READ calendarFolderNotOpened CONSTANT)
 
@@ -33,6 +34,9 @@ public:
     bool empty() const;
     // No session bus: reminders are kept but nothing can pop up.
     bool notificationsOff() const;
+    // Why the exams or an exam's calendar event could not be saved, until dismissed; empty when nothing failed.
+    QString failureMessage() const;
+    Q_INVOKABLE void dismissFailure();
     // "Subscribe in Calendar…": the calendar file is made first, so a calendar program finds it there. Empty,
     // or why it could not be made.
     Q_INVOKABLE QString prepareCalendarFile() const;
@@ -50,6 +54,7 @@ public:
 signals:
     void emptyChanged();
     void notificationsOffChanged();
+    void failureMessageChanged();
 
 private:
     ExamPlannerViewModel &m_planner;

@@ -3,6 +3,7 @@
 #include "CoreKeys.h"
 #include "DiscoveryStatus.h"
 #include "LibraryStorage.h"
+#include "MessageText.h"
 #include "Preferences.h"
 #include "QuizDocument.h"
 #include "SafeFileName.h"
@@ -182,6 +183,7 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_leaderboard = finished->leaderboard;
         m_classTitle = finished->title;
         m_quizFile = finished->quizFile;
+        m_errorText.clear();
         m_quizFilePending = !m_quizFile && finished->quizFileFollows;
         setPhase(Phase::finished);
         emit leaderboardChanged();
@@ -196,7 +198,11 @@ void ClassroomClient::receiveResource(const QString &name, const PeerId &peer, c
         return;
     m_quizFilePending = false;
     QFile file(localPath);
-    if (error.isEmpty() && file.open(QIODevice::ReadOnly))
+    if (!error.isEmpty())
+        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + error));
+    else if (!file.open(QIODevice::ReadOnly))
+        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + file.errorString()));
+    else
         m_quizFile = file.readAll();
     emit gameChanged();
 }
@@ -228,16 +234,16 @@ void ClassroomClient::saveSharedQuiz()
 {
     if (!m_quizFile)
         return;
-    const auto fail = [this] {
-        m_errorText = tr("Couldn't save the quiz.");
+    const auto fail = [this](const QString &reason) {
+        m_errorText = MessageText::oneLine(QString(tr("Couldn't save the quiz.") + u' ' + reason));
         emit gameChanged();
     };
-    if (!QuizDocument::decode(*m_quizFile))
-        return fail();
+    if (const auto quiz = QuizDocument::decode(*m_quizFile); !quiz)
+        return fail(quiz.error());
     const QString base = SafeFileName::fromTitle(m_classTitle, SafeFileName::Target::Library);
     auto written = SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), *m_quizFile);
     if (!written)
-        return fail();
+        return fail(written.error());
     m_savedPath = *written;
     m_saved = true;
     emit gameChanged();
@@ -270,6 +276,7 @@ void ClassroomClient::reset()
     m_quizFile.reset();
     m_quizFilePending = false;
     m_saved = false;
+    m_errorText.clear();
     emit gameChanged();
     emit leaderboardChanged();
     setPhase(Phase::idle);

@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "DiscoveryStatus.h"
 #include "LibraryStorage.h"
+#include "MessageText.h"
 #include "PlatformKeys.h"
 #include "Preferences.h"
 #include "SafeFileName.h"
@@ -446,40 +447,38 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
     QFile::setPermissions(localPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
                                          | QFile::ReadGroup | QFile::ReadOther);
     const QString folder = m_destinationFolder.isEmpty() ? LibraryRoot::root() : m_destinationFolder;
-    QString saved;
-    if (!moveIntoLibrary(localPath, folder, *name, &saved)) {
-        setStatus(notSaved);
+    const auto saved = moveIntoLibrary(localPath, folder, *name);
+    if (!saved) {
+        // The move's own reason follows, so a full or unwritable library says so.
+        setStatus(MessageText::oneLine(QString(notSaved + u' ' + saved.error())));
         return;
     }
-    setStatus(QStringLiteral("Received ") + QFileInfo(saved).completeBaseName() + QStringLiteral(" from ")
+    setStatus(QStringLiteral("Received ") + QFileInfo(*saved).completeBaseName() + QStringLiteral(" from ")
               + peer.displayName() + QStringLiteral("."));
     postFilesChanged();
 }
 
-bool QuizShareService::moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name,
-                                       QString *savedPath)
+Result<QString> QuizShareService::moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name)
 {
     const QString first = folder + u'/' + name;
-    if (SafeFileName::renameNoReplace(localPath, first)) {
-        *savedPath = first;
-        return true;
-    }
+    const auto moved = SafeFileName::renameNoReplace(localPath, first);
+    if (moved)
+        return first;
     if (!QFileInfo::exists(first))
-        return false;
+        return moved.failure();
     // Taken: "<base>-<seconds>.<ext>", then " 2", " 3"… after it, never replacing anything.
     const QFileInfo info(name);
     const QString base = info.completeBaseName() + u'-' + QString::number(QDateTime::currentSecsSinceEpoch());
     const QString extension = info.suffix().toLower();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = folder + u'/' + SafeFileName::uniqueName(folder, base, extension);
-        if (SafeFileName::renameNoReplace(localPath, candidate)) {
-            *savedPath = candidate;
-            return true;
-        }
+        const auto renamed = SafeFileName::renameNoReplace(localPath, candidate);
+        if (renamed)
+            return candidate;
         if (!QFileInfo::exists(candidate))
-            return false;
+            return renamed.failure();
     }
-    return false;
+    return moved.failure();
 }
 
 void QuizShareService::postFilesChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PeerTransport.h"
+#include "Result.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -155,7 +156,8 @@ private:
     void invitationWithdrawn(quint64 invitationId);
     void postFilesChanged();
     void dropBrowser();
-    bool moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name, QString *savedPath);
+    // The path the file now has in folder, or why it could not be moved there.
+    Result<QString> moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name);
 
     NearbyPeerModel m_nearbyPeers;
     std::optional<IncomingShareRequest> m_incoming;

@@ -2,6 +2,7 @@
 #include "Diagnostics.h"
 #include "Json.h"
 #include "LibraryStorage.h"
+#include "MessageText.h"
 #include "Preferences.h"
 #include "SafeFileName.h"
 #include "TestSupport.h"
@@ -537,10 +538,17 @@ void Tst_librarystorage::removeItemDoesNotFollowLinks()
 void Tst_librarystorage::createProject()
 {
     const QString root = path(QStringLiteral("lib"));
-    QVERIFY(!LibraryStorage::createProject(QStringLiteral(" \t\n"), root));
+    QCOMPARE(LibraryStorage::createProject(QStringLiteral(" \t\n"), root).code(), LibraryStorage::ProjectNameBlank);
     QVERIFY(entriesOf(LibraryStorage::projectsFolder(root)).isEmpty());
 
-    const std::optional<QString> folder = LibraryStorage::createProject(QStringLiteral("  Biology \n"), root);
+    // A file where the library folder belongs: refused with the reason, nothing made.
+    const QString blockedRoot = path(QStringLiteral("blocked"));
+    QVERIFY(writeFile(blockedRoot, "x"));
+    QCOMPARE(LibraryStorage::createProject(QStringLiteral("Art"), blockedRoot).error(),
+             QStringLiteral("The project could not be created: the folder \"%1\" could not be made.")
+                 .arg(MessageText::quoted(LibraryStorage::projectsFolder(blockedRoot))));
+
+    const Result<QString> folder = LibraryStorage::createProject(QStringLiteral("  Biology \n"), root);
     QVERIFY(folder);
     const QString uuid = QFileInfo(*folder).fileName();
     QCOMPARE(QFileInfo(*folder).absolutePath(), root + QStringLiteral("/Projects"));
@@ -607,8 +615,8 @@ void Tst_librarystorage::projectLinks()
 {
     const QString folder = path(QStringLiteral("Projects/Fresh"));
     QVERIFY(QDir().mkpath(folder));
-    const ProjectItemLink first = ProjectMeta::addLink(QStringLiteral("Notes"), QStringLiteral("not a url"), folder);
-    const ProjectItemLink second = ProjectMeta::addLink(QStringLiteral("Wiki"), QStringLiteral("https://w.org"), folder);
+    const ProjectItemLink first = *ProjectMeta::addLink(QStringLiteral("Notes"), QStringLiteral("not a url"), folder);
+    const ProjectItemLink second = *ProjectMeta::addLink(QStringLiteral("Wiki"), QStringLiteral("https://w.org"), folder);
     ProjectMeta meta = ProjectMeta::loadOrCreate(folder);
     QCOMPARE(meta.id, QStringLiteral("Fresh"));
     QCOMPARE(meta.links, (QList<ProjectItemLink>{first, second}));

@@ -227,6 +227,33 @@ private slots:
         QCOMPARE(b.screen.warningText(), QString());
     }
 
+    // A link that cannot be written into the project says why in the board's alert; nothing is added.
+    void linkThatCannotBeSavedSaysWhy()
+    {
+        const QString folder = LibraryStorage::projectsFolder(m_root) + QStringLiteral("/Blocked");
+        // A folder where "project.json" should be: it is neither read nor replaced.
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/project.json")));
+        Board b;
+        b.board->setProperty("folder", folder);
+        QSignalSpy changed(b.board, SIGNAL(projectsChanged()));
+        QMetaObject::invokeMethod(b.screen.find<QObject>(QStringLiteral("addLinkSheet")), "open");
+        QTRY_VERIFY(b.shown("linkUrlField"));
+        b.shown("linkUrlField")->setProperty("text", QStringLiteral("example.org"));
+        QMetaObject::invokeMethod(b.shown("addLinkAdd"), "clicked");
+        QTRY_VERIFY(!b.open("addLinkSheet"));
+        const QString error = b.model->errorMessage();
+        const QString prefix = QStringLiteral("The link couldn\u2019t be saved: \u201Cproject.json\u201D could not be written: ");
+        QVERIFY2(error.startsWith(prefix) && error.size() > prefix.size(), qPrintable(error));
+        // Shown as it is in the board's message line.
+        auto *footer = b.board->property("footer").value<QQuickItem *>();
+        QVERIFY(footer);
+        QCOMPARE(footer->property("text").toString(), error);
+        QTRY_VERIFY(footer->isVisible());
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(b.shown("emptyBoard"));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/project.json")).isDir());
+    }
+
     // The Add Quiz sheet offers the library's quizzes; choosing one copies it onto the board and closes it.
     void addQuizSheetCopiesOneQuiz()
     {

@@ -112,8 +112,8 @@ private slots:
         h.htmlReference = QStringLiteral("<a href='/x'>x</a>\n");
 
         const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("  Kinds "), {t, c, e, b, h}, m_dir.path());
-        QVERIFY2(saved.saved(), qPrintable(saved.errorMessage));
-        QCOMPARE(saved.fileName, QStringLiteral("Kinds.lumoretn"));
+        QVERIFY2(saved.ok(), saved.ok() ? "" : qPrintable(saved.error()));
+        QCOMPARE(saved->fileName, QStringLiteral("Kinds.lumoretn"));
 
         const QJsonObject expected = obj(R"({
             "title": "Kinds",
@@ -131,10 +131,10 @@ private slots:
               "Make a link": {"type": ["html"], "prompts": ["Make a link"],
                               "refrence": ["<a href='/x'>x</a>"], "order": 4}
             }})");
-        QCOMPARE(judge(saved.path), expected);
+        QCOMPARE(judge(saved->path), expected);
 
         // The platform encoder's layout: two-space indent, " : ", slashes escaped, members in record order.
-        const QByteArray raw = readFile(saved.path);
+        const QByteArray raw = readFile(saved->path);
         QVERIFY(raw.startsWith("{\n  \""));
         QVERIFY(raw.contains("\"title\" : \"Kinds\""));
         QVERIFY(raw.contains("\"group\" : \"Geography \\/ Maps\""));
@@ -155,7 +155,7 @@ private slots:
         onlyBlank.type = DraftQuestionType::blank;
         onlyBlank.blankAnswer = QStringLiteral("g");
         const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Dupes"), drafts, m_dir.path());
-        QVERIFY(!saved.saved()); // empty prompts: not complete, nothing is written
+        QVERIFY(!saved.ok()); // empty prompts: not complete, nothing is written
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Dupes.lumoretn"))));
 
         // The writer itself names every draft, complete or not.
@@ -253,9 +253,9 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const auto result = MakerQuizFile::saveQuiz(title, drafts, dir.path());
-        QCOMPARE(result.status, MakerQuizFile::SaveResult::Status::NotReady);
-        QCOMPARE(result.errorMessage, message);
-        QVERIFY(result.errorMessage.size() <= 200);
+        QCOMPARE(result.code(), MakerQuizFile::NotReady);
+        QCOMPARE(result.error(), message);
+        QVERIFY(result.error().size() <= 200);
         QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
@@ -264,17 +264,17 @@ private slots:
         QTemporaryDir dir;
         const QList<DraftQuestion> one{typed(QStringLiteral("Q?"), QStringLiteral("A"))};
         auto first = MakerQuizFile::saveQuiz(QStringLiteral("Math: Unit 1/2?"), one, dir.path());
-        QCOMPARE(first.fileName, QStringLiteral("Math- Unit 1-2-.lumoretn"));
+        QCOMPARE(first->fileName, QStringLiteral("Math- Unit 1-2-.lumoretn"));
         auto second = MakerQuizFile::saveQuiz(QStringLiteral("Math: Unit 1/2?"), one, dir.path());
-        QCOMPARE(second.fileName, QStringLiteral("Math- Unit 1-2- 2.lumoretn")); // never replaces
-        QVERIFY(!judge(first.path).isEmpty());
+        QCOMPARE(second->fileName, QStringLiteral("Math- Unit 1-2- 2.lumoretn")); // never replaces
+        QVERIFY(!judge(first->path).isEmpty());
 
         QVERIFY(writeFile(dir.filePath(QStringLiteral("Quiz.lumoretn")), "keep"));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("Quiz 2.lumoretn")), "keep"));
-        QCOMPARE(MakerQuizFile::saveQuiz(QStringLiteral(" Quiz "), one, dir.path()).fileName,
+        QCOMPARE(MakerQuizFile::saveQuiz(QStringLiteral(" Quiz "), one, dir.path())->fileName,
                  QStringLiteral("Quiz 3.lumoretn"));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Quiz.lumoretn"))), QByteArray("keep"));
-        QCOMPARE(MakerQuizFile::saveQuiz(QStringLiteral("50% done"), one, dir.path()).fileName,
+        QCOMPARE(MakerQuizFile::saveQuiz(QStringLiteral("50% done"), one, dir.path())->fileName,
                  QStringLiteral("50- done.lumoretn"));
         QCOMPARE(MakerQuizFile::savedMessage(QStringLiteral("Quiz 3.lumoretn")),
                  QStringLiteral("Saved as Quiz 3.lumoretn. You'll find it in your Library."));
@@ -285,33 +285,32 @@ private slots:
         const QList<DraftQuestion> one{typed(QStringLiteral("Q?"), QStringLiteral("A"))};
         // Without a chosen folder: the Documents library.
         auto plain = MakerQuizFile::saveQuiz(QStringLiteral("Rooted"), one);
-        QVERIFY(plain.saved());
-        QCOMPARE(QFileInfo(plain.path).absolutePath(), QFileInfo(LibraryRoot::root()).absoluteFilePath());
+        QVERIFY(plain.ok());
+        QCOMPARE(QFileInfo(plain->path).absolutePath(), QFileInfo(LibraryRoot::root()).absoluteFilePath());
 
         // With a chosen library folder the quiz lands there, where the library will list it.
         QTemporaryDir chosen;
         LibraryRoot::setCustomLibraryFolder(chosen.path());
         auto custom = MakerQuizFile::saveQuiz(QStringLiteral("Rooted"), one);
-        QVERIFY(custom.saved());
-        QCOMPARE(custom.path, QDir(chosen.path()).filePath(QStringLiteral("Rooted.lumoretn")));
-        QVERIFY(LibraryStorage::scan(chosen.path()).files.contains(custom.path));
+        QVERIFY(custom.ok());
+        QCOMPARE(custom->path, QDir(chosen.path()).filePath(QStringLiteral("Rooted.lumoretn")));
+        QVERIFY(LibraryStorage::scan(chosen.path()).files.contains(custom->path));
     }
 
     void saveFailureLeavesNothing()
     {
         const QList<DraftQuestion> one{typed(QStringLiteral("Q?"), QStringLiteral("A"))};
-        QVERIFY(MakerQuizFile::saveQuiz(QString(), one, m_dir.path()).status
-                == MakerQuizFile::SaveResult::Status::NotReady);
+        QCOMPARE(MakerQuizFile::saveQuiz(QString(), one, m_dir.path()).code(), MakerQuizFile::NotReady);
 
         // The folder can't be written into: here a file stands where the folder should be.
         QTemporaryDir dir;
         const QString notAFolder = dir.filePath(QStringLiteral("file"));
         QVERIFY(writeFile(notAFolder, "x"));
         const auto failed = MakerQuizFile::saveQuiz(QStringLiteral("Blocked"), one, notAFolder);
-        QCOMPARE(failed.status, MakerQuizFile::SaveResult::Status::Failed);
-        QVERIFY2(failed.errorMessage.startsWith(QStringLiteral("Could not save quiz: "))
-                     && failed.errorMessage.size() > 21,
-                 qPrintable(failed.errorMessage));
+        QCOMPARE(failed.code(), MakerQuizFile::WriteFailed);
+        QVERIFY2(failed.error().startsWith(QStringLiteral("Could not save quiz: "))
+                     && failed.error().size() > 21,
+                 qPrintable(failed.error()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"file"});
     }
@@ -327,11 +326,11 @@ private slots:
             "\u00e9": {"type": ["typed"], "prompts": ["e-acute"]},
             "e\u0301z": {"type": ["typed"], "prompts": ["e-combining"]}}})");
         const auto loaded = MakerQuizFile::loadQuiz(path);
-        QVERIFY2(loaded.ok, qPrintable(loaded.errorMessage));
+        QVERIFY2(loaded.ok(), loaded.ok() ? "" : qPrintable(loaded.error()));
         // Keys without an order follow in plain order of their NFC forms ("e\u0301z" is "\u00e9z").
-        QCOMPARE(prompts(loaded.drafts),
+        QCOMPARE(prompts(loaded->drafts),
                  (QStringList{"c", "b", "B", "a", "e-acute", "e-combining"}));
-        QCOMPARE(loaded.title, QStringLiteral("order"));
+        QCOMPARE(loaded->title, QStringLiteral("order"));
     }
 
     void loadBuildsDrafts()
@@ -346,32 +345,32 @@ private slots:
             "ex": {"type": ["explain", "typed"], "prompts": ["Why?"], "answers": ["Because"], "order": 3},
             "ty": {"type": ["typed"], "prompts": ["Name?"], "order": 4, "bun": ["img.png"]}}})");
         const auto loaded = MakerQuizFile::loadQuiz(path);
-        QVERIFY2(loaded.ok, qPrintable(loaded.errorMessage));
-        QCOMPARE(loaded.title, QStringLiteral("Rivers")); // blank title: the file's name
-        QCOMPARE(loaded.drafts.size(), 5);
+        QVERIFY2(loaded.ok(), loaded.ok() ? "" : qPrintable(loaded.error()));
+        QCOMPARE(loaded->title, QStringLiteral("Rivers")); // blank title: the file's name
+        QCOMPARE(loaded->drafts.size(), 5);
 
-        const DraftQuestion &tf = loaded.drafts[0];
+        const DraftQuestion &tf = loaded->drafts[0];
         QCOMPARE(tf.type, DraftQuestionType::twoChoice);
         QCOMPARE(tf.prompt, QStringLiteral(" Is it? ")); // as in the file
         QCOMPARE(tf.correctAnswer, QStringLiteral("True"));
         QCOMPARE(tf.wrongAnswers, QStringLiteral("Lyon"));
-        const DraftQuestion &bh = loaded.drafts[1];
+        const DraftQuestion &bh = loaded->drafts[1];
         QCOMPARE(bh.type, DraftQuestionType::blank);
         QCOMPARE(bh.prompt, QStringLiteral("bh")); // no prompts: the key
         QCOMPARE(bh.blankStart, QStringLiteral("The Nile is"));
         QCOMPARE(bh.blankAnswer, QStringLiteral("long"));
         QVERIFY(bh.blankEnd.isEmpty() && bh.htmlReference.isEmpty());
         QCOMPARE(bh.group, QStringLiteral("Africa"));
-        QCOMPARE(loaded.drafts[2].type, DraftQuestionType::html);
-        QCOMPARE(loaded.drafts[2].htmlReference, QStringLiteral("<b>x</b>"));
-        QCOMPARE(loaded.drafts[2].media, (QuestionMedia{"video", "mp4", "AAAA"}));
-        QCOMPARE(loaded.drafts[3].type, DraftQuestionType::explain);
-        QCOMPARE(loaded.drafts[3].explanationAnswer, QStringLiteral("Because"));
-        QCOMPARE(loaded.drafts[4].type, DraftQuestionType::typed);
-        QVERIFY(loaded.drafts[4].typedAnswer.isEmpty());
+        QCOMPARE(loaded->drafts[2].type, DraftQuestionType::html);
+        QCOMPARE(loaded->drafts[2].htmlReference, QStringLiteral("<b>x</b>"));
+        QCOMPARE(loaded->drafts[2].media, (QuestionMedia{"video", "mp4", "AAAA"}));
+        QCOMPARE(loaded->drafts[3].type, DraftQuestionType::explain);
+        QCOMPARE(loaded->drafts[3].explanationAnswer, QStringLiteral("Because"));
+        QCOMPARE(loaded->drafts[4].type, DraftQuestionType::typed);
+        QVERIFY(loaded->drafts[4].typedAnswer.isEmpty());
 
         QSet<QUuid> ids;
-        for (const DraftQuestion &d : loaded.drafts)
+        for (const DraftQuestion &d : loaded->drafts)
             ids.insert(d.id);
         QCOMPARE(ids.size(), 5);
     }
@@ -404,11 +403,10 @@ private slots:
         QFETCH(QString, detail);
         const QString path = writeQuiz(m_dir, QStringLiteral("bad.lumoretn"), content);
         const auto loaded = MakerQuizFile::loadQuiz(path);
-        QVERIFY(!loaded.ok);
-        QVERIFY(loaded.drafts.isEmpty() && loaded.title.isEmpty());
-        QVERIFY2(loaded.errorMessage.startsWith(QStringLiteral("That file doesn't look like a valid quiz: ")),
-                 qPrintable(loaded.errorMessage));
-        QVERIFY2(loaded.errorMessage.contains(detail), qPrintable(loaded.errorMessage));
+        QVERIFY(!loaded.ok());
+        QVERIFY2(loaded.error().startsWith(QStringLiteral("That file doesn't look like a valid quiz: ")),
+                 qPrintable(loaded.error()));
+        QVERIFY2(loaded.error().contains(detail), qPrintable(loaded.error()));
     }
 
     // Memory running out while reading is a refusal, not a crash.
@@ -420,22 +418,21 @@ private slots:
                 + QByteArray(1000, 'p') + "\"],\"answers\":[\"a\"]},";
         questions.chop(1);
         const QString path = writeQuiz(m_dir, QStringLiteral("big.lumoretn"), "{\"questions\":{" + questions + "}}");
-        MakerQuizFile::LoadResult loaded;
+        std::optional<Result<MakerQuizFile::EditorQuiz>> loaded;
         if (!TestSupport::withLittleMemory(64 << 20, [&] { loaded = MakerQuizFile::loadQuiz(path); }))
             QSKIP("the address space can't be limited here");
-        QVERIFY(!loaded.ok);
-        QCOMPARE(loaded.errorMessage, QStringLiteral("This file is too large to import."));
-        QVERIFY(loaded.drafts.isEmpty());
+        QVERIFY(!loaded->ok());
+        QCOMPARE(loaded->error(), QStringLiteral("This file is too large to import."));
     }
 
     void unreadableFilesFail()
     {
         for (const QString &path : {m_dir.filePath(QStringLiteral("missing.lumoretn")), m_dir.path()}) {
             const auto loaded = MakerQuizFile::loadQuiz(path);
-            QVERIFY(!loaded.ok);
-            QVERIFY2(loaded.errorMessage.startsWith(QStringLiteral("That file doesn't look like a valid quiz: "))
-                         && loaded.errorMessage.size() > 45,
-                     qPrintable(loaded.errorMessage));
+            QVERIFY(!loaded.ok());
+            QVERIFY2(loaded.error().startsWith(QStringLiteral("That file doesn't look like a valid quiz: "))
+                         && loaded.error().size() > 45,
+                     qPrintable(loaded.error()));
         }
     }
 
@@ -457,13 +454,13 @@ private slots:
         const QList<DraftQuestion> drafts{typed(QStringLiteral("Zebra?"), QStringLiteral("horse")), b, c, h};
 
         const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Mixed"), drafts, m_dir.path());
-        QVERIFY(saved.saved());
-        const auto loaded = MakerQuizFile::loadQuiz(saved.path);
-        QVERIFY(loaded.ok);
-        QCOMPARE(loaded.title, QStringLiteral("Mixed"));
-        QCOMPARE(loaded.drafts.size(), drafts.size());
+        QVERIFY(saved.ok());
+        const auto loaded = MakerQuizFile::loadQuiz(saved->path);
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded->title, QStringLiteral("Mixed"));
+        QCOMPARE(loaded->drafts.size(), drafts.size());
         for (int i = 0; i < drafts.size(); ++i) {
-            const DraftQuestion &a = drafts[i], &l = loaded.drafts[i];
+            const DraftQuestion &a = drafts[i], &l = loaded->drafts[i];
             QCOMPARE(l.type, a.type);
             QVERIFY(l.id != a.id);
             QCOMPARE(l.typedAnswer, a.typedAnswer);
@@ -479,8 +476,8 @@ private slots:
                 QCOMPARE(l.prompt, a.prompt);
         }
         // Saving the loaded quiz again gives the same file content.
-        const auto again = MakerQuizFile::saveQuiz(loaded.title, loaded.drafts, m_dir.path());
-        QCOMPARE(judge(again.path), judge(saved.path));
+        const auto again = MakerQuizFile::saveQuiz(loaded->title, loaded->drafts, m_dir.path());
+        QCOMPARE(judge(again->path), judge(saved->path));
     }
 
     void hiddenEntriesSurviveLoadAndSave()
@@ -499,20 +496,20 @@ private slots:
             "Code": {"type": ["html"], "prompts": ["Code"], "refrence": ["<p>", "<div>"], "order": 5}}})";
         const QString path = writeQuiz(m_dir, QStringLiteral("extras.lumoretn"), original);
         const auto loaded = MakerQuizFile::loadQuiz(path);
-        QVERIFY(loaded.ok);
-        QVERIFY(::canSave(loaded.title, loaded.drafts));
+        QVERIFY(loaded.ok());
+        QVERIFY(::canSave(loaded->title, loaded->drafts));
 
-        const auto resaved = MakerQuizFile::saveQuiz(loaded.title, loaded.drafts, m_dir.path());
-        QVERIFY(resaved.saved());
-        QCOMPARE(judge(resaved.path), judge(path)); // nothing lost, nothing added
+        const auto resaved = MakerQuizFile::saveQuiz(loaded->title, loaded->drafts, m_dir.path());
+        QVERIFY(resaved.ok());
+        QCOMPARE(judge(resaved->path), judge(path)); // nothing lost, nothing added
 
         // Once the shown value changes, the hidden ones no longer belong to it; a new kind writes its own.
-        QList<DraftQuestion> edited = loaded.drafts;
+        QList<DraftQuestion> edited = loaded->drafts;
         edited[0].typedAnswer = QStringLiteral("Lima");
         edited[1].type = DraftQuestionType::typed;
         edited[1].typedAnswer = QStringLiteral("2");
         const QString editedPath = m_dir.filePath(QStringLiteral("edited.json"));
-        QVERIFY(writeFile(editedPath, MakerQuizFile::encodedQuizData(loaded.title, edited)));
+        QVERIFY(writeFile(editedPath, MakerQuizFile::encodedQuizData(loaded->title, edited)));
         const QJsonObject questions = judge(editedPath).value(u"questions").toObject();
         QCOMPARE(questions.value(u"Capital?").toObject(),
                  obj(R"({"type": ["typed"], "prompts": ["Capital?", "second prompt"], "answers": ["Lima"], "order": 0})"));
@@ -542,12 +539,12 @@ private slots:
         QList<double> progress;
         const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Clips"), drafts, m_dir.path(),
                                                    [&progress](double fraction) { progress << fraction; });
-        QVERIFY2(saved.saved(), qPrintable(saved.errorMessage));
+        QVERIFY2(saved.ok(), saved.ok() ? "" : qPrintable(saved.error()));
         QVERIFY(progress.size() > 3);
         QCOMPARE(progress.first(), 0.0);
         QCOMPARE(progress.last(), 1.0);
         QVERIFY(std::is_sorted(progress.begin(), progress.end()));
-        const QByteArray written = readFile(saved.path);
+        const QByteArray written = readFile(saved->path);
         QCOMPARE(written, MakerQuizFile::toJson(MakerQuizFile::exportData(QStringLiteral("Clips"), drafts)).pretty().value());
         QCOMPARE(MakerQuizFile::encodedQuizData(QStringLiteral("Clips"), drafts), written);
 
@@ -557,18 +554,18 @@ doc = json.load(open(sys.argv[1], encoding="utf-8"))
 for key, q in sorted(doc["questions"].items(), key=lambda kv: kv[1]["order"]):
     print(hashlib.sha256(base64.b64decode(q["media"]["data"], validate=True)).hexdigest())
 )";
-        const auto r = TestSupport::runPython(QString::fromUtf8(script), {saved.path});
+        const auto r = TestSupport::runPython(QString::fromUtf8(script), {saved->path});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QByteArrayList expected;
         for (const QByteArray &bytes : inputs)
             expected << QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
         QCOMPARE(r.out.trimmed().split('\n'), expected);
 
-        const auto loaded = MakerQuizFile::loadQuiz(saved.path);
-        QVERIFY2(loaded.ok, qPrintable(loaded.errorMessage));
-        QCOMPARE(loaded.drafts.size(), drafts.size());
+        const auto loaded = MakerQuizFile::loadQuiz(saved->path);
+        QVERIFY2(loaded.ok(), loaded.ok() ? "" : qPrintable(loaded.error()));
+        QCOMPARE(loaded->drafts.size(), drafts.size());
         for (qsizetype i = 0; i < drafts.size(); ++i)
-            QCOMPARE(loaded.drafts[i].media, drafts[i].media);
+            QCOMPARE(loaded->drafts[i].media, drafts[i].media);
     }
 
     // A large "data" string however it is written reads as a whole-document parser reads it, and a
@@ -605,16 +602,16 @@ for key, q in sorted(doc["questions"].items(), key=lambda kv: kv[1]["order"]):
         const auto loaded = MakerQuizFile::loadQuiz(path);
         const auto whole = MakerQuizFile::decode(content);
         if (!whole) {
-            QVERIFY(!loaded.ok);
-            QCOMPARE(loaded.errorMessage,
+            QVERIFY(!loaded.ok());
+            QCOMPARE(loaded.error(),
                      MessageText::oneLine(QString(QStringLiteral("That file doesn't look like a valid quiz: ") + whole.error())));
             return;
         }
-        QVERIFY2(loaded.ok, qPrintable(loaded.errorMessage));
-        QCOMPARE(loaded.drafts.size(), 1);
+        QVERIFY2(loaded.ok(), loaded.ok() ? "" : qPrintable(loaded.error()));
+        QCOMPARE(loaded->drafts.size(), 1);
         const QJsonValue expected = QJsonDocument::fromJson(content)[u"questions"][u"q"][u"media"][u"data"];
         QVERIFY(expected.isString());
-        QCOMPARE(loaded.drafts[0].media->data, expected.toString().toUtf8());
+        QCOMPARE(loaded->drafts[0].media->data, expected.toString().toUtf8());
     }
 
     void shareCopiesGoToThePrivateFolder()
@@ -625,18 +622,18 @@ for key, q in sorted(doc["questions"].items(), key=lambda kv: kv[1]["order"]):
         QVERIFY(folder.startsWith(WorkFolder::root() + u'/'));
 
         const auto shared = MakerQuizFile::shareQuizFile(QStringLiteral("A/B: test?"), one);
-        QVERIFY2(shared.path, qPrintable(shared.errorMessage));
-        QCOMPARE(*shared.path, folder + QStringLiteral("/A-B- test-.lumoretn"));
-        QCOMPARE(readFile(*shared.path), MakerQuizFile::encodedQuizData(QStringLiteral("A/B: test?"), one));
+        QVERIFY2(shared.ok(), shared.ok() ? "" : qPrintable(shared.error()));
+        QCOMPARE(*shared, folder + QStringLiteral("/A-B- test-.lumoretn"));
+        QCOMPARE(readFile(*shared), MakerQuizFile::encodedQuizData(QStringLiteral("A/B: test?"), one));
 
         // The same title again replaces the earlier copy instead of numbering it.
         const QList<DraftQuestion> two{typed(QStringLiteral("Q2?"), QStringLiteral("B"))};
-        QCOMPARE(*MakerQuizFile::shareQuizFile(QStringLiteral("A/B: test?"), two).path, *shared.path);
-        QCOMPARE(judge(*shared.path).value(u"questions").toObject().keys(), QStringList{"Q2?"});
+        QCOMPARE(*MakerQuizFile::shareQuizFile(QStringLiteral("A/B: test?"), two), *shared);
+        QCOMPARE(judge(*shared).value(u"questions").toObject().keys(), QStringList{"Q2?"});
 
-        QCOMPARE(QFileInfo(*MakerQuizFile::shareQuizFile(QStringLiteral(" "), one).path).fileName(),
+        QCOMPARE(QFileInfo(*MakerQuizFile::shareQuizFile(QStringLiteral(" "), one)).fileName(),
                  QStringLiteral("Untitled Quiz.lumoretn"));
-        QCOMPARE(QFileInfo(*MakerQuizFile::shareQuizFile(QStringLiteral("50% done"), one).path).fileName(),
+        QCOMPARE(QFileInfo(*MakerQuizFile::shareQuizFile(QStringLiteral("50% done"), one)).fileName(),
                  QStringLiteral("50- done.lumoretn"));
     }
 };

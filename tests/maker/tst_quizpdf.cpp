@@ -253,19 +253,19 @@ private slots:
     {
         const QList<DraftQuestion> quiz = volcanoQuiz();
         const auto first = QuizPdf::exportPDF(QStringLiteral(" Unit 3: Volcanoes "), quiz, PDFExportKind::quizAndAnswerKey);
-        QVERIFY2(first.path, qPrintable(first.errorMessage));
-        QCOMPARE(QFileInfo(*first.path).fileName(), QStringLiteral("Unit 3- Volcanoes - Quiz + Answer Key.pdf"));
-        QCOMPARE(QFileInfo(*first.path).absolutePath(), MakerQuizFile::shareFolder());
-        QVERIFY(first.path->startsWith(WorkFolder::root() + u'/'));
-        QVERIFY(pdfText(*first.path, 1).contains(QStringLiteral("Unit 3: Volcanoes"))); // the title as typed
+        QVERIFY2(first.ok(), first.ok() ? "" : qPrintable(first.error()));
+        QCOMPARE(QFileInfo(*first).fileName(), QStringLiteral("Unit 3- Volcanoes - Quiz + Answer Key.pdf"));
+        QCOMPARE(QFileInfo(*first).absolutePath(), MakerQuizFile::shareFolder());
+        QVERIFY(first->startsWith(WorkFolder::root() + u'/'));
+        QVERIFY(pdfText(*first, 1).contains(QStringLiteral("Unit 3: Volcanoes"))); // the title as typed
 
         // Exporting again replaces the file; the options keep their order while the draft lives.
-        const QString before = pdfText(*first.path);
+        const QString before = pdfText(*first);
         const auto second = QuizPdf::exportPDF(QStringLiteral("Unit 3: Volcanoes"), quiz, PDFExportKind::quizAndAnswerKey);
-        QCOMPARE(*second.path, *first.path);
-        QCOMPARE(pdfText(*second.path), before);
+        QCOMPARE(*second, *first);
+        QCOMPARE(pdfText(*second), before);
 
-        QCOMPARE(QFileInfo(*QuizPdf::exportPDF(QString(), quiz, PDFExportKind::answerKey).path).fileName(),
+        QCOMPARE(QFileInfo(*QuizPdf::exportPDF(QString(), quiz, PDFExportKind::answerKey)).fileName(),
                  QStringLiteral("Untitled Quiz - Answer Key.pdf"));
         QCOMPARE(QuizPdf::baseFileName(QStringLiteral("A/B: test?"), PDFExportKind::quiz),
                  QStringLiteral("A-B- test- - Quiz"));
@@ -276,8 +276,9 @@ private slots:
         QTemporaryDir dir;
         const QString notAFolder = dir.filePath(QStringLiteral("file"));
         QVERIFY(TestSupport::writeFile(notAFolder, "x"));
-        QVERIFY(!QuizPdf::makePDF(QStringLiteral("T"), volcanoQuiz(), PDFExportKind::quiz, QStringLiteral("T - Quiz"),
-                                  notAFolder));
+        QCOMPARE(QuizPdf::makePDF(QStringLiteral("T"), volcanoQuiz(), PDFExportKind::quiz, QStringLiteral("T - Quiz"),
+                                  notAFolder).error(),
+                 QStringLiteral("Could not create the PDF."));
         QVERIFY(!QuizPdf::makePDF(QStringLiteral("T"), volcanoQuiz(), PDFExportKind::quiz, QStringLiteral("../T"),
                                   dir.path()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"file"});

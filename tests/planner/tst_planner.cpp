@@ -8,6 +8,7 @@
 #include "ICalendarEvents.h"
 #include "Json.h"
 #include "LumoretNotificationDelegate.h"
+#include "MessageText.h"
 #include "PlannerViewState.h"
 #include "Preferences.h"
 #include "ReminderCenter.h"
@@ -215,6 +216,11 @@ private slots:
         QFile kept(AppPaths::dataFolder() + u'/' + aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), blob);
+        // The planner screen says so, and where the copy is.
+        PlannerViewState state(f.planner);
+        QCOMPARE(state.failureMessage(),
+                 u"1 exam could not be read and is left out; a copy was kept in \"%1\"."_s.arg(
+                     MessageText::quoted(kept.fileName())));
 
         f.planner.deleteExam(f.planner.exams()[0]);
         QCOMPARE(f.stored().size(), 1);
@@ -423,6 +429,58 @@ private slots:
         QCOMPARE(events[0].toObject().value("start").toString(), u"2025-03-20"_s);
         QCOMPARE(events[0].toObject().value("end").toString(), u"2025-03-21"_s);
         QCOMPARE(f.calendar.events().value(0).start, utc(2025, 3, 19, 11, 0));
+    }
+
+    // A calendar file that cannot be written: the exam stays, and the planner screen says why it has no event.
+    void calendarFailureIsShownOnTheScreen()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(u"blocked"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ReminderCenter reminders(dir.filePath(u"reminders.json"_s));
+        CalendarStore calendar(dir.filePath(u"blocked/exams.ics"_s));
+        const QString key = u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ExamPlannerViewModel planner(key, reminders, calendar);
+        PlannerViewState state(planner);
+        AddExamForm form(planner);
+        form.setTitle(u"Chemistry"_s);
+        form.setRemindersEnabled(false);
+        QVERIFY(form.save());
+        QVERIFY(form.failureMessage().isEmpty());
+        QTRY_VERIFY(!state.failureMessage().isEmpty());
+        const QString prefix = u"Couldn't add \"Chemistry\" to the calendar: The calendar file could not be saved: "_s;
+        QVERIFY2(state.failureMessage().startsWith(prefix) && state.failureMessage().size() > prefix.size(),
+                 qPrintable(state.failureMessage()));
+        QCOMPARE(planner.count(), 1);
+        QVERIFY(!planner.exams()[0].calendarEventID);
+        state.dismissFailure();
+        QVERIFY(state.failureMessage().isEmpty());
+    }
+
+    // An exam list that cannot be written keeps what was stored: the new exam is not kept, and both the form
+    // that asked and the planner screen say why.
+    void unencodableExamIsRefusedWithItsReason()
+    {
+        Fixture f;
+        PlannerViewState state(f.planner);
+        Exam kept = exam(u"Kept"_s, utc(2031, 1, 1, 9, 0));
+        kept.remindersEnabled = false;
+        QVERIFY(f.planner.addExam(kept, false));
+        const QJsonArray before = f.stored();
+
+        Exam broken = exam(u"Undated"_s, QDateTime());
+        const Result<void> added = f.planner.addExam(broken, true);
+        const QString sentence = u"Couldn't save the exams: The exam \"Undated\" has no valid date."_s;
+        QVERIFY(!added.ok());
+        QCOMPARE(added.error(), sentence);
+        QCOMPARE(state.failureMessage(), sentence);
+        QCOMPARE(f.planner.count(), 1);
+        QCOMPARE(state.rowCount(), 1);
+        QCOMPARE(f.stored(), before);
+        QCOMPARE(f.reminders.pendingCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(f.calendar.events().isEmpty());
     }
 
     // An exam deleted before the calendar answered gets no event.

@@ -2,9 +2,12 @@
 #include "ClassroomHost.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
+#include "QuizDocument.h"
 #include "ScreenAwake.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,17 +140,44 @@ private slots:
         QCOMPARE(ScreenAwake::shared().holderCount(), 0);
     }
 
-    // A handed-out quiz that is not a quiz is refused on saving, and nothing lands in the library.
-    void sharedBytesThatAreNoQuizAreNotSaved()
+    // A handed-out quiz that is not a quiz, or a library that cannot take it, is refused on saving with the
+    // reason; nothing lands in the library.
+    void sharedQuizThatCannotBeSavedSaysWhy_data()
     {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<bool>("libraryIsAFile");
+        QTest::addColumn<QString>("reason");
+        const QByteArray notAQuiz("{\"not\": \"a quiz\"");
+        QTest::newRow("not a quiz") << notAQuiz << false << QuizDocument::decode(notAQuiz).error();
+        QTest::newRow("library is a file")
+            << QByteArray(R"({"questions":{"q1":{"type":["typed"],"prompts":["1 + 1 = ?"],"answers":["2"]}}})") << true
+            << QStringLiteral("does not exist.");
+    }
+
+    void sharedQuizThatCannotBeSavedSaysWhy()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(bool, libraryIsAFile);
+        QFETCH(QString, reason);
+        const QString blocked = m_dir.filePath(QStringLiteral("blocked"));
+        if (libraryIsAFile) {
+            QFile file(blocked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            LibraryRoot::setCustomLibraryFolder(blocked);
+        }
+        const auto restore = qScopeGuard([&] {
+            LibraryRoot::setCustomLibraryFolder(m_library);
+            QFile::remove(blocked);
+        });
         Game game;
-        startGame(game, QByteArray("{\"not\": \"a quiz\""));
+        startGame(game, raw);
         game.host->reveal();
         game.host->next();
         QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::finished);
         QVERIFY(game.client.hasQuizFile());
         game.client.saveSharedQuiz();
-        QCOMPARE(game.client.errorText(), QStringLiteral("Couldn't save the quiz."));
+        const QString error = game.client.errorText();
+        QVERIFY2(error.startsWith(QStringLiteral("Couldn't save the quiz. ")) && error.endsWith(reason), qPrintable(error));
         QVERIFY(!game.client.saved());
         QCOMPARE(QDir(m_library).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }

@@ -278,6 +278,26 @@ private slots:
         }
     }
 
+    // A library that cannot take the file says why, and the received file is not left behind there.
+    void unwritableLibrarySaysWhy()
+    {
+        const QString notAFolder = m_work.filePath(u"library-file"_s);
+        QVERIFY(writeRandom(notAFolder, 10));
+        m_service->setDestinationFolder(notAFolder);
+        const QString temporary = m_work.filePath(u"incoming.tmp"_s);
+        QVERIFY(writeRandom(temporary, 100));
+        const PeerId peer(u"Peer"_s);
+        m_service->setAcceptedPeerForTesting(peer);
+        m_service->saveReceivedFile(u"Fractions.lumoretn"_s, peer, temporary, QString());
+        const QString status = m_service->statusText();
+        QVERIFY2(status.startsWith(u"Couldn't save the received quiz. Could not move "_s)
+                     && status.endsWith(u": Not a directory"_s),
+                 qPrintable(status));
+        QVERIFY(QFileInfo(notAFolder).isFile());
+        QFile::remove(temporary);
+        QFile::remove(notAFolder);
+    }
+
     // The clash name (with the extension lower-cased) is checked too: taken, it moves on to " 2", never
     // replacing a file.
     void clashNameItselfTaken()

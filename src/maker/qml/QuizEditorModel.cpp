@@ -347,13 +347,13 @@ void QuizEditorModel::cancelPendingImport()
 
 bool QuizEditorModel::loadQuiz(const QString &path)
 {
-    const MakerQuizFile::LoadResult result = MakerQuizFile::loadQuiz(path);
-    if (!result.ok) {
-        showLoadFailure(result.errorMessage);
+    const auto loaded = MakerQuizFile::loadQuiz(path);
+    if (!loaded) {
+        showLoadFailure(loaded.error());
         return false;
     }
-    setQuizTitle(result.title);
-    m_questions->setDrafts(result.drafts);
+    setQuizTitle(loaded->title);
+    m_questions->setDrafts(loaded->drafts);
     return true;
 }
 
@@ -380,24 +380,24 @@ void QuizEditorModel::importMedia(const QList<QUrl> &urls, bool cancelled, const
     ++m_pendingClips;
     emit busyChanged();
     m_questions->setAttaching(target, true);
-    auto *watcher = new QFutureWatcher<MediaAttachment::Result>(this);
-    connect(watcher, &QFutureWatcher<MediaAttachment::Result>::finished, this, [this, watcher, target] {
+    auto *watcher = new QFutureWatcher<Result<QuestionMedia>>(this);
+    connect(watcher, &QFutureWatcher<Result<QuestionMedia>>::finished, this, [this, watcher, target] {
         watcher->deleteLater();
         attachClipFinished(target, watcher->result());
     });
     watcher->setFuture(QtConcurrent::run([path] { return MediaAttachment::load(path); }));
 }
 
-void QuizEditorModel::attachClipFinished(const QUuid &target, const MediaAttachment::Result &result)
+void QuizEditorModel::attachClipFinished(const QUuid &target, const Result<QuestionMedia> &result)
 {
     --m_pendingClips;
     emit busyChanged();
     m_questions->setAttaching(target, false);
-    if (!result.media) {
-        showLoadFailure(result.errorMessage);
+    if (!result) {
+        showLoadFailure(result.error());
     } else if (const int row = m_questions->indexOf(target); row >= 0) {
         DraftQuestion draft = drafts().at(row);
-        draft.media = result.media;
+        draft.media = *result;
         m_questions->update(row, draft);
     }
     emit mediaImportFinished();
@@ -416,7 +416,7 @@ bool QuizEditorModel::saveQuiz()
     setSaveProgress(0);
     emit savingChanged();
     emit busyChanged();
-    auto *watcher = new QFutureWatcher<MakerQuizFile::SaveResult>(this);
+    auto *watcher = new QFutureWatcher<Result<MakerQuizFile::SavedQuiz>>(this);
     connect(watcher, &QFutureWatcherBase::progressValueChanged, this,
             [this](int permille) { setSaveProgress(permille / 1000.0); });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -425,7 +425,7 @@ bool QuizEditorModel::saveQuiz()
     });
     watcher->setFuture(QtConcurrent::run(
         [title = m_quizTitle, drafts = drafts(), folder = MakerQuizFile::saveFolder()](
-            QPromise<MakerQuizFile::SaveResult> &promise) {
+            QPromise<Result<MakerQuizFile::SavedQuiz>> &promise) {
             promise.setProgressRange(0, 1000);
             promise.addResult(MakerQuizFile::saveQuiz(title, drafts, folder, [&promise](double fraction) {
                 promise.setProgressValue(int(fraction * 1000));
@@ -460,21 +460,21 @@ void QuizEditorModel::publishSaveActivity()
                                             : std::nullopt);
 }
 
-void QuizEditorModel::saveFinished(const MakerQuizFile::SaveResult &result)
+void QuizEditorModel::saveFinished(const Result<MakerQuizFile::SavedQuiz> &result)
 {
     m_saving = false;
     publishSaveActivity();
     m_saveActivityShown = false;
     emit savingChanged();
     emit busyChanged();
-    if (!result.saved()) {
-        showSaveFailure(result.errorMessage);
+    if (!result) {
+        showSaveFailure(result.error());
         return;
     }
-    m_savedFileName = result.fileName;
+    m_savedFileName = result->fileName;
     m_showSavedAlert = true;
     emit alertsChanged();
-    emit saved(result.path);
+    emit saved(result->path);
     // Open libraries pick the new file up.
     AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
 }
@@ -496,12 +496,12 @@ bool QuizEditorModel::shareQuizFile()
 {
     if (!canSave())
         return false;
-    const MakerQuizFile::ShareResult result = MakerQuizFile::shareQuizFile(m_quizTitle, drafts());
-    if (!result.path) {
-        showSaveFailure(result.errorMessage);
+    const auto path = MakerQuizFile::shareQuizFile(m_quizTitle, drafts());
+    if (!path) {
+        showSaveFailure(path.error());
         return false;
     }
-    setShareItem(*result.path);
+    setShareItem(*path);
     return true;
 }
 
@@ -512,12 +512,12 @@ bool QuizEditorModel::exportPDF(int kind)
     const auto pdfKind = kind == QuizSheet ? PDFExportKind::quiz
                          : kind == AnswerKey ? PDFExportKind::answerKey
                                              : PDFExportKind::quizAndAnswerKey;
-    const QuizPdf::ExportResult result = QuizPdf::exportPDF(m_quizTitle, drafts(), pdfKind);
-    if (!result.path) {
-        showSaveFailure(result.errorMessage);
+    const auto path = QuizPdf::exportPDF(m_quizTitle, drafts(), pdfKind);
+    if (!path) {
+        showSaveFailure(path.error());
         return false;
     }
-    setShareItem(*result.path);
+    setShareItem(*path);
     return true;
 }
 

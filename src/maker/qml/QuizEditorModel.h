@@ -182,10 +182,10 @@ signals:
 
 private:
     void importMedia(const QList<QUrl> &urls, bool cancelled, const QString &failure);
-    void attachClipFinished(const QUuid &target, const MediaAttachment::Result &result);
+    void attachClipFinished(const QUuid &target, const Result<QuestionMedia> &result);
     void showLoadFailure(const QString &message);
     void showSaveFailure(const QString &message);
-    void saveFinished(const MakerQuizFile::SaveResult &result);
+    void saveFinished(const Result<MakerQuizFile::SavedQuiz> &result);
     void setSaveProgress(double fraction);
     void publishSaveActivity();
     void setShareItem(const QString &path);

@@ -61,6 +61,17 @@ Dialog {
                 width: scroller.availableWidth - (scroller.ScrollBar.vertical.size < 1 ? 10 : 0)
                 spacing: 4
 
+                Label {
+                    objectName: "addExamFailure"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    visible: text.length > 0
+                    text: scroller.form.failureMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: "#ff3b30"
+                }
                 SectionTitle { text: qsTr("Exam") }
                 TextField {
                     objectName: "examTitleField"

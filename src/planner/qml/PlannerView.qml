@@ -84,6 +84,31 @@ Page {
             }
         }
 
+        Pane {
+            objectName: "plannerFailure"
+            Layout.fillWidth: true
+            visible: screen.state.failureMessage.length > 0
+            Material.background: Qt.rgba(1, 0.23, 0.19, 0.16)
+            padding: 10
+            RowLayout {
+                width: parent.width
+                spacing: 8
+                Label {
+                    objectName: "plannerFailureText"
+                    Layout.fillWidth: true
+                    text: screen.state.failureMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "plannerFailureDismiss"
+                    text: qsTr("OK")
+                    flat: true
+                    onClicked: screen.state.dismissFailure()
+                }
+            }
+        }
+
         ListView {
             id: list
             objectName: "examList"

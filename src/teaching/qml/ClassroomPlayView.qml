@@ -263,14 +263,18 @@ Page {
             onClicked: view.client.saveSharedQuiz()
         }
         Label {
+            objectName: "sharedQuizError"
             Layout.alignment: Qt.AlignHCenter
-            visible: view.client.hasQuizFile && !view.client.saved && view.client.errorText.length > 0
+            Layout.maximumWidth: parent.width
+            visible: !view.client.saved && view.client.errorText.length > 0
             text: view.client.errorText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
             color: "#ff3b30"
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            visible: !view.client.hasQuizFile
+            visible: !view.client.hasQuizFile && view.client.errorText.length === 0
             text: view.client.quizFilePending ? qsTr("Receiving the quiz…") : qsTr("Your teacher didn't share the quiz file.")
             opacity: 0.65
         }
