@@ -1,14 +1,33 @@
 #include "StatsScreen.h"
 
 #include "LanguageModel.h"
+#include "QmlServices.h"
 
 StatsScreen::StatsScreen(QObject *parent, LanguageModel *model)
     : QObject(parent)
-    , m_model(model ? model : &LanguageModel::shared())
 {
     reload();
-    connect(m_model, &LanguageModel::availabilityChanged, this, &StatsScreen::insightsOfferedChanged);
-    m_model->checkHealth();
+    setLanguageModel(model);
+}
+
+void StatsScreen::setLanguageModel(LanguageModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    emit insightsOfferedChanged();
+    if (!model)
+        return;
+    connect(model, &LanguageModel::availabilityChanged, this, &StatsScreen::insightsOfferedChanged);
+    model->checkHealth();
+}
+
+void StatsScreen::classBegin()
+{
+    if (!m_model)
+        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
 }
 
 void StatsScreen::reload()

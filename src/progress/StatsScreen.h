@@ -7,13 +7,15 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QStringListModel>
 
 // The stats screen's state: the quiz and question-kind sections from the tallies, and the subject
 // insights of the last 30 days. The tallies are read afresh by reload(); nothing is kept beyond the rows.
-class StatsScreen : public QObject
+class StatsScreen : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY reloaded)
     Q_PROPERTY(SummaryListModel *strongest READ strongest CONSTANT)
     Q_PROPERTY(SummaryListModel *weakest READ weakest CONSTANT)
@@ -28,9 +30,12 @@ class StatsScreen : public QObject
     Q_PROPERTY(bool insightsOffered READ insightsOffered NOTIFY insightsOfferedChanged)
 
 public:
-    // model: the on-device model to ask (the shared one when none is given); its server is asked at once
-    // whether it answers.
+    // model: the on-device model to ask (one made by QML takes its engine's as it begins); it is asked at
+    // once whether it answers.
     explicit StatsScreen(QObject *parent = nullptr, LanguageModel *model = nullptr);
+    void setLanguageModel(LanguageModel *model);
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool isEmpty() const { return m_empty; }
     SummaryListModel *strongest() { return &m_strongest; }

@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "Diagnostics.h"
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Percentage.h"
@@ -585,8 +585,8 @@ private slots:
 
     void gradedQuestionsSkippedWithoutModel()
     {
-        LumoretViewModel vm;
-        QVERIFY(!LanguageModel::shared().isAvailable());
+        LumoretViewModel vm; // handed no model
+        QVERIFY(!vm.modelAvailable());
         startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
                        {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>"})}});
         answer(vm, QStringLiteral("because"));
@@ -615,9 +615,11 @@ private slots:
     void gradedAnswersOneAtATimeAndStaleOnesDropped()
     {
         FakeModelServer server;
+        LanguageModelClient model;
         Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
-        QTRY_VERIFY(LanguageModel::shared().isAvailable()); // the server has answered its health check
+        QTRY_VERIFY(model.isAvailable()); // the server has answered its health check
         LumoretViewModel vm;
+        vm.setLanguageModel(&model);
         startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
                        {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>x</p>"})}});
         // Empty answers stay on the question.
@@ -801,6 +803,8 @@ private slots:
         QCOMPARE(built.first().first().toBool(), false);
 
         FakeModelServer server;
+        LanguageModelClient model;
+        vm.setLanguageModel(&model);
         Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString() + "/v1/");
         server.queueContent("{\"selectedKeys\": [\"Bio - dna\", \"Invented\", \"Bio - cell\", \"Bio - dna\"]}");
         built.clear();

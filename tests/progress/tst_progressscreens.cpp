@@ -1,5 +1,5 @@
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
 #include "PointsRing.h"
 #include "Preferences.h"
@@ -199,7 +199,7 @@ private slots:
     void statsScreenReadsTheStore()
     {
         // Nothing stored, or a blob that does not decode: the empty state.
-        LanguageModel model;
+        LanguageModelClient model;
         StatsScreen empty(nullptr, &model);
         QVERIFY(empty.isEmpty());
         Preferences::shared().setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), "{\"x\": 1}");
@@ -234,7 +234,7 @@ private slots:
     {
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
-        LanguageModel model;
+        LanguageModelClient model;
         recordPrompts(u"m"_s, 100, false);
         StatsScreen screen(nullptr, &model);
 
@@ -278,7 +278,7 @@ private slots:
         // No answers in the window: two empty lists and no request, even with a model.
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
-        LanguageModel model;
+        LanguageModelClient model;
         StatsScreen screen(nullptr, &model);
         screen.runSubjectInsight();
         QVERIFY(!screen.isAnalyzing());
@@ -290,7 +290,7 @@ private slots:
         // Answers but no model: unavailable, nothing asked.
         Preferences::shared().remove(u"localModelURL"_s);
         recordPrompts(u"c"_s, 2, true);
-        LanguageModel none;
+        LanguageModelClient none;
         StatsScreen offline(nullptr, &none);
         offline.runSubjectInsight();
         QTRY_VERIFY(!offline.isAnalyzing());

@@ -1,5 +1,5 @@
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
@@ -84,9 +84,10 @@ private slots:
         FakeModelServer server;
         server.queueContent(R"({"weakSubjects": ["Fractions"], "strongSubjects": ["Linear equations"]})");
         Preferences::shared().setText(u"localModelURL"_s, up ? server.url().toString() : u"http://127.0.0.1:9"_s);
+        LanguageModelClient model;
         QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
         QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"1/2+1/4?"_s, {u"typed"_s}, false);
-        ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        ScreenTest::Screen screen({&model}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
         QVERIFY(screen.root);
         if (up) {
             QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"Linear equations"_s));
@@ -95,7 +96,7 @@ private slots:
             QVERIFY(texts.contains(u"Fractions"_s));
             QCOMPARE(server.chatRequests(), 1);
         } else {
-            QTRY_VERIFY(!LanguageModel::shared().isChecking());
+            QTRY_VERIFY(!model.isChecking());
             QTest::qWait(50);
             const QStringList texts = visibleTexts(screen.window->contentItem());
             QVERIFY(texts.contains(u"Strongest Quizzes"_s));

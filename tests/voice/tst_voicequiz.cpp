@@ -1,4 +1,5 @@
 #include "FakeModelServer.h"
+#include "LanguageModelClient.h"
 #include "PlayerFixture.h"
 #include "ProgressKeys.h"
 #include "QuizStatsStore.h"
@@ -16,12 +17,14 @@ struct Fixture
 {
     PlayerFixture::Library library;
     FakeModelServer server;
+    LanguageModelClient model;
     LumoretViewModel vm;
     VoiceQuiz quiz;
 
     explicit Fixture(int questions = 3)
     {
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString() + u"/v1/"_s);
+        vm.setLanguageModel(&model);
         QJsonObject all{
             {u"q1"_s, PlayerFixture::question({u"blank"_s}, u"unused"_s,
                                                {{u"start"_s, list({u"Paris is the capital of"_s})},
@@ -205,7 +208,9 @@ private slots:
     void serverDown()
     {
         PlayerFixture::Library library;
+        LanguageModelClient model;
         LumoretViewModel vm;
+        vm.setLanguageModel(&model);
         library.open(vm, u"Quiz.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)}});
         Preferences::shared().setText(u"localModelURL"_s, u"http://127.0.0.1:9/v1/"_s);
         VoiceQuiz quiz;
