@@ -2,6 +2,7 @@
 
 #include "LanguageModelClient.h"
 #include "QmlServices.h"
+#include "QuizStatsStore.h"
 
 namespace AppServices {
 
@@ -11,9 +12,16 @@ LanguageModel &languageModel()
     return *instance;
 }
 
+StatsStore &statsStore()
+{
+    static QuizStatsStore *instance = new QuizStatsStore(); // lives for the whole process
+    return *instance;
+}
+
 void provideTo(QQmlEngine &engine)
 {
     QmlServices::provide(engine, &languageModel());
+    QmlServices::provide(engine, &statsStore());
 }
 
 } // namespace AppServices

@@ -1,6 +1,7 @@
 #pragma once
 
 class LanguageModel;
+class StatsStore;
 class QQmlEngine;
 
 // The services the screens are handed rather than fetch: the application makes the one instance of each
@@ -8,6 +9,7 @@ class QQmlEngine;
 namespace AppServices {
 
 LanguageModel &languageModel();
+StatsStore &statsStore();
 
 // For screen models made by QML, which cannot take the services in their constructor: they take them from
 // the engine that made them.

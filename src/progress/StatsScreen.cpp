@@ -3,11 +3,19 @@
 #include "LanguageModel.h"
 #include "QmlServices.h"
 
-StatsScreen::StatsScreen(QObject *parent, LanguageModel *model)
-    : QObject(parent)
+StatsScreen::StatsScreen(QObject *parent, LanguageModel *model, StatsStore *stats)
+    : QObject(parent), m_stats(stats)
 {
     reload();
     setLanguageModel(model);
+}
+
+void StatsScreen::setStatsStore(StatsStore *stats)
+{
+    if (m_stats == stats)
+        return;
+    m_stats = stats;
+    reload();
 }
 
 void StatsScreen::setLanguageModel(LanguageModel *model)
@@ -28,11 +36,13 @@ void StatsScreen::classBegin()
 {
     if (!m_model)
         setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+    if (!m_stats)
+        setStatsStore(QmlServices::providedFor<StatsStore>(this));
 }
 
 void StatsScreen::reload()
 {
-    const QMap<QString, QuizStatEntry> stats = QuizStatsStore::loadStats();
+    const QMap<QString, QuizStatEntry> stats = m_stats ? m_stats->loadStats() : QMap<QString, QuizStatEntry>();
     m_empty = stats.isEmpty();
     const QList<StatsSummaryRow> quizzes = StatsSummary::quizSummaries(stats);
     m_strongest.setRows(StatsSummary::strongest(quizzes));
@@ -59,7 +69,8 @@ void StatsScreen::runSubjectInsight()
         finish(std::nullopt);
         return;
     }
-    SubjectInsights::analyze(*m_model, QuizStatsStore::recentAttempts(SubjectInsights::Days), this,
+    SubjectInsights::analyze(*m_model, m_stats ? m_stats->recentAttempts(SubjectInsights::Days) : QList<QuizAttemptRecord>(),
+                             this,
                              [this](std::optional<SubjectInsight> outcome) { finish(std::move(outcome)); });
 }
 

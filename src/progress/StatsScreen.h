@@ -4,6 +4,7 @@
 #include "SummaryListModel.h"
 
 #include "LanguageModel.h"
+#include "StatsStore.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,10 +31,12 @@ class StatsScreen : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool insightsOffered READ insightsOffered NOTIFY insightsOfferedChanged)
 
 public:
-    // model: the on-device model to ask (one made by QML takes its engine's as it begins); it is asked at
-    // once whether it answers.
-    explicit StatsScreen(QObject *parent = nullptr, LanguageModel *model = nullptr);
+    // model: the on-device model to ask, asked at once whether it answers; stats: the tallies shown. One
+    // made by QML takes its engine's as it begins.
+    explicit StatsScreen(QObject *parent = nullptr, LanguageModel *model = nullptr, StatsStore *stats = nullptr);
     void setLanguageModel(LanguageModel *model);
+    // Reads the new store's tallies.
+    void setStatsStore(StatsStore *stats);
     void classBegin() override;
     void componentComplete() override {}
 
@@ -67,6 +70,7 @@ private:
     void finish(std::optional<SubjectInsight> outcome);
 
     QPointer<LanguageModel> m_model;
+    QPointer<StatsStore> m_stats;
     bool m_empty = true;
     SummaryListModel m_strongest;
     SummaryListModel m_weakest;

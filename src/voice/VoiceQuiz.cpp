@@ -1,7 +1,7 @@
 #include "VoiceQuiz.h"
 
 #include "Percentage.h"
-#include "QuizStatsStore.h"
+#include "QmlServices.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -65,6 +65,12 @@ VoiceQuiz::VoiceQuiz(QObject *parent) : QObject(parent)
 VoiceQuiz::~VoiceQuiz()
 {
     stopOnDisappear();
+}
+
+void VoiceQuiz::classBegin()
+{
+    if (!m_stats)
+        setStatsStore(QmlServices::providedFor<StatsStore>(this));
 }
 
 void VoiceQuiz::setViewModel(LumoretViewModel *vm)
@@ -345,7 +351,8 @@ void VoiceQuiz::handleVerdict(quint64 token, int index, const QString &key, cons
         setGradingError(verdict.error());
         return;
     }
-    QuizStatsStore::recordAttempt(deck, key, questionText, question.type, *verdict);
+    if (m_stats)
+        m_stats->recordAttempt(deck, key, questionText, question.type, *verdict);
     m_vm->recordOutsideResult(QuizResult{QUuid::createUuid(), key, answer, answers, *verdict, question.type});
     setAnswerText(QString());
     m_speech.setTranscript(QString());

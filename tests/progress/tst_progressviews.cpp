@@ -35,6 +35,8 @@ class Tst_progressviews : public QObject
 {
     Q_OBJECT
 
+    QuizStatsStore stats;
+
 private slots:
     void initTestCase() { ScreenTest::useAppStyle(); }
     void init()
@@ -46,7 +48,7 @@ private slots:
     void statsViewEmptyAndFilled()
     {
         {
-            ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+            ScreenTest::Screen screen({&stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
             QVERIFY(screen.root);
             const QStringList texts = visibleTexts(screen.window->contentItem());
             QVERIFY2(texts.contains(u"No Stats Yet"_s), qPrintable(texts.join(u'|')));
@@ -54,10 +56,10 @@ private slots:
             QVERIFY(!texts.contains(u"Strongest Quizzes"_s));
             QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
         }
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, false);
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, true);
-        ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, false);
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, true);
+        ScreenTest::Screen screen({&stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
         QVERIFY(screen.root);
         QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"Strongest Quizzes"_s));
         const QStringList texts = visibleTexts(screen.window->contentItem());
@@ -85,9 +87,9 @@ private slots:
         server.queueContent(R"({"weakSubjects": ["Fractions"], "strongSubjects": ["Linear equations"]})");
         Preferences::shared().setText(u"localModelURL"_s, up ? server.url().toString() : u"http://127.0.0.1:9"_s);
         LanguageModelClient model;
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"1/2+1/4?"_s, {u"typed"_s}, false);
-        ScreenTest::Screen screen({&model}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"1/2+1/4?"_s, {u"typed"_s}, false);
+        ScreenTest::Screen screen({&model, &stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
         QVERIFY(screen.root);
         if (up) {
             QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"Linear equations"_s));

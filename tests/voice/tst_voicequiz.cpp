@@ -18,6 +18,7 @@ struct Fixture
     PlayerFixture::Library library;
     FakeModelServer server;
     LanguageModelClient model;
+    QuizStatsStore stats;
     LumoretViewModel vm;
     VoiceQuiz quiz;
 
@@ -39,6 +40,7 @@ struct Fixture
         vm.setShuffleQuestions(false);
         quiz.setReadingDelays(20, 20);
         quiz.setViewModel(&vm);
+        quiz.setStatsStore(&stats);
         quiz.prepareOnAppear();
         QVERIFY(quiz.checkingModel() && !quiz.canStart());
         QTRY_VERIFY(!quiz.checkingModel());
@@ -146,7 +148,7 @@ private slots:
         QCOMPARE(f.quiz.results()->rowCount(), 3);
         QCOMPARE(f.quiz.results()->index(1).data(VoiceResultsModel::CorrectAnswersRole).toString(), u"4"_s);
 
-        const QList<QuizAttemptRecord> log = QuizStatsStore::recentAttempts(1);
+        const QList<QuizAttemptRecord> log = f.stats.recentAttempts(1);
         QCOMPARE(log.size(), 3);
         QCOMPARE(log[0].deck, u"Quiz.lumoretn"_s);
         QCOMPARE(log[0].prompt, u"Paris is the capital of _____"_s);
@@ -201,7 +203,7 @@ private slots:
         QCOMPARE(f.vm.resultCount(), 1);
         QCOMPARE(f.quiz.correctLine(), u"1 of 1 correct"_s);
         QCOMPARE(f.vm.quizPoints(), points + 100);
-        QCOMPARE(QuizStatsStore::recentAttempts(1).size(), 1);
+        QCOMPARE(f.stats.recentAttempts(1).size(), 1);
     }
 
     // A server that stopped answering since start-up: the screen asks before a run can start.
@@ -246,7 +248,7 @@ private slots:
             QCOMPARE(f.vm.currentIndex(), 0);
             QCOMPARE(f.vm.quizPoints(), points);
             QVERIFY(!f.quiz.aiUnavailable());
-            QVERIFY(QuizStatsStore::recentAttempts(1).isEmpty());
+            QVERIFY(f.stats.recentAttempts(1).isEmpty());
         }
     }
 
