@@ -319,24 +319,25 @@ int stats(const QStringList &args)
     QList<double> save;
     QList<double> summary;
     qint64 rows = 0;
+    QuizStatsStore store;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer timer;
         timer.start();
-        QuizStatsStore::recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question %1").arg(run),
-                                      QStringLiteral("Prompt"), {QStringLiteral("typed")}, run % 2 == 0);
+        store.recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question %1").arg(run),
+                            QStringLiteral("Prompt"), {QStringLiteral("typed")}, run % 2 == 0);
         record.append(timer.nsecsElapsed() / 1e6);
         // What the end of the turn would write, on the GUI thread too.
         timer.restart();
         prefs.flush();
         save.append(timer.nsecsElapsed() / 1e6);
         timer.restart();
-        StatsScreen screen;
+        StatsScreen screen(nullptr, nullptr, &store);
         summary.append(timer.nsecsElapsed() / 1e6);
         rows = screen.strongest()->count() + screen.weakest()->count() + screen.byType()->count();
     }
     std::fprintf(stderr, "recordAttempt: %.2f ms\nfirst recordAttempt: %.2f ms\nsave: %.2f ms\nsummary: %.2f ms\n",
                  median(record), record.first(), median(save), median(summary));
-    put(QStringLiteral("tallies: %1\nrows: %2\n").arg(QuizStatsStore::loadStats().size()).arg(rows));
+    put(QStringLiteral("tallies: %1\nrows: %2\n").arg(store.loadStats().size()).arg(rows));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "ClassroomClient.h"
 #include "CodePreviewWeb.h"
 #include "ExamPlannerViewModel.h"
+#include "AppServices.h"
 #include "LanguageModel.h"
 #include "LibraryFolder.h"
 #include "LumoretNotificationDelegate.h"
@@ -64,7 +65,7 @@ void startUp()
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();
     // What offers the on-device model shows it only once its server has answered.
-    LanguageModel::shared().checkHealth();
+    AppServices::languageModel().checkHealth();
     ClassKitManager::shared();
     startClassroomStudent();
     wireActivityBanner();
@@ -137,6 +138,7 @@ bool launchTasksStarted()
 void prepareEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    AppServices::provideTo(engine);
 }
 
 QUrl mainWindowUrl()

@@ -3,6 +3,7 @@
 #include "ActivityStatusCenter.h"
 #include "Analytics.h"
 #include "CoreKeys.h"
+#include "AppServices.h"
 #include "AppStartup.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
@@ -20,7 +21,9 @@ namespace {
 LumoretViewModel *windowViewModel(QObject *parent)
 {
     SubsystemWiring::install();
-    return new LumoretViewModel(parent);
+    auto *vm = new LumoretViewModel(parent);
+    vm->setLanguageModel(&AppServices::languageModel());
+    return vm;
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "SubsystemWiring.h"
 
 #include "Analytics.h"
+#include "AppServices.h"
 #include "ClassKitManager.h"
 #include "CoreEvents.h"
 #include "LibraryKeys.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
-#include "QuizStatsStore.h"
+#include "StatsStore.h"
 
 namespace SubsystemWiring {
 
@@ -57,7 +58,7 @@ void install()
     });
     QObject::connect(&events, &CoreEvents::questionUnanswered,
                      [](const QString &deck, const QString &key, const QString &prompt, const QStringList &types) {
-                         QuizStatsStore::recordAttempt(deck, key, prompt, types, false);
+                         AppServices::statsStore().recordAttempt(deck, key, prompt, types, false);
                      });
     QObject::connect(&events, &CoreEvents::quizAbandoned, [](qsizetype answered, qsizetype total, qint64 seconds) {
         ClassKitManager::shared().endActivities();
@@ -73,7 +74,7 @@ void install()
                              {{QStringLiteral("correct"), correct},
                               {QStringLiteral("type"), types.isEmpty() ? QStringLiteral("unknown") : types.first()},
                               {QStringLiteral("seconds"), seconds}});
-                         QuizStatsStore::recordAttempt(deck, key, prompt, types, correct);
+                         AppServices::statsStore().recordAttempt(deck, key, prompt, types, correct);
                      });
     QObject::connect(&events, &CoreEvents::quizCompleted,
                      [](qint64 score, qsizetype correct, qsizetype total, qint64 seconds, bool examLock, bool wlp,

@@ -73,13 +73,25 @@ void AnswerChecker::grade(const Question &question, const QString &answer, Grade
 
 // ---- On-device requests ---------------------------------------------------------------------------
 
+void AnswerChecker::setLanguageModel(LanguageModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (model)
+        connect(model, &LanguageModel::availabilityChanged, this, &AnswerChecker::modelAvailabilityChanged);
+    emit modelAvailabilityChanged();
+}
+
 namespace {
 
-void askForVerdict(QObject *context, const LanguageModel::Request &request, const char *failure,
-                   AnswerChecker::GradeCallback done)
+void askForVerdict(LanguageModel *model, QObject *context, const LanguageModel::Request &request,
+                   const char *failure, AnswerChecker::GradeCallback done)
 {
     const QString label = QString::fromLatin1(failure);
-    LanguageModel::shared().respond(request, context, [label, done](const LanguageModel::Response &response) {
+    LanguageModel::ask(model, request, context, [label, done](const LanguageModel::Response &response) {
         if (!response.value) {
             if (!response.unavailable)
                 Diagnostics::print(label, response.error);
@@ -95,22 +107,22 @@ void askForVerdict(QObject *context, const LanguageModel::Request &request, cons
 void AnswerChecker::evaluateExplainAnswer(const QString &question, const QString &reference, const QString &answer,
                                           GradeCallback done)
 {
-    askForVerdict(this, AnswerGrading::explainRequest(question, reference, answer), AnswerGrading::ExplainFailure,
+    askForVerdict(m_model, this, AnswerGrading::explainRequest(question, reference, answer), AnswerGrading::ExplainFailure,
                   std::move(done));
 }
 
 void AnswerChecker::evaluateHTMLAnswer(const QString &question, const QString &reference, const QString &code,
                                        GradeCallback done)
 {
-    askForVerdict(this, AnswerGrading::htmlRequest(question, reference, code), AnswerGrading::HtmlFailure,
+    askForVerdict(m_model, this, AnswerGrading::htmlRequest(question, reference, code), AnswerGrading::HtmlFailure,
                   std::move(done));
 }
 
 void AnswerChecker::selectSubjectQuestions(const QString &subject, const QList<AnswerGrading::Candidate> &candidates,
                                            SelectionCallback done)
 {
-    LanguageModel::shared().respond(
-        AnswerGrading::subjectRequest(subject, candidates), this, [done](const LanguageModel::Response &response) {
+    LanguageModel::ask(
+        m_model, AnswerGrading::subjectRequest(subject, candidates), this, [done](const LanguageModel::Response &response) {
             if (!response.value) {
                 if (!response.unavailable)
                     Diagnostics::print(QString::fromLatin1(AnswerGrading::SubjectFailure), response.error);

@@ -4,6 +4,7 @@
 #include "QuizDocument.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +29,11 @@ public:
     // Whether answer matches one of the accepted answers.
     static bool matches(const QString &answer, const QStringList &accepted);
 
+    // The model that grades and picks; without one nothing is graded or picked.
+    void setLanguageModel(LanguageModel *model);
+    LanguageModel *languageModel() const { return m_model; }
+    bool modelAvailable() const { return LanguageModel::availableIn(m_model); }
+
     // Hands a written answer (explanation or code) to the grader. done hears the verdict, or nullopt
     // when the model can't be used, unless cancel() or another grade() came first.
     void grade(const Question &question, const QString &answer, GradeCallback done);
@@ -45,10 +51,13 @@ public:
 
 signals:
     void pendingChanged();
+    // A model was handed in, or the one in use became available or unavailable.
+    void modelAvailabilityChanged();
 
 private:
     void setPending(std::optional<quint64> serial);
 
+    QPointer<LanguageModel> m_model;
     quint64 m_serial = 0;
     std::optional<quint64> m_pendingSerial; // which submission the awaited grade answers
 };

@@ -3,6 +3,7 @@
 #include "Assign.h"
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
+#include "QmlServices.h"
 #include "QuizFileLoader.h"
 #include "RecentlyDeletedStore.h"
 #include "WorkFolder.h"
@@ -49,6 +50,7 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     connect(&m_session, &QuizSession::groupsChanged, this, &LumoretViewModel::groupsChanged);
 
     connect(&m_checker, &AnswerChecker::pendingChanged, this, &LumoretViewModel::gradingPendingChanged);
+    connect(&m_checker, &AnswerChecker::modelAvailabilityChanged, this, &LumoretViewModel::modelAvailabilityChanged);
     connect(&m_ledger, &PointsLedger::pointsChanged, this, &LumoretViewModel::quizPointsChanged);
     connect(&m_ledger, &PointsLedger::trophiesChanged, this, &LumoretViewModel::trophiesChanged);
 
@@ -58,6 +60,12 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
 LumoretViewModel::~LumoretViewModel()
 {
     removeWorkFolder();
+}
+
+void LumoretViewModel::classBegin()
+{
+    if (!languageModel())
+        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
 }
 
 // ---- State setters --------------------------------------------------------------------------------

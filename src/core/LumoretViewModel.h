@@ -7,6 +7,7 @@
 #include "QuizSession.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -18,10 +19,12 @@ struct DeletedFileInfo;
 // The state of one window as its screens bind to it: the loaded quiz, and in front of the parts that do
 // the work, the library folder it shows (LibraryBrowser), the run (QuizSession), answer checking
 // (AnswerChecker) and the lifetime points (PointsLedger). Every window makes its own; they share only the
-// preferences and the library files. Lives on the GUI thread.
-class LumoretViewModel : public QObject
+// preferences and the library files; the language model is handed in by whoever makes it (one made by QML
+// takes its engine's). Lives on the GUI thread.
+class LumoretViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
 
     // Library
     Q_PROPERTY(QStringList files READ files NOTIFY filesChanged)
@@ -73,6 +76,13 @@ public:
 
     explicit LumoretViewModel(QObject *parent = nullptr);
     ~LumoretViewModel() override;
+
+    // The model that grades written answers and picks subject questions; the window's screens use it too.
+    void setLanguageModel(LanguageModel *model) { m_checker.setLanguageModel(model); }
+    LanguageModel *languageModel() const { return m_checker.languageModel(); }
+    bool modelAvailable() const { return m_checker.modelAvailable(); }
+    void classBegin() override;
+    void componentComplete() override {}
 
     // The parts behind the front.
     LibraryBrowser &library() { return m_library; }
@@ -256,6 +266,8 @@ public:
     static QString noQuizzesMessage();
 
 signals:
+    // The language model was handed in, or became available or unavailable.
+    void modelAvailabilityChanged();
     void filesChanged();
     void foldersChanged();
     void currentFolderChanged();

@@ -7,7 +7,6 @@
 #include "Assign.h"
 #include "Clock.h"
 #include "CoreEvents.h"
-#include "LanguageModel.h"
 #include "Percentage.h"
 #include "PointsLedger.h"
 #include "SeededShuffle.h"
@@ -484,7 +483,7 @@ void QuizSession::submitAnswer()
 
     if (kind == QuestionKind::Explain || kind == QuestionKind::Code) {
         // Without a model these questions can't be graded, so they are passed over.
-        if (!LanguageModel::shared().isAvailable()) {
+        if (!m_checker.modelAvailable()) {
             advance();
             return;
         }

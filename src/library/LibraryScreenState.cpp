@@ -4,7 +4,6 @@
 #include "CoreKeys.h"
 #include "FileMenus.h"
 #include "FilePaths.h"
-#include "LanguageModel.h"
 #include "LibraryContent.h"
 #include "LibraryKeys.h"
 #include "LibraryModes.h"
@@ -101,7 +100,7 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
         refreshProjects();
     });
     // The Subject Quiz entry shows only while the on-device model answers.
-    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &LibraryScreenState::updateRows);
+    connect(m_vm, &LumoretViewModel::modelAvailabilityChanged, this, &LibraryScreenState::updateRows);
     refreshTags();
     refreshTagChips();
     // The view model scanned the library when it was made.
@@ -245,7 +244,7 @@ void LibraryScreenState::updateRows()
     LibraryContentInput input;
     input.searchText = m_searchText;
     input.libraryMode = storedLibraryMode(m_prefs);
-    input.subjectQuizAvailable = LanguageModel::shared().isAvailable();
+    input.subjectQuizAvailable = m_vm->modelAvailable();
     input.archiveOpen = m_archiveOpen;
     for (const LibraryListModel::Row &row : std::as_const(m_projectRows))
         input.projectFolders.append(row.path);

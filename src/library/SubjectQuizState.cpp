@@ -5,14 +5,15 @@
 
 SubjectQuizState::SubjectQuizState(LumoretViewModel *vm, QObject *parent) : QObject(parent), m_vm(vm)
 {
-    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &SubjectQuizState::availableChanged);
-    if (vm)
-        connect(vm, &LumoretViewModel::subjectQuizBuilt, this, &SubjectQuizState::onBuilt);
+    if (!vm)
+        return;
+    connect(vm, &LumoretViewModel::modelAvailabilityChanged, this, &SubjectQuizState::availableChanged);
+    connect(vm, &LumoretViewModel::subjectQuizBuilt, this, &SubjectQuizState::onBuilt);
 }
 
 bool SubjectQuizState::available() const
 {
-    return LanguageModel::shared().isAvailable();
+    return m_vm && m_vm->modelAvailable();
 }
 
 void SubjectQuizState::setShowSubjectQuizPicker(bool shown)
@@ -21,8 +22,8 @@ void SubjectQuizState::setShowSubjectQuizPicker(bool shown)
         return;
     m_showPicker = shown;
     // A server gone since start-up takes the card away now rather than failing the build later.
-    if (shown)
-        LanguageModel::shared().checkHealth();
+    if (shown && m_vm && m_vm->languageModel())
+        m_vm->languageModel()->checkHealth();
     emit changed();
 }
 

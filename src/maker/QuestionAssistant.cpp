@@ -1,5 +1,6 @@
 #include "QuestionAssistant.h"
 
+#include "QmlServices.h"
 #include "TextOrder.h"
 
 #include <QClipboard>
@@ -69,9 +70,27 @@ void QuestionAssistantMessages::markAdded(const QUuid &id)
 }
 
 QuestionAssistant::QuestionAssistant(QObject *parent, LanguageModel *model)
-    : QObject(parent), m_model(model ? model : &LanguageModel::shared()), m_messages(new QuestionAssistantMessages(this))
+    : QObject(parent), m_messages(new QuestionAssistantMessages(this))
 {
-    connect(m_model, &LanguageModel::availabilityChanged, this, &QuestionAssistant::modelAvailableChanged);
+    setLanguageModel(model);
+}
+
+void QuestionAssistant::setLanguageModel(LanguageModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (model)
+        connect(model, &LanguageModel::availabilityChanged, this, &QuestionAssistant::modelAvailableChanged);
+    emit modelAvailableChanged();
+}
+
+void QuestionAssistant::classBegin()
+{
+    if (!m_model)
+        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
 }
 
 void QuestionAssistant::setScannedText(const QString &text)
@@ -142,7 +161,7 @@ bool QuestionAssistant::canSend() const
 
 bool QuestionAssistant::modelAvailable() const
 {
-    return m_model->isAvailable();
+    return LanguageModel::availableIn(m_model);
 }
 
 QString QuestionAssistant::hintText() const
@@ -177,7 +196,7 @@ void QuestionAssistant::runRequest(Mode mode, const QString &text, int count)
 {
     const LanguageModel::Request request = mode == Chat ? QuestionAssistantTexts::chatRequest(text, m_chatHistory)
                                                         : QuestionAssistantTexts::questionRequest(count, text);
-    m_model->respond(request, this, [this, mode, text](const LanguageModel::Response &response) {
+    LanguageModel::ask(m_model, request, this, [this, mode, text](const LanguageModel::Response &response) {
         finishRequest(response, mode, text);
         setWorking(false);
     });
@@ -242,7 +261,8 @@ void QuestionAssistant::useScannedText()
 
 void QuestionAssistant::refreshAvailability()
 {
-    m_model->checkHealth();
+    if (m_model)
+        m_model->checkHealth();
 }
 
 void QuestionAssistant::append(const AssistantMessage &message)

@@ -6,6 +6,8 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -57,9 +59,10 @@ private:
 // The question assistant sheet's state: notes in, drafted questions out as cards, handed to the quiz
 // editor a batch at a time; in teacher mode also a chat about writing the quiz. It never changes the quiz
 // itself: it only hands suggestions on. Everything runs on the GUI thread; one request at a time.
-class QuestionAssistant : public QObject
+class QuestionAssistant : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     // Inputs from the opener.
     Q_PROPERTY(QString scannedText READ scannedText WRITE setScannedText NOTIFY scannedTextChanged)
     Q_PROPERTY(bool teacherMode READ teacherMode WRITE setTeacherMode NOTIFY teacherModeChanged)
@@ -94,8 +97,11 @@ public:
     static constexpr int MaximumCount = 10;
     static constexpr int DefaultCount = 5;
 
-    // model: the on-device model to ask; the process-wide one unless given.
+    // model: the on-device model to ask; one made by QML takes its engine's as it begins.
     explicit QuestionAssistant(QObject *parent = nullptr, LanguageModel *model = nullptr);
+    void setLanguageModel(LanguageModel *model);
+    void classBegin() override;
+    void componentComplete() override {}
 
     QString scannedText() const { return m_scannedText; }
     void setScannedText(const QString &text);
@@ -175,7 +181,7 @@ private:
     void setErrorMessage(const QString &message);
     void dismissPresets();
 
-    LanguageModel *m_model;
+    QPointer<LanguageModel> m_model;
     QuestionAssistantMessages *m_messages;
     QString m_scannedText;
     bool m_teacherMode = false;

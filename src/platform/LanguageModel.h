@@ -1,34 +1,24 @@
 #pragma once
 
-#include "PlatformKeys.h"
-
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-
-// The on-device language model: a local OpenAI-compatible chat-completions server on the user's own
-// machine (llama.cpp server, Ollama, ...) at the address in the preference "localModelURL" or the
-// environment variable LUMORET_MODEL_URL. Every request is a fresh conversation with its own
-// instructions and one answer generated into a small declared schema. Lives on the GUI thread.
+// The on-device language model: every request is a fresh conversation with its own instructions and one
+// answer generated into a small declared schema. Screen models are handed the one the application made
+// (LanguageModelClient, or a test's fake); one handed nothing sees a model that is never available. Lives
+// on the GUI thread.
 class LanguageModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool available READ isAvailable NOTIFY availabilityChanged)
 
 public:
-    static constexpr const char *UrlPreference = PlatformKeys::LocalModelUrl;
-    static constexpr const char *UrlEnvironment = "LUMORET_MODEL_URL";
-    static constexpr const char *ModelPreference = PlatformKeys::LocalModelName;
-    static constexpr const char *ModelEnvironment = "LUMORET_MODEL_NAME";
-
     enum class Availability { Available, Unavailable };
     Q_ENUM(Availability)
 
@@ -78,56 +68,28 @@ public:
     };
     using Callback = std::function<void(const Response &)>;
 
-    static LanguageModel &shared();
-    explicit LanguageModel(QObject *parent = nullptr);
-    ~LanguageModel() override;
+    using QObject::QObject;
 
-    // The server's base address; empty when none is configured (or it is not http/https).
-    QUrl baseUrl() const;
-    // Available only once the server at the current address has answered its latest health check: no
-    // address, an address not yet checked and a server that did not answer are all unavailable. A new
-    // check keeps the previous verdict until it has its own.
-    Availability availability() const;
+    // Available only once the model has answered its latest health check; a new check keeps the previous
+    // verdict until it has its own.
+    virtual Availability availability() const = 0;
     bool isAvailable() const { return availability() == Availability::Available; }
-    // Asks the server (GET <base>/v1/models); availabilityChanged follows a changed verdict and
-    // healthChecked ends every call (at once, queued, when there is no address to ask). A check already
-    // running for the address is not started again. The address preference changing starts one itself.
-    Q_INVOKABLE void checkHealth();
-    bool isChecking() const { return m_check != nullptr; }
-
+    // Asks whether the model answers; availabilityChanged follows a changed verdict and healthChecked
+    // ends every call (queued when there is nothing to ask).
+    Q_INVOKABLE virtual void checkHealth() = 0;
+    virtual bool isChecking() const = 0;
+    // Where the model answers, for messages; empty when nowhere.
+    virtual QUrl baseUrl() const = 0;
     // Sends one request. The callback runs later on this object's thread, unless context has been
-    // destroyed by then. While the model is not known to be available the server's health is asked
-    // first; unavailable: the callback gets nothing, with unavailable set.
-    void respond(const Request &request, QObject *context, Callback callback);
+    // destroyed by then. While the model is not known to be available its health is asked first;
+    // unavailable: the callback gets nothing, with unavailable set.
+    virtual void respond(const Request &request, QObject *context, Callback callback) = 0;
 
-    // The body sent to the server (exposed for tests).
-    static QByteArray requestBody(const Request &request, const QString &model);
-    // The schema described in words, appended to the prompt.
-    static QString schemaDescription(const QList<Property> &schema);
-    // Reads a chat-completions reply into the schema's properties (or the text, for an empty schema).
-    static Response decodeReply(const QByteArray &body, const QList<Property> &schema);
-    // Reads a failed reply's body (HTTP error) for the failures a caller words itself.
-    static Failure classifyError(const QByteArray &body);
-
-    // Request timeout in milliseconds (tests shorten it).
-    void setTimeout(int ms) { m_timeoutMs = ms; }
+    // The same for a screen model that may have been handed no model: nothing is available then.
+    static bool availableIn(const LanguageModel *model) { return model && model->isAvailable(); }
+    static void ask(LanguageModel *model, const Request &request, QObject *context, Callback callback);
 
 signals:
     void availabilityChanged();
     void healthChecked();
-
-private:
-    QUrl endpoint(const QString &path) const;
-    QString modelName() const;
-    void send(const Request &request, QPointer<QObject> context, Callback callback);
-    void finishCheck(const QUrl &url, bool healthy);
-
-    QNetworkAccessManager *m_network = nullptr;
-    // The verdict of the last finished health check and the address it was for.
-    QUrl m_checkedUrl;
-    bool m_healthy = false;
-    QPointer<QObject> m_check; // the running check's reply
-    // Requests waiting for the running check's answer.
-    QList<std::function<void()>> m_waiting;
-    int m_timeoutMs = 120000;
 };

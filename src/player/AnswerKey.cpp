@@ -36,6 +36,7 @@ void AnswerKey::loadFrom(LumoretViewModel *vm)
 {
     if (!vm)
         return;
+    m_model = vm->languageModel();
     m_title = PlayerTexts::quizTitle(vm->selectedFile());
     setQuestions(vm->data() ? playOrder(*vm->data()) : PlayList());
 }
@@ -43,7 +44,7 @@ void AnswerKey::loadFrom(LumoretViewModel *vm)
 QVariantList AnswerKey::rows() const
 {
     QVariantList list;
-    const bool modelAvailable = LanguageModel::shared().isAvailable();
+    const bool modelAvailable = LanguageModel::availableIn(m_model);
     int number = 1;
     for (const QuestionEntry &entry : m_questions) {
         const Question &q = entry.second;

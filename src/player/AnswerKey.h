@@ -3,6 +3,7 @@
 #include "QuizDocument.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 
 #include "LumoretViewModel.h"
@@ -24,7 +25,8 @@ public:
     void setTitle(const QString &title);
     const PlayList &questions() const { return m_questions; }
     void setQuestions(const PlayList &questions);
-    // The quiz a view model has loaded, in key order, titled after its file.
+    // The quiz a view model has loaded, in key order, titled after its file; the grader notes follow its
+    // language model.
     Q_INVOKABLE void loadFrom(LumoretViewModel *vm);
 
     // {number, question, answer, isCode, graderLogic} per question.
@@ -46,6 +48,7 @@ private:
 
     QString m_title;
     PlayList m_questions;
+    QPointer<LanguageModel> m_model;
     QString m_workFolder;
     QString m_exportPath;
     QString m_exportError;

@@ -2,7 +2,6 @@
 
 #include "CoreKeys.h"
 #include "LibraryStorage.h"
-#include "LanguageModel.h"
 #include "LumoretViewModel.h"
 #include "OptionOrder.h"
 #include "PlayerKeys.h"
@@ -55,8 +54,6 @@ QuizPlayer::QuizPlayer(QObject *parent)
         m_showCorrectBurst = false;
         emit showCorrectBurstChanged();
     });
-    // The question says whether it can be graded, which follows the model's availability.
-    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &QuizPlayer::refreshQuestion);
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == LibraryModeKey || key == EngagementKey || key == TeacherShowAnswersKey
             || key == LibraryBackgroundKey || key == QuizBackgroundFlagKey) {
@@ -89,6 +86,8 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
                             &LumoretViewModel::timerActiveChanged, &LumoretViewModel::timeRemainingChanged})
             m_connections << connect(vm, signal, this, frame);
         m_connections << connect(vm, &LumoretViewModel::questionsChanged, this, &QuizPlayer::refreshQuestion);
+        // The question says whether it can be graded, which follows the model's availability.
+        m_connections << connect(vm, &LumoretViewModel::modelAvailabilityChanged, this, &QuizPlayer::refreshQuestion);
         m_connections << connect(vm, &LumoretViewModel::bundleFolderChanged, this, &QuizPlayer::refreshQuestion);
         m_connections << connect(vm, &LumoretViewModel::currentIndexChanged, this, &QuizPlayer::onIndexChanged);
         m_connections << connect(vm, &LumoretViewModel::resultsChanged, this, &QuizPlayer::resultsChanged);
@@ -285,7 +284,7 @@ void QuizPlayer::refreshQuestion()
         const QuestionEntry &entry = m_vm->questions().at(index);
         const Question &q = entry.second;
         const QuestionKind kind = screenKind(q);
-        const bool modelAvailable = LanguageModel::shared().isAvailable();
+        const bool modelAvailable = m_vm->modelAvailable();
         map.insert(QStringLiteral("key"), entry.first);
         map.insert(QStringLiteral("index"), index);
         map.insert(QStringLiteral("kind"), kindWord(kind));

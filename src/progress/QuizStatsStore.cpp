@@ -417,12 +417,12 @@ std::optional<QByteArray> QuizStatsStore::encodeAttemptLog(const QList<QuizAttem
     return join('[', encodeRecords(log), ']');
 }
 
-QMap<QString, QuizStatEntry> QuizStatsStore::loadStats()
+QMap<QString, QuizStatEntry> QuizStatsStore::loadStats() const
 {
     return load(statsCache, Preferences::shared(), key(StatsKey), decodeStats).value;
 }
 
-QList<QuizAttemptRecord> QuizStatsStore::loadAttemptLog()
+QList<QuizAttemptRecord> QuizStatsStore::loadAttemptLog() const
 {
     return load(logCache, Preferences::shared(), key(AttemptLogKey), decodeAttemptLog).value;
 }
@@ -495,7 +495,9 @@ void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionK
     }
 }
 
-QList<QuizAttemptRecord> QuizStatsStore::recentAttempts(int days)
+QList<QuizAttemptRecord> QuizStatsStore::recentAttempts(int days) const
 {
     return since(loadAttemptLog(), cutoff(days));
 }
+
+#include "moc_QuizStatsStore.cpp"

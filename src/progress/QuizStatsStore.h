@@ -1,45 +1,24 @@
 #pragma once
 
 #include "ProgressKeys.h"
+#include "StatsStore.h"
 
-#include <QDateTime>
-#include <QList>
-#include <QMap>
-#include <QString>
-#include <QStringList>
+#include <QByteArray>
 
 #include <optional>
-
-// The running tally of one question of one quiz file.
-struct QuizStatEntry
-{
-    qint64 attempts = 0;
-    qint64 correct = 0;
-    QStringList type; // the question's kinds as passed with the latest attempt
-
-    friend bool operator==(const QuizStatEntry &, const QuizStatEntry &) = default;
-};
-
-// One graded answer in the attempt log.
-struct QuizAttemptRecord
-{
-    QDateTime date;
-    QString deck;
-    QString questionKey;
-    QString prompt;
-    QStringList type;
-    bool isCorrect = false;
-
-    friend bool operator==(const QuizAttemptRecord &, const QuizAttemptRecord &) = default;
-};
 
 // Per-question statistics and the attempt log, two JSON blobs in the standard preferences store. Every
 // call reads the stored blob; what it decodes to (and each tally's and record's encoding) is kept in memory
 // for as long as the stored bytes are the ones last decoded or written here, so an answer does not decode and
-// encode the whole map and log again. A value written to either key by anyone else is decoded afresh.
-class QuizStatsStore
+// encode the whole map and log again. A value written to either key by anyone else is decoded afresh. What is
+// kept stands for the preferences' bytes, so every instance shares it.
+class QuizStatsStore final : public StatsStore
 {
+    Q_OBJECT
+
 public:
+    using StatsStore::StatsStore;
+
     static constexpr const char *StatsKey = ProgressKeys::QuestionStats;
     static constexpr const char *AttemptLogKey = ProgressKeys::AttemptLog;
     static constexpr int LogDays = 30;
@@ -49,17 +28,17 @@ public:
     static QString statKey(const QString &deck, const QString &questionKey);
 
     // Missing or undecodable blobs read as empty.
-    static QMap<QString, QuizStatEntry> loadStats();
-    static QList<QuizAttemptRecord> loadAttemptLog();
+    QMap<QString, QuizStatEntry> loadStats() const override;
+    QList<QuizAttemptRecord> loadAttemptLog() const override;
 
     // Counts the answer in the tallies and appends it to the log (which then keeps only the last 30
     // days and at most 2000 records). A stored blob that can't be read is kept under another key
     // ("<key>.unreadable", numbered when taken) before the fresh one replaces it.
-    static void recordAttempt(const QString &deck, const QString &questionKey, const QString &prompt,
-                              const QStringList &type, bool isCorrect);
+    void recordAttempt(const QString &deck, const QString &questionKey, const QString &prompt,
+                       const QStringList &type, bool isCorrect) override;
 
     // The log's records dated on or after the calendar day `days` days before now, in stored order.
-    static QList<QuizAttemptRecord> recentAttempts(int days);
+    QList<QuizAttemptRecord> recentAttempts(int days) const override;
 
     // Encoders and decoders of the two blobs (nullopt: not this format / can't be encoded).
     static std::optional<QMap<QString, QuizStatEntry>> decodeStats(const QByteArray &bytes);

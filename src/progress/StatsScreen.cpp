@@ -1,19 +1,48 @@
 #include "StatsScreen.h"
 
 #include "LanguageModel.h"
+#include "QmlServices.h"
 
-StatsScreen::StatsScreen(QObject *parent, LanguageModel *model)
-    : QObject(parent)
-    , m_model(model ? model : &LanguageModel::shared())
+StatsScreen::StatsScreen(QObject *parent, LanguageModel *model, StatsStore *stats)
+    : QObject(parent), m_stats(stats)
 {
     reload();
-    connect(m_model, &LanguageModel::availabilityChanged, this, &StatsScreen::insightsOfferedChanged);
-    m_model->checkHealth();
+    setLanguageModel(model);
+}
+
+void StatsScreen::setStatsStore(StatsStore *stats)
+{
+    if (m_stats == stats)
+        return;
+    m_stats = stats;
+    reload();
+}
+
+void StatsScreen::setLanguageModel(LanguageModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    emit insightsOfferedChanged();
+    if (!model)
+        return;
+    connect(model, &LanguageModel::availabilityChanged, this, &StatsScreen::insightsOfferedChanged);
+    model->checkHealth();
+}
+
+void StatsScreen::classBegin()
+{
+    if (!m_model)
+        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+    if (!m_stats)
+        setStatsStore(QmlServices::providedFor<StatsStore>(this));
 }
 
 void StatsScreen::reload()
 {
-    const QMap<QString, QuizStatEntry> stats = QuizStatsStore::loadStats();
+    const QMap<QString, QuizStatEntry> stats = m_stats ? m_stats->loadStats() : QMap<QString, QuizStatEntry>();
     m_empty = stats.isEmpty();
     const QList<StatsSummaryRow> quizzes = StatsSummary::quizSummaries(stats);
     m_strongest.setRows(StatsSummary::strongest(quizzes));
@@ -40,7 +69,8 @@ void StatsScreen::runSubjectInsight()
         finish(std::nullopt);
         return;
     }
-    SubjectInsights::analyze(*m_model, QuizStatsStore::recentAttempts(SubjectInsights::Days), this,
+    SubjectInsights::analyze(*m_model, m_stats ? m_stats->recentAttempts(SubjectInsights::Days) : QList<QuizAttemptRecord>(),
+                             this,
                              [this](std::optional<SubjectInsight> outcome) { finish(std::move(outcome)); });
 }
 

@@ -4,16 +4,19 @@
 #include "SummaryListModel.h"
 
 #include "LanguageModel.h"
+#include "StatsStore.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QStringListModel>
 
 // The stats screen's state: the quiz and question-kind sections from the tallies, and the subject
 // insights of the last 30 days. The tallies are read afresh by reload(); nothing is kept beyond the rows.
-class StatsScreen : public QObject
+class StatsScreen : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY reloaded)
     Q_PROPERTY(SummaryListModel *strongest READ strongest CONSTANT)
     Q_PROPERTY(SummaryListModel *weakest READ weakest CONSTANT)
@@ -28,9 +31,14 @@ class StatsScreen : public QObject
     Q_PROPERTY(bool insightsOffered READ insightsOffered NOTIFY insightsOfferedChanged)
 
 public:
-    // model: the on-device model to ask (the shared one when none is given); its server is asked at once
-    // whether it answers.
-    explicit StatsScreen(QObject *parent = nullptr, LanguageModel *model = nullptr);
+    // model: the on-device model to ask, asked at once whether it answers; stats: the tallies shown. One
+    // made by QML takes its engine's as it begins.
+    explicit StatsScreen(QObject *parent = nullptr, LanguageModel *model = nullptr, StatsStore *stats = nullptr);
+    void setLanguageModel(LanguageModel *model);
+    // Reads the new store's tallies.
+    void setStatsStore(StatsStore *stats);
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool isEmpty() const { return m_empty; }
     SummaryListModel *strongest() { return &m_strongest; }
@@ -62,6 +70,7 @@ private:
     void finish(std::optional<SubjectInsight> outcome);
 
     QPointer<LanguageModel> m_model;
+    QPointer<StatsStore> m_stats;
     bool m_empty = true;
     SummaryListModel m_strongest;
     SummaryListModel m_weakest;

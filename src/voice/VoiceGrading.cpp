@@ -3,6 +3,8 @@
 #include "Diagnostics.h"
 #include "MessageText.h"
 
+#include <QPointer>
+
 namespace VoiceGrading {
 
 QString questionText(const Question &question, const QString &key)
@@ -135,14 +137,14 @@ LanguageModel::Request request(const QString &questionText, const QStringList &a
     return request;
 }
 
-void gradeAnswer(QObject *context, const QString &questionText, const QStringList &answers,
+void gradeAnswer(LanguageModel *model, QObject *context, const QString &questionText, const QStringList &answers,
                  const QString &studentAnswer, VoiceQuestionStyle style, GradeCallback done)
 {
-    LanguageModel &model = LanguageModel::shared();
-    model.respond(request(questionText, answers, studentAnswer, style), context,
-                  [done](const LanguageModel::Response &response) {
+    QPointer<LanguageModel> asked(model);
+    LanguageModel::ask(model, request(questionText, answers, studentAnswer, style), context,
+                  [done, asked](const LanguageModel::Response &response) {
                       if (response.unavailable) {
-                          const QUrl url = LanguageModel::shared().baseUrl();
+                          const QUrl url = asked ? asked->baseUrl() : QUrl();
                           done(Failure{url.isEmpty()
                                            ? QStringLiteral("No on-device AI is set up to grade the answer.")
                                            : QStringLiteral("The on-device AI at %1 didn't answer.")

@@ -37,9 +37,10 @@ LanguageModel::Request request(const QString &questionText, const QStringList &a
 
 // done gets the verdict, or the sentence saying why there is none.
 using GradeCallback = std::function<void(Result<bool>)>;
-// Asks a fresh session of the model; done gets the verdict, or a failure when the model is unavailable
-// (nothing printed) or the request failed (one diagnostic line). done is dropped with context.
-void gradeAnswer(QObject *context, const QString &questionText, const QStringList &answers,
+// Asks a fresh session of the model; done gets the verdict, or a failure when the model is unavailable or
+// none was handed in (nothing printed) or the request failed (one diagnostic line). done is dropped with
+// context.
+void gradeAnswer(LanguageModel *model, QObject *context, const QString &questionText, const QStringList &answers,
                  const QString &studentAnswer, VoiceQuestionStyle style, GradeCallback done);
 
 } // namespace VoiceGrading

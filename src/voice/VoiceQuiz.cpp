@@ -1,7 +1,7 @@
 #include "VoiceQuiz.h"
 
 #include "Percentage.h"
-#include "QuizStatsStore.h"
+#include "QmlServices.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -65,6 +65,12 @@ VoiceQuiz::VoiceQuiz(QObject *parent) : QObject(parent)
 VoiceQuiz::~VoiceQuiz()
 {
     stopOnDisappear();
+}
+
+void VoiceQuiz::classBegin()
+{
+    if (!m_stats)
+        setStatsStore(QmlServices::providedFor<StatsStore>(this));
 }
 
 void VoiceQuiz::setViewModel(LumoretViewModel *vm)
@@ -237,8 +243,8 @@ void VoiceQuiz::prepareOnAppear()
 {
     m_shown = true;
     m_speech.requestPermissions();
-    LanguageModel &model = LanguageModel::shared();
-    if (model.baseUrl().isEmpty()) {
+    LanguageModel *model = m_vm ? m_vm->languageModel() : nullptr;
+    if (!model || model->baseUrl().isEmpty()) {
         m_aiUnavailable = true;
         emit stateChanged();
         return;
@@ -246,15 +252,15 @@ void VoiceQuiz::prepareOnAppear()
     // A server that was up at start-up may be gone: its answer now decides, before a run can start.
     m_checkingModel = true;
     disconnect(m_healthAnswer);
-    m_healthAnswer = connect(&model, &LanguageModel::healthChecked, this, [this] {
+    m_healthAnswer = connect(model, &LanguageModel::healthChecked, this, [this, model] {
         disconnect(m_healthAnswer);
         m_checkingModel = false;
-        if (!LanguageModel::shared().isAvailable() && !m_hasStarted)
+        if (!model->isAvailable() && !m_hasStarted)
             m_aiUnavailable = true;
         emit stateChanged();
     });
     emit stateChanged();
-    model.checkHealth();
+    model->checkHealth();
 }
 
 void VoiceQuiz::startVoiceQuiz()
@@ -325,7 +331,7 @@ void VoiceQuiz::submitAnswer()
     const QString file = m_vm->selectedFile();
     const QString deck = file.isEmpty() ? QStringLiteral("unknown") : QFileInfo(file).fileName();
     const quint64 token = m_runToken;
-    VoiceGrading::gradeAnswer(this, text, answers, answer, style,
+    VoiceGrading::gradeAnswer(m_vm->languageModel(), this, text, answers, answer, style,
                               [this, token, index, entry, text, answers, answer, deck](const Result<bool> &verdict) {
                                   handleVerdict(token, index, entry.first, entry.second, text, answers, answer, deck,
                                                 verdict);
@@ -345,7 +351,8 @@ void VoiceQuiz::handleVerdict(quint64 token, int index, const QString &key, cons
         setGradingError(verdict.error());
         return;
     }
-    QuizStatsStore::recordAttempt(deck, key, questionText, question.type, *verdict);
+    if (m_stats)
+        m_stats->recordAttempt(deck, key, questionText, question.type, *verdict);
     m_vm->recordOutsideResult(QuizResult{QUuid::createUuid(), key, answer, answers, *verdict, question.type});
     setAnswerText(QString());
     m_speech.setTranscript(QString());

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "LumoretViewModel.h"
+#include "StatsStore.h"
 #include "VoiceGrading.h"
 #include "VoiceQuizSpeaker.h"
 #include "VoiceQuizSpeechRecognizer.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QTimer>
 
 // The graded answers of the run for the completion view's review, one row per result in answer order.
@@ -31,9 +33,10 @@ private:
 // unavailable), the run it plays on the window's view model, reading questions aloud, listening,
 // grading through the on-device model, the results and the points. The QML screen only lays it out.
 // Each screen makes its own; the delayed readings and late grades die with it or with its run.
-class VoiceQuiz : public QObject
+class VoiceQuiz : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(VoiceQuizSpeechRecognizer *speech READ speech CONSTANT)
     Q_PROPERTY(VoiceQuizSpeaker *speaker READ speaker CONSTANT)
@@ -76,6 +79,10 @@ public:
 
     LumoretViewModel *viewModel() const { return m_vm; }
     void setViewModel(LumoretViewModel *vm);
+    // Where graded answers are counted; one made by QML takes its engine's as it begins.
+    void setStatsStore(StatsStore *stats) { m_stats = stats; }
+    void classBegin() override;
+    void componentComplete() override {}
     VoiceQuizSpeechRecognizer *speech() { return &m_speech; }
     VoiceQuizSpeaker *speaker() { return &m_speaker; }
     VoiceResultsModel *results() { return &m_results; }
@@ -153,6 +160,7 @@ private:
     void moveOn();
 
     QPointer<LumoretViewModel> m_vm;
+    QPointer<StatsStore> m_stats;
     VoiceQuizSpeechRecognizer m_speech;
     VoiceQuizSpeaker m_speaker;
     VoiceResultsModel m_results;

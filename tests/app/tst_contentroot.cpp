@@ -1,8 +1,9 @@
 #include "ActivityStatusCenter.h"
+#include "AppServices.h"
 #include "AppStartup.h"
 #include "ContentViewState.h"
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "ObjectInspector.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
@@ -184,8 +185,8 @@ private slots:
         Preferences &prefs = Preferences::shared();
         prefs.setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         FakeModelServer server;
-        prefs.setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
-        QTRY_VERIFY(LanguageModel::shared().isAvailable());
+        prefs.setText(QString::fromLatin1(LanguageModelClient::UrlPreference), server.url().toString());
+        QTRY_VERIFY(AppServices::languageModel().isAvailable());
         // Clicked once the maker's page stack has finished sliding.
         const auto clickVisible = [this](const char *name) {
             QQuickItem *item = nullptr;
@@ -219,7 +220,7 @@ private slots:
         QTRY_VERIFY(find("classicMakerView"));
 
         prefs.remove(QStringLiteral("AB_makerredesign"));
-        prefs.remove(QString::fromLatin1(LanguageModel::UrlPreference));
+        prefs.remove(QString::fromLatin1(LanguageModelClient::UrlPreference));
         prefs.remove(QStringLiteral("libraryMode"));
     }
 

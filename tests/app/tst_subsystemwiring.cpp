@@ -99,7 +99,7 @@ private slots:
 
         QCOMPARE(eventNames(), (QStringList{QStringLiteral("quiz_start"), QStringLiteral("question_answered"),
                                             QStringLiteral("quiz_complete")}));
-        const QList<QuizAttemptRecord> log = QuizStatsStore::loadAttemptLog();
+        const QList<QuizAttemptRecord> log = QuizStatsStore().loadAttemptLog();
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].deck, QStringLiteral("Deck.lumoret"));
         QCOMPARE(log[0].prompt, QStringLiteral("One?"));

@@ -5,6 +5,7 @@
 // screen from QML text, with every QML warning collected.
 
 #include "FindNamed.h"
+#include "QmlServices.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -76,6 +77,26 @@ struct Screen
     Screen(const QByteArray &imports, const QByteArray &body, QSize size = QSize(700, 760),
            const QVariantMap &properties = {})
     {
+        load(imports, body, size, properties);
+    }
+    // The same, with the services the screen's models are handed (a language model, a statistics
+    // store...), as the application's engines provide them.
+    Screen(std::initializer_list<QObject *> services, const QByteArray &imports, const QByteArray &body,
+           QSize size = QSize(700, 760), const QVariantMap &properties = {})
+    {
+        for (QObject *service : services)
+            QmlServices::provide(engine, service);
+        load(imports, body, size, properties);
+    }
+    ~Screen()
+    {
+        root.reset();
+        // deferred deletes of the screen's objects, before the engine goes
+        QTest::qWait(10);
+    }
+
+    void load(const QByteArray &imports, const QByteArray &body, QSize size, const QVariantMap &properties)
+    {
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport QtQuick.Controls\n" + imports
                               + QStringLiteral("\nApplicationWindow { width: %1; height: %2; visible: true\n")
@@ -88,12 +109,6 @@ struct Screen
         if (!root)
             qWarning() << component.errorString();
         window = qobject_cast<QQuickWindow *>(root.get());
-    }
-    ~Screen()
-    {
-        root.reset();
-        // deferred deletes of the screen's objects, before the engine goes
-        QTest::qWait(10);
     }
 
     template <typename T = QQuickItem>

@@ -1,5 +1,5 @@
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "Preferences.h"
 
 #include <QJsonArray>
@@ -17,23 +17,23 @@ class TestLanguageModel : public QObject
 private slots:
     void init()
     {
-        Preferences::shared().remove(QString::fromLatin1(LanguageModel::UrlPreference));
-        qunsetenv(LanguageModel::UrlEnvironment);
+        Preferences::shared().remove(QString::fromLatin1(LanguageModelClient::UrlPreference));
+        qunsetenv(LanguageModelClient::UrlEnvironment);
     }
 
     // Available only once the server at the address in use has answered its health check.
     void availabilityFollowsTheServersAnswer()
     {
-        LanguageModel model;
+        LanguageModelClient model;
         QSignalSpy checked(&model, &LanguageModel::healthChecked);
         model.checkHealth(); // no address: nothing to ask, answered at once
         QVERIFY(checked.wait());
         QVERIFY(!model.isAvailable());
-        qputenv(LanguageModel::UrlEnvironment, "ftp://127.0.0.1/");
+        qputenv(LanguageModelClient::UrlEnvironment, "ftp://127.0.0.1/");
         QVERIFY(model.baseUrl().isEmpty()); // only http and https
 
         // Set but never asked, then a closed port: unavailable before and after the answer.
-        qputenv(LanguageModel::UrlEnvironment, "http://127.0.0.1:9");
+        qputenv(LanguageModelClient::UrlEnvironment, "http://127.0.0.1:9");
         QVERIFY(!model.isAvailable());
         model.checkHealth();
         QVERIFY(model.isChecking());
@@ -44,7 +44,7 @@ private slots:
         // The preference wins over the environment; setting it asks the new server by itself.
         FakeModelServer server;
         QSignalSpy changed(&model, &LanguageModel::availabilityChanged);
-        Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
+        Preferences::shared().setText(QString::fromLatin1(LanguageModelClient::UrlPreference), server.url().toString());
         QCOMPARE(model.baseUrl(), server.url());
         QVERIFY(!model.isAvailable());
         QTRY_VERIFY(model.isAvailable());
@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(server.requests().first().path, QByteArray("/v1/models"));
 
         // Another address: its own verdict, unavailable until then; a server that went away is noticed.
-        Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), u"http://127.0.0.1:9"_s);
+        Preferences::shared().setText(QString::fromLatin1(LanguageModelClient::UrlPreference), u"http://127.0.0.1:9"_s);
         QVERIFY(!model.isAvailable());
         QCOMPARE(changed.size(), 2);
         QVERIFY(checked.wait());
@@ -66,20 +66,23 @@ private slots:
         QTest::addColumn<QByteArray>("address");
         QTest::newRow("no address") << QByteArray();
         QTest::newRow("server down") << QByteArray("http://127.0.0.1:9");
+        QTest::newRow("none handed in") << QByteArray("none");
     }
 
     void unavailableAnswersNothing()
     {
         QFETCH(QByteArray, address);
-        if (!address.isEmpty())
-            qputenv(LanguageModel::UrlEnvironment, address);
-        LanguageModel model;
+        const bool handedIn = address != "none";
+        if (!address.isEmpty() && handedIn)
+            qputenv(LanguageModelClient::UrlEnvironment, address);
+        LanguageModelClient model;
         bool called = false;
         LanguageModel::Response got;
-        model.respond({"i", "p", {{"isCorrect", Kind::Boolean, "d"}}}, &model, [&](const LanguageModel::Response &r) {
-            called = true;
-            got = r;
-        });
+        LanguageModel::ask(handedIn ? &model : nullptr, {"i", "p", {{"isCorrect", Kind::Boolean, "d"}}}, &model,
+                           [&](const LanguageModel::Response &r) {
+                               called = true;
+                               got = r;
+                           });
         QVERIFY(!called); // never synchronously
         QTRY_VERIFY(called);
         QVERIFY(!got.value && got.unavailable);
@@ -87,7 +90,7 @@ private slots:
 
     void requestBodyCarriesSchema()
     {
-        const QByteArray body = LanguageModel::requestBody(
+        const QByteArray body = LanguageModelClient::requestBody(
             {"Be brief.", "Question?", {{"selectedKeys", Kind::StringList, "The keys."}}}, "m");
         const QJsonObject o = QJsonDocument::fromJson(body).object();
         QCOMPARE(o.value("model").toString(), QStringLiteral("m"));
@@ -117,7 +120,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, ok);
         const QJsonObject reply{{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{{"content", QString::fromUtf8(content)}}}}}}};
-        const auto r = LanguageModel::decodeReply(QJsonDocument(reply).toJson(), {{"isCorrect", Kind::Boolean, "d"}});
+        const auto r = LanguageModelClient::decodeReply(QJsonDocument(reply).toJson(), {{"isCorrect", Kind::Boolean, "d"}});
         QCOMPARE(r.value.has_value(), ok);
         QCOMPARE(r.error.isEmpty(), ok);
     }
@@ -125,8 +128,8 @@ private slots:
     void roundTripWithServer()
     {
         FakeModelServer server;
-        qputenv(LanguageModel::UrlEnvironment, server.url().toString().toUtf8());
-        LanguageModel model;
+        qputenv(LanguageModelClient::UrlEnvironment, server.url().toString().toUtf8());
+        LanguageModelClient model;
         server.queueContent("{\"selectedKeys\": [\"a\", \"b\"]}");
         std::optional<LanguageModel::Response> got;
         model.respond({"i", "p", {{"selectedKeys", Kind::StringList, "d"}}}, &model,

@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "Diagnostics.h"
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Percentage.h"
@@ -319,13 +319,13 @@ private slots:
         QCOMPARE(vm.scoredCount(), 3);
         QCOMPARE(vm.runScore(), 33);
         QCOMPARE(vm.quizPoints(), 33);
-        const auto stats = QuizStatsStore::loadStats();
+        const auto stats = QuizStatsStore().loadStats();
         QCOMPARE(stats.value(QStringLiteral("Quiz.lumoret||a")).correct, 1);
         for (const QString &key : {QStringLiteral("Quiz.lumoret||b"), QStringLiteral("Quiz.lumoret||c")}) {
             QCOMPARE(stats.value(key).attempts, 1);
             QCOMPARE(stats.value(key).correct, 0);
         }
-        const auto log = QuizStatsStore::loadAttemptLog();
+        const auto log = QuizStatsStore().loadAttemptLog();
         QCOMPARE(log.size(), 3);
         QCOMPARE(log[2].prompt, QStringLiteral("c")); // no prompt: the key
         QVERIFY(!log[2].isCorrect);
@@ -517,10 +517,10 @@ private slots:
         QCOMPARE(vm.quizPoints(), 67);
         QCOMPARE(Preferences::shared().intOr("quizPoints", 0), 67);
 
-        const auto stats = QuizStatsStore::loadStats();
+        const auto stats = QuizStatsStore().loadStats();
         QCOMPARE(stats.value(QStringLiteral("Deck.lumoret||a")).correct, 1);
         QCOMPARE(stats.value(QStringLiteral("Deck.lumoret||b")).attempts, 1);
-        const auto log = QuizStatsStore::loadAttemptLog();
+        const auto log = QuizStatsStore().loadAttemptLog();
         QCOMPARE(log.size(), 3);
         QCOMPARE(log[1].prompt, QStringLiteral("b")); // no prompt: the key
     }
@@ -585,8 +585,8 @@ private slots:
 
     void gradedQuestionsSkippedWithoutModel()
     {
-        LumoretViewModel vm;
-        QVERIFY(!LanguageModel::shared().isAvailable());
+        LumoretViewModel vm; // handed no model
+        QVERIFY(!vm.modelAvailable());
         startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
                        {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>"})}});
         answer(vm, QStringLiteral("because"));
@@ -596,7 +596,7 @@ private slots:
         QVERIFY(vm.results().isEmpty());
         QVERIFY(events(QStringLiteral("question_answered")).isEmpty());
         QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
-        QVERIFY(QuizStatsStore::loadAttemptLog().isEmpty());
+        QVERIFY(QuizStatsStore().loadAttemptLog().isEmpty());
 
         // A last question that can't be graded does not cost the run its points.
         startWith(vm, {{QStringLiteral("a"), typed("p", "x")},
@@ -615,9 +615,11 @@ private slots:
     void gradedAnswersOneAtATimeAndStaleOnesDropped()
     {
         FakeModelServer server;
+        LanguageModelClient model;
         Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
-        QTRY_VERIFY(LanguageModel::shared().isAvailable()); // the server has answered its health check
+        QTRY_VERIFY(model.isAvailable()); // the server has answered its health check
         LumoretViewModel vm;
+        vm.setLanguageModel(&model);
         startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
                        {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>x</p>"})}});
         // Empty answers stay on the question.
@@ -801,6 +803,8 @@ private slots:
         QCOMPARE(built.first().first().toBool(), false);
 
         FakeModelServer server;
+        LanguageModelClient model;
+        vm.setLanguageModel(&model);
         Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString() + "/v1/");
         server.queueContent("{\"selectedKeys\": [\"Bio - dna\", \"Invented\", \"Bio - cell\", \"Bio - dna\"]}");
         built.clear();

@@ -3,6 +3,7 @@
 #include "AnswerChecker.h"
 #include "CoreEvents.h"
 #include "FakeModelServer.h"
+#include "LanguageModelClient.h"
 #include "LibraryBrowser.h"
 #include "LibraryStorage.h"
 #include "PointsLedger.h"
@@ -74,7 +75,9 @@ private slots:
     {
         FakeModelServer server;
         Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
+        LanguageModelClient model;
         AnswerChecker checker;
+        checker.setLanguageModel(&model);
         QSignalSpy pending(&checker, &AnswerChecker::pendingChanged);
         QList<std::pair<int, std::optional<bool>>> heard;
         auto listener = [&heard](int which) {

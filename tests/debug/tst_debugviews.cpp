@@ -1,5 +1,5 @@
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
@@ -67,10 +67,11 @@ private slots:
     {
         // The assistant is offered only while the model's server answers.
         FakeModelServer server;
-        Preferences::shared().setText(QString::fromLatin1(LanguageModel::UrlPreference), server.url().toString());
-        LanguageModel::shared().checkHealth();
-        QTRY_VERIFY_WITH_TIMEOUT(LanguageModel::shared().isAvailable(), 20000);
-        ScreenTest::Screen screen("import Lumoret.Debug", "DebugMeEverythingView { anchors.fill: parent }", QSize(700, 900));
+        Preferences::shared().setText(QString::fromLatin1(LanguageModelClient::UrlPreference), server.url().toString());
+        LanguageModelClient model;
+        model.checkHealth();
+        QTRY_VERIFY_WITH_TIMEOUT(model.isAvailable(), 20000);
+        ScreenTest::Screen screen({&model}, "import Lumoret.Debug", "DebugMeEverythingView { anchors.fill: parent }", QSize(700, 900));
         QVERIFY(screen.root);
         auto *stack = screen.find<QQuickItem>(u"debugMeEverythingView"_s)->property("stack").value<QQuickItem *>();
         QMetaObject::invokeMethod(screen.find<QQuickItem>(u"makerChooserCard"_s), "clicked");

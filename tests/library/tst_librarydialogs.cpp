@@ -1,7 +1,7 @@
 #include "Diagnostics.h"
 #include "FakeModelServer.h"
 #include "FolderAlertState.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "OpenOptions.h"
@@ -185,10 +185,13 @@ private slots:
     // The Subject Quiz card shows only while the model's server answers; opening the picker asks again.
     void subjectQuizOfferedOnlyWhenTheServerAnswers()
     {
-        SubjectQuizState subject(nullptr);
+        LanguageModelClient model;
+        LumoretViewModel vm;
+        vm.setLanguageModel(&model);
+        SubjectQuizState subject(&vm);
         prefs().setText(QStringLiteral("localModelURL"), QStringLiteral("http://127.0.0.1:9"));
         QVERIFY(!subject.available());
-        QTRY_VERIFY(!LanguageModel::shared().isChecking());
+        QTRY_VERIFY(!model.isChecking());
         QVERIFY(!subject.available());
 
         auto server = std::make_unique<FakeModelServer>();
@@ -226,6 +229,8 @@ private slots:
         subject.setSubjectQuizFailed(false);
 
         FakeModelServer server;
+        LanguageModelClient model;
+        vm.setLanguageModel(&model);
         prefs().setText(QStringLiteral("localModelURL"), server.url().toString() + QStringLiteral("/v1/"));
         server.queueContent(R"({"selectedKeys": ["Bio - cell"]})");
         subject.buildSubjectQuiz(QStringLiteral("cells"));

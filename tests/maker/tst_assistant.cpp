@@ -1,5 +1,5 @@
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "Preferences.h"
 #include "QuestionAssistant.h"
 #include "QuestionAssistantSchema.h"
@@ -77,6 +77,7 @@ class TestAssistant : public QObject
     Q_OBJECT
 
     FakeModelServer *server = nullptr;
+    LanguageModelClient *model = nullptr;
 
     static void click(QQuickWindow *window, QQuickItem *item)
     {
@@ -87,13 +88,16 @@ class TestAssistant : public QObject
 private slots:
     void init()
     {
-        Preferences::shared().remove(QString::fromLatin1(LanguageModel::UrlPreference));
+        Preferences::shared().remove(QString::fromLatin1(LanguageModelClient::UrlPreference));
         server = new FakeModelServer;
-        qputenv(LanguageModel::UrlEnvironment, server->url().toString().toUtf8());
+        qputenv(LanguageModelClient::UrlEnvironment, server->url().toString().toUtf8());
+        model = new LanguageModelClient;
     }
 
     void cleanup()
     {
+        delete model;
+        model = nullptr;
         delete server;
         server = nullptr;
     }
@@ -169,7 +173,7 @@ private slots:
     // question instructions, the prompt, and the schema both in the prompt and as the response format.
     void questionRequestBytes()
     {
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         assistant.setCount(1);
         server->queueContent(setJson({questionJson("typed")}));
         assistant.setInput("  \n Rivers flow downhill. \t\n");
@@ -200,7 +204,7 @@ private slots:
 
     void questionAnswerBecomesCards()
     {
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         QList<QList<AIQuestionSuggestion>> added;
         assistant.setOnAdd([&](const QList<AIQuestionSuggestion> &s) { added.append(s); });
         QSignalSpy addedSignal(&assistant, &QuestionAssistant::suggestionsAdded);
@@ -245,7 +249,7 @@ private slots:
 
     void sendRefusesBlankInputAndSecondRequest()
     {
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         assistant.setInput(" \n\t ");
         QVERIFY(!assistant.canSend());
         assistant.send();
@@ -270,7 +274,7 @@ private slots:
 
     void countStaysInRange()
     {
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         QCOMPARE(assistant.count(), 5);
         assistant.setCount(0);
         QCOMPARE(assistant.count(), 1);
@@ -307,7 +311,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         server->queueReply(status, body);
         assistant.setInput("notes");
         assistant.send();
@@ -332,8 +336,8 @@ private slots:
 
     void unavailableModel()
     {
-        qunsetenv(LanguageModel::UrlEnvironment);
-        QuestionAssistant assistant;
+        qunsetenv(LanguageModelClient::UrlEnvironment);
+        QuestionAssistant assistant(nullptr, model);
         QVERIFY(!assistant.modelAvailable());
         QCOMPARE(QuestionAssistant::unavailableText(), QStringLiteral("On-device AI isn't available on this device right now."));
         assistant.setInput("notes");
@@ -345,7 +349,7 @@ private slots:
 
     void chatContinuesOneConversation()
     {
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         assistant.setTeacherMode(true);
         assistant.setPresetQuestions(QuestionAssistantTexts::editorPresetQuestions());
         assistant.setMode(QuestionAssistant::Chat);
@@ -387,7 +391,7 @@ private slots:
 
     void modeAndPresetRules()
     {
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         // without teacher mode there is no chat
         assistant.setMode(QuestionAssistant::Chat);
         QCOMPARE(assistant.mode(), QuestionAssistant::Questions);
@@ -413,7 +417,7 @@ private slots:
 
     void presetWhileWorkingOnlyFillsTheInput()
     {
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         assistant.setTeacherMode(true);
         assistant.setMode(QuestionAssistant::Chat);
         server->hold();
@@ -431,7 +435,7 @@ private slots:
 
     void pasteAndScannedText()
     {
-        QuestionAssistant assistant;
+        QuestionAssistant assistant(nullptr, model);
         assistant.setScannedText("scanned words");
         assistant.useScannedText();
         QCOMPARE(assistant.input(), QStringLiteral("scanned words"));
@@ -445,8 +449,8 @@ private slots:
 
     void screenWithoutModel()
     {
-        qunsetenv(LanguageModel::UrlEnvironment);
-        ScreenTest::Screen screen("import Lumoret.Maker", "QuestionAssistantView { anchors.fill: parent }");
+        qunsetenv(LanguageModelClient::UrlEnvironment);
+        ScreenTest::Screen screen({model}, "import Lumoret.Maker", "QuestionAssistantView { anchors.fill: parent }");
         QVERIFY(screen.window);
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
         auto *text = screen.visibleItem("unavailableText");
@@ -461,7 +465,7 @@ private slots:
     // the card until OK; "Done" asks the editor to close the sheet.
     void screenDraftsAndHandsOn()
     {
-        ScreenTest::Screen screen("import Lumoret.Maker", "id: win\nproperty var got: []\nproperty int adds: 0\n"
+        ScreenTest::Screen screen({model}, "import Lumoret.Maker", "id: win\nproperty var got: []\nproperty int adds: 0\n"
                       "QuestionAssistantView { anchors.fill: parent; scannedText: \"scan\"\n"
                       "  editor: QtObject { property bool showAI: true\n"
                       "    function addSuggestedQuestions(list) { win.got = list; win.adds += 1 } } }");
@@ -510,7 +514,7 @@ private slots:
 
     void closedSheetGetsNoAnswer()
     {
-        auto *assistant = new QuestionAssistant;
+        auto *assistant = new QuestionAssistant(nullptr, model);
         server->hold();
         assistant->setInput("notes");
         assistant->send();

@@ -1,5 +1,5 @@
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
 #include "PointsRing.h"
 #include "Preferences.h"
@@ -64,7 +64,7 @@ QString sentInstructions(const QByteArray &body)
 void recordPrompts(const QString &prefix, int count, bool correct)
 {
     for (int i = 0; i < count; ++i)
-        QuizStatsStore::recordAttempt(u"Deck.lumoretn"_s, prefix + QString::number(i), prefix + QString::number(i),
+        QuizStatsStore().recordAttempt(u"Deck.lumoretn"_s, prefix + QString::number(i), prefix + QString::number(i),
                                       {u"typed"_s}, correct);
 }
 
@@ -73,6 +73,8 @@ void recordPrompts(const QString &prefix, int count, bool correct)
 class Tst_progressscreens : public QObject
 {
     Q_OBJECT
+
+    QuizStatsStore stats;
 
 private slots:
     void init() { TestSupport::clearPreferences(); }
@@ -98,7 +100,7 @@ private slots:
         QFETCH(qint64, attempts);
         QFETCH(QString, text);
         storeStats({{u"Deck.lumoret||q"_s, entry(attempts, correct)}});
-        const QList<StatsSummaryRow> rows = StatsSummary::quizSummaries(QuizStatsStore::loadStats());
+        const QList<StatsSummaryRow> rows = StatsSummary::quizSummaries(stats.loadStats());
         QCOMPARE(rows.size(), 1);
         QCOMPARE(StatsSummary::detailText(rows[0].correct, rows[0].attempts), text);
     }
@@ -133,7 +135,7 @@ private slots:
                     {u"Algebra.lumoret||1"_s, entry(4, 1)},
                     {u"Algebra.lumoretn||1"_s, entry(4, 3)},
                     {u"/odd/path/Geo.lumoret||1"_s, entry(1, 0)}});
-        const QList<StatsSummaryRow> rows = StatsSummary::quizSummaries(QuizStatsStore::loadStats());
+        const QList<StatsSummaryRow> rows = StatsSummary::quizSummaries(stats.loadStats());
         QCOMPARE(names(rows),
                  (QStringList{u"Geo"_s, u"Algebra"_s, u"a|c"_s, u"Algebra"_s, u"a|b"_s, u"unknown"_s}));
         QCOMPARE(rows[2].attempts, 4);
@@ -165,7 +167,7 @@ private slots:
                     {u"D||2"_s, entry(2, 0, {u"explain"_s})},
                     {u"D||3"_s, entry(3, 1, {u"blank"_s})},
                     {u"E||1"_s, entry(1, 1, {u"2choice"_s})}});
-        const QList<StatsSummaryRow> rows = StatsSummary::typeSummaries(QuizStatsStore::loadStats());
+        const QList<StatsSummaryRow> rows = StatsSummary::typeSummaries(stats.loadStats());
         QCOMPARE(names(rows), (QStringList{u"Typed Question"_s, u"Multiple Choice"_s, u"Explanation Question"_s}));
         QCOMPARE(rows[1].attempts, 4);
         QCOMPARE(StatsSummary::detailText(rows[1].correct, rows[1].attempts), u"50% · 4 tries"_s);
@@ -199,16 +201,16 @@ private slots:
     void statsScreenReadsTheStore()
     {
         // Nothing stored, or a blob that does not decode: the empty state.
-        LanguageModel model;
-        StatsScreen empty(nullptr, &model);
+        LanguageModelClient model;
+        StatsScreen empty(nullptr, &model, &stats);
         QVERIFY(empty.isEmpty());
         Preferences::shared().setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), "{\"x\": 1}");
         empty.reload();
         QVERIFY(empty.isEmpty());
 
-        QuizStatsStore::recordAttempt(u"unknown"_s, u"k"_s, u"p"_s, {u"typed"_s}, false);
-        QuizStatsStore::recordAttempt(u"Bio.lumoretn"_s, u"k"_s, u"p"_s, {u"typed"_s}, true);
-        StatsScreen screen(nullptr, &model);
+        stats.recordAttempt(u"unknown"_s, u"k"_s, u"p"_s, {u"typed"_s}, false);
+        stats.recordAttempt(u"Bio.lumoretn"_s, u"k"_s, u"p"_s, {u"typed"_s}, true);
+        StatsScreen screen(nullptr, &model, &stats);
         QVERIFY(!screen.isEmpty());
         QCOMPARE(modelNames(*screen.weakest()), (QStringList{u"unknown 0% · 1 try"_s, u"Bio 100% · 1 try"_s}));
         QCOMPARE(modelNames(*screen.strongest()), (QStringList{u"Bio 100% · 1 try"_s, u"unknown 0% · 1 try"_s}));
@@ -234,9 +236,9 @@ private slots:
     {
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
-        LanguageModel model;
+        LanguageModelClient model;
         recordPrompts(u"m"_s, 100, false);
-        StatsScreen screen(nullptr, &model);
+        StatsScreen screen(nullptr, &model, &stats);
 
         server.hold();
         server.queueContent(R"({"weakSubjects": ["Algebra", "Cells"], "strongSubjects": []})");
@@ -278,8 +280,8 @@ private slots:
         // No answers in the window: two empty lists and no request, even with a model.
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
-        LanguageModel model;
-        StatsScreen screen(nullptr, &model);
+        LanguageModelClient model;
+        StatsScreen screen(nullptr, &model, &stats);
         screen.runSubjectInsight();
         QVERIFY(!screen.isAnalyzing());
         QVERIFY(screen.hasInsight());
@@ -290,8 +292,8 @@ private slots:
         // Answers but no model: unavailable, nothing asked.
         Preferences::shared().remove(u"localModelURL"_s);
         recordPrompts(u"c"_s, 2, true);
-        LanguageModel none;
-        StatsScreen offline(nullptr, &none);
+        LanguageModelClient none;
+        StatsScreen offline(nullptr, &none, &stats);
         offline.runSubjectInsight();
         QTRY_VERIFY(!offline.isAnalyzing());
         QVERIFY(offline.insightUnavailable());

@@ -1,5 +1,5 @@
 #include "FakeModelServer.h"
-#include "LanguageModel.h"
+#include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
@@ -35,6 +35,8 @@ class Tst_progressviews : public QObject
 {
     Q_OBJECT
 
+    QuizStatsStore stats;
+
 private slots:
     void initTestCase() { ScreenTest::useAppStyle(); }
     void init()
@@ -46,7 +48,7 @@ private slots:
     void statsViewEmptyAndFilled()
     {
         {
-            ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+            ScreenTest::Screen screen({&stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
             QVERIFY(screen.root);
             const QStringList texts = visibleTexts(screen.window->contentItem());
             QVERIFY2(texts.contains(u"No Stats Yet"_s), qPrintable(texts.join(u'|')));
@@ -54,10 +56,10 @@ private slots:
             QVERIFY(!texts.contains(u"Strongest Quizzes"_s));
             QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
         }
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, false);
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, true);
-        ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, false);
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, true);
+        ScreenTest::Screen screen({&stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
         QVERIFY(screen.root);
         QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"Strongest Quizzes"_s));
         const QStringList texts = visibleTexts(screen.window->contentItem());
@@ -84,9 +86,10 @@ private slots:
         FakeModelServer server;
         server.queueContent(R"({"weakSubjects": ["Fractions"], "strongSubjects": ["Linear equations"]})");
         Preferences::shared().setText(u"localModelURL"_s, up ? server.url().toString() : u"http://127.0.0.1:9"_s);
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
-        QuizStatsStore::recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"1/2+1/4?"_s, {u"typed"_s}, false);
-        ScreenTest::Screen screen("import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        LanguageModelClient model;
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"1/2+1/4?"_s, {u"typed"_s}, false);
+        ScreenTest::Screen screen({&model, &stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
         QVERIFY(screen.root);
         if (up) {
             QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"Linear equations"_s));
@@ -95,7 +98,7 @@ private slots:
             QVERIFY(texts.contains(u"Fractions"_s));
             QCOMPARE(server.chatRequests(), 1);
         } else {
-            QTRY_VERIFY(!LanguageModel::shared().isChecking());
+            QTRY_VERIFY(!model.isChecking());
             QTest::qWait(50);
             const QStringList texts = visibleTexts(screen.window->contentItem());
             QVERIFY(texts.contains(u"Strongest Quizzes"_s));

@@ -32,6 +32,8 @@ class Tst_quizstatsstore : public QObject
 {
     Q_OBJECT
 
+    QuizStatsStore store;
+
     const QDateTime start = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC);
 
 private slots:
@@ -46,23 +48,23 @@ private slots:
         ManualClock clock(QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC));
         ScopedClock scoped(clock);
 
-        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"2choice"_s}, true);
+        store.recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"2choice"_s}, true);
         QCOMPARE(Preferences::shared().bytesValue(StatsKey).value(),
                  R"({"Deck.lumoret||q1":{"attempts":1,"correct":1,"type":["2choice"]}})"_ba);
         QCOMPARE(Preferences::shared().bytesValue(LogKey).value(),
                  R"([{"date":86400,"deck":"Deck.lumoret","questionKey":"q1","prompt":"What?","type":["2choice"],"isCorrect":true}])"_ba);
 
         // Counting goes on; the latest type list replaces the old one.
-        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"typed"_s, u"blank"_s}, false);
-        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"typed"_s}, true);
-        QuizStatsStore::recordAttempt(u"unknown"_s, u"q1"_s, QString(), {u"explain"_s}, false);
+        store.recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"typed"_s, u"blank"_s}, false);
+        store.recordAttempt(u"Deck.lumoret"_s, u"q1"_s, u"What?"_s, {u"typed"_s}, true);
+        store.recordAttempt(u"unknown"_s, u"q1"_s, QString(), {u"explain"_s}, false);
 
-        const auto stats = QuizStatsStore::loadStats();
+        const auto stats = store.loadStats();
         QCOMPARE(stats.size(), 2);
         QCOMPARE(stats.value(u"Deck.lumoret||q1"_s), (QuizStatEntry{3, 2, {u"typed"_s}}));
         QCOMPARE(stats.value(u"unknown||q1"_s), (QuizStatEntry{1, 0, {u"explain"_s}}));
 
-        const auto log = QuizStatsStore::loadAttemptLog();
+        const auto log = store.loadAttemptLog();
         QCOMPARE(log.size(), 4);
         QCOMPARE(log.last(), (QuizAttemptRecord{clock.now(), u"unknown"_s, u"q1"_s, QString(), {u"explain"_s}, false}));
         QCOMPARE(log.at(1).type, (QStringList{u"typed"_s, u"blank"_s}));
@@ -72,8 +74,8 @@ private slots:
     {
         const qint64 max = std::numeric_limits<qint64>::max();
         Preferences::shared().setBytes(StatsKey, QuizStatsStore::encodeStats({{u"D||q"_s, {max, max, {u"typed"_s}}}}).value());
-        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
-        QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s), (QuizStatEntry{max, max, {u"typed"_s}}));
+        store.recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        QCOMPARE(store.loadStats().value(u"D||q"_s), (QuizStatEntry{max, max, {u"typed"_s}}));
     }
 
     void logKeepsThirtyCalendarDays()
@@ -85,28 +87,28 @@ private slots:
                   record(cutoff, u"atCutoff"_s), record(start.addDays(-1), u"recent"_s)});
 
         // Readers filter for themselves; the stored log is only trimmed while recording.
-        QCOMPARE(QuizStatsStore::loadAttemptLog().size(), 4);
+        QCOMPARE(store.loadAttemptLog().size(), 4);
         QList<QString> recent;
-        for (const auto &r : QuizStatsStore::recentAttempts(30))
+        for (const auto &r : store.recentAttempts(30))
             recent.append(r.questionKey);
         QCOMPARE(recent, (QList<QString>{u"atCutoff"_s, u"recent"_s}));
-        QCOMPARE(QuizStatsStore::recentAttempts(0).size(), 0);
+        QCOMPARE(store.recentAttempts(0).size(), 0);
 
-        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"new"_s, u"p"_s, {u"typed"_s}, true);
+        store.recordAttempt(u"Deck.lumoret"_s, u"new"_s, u"p"_s, {u"typed"_s}, true);
         QList<QString> kept;
-        for (const auto &r : QuizStatsStore::loadAttemptLog())
+        for (const auto &r : store.loadAttemptLog())
             kept.append(r.questionKey);
         QCOMPARE(kept, (QList<QString>{u"atCutoff"_s, u"recent"_s, u"new"_s}));
     }
 
     void recentAttemptsOfNoLog()
     {
-        QVERIFY(QuizStatsStore::recentAttempts(30).isEmpty());
+        QVERIFY(store.recentAttempts(30).isEmpty());
         storeLog({});
-        QVERIFY(QuizStatsStore::recentAttempts(30).isEmpty());
+        QVERIFY(store.recentAttempts(30).isEmpty());
         // Far outside the calendar: no cutoff at all rather than a failure.
         storeLog({record(start, u"a"_s)});
-        QCOMPARE(QuizStatsStore::recentAttempts(std::numeric_limits<int>::max()).size(), 1);
+        QCOMPARE(store.recentAttempts(std::numeric_limits<int>::max()).size(), 1);
     }
 
     void logKeepsAtMostTwoThousand_data()
@@ -131,8 +133,8 @@ private slots:
             log.append(record(start.addSecs(-86400 + i), u"r"_s + QString::number(i)));
         storeLog(log);
 
-        QuizStatsStore::recordAttempt(u"Deck.lumoret"_s, u"new"_s, u"p"_s, {u"typed"_s}, false);
-        const auto kept = QuizStatsStore::loadAttemptLog();
+        store.recordAttempt(u"Deck.lumoret"_s, u"new"_s, u"p"_s, {u"typed"_s}, false);
+        const auto kept = store.loadAttemptLog();
         QCOMPARE(kept.size(), expected);
         QCOMPARE(kept.first().questionKey, first);
         QCOMPARE(kept.last().questionKey, u"new"_s);
@@ -165,19 +167,19 @@ private slots:
         ManualClock clock(start);
         ScopedClock scoped(clock);
         Preferences &prefs = Preferences::shared();
-        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
-        QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s).attempts, 1);
+        store.recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        QCOMPARE(store.loadStats().value(u"D||q"_s).attempts, 1);
 
         if (written.isValid())
             prefs.setValue(key, written);
         else
             prefs.remove(key);
-        QCOMPARE(QuizStatsStore::loadStats(), QuizStatsStore::decodeStats(prefs.bytesValue(StatsKey).value_or("{}"_ba)).value());
-        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, false);
-        QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s).attempts, attempts);
-        QCOMPARE(QuizStatsStore::loadAttemptLog().size(), logSize);
+        QCOMPARE(store.loadStats(), QuizStatsStore::decodeStats(prefs.bytesValue(StatsKey).value_or("{}"_ba)).value());
+        store.recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, false);
+        QCOMPARE(store.loadStats().value(u"D||q"_s).attempts, attempts);
+        QCOMPARE(store.loadAttemptLog().size(), logSize);
         if (key == StatsKey && written.isValid())
-            QCOMPARE(QuizStatsStore::loadStats().size(), attempts == 1 ? 2 : 1); // their other tallies stay
+            QCOMPARE(store.loadStats().size(), attempts == 1 ? 2 : 1); // their other tallies stay
     }
 
     // What the store hands out after recording is what decoding the stored bytes gives, to the last detail,
@@ -197,20 +199,20 @@ private slots:
                                        {u"Deck.lumoret"_s, u"q1"_s, u"Again"_s},
                                        {u"E"_s, u"m"_s, QString()}};
         for (const QStringList &call : calls) {
-            QuizStatsStore::recordAttempt(call[0], call[1], call[2], {u"typed"_s, call[2]}, true);
+            store.recordAttempt(call[0], call[1], call[2], {u"typed"_s, call[2]}, true);
             clock.advance(2);
             const QByteArray bytes = Preferences::shared().bytesValue(StatsKey).value();
             const auto stored = QuizStatsStore::decodeStats(bytes);
-            QCOMPARE(QuizStatsStore::loadStats(), stored.value());
+            QCOMPARE(store.loadStats(), stored.value());
             QCOMPARE(bytes, QuizStatsStore::encodeStats(*stored));
             const auto log = QuizStatsStore::decodeAttemptLog(Preferences::shared().bytesValue(LogKey).value()).value();
-            const auto loaded = QuizStatsStore::loadAttemptLog();
+            const auto loaded = store.loadAttemptLog();
             QCOMPARE(loaded, log);
             QCOMPARE(loaded.last().date.timeSpec(), log.last().date.timeSpec());
         }
-        QCOMPARE(QuizStatsStore::loadStats().size(), 5);
-        QCOMPARE(QuizStatsStore::loadStats().value(u"A||q0"_s).attempts, 2);
-        QCOMPARE(QuizStatsStore::loadStats().value(u"Deck.lumoret||q1"_s).attempts, 2);
+        QCOMPARE(store.loadStats().size(), 5);
+        QCOMPARE(store.loadStats().value(u"A||q0"_s).attempts, 2);
+        QCOMPARE(store.loadStats().value(u"Deck.lumoret||q1"_s).attempts, 2);
     }
 
     void unreadableBlobsAreSetAside_data()
@@ -237,21 +239,21 @@ private slots:
         const QString aside = key + u".unreadable"_s;
         prefs.setBytes(aside, "an earlier damaged copy"_ba);
 
-        QVERIFY(QuizStatsStore::loadStats().isEmpty() || key != StatsKey);
-        QVERIFY(QuizStatsStore::loadAttemptLog().isEmpty() || key != LogKey);
+        QVERIFY(store.loadStats().isEmpty() || key != StatsKey);
+        QVERIFY(store.loadAttemptLog().isEmpty() || key != LogKey);
 
         Diagnostics::Capture capture;
-        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
-        QCOMPARE(QuizStatsStore::loadStats().size(), 1);
-        QCOMPARE(QuizStatsStore::loadAttemptLog().size(), 1);
+        store.recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        QCOMPARE(store.loadStats().size(), 1);
+        QCOMPARE(store.loadAttemptLog().size(), 1);
         // The damaged value is kept whole, next to the earlier copy, and said so.
         QCOMPARE(prefs.value(aside + u".2"_s), stored);
         QCOMPARE(prefs.bytesValue(aside).value(), "an earlier damaged copy"_ba);
         QVERIFY(capture.contains(key + u" -> "_s + aside + u".2"_s));
         // A readable blob is simply replaced.
-        QuizStatsStore::recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        store.recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
         QVERIFY(!prefs.contains(aside + u".3"_s));
-        QCOMPARE(QuizStatsStore::loadStats().value(u"D||q"_s).attempts, 2);
+        QCOMPARE(store.loadStats().value(u"D||q"_s).attempts, 2);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Diagnostics.h"
 #include "FakeModelServer.h"
+#include "LanguageModelClient.h"
 #include "Preferences.h"
 #include "VoiceGrading.h"
 
@@ -142,16 +143,17 @@ private slots:
     {
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString() + u"/v1/"_s);
+        LanguageModelClient model;
         QObject context;
         std::optional<bool> first, second;
         bool firstDone = false, secondDone = false;
         server.queueContent(R"({"isCorrect": true})");
         server.queueContent(R"({"isCorrect": false})");
         const QString text = u"The capital of France is _____ ."_s;
-        VoiceGrading::gradeAnswer(&context, text, {u"Paris"_s}, u"paris"_s, VoiceQuestionStyle::blank,
+        VoiceGrading::gradeAnswer(&model, &context, text, {u"Paris"_s}, u"paris"_s, VoiceQuestionStyle::blank,
                                   [&](const Result<bool> &v) { first = verdictOf(v), firstDone = true; });
         QTRY_VERIFY(firstDone);
-        VoiceGrading::gradeAnswer(&context, u"Name a fruit."_s, {}, u"apple"_s, VoiceQuestionStyle::standard,
+        VoiceGrading::gradeAnswer(&model, &context, u"Name a fruit."_s, {}, u"apple"_s, VoiceQuestionStyle::standard,
                                   [&](const Result<bool> &v) { second = verdictOf(v), secondDone = true; });
         QTRY_VERIFY(secondDone);
         QCOMPARE(first, std::optional<bool>(true));
@@ -178,7 +180,7 @@ private slots:
         Diagnostics::Capture capture;
         server.queueStatus(500);
         std::optional<Result<bool>> failed;
-        VoiceGrading::gradeAnswer(&context, text, {}, u"x"_s, VoiceQuestionStyle::standard,
+        VoiceGrading::gradeAnswer(&model, &context, text, {}, u"x"_s, VoiceQuestionStyle::standard,
                                   [&](const Result<bool> &v) { failed = v; });
         QTRY_VERIFY(failed);
         QVERIFY(!*failed);
@@ -191,15 +193,19 @@ private slots:
     void unavailableModelAsksNothing_data()
     {
         QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("handedIn");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no address") << QString() << u"No on-device AI is set up to grade the answer."_s;
-        QTest::newRow("server down") << u"http://127.0.0.1:9"_s
+        QTest::newRow("no address") << QString() << true << u"No on-device AI is set up to grade the answer."_s;
+        QTest::newRow("server down") << u"http://127.0.0.1:9"_s << true
                                      << u"The on-device AI at http://127.0.0.1:9 didn't answer."_s;
+        QTest::newRow("no model handed in") << u"http://127.0.0.1:9"_s << false
+                                            << u"No on-device AI is set up to grade the answer."_s;
     }
 
     void unavailableModelAsksNothing()
     {
         QFETCH(QString, address);
+        QFETCH(bool, handedIn);
         QFETCH(QString, message);
         if (address.isEmpty())
             Preferences::shared().remove(u"localModelURL"_s);
@@ -207,9 +213,10 @@ private slots:
             Preferences::shared().setText(u"localModelURL"_s, address);
         qunsetenv("LUMORET_MODEL_URL");
         Diagnostics::Capture capture;
+        LanguageModelClient model;
         QObject context;
         std::optional<Result<bool>> verdict;
-        VoiceGrading::gradeAnswer(&context, u"Q"_s, {}, u"a"_s, VoiceQuestionStyle::standard,
+        VoiceGrading::gradeAnswer(handedIn ? &model : nullptr, &context, u"Q"_s, {}, u"a"_s, VoiceQuestionStyle::standard,
                                   [&](const Result<bool> &v) { verdict = v; });
         QTRY_VERIFY(verdict);
         QVERIFY(!*verdict);

@@ -1,4 +1,5 @@
 #include "FakeModelServer.h"
+#include "LanguageModelClient.h"
 #include "PlayerFixture.h"
 #include "ProgressKeys.h"
 #include "QuizStatsStore.h"
@@ -16,12 +17,15 @@ struct Fixture
 {
     PlayerFixture::Library library;
     FakeModelServer server;
+    LanguageModelClient model;
+    QuizStatsStore stats;
     LumoretViewModel vm;
     VoiceQuiz quiz;
 
     explicit Fixture(int questions = 3)
     {
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString() + u"/v1/"_s);
+        vm.setLanguageModel(&model);
         QJsonObject all{
             {u"q1"_s, PlayerFixture::question({u"blank"_s}, u"unused"_s,
                                                {{u"start"_s, list({u"Paris is the capital of"_s})},
@@ -36,6 +40,7 @@ struct Fixture
         vm.setShuffleQuestions(false);
         quiz.setReadingDelays(20, 20);
         quiz.setViewModel(&vm);
+        quiz.setStatsStore(&stats);
         quiz.prepareOnAppear();
         QVERIFY(quiz.checkingModel() && !quiz.canStart());
         QTRY_VERIFY(!quiz.checkingModel());
@@ -143,7 +148,7 @@ private slots:
         QCOMPARE(f.quiz.results()->rowCount(), 3);
         QCOMPARE(f.quiz.results()->index(1).data(VoiceResultsModel::CorrectAnswersRole).toString(), u"4"_s);
 
-        const QList<QuizAttemptRecord> log = QuizStatsStore::recentAttempts(1);
+        const QList<QuizAttemptRecord> log = f.stats.recentAttempts(1);
         QCOMPARE(log.size(), 3);
         QCOMPARE(log[0].deck, u"Quiz.lumoretn"_s);
         QCOMPARE(log[0].prompt, u"Paris is the capital of _____"_s);
@@ -198,14 +203,16 @@ private slots:
         QCOMPARE(f.vm.resultCount(), 1);
         QCOMPARE(f.quiz.correctLine(), u"1 of 1 correct"_s);
         QCOMPARE(f.vm.quizPoints(), points + 100);
-        QCOMPARE(QuizStatsStore::recentAttempts(1).size(), 1);
+        QCOMPARE(f.stats.recentAttempts(1).size(), 1);
     }
 
     // A server that stopped answering since start-up: the screen asks before a run can start.
     void serverDown()
     {
         PlayerFixture::Library library;
+        LanguageModelClient model;
         LumoretViewModel vm;
+        vm.setLanguageModel(&model);
         library.open(vm, u"Quiz.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)}});
         Preferences::shared().setText(u"localModelURL"_s, u"http://127.0.0.1:9/v1/"_s);
         VoiceQuiz quiz;
@@ -241,7 +248,7 @@ private slots:
             QCOMPARE(f.vm.currentIndex(), 0);
             QCOMPARE(f.vm.quizPoints(), points);
             QVERIFY(!f.quiz.aiUnavailable());
-            QVERIFY(QuizStatsStore::recentAttempts(1).isEmpty());
+            QVERIFY(f.stats.recentAttempts(1).isEmpty());
         }
     }
 

@@ -1,4 +1,5 @@
 #include "FakeModelServer.h"
+#include "LanguageModelClient.h"
 #include "PlayerFixture.h"
 #include "ScreenTest.h"
 #include "VoiceAudio.h"
@@ -122,7 +123,9 @@ private slots:
         PlayerFixture::Library library;
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString() + u"/v1/"_s);
+        LanguageModelClient model;
         LumoretViewModel vm;
+        vm.setLanguageModel(&model);
         QVERIFY(library.open(vm, u"Capitals.lumoretn"_s,
                              {{u"q1"_s, PlayerFixture::typed(u"What is the capital of France?"_s, u"Paris"_s)},
                               {u"q2"_s, PlayerFixture::typed(u"Where does the cat sit?"_s, u"On the mat"_s)}}));
@@ -220,7 +223,9 @@ private slots:
     void serverDown()
     {
         PlayerFixture::Library library;
+        LanguageModelClient model;
         LumoretViewModel vm;
+        vm.setLanguageModel(&model);
         QVERIFY(library.open(vm, u"One.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Q?"_s, u"A"_s)}}));
         Preferences::shared().setText(u"localModelURL"_s, u"http://127.0.0.1:9"_s);
         const auto screen = show(vm);
@@ -235,7 +240,9 @@ private slots:
         PlayerFixture::Library library;
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
+        LanguageModelClient model;
         LumoretViewModel vm;
+        vm.setLanguageModel(&model);
         QVERIFY(library.open(vm, u"Two.lumoretn"_s,
                              {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)},
                               {u"q2"_s, PlayerFixture::typed(u"Three plus three?"_s, u"6"_s)}}));
@@ -279,7 +286,9 @@ private slots:
         PlayerFixture::Library library;
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
+        LanguageModelClient model;
         LumoretViewModel vm;
+        vm.setLanguageModel(&model);
         QVERIFY(library.open(vm, u"One.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Q?"_s, u"A"_s)}}));
         VoiceAudio::setInputFile(QString());
         const auto screen = show(vm);

@@ -8,7 +8,6 @@
 #include "ClassroomProtocol.h"
 #include "ContentView.h"
 #include "CoreKeys.h"
-#include "LanguageModel.h"
 #include "LibraryModes.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
@@ -67,9 +66,8 @@ ContentViewState::ContentViewState(QObject *parent)
     connect(m_subjectQuiz, &SubjectQuizState::quizReady, this, [this] {
         setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryModes::WholeLibraryPath)});
     });
-    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &ContentViewState::settingsChanged);
-
     LumoretViewModel *model = vm();
+    connect(model, &LumoretViewModel::modelAvailabilityChanged, this, &ContentViewState::settingsChanged);
     connect(model, &LumoretViewModel::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
     for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::wlpModeChanged,
                         &LumoretViewModel::selectedFileChanged, &LumoretViewModel::cramModeChanged})
@@ -371,7 +369,7 @@ bool ContentViewState::ankiMode() const
 
 bool ContentViewState::voiceQuizEnabled() const
 {
-    return flag(MakerKeys::ExplanationUnsupported, false) && LanguageModel::shared().isAvailable();
+    return flag(MakerKeys::ExplanationUnsupported, false) && vm()->modelAvailable();
 }
 
 bool ContentViewState::teacherMode() const

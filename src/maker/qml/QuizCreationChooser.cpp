@@ -3,6 +3,7 @@
 #include "ABFlags.h"
 #include "LanguageModel.h"
 #include "Preferences.h"
+#include "QmlServices.h"
 
 namespace {
 const QString makerRedesignKey = QString::fromLatin1(ABFlags::MakerRedesign);
@@ -10,12 +11,28 @@ const QString makerRedesignKey = QString::fromLatin1(ABFlags::MakerRedesign);
 
 QuizCreationChooser::QuizCreationChooser(QObject *parent) : QObject(parent)
 {
-    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this,
-            &QuizCreationChooser::aiAvailableChanged);
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == makerRedesignKey)
             emit makerRedesignChanged();
     });
+}
+
+void QuizCreationChooser::setLanguageModel(LanguageModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (model)
+        connect(model, &LanguageModel::availabilityChanged, this, &QuizCreationChooser::aiAvailableChanged);
+    emit aiAvailableChanged();
+}
+
+void QuizCreationChooser::classBegin()
+{
+    if (!m_model)
+        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
 }
 
 void QuizCreationChooser::setShowAIQuiz(bool show)
@@ -34,7 +51,7 @@ void QuizCreationChooser::setShowManualQuiz(bool show)
     emit showManualQuizChanged();
 }
 
-bool QuizCreationChooser::aiAvailable() const { return LanguageModel::shared().isAvailable(); }
+bool QuizCreationChooser::aiAvailable() const { return LanguageModel::availableIn(m_model); }
 
 bool QuizCreationChooser::makerRedesign() const { return ABFlags::isOn(Preferences::shared(), makerRedesignKey); }
 

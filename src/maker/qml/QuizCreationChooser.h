@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 // The first page of the maker: which way to make a quiz, and where each card leads.
-class QuizCreationChooser : public QObject
+class LanguageModel;
+
+class QuizCreationChooser : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool showAIQuiz READ showAIQuiz WRITE setShowAIQuiz NOTIFY showAIQuizChanged)
     Q_PROPERTY(bool showManualQuiz READ showManualQuiz WRITE setShowManualQuiz NOTIFY showManualQuizChanged)
@@ -17,6 +22,10 @@ class QuizCreationChooser : public QObject
 
 public:
     explicit QuizCreationChooser(QObject *parent = nullptr);
+    // The model behind the AI card; made by QML, the chooser takes its engine's as it begins.
+    void setLanguageModel(LanguageModel *model);
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool showAIQuiz() const { return m_showAIQuiz; }
     void setShowAIQuiz(bool show);
@@ -38,6 +47,7 @@ signals:
     void makerRedesignChanged();
 
 private:
+    QPointer<LanguageModel> m_model;
     bool m_showAIQuiz = false;
     bool m_showManualQuiz = false;
 };

@@ -7,6 +7,7 @@
 #include "MakerKeys.h"
 #include "MakerQuizFile.h"
 #include "Preferences.h"
+#include "QmlServices.h"
 #include "QuizSaveActivity.h"
 #include "ShareActions.h"
 #include "TextOrder.h"
@@ -61,9 +62,27 @@ QuizEditorModel::QuizEditorModel(QObject *parent)
     connect(m_questions, &DraftQuestionList::draftsChanged, this, &QuizEditorModel::refreshDerived);
     connect(m_questions, &DraftQuestionList::countChanged, this, &QuizEditorModel::questionsChanged);
     connect(&Preferences::shared(), &Preferences::valueChanged, this, &QuizEditorModel::settingChanged);
-    connect(&LanguageModel::shared(), &LanguageModel::availabilityChanged, this, &QuizEditorModel::settingsChanged);
+}
+
+void QuizEditorModel::setLanguageModel(LanguageModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    emit settingsChanged();
+    if (!model)
+        return;
+    connect(model, &LanguageModel::availabilityChanged, this, &QuizEditorModel::settingsChanged);
     // The assistant button is offered only once the server has answered: ask as the editor opens.
-    LanguageModel::shared().checkHealth();
+    model->checkHealth();
+}
+
+void QuizEditorModel::classBegin()
+{
+    if (!m_model)
+        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
 }
 
 QuizEditorModel::~QuizEditorModel()
@@ -136,10 +155,10 @@ bool QuizEditorModel::isTeacherMode() const
 
 bool QuizEditorModel::explanationAvailable() const
 {
-    return Preferences::shared().boolOr(explanationUnsupKey, false) || LanguageModel::shared().isAvailable();
+    return Preferences::shared().boolOr(explanationUnsupKey, false) || LanguageModel::availableIn(m_model);
 }
 
-bool QuizEditorModel::assistantAvailable() const { return LanguageModel::shared().isAvailable(); }
+bool QuizEditorModel::assistantAvailable() const { return LanguageModel::availableIn(m_model); }
 
 bool QuizEditorModel::toolbarAssist() const { return Preferences::shared().boolOr(toolbarAssistKey, false); }
 

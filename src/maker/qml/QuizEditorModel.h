@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
@@ -15,9 +16,12 @@
 
 // The quiz editor's state: title, scanned text, the questions, the save rule, the alerts, the single
 // file importer (quiz files and clips), sharing and PDF export. The screen only binds to it.
-class QuizEditorModel : public QObject
+class LanguageModel;
+
+class QuizEditorModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     Q_PROPERTY(QString scannedText READ scannedText WRITE setScannedText NOTIFY scannedTextChanged)
@@ -66,6 +70,11 @@ public:
     Q_ENUM(ExportKind)
 
     explicit QuizEditorModel(QObject *parent = nullptr);
+    // The model behind the assistant and explanations; made by QML, the editor takes its engine's as it
+    // begins, and asks whether the model answers.
+    void setLanguageModel(LanguageModel *model);
+    void classBegin() override;
+    void componentComplete() override {}
     ~QuizEditorModel() override;
 
     QString scannedText() const { return m_scannedText; }
@@ -181,6 +190,7 @@ signals:
     void mediaImportFinished();
 
 private:
+    QPointer<LanguageModel> m_model;
     void importMedia(const QList<QUrl> &urls, bool cancelled, const QString &failure);
     void attachClipFinished(const QUuid &target, const Result<QuestionMedia> &result);
     void showLoadFailure(const QString &message);

@@ -1,0 +1,420 @@
+#include "LanguageModelClient.h"
+
+#include "Json.h"
+#include "Preferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+using Kind = LanguageModel::Property::Kind;
+
+QString schemaTypeName(const LanguageModel::Property &p)
+{
+    switch (p.kind) {
+    case Kind::Boolean:
+        return QStringLiteral("boolean");
+    case Kind::StringList:
+        return QStringLiteral("array of strings");
+    case Kind::String: {
+        if (p.choices.isEmpty())
+            return QStringLiteral("string");
+        QStringList quoted;
+        for (const QString &c : p.choices)
+            quoted.append(QLatin1Char('"') + c + QLatin1Char('"'));
+        return QStringLiteral("string, one of ") + quoted.join(QStringLiteral(", "));
+    }
+    case Kind::ObjectList:
+        return QStringLiteral("array of objects with these properties");
+    }
+    return QString();
+}
+
+Json::Value schemaJson(const QList<LanguageModel::Property> &schema);
+
+Json::Value propertyJson(const LanguageModel::Property &p)
+{
+    Json::Value prop = Json::Value::object();
+    switch (p.kind) {
+    case Kind::Boolean:
+        prop.insert(QStringLiteral("type"), "boolean");
+        break;
+    case Kind::StringList:
+        prop.insert(QStringLiteral("type"), "array");
+        prop.insert(QStringLiteral("items"), Json::Value::object().insert(QStringLiteral("type"), "string"));
+        break;
+    case Kind::String:
+        prop.insert(QStringLiteral("type"), "string");
+        if (!p.choices.isEmpty())
+            prop.insert(QStringLiteral("enum"), Json::Value(p.choices));
+        break;
+    case Kind::ObjectList:
+        prop.insert(QStringLiteral("type"), "array");
+        prop.insert(QStringLiteral("items"), schemaJson(p.items));
+        break;
+    }
+    if (!p.description.isEmpty())
+        prop.insert(QStringLiteral("description"), p.description);
+    return prop;
+}
+
+Json::Value schemaJson(const QList<LanguageModel::Property> &schema)
+{
+    Json::Value properties = Json::Value::object();
+    Json::Value required = Json::Value::array();
+    for (const LanguageModel::Property &p : schema) {
+        properties.insert(p.name, propertyJson(p));
+        required.append(p.name);
+    }
+    Json::Value root = Json::Value::object();
+    root.insert(QStringLiteral("type"), "object");
+    root.insert(QStringLiteral("properties"), properties);
+    root.insert(QStringLiteral("required"), required);
+    root.insert(QStringLiteral("additionalProperties"), false);
+    return root;
+}
+
+void describe(const QList<LanguageModel::Property> &schema, const QString &indent, QString *text)
+{
+    for (const LanguageModel::Property &p : schema) {
+        *text += QLatin1Char('\n') + indent + QStringLiteral("- \"") + p.name + QStringLiteral("\" (") + schemaTypeName(p)
+                 + QLatin1Char(')');
+        if (!p.description.isEmpty())
+            *text += QStringLiteral(": ") + p.description;
+        if (p.kind == Kind::ObjectList)
+            describe(p.items, indent + QStringLiteral("  "), text);
+    }
+}
+
+// Where an answer failed its schema: the path below the top-level property ("[2].blankEnd") and the
+// property that did not match.
+struct Mismatch
+{
+    QString path;
+    const LanguageModel::Property *property = nullptr;
+};
+
+// Checks one value of the answer against its property; objects keep only their declared members.
+bool readValue(const QJsonValue &v, const LanguageModel::Property &p, QJsonValue *out, Mismatch *mismatch)
+{
+    mismatch->property = &p;
+    switch (p.kind) {
+    case Kind::Boolean:
+        *out = v;
+        return v.isBool();
+    case Kind::String:
+        // choices only guide the model; a value outside them is the caller's to judge
+        *out = v;
+        return v.isString();
+    case Kind::StringList: {
+        if (!v.isArray())
+            return false;
+        for (const QJsonValue &item : v.toArray()) {
+            if (!item.isString())
+                return false;
+        }
+        *out = v;
+        return true;
+    }
+    case Kind::ObjectList: {
+        if (!v.isArray())
+            return false;
+        QJsonArray list;
+        const QJsonArray array = v.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (!array.at(i).isObject()) {
+                mismatch->path = QStringLiteral("[%1]").arg(i);
+                return false;
+            }
+            const QJsonObject object = array.at(i).toObject();
+            QJsonObject kept;
+            for (const LanguageModel::Property &item : p.items) {
+                QJsonValue value;
+                if (!readValue(object.value(item.name), item, &value, mismatch)) {
+                    mismatch->path = QStringLiteral("[%1].").arg(i) + item.name + mismatch->path;
+                    return false;
+                }
+                kept.insert(item.name, value);
+            }
+            list.append(kept);
+        }
+        *out = list;
+        return true;
+    }
+    }
+    return false;
+}
+
+// Some servers wrap the JSON answer in a Markdown code fence.
+QByteArray stripFence(QByteArray text)
+{
+    text = text.trimmed();
+    if (text.startsWith("```")) {
+        const qsizetype firstLine = text.indexOf('\n');
+        const qsizetype close = text.lastIndexOf("```");
+        if (firstLine >= 0 && close > firstLine)
+            text = text.mid(firstLine + 1, close - firstLine - 1).trimmed();
+    }
+    return text;
+}
+
+} // namespace
+
+LanguageModelClient::LanguageModelClient(QObject *parent)
+    : LanguageModel(parent), m_network(new QNetworkAccessManager(this))
+{
+    // The model server is the user's own; its traffic never goes through a web proxy.
+    m_network->setProxy(QNetworkProxy::NoProxy);
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key != QLatin1String(UrlPreference))
+            return;
+        // A new address is unavailable until it answers; the old one's verdict no longer counts.
+        const bool was = m_healthy;
+        m_checkedUrl.clear();
+        m_healthy = false;
+        if (was)
+            emit availabilityChanged();
+        checkHealth();
+    });
+}
+
+LanguageModelClient::~LanguageModelClient() = default;
+
+QUrl LanguageModelClient::baseUrl() const
+{
+    QString text = Preferences::shared().textOr(QString::fromLatin1(UrlPreference), QString()).trimmed();
+    if (text.isEmpty())
+        text = qEnvironmentVariable(UrlEnvironment).trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QUrl();
+    return url;
+}
+
+QUrl LanguageModelClient::endpoint(const QString &path) const
+{
+    QUrl url = baseUrl();
+    QString base = url.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.endsWith(QLatin1String("/v1")))
+        base.chop(3);
+    url.setPath(base + path);
+    return url;
+}
+
+QString LanguageModelClient::modelName() const
+{
+    QString name = Preferences::shared().textOr(QString::fromLatin1(ModelPreference), QString()).trimmed();
+    if (name.isEmpty())
+        name = qEnvironmentVariable(ModelEnvironment).trimmed();
+    return name.isEmpty() ? QStringLiteral("local") : name;
+}
+
+LanguageModel::Availability LanguageModelClient::availability() const
+{
+    const QUrl url = baseUrl();
+    if (url.isEmpty() || !m_healthy || url != m_checkedUrl)
+        return Availability::Unavailable;
+    return Availability::Available;
+}
+
+void LanguageModelClient::checkHealth()
+{
+    const QUrl url = baseUrl();
+    if (m_check) {
+        if (m_check->property("url").toUrl() == url)
+            return;
+        // A check of an address no longer in use answers nothing.
+        auto *old = qobject_cast<QNetworkReply *>(m_check.data());
+        old->disconnect(this);
+        old->abort();
+        old->deleteLater();
+        m_check.clear();
+    }
+    if (url.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_check && baseUrl().isEmpty())
+                finishCheck(QUrl(), false);
+        });
+        return;
+    }
+    QNetworkRequest req(endpoint(QStringLiteral("/v1/models")));
+    req.setTransferTimeout(qMin(m_timeoutMs, 10000));
+    QNetworkReply *reply = m_network->get(req);
+    reply->setProperty("url", url);
+    m_check = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+        reply->deleteLater();
+        if (m_check == reply)
+            m_check.clear();
+        finishCheck(url, reply->error() == QNetworkReply::NoError);
+    });
+}
+
+void LanguageModelClient::finishCheck(const QUrl &url, bool healthy)
+{
+    const bool was = isAvailable();
+    m_checkedUrl = url;
+    m_healthy = healthy;
+    if (was != isAvailable())
+        emit availabilityChanged();
+    emit healthChecked();
+    const QList<std::function<void()>> waiting = std::exchange(m_waiting, {});
+    for (const auto &run : waiting)
+        run();
+}
+
+QString LanguageModelClient::schemaDescription(const QList<Property> &schema)
+{
+    QString text = QStringLiteral("Answer with one JSON object and nothing else. Its properties:");
+    describe(schema, QString(), &text);
+    return text;
+}
+
+QByteArray LanguageModelClient::requestBody(const Request &request, const QString &model)
+{
+    Json::Value messages = Json::Value::array();
+    messages.append(Json::Value::object()
+                        .insert(QStringLiteral("role"), "system")
+                        .insert(QStringLiteral("content"), request.instructions));
+    for (const Turn &turn : request.history) {
+        messages.append(Json::Value::object()
+                            .insert(QStringLiteral("role"), "user")
+                            .insert(QStringLiteral("content"), turn.prompt));
+        messages.append(Json::Value::object()
+                            .insert(QStringLiteral("role"), "assistant")
+                            .insert(QStringLiteral("content"), turn.reply));
+    }
+    const bool plainText = request.schema.isEmpty();
+    messages.append(Json::Value::object()
+                        .insert(QStringLiteral("role"), "user")
+                        .insert(QStringLiteral("content"),
+                                plainText ? request.prompt
+                                          : QString(request.prompt + QStringLiteral("\n\n") + schemaDescription(request.schema))));
+    Json::Value body = Json::Value::object();
+    body.insert(QStringLiteral("model"), model);
+    body.insert(QStringLiteral("messages"), messages);
+    if (plainText) {
+        body.insert(QStringLiteral("stream"), false);
+        return body.compact().value_or(QByteArray());
+    }
+    Json::Value format = Json::Value::object();
+    format.insert(QStringLiteral("type"), "json_schema");
+    format.insert(QStringLiteral("json_schema"), Json::Value::object()
+                                                     .insert(QStringLiteral("name"), "response")
+                                                     .insert(QStringLiteral("strict"), true)
+                                                     .insert(QStringLiteral("schema"), schemaJson(request.schema)));
+    body.insert(QStringLiteral("response_format"), format);
+    body.insert(QStringLiteral("stream"), false);
+    return body.compact().value_or(QByteArray());
+}
+
+LanguageModel::Response LanguageModelClient::decodeReply(const QByteArray &body, const QList<Property> &schema)
+{
+    const Result<QJsonObject> root = Json::parseObject(body);
+    if (!root)
+        return {std::nullopt, QStringLiteral("The server's reply is not JSON: ") + root.error()};
+    const QJsonArray choices = root->value(QStringLiteral("choices")).toArray();
+    const QJsonObject choice = choices.isEmpty() ? QJsonObject() : choices.first().toObject();
+    const QString finish = choice.value(QStringLiteral("finish_reason")).toString();
+    if (finish == QLatin1String("content_filter"))
+        return {std::nullopt, QStringLiteral("The model's safety filter blocked this request."), false, {}, Failure::GuardrailViolation};
+    // No response length is ever set, so an answer cut short ran out of context.
+    if (finish == QLatin1String("length"))
+        return {std::nullopt, QStringLiteral("The request and its answer don't fit in the model's context window."), false, {},
+                Failure::ContextWindowExceeded};
+    const QJsonValue content = choice.value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
+    if (!content.isString())
+        return {std::nullopt, QStringLiteral("The server's reply has no message content.")};
+    if (schema.isEmpty())
+        return {QJsonObject(), QString(), false, content.toString()};
+    const Result<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()));
+    if (!answer)
+        return {std::nullopt, QStringLiteral("The model's answer is not a JSON object: ") + answer.error()};
+    QJsonObject value;
+    for (const Property &p : schema) {
+        QJsonValue v;
+        Mismatch mismatch;
+        if (!readValue(answer->value(p.name), p, &v, &mismatch)) {
+            return {std::nullopt, QStringLiteral("The model's answer lacks \"%1\" of type %2.")
+                                      .arg(p.name + mismatch.path, schemaTypeName(*mismatch.property))};
+        }
+        value.insert(p.name, v);
+    }
+    return {value, QString()};
+}
+
+LanguageModel::Failure LanguageModelClient::classifyError(const QByteArray &body)
+{
+    const Result<QJsonObject> root = Json::parseObject(body);
+    if (!root)
+        return Failure::Other;
+    const QJsonValue errorValue = root->value(QStringLiteral("error"));
+    const QJsonObject error = errorValue.toObject();
+    const QString code = error.value(QStringLiteral("code")).toVariant().toString();
+    const QString type = error.value(QStringLiteral("type")).toString();
+    const QString message = (errorValue.isString() ? errorValue.toString() : error.value(QStringLiteral("message")).toString()).toLower();
+    // OpenAI's code, llama.cpp's type, and the wording of servers that only send a message
+    if (code == QLatin1String("context_length_exceeded") || type == QLatin1String("exceed_context_size_error")
+        || (message.contains(QLatin1String("context"))
+            && (message.contains(QLatin1String("exceed")) || message.contains(QLatin1String("too long"))
+                || message.contains(QLatin1String("length")))))
+        return Failure::ContextWindowExceeded;
+    if (code == QLatin1String("content_filter") || code == QLatin1String("content_policy_violation")
+        || type == QLatin1String("content_filter"))
+        return Failure::GuardrailViolation;
+    return Failure::Other;
+}
+
+void LanguageModelClient::respond(const Request &request, QObject *context, Callback callback)
+{
+    QPointer<QObject> guard(context);
+    if (isAvailable()) {
+        send(request, guard, std::move(callback));
+        return;
+    }
+    // Not known to answer: ask first, then send or answer nothing.
+    m_waiting.append([this, request, guard, callback] {
+        if (!guard)
+            return;
+        if (isAvailable())
+            send(request, guard, callback);
+        else
+            callback({std::nullopt, QString(), true});
+    });
+    checkHealth();
+}
+
+void LanguageModelClient::send(const Request &request, QPointer<QObject> guard, Callback callback)
+{
+    QNetworkRequest req(endpoint(QStringLiteral("/v1/chat/completions")));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    req.setTransferTimeout(m_timeoutMs);
+    QNetworkReply *reply = m_network->post(req, requestBody(request, modelName()));
+    const QList<Property> schema = request.schema;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard, callback, schema] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError
+            && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            checkHealth(); // the server went away: what offers the model learns it
+        if (!guard)
+            return;
+        if (reply->error() != QNetworkReply::NoError) {
+            callback({std::nullopt, reply->errorString(), false, {}, classifyError(reply->readAll())});
+            return;
+        }
+        callback(decodeReply(reply->readAll(), schema));
+    });
+}
+
+#include "moc_LanguageModelClient.cpp"

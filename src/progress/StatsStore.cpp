@@ -1,0 +1,3 @@
+#include "StatsStore.h"
+
+#include "moc_StatsStore.cpp"
