@@ -494,8 +494,15 @@ bool LibraryScreenState::requestDeleteFolder(const QString &folder)
         emit sheetsChanged();
         return false;
     }
-    m_vm->deleteFolder(folder);
-    return true;
+    return deleteFolderNow(folder);
+}
+
+bool LibraryScreenState::deleteFolderNow(const QString &folder)
+{
+    const Result<void> deleted = m_vm->deleteFolder(folder);
+    if (!deleted)
+        setLibraryError(deleted.error());
+    return deleted.ok();
 }
 
 void LibraryScreenState::confirmDeleteFolder()
@@ -505,7 +512,7 @@ void LibraryScreenState::confirmDeleteFolder()
     const QString folder = m_pendingFolderDelete->path;
     m_pendingFolderDelete.reset();
     emit sheetsChanged();
-    m_vm->deleteFolder(folder);
+    deleteFolderNow(folder);
 }
 
 void LibraryScreenState::cancelDeleteFolder()
@@ -633,9 +640,8 @@ void LibraryScreenState::unarchive(const QString &path)
 bool LibraryScreenState::deleteQuiz(const QString &path)
 {
     // The look and the tags go only with the file: a file that stays keeps them.
-    if (!LumoretViewModel::moveToRecentlyDeleted(path)) {
-        setLibraryError(tr("%1 couldn’t be moved to Recently Deleted, so it was not deleted.")
-                            .arg(MessageText::quoted(FilePaths::lastComponent(path))));
+    if (const Result<QString> binned = LumoretViewModel::moveToRecentlyDeleted(path); !binned) {
+        setLibraryError(binned.error());
         return false;
     }
     // Looks and tags are stored by file name: another quiz of that name still wears them.

@@ -205,7 +205,7 @@ public:
     // through a safe save; a missing "project.json" gets a fresh record, an undecodable one is set aside first.
     Q_INVOKABLE bool renameProject();
     // A folder is deleted for good, so one that holds anything waits for confirmDeleteFolder(); an empty one
-    // goes at once (true).
+    // goes at once (true). A refused delete shows its reason as libraryError.
     Q_INVOKABLE bool requestDeleteFolder(const QString &folder);
     Q_INVOKABLE void confirmDeleteFolder();
     Q_INVOKABLE void cancelDeleteFolder();
@@ -297,6 +297,7 @@ private:
     QList<LibraryListModel::Row> rowsOf(const QList<LibraryEntry> &entries, bool grid) const;
     LibraryListModel::Row fileRow(LibraryListModel::Kind kind, const QString &path, bool grid) const;
     void setExpandedFile(const QString &path);
+    bool deleteFolderNow(const QString &folder);
 
     // A quiz card's look, read once per scan or appearance change rather than per keystroke.
     struct Look

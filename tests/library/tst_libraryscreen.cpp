@@ -201,6 +201,25 @@ private slots:
 
     // Archive moves a file of any folder into "Archive", unarchive to the library root; the look stays,
     // and the menu offers the way back.
+    // A folder delete the store refuses (the Archive, one gone meanwhile) shows the store's sentence inline.
+    void refusedFolderDeleteSaysWhy()
+    {
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QVERIFY(!state.requestDeleteFolder(LibraryStorage::archiveFolder()));
+        QCOMPARE(state.libraryError(), QStringLiteral("The folder \u201CArchive\u201D can\u2019t be deleted."));
+        QVERIFY(QFileInfo(LibraryStorage::archiveFolder()).isDir());
+
+        // Asked about while it held a quiz, gone before the answer.
+        const QString folder = path(QStringLiteral("Unit"));
+        quiz(QStringLiteral("Unit/A.lumoret"));
+        QVERIFY(!state.requestDeleteFolder(folder));
+        QCOMPARE(state.pendingFolderDelete(), folder);
+        QVERIFY(QDir(folder).removeRecursively());
+        state.confirmDeleteFolder();
+        QCOMPARE(state.libraryError(), QStringLiteral("The folder \u201CUnit\u201D doesn\u2019t exist."));
+    }
+
     void archiveAndUnarchiveOnDisk()
     {
         const QString file = quiz(QStringLiteral("Sub/Trip.lumoret"));

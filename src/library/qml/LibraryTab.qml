@@ -198,7 +198,11 @@ Page {
                     }
                     MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.showTagManager = true }
                     MenuItem { text: qsTr("Quiz Whole Library"); onTriggered: library.state.openWholeLibraryQuiz() }
-                    MenuItem { text: qsTr("Recently Deleted"); onTriggered: library.state.showRecentlyDeleted = true }
+                    MenuItem {
+                        objectName: "moreMenuRecentlyDeleted"
+                        text: qsTr("Recently Deleted")
+                        onTriggered: library.state.showRecentlyDeleted = true
+                    }
                     MenuSeparator {}
                     // Always here: the toolbar's own buttons for these give way to the newer layout.
                     MenuItem {
