@@ -52,43 +52,36 @@ void LibraryBrowser::goBack()
 
 namespace {
 
-// Prints a refusal as the library always has and passes it on for the window; else whether anything changed.
-Result<bool> reportFolderEdit(const FolderEditResult &result, const char *prefix)
+// Prints a refusal as the library always has and passes it on; rescans when the edit changed something.
+template <typename T>
+Result<void> finishFolderEdit(LibraryBrowser &browser, const Result<T> &result, const char *prefix)
 {
-    if (!result.failed())
-        return result.done();
-    Diagnostics::print(QString::fromLatin1(prefix), result.error);
-    return Failure{result.error};
+    if (!result) {
+        Diagnostics::print(QString::fromLatin1(prefix), result.error());
+        return result.failure();
+    }
+    if constexpr (std::is_void_v<T>)
+        browser.loadFiles();
+    else if (result->has_value())
+        browser.loadFiles();
+    return {};
 }
 
 } // namespace
 
-void LibraryBrowser::createFolder(const QString &name)
+Result<void> LibraryBrowser::createFolder(const QString &name)
 {
-    const Result<bool> done =
-        reportFolderEdit(LibraryStorage::createFolder(m_currentFolder, name), "Failed to create folder:");
-    if (!done)
-        emit failed(done.error());
-    else if (*done)
-        loadFiles();
+    return finishFolderEdit(*this, LibraryStorage::createFolder(m_currentFolder, name), "Failed to create folder:");
 }
 
-void LibraryBrowser::renameFolder(const QString &folder, const QString &newName)
+Result<void> LibraryBrowser::renameFolder(const QString &folder, const QString &newName)
 {
-    const Result<bool> done = reportFolderEdit(LibraryStorage::renameFolder(folder, newName), "Failed to rename folder:");
-    if (!done)
-        emit failed(done.error());
-    else if (*done)
-        loadFiles();
+    return finishFolderEdit(*this, LibraryStorage::renameFolder(folder, newName), "Failed to rename folder:");
 }
 
-void LibraryBrowser::deleteFolder(const QString &folder)
+Result<void> LibraryBrowser::deleteFolder(const QString &folder)
 {
-    const Result<bool> done = reportFolderEdit(LibraryStorage::deleteFolder(folder), "Failed to delete folder:");
-    if (!done)
-        emit failed(done.error());
-    else if (*done)
-        loadFiles();
+    return finishFolderEdit(*this, LibraryStorage::deleteFolder(folder), "Failed to delete folder:");
 }
 
 Result<QString> LibraryBrowser::moveFile(const QString &file, const QString &destinationFolder)

@@ -29,9 +29,10 @@ public:
     void loadFiles();
     void openFolder(const QString &folder);
     void goBack();
-    void createFolder(const QString &name);
-    void renameFolder(const QString &folder, const QString &newName);
-    void deleteFolder(const QString &folder);
+    // Each rescans when it changed something; a refusal is printed and returned for the screen that asked.
+    Result<void> createFolder(const QString &name);
+    Result<void> renameFolder(const QString &folder, const QString &newName);
+    Result<void> deleteFolder(const QString &folder);
     // The file's new path, or why it stayed where it was.
     Result<QString> moveFile(const QString &file, const QString &destinationFolder);
 
@@ -39,8 +40,6 @@ signals:
     void filesChanged();
     void foldersChanged();
     void currentFolderChanged();
-    // A folder edit was refused; message says why.
-    void failed(const QString &message);
     // Announced before the rescan, so a window can follow its selected file.
     void fileMoved(const QString &from, const QString &to);
 

@@ -914,11 +914,6 @@ std::optional<QString> LibraryStorage::folderNameError(const QString &name)
 
 namespace {
 
-FolderEditResult failedEdit(const QString &error)
-{
-    return {FolderEditResult::Status::Failed, error, QString()};
-}
-
 // The root and its special folders hold the library itself.
 bool isProtectedFolder(const QString &folder, const QString &root)
 {
@@ -929,62 +924,62 @@ bool isProtectedFolder(const QString &folder, const QString &root)
 
 } // namespace
 
-FolderEditResult LibraryStorage::createFolder(const QString &parent, const QString &name)
+Result<std::optional<QString>> LibraryStorage::createFolder(const QString &parent, const QString &name)
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
-        return {};
+        return std::optional<QString>();
     if (const std::optional<QString> refused = folderNameError(trimmed))
-        return failedEdit(*refused);
+        return Failure{*refused};
     const QString path = joined(parent, trimmed);
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
         const int code = errno;
         if (code == EEXIST)
-            return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.")
-                                  .arg(MessageText::quoted(trimmed)));
-        return failedEdit(QStringLiteral("Could not create the folder \u201C%1\u201D: %2")
-                              .arg(MessageText::quoted(trimmed), qt_error_string(code)));
+            return Failure{QStringLiteral("An item named \u201C%1\u201D already exists.")
+                                  .arg(MessageText::quoted(trimmed))};
+        return Failure{QStringLiteral("Could not create the folder \u201C%1\u201D: %2")
+                              .arg(MessageText::quoted(trimmed), qt_error_string(code))};
     }
-    return {FolderEditResult::Status::Done, QString(), path};
+    return std::optional<QString>(path);
 }
 
-FolderEditResult LibraryStorage::renameFolder(const QString &folder, const QString &newName, const QString &root)
+Result<std::optional<QString>> LibraryStorage::renameFolder(const QString &folder, const QString &newName, const QString &root)
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(newName);
     if (trimmed.isEmpty())
-        return {};
+        return std::optional<QString>();
     if (const std::optional<QString> refused = folderNameError(trimmed))
-        return failedEdit(*refused);
+        return Failure{*refused};
     if (isProtectedFolder(folder, root))
-        return failedEdit(
+        return Failure{
             QStringLiteral("The folder \u201C%1\u201D can\u2019t be renamed.")
-                .arg(MessageText::quoted(lastComponent(folder))));
+                .arg(MessageText::quoted(lastComponent(folder)))};
     if (!isRealDirectory(QFileInfo(folder)))
-        return failedEdit(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
-                              .arg(MessageText::quoted(lastComponent(folder))));
+        return Failure{QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+                              .arg(MessageText::quoted(lastComponent(folder)))};
     if (trimmed == lastComponent(folder))
-        return {};
+        return std::optional<QString>();
     const QString destination = joined(parentOf(folder), trimmed);
     if (nameTaken(destination))
-        return failedEdit(QStringLiteral("An item named \u201C%1\u201D already exists.")
-                              .arg(MessageText::quoted(trimmed)));
+        return Failure{QStringLiteral("An item named \u201C%1\u201D already exists.")
+                              .arg(MessageText::quoted(trimmed))};
     if (const Result<void> moved = SafeFileName::renameNoReplace(folder, destination); !moved)
-        return failedEdit(moved.error());
-    return {FolderEditResult::Status::Done, QString(), destination};
+        return moved.failure();
+    return std::optional<QString>(destination);
 }
 
-FolderEditResult LibraryStorage::deleteFolder(const QString &folder, const QString &root)
+Result<void> LibraryStorage::deleteFolder(const QString &folder, const QString &root)
 {
     if (isProtectedFolder(folder, root))
-        return failedEdit(
+        return Failure{
             QStringLiteral("The folder \u201C%1\u201D can\u2019t be deleted.")
-                .arg(MessageText::quoted(lastComponent(folder))));
+                .arg(MessageText::quoted(lastComponent(folder)))};
     const QFileInfo info(folder);
     if (!isRealDirectory(info))
-        return failedEdit(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
-                              .arg(MessageText::quoted(lastComponent(folder))));
+        return Failure{QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+                              .arg(MessageText::quoted(lastComponent(folder)))};
     if (!QDir(folder).removeRecursively())
-        return failedEdit(QStringLiteral("Could not delete everything in the folder \u201C%1\u201D.")
-                              .arg(MessageText::quoted(lastComponent(folder))));
-    return {FolderEditResult::Status::Done, QString(), folder};
+        return Failure{QStringLiteral("Could not delete everything in the folder \u201C%1\u201D.")
+                              .arg(MessageText::quoted(lastComponent(folder)))};
+    return {};
 }

@@ -112,19 +112,6 @@ struct ProjectMeta
     static Result<void> updateLinks(const QUuid &linkId, const QString &projectFolder);
 };
 
-// The outcome of a folder edit: done, nothing to do (a blank name), or refused with a message for the
-// user.
-struct FolderEditResult
-{
-    enum class Status { Done, Unchanged, Failed };
-    Status status = Status::Unchanged;
-    QString error; // Failed: what to show
-    QString path;  // Done: the folder created or renamed
-
-    bool failed() const { return status == Status::Failed; }
-    bool done() const { return status == Status::Done; }
-};
-
 class LibraryStorage
 {
 public:
@@ -200,10 +187,11 @@ public:
 
     // Why a folder name can't be used, or nullopt. The name is taken as given (callers trim first).
     static std::optional<QString> folderNameError(const QString &name);
-    // The folder edits of the library screens. Names are trimmed; a blank one changes nothing. The
-    // library root and its special folders are never renamed or deleted.
-    static FolderEditResult createFolder(const QString &parent, const QString &name);
-    static FolderEditResult renameFolder(const QString &folder, const QString &newName,
-                                         const QString &root = LibraryRoot::root());
-    static FolderEditResult deleteFolder(const QString &folder, const QString &root = LibraryRoot::root());
+    // The folder edits of the library screens. Names are trimmed; a blank one (or a rename to the same
+    // name) changes nothing and gives no folder. The library root and its special folders are never
+    // renamed or deleted. A refusal is a sentence for the user.
+    static Result<std::optional<QString>> createFolder(const QString &parent, const QString &name);
+    static Result<std::optional<QString>> renameFolder(const QString &folder, const QString &newName,
+                                                       const QString &root = LibraryRoot::root());
+    static Result<void> deleteFolder(const QString &folder, const QString &root = LibraryRoot::root());
 };

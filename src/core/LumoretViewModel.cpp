@@ -20,7 +20,6 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     connect(&m_library, &LibraryBrowser::filesChanged, this, &LumoretViewModel::filesChanged);
     connect(&m_library, &LibraryBrowser::foldersChanged, this, &LumoretViewModel::foldersChanged);
     connect(&m_library, &LibraryBrowser::currentFolderChanged, this, &LumoretViewModel::currentFolderChanged);
-    connect(&m_library, &LibraryBrowser::failed, this, &LumoretViewModel::setErrorMessage);
     connect(&m_library, &LibraryBrowser::fileMoved, this, [this](const QString &from, const QString &to) {
         if (m_loadedFile == from)
             m_loadedFile = to;
@@ -188,7 +187,7 @@ QString LumoretViewModel::libraryRootPath()
     return LibraryStorage::libraryRoot();
 }
 
-std::optional<QString> LumoretViewModel::moveToRecentlyDeleted(const QString &path)
+Result<QString> LumoretViewModel::moveToRecentlyDeleted(const QString &path)
 {
     return RecentlyDeletedStore::moveToRecentlyDeleted(path);
 }
@@ -198,7 +197,7 @@ void LumoretViewModel::purgeRecentlyDeleted()
     RecentlyDeletedStore::purgeRecentlyDeleted();
 }
 
-std::optional<QString> LumoretViewModel::restoreFromRecentlyDeleted(const DeletedFileInfo &entry)
+Result<QString> LumoretViewModel::restoreFromRecentlyDeleted(const DeletedFileInfo &entry)
 {
     return RecentlyDeletedStore::restoreFromRecentlyDeleted(entry);
 }

@@ -120,14 +120,14 @@ public:
     Q_INVOKABLE void loadFiles() { m_library.loadFiles(); }
     Q_INVOKABLE void openFolder(const QString &folder) { m_library.openFolder(folder); }
     Q_INVOKABLE void goBack() { m_library.goBack(); }
-    Q_INVOKABLE void createFolder(const QString &name) { m_library.createFolder(name); }
-    Q_INVOKABLE void renameFolder(const QString &folder, const QString &newName) { m_library.renameFolder(folder, newName); }
-    Q_INVOKABLE void deleteFolder(const QString &folder) { m_library.deleteFolder(folder); }
+    Result<void> createFolder(const QString &name) { return m_library.createFolder(name); }
+    Result<void> renameFolder(const QString &folder, const QString &newName) { return m_library.renameFolder(folder, newName); }
+    Result<void> deleteFolder(const QString &folder) { return m_library.deleteFolder(folder); }
     Result<QString> moveFile(const QString &file, const QString &destinationFolder) { return m_library.moveFile(file, destinationFolder); }
     // The recently deleted bin (no view-model state; none of them rescans).
-    static std::optional<QString> moveToRecentlyDeleted(const QString &path);
+    static Result<QString> moveToRecentlyDeleted(const QString &path);
     static void purgeRecentlyDeleted();
-    static std::optional<QString> restoreFromRecentlyDeleted(const DeletedFileInfo &entry);
+    static Result<QString> restoreFromRecentlyDeleted(const DeletedFileInfo &entry);
     static void deletePermanently(const DeletedFileInfo &entry);
     // The library root, worked out afresh at every use.
     static QString libraryRootPath();

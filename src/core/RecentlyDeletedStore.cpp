@@ -189,8 +189,8 @@ QString RecentlyDeletedStore::binName(const QString &originalName)
     return prefix + TextOrder::graphemePrefixUtf8(originalName, 255 - prefix.toUtf8().size());
 }
 
-std::optional<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path, const QString &root,
-                                                                   Preferences &prefs)
+Result<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path, const QString &root,
+                                                            Preferences &prefs)
 {
     purgeRecentlyDeleted(root, prefs);
     const QString original = FilePaths::lastComponent(path);
@@ -200,7 +200,9 @@ std::optional<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString
         : SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(root), name));
     if (!moved) {
         Diagnostics::print(QStringLiteral("Failed to move file to Recently Deleted:"), moved.error());
-        return std::nullopt;
+        return Failure{MessageText::oneLine(QStringLiteral("\u201C%1\u201D couldn\u2019t be moved to Recently Deleted, so it "
+                                                           "was not deleted. %2")
+                                                .arg(MessageText::quoted(original), moved.error()))};
     }
     QList<DeletedFileInfo> entries = loadMetadata(prefs, root);
     // The item is already in the bin, so the load may have listed it as unindexed.
@@ -227,12 +229,12 @@ void RecentlyDeletedStore::purgeRecentlyDeleted(const QString &root, Preferences
     saveMetadata(entries, prefs);
 }
 
-std::optional<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFileInfo &entry,
-                                                                        const QString &root, Preferences &prefs)
+Result<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFileInfo &entry, const QString &root,
+                                                                 Preferences &prefs)
 {
-    const auto fail = [](const QString &error) -> std::optional<QString> {
+    const auto fail = [](const QString &error) -> Result<QString> {
         Diagnostics::print(QStringLiteral("Failed to restore file:"), error);
-        return std::nullopt;
+        return Failure{error};
     };
     const std::optional<QString> source = binItemPath(LibraryStorage::recentlyDeletedFolder(root), entry.fileName);
     if (!source || !FilePaths::nameTaken(*source))
@@ -245,6 +247,11 @@ std::optional<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const De
         const QString restored = LibraryStorage::deletingPathExtension(*name) + QStringLiteral(" restored.")
                                  + LibraryStorage::pathExtension(*name);
         destination = SafeFileName::resolveInside(root, restored);
+        if (destination && FilePaths::nameTaken(*destination))
+            return fail(QStringLiteral("\u201C%1\u201D can\u2019t be restored: the library already holds \u201C%2\u201D "
+                                       "and \u201C%3\u201D.")
+                            .arg(MessageText::quoted(entry.originalName), MessageText::quoted(*name),
+                                 MessageText::quoted(restored)));
     }
     if (!destination)
         return fail(QStringLiteral("\u201C%1\u201D can\u2019t be restored under that name.")
@@ -252,7 +259,7 @@ std::optional<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const De
     if (const Result<void> moved = SafeFileName::renameNoReplace(*source, *destination); !moved)
         return fail(moved.error());
     removeEntries(entry.fileName, root, prefs);
-    return destination;
+    return *destination;
 }
 
 void RecentlyDeletedStore::deletePermanently(const DeletedFileInfo &entry, const QString &root, Preferences &prefs)

@@ -50,18 +50,18 @@ public:
     static QString binName(const QString &originalName);
 
     // Purges, then moves the item into the bin and records it. Returns the bin name; on failure prints
-    // "Failed to move file to Recently Deleted: <error>" and leaves the index alone.
-    static std::optional<QString> moveToRecentlyDeleted(const QString &path, const QString &root = LibraryRoot::root(),
-                                                        Preferences &prefs = Preferences::shared());
+    // "Failed to move file to Recently Deleted: <error>", returns why and leaves the index alone.
+    static Result<QString> moveToRecentlyDeleted(const QString &path, const QString &root = LibraryRoot::root(),
+                                                 Preferences &prefs = Preferences::shared());
     // Removes the items deleted more than 30 days ago and their entries.
     static void purgeRecentlyDeleted(const QString &root = LibraryRoot::root(),
                                      Preferences &prefs = Preferences::shared());
     // Moves the item back into the library root under its former name, or "<name> restored.<ext>" when
     // that is taken; never replaces a file. Returns the restored path; on failure prints
-    // "Failed to restore file: <error>" and keeps the entry.
-    static std::optional<QString> restoreFromRecentlyDeleted(const DeletedFileInfo &entry,
-                                                             const QString &root = LibraryRoot::root(),
-                                                             Preferences &prefs = Preferences::shared());
+    // "Failed to restore file: <error>", returns why and keeps the entry.
+    static Result<QString> restoreFromRecentlyDeleted(const DeletedFileInfo &entry,
+                                                      const QString &root = LibraryRoot::root(),
+                                                      Preferences &prefs = Preferences::shared());
     // Removes the item for good (failures ignored) and drops its entry.
     static void deletePermanently(const DeletedFileInfo &entry, const QString &root = LibraryRoot::root(),
                                   Preferences &prefs = Preferences::shared());

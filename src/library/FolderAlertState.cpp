@@ -19,6 +19,7 @@ void FolderAlertState::setShowNewFolderAlert(bool shown)
     if (m_showNewFolderAlert == shown)
         return;
     m_showNewFolderAlert = shown;
+    m_failure.clear();
     emit changed();
 }
 
@@ -41,32 +42,43 @@ void FolderAlertState::setRenameFolderName(const QString &name)
 void FolderAlertState::beginNewFolder()
 {
     m_newFolderName.clear();
+    m_failure.clear();
     m_showNewFolderAlert = true;
     emit changed();
 }
 
-void FolderAlertState::createFolder()
+bool FolderAlertState::createFolder()
 {
-    const QString name = m_newFolderName;
+    const Result<void> created = m_vm ? m_vm->createFolder(m_newFolderName) : Result<void>();
+    if (!created) {
+        m_failure = created.error();
+        emit changed();
+        return false;
+    }
     setShowNewFolderAlert(false);
-    if (m_vm)
-        m_vm->createFolder(name);
+    return true;
 }
 
 void FolderAlertState::beginRenameFolder(const QString &folder)
 {
     m_renameFolderTarget = folder;
     m_renameFolderName = FilePaths::lastComponent(folder);
+    m_failure.clear();
     emit changed();
 }
 
-void FolderAlertState::renameFolder()
+bool FolderAlertState::renameFolder()
 {
-    const QString target = m_renameFolderTarget;
-    const QString name = m_renameFolderName;
+    if (m_renameFolderTarget.isEmpty() || !m_vm)
+        return true;
+    const Result<void> renamed = m_vm->renameFolder(m_renameFolderTarget, m_renameFolderName);
+    if (!renamed) {
+        m_failure = renamed.error();
+        emit changed();
+        return false;
+    }
     cancelRename();
-    if (!target.isEmpty() && m_vm)
-        m_vm->renameFolder(target, name);
+    return true;
 }
 
 void FolderAlertState::cancelRename()
@@ -74,6 +86,7 @@ void FolderAlertState::cancelRename()
     if (m_renameFolderTarget.isEmpty())
         return;
     m_renameFolderTarget.clear();
+    m_failure.clear();
     emit changed();
 }
 

@@ -7,7 +7,8 @@
 #include <QString>
 
 // The "New Folder" and "Rename Folder" alerts: what they show and what their buttons do. The names go to
-// the view model as typed; trimming, the blank name and the name checks are the library store's.
+// the view model as typed; trimming, the blank name and the name checks are the library store's. A refused
+// name keeps its alert open with the store's reason, so the user can mend what they typed.
 class FolderAlertState : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ class FolderAlertState : public QObject
     // The folder being renamed; the alert shows while it is set.
     Q_PROPERTY(QString renameFolderTarget READ renameFolderTarget NOTIFY changed)
     Q_PROPERTY(QString renameFolderName READ renameFolderName WRITE setRenameFolderName NOTIFY changed)
+    // Why the last "Create" or "Rename" was refused ("" when it was not).
+    Q_PROPERTY(QString failure READ failure NOTIFY changed)
 
 public:
     explicit FolderAlertState(QObject *parent = nullptr);
@@ -31,15 +34,16 @@ public:
     QString renameFolderTarget() const { return m_renameFolderTarget; }
     QString renameFolderName() const { return m_renameFolderName; }
     void setRenameFolderName(const QString &name);
+    QString failure() const { return m_failure; }
 
     // The New Folder card: an empty name each time, then the alert.
     Q_INVOKABLE void beginNewFolder();
-    // "Create": in the folder shown; the alert closes whatever happens.
-    Q_INVOKABLE void createFolder();
+    // "Create": in the folder shown; the alert closes unless the name was refused (false).
+    Q_INVOKABLE bool createFolder();
     // A folder's "Rename": the field starts with the folder's current name.
     Q_INVOKABLE void beginRenameFolder(const QString &folder);
-    // "Rename", then the target is cleared in every case.
-    Q_INVOKABLE void renameFolder();
+    // "Rename": the target is cleared unless the name was refused (false).
+    Q_INVOKABLE bool renameFolder();
     // "Cancel", or the alert closed some other way.
     Q_INVOKABLE void cancelRename();
 
@@ -53,4 +57,5 @@ private:
     QString m_newFolderName;
     QString m_renameFolderTarget;
     QString m_renameFolderName;
+    QString m_failure;
 };

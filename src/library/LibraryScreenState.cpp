@@ -78,7 +78,8 @@ bool libraryHasFileNamed(const QString &name)
 LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &quizFileNameFilters, QObject *parent)
     : QObject(parent), m_prefs(Preferences::shared()), m_vm(vm), m_fileNameFilters(quizFileNameFilters),
       m_rows(new LibraryListModel(this)), m_grid(new LibraryListModel(this)), m_projects(new ProjectListModel(m_prefs, QString(), this)),
-      m_tagFilterBar(new TagFilterBarModel(this))
+      m_tagFilterBar(new TagFilterBarModel(this)), m_looksModel(new LibraryLooks(m_prefs, this)),
+      m_toolbar(new LibraryToolbar(m_prefs, this))
 {
     // Every project change has already read the projects again.
     connect(m_projects, &ProjectListModel::projectsVersionChanged, this, &LibraryScreenState::updateProjectRows);
@@ -438,81 +439,38 @@ void LibraryScreenState::goBack()
     m_vm->goBack();
 }
 
-void LibraryScreenState::setShowRecentlyDeleted(bool shown)
+ProjectNameAlertModel *LibraryScreenState::openNewProject()
 {
-    if (m_showRecentlyDeleted == shown)
-        return;
-    m_showRecentlyDeleted = shown;
-    emit showRecentlyDeletedChanged();
+    auto *alert = new ProjectNameAlertModel(m_projects, QString(), QString(), this);
+    emit projectNameAlertOpened(alert);
+    return alert;
 }
 
-#define SHEET_SETTER(Setter, member, Type)                                                                   \
-    void LibraryScreenState::Setter(Type value)                                                              \
-    {                                                                                                        \
-        if (member == value)                                                                                 \
-            return;                                                                                          \
-        member = value;                                                                                      \
-        emit sheetsChanged();                                                                                \
-    }
-
-SHEET_SETTER(setShowStats, m_showStats, bool)
-SHEET_SETTER(setShowSampleLibrary, m_showSampleLibrary, bool)
-SHEET_SETTER(setShowTrophies, m_showTrophies, bool)
-SHEET_SETTER(setShowImporter, m_showImporter, bool)
-SHEET_SETTER(setTagPickerFile, m_tagPickerFile, const QString &)
-SHEET_SETTER(setShowTagManager, m_showTagManager, bool)
-SHEET_SETTER(setMoveFileTarget, m_moveFileTarget, const QString &)
-SHEET_SETTER(setShowNewProjectAlert, m_showNewProjectAlert, bool)
-SHEET_SETTER(setNewProjectName, m_newProjectName, const QString &)
-SHEET_SETTER(setRenameProjectTarget, m_renameProjectTarget, const QString &)
-SHEET_SETTER(setRenameProjectName, m_renameProjectName, const QString &)
-SHEET_SETTER(setOpenProject, m_openProject, const QString &)
-SHEET_SETTER(setShareFile, m_shareFile, const QString &)
-#undef SHEET_SETTER
-
-void LibraryScreenState::createProject()
+ProjectNameAlertModel *LibraryScreenState::openRenameProject(const QString &folder)
 {
-    m_projects->createProject(m_newProjectName);
-}
-
-bool LibraryScreenState::renameProject()
-{
-    const QString target = m_renameProjectTarget;
-    setRenameProjectTarget(QString());
-    if (target.isEmpty())
-        return true;
-    return m_projects->renameProject(target, m_renameProjectName);
+    auto *alert = new ProjectNameAlertModel(m_projects, folder, projectName(folder), this);
+    emit projectNameAlertOpened(alert);
+    return alert;
 }
 
 bool LibraryScreenState::requestDeleteFolder(const QString &folder)
 {
-    cancelDeleteFolder();
     const DeletePlan plan = DeletePlan::forFolder(folder, QFileInfo(folder).fileName());
     if (plan.needsConfirmation()) {
-        m_pendingFolderDelete = plan;
-        emit sheetsChanged();
+        auto *alert = new DeleteFolderAlertModel(plan, this);
+        connect(alert, &DeleteFolderAlertModel::confirmed, this, &LibraryScreenState::deleteFolderNow);
+        emit deleteFolderAlertOpened(alert);
         return false;
     }
-    m_vm->deleteFolder(folder);
-    return true;
+    return deleteFolderNow(folder);
 }
 
-void LibraryScreenState::confirmDeleteFolder()
+bool LibraryScreenState::deleteFolderNow(const QString &folder)
 {
-    if (!m_pendingFolderDelete)
-        return;
-    const QString folder = m_pendingFolderDelete->path;
-    m_pendingFolderDelete.reset();
-    emit sheetsChanged();
-    m_vm->deleteFolder(folder);
-}
-
-void LibraryScreenState::cancelDeleteFolder()
-{
-    if (!m_pendingFolderDelete)
-        return;
-    m_pendingFolderDelete.reset();
-    emit sheetsChanged();
+    const Result<void> deleted = m_vm->deleteFolder(folder);
+    if (!deleted)
+        setLibraryError(deleted.error());
+    return deleted.ok();
 }
 
 void LibraryScreenState::tagsChanged()
@@ -539,16 +497,8 @@ void LibraryScreenState::onPreferenceChanged(const QString &key)
         refreshTagChips();
         refreshVisibleFiles(true);
     }
-    if (key == QLatin1String(LibraryKeys::UseListLayout)) {
+    if (key == QLatin1String(LibraryKeys::UseListLayout))
         emit layoutChanged();
-        emit flagsChanged(); // the row design follows the layout
-    }
-    static const QStringList flagKeys{QLatin1String(LibraryKeys::CardExpand), QLatin1String(LibraryKeys::CardExpandRe),
-                                      QLatin1String(LibraryKeys::CircleList), QLatin1String(LibraryKeys::RefreshInToolbar),
-                                      QLatin1String(LibraryKeys::Relayout),
-                                      QLatin1String(LibraryKeys::AB), QLatin1String(LibraryKeys::Apkg)};
-    if (flagKeys.contains(key))
-        emit flagsChanged();
     // The first read of a card stores its colours: nothing to redraw for those.
     if (m_readingLooks)
         return;
@@ -572,26 +522,6 @@ void LibraryScreenState::setUseListLayout(bool on)
 {
     if (useListLayout() != on)
         m_prefs.setBool(QLatin1String(LibraryKeys::UseListLayout), on);
-}
-
-int LibraryScreenState::gridColumnCount(qreal width)
-{
-    return std::max(1, int((width + gridSpacing()) / (gridColumnMinimum() + gridSpacing())));
-}
-
-bool LibraryScreenState::cardExpand() const
-{
-    return m_prefs.boolOr(QLatin1String(LibraryKeys::CardExpand), false);
-}
-
-bool LibraryScreenState::cardExpandRe() const
-{
-    return m_prefs.boolOr(QLatin1String(LibraryKeys::CardExpandRe), false);
-}
-
-bool LibraryScreenState::circleList() const
-{
-    return m_prefs.boolOr(QLatin1String(LibraryKeys::CircleList), false);
 }
 
 void LibraryScreenState::setExpandedFile(const QString &path)
@@ -632,9 +562,8 @@ void LibraryScreenState::unarchive(const QString &path)
 bool LibraryScreenState::deleteQuiz(const QString &path)
 {
     // The look and the tags go only with the file: a file that stays keeps them.
-    if (!LumoretViewModel::moveToRecentlyDeleted(path)) {
-        setLibraryError(tr("%1 couldn’t be moved to Recently Deleted, so it was not deleted.")
-                            .arg(MessageText::quoted(FilePaths::lastComponent(path))));
+    if (const Result<QString> binned = LumoretViewModel::moveToRecentlyDeleted(path); !binned) {
+        setLibraryError(binned.error());
         return false;
     }
     // Looks and tags are stored by file name: another quiz of that name still wears them.
@@ -658,7 +587,7 @@ bool LibraryScreenState::deleteQuiz(const QString &path)
 QVariantList LibraryScreenState::fileMenu(const QString &path, bool gridCard) const
 {
     FileMenus::FileState state;
-    state.cardExpand = cardExpand();
+    state.cardExpand = m_looksModel->cardExpand();
     state.useListLayout = useListLayout();
     state.pinned = CardAppearance(m_prefs).isPinned(path);
     state.archived = isArchived(path);
@@ -692,8 +621,8 @@ void LibraryScreenState::runFileAction(const QString &action, const QString &pat
         case Action::cycleSecondColor: cards.cycleSecondColor(path); break;
         case Action::cycleSymbol: cards.cycleSymbol(path); break;
         case Action::togglePin: cards.togglePin(path); break;
-        case Action::share: beginShare(path); break;
-        case Action::move: beginMove(path); break;
+        case Action::share: openSheet(Sheet::Share, path); break;
+        case Action::move: openSheet(Sheet::Move, path); break;
         case Action::archive: archive(path); break;
         case Action::unarchive: unarchive(path); break;
         case Action::remove: deleteQuiz(path); break;
@@ -705,35 +634,6 @@ void LibraryScreenState::runFileAction(const QString &action, const QString &pat
 bool LibraryScreenState::simpleMode() const
 {
     return LibraryModes::isSimpleMode(m_prefs);
-}
-
-bool LibraryScreenState::showsRefreshButton() const
-{
-    return !m_prefs.boolOr(QLatin1String(LibraryKeys::RefreshInToolbar), false);
-}
-
-bool LibraryScreenState::showsFilePicker() const
-{
-    return !m_prefs.boolOr(QLatin1String(LibraryKeys::Relayout), true) && m_prefs.boolOr(QLatin1String(LibraryKeys::Apkg), false);
-}
-
-QString LibraryScreenState::rowDesign() const
-{
-    return FileMenus::rowDesign(useListLayout(), circleList()) == FileMenus::RowDesign::circle ? QStringLiteral("circle")
-                                                                                               : QStringLiteral("tile");
-}
-
-QStringList LibraryScreenState::rowTrailingControls() const
-{
-    QStringList controls;
-    for (const FileMenus::TrailingControl control : FileMenus::trailingControls(cardExpand(), cardExpandRe())) {
-        switch (control) {
-        case FileMenus::TrailingControl::customiseButton: controls.append(QStringLiteral("customiseButton")); break;
-        case FileMenus::TrailingControl::expandChevron: controls.append(QStringLiteral("expandChevron")); break;
-        case FileMenus::TrailingControl::plainChevron: controls.append(QStringLiteral("plainChevron")); break;
-        }
-    }
-    return controls;
 }
 
 void LibraryScreenState::setRegularWidth(bool regular)

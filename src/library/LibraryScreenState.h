@@ -10,7 +10,10 @@
 #include "CardAppearance.h"
 #include "DeletePlan.h"
 #include "FileMenus.h"
+#include "LibraryAlerts.h"
 #include "LibraryLayout.h"
+#include "LibraryLooks.h"
+#include "LibraryToolbar.h"
 #include "LibraryListModel.h"
 #include "LumoretViewModel.h"
 #include "ProjectListModel.h"
@@ -45,25 +48,12 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(bool regularWidth READ regularWidth WRITE setRegularWidth NOTIFY contentChanged)
     // What shows under the header: a LibraryContent::Kind (kids tiles, an empty state, the grid or the list).
     Q_PROPERTY(int libraryContent READ libraryContent NOTIFY contentChanged)
-    // The grid's adaptive columns: as many as fit at the minimum width, each at most the maximum.
-    Q_PROPERTY(int gridColumnMinimum READ gridColumnMinimum CONSTANT)
-    Q_PROPERTY(int gridColumnMaximum READ gridColumnMaximum CONSTANT)
-    Q_PROPERTY(int gridSpacing READ gridSpacing CONSTANT)
-    // The A/B flags the cards and rows follow.
-    Q_PROPERTY(bool cardExpand READ cardExpand NOTIFY flagsChanged)
-    Q_PROPERTY(bool cardExpandRe READ cardExpandRe NOTIFY flagsChanged)
-    Q_PROPERTY(bool circleList READ circleList NOTIFY flagsChanged)
-    // How a quiz row is drawn ("circle" or "tile") and its trailing controls ("customiseButton",
-    // "expandChevron", "plainChevron").
-    Q_PROPERTY(QString rowDesign READ rowDesign NOTIFY flagsChanged)
-    Q_PROPERTY(QStringList rowTrailingControls READ rowTrailingControls NOTIFY flagsChanged)
-    // How far a row's open panel is indented (in line with the name beside the tile).
-    Q_PROPERTY(int panelIndent READ panelIndent NOTIFY layoutChanged)
-    // The column's rows below the content: "Refresh" and "File Picker" (never in the simple mode, which shows
-    // the content alone). "Scan Document" needs a camera scanning service this platform does not have.
+    // How the cards and rows are drawn and the grid's columns.
+    Q_PROPERTY(LibraryLooks *looks READ looks CONSTANT)
+    // The simple mode shows its big tiles alone.
     Q_PROPERTY(bool simpleMode READ simpleMode NOTIFY modeChanged)
-    Q_PROPERTY(bool showsRefreshButton READ showsRefreshButton NOTIFY flagsChanged)
-    Q_PROPERTY(bool showsFilePicker READ showsFilePicker NOTIFY flagsChanged)
+    // Which buttons of the toolbar and rows below the content show.
+    Q_PROPERTY(LibraryToolbar *toolbar READ toolbar CONSTANT)
     // The one file whose customise panel is open ("" for none); shown only while cardExpand is on.
     Q_PROPERTY(QString expandedFile READ expandedFile NOTIFY expandedFileChanged)
     // The open folder is the library's "Archive".
@@ -84,27 +74,14 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(bool emptyStateOffersRecentlyDeleted READ emptyStateOffersRecentlyDeleted NOTIFY contentChanged)
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
 
-    Q_PROPERTY(bool showRecentlyDeleted READ showRecentlyDeleted WRITE setShowRecentlyDeleted NOTIFY showRecentlyDeletedChanged)
-    Q_PROPERTY(bool showStats READ showStats WRITE setShowStats NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showSampleLibrary READ showSampleLibrary WRITE setShowSampleLibrary NOTIFY sheetsChanged)
-    // The trophies list, shown over the library whether or not the Trophies tab is offered.
-    Q_PROPERTY(bool showTrophies READ showTrophies WRITE setShowTrophies NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY sheetsChanged)
-    Q_PROPERTY(QString tagPickerFile READ tagPickerFile WRITE setTagPickerFile NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showTagManager READ showTagManager WRITE setShowTagManager NOTIFY sheetsChanged)
-    Q_PROPERTY(QString moveFileTarget READ moveFileTarget WRITE setMoveFileTarget NOTIFY sheetsChanged)
-    // The file offered for sharing.
-    Q_PROPERTY(QString shareFile READ shareFile WRITE setShareFile NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showNewProjectAlert READ showNewProjectAlert WRITE setShowNewProjectAlert NOTIFY sheetsChanged)
-    Q_PROPERTY(QString newProjectName READ newProjectName WRITE setNewProjectName NOTIFY sheetsChanged)
-    Q_PROPERTY(QString renameProjectTarget READ renameProjectTarget WRITE setRenameProjectTarget NOTIFY sheetsChanged)
-    Q_PROPERTY(QString renameProjectName READ renameProjectName WRITE setRenameProjectName NOTIFY sheetsChanged)
-    Q_PROPERTY(QString openProject READ openProject WRITE setOpenProject NOTIFY sheetsChanged)
-    // A folder waiting for the user to confirm its deletion, and the question to ask.
-    Q_PROPERTY(QString pendingFolderDelete READ pendingFolderDelete NOTIFY sheetsChanged)
-    Q_PROPERTY(QString pendingFolderDeleteQuestion READ pendingFolderDeleteQuestion NOTIFY sheetsChanged)
 
 public:
+    // The sheets that keep no state of their own: the tab opens them on sheetRequested, and each reads what
+    // it shows afresh as it opens. The trophies list shows whether or not the Trophies tab is offered.
+    // Share, Move and the project board are about a file or folder, which the request names.
+    enum class Sheet { Stats, Trophies, SampleLibrary, Importer, TagManager, RecentlyDeleted, Share, Move, ProjectBoard };
+    Q_ENUM(Sheet)
+
     // quizFileNameFilters: the quiz file types the importer accepts.
     LibraryScreenState(LumoretViewModel *vm, const QStringList &quizFileNameFilters, QObject *parent = nullptr);
     ~LibraryScreenState() override;
@@ -124,14 +101,7 @@ public:
     void setRegularWidth(bool regular);
     int libraryContent() const;
     void setUseListLayout(bool on);
-    static constexpr int gridColumnMinimum() { return 110; }
-    static constexpr int gridColumnMaximum() { return 140; }
-    static constexpr int gridSpacing() { return 12; }
-    // How many adaptive columns fit in width (at least one).
-    Q_INVOKABLE static int gridColumnCount(qreal width);
-    bool cardExpand() const;
-    bool cardExpandRe() const;
-    bool circleList() const;
+    LibraryLooks *looks() const { return m_looksModel; }
     QString expandedFile() const { return m_expandedFile; }
     bool archiveOpen() const { return m_archiveOpen; }
     // The files shown, in name order, after the tag filter (not in the "clean" mode) and the search: the
@@ -172,58 +142,23 @@ public:
     Q_INVOKABLE void openWholeLibraryQuiz() { emit wholeLibraryQuizRequested(); }
     Q_INVOKABLE void openSettings() { emit settingsRequested(); }
 
-    bool showRecentlyDeleted() const { return m_showRecentlyDeleted; }
-    void setShowRecentlyDeleted(bool shown);
-    bool showStats() const { return m_showStats; }
-    void setShowStats(bool shown);
-    bool showSampleLibrary() const { return m_showSampleLibrary; }
-    void setShowSampleLibrary(bool shown);
-    bool showTrophies() const { return m_showTrophies; }
-    void setShowTrophies(bool shown);
-    bool showImporter() const { return m_showImporter; }
-    void setShowImporter(bool shown);
-    QString tagPickerFile() const { return m_tagPickerFile; }
-    void setTagPickerFile(const QString &file);
-    bool showTagManager() const { return m_showTagManager; }
-    void setShowTagManager(bool shown);
-    QString moveFileTarget() const { return m_moveFileTarget; }
-    void setMoveFileTarget(const QString &file);
-    bool showNewProjectAlert() const { return m_showNewProjectAlert; }
-    void setShowNewProjectAlert(bool shown);
-    QString newProjectName() const { return m_newProjectName; }
-    void setNewProjectName(const QString &name);
-    QString renameProjectTarget() const { return m_renameProjectTarget; }
-    void setRenameProjectTarget(const QString &folder);
-    QString renameProjectName() const { return m_renameProjectName; }
-    void setRenameProjectName(const QString &name);
-    QString openProject() const { return m_openProject; }
-    void setOpenProject(const QString &folder);
-
-    // The "New Project" alert's "Create": a blank name creates nothing; the project list reloads anyway.
-    Q_INVOKABLE void createProject();
-    // The "Rename Project" alert's "Rename": the name as typed (a blank one changes nothing), written
-    // through a safe save; a missing "project.json" gets a fresh record, an undecodable one is set aside first.
-    Q_INVOKABLE bool renameProject();
-    // A folder is deleted for good, so one that holds anything waits for confirmDeleteFolder(); an empty one
-    // goes at once (true).
-    Q_INVOKABLE bool requestDeleteFolder(const QString &folder);
-    Q_INVOKABLE void confirmDeleteFolder();
-    Q_INVOKABLE void cancelDeleteFolder();
-    QString pendingFolderDelete() const { return m_pendingFolderDelete ? m_pendingFolderDelete->path : QString(); }
-    QString pendingFolderDeleteQuestion() const
+    Q_INVOKABLE void openSheet(LibraryScreenState::Sheet sheet, const QString &file = QString())
     {
-        return m_pendingFolderDelete ? m_pendingFolderDelete->question() : QString();
+        emit sheetRequested(sheet, file);
     }
+    // The "New Project" and "Rename Project" alerts: a fresh model for each showing (a new project starts
+    // with an empty name, a rename with the project's), announced with projectNameAlertOpened.
+    Q_INVOKABLE ProjectNameAlertModel *openNewProject();
+    Q_INVOKABLE ProjectNameAlertModel *openRenameProject(const QString &folder);
+    Q_INVOKABLE void openProjectBoard(const QString &folder) { openSheet(Sheet::ProjectBoard, folder); }
+    // A folder is deleted for good, so one that holds anything is asked about first (deleteFolderAlertOpened,
+    // false); an empty one goes at once (true). A refused delete shows its reason as libraryError.
+    Q_INVOKABLE bool requestDeleteFolder(const QString &folder);
 
     // Any change of the tags: the library is rescanned.
     Q_INVOKABLE void tagsChanged();
 
-    QString shareFile() const { return m_shareFile; }
-    void setShareFile(const QString &file);
-
     // Quiz file actions shared by the grid cards and the list rows.
-    Q_INVOKABLE void beginShare(const QString &path) { setShareFile(path); }
-    Q_INVOKABLE void beginMove(const QString &path) { setMoveFileTarget(path); }
     Q_INVOKABLE void openArchive();
     // Opens the file's panel, or closes it when it is the open one.
     Q_INVOKABLE void toggleExpanded(const QString &path);
@@ -242,11 +177,7 @@ public:
     // Runs a menu entry's action (FileMenus::actionName) on the file.
     Q_INVOKABLE void runFileAction(const QString &action, const QString &path);
     bool simpleMode() const;
-    bool showsRefreshButton() const;
-    bool showsFilePicker() const;
-    int panelIndent() const { return FileMenus::panelIndent(useListLayout()); }
-    QString rowDesign() const;
-    QStringList rowTrailingControls() const;
+    LibraryToolbar *toolbar() const { return m_toolbar; }
 
 signals:
     void contentChanged();
@@ -257,10 +188,10 @@ signals:
     void modeChanged();
     void tagFilterBarChanged();
     void libraryErrorChanged();
-    void showRecentlyDeletedChanged();
-    void sheetsChanged();
+    void sheetRequested(LibraryScreenState::Sheet sheet, const QString &file);
+    void projectNameAlertOpened(ProjectNameAlertModel *alert);
+    void deleteFolderAlertOpened(DeleteFolderAlertModel *alert);
     void layoutChanged();
-    void flagsChanged();
     void expandedFileChanged();
     void openInQuizRequested(const QString &path);
     void openInStudyRequested(const QString &path);
@@ -297,6 +228,7 @@ private:
     QList<LibraryListModel::Row> rowsOf(const QList<LibraryEntry> &entries, bool grid) const;
     LibraryListModel::Row fileRow(LibraryListModel::Kind kind, const QString &path, bool grid) const;
     void setExpandedFile(const QString &path);
+    bool deleteFolderNow(const QString &folder);
 
     // A quiz card's look, read once per scan or appearance change rather than per keystroke.
     struct Look
@@ -314,6 +246,8 @@ private:
     LibraryListModel *m_grid;
     ProjectListModel *m_projects;
     TagFilterBarModel *m_tagFilterBar;
+    LibraryLooks *m_looksModel;
+    LibraryToolbar *m_toolbar;
     bool m_regularWidth = true;
     QList<FileEntry> m_files;       // every file of the folder, in name order
     QList<FileEntry> m_taggedFiles; // those the tag filter lets through
@@ -328,21 +262,6 @@ private:
     bool m_offersArchive = false;
     bool m_offersRecentlyDeleted = false;
     QString m_expandedFile;
-    QString m_shareFile;
     QString m_searchText;
     QString m_libraryError;
-    bool m_showRecentlyDeleted = false;
-    bool m_showStats = false;
-    bool m_showSampleLibrary = false;
-    bool m_showTrophies = false;
-    bool m_showImporter = false;
-    QString m_tagPickerFile;
-    bool m_showTagManager = false;
-    QString m_moveFileTarget;
-    bool m_showNewProjectAlert = false;
-    QString m_newProjectName;
-    QString m_renameProjectTarget;
-    QString m_renameProjectName;
-    QString m_openProject;
-    std::optional<DeletePlan> m_pendingFolderDelete;
 };

@@ -220,10 +220,7 @@ Result<void> ProjectListModel::removeProject(const QString &folder)
 {
     if (!isProject(folder))
         return Failure{tr("The project “%1” no longer exists.").arg(MessageText::quoted(FilePaths::lastComponent(folder)))};
-    const FolderEditResult removed = LibraryStorage::deleteFolder(folder, root());
-    if (removed.failed())
-        return Failure{removed.error};
-    return {};
+    return LibraryStorage::deleteFolder(folder, root());
 }
 
 bool ProjectListModel::requestDelete(const QString &folder)

@@ -170,12 +170,14 @@ private slots:
         QTRY_VERIFY(find("answerKeyRows"));
         state()->closeActiveMode();
 
-        state()->library()->setShowRecentlyDeleted(true);
-        QTRY_VERIFY(find("recentlyDeletedSheet")->property("visible").toBool());
-        state()->library()->setShowRecentlyDeleted(false);
-        state()->library()->setMoveFileTarget(file);
-        QTRY_VERIFY(find("moveToFolderSheet"));
-        state()->library()->setMoveFileTarget(QString());
+        state()->library()->openSheet(LibraryScreenState::Sheet::RecentlyDeleted);
+        QTRY_VERIFY(find("recentlyDeletedSheet")->property("opened").toBool());
+        QMetaObject::invokeMethod(find("recentlyDeletedSheet"), "close");
+        QTRY_VERIFY(!find("recentlyDeletedSheet")->property("visible").toBool());
+        state()->library()->openSheet(LibraryScreenState::Sheet::Move, file);
+        QTRY_VERIFY(find("moveToFolderSheet") && find("moveToFolderSheet")->property("opened").toBool());
+        QMetaObject::invokeMethod(find("moveToFolderSheet"), "close");
+        QTRY_VERIFY(!find("moveToFolderSheet"));
         Preferences::shared().remove(QStringLiteral("libraryMode"));
     }
 
@@ -280,10 +282,10 @@ private slots:
     void statsSheetShowsTheStatsScreen()
     {
         QVERIFY(!find("statsView"));
-        state()->library()->setShowStats(true);
+        state()->library()->openSheet(LibraryScreenState::Sheet::Stats);
         QTRY_VERIFY(find("statsView"));
         QVERIFY(qobject_cast<QQuickItem *>(find("statsView"))->isVisible());
-        state()->library()->setShowStats(false);
+        QMetaObject::invokeMethod(find("statsSheet"), "close");
         QTRY_VERIFY(!find("statsView"));
     }
 
@@ -406,7 +408,7 @@ private slots:
         QObject *dialog = find("importDialog");
         QVERIFY(dialog);
         const auto openAndCheck = [&](const QString &folder) {
-            state()->library()->setShowImporter(true);
+            state()->library()->openSheet(LibraryScreenState::Sheet::Importer);
             QTRY_VERIFY(dialog->property("visible").toBool());
             QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder));
             QMetaObject::invokeMethod(dialog, "close");

@@ -371,12 +371,14 @@ private slots:
         QVERIFY(state.library()->librarySearchText().isEmpty());
         QVERIFY(state.tabTags().contains(8));
 
+        QSignalSpy sheets(state.library(), &LibraryScreenState::sheetRequested);
         state.setTab(5);
         state.threeFingerPress();
-        QVERIFY(!state.library()->showRecentlyDeleted());
+        QCOMPARE(sheets.count(), 0);
         state.setTab(0);
         state.threeFingerPress();
-        QVERIFY(state.library()->showRecentlyDeleted());
+        QCOMPARE(sheets.count(), 1);
+        QCOMPARE(sheets.first().first().value<LibraryScreenState::Sheet>(), LibraryScreenState::Sheet::RecentlyDeleted);
     }
 
     void welcomeAndPendingShortcut()
@@ -399,34 +401,6 @@ private slots:
         QVERIFY(!third.showWelcome());
     }
 
-    void toolbar_data()
-    {
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<QVariantMap>("flags");
-        QTest::addColumn<QString>("shown"); // reload, stats, import
-        QTest::newRow("defaults") << QString() << QVariantMap{} << "R--"; // refresh in the toolbar is forced on
-        QTest::newRow("relayout off") << "normal" << QVariantMap{{"AB_relayout", false}, {"apkg", true}} << "RS-";
-        QTest::newRow("refresh") << "projects" << QVariantMap{{"AB_refreshintoolbar", true}} << "R--";
-        QTest::newRow("import") << "teacher" << QVariantMap{{"apkg", true}} << "R-I";
-        QTest::newRow("import, glassy scan") << "teacher" << QVariantMap{{"apkg", true}, {"glassyscan", true}} << "R--";
-        QTest::newRow("simple") << "simple" << QVariantMap{{"AB_relayout", false}, {"AB_refreshintoolbar", true}} << "---";
-    }
-    void toolbar()
-    {
-        QFETCH(QString, mode);
-        QFETCH(QVariantMap, flags);
-        QFETCH(QString, shown);
-        if (!mode.isEmpty())
-            prefs().setText(QStringLiteral("libraryMode"), mode);
-        for (auto it = flags.begin(); it != flags.end(); ++it)
-            prefs().setBool(it.key(), it->toBool());
-        ContentViewState state;
-        const QString got = QString(state.showReloadButton() ? u'R' : u'-') + (state.showStatsButton() ? u'S' : u'-')
-                            + (state.showImportButton() ? u'I' : u'-');
-        QCOMPARE(got, shown);
-        QCOMPARE(state.settingsSymbol(), QStringLiteral("gearshape.fill"));
-    }
-
     // The View menu's sheets open over the Library tab in every mode but "simple", where nothing opens.
     void librarySheetsFromTheViewMenu_data()
     {
@@ -443,13 +417,16 @@ private slots:
         QFETCH(bool, opens);
         prefs().setText(QStringLiteral("libraryMode"), mode);
         ContentViewState state;
+        QSignalSpy sheets(state.library(), &LibraryScreenState::sheetRequested);
         state.setTab(ContentViewState::PlannerTag);
         QCOMPARE(state.showLibrarySheet(MacRootView::StatsSheet), opens);
         QCOMPARE(state.showLibrarySheet(MacRootView::TrophiesSheet), opens);
         QCOMPARE(state.showLibrarySheet(MacRootView::SampleLibrarySheet), opens);
-        QCOMPARE(state.library()->showStats(), opens);
-        QCOMPARE(state.library()->showTrophies(), opens);
-        QCOMPARE(state.library()->showSampleLibrary(), opens);
+        QList<LibraryScreenState::Sheet> requested;
+        for (const QList<QVariant> &request : std::as_const(sheets))
+            requested.append(request.first().value<LibraryScreenState::Sheet>());
+        using Sheet = LibraryScreenState::Sheet;
+        QCOMPARE(requested, opens ? (QList<Sheet>{Sheet::Stats, Sheet::Trophies, Sheet::SampleLibrary}) : QList<Sheet>());
         QCOMPARE(state.tab(), opens ? int(ContentViewState::LibraryTag) : int(ContentViewState::PlannerTag));
         QCOMPARE(MacRootView().offersLibrarySheets(), opens);
     }
@@ -457,23 +434,26 @@ private slots:
     void projects()
     {
         ContentViewState state;
-        state.library()->setNewProjectName(QStringLiteral("  Thesis  "));
-        state.library()->createProject();
+        const auto named = [&state](ProjectNameAlertModel *alert, const QString &name) {
+            alert->setName(name);
+            const bool done = alert->submit();
+            alert->dismiss();
+            return done;
+        };
+        QVERIFY(named(state.library()->openNewProject(), QStringLiteral("  Thesis  ")));
         QCOMPARE(titlesOf(rowsOf(state, Kind::project)), QStringList{QStringLiteral("Thesis")});
         const QString folder = rowsOf(state, Kind::project).first().path;
         QCOMPARE(LibraryScreenState::projectName(folder), QStringLiteral("Thesis"));
         const int version = state.library()->projectsVersion();
-        state.library()->setNewProjectName(QStringLiteral("   "));
-        state.library()->createProject();
+        named(state.library()->openNewProject(), QStringLiteral("   "));
         QCOMPARE(rowsOf(state, Kind::project).size(), 1);
         QCOMPARE(state.library()->projectsVersion(), version + 1); // the list reloads anyway
 
         const QString metaPath = folder + QStringLiteral("/project.json");
         const ProjectMeta before = *ProjectMeta::decode(TestSupport::readFile(metaPath));
-        state.library()->setRenameProjectTarget(folder);
-        state.library()->setRenameProjectName(QStringLiteral(" Final "));
-        QVERIFY(state.library()->renameProject());
-        QVERIFY(state.library()->renameProjectTarget().isEmpty());
+        ProjectNameAlertModel *rename = state.library()->openRenameProject(folder);
+        QCOMPARE(rename->name(), QStringLiteral("Thesis"));
+        QVERIFY(named(rename, QStringLiteral(" Final ")));
         ProjectMeta after = *ProjectMeta::decode(TestSupport::readFile(metaPath));
         QCOMPARE(after.name, QStringLiteral(" Final ")); // as typed
         QCOMPARE(titlesOf(rowsOf(state, Kind::project)), QStringList{QStringLiteral(" Final ")});
@@ -482,9 +462,7 @@ private slots:
 
         // Undecodable: set aside first, then a fresh record named as typed.
         TestSupport::writeFile(metaPath, "{ broken");
-        state.library()->setRenameProjectTarget(folder);
-        state.library()->setRenameProjectName(QStringLiteral("Again"));
-        QVERIFY(state.library()->renameProject());
+        QVERIFY(named(state.library()->openRenameProject(folder), QStringLiteral("Again")));
         const ProjectMeta fresh = *ProjectMeta::decode(TestSupport::readFile(metaPath));
         QCOMPARE(fresh.id, QFileInfo(folder).fileName());
         QCOMPARE(fresh.name, QStringLiteral("Again"));

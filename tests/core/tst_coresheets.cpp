@@ -123,8 +123,8 @@ private:
     QString binned(const QString &relative, const QDateTime &when)
     {
         m_clock->setNow(when);
-        const std::optional<QString> name = LumoretViewModel::moveToRecentlyDeleted(file(relative));
-        return name.value_or(QString());
+        const Result<QString> name = LumoretViewModel::moveToRecentlyDeleted(file(relative));
+        return name ? *name : QString();
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -216,14 +216,21 @@ void Tst_coresheets::restoreRescansAndKeepsWhatFails()
     QCOMPARE(model.count(), 1);
     QVERIFY(model.errorMessage().isEmpty());
 
-    // Both names taken: the entry stays, nothing in the root is replaced, and the user is told.
+    // Both names taken: the entry stays, nothing in the root is replaced, and the user reads the store's reason.
     Diagnostics::Capture capture;
     QVERIFY(!model.restore(model.items().at(0).fileName));
-    QVERIFY(capture.contains(QStringLiteral("Failed to restore file:")));
+    QCOMPARE(model.errorMessage(),
+             QStringLiteral("\u201CAlgebra.lumoret\u201D can\u2019t be restored: the library already holds "
+                            "\u201CAlgebra.lumoret\u201D and \u201CAlgebra restored.lumoret\u201D."));
+    QVERIFY(capture.contains(QStringLiteral("Failed to restore file: ") + model.errorMessage()));
     QCOMPARE(model.count(), 1);
-    QVERIFY(model.errorMessage().contains(QStringLiteral("Algebra.lumoret")));
     QCOMPARE(TestSupport::readFile(taken), QByteArray("quiz"));
     QCOMPARE(QDir(root()).entryList({QStringLiteral("*.lumoret")}, QDir::Files).size(), 2);
+
+    // The item went from the bin while the sheet showed it: the sheet says so, not that the name is taken.
+    QVERIFY(QFile::remove(path(QStringLiteral("RecentlyDeleted/")) + model.items().at(0).fileName));
+    QVERIFY(!model.restore(model.items().at(0).fileName));
+    QCOMPARE(model.errorMessage(), QStringLiteral("\u201CAlgebra.lumoret\u201D is no longer in Recently Deleted."));
 }
 
 void Tst_coresheets::deleteForGoodLeavesLibraryAlone()

@@ -702,9 +702,10 @@ void Tst_librarystorage::folderNameRefusals_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("status");
-    const int done = int(FolderEditResult::Status::Done);
-    const int unchanged = int(FolderEditResult::Status::Unchanged);
-    const int failed = int(FolderEditResult::Status::Failed);
+    // done: a folder; unchanged: no folder and no failure; failed: the store's reason.
+    const int done = 0;
+    const int unchanged = 1;
+    const int failed = 2;
     QTest::newRow("plain") << "Maths" << done;
     QTest::newRow("trimmed") << "  History \n" << done;
     QTest::newRow("inner dot") << "Unit 1.2" << done;
@@ -732,20 +733,23 @@ void Tst_librarystorage::folderNameRefusals()
     QVERIFY(QDir().mkpath(parent + QStringLiteral("/Old")));
     const QStringList before = entriesOf(parent);
 
-    const FolderEditResult created = LibraryStorage::createFolder(parent, name);
-    QCOMPARE(int(created.status), status);
-    QCOMPARE(created.error.isEmpty(), !created.failed());
-    if (created.done()) {
-        QCOMPARE(created.path, parent + u'/' + name.trimmed());
-        QVERIFY(QFileInfo(created.path).isDir());
-        QVERIFY(QDir(created.path).removeRecursively());
+    const auto statusOf = [](const Result<std::optional<QString>> &edit) {
+        return !edit ? 2 : edit->has_value() ? 0 : 1;
+    };
+    const Result<std::optional<QString>> created = LibraryStorage::createFolder(parent, name);
+    QCOMPARE(statusOf(created), status);
+    QVERIFY(created || !created.error().isEmpty());
+    if (statusOf(created) == 0) {
+        QCOMPARE(**created, parent + u'/' + name.trimmed());
+        QVERIFY(QFileInfo(**created).isDir());
+        QVERIFY(QDir(**created).removeRecursively());
     }
     QCOMPARE(entriesOf(parent), before);
 
-    const FolderEditResult renamed = LibraryStorage::renameFolder(parent + QStringLiteral("/Old"), name, parent);
-    QCOMPARE(int(renamed.status), status);
+    const Result<std::optional<QString>> renamed = LibraryStorage::renameFolder(parent + QStringLiteral("/Old"), name, parent);
+    QCOMPARE(statusOf(renamed), status);
     const QStringList after = entriesOf(parent);
-    if (renamed.done())
+    if (statusOf(renamed) == 0)
         QCOMPARE(QSet<QString>(after.begin(), after.end()), (QSet<QString>{QStringLiteral("Taken"), name.trimmed()}));
     else
         QCOMPARE(after, before);
@@ -758,19 +762,20 @@ void Tst_librarystorage::renameAndDeleteFolders()
     const QString archive = LibraryStorage::archiveFolder(root);
 
     // The library itself and its special folders stay put.
-    QVERIFY(LibraryStorage::deleteFolder(root, root).failed());
-    QVERIFY(LibraryStorage::deleteFolder(archive, root).failed());
-    QVERIFY(LibraryStorage::renameFolder(archive, QStringLiteral("Old stuff"), root).failed());
+    QVERIFY(!LibraryStorage::deleteFolder(root, root));
+    QCOMPARE(LibraryStorage::deleteFolder(archive, root).error(), QStringLiteral("The folder \u201CArchive\u201D can\u2019t be deleted."));
+    QCOMPARE(LibraryStorage::renameFolder(archive, QStringLiteral("Old stuff"), root).error(),
+             QStringLiteral("The folder \u201CArchive\u201D can\u2019t be renamed."));
     QVERIFY(QFileInfo(archive).isDir());
 
-    QCOMPARE(int(LibraryStorage::renameFolder(root + QStringLiteral("/Maths"), QStringLiteral("Maths"), root).status),
-             int(FolderEditResult::Status::Unchanged));
-    QVERIFY(LibraryStorage::renameFolder(root + QStringLiteral("/Gone"), QStringLiteral("New"), root).failed());
+    const Result<std::optional<QString>> same = LibraryStorage::renameFolder(root + QStringLiteral("/Maths"), QStringLiteral("Maths"), root);
+    QVERIFY(same && !same->has_value());
+    QVERIFY(!LibraryStorage::renameFolder(root + QStringLiteral("/Gone"), QStringLiteral("New"), root));
 
-    const FolderEditResult deleted = LibraryStorage::deleteFolder(root + QStringLiteral("/Maths"), root);
-    QVERIFY(deleted.done());
+    QVERIFY(LibraryStorage::deleteFolder(root + QStringLiteral("/Maths"), root));
     QVERIFY(!QFileInfo::exists(root + QStringLiteral("/Maths")));
-    QVERIFY(LibraryStorage::deleteFolder(root + QStringLiteral("/Maths"), root).failed());
+    QCOMPARE(LibraryStorage::deleteFolder(root + QStringLiteral("/Maths"), root).error(),
+             QStringLiteral("The folder \u201CMaths\u201D doesn\u2019t exist."));
 }
 
 // Names from outside (a dropped file, a folder) are quoted shortened and with line breaks escaped.
@@ -780,11 +785,11 @@ void Tst_librarystorage::hostileNamesGiveOneShortLine()
     QVERIFY(QDir().mkpath(lib));
     const QString name = QStringLiteral("quiz\nbreak") + QString(240, u'q') + QStringLiteral(".lumoret");
     const QString unit = QStringLiteral("Unit\n") + QString(240, u'u');
-    QVERIFY(LibraryStorage::createFolder(lib, unit).done());
+    QVERIFY(LibraryStorage::createFolder(lib, unit));
     const QStringList messages = {
         LibraryStorage::importCopy(path(name), lib).error(),
         LibraryStorage::scan(path(name)).error,
-        LibraryStorage::createFolder(lib, unit).error,
+        LibraryStorage::createFolder(lib, unit).error(),
     };
     for (const QString &message : messages) {
         QVERIFY2(!message.isEmpty() && !message.contains(u'\n') && message.size() <= 200, qPrintable(message));

@@ -20,6 +20,12 @@ const QString key = QString::fromLatin1(RecentlyDeletedStore::MetadataKey);
 // Mid-year, so the 30 days cross no daylight-saving change in any usual time zone.
 const QDateTime start = QDateTime(QDate(2024, 6, 4), QTime(10, 0), Qt::UTC);
 
+// A restore's path, or its failure as text so a comparison shows why.
+QString pathOrFailure(const Result<QString> &restored)
+{
+    return restored ? *restored : QStringLiteral("failed: ") + restored.error();
+}
+
 } // namespace
 
 class Tst_recentlydeleted : public QObject
@@ -130,11 +136,11 @@ void Tst_recentlydeleted::moveAndRestoreCollisions()
     const QString inMaths = file(QStringLiteral("Maths/Algebra.lumoret"), "maths");
     const QString inOld = file(QStringLiteral("Old/Algebra.lumoret"), "old");
 
-    const std::optional<QString> a = RecentlyDeletedStore::moveToRecentlyDeleted(inRoot, root(), *m_prefs);
+    const Result<QString> a = RecentlyDeletedStore::moveToRecentlyDeleted(inRoot, root(), *m_prefs);
     m_clock->advance(60);
-    const std::optional<QString> b = RecentlyDeletedStore::moveToRecentlyDeleted(inMaths, root(), *m_prefs);
+    const Result<QString> b = RecentlyDeletedStore::moveToRecentlyDeleted(inMaths, root(), *m_prefs);
     m_clock->advance(60);
-    const std::optional<QString> c = RecentlyDeletedStore::moveToRecentlyDeleted(inOld, root(), *m_prefs);
+    const Result<QString> c = RecentlyDeletedStore::moveToRecentlyDeleted(inOld, root(), *m_prefs);
     QVERIFY(a && b && c);
     QVERIFY(*a != *b && *b != *c);
     QVERIFY(a->endsWith(QStringLiteral("-Algebra.lumoret")));
@@ -147,15 +153,18 @@ void Tst_recentlydeleted::moveAndRestoreCollisions()
     QCOMPARE(entries.at(1), (DeletedFileInfo{*b, QStringLiteral("Algebra.lumoret"), start.addSecs(60)}));
 
     // The first restore takes the name; the second gets " restored."; the third finds both taken.
-    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(1), root(), *m_prefs), inRoot);
+    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(1), root(), *m_prefs)), inRoot);
     QCOMPARE(readFile(inRoot), QByteArray("maths"));
     const QString restored = root() + QStringLiteral("/Algebra restored.lumoret");
-    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(0), root(), *m_prefs), restored);
+    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(0), root(), *m_prefs)), restored);
     QCOMPARE(readFile(restored), QByteArray("root"));
 
     Diagnostics::Capture capture;
-    QVERIFY(!RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(2), root(), *m_prefs));
-    QVERIFY(capture.contains(QStringLiteral("Failed to restore file: ")));
+    const Result<QString> third = RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(2), root(), *m_prefs);
+    QCOMPARE(pathOrFailure(third),
+             QStringLiteral("failed: \u201CAlgebra.lumoret\u201D can\u2019t be restored: the library already holds "
+                            "\u201CAlgebra.lumoret\u201D and \u201CAlgebra restored.lumoret\u201D."));
+    QVERIFY(capture.contains(QStringLiteral("Failed to restore file: ") + third.error()));
     QCOMPARE(readFile(inRoot), QByteArray("maths"));
     QCOMPARE(readFile(restored), QByteArray("root"));
     QCOMPARE(load(), QList<DeletedFileInfo>{entries.at(2)});
@@ -165,10 +174,10 @@ void Tst_recentlydeleted::moveAndRestoreCollisions()
 void Tst_recentlydeleted::restoreWithoutExtension()
 {
     const QString readme = file(QStringLiteral("Sub/README"), "deleted");
-    const std::optional<QString> name = RecentlyDeletedStore::moveToRecentlyDeleted(readme, root(), *m_prefs);
+    const Result<QString> name = RecentlyDeletedStore::moveToRecentlyDeleted(readme, root(), *m_prefs);
     QVERIFY(name);
     file(QStringLiteral("README"), "present");
-    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(entryNamed(*name), root(), *m_prefs),
+    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(entryNamed(*name), root(), *m_prefs)),
              QString(root() + QStringLiteral("/README restored.")));
     QCOMPARE(readFile(root() + QStringLiteral("/README")), QByteArray("present"));
     QVERIFY(load().isEmpty());
@@ -176,10 +185,10 @@ void Tst_recentlydeleted::restoreWithoutExtension()
 
 void Tst_recentlydeleted::purgeAfterThirtyDays()
 {
-    const std::optional<QString> old =
+    const Result<QString> old =
         RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Old.lumoret")), root(), *m_prefs);
     m_clock->advance(3600);
-    const std::optional<QString> recent =
+    const Result<QString> recent =
         RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Recent.lumoret")), root(), *m_prefs);
     QVERIFY(old && recent);
     // The old one is now 30 days and a minute old, the recent one 29 days and 23 hours.
@@ -195,7 +204,7 @@ void Tst_recentlydeleted::purgeAfterThirtyDays()
 
     // A move purges first.
     m_clock->advance(3600);
-    const std::optional<QString> next =
+    const Result<QString> next =
         RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Next.lumoret")), root(), *m_prefs);
     QVERIFY(!QFileInfo::exists(bin() + u'/' + *recent));
     QCOMPARE(load().size(), 1);
@@ -204,7 +213,7 @@ void Tst_recentlydeleted::purgeAfterThirtyDays()
 
 void Tst_recentlydeleted::deletePermanently()
 {
-    const std::optional<QString> name =
+    const Result<QString> name =
         RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Cells.lumoretbundle/info")).section(u'/', 0, -2),
                                                     root(), *m_prefs);
     QVERIFY(name);
@@ -265,7 +274,7 @@ void Tst_recentlydeleted::undecodableIndexIsKeptAndRebuilt()
 
 void Tst_recentlydeleted::unindexedBinItemsAreListed()
 {
-    const std::optional<QString> indexed =
+    const Result<QString> indexed =
         RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Indexed.lumoret")), root(), *m_prefs);
     const QString orphan = RecentlyDeletedStore::binName(QStringLiteral("Orphan.lumoret"));
     QVERIFY(writeFile(bin() + u'/' + orphan, "quiz"));
@@ -278,7 +287,7 @@ void Tst_recentlydeleted::unindexedBinItemsAreListed()
     QCOMPARE(entries.at(1).fileName, orphan);
     QCOMPARE(entries.at(1).originalName, QStringLiteral("Orphan.lumoret"));
 
-    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(1), root(), *m_prefs),
+    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(1), root(), *m_prefs)),
              QString(root() + QStringLiteral("/Orphan.lumoret")));
     QCOMPARE(load().size(), 1);
 }
@@ -310,7 +319,7 @@ void Tst_recentlydeleted::hostileIndexNamesStayInside()
     QVERIFY(writeFile(bin() + u'/' + item, "restored"));
     const DeletedFileInfo climbing{item, QStringLiteral("../../escaped.lumoret"), start};
     RecentlyDeletedStore::saveMetadata({climbing}, *m_prefs);
-    QCOMPARE(RecentlyDeletedStore::restoreFromRecentlyDeleted(climbing, root(), *m_prefs),
+    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(climbing, root(), *m_prefs)),
              QString(root() + QStringLiteral("/escaped.lumoret")));
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("escaped.lumoret"))));
 

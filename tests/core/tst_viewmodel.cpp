@@ -836,10 +836,9 @@ private slots:
         const struct { QString name; } refused[] = {{"Unit"}, {"a/b"}, {".dot"}, {"Archive"}};
         for (const auto &r : refused) {
             Diagnostics::Capture capture;
-            vm.clearErrorMessage();
-            vm.createFolder(r.name);
-            QVERIFY2(capture.contains(QStringLiteral("Failed to create folder: ")), qPrintable(r.name));
-            QVERIFY2(!vm.errorMessage().isEmpty(), qPrintable(r.name));
+            const Result<void> created = vm.createFolder(r.name);
+            QVERIFY2(!created, qPrintable(r.name));
+            QVERIFY2(capture.contains(QStringLiteral("Failed to create folder: ") + created.error()), qPrintable(r.name));
         }
         QCOMPARE(vm.folders(), QStringList{path("Unit")});
         vm.openFolder(path("Unit"));

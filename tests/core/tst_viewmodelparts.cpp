@@ -152,10 +152,9 @@ private slots:
         QCOMPARE(browser.currentFolder(), root.path());
 
         // A refused edit says why and leaves the lists; a move is announced before the rescan.
-        QSignalSpy failed(&browser, &LibraryBrowser::failed);
-        browser.createFolder(QStringLiteral("Sub"));
-        QCOMPARE(failed.count(), 1);
-        QVERIFY(!failed.first().first().toString().isEmpty());
+        QSignalSpy rescanned(&browser, &LibraryBrowser::foldersChanged);
+        QCOMPARE(browser.createFolder(QStringLiteral("Sub")).error(), QStringLiteral("An item named \u201CSub\u201D already exists."));
+        QCOMPARE(rescanned.count(), 0);
         QStringList order;
         connect(&browser, &LibraryBrowser::fileMoved, this,
                 [&order, &browser](const QString &, const QString &to) { order << to << browser.files().join(u'|'); });

@@ -142,22 +142,33 @@ private slots:
         QVERIFY(!alerts.showNewFolderAlert());
         QCOMPARE(vm.folders(), QStringList{path(QStringLiteral("Unit 1"))});
 
-        // A second alert starts empty; blank and refused names create nothing, each one closing the alert.
-        const QStringList refused{QStringLiteral(" \n\t"), QStringLiteral("Unit 1"), QStringLiteral("a/b")};
-        for (const QString &name : refused) {
+        // A second alert starts empty. A blank name creates nothing and closes the alert; a refused one keeps
+        // it open with the store's own sentence, until the next try or the alert closes.
+        const struct {
+            QString name;
+            QString failure;
+        } names[] = {
+            {QStringLiteral(" \n\t"), QString()},
+            {QStringLiteral("Unit 1"), QStringLiteral("An item named \u201CUnit 1\u201D already exists.")},
+            {QStringLiteral("a/b"), QStringLiteral("A folder name can\u2019t contain \u201C/\u201D or \u201C\\\u201D.")},
+            {QStringLiteral("Archive"), QStringLiteral("\u201CArchive\u201D is reserved by the library. Choose another name.")},
+        };
+        for (const auto &[name, failure] : names) {
             alerts.beginNewFolder();
             QCOMPARE(alerts.newFolderName(), QString());
+            QCOMPARE(alerts.failure(), QString());
             alerts.setNewFolderName(name);
             Diagnostics::Capture capture;
-            alerts.createFolder();
-            QVERIFY(!alerts.showNewFolderAlert());
+            QCOMPARE(alerts.createFolder(), failure.isEmpty());
+            QCOMPARE(alerts.showNewFolderAlert(), !failure.isEmpty());
+            QCOMPARE(alerts.failure(), failure);
             QCOMPARE(vm.folders(), QStringList{path(QStringLiteral("Unit 1"))});
-            const bool blank = name.trimmed().isEmpty();
-            QCOMPARE(capture.contains(QStringLiteral("Failed to create folder:")), !blank);
-            QVERIFY(blank || LibraryStorage::folderNameError(name) || QDir(path(name)).exists());
+            QCOMPARE(capture.contains(QStringLiteral("Failed to create folder: ") + failure), !failure.isEmpty());
+            alerts.setShowNewFolderAlert(false);
+            QCOMPARE(alerts.failure(), QString());
         }
 
-        vm.createFolder(QStringLiteral("Unit 2"));
+        QVERIFY(vm.createFolder(QStringLiteral("Unit 2")));
         alerts.beginRenameFolder(path(QStringLiteral("Unit 2")));
         QCOMPARE(alerts.renameFolderName(), QStringLiteral("Unit 2"));
         alerts.cancelRename();
@@ -167,15 +178,17 @@ private slots:
         alerts.setRenameFolderName(QStringLiteral("Unit 1"));
         {
             Diagnostics::Capture capture;
-            alerts.renameFolder();
-            QVERIFY(capture.contains(QStringLiteral("Failed to rename folder:")));
+            QVERIFY(!alerts.renameFolder());
+            QVERIFY(capture.contains(QStringLiteral("Failed to rename folder: ") + alerts.failure()));
         }
-        QVERIFY(alerts.renameFolderTarget().isEmpty());
+        QCOMPARE(alerts.failure(), QStringLiteral("An item named \u201CUnit 1\u201D already exists."));
+        QCOMPARE(alerts.renameFolderTarget(), path(QStringLiteral("Unit 2")));
         QCOMPARE(vm.folders(), (QStringList{path(QStringLiteral("Unit 1")), path(QStringLiteral("Unit 2"))}));
 
-        alerts.beginRenameFolder(path(QStringLiteral("Unit 2")));
         alerts.setRenameFolderName(QStringLiteral(" Unit 3 "));
-        alerts.renameFolder();
+        QVERIFY(alerts.renameFolder());
+        QVERIFY(alerts.renameFolderTarget().isEmpty());
+        QCOMPARE(alerts.failure(), QString());
         QCOMPARE(vm.folders(), (QStringList{path(QStringLiteral("Unit 1")), path(QStringLiteral("Unit 3"))}));
         QVERIFY(QDir(path(QStringLiteral("Unit 1"))).removeRecursively());
         QVERIFY(QDir(path(QStringLiteral("Unit 3"))).removeRecursively());

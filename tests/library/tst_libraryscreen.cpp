@@ -201,6 +201,57 @@ private slots:
 
     // Archive moves a file of any folder into "Archive", unarchive to the library root; the look stays,
     // and the menu offers the way back.
+    void toolbar_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QVariantMap>("flags");
+        QTest::addColumn<QString>("shown"); // reload, stats, import; the column's refresh and file picker
+        // Refresh in the toolbar and the newer layout are forced on unless stored otherwise.
+        QTest::newRow("defaults") << QString() << QVariantMap{} << "R---R-";
+        QTest::newRow("relayout off") << "normal" << QVariantMap{{"AB_relayout", false}, {"apkg", true}} << "RS--RF";
+        QTest::newRow("refresh") << "projects" << QVariantMap{{"AB_refreshintoolbar", true}} << "R-----";
+        QTest::newRow("import") << "teacher" << QVariantMap{{"apkg", true}} << "R-I-R-";
+        QTest::newRow("import, glassy scan") << "teacher" << QVariantMap{{"apkg", true}, {"glassyscan", true}} << "R---R-";
+        QTest::newRow("simple") << "simple" << QVariantMap{{"AB_relayout", false}, {"AB_refreshintoolbar", true}} << "------";
+    }
+    void toolbar()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QVariantMap, flags);
+        QFETCH(QString, shown);
+        if (!mode.isEmpty())
+            prefs().setText(QStringLiteral("libraryMode"), mode);
+        for (auto it = flags.begin(); it != flags.end(); ++it)
+            prefs().setBool(it.key(), it->toBool());
+        LibraryToolbar toolbar(prefs());
+        const QString got = QString(toolbar.showReloadButton() ? u'R' : u'-') + (toolbar.showStatsButton() ? u'S' : u'-')
+                            + (toolbar.showImportButton() ? u'I' : u'-') + u'-'
+                            + (toolbar.showsRefreshButton() ? u'R' : u'-') + (toolbar.showsFilePicker() ? u'F' : u'-');
+        QCOMPARE(got, shown);
+        QCOMPARE(toolbar.toolbarReduced(), mode == u"simple");
+        QCOMPARE(toolbar.settingsSymbol(), QStringLiteral("gearshape.fill"));
+    }
+
+    // A folder delete the store refuses (the Archive, one gone meanwhile) shows the store's sentence inline.
+    void refusedFolderDeleteSaysWhy()
+    {
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QVERIFY(!state.requestDeleteFolder(LibraryStorage::archiveFolder()));
+        QCOMPARE(state.libraryError(), QStringLiteral("The folder \u201CArchive\u201D can\u2019t be deleted."));
+        QVERIFY(QFileInfo(LibraryStorage::archiveFolder()).isDir());
+
+        // Asked about while it held a quiz, gone before the answer.
+        const QString folder = path(QStringLiteral("Unit"));
+        quiz(QStringLiteral("Unit/A.lumoret"));
+        QSignalSpy asked(&state, &LibraryScreenState::deleteFolderAlertOpened);
+        QVERIFY(!state.requestDeleteFolder(folder));
+        QCOMPARE(asked.count(), 1);
+        QVERIFY(QDir(folder).removeRecursively());
+        asked.first().first().value<DeleteFolderAlertModel *>()->confirm();
+        QCOMPARE(state.libraryError(), QStringLiteral("The folder \u201CUnit\u201D doesn\u2019t exist."));
+    }
+
     void archiveAndUnarchiveOnDisk()
     {
         const QString file = quiz(QStringLiteral("Sub/Trip.lumoret"));
@@ -295,7 +346,7 @@ private slots:
     {
         QFETCH(qreal, width);
         QFETCH(int, columns);
-        QCOMPARE(LibraryScreenState::gridColumnCount(width), columns);
+        QCOMPARE(LibraryLooks::gridColumnCount(width), columns);
     }
 };
 

@@ -327,7 +327,7 @@ private slots:
         QTRY_VERIFY(!m_screen->visibleItem(QStringLiteral("renameFolderItem")));
         click(m_screen->window, m_screen->visibleItem(QStringLiteral("projectCard")), Qt::RightButton);
         QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("changeProjectColor")));
-        QCOMPARE(m_state->openProject(), QString());
+        QVERIFY(!m_screen->visibleItem(QStringLiteral("projectBoard")));
         QTest::keyClick(m_screen->window, Qt::Key_Escape);
         QTRY_VERIFY(!m_screen->visibleItem(QStringLiteral("changeProjectColor")));
 

@@ -368,19 +368,25 @@ private slots:
         QCOMPARE(ProjectMeta::loadOrCreate(folder).colorIndex, (color + 1) % CardAppearance::PaletteSize);
         QCOMPARE(projects->projectsVersion(), 1);
 
-        // "New Project" starts with an empty name.
-        state.setNewProjectName(QStringLiteral("old"));
-        QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("newProjectCard")), "clicked");
-        QVERIFY(state.showNewProjectAlert());
-        QCOMPARE(state.newProjectName(), QString());
-        state.setShowNewProjectAlert(false);
+        // "New Project" starts with an empty name each time, whatever the last showing left.
+        for (const QString &typed : {QStringLiteral("Draft"), QString()}) {
+            QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("newProjectCard")), "clicked");
+            QTRY_VERIFY(screen.visibleItem(QStringLiteral("projectNameField")));
+            QCOMPARE(screen.visibleItem(QStringLiteral("projectNameField"))->property("text").toString(), QString());
+            QCOMPARE(screen.visibleItem(QStringLiteral("submitProjectName"))->property("text").toString(), QStringLiteral("Create"));
+            QTRY_VERIFY(screen.visibleItem(QStringLiteral("projectNameField"))->hasActiveFocus());
+            for (const QChar c : typed)
+                QTest::keyClick(screen.window, c.toLatin1());
+            QMetaObject::invokeMethod(ScreenTest::findNamed(screen.window->contentItem(), QStringLiteral("projectNameAlert")), "close");
+            QTRY_VERIFY(!screen.visibleItem(QStringLiteral("projectNameField")));
+        }
+        QCOMPARE(projects->count(), 1);
 
         // A tap opens the board, which lists what the project holds.
         QMetaObject::invokeMethod(screen.visibleItem(QStringLiteral("projectListRow")), "clicked");
-        QCOMPARE(state.openProject(), folder);
         QTRY_VERIFY(screen.visibleItem(QStringLiteral("projectBoard")));
         QTRY_VERIFY(screen.visibleItem(QStringLiteral("fileCard")));
-        state.setOpenProject(QString());
+        QMetaObject::invokeMethod(ScreenTest::findNamed(screen.window->contentItem(), QStringLiteral("projectBoardCover")), "close");
         QTRY_VERIFY(!screen.visibleItem(QStringLiteral("projectBoard")));
 
         // Deleting asks, naming what goes; only "Delete" removes the folder.

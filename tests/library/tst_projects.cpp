@@ -351,14 +351,16 @@ private slots:
         QVERIFY(QDir().mkpath(empty));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        QSignalSpy asked(&state, &LibraryScreenState::deleteFolderAlertOpened);
         QVERIFY(!state.requestDeleteFolder(unit));
-        QCOMPARE(state.pendingFolderDeleteQuestion(), QStringLiteral("Delete “Unit 3” and its 12 quizzes?"));
-        state.cancelDeleteFolder();
-        QVERIFY(state.pendingFolderDelete().isEmpty());
-        state.confirmDeleteFolder();
+        QCOMPARE(asked.count(), 1);
+        auto *alert = asked.takeFirst().first().value<DeleteFolderAlertModel *>();
+        QCOMPARE(alert->question(), QStringLiteral("Delete “Unit 3” and its 12 quizzes?"));
+        QCOMPARE(alert->folder(), unit);
+        alert->dismiss(); // "Cancel"
         QVERIFY(QFileInfo(unit + QStringLiteral("/Week 0/q.lumoret")).exists());
         QVERIFY(!state.requestDeleteFolder(unit));
-        state.confirmDeleteFolder();
+        asked.takeFirst().first().value<DeleteFolderAlertModel *>()->confirm();
         QVERIFY(!QFileInfo::exists(unit));
         QVERIFY(state.requestDeleteFolder(empty));
         QVERIFY(!QFileInfo::exists(empty));

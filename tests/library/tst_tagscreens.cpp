@@ -160,7 +160,7 @@ private slots:
     {
         QTest::addColumn<QString>("sheet");
         QTest::newRow("picker") << "TagPickerSheet { file: \"Quiz.lumoretn\" }";
-        QTest::newRow("manager") << "TagManagerSheet { shown: true }";
+        QTest::newRow("manager") << "TagManagerSheet { Component.onCompleted: open() }";
     }
 
     void returnAddsTheTag()
@@ -198,7 +198,7 @@ private slots:
     id: root
     property bool shown: true
     property int changes: 0
-    TagManagerSheet { shown: root.shown; onChanged: root.changes++; onDismissed: root.shown = false }
+    TagManagerSheet { Component.onCompleted: open(); onChanged: root.changes++; onClosed: root.shown = false }
 )");
         QQuickWindow *window = screen.window;
         QVERIFY(window);
@@ -300,7 +300,7 @@ private slots:
         LibraryRoot::setCustomLibraryFolder(root.path());
         ScreenTest::Screen screen("import Lumoret.Core\nimport Lumoret.Library", R"(
     LumoretViewModel { id: vm }
-    SampleLibrarySheet { vm: vm; shown: true }
+    SampleLibrarySheet { vm: vm; Component.onCompleted: open() }
 )");
         QQuickWindow *window = screen.window;
         QVERIFY(window);

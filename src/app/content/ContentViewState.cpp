@@ -334,34 +334,6 @@ void ContentViewState::toggleTeacherShowAnswers()
     m_content->toggleTeacherShowAnswers();
 }
 
-// ---- Toolbar -----------------------------------------------------------------------------------------
-
-bool ContentViewState::toolbarReduced() const
-{
-    return kidsLayout();
-}
-
-bool ContentViewState::showReloadButton() const
-{
-    return !toolbarReduced() && flag(ABFlags::RefreshInToolbar, false) && flag(ShellKeys::AB, true);
-}
-
-bool ContentViewState::showStatsButton() const
-{
-    return !toolbarReduced() && !flag(ABFlags::Relayout, true);
-}
-
-bool ContentViewState::showImportButton() const
-{
-    // The plain borderless button; the glass variant exists only on the newer look.
-    return !toolbarReduced() && flag(ABFlags::Relayout, true) && flag(ShellKeys::Apkg, false) && !flag(ShellKeys::GlassyScan, false);
-}
-
-QString ContentViewState::settingsSymbol() const
-{
-    return QStringLiteral("gearshape.fill");
-}
-
 bool ContentViewState::ankiMode() const
 {
     return flag(ShellKeys::AnkiMode, false);
@@ -390,9 +362,9 @@ bool ContentViewState::showLibrarySheet(int sheet)
     if (kidsLayout())
         return false;
     switch (MacRootView::LibrarySheet(sheet)) {
-    case MacRootView::StatsSheet: m_library->setShowStats(true); break;
-    case MacRootView::TrophiesSheet: m_library->setShowTrophies(true); break;
-    case MacRootView::SampleLibrarySheet: m_library->setShowSampleLibrary(true); break;
+    case MacRootView::StatsSheet: m_library->openSheet(LibraryScreenState::Sheet::Stats); break;
+    case MacRootView::TrophiesSheet: m_library->openSheet(LibraryScreenState::Sheet::Trophies); break;
+    case MacRootView::SampleLibrarySheet: m_library->openSheet(LibraryScreenState::Sheet::SampleLibrary); break;
     default: return false;
     }
     setTab(LibraryTag);
@@ -402,7 +374,7 @@ bool ContentViewState::showLibrarySheet(int sheet)
 void ContentViewState::threeFingerPress()
 {
     if (m_tab == LibraryTag)
-        m_library->setShowRecentlyDeleted(true);
+        m_library->openSheet(LibraryScreenState::Sheet::RecentlyDeleted);
 }
 
 void ContentViewState::showDebugCover(bool shown)

@@ -61,11 +61,6 @@ class ContentViewState : public QObject
     Q_PROPERTY(QString teacherEyeSymbol READ teacherEyeSymbol NOTIFY coverChanged)
 
     // Toolbar
-    Q_PROPERTY(bool toolbarReduced READ toolbarReduced NOTIFY settingsChanged)
-    Q_PROPERTY(bool showReloadButton READ showReloadButton NOTIFY settingsChanged)
-    Q_PROPERTY(bool showStatsButton READ showStatsButton NOTIFY settingsChanged)
-    Q_PROPERTY(bool showImportButton READ showImportButton NOTIFY settingsChanged)
-    Q_PROPERTY(QString settingsSymbol READ settingsSymbol NOTIFY settingsChanged)
     Q_PROPERTY(bool teacherMode READ teacherMode NOTIFY settingsChanged)
 
     // Covers and sheets
@@ -137,11 +132,6 @@ public:
     QString teacherEyeSymbol() const;
     Q_INVOKABLE void toggleTeacherShowAnswers();
 
-    bool toolbarReduced() const;
-    bool showReloadButton() const;
-    bool showStatsButton() const;
-    bool showImportButton() const;
-    QString settingsSymbol() const;
     bool teacherMode() const;
     // The settings window of the application, when there is one.
     Q_INVOKABLE bool openSettings();

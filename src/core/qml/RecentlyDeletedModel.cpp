@@ -78,18 +78,14 @@ bool RecentlyDeletedModel::restore(const QString &fileName)
     const std::optional<DeletedFileInfo> entry = entryNamed(fileName);
     if (!entry)
         return false;
-    const bool restored = LumoretViewModel::restoreFromRecentlyDeleted(*entry).has_value();
+    const Result<QString> restored = LumoretViewModel::restoreFromRecentlyDeleted(*entry);
     LumoretViewModel::purgeRecentlyDeleted();
     refresh();
     if (m_vm)
         m_vm->loadFiles();
-    if (!restored) {
-        // The store has printed why; the user learns at least which item stayed behind.
-        setErrorMessage(tr("\u201C%1\u201D couldn\u2019t be restored. An item with that name may already be in "
-                           "the library.")
-                            .arg(MessageText::quoted(entry->originalName)));
-    }
-    return restored;
+    if (!restored)
+        setErrorMessage(restored.error());
+    return restored.ok();
 }
 
 void RecentlyDeletedModel::deletePermanently(const QString &fileName)

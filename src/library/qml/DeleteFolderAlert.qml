@@ -5,16 +5,27 @@ import Lumoret.Core
 import Lumoret.Library
 
 // A folder goes for good, so one that holds anything asks first (LibraryScreenState.requestDeleteFolder);
-// this is that question, shown while a delete waits.
+// this is that question, shown with the model each asking makes.
 AlertDialog {
     id: alert
     objectName: "deleteFolderAlert"
 
     required property LibraryScreenState library
+    property DeleteFolderAlertModel model: null
 
-    message: library.pendingFolderDeleteQuestion
-    visible: library.pendingFolderDelete.length > 0
-    onClosed: alert.library.cancelDeleteFolder()
+    message: model ? model.question : ""
+    onClosed: {
+        if (model)
+            model.dismiss()
+        model = null
+    }
+    Connections {
+        target: alert.library
+        function onDeleteFolderAlertOpened(asked) {
+            alert.model = asked
+            alert.open()
+        }
+    }
 
     Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
     Button {
@@ -23,6 +34,10 @@ AlertDialog {
         flat: true
         Material.foreground: Material.Red
         DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-        onClicked: alert.library.confirmDeleteFolder()
+        onClicked: {
+            if (alert.model)
+                alert.model.confirm()
+            alert.close()
+        }
     }
 }

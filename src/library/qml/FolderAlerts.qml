@@ -7,6 +7,7 @@ import Lumoret.Library
 
 // The "New Folder" and "Rename Folder" alerts over the library. Cards and rows start them through
 // folderAlerts (beginNewFolder, beginRenameFolder); the buttons hand the name to the view model as typed.
+// Each alert shows while its state says so: a refused name keeps it open with the reason.
 Item {
     id: alerts
 
@@ -17,6 +18,11 @@ Item {
         id: alert
         property alias field: nameField
         property string message
+        property string failure
+        property string submitTitle
+        property string submitName
+        // "Create"/"Rename" or Return in the field; the state closes the alert when the name is taken.
+        signal submitted
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 360, 360)
@@ -42,13 +48,32 @@ Item {
                 wrapMode: Text.Wrap
                 opacity: 0.7
             }
+            Label {
+                objectName: "folderAlertFailure"
+                Layout.fillWidth: true
+                visible: alert.failure.length > 0
+                text: alert.failure
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: alert.Material.color(Material.Red)
+            }
             TextField {
                 id: nameField
                 objectName: "folderNameField"
                 Layout.fillWidth: true
                 placeholderText: qsTr("Folder Name")
                 selectByMouse: true
-                onAccepted: alert.accept()
+                onAccepted: alert.submitted()
+            }
+        }
+        footer: DialogButtonBox {
+            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: alert.submitName
+                text: alert.submitTitle
+                highlighted: true
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                onClicked: alert.submitted()
             }
         }
         onOpened: nameField.forceActiveFocus()
@@ -61,11 +86,10 @@ Item {
         visible: alerts.folderAlerts.showNewFolderAlert
         field.text: alerts.folderAlerts.newFolderName
         field.onTextEdited: alerts.folderAlerts.newFolderName = field.text
-        footer: DialogButtonBox {
-            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "createFolder"; text: qsTr("Create"); highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-        }
-        onAccepted: alerts.folderAlerts.createFolder()
+        failure: alerts.folderAlerts.failure
+        submitTitle: qsTr("Create")
+        submitName: "createFolder"
+        onSubmitted: alerts.folderAlerts.createFolder()
         onClosed: alerts.folderAlerts.showNewFolderAlert = false
     }
 
@@ -75,11 +99,10 @@ Item {
         visible: alerts.folderAlerts.renameFolderTarget.length > 0
         field.text: alerts.folderAlerts.renameFolderName
         field.onTextEdited: alerts.folderAlerts.renameFolderName = field.text
-        footer: DialogButtonBox {
-            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "renameFolder"; text: qsTr("Rename"); highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-        }
-        onAccepted: alerts.folderAlerts.renameFolder()
+        failure: alerts.folderAlerts.failure
+        submitTitle: qsTr("Rename")
+        submitName: "renameFolder"
+        onSubmitted: alerts.folderAlerts.renameFolder()
         onClosed: alerts.folderAlerts.cancelRename()
     }
 }

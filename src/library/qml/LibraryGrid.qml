@@ -25,8 +25,8 @@ GridView {
 
     // The scroll bar keeps a lane of its own at the right edge: over the last column it would cover the cards.
     readonly property real barRoom: verticalBar.implicitWidth
-    readonly property int columns: grid.state.gridColumnCount(width - barRoom)
-    cellWidth: Math.min(grid.state.gridColumnMaximum + grid.state.gridSpacing, (width - barRoom) / columns)
+    readonly property int columns: grid.state.looks.gridColumnCount(width - barRoom)
+    cellWidth: Math.min(grid.state.looks.gridColumnMaximum + grid.state.looks.gridSpacing, (width - barRoom) / columns)
     cellHeight: 156
     model: grid.state.libraryGrid
     clip: true
@@ -60,7 +60,7 @@ GridView {
         required property bool pinned
         required property var tags
         readonly property bool isQuiz: cell.kind === "file" || cell.kind === "pinnedFile"
-        readonly property bool expanded: cell.isQuiz && grid.state.cardExpand && grid.state.expandedFile === cell.path
+        readonly property bool expanded: cell.isQuiz && grid.state.looks.cardExpand && grid.state.expandedFile === cell.path
         readonly property bool current: grid.activeFocus && grid.currentIndex === cell.index
 
         // Enter on the current card does what a click does.
@@ -77,7 +77,7 @@ GridView {
         Loader {
             id: card
             anchors.fill: parent
-            anchors.margins: grid.state.gridSpacing / 2
+            anchors.margins: grid.state.looks.gridSpacing / 2
             sourceComponent: {
                 switch (cell.kind) {
                 case "file":

@@ -23,8 +23,8 @@ ListView {
     signal menuRequested(string path, Item item, real x, real y)
     signal editTagsRequested(string path)
 
-    readonly property string design: list.state.rowDesign
-    readonly property var trailing: list.state.rowTrailingControls
+    readonly property string design: list.state.looks.rowDesign
+    readonly property var trailing: list.state.looks.rowTrailingControls
 
     model: list.state.libraryRows
     clip: true
@@ -45,7 +45,7 @@ ListView {
         required property string extension
         required property var tags
         readonly property bool isQuiz: entry.kind === "file" || entry.kind === "pinnedFile"
-        readonly property bool expanded: entry.isQuiz && list.state.cardExpand && list.state.expandedFile === entry.path
+        readonly property bool expanded: entry.isQuiz && list.state.looks.cardExpand && list.state.expandedFile === entry.path
         width: ListView.view.width
         sourceComponent: {
             switch (entry.kind) {
@@ -122,7 +122,7 @@ ListView {
                 }
                 Loader {
                     Layout.fillWidth: true
-                    Layout.leftMargin: list.state.panelIndent + 4
+                    Layout.leftMargin: list.state.looks.panelIndent + 4
                     Layout.rightMargin: 4
                     Layout.bottomMargin: 8
                     active: entry.expanded

@@ -38,6 +38,38 @@ struct LibraryScreenStateForeign
     QML_UNCREATABLE("The library state belongs to the content view state.")
 };
 
+struct LibraryToolbarForeign
+{
+    Q_GADGET
+    QML_FOREIGN(LibraryToolbar)
+    QML_NAMED_ELEMENT(LibraryToolbar)
+    QML_UNCREATABLE("The toolbar rules belong to the library state.")
+};
+
+struct LibraryLooksForeign
+{
+    Q_GADGET
+    QML_FOREIGN(LibraryLooks)
+    QML_NAMED_ELEMENT(LibraryLooks)
+    QML_UNCREATABLE("The looks belong to the library state.")
+};
+
+struct ProjectNameAlertModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ProjectNameAlertModel)
+    QML_NAMED_ELEMENT(ProjectNameAlertModel)
+    QML_UNCREATABLE("Made by the library state as the alert opens.")
+};
+
+struct DeleteFolderAlertModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DeleteFolderAlertModel)
+    QML_NAMED_ELEMENT(DeleteFolderAlertModel)
+    QML_UNCREATABLE("Made by the library state as the alert opens.")
+};
+
 struct ProjectListModelForeign
 {
     Q_GADGET

@@ -15,15 +15,11 @@ Page {
     objectName: "libraryTab"
 
     required property LibraryScreenState state
-    // The toolbar and layout the window's library mode chooses.
-    property string settingsSymbol: "gearshape.fill"
-    property bool toolbarReduced: false
-    property bool showReloadButton: false
-    property bool showStatsButton: false
+    // The toolbar's buttons: the mode's and the flags' rules.
+    readonly property LibraryToolbar toolbar: state.toolbar
     // The stats and trophies screens, given by the shell (the library does not import the progress module).
     property Component statsComponent: null
     property Component trophiesComponent: null
-    property bool showImportButton: false
     property bool kidsLayout: false
     property bool teacherMode: false
     // What the window decides for the open options and the subject quiz.
@@ -72,14 +68,14 @@ Page {
             // Leading
             BarButton {
                 objectName: "settingsButton"
-                contentItem: SymbolIcon { symbol: library.settingsSymbol; size: 22 }
+                contentItem: SymbolIcon { symbol: library.toolbar.settingsSymbol; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Settings")
                 onClicked: library.state.openSettings()
             }
             BarButton {
                 objectName: "reloadButton"
-                visible: library.showReloadButton
+                visible: library.toolbar.showReloadButton
                 contentItem: SymbolIcon { symbol: "arrow.clockwise"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Reload")
@@ -121,7 +117,7 @@ Page {
             TextField {
                 id: search
                 objectName: "librarySearchField"
-                visible: !library.toolbarReduced
+                visible: !library.toolbar.toolbarReduced
                 Layout.preferredWidth: Math.min(280, library.width * 0.32)
                 Layout.minimumWidth: library.compactToolbar ? 56 : 80
                 placeholderText: qsTr("Search Library")
@@ -150,41 +146,41 @@ Page {
             }
             BarButton {
                 objectName: "statsButton"
-                visible: library.showStatsButton
+                visible: library.toolbar.showStatsButton
                 contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Statistics")
-                onClicked: library.state.showStats = true
+                onClicked: library.state.openSheet(LibraryScreenState.Stats)
             }
             // Shown with the stats button: both give way to the scan link and the import button.
             BarButton {
                 objectName: "sampleLibraryButton"
-                visible: library.showStatsButton
+                visible: library.toolbar.showStatsButton
                 contentItem: SymbolIcon { symbol: "medal.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Lumoret+ Quizzes")
-                onClicked: library.state.showSampleLibrary = true
+                onClicked: library.state.openSheet(LibraryScreenState.SampleLibrary)
             }
             BarButton {
                 objectName: "importButton"
-                visible: library.showImportButton
+                visible: library.toolbar.showImportButton
                 contentItem: SymbolIcon { symbol: "folder.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Import")
-                onClicked: library.state.showImporter = true
+                onClicked: library.state.openSheet(LibraryScreenState.Importer)
             }
             BarButton {
                 objectName: "recentlyDeletedButton"
-                visible: !library.toolbarReduced
+                visible: !library.toolbar.toolbarReduced
                 contentItem: SymbolIcon { symbol: "trash"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Recently Deleted")
-                onClicked: library.state.showRecentlyDeleted = true
+                onClicked: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
             }
             BarButton {
                 id: moreButton
                 objectName: "libraryMoreButton"
-                visible: !library.toolbarReduced
+                visible: !library.toolbar.toolbarReduced
                 contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
                 FittedMenu {
@@ -194,27 +190,31 @@ Page {
                         text: qsTr("New Project…")
                         visible: library.state.showsProjects
                         height: visible ? implicitHeight : 0
-                        onTriggered: library.state.showNewProjectAlert = true
+                        onTriggered: library.state.openNewProject()
                     }
-                    MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.showTagManager = true }
+                    MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.openSheet(LibraryScreenState.TagManager) }
                     MenuItem { text: qsTr("Quiz Whole Library"); onTriggered: library.state.openWholeLibraryQuiz() }
-                    MenuItem { text: qsTr("Recently Deleted"); onTriggered: library.state.showRecentlyDeleted = true }
+                    MenuItem {
+                        objectName: "moreMenuRecentlyDeleted"
+                        text: qsTr("Recently Deleted")
+                        onTriggered: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
+                    }
                     MenuSeparator {}
                     // Always here: the toolbar's own buttons for these give way to the newer layout.
                     MenuItem {
                         objectName: "moreMenuStats"
                         text: qsTr("Statistics")
-                        onTriggered: library.state.showStats = true
+                        onTriggered: library.state.openSheet(LibraryScreenState.Stats)
                     }
                     MenuItem {
                         objectName: "moreMenuTrophies"
                         text: qsTr("Trophies")
-                        onTriggered: library.state.showTrophies = true
+                        onTriggered: library.state.openSheet(LibraryScreenState.Trophies)
                     }
                     MenuItem {
                         objectName: "moreMenuSampleLibrary"
                         text: qsTr("Sample Quizzes…")
-                        onTriggered: library.state.showSampleLibrary = true
+                        onTriggered: library.state.openSheet(LibraryScreenState.SampleLibrary)
                     }
                 }
             }
@@ -317,7 +317,7 @@ Page {
             Binding {
                 target: library.state
                 property: "regularWidth"
-                value: content.width >= 2 * library.state.gridColumnMinimum + 3 * library.state.gridSpacing
+                value: content.width >= 2 * library.state.looks.gridColumnMinimum + 3 * library.state.looks.gridSpacing
             }
             Component {
                 id: kidsContent
@@ -334,7 +334,7 @@ Page {
                     offersArchive: library.state.emptyStateOffersArchive
                     offersRecentlyDeleted: library.state.emptyStateOffersRecentlyDeleted
                     onArchiveRequested: library.state.openArchive()
-                    onRecentlyDeletedRequested: library.state.showRecentlyDeleted = true
+                    onRecentlyDeletedRequested: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
                 }
             }
             Component {
@@ -346,7 +346,7 @@ Page {
                     subjectQuiz: library.subjectQuiz
                     onActivated: (path) => library.openFile(path)
                     onMenuRequested: (path, item, x, y) => library.showMenu(path, item, x, y, true)
-                    onEditTagsRequested: (path) => library.state.tagPickerFile = path
+                    onEditTagsRequested: (path) => { tagPicker.file = path }
                 }
             }
             Component {
@@ -358,7 +358,7 @@ Page {
                     subjectQuiz: library.subjectQuiz
                     onActivated: (path) => library.openFile(path)
                     onMenuRequested: (path, item, x, y) => library.showMenu(path, item, x, y, false)
-                    onEditTagsRequested: (path) => library.state.tagPickerFile = path
+                    onEditTagsRequested: (path) => { tagPicker.file = path }
                 }
             }
 
@@ -370,12 +370,12 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: visible ? 8 : 0
             visible: !library.state.simpleMode
-                     && (library.state.showsRefreshButton || library.state.showsFilePicker)
+                     && (library.toolbar.showsRefreshButton || library.toolbar.showsFilePicker)
             spacing: 12
             Button {
                 objectName: "columnRefreshButton"
                 Layout.alignment: Qt.AlignHCenter
-                visible: library.state.showsRefreshButton
+                visible: library.toolbar.showsRefreshButton
                 font.capitalization: Font.MixedCase
                 text: qsTr("Refresh")
                 onClicked: library.state.reload()
@@ -383,11 +383,11 @@ Page {
             Button {
                 objectName: "filePickerButton"
                 Layout.alignment: Qt.AlignHCenter
-                visible: library.state.showsFilePicker
+                visible: library.toolbar.showsFilePicker
                 highlighted: true
                 font.capitalization: Font.MixedCase
                 text: qsTr("File Picker")
-                onClicked: library.state.showImporter = true
+                onClicked: library.state.openSheet(LibraryScreenState.Importer)
             }
         }
     }
@@ -449,9 +449,8 @@ Page {
         vm: library.vm
     }
     SampleLibrarySheet {
+        id: sampleLibrary
         vm: library.vm
-        shown: library.state.showSampleLibrary
-        onDismissed: library.state.showSampleLibrary = false
     }
 
     // A folder that holds anything is deleted for good only after this question.
@@ -461,43 +460,51 @@ Page {
     ShareSheet {
         id: shareMenu
         objectName: "libraryShareMenu"
-        items: library.state.shareFile.length > 0 ? [library.state.shareFile] : []
-        onClosed: library.state.shareFile = ""
-    }
-    Connections {
-        target: library.state
-        function onSheetsChanged() {
-            if (library.state.shareFile.length > 0 && !shareMenu.visible)
-                shareMenu.popup(library, library.width / 2, 80)
-        }
+        onClosed: items = []
     }
 
     RecentlyDeletedView {
         id: recentlyDeleted
         viewModel: library.vm
-        onClosed: {
-            library.state.showRecentlyDeleted = false
-            library.state.reload()
-        }
+        onClosed: library.state.reload()
     }
+    // The sheets without state of their own open on the state's request.
     Connections {
         target: library.state
-        function onShowRecentlyDeletedChanged() {
-            if (library.state.showRecentlyDeleted)
-                recentlyDeleted.open()
-            else
-                recentlyDeleted.close()
+        function onSheetRequested(sheet, file) {
+            switch (sheet) {
+            case LibraryScreenState.Stats: statsSheet.open(); break
+            case LibraryScreenState.Trophies: trophiesSheet.open(); break
+            case LibraryScreenState.SampleLibrary: sampleLibrary.open(); break
+            case LibraryScreenState.TagManager: tagManager.open(); break
+            case LibraryScreenState.RecentlyDeleted: recentlyDeleted.open(); break
+            case LibraryScreenState.Share:
+                shareMenu.items = [file]
+                shareMenu.popup(library, library.width / 2, 80)
+                break
+            case LibraryScreenState.Move:
+                mover.file = file
+                mover.active = true
+                break
+            case LibraryScreenState.Importer:
+                importer.currentFolder = library.state.currentFolderUrl
+                importer.open()
+                break
+            }
         }
     }
 
+    // Made afresh for each file, gone once it closes.
     Loader {
+        id: mover
         objectName: "moveToFolderLoader"
-        active: library.state.moveFileTarget.length > 0
+        property string file
+        active: false
         sourceComponent: MoveToFolderView {
-            file: library.state.moveFileTarget
+            file: mover.file
             viewModel: library.vm
             Component.onCompleted: open()
-            onClosed: library.state.moveFileTarget = ""
+            onClosed: Qt.callLater(() => { mover.active = false })
         }
     }
 
@@ -507,23 +514,19 @@ Page {
         function onChanged() { library.state.tagsChanged() }
     }
     TagPickerSheet {
-        file: library.state.tagPickerFile
-        fileTitle: library.state.displayName(library.state.tagPickerFile)
-        onDismissed: library.state.tagPickerFile = ""
+        id: tagPicker
+        file: ""
+        fileTitle: library.state.displayName(file)
+        onDismissed: file = ""
     }
-    TagManagerSheet {
-        shown: library.state.showTagManager
-        onDismissed: library.state.showTagManager = false
-    }
+    TagManagerSheet { id: tagManager }
     ProjectSheets { state: library.state }
 
     // Another subsystem's screen over the library, made afresh each time the sheet opens (so the stats
     // read the tallies anew).
     component ScreenSheet: Dialog {
         id: sheet
-        required property bool shown
         required property Component screen
-        signal dismissed()
 
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -532,8 +535,6 @@ Page {
         modal: true
         Overlay.modal: ModalDim {}
         padding: 0
-        visible: shown
-        onClosed: dismissed()
         header: ToolBar {
             Material.background: "transparent"
             Material.elevation: 0
@@ -547,29 +548,27 @@ Page {
                     text: qsTr("Done")
                     flat: true
                     font.capitalization: Font.MixedCase
-                    onClicked: sheet.dismissed()
+                    onClicked: sheet.close()
                 }
             }
         }
         contentItem: Loader {
-            active: sheet.shown && sheet.screen !== null
+            active: sheet.visible && sheet.screen !== null
             sourceComponent: sheet.screen
         }
     }
     ScreenSheet {
+        id: statsSheet
         objectName: "statsSheet"
         title: qsTr("Stats")
-        shown: library.state.showStats
         screen: library.statsComponent
-        onDismissed: library.state.showStats = false
     }
     ScreenSheet {
+        id: trophiesSheet
         objectName: "trophiesSheet"
         // The trophies screen carries its own large title.
         title: ""
-        shown: library.state.showTrophies
         screen: library.trophiesComponent
-        onDismissed: library.state.showTrophies = false
     }
 
     FileDialog {
@@ -579,16 +578,5 @@ Page {
         fileMode: FileDialog.OpenFiles
         nameFilters: library.state.quizFileNameFilters
         onAccepted: library.state.importFiles(selectedFiles)
-        onRejected: library.state.showImporter = false
-    }
-    Connections {
-        target: library.state
-        function onSheetsChanged() {
-            if (library.state.showImporter && !importer.visible) {
-                library.state.showImporter = false
-                importer.currentFolder = library.state.currentFolderUrl
-                importer.open()
-            }
-        }
     }
 }

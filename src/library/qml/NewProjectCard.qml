@@ -16,10 +16,7 @@ ItemDelegate {
     padding: 10
     font.capitalization: Font.MixedCase
     Accessible.name: qsTr("New Project")
-    onClicked: {
-        state.newProjectName = ""
-        state.showNewProjectAlert = true
-    }
+    onClicked: state.openNewProject()
 
     background: Rectangle {
         radius: 16

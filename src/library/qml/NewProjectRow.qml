@@ -17,8 +17,7 @@ ItemDelegate {
     bottomPadding: 4
     font.capitalization: Font.MixedCase
     onClicked: {
-        state.newProjectName = ""
-        state.showNewProjectAlert = true
+        state.openNewProject()
     }
 
     background: Rectangle {

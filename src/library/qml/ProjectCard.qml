@@ -23,7 +23,7 @@ ItemDelegate {
     font.capitalization: Font.MixedCase
     Accessible.name: name
 
-    onClicked: state.openProject = path
+    onClicked: state.openProjectBoard(path)
     onPressAndHold: showMenu(width / 2, height / 2)
     // Takes the right button whole, so a right click never also counts as a click.
     MouseArea {

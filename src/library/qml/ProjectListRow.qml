@@ -27,7 +27,7 @@ SwipeDelegate {
 
     onClicked: {
         if (swipe.position === 0)
-            state.openProject = path
+            state.openProjectBoard(path)
         else
             swipe.close()
     }

@@ -27,10 +27,7 @@ FittedMenu {
     MenuItem {
         objectName: "renameProjectEntry"
         text: qsTr("Rename")
-        onTriggered: {
-            menu.state.renameProjectName = menu.name
-            menu.state.renameProjectTarget = menu.path
-        }
+        onTriggered: menu.state.openRenameProject(menu.path)
     }
     MenuSeparator {}
     MenuItem {

@@ -12,10 +12,17 @@ Item {
 
     required property LibraryScreenState state
 
-    component NameAlert: Dialog {
+    // "New Project" and "Rename Project", each showing with the model the opening call made.
+    Dialog {
         id: alert
-        property alias field: nameField
-        property string message
+        objectName: "projectNameAlert"
+        property ProjectNameAlertModel model: null
+        function submit() {
+            if (model)
+                model.submit()
+            close()
+        }
+        title: model ? model.title : ""
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 360, 360)
@@ -27,8 +34,8 @@ Item {
             spacing: 12
             Label {
                 Layout.fillWidth: true
-                visible: alert.message.length > 0
-                text: alert.message
+                visible: text.length > 0
+                text: alert.model ? alert.model.message : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 opacity: 0.7
@@ -39,45 +46,46 @@ Item {
                 Layout.fillWidth: true
                 placeholderText: qsTr("Project Name")
                 selectByMouse: true
-                onAccepted: alert.accept()
+                text: alert.model ? alert.model.name : ""
+                onTextEdited: if (alert.model) alert.model.name = text
+                onAccepted: alert.submit()
+            }
+        }
+        footer: DialogButtonBox {
+            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: "submitProjectName"
+                text: alert.model ? alert.model.submitTitle : ""
+                highlighted: true
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                onClicked: alert.submit()
             }
         }
         onOpened: nameField.forceActiveFocus()
-    }
-
-    NameAlert {
-        id: newProject
-        objectName: "newProjectAlert"
-        title: qsTr("New Project")
-        message: qsTr("Give your project a name.")
-        visible: sheets.state.showNewProjectAlert
-        field.text: sheets.state.newProjectName
-        field.onTextEdited: sheets.state.newProjectName = field.text
-        footer: DialogButtonBox {
-            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "createProject"; text: qsTr("Create"); highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        onClosed: {
+            if (model)
+                model.dismiss()
+            model = null
         }
-        onAccepted: sheets.state.createProject()
-        onClosed: sheets.state.showNewProjectAlert = false
     }
-
-    NameAlert {
-        id: renameProject
-        objectName: "renameProjectAlert"
-        title: qsTr("Rename Project")
-        visible: sheets.state.renameProjectTarget.length > 0
-        field.text: sheets.state.renameProjectName
-        field.onTextEdited: sheets.state.renameProjectName = field.text
-        footer: DialogButtonBox {
-            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "renameProject"; text: qsTr("Rename"); highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+    Connections {
+        target: sheets.state
+        function onProjectNameAlertOpened(opened) {
+            alert.model = opened
+            alert.open()
         }
-        onAccepted: sheets.state.renameProject()
-        onClosed: sheets.state.renameProjectTarget = ""
+        function onSheetRequested(sheet, file) {
+            if (sheet === LibraryScreenState.ProjectBoard) {
+                boardCover.folder = file
+                boardCover.open()
+            }
+        }
     }
 
     Popup {
+        id: boardCover
         objectName: "projectBoardCover"
+        property string folder
         parent: Overlay.overlay
         x: 0
         y: 0
@@ -87,13 +95,12 @@ Item {
         Overlay.modal: ModalDim {}
         padding: 0
         closePolicy: Popup.CloseOnEscape
-        visible: sheets.state.openProject.length > 0
-        onClosed: sheets.state.openProject = ""
+        onClosed: folder = ""
         background: Rectangle { color: Material.backgroundColor }
         // Lives as long as the sheets: a quiz opened from the board arrives after the board has closed.
         contentItem: ProjectBoard {
-            folder: sheets.state.openProject
-            onClosed: sheets.state.openProject = ""
+            folder: boardCover.folder
+            onClosed: boardCover.close()
             onOpenQuizRequested: path => sheets.state.openInQuiz(path)
             onStudyQuizRequested: path => sheets.state.openInStudy(path)
             onProjectsChanged: sheets.state.projects.projectChanged()

@@ -7,14 +7,12 @@ import Lumoret.Library
 
 // "Lumoret+ Quizzes": the sample quizzes that come with the program. A click copies one to the library
 // root (never over an existing file) and rescans; the row then shows a green tick and is disabled.
-// Each showing starts afresh (empty search, nothing copied yet).
+// Opened with open(); each showing starts afresh (empty search, nothing copied yet).
 Dialog {
     id: sheet
     objectName: "sampleLibrarySheet"
 
     required property LumoretViewModel vm
-    required property bool shown
-    signal dismissed()
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -23,8 +21,6 @@ Dialog {
     modal: true
     Overlay.modal: ModalDim {}
     padding: 0
-    visible: shown
-    onClosed: dismissed()
     font.capitalization: Font.MixedCase
 
     header: SheetHeader {

@@ -11,10 +11,8 @@ Dialog {
     id: sheet
     objectName: "tagManagerSheet"
 
-    // Shown while set; each showing reads the tags afresh.
-    required property bool shown
+    // Opened with open(); each showing reads the tags afresh.
     signal changed()
-    signal dismissed()
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -23,8 +21,6 @@ Dialog {
     modal: true
     Overlay.modal: ModalDim {}
     padding: 0
-    visible: shown
-    onClosed: dismissed()
     font.capitalization: Font.MixedCase
 
     header: SheetHeader {

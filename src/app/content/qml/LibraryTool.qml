@@ -15,11 +15,6 @@ Item {
     LibraryTab {
         anchors.fill: parent
         state: tool.state.library
-        settingsSymbol: tool.state.settingsSymbol
-        toolbarReduced: tool.state.toolbarReduced
-        showReloadButton: tool.state.showReloadButton
-        showStatsButton: tool.state.showStatsButton
-        showImportButton: tool.state.showImportButton
         kidsLayout: tool.state.kidsLayout
         teacherMode: tool.state.teacherMode
         ankiMode: tool.state.ankiMode

@@ -1,0 +1,61 @@
+#include "LibraryToolbar.h"
+
+#include "ABFlags.h"
+#include "LibraryKeys.h"
+#include "LibraryModes.h"
+#include "Preferences.h"
+
+#include <algorithm>
+#include <iterator>
+
+LibraryToolbar::LibraryToolbar(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
+{
+    connect(&m_prefs, &Preferences::valueChanged, this, &LibraryToolbar::onPreferenceChanged);
+}
+
+void LibraryToolbar::onPreferenceChanged(const QString &key)
+{
+    static const char *const keys[] = {LibraryKeys::LibraryMode, LibraryKeys::RefreshInToolbar, LibraryKeys::AB,
+                                       LibraryKeys::Relayout,    LibraryKeys::Apkg,             ABFlags::GlassyScan};
+    if (std::any_of(std::begin(keys), std::end(keys), [&key](const char *k) { return key == QLatin1String(k); }))
+        emit changed();
+}
+
+bool LibraryToolbar::flag(const char *key, bool fallback) const
+{
+    return ABFlags::isOn(m_prefs, QString::fromLatin1(key), fallback);
+}
+
+bool LibraryToolbar::toolbarReduced() const
+{
+    return LibraryModes::isSimpleMode(m_prefs);
+}
+
+bool LibraryToolbar::showReloadButton() const
+{
+    return !toolbarReduced() && flag(LibraryKeys::RefreshInToolbar, false) && flag(LibraryKeys::AB, true);
+}
+
+bool LibraryToolbar::showStatsButton() const
+{
+    return !toolbarReduced() && !flag(LibraryKeys::Relayout, true);
+}
+
+bool LibraryToolbar::showImportButton() const
+{
+    // The plain borderless button; the glass variant exists only on the newer look.
+    return !toolbarReduced() && flag(LibraryKeys::Relayout, true) && flag(LibraryKeys::Apkg, false)
+           && !flag(ABFlags::GlassyScan, false);
+}
+
+bool LibraryToolbar::showsRefreshButton() const
+{
+    return !m_prefs.boolOr(QLatin1String(LibraryKeys::RefreshInToolbar), false);
+}
+
+bool LibraryToolbar::showsFilePicker() const
+{
+    return !m_prefs.boolOr(QLatin1String(LibraryKeys::Relayout), true) && m_prefs.boolOr(QLatin1String(LibraryKeys::Apkg), false);
+}
+
+#include "moc_LibraryToolbar.cpp"

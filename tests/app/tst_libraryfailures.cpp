@@ -1,0 +1,107 @@
+#include "FreshLaunch.h"
+#include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "ScreenTest.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+// A refused folder name and a restore that cannot happen say why on the screen that asked, from the state a
+// new user is in, through the library section.
+class TstLibraryFailures : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshLaunch::MainWindow> m_main;
+
+    QQuickWindow *window() const { return m_main->window(); }
+
+    QQuickItem *shown(const QString &name) const
+    {
+        auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window()->contentItem(), name));
+        return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+    }
+
+    bool click(const QString &name) const
+    {
+        QQuickItem *item = nullptr;
+        if (!QTest::qWaitFor([&] { return (item = shown(name)) && item->isEnabled(); }))
+            return false;
+        QTest::mouseClick(window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+        return true;
+    }
+
+    bool popupOpen(const QString &name) const
+    {
+        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
+        return popup && popup->property("opened").toBool();
+    }
+
+    void openLibrary()
+    {
+        m_main = std::make_unique<FreshLaunch::MainWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(m_main->passWelcome());
+        QVERIFY(click(u"section_library"_s));
+        QTRY_VERIFY(shown(u"libraryTab"_s));
+    }
+
+private slots:
+    void initTestCase() { FreshLaunch::startUp(); }
+    void cleanup() { m_main.reset(); }
+
+    void refusedFolderNameStaysInItsAlert_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("reserved") << u"Archive"_s << u"\u201CArchive\u201D is reserved by the library. Choose another name."_s;
+        QTest::newRow("slash") << u"a/b"_s << u"A folder name can\u2019t contain \u201C/\u201D or \u201C\\\u201D."_s;
+        QTest::newRow("in use") << u"Unit"_s << u"An item named \u201CUnit\u201D already exists."_s;
+    }
+    void refusedFolderNameStaysInItsAlert()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, failure);
+        QVERIFY(QDir().mkpath(LibraryStorage::libraryRoot() + u"/Unit"_s));
+        openLibrary();
+        QVERIFY(click(u"newFolderCard"_s) || click(u"newFolderRow"_s));
+        QTRY_VERIFY(popupOpen(u"newFolderAlert"_s));
+        QTRY_VERIFY(shown(u"folderNameField"_s) && shown(u"folderNameField"_s)->hasActiveFocus());
+        for (const QChar c : name)
+            QTest::keyClick(window(), c.toLatin1());
+        QVERIFY(click(u"createFolder"_s));
+        QTRY_VERIFY(shown(u"folderAlertFailure"_s));
+        QCOMPARE(shown(u"folderAlertFailure"_s)->property("text").toString(), failure);
+        QVERIFY(popupOpen(u"newFolderAlert"_s));
+        QCOMPARE(shown(u"folderNameField"_s)->property("text").toString(), name);
+        QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    }
+
+    // The bin's item went behind the sheet's back: Restore says so rather than blaming a name in use.
+    void restoreOfAGoneItemSaysWhy()
+    {
+        const QString quiz = LibraryStorage::libraryRoot() + u"/Gone.lumoret"_s;
+        QVERIFY(TestSupport::writeFile(quiz, "{}"));
+        const Result<QString> binned = LumoretViewModel::moveToRecentlyDeleted(quiz);
+        QVERIFY(binned);
+        QVERIFY(QFile::remove(LibraryStorage::recentlyDeletedFolder() + u'/' + *binned));
+        openLibrary();
+
+        QObject *moreMenu = ScreenTest::findNamed(window()->contentItem(), u"libraryMoreMenu"_s);
+        QVERIFY(moreMenu);
+        QVERIFY(click(u"libraryMoreButton"_s));
+        QTRY_VERIFY(moreMenu->property("opened").toBool());
+        QVERIFY(click(u"moreMenuRecentlyDeleted"_s));
+        QTRY_VERIFY(popupOpen(u"recentlyDeletedSheet"_s));
+        QVERIFY(click(u"restoreButton"_s));
+        QTRY_VERIFY(shown(u"sheetMessage"_s));
+        QCOMPARE(shown(u"sheetMessage"_s)->property("text").toString(),
+                 u"\u201CGone.lumoret\u201D is no longer in Recently Deleted."_s);
+        QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    }
+};
+
+QTEST_MAIN(TstLibraryFailures)
+#include "tst_libraryfailures.moc"
