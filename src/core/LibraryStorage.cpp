@@ -373,8 +373,6 @@ Result<void> copyTree(const QString &from, const QString &to)
 
 // Copies source to exactly dest, never replacing anything: files through QFile::copy (a temporary file
 // renamed into place), folders built under a hidden temporary name and then renamed without replace.
-// The code NameTaken tells a name collision from other failures.
-enum CopyCode { NameTaken = 1 };
 
 Result<void> copyNoReplace(const QString &source, const QString &dest)
 {
@@ -389,12 +387,12 @@ Result<void> copyNoReplace(const QString &source, const QString &dest)
         if (moved)
             return {};
         QDir(staging).removeRecursively();
-        return Failure{moved.error(), nameTaken(dest) ? NameTaken : 0};
+        return moved;
     }
     QFile file(source);
     if (file.copy(dest))
         return {};
-    return Failure{file.errorString(), nameTaken(dest) ? NameTaken : 0};
+    return Failure{file.errorString()};
 }
 
 } // namespace
@@ -853,26 +851,14 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
             return fail(QStringLiteral("A folder can\u2019t be copied into itself."));
     }
 
-    QString candidate = *name;
-    const QString stamped = QStringLiteral("%1-%2").arg(deletingPathExtension(*name)).arg(
-        Clock::current().now().toSecsSinceEpoch());
-    // The stamped name always carries its ".": with no extension it ends in one.
-    const QString extension = u'.' + pathExtension(*name);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        if (attempt > 0 || nameTaken(joined(folder, candidate)))
-            candidate = SafeFileName::uniqueName(folder, stamped, extension);
-        const std::optional<QString> dest = SafeFileName::resolveInside(folder, candidate);
+    const auto copy = [&](const QString &path) -> Result<void> {
+        const std::optional<QString> dest = SafeFileName::resolveInside(folder, lastComponent(path));
         if (!dest)
             return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied into this folder.")
                             .arg(MessageText::quoted(*name)));
-        const Result<void> copied = copyNoReplace(source, *dest);
-        if (copied)
-            return *dest;
-        if (copied.code() != NameTaken)
-            return copied.failure();
-        // Taken since we looked: try the next free name.
-    }
-    return fail(QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(*name)));
+        return copyNoReplace(source, *dest);
+    };
+    return SafeFileName::placeUnderFreeName(folder, *name, copy);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -285,6 +285,35 @@ QString uniqueName(const QString &folder, const QString &base, const QString &ex
     }
 }
 
+Result<QString> placeUnderFreeName(const QString &folder, const QString &name, const Place &place,
+                                   StampedExtension extension)
+{
+    const QString first = FilePaths::joined(folder, name);
+    if (!FilePaths::nameTaken(first)) {
+        const Result<void> placed = place(first);
+        if (placed)
+            return first;
+        if (!FilePaths::nameTaken(first))
+            return placed.failure();
+    }
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    QString suffix = dot > 0 ? name.mid(dot + 1) : QString();
+    if (extension == StampedExtension::LowerCase)
+        suffix = suffix.toLower();
+    const QString stamped = base + u'-' + QString::number(Clock::current().now().toSecsSinceEpoch());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = FilePaths::joined(folder, uniqueName(folder, stamped, u'.' + suffix));
+        const Result<void> placed = place(candidate);
+        if (placed)
+            return candidate;
+        // Taken since we looked: the next number.
+        if (!FilePaths::nameTaken(candidate))
+            return placed.failure();
+    }
+    return Failure{QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(name))};
+}
+
 namespace {
 
 // Writes data under a fresh temporary name in folder, so a final name only ever appears with the whole

@@ -9,7 +9,6 @@
 #include "SafeFileName.h"
 #include "TeachingKeys.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -459,27 +458,13 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
 bool QuizShareService::moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name,
                                        QString *savedPath)
 {
-    const QString first = folder + u'/' + name;
-    if (SafeFileName::renameNoReplace(localPath, first)) {
-        *savedPath = first;
-        return true;
-    }
-    if (!QFileInfo::exists(first))
+    const auto move = [&](const QString &path) { return SafeFileName::renameNoReplace(localPath, path); };
+    const Result<QString> saved =
+        SafeFileName::placeUnderFreeName(folder, name, move, SafeFileName::StampedExtension::LowerCase);
+    if (!saved)
         return false;
-    // Taken: "<base>-<seconds>.<ext>", then " 2", " 3"… after it, never replacing anything.
-    const QFileInfo info(name);
-    const QString base = info.completeBaseName() + u'-' + QString::number(QDateTime::currentSecsSinceEpoch());
-    const QString extension = info.suffix().toLower();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + u'/' + SafeFileName::uniqueName(folder, base, extension);
-        if (SafeFileName::renameNoReplace(localPath, candidate)) {
-            *savedPath = candidate;
-            return true;
-        }
-        if (!QFileInfo::exists(candidate))
-            return false;
-    }
-    return false;
+    *savedPath = *saved;
+    return true;
 }
 
 void QuizShareService::postFilesChanged()
