@@ -87,11 +87,6 @@ namespace {
 QMutex rootMutex;
 std::optional<QString> chosenFolder;
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QDir(path).absolutePath());
-}
-
 } // namespace
 
 std::optional<QString> LibraryRoot::customLibraryFolder()
@@ -104,7 +99,7 @@ void LibraryRoot::setCustomLibraryFolder(const std::optional<QString> &folder)
 {
     QMutexLocker lock(&rootMutex);
     if (folder && !folder->isEmpty())
-        chosenFolder = cleanAbsolute(*folder);
+        chosenFolder = FilePaths::cleanAbsolute(*folder);
     else
         chosenFolder.reset();
 }
@@ -118,7 +113,7 @@ QString LibraryRoot::root()
 
 QByteArray LibraryRoot::bookmarkData(const QString &folder)
 {
-    return cleanAbsolute(folder).toUtf8();
+    return FilePaths::cleanAbsolute(folder).toUtf8();
 }
 
 std::optional<LibraryRoot::Resolved> LibraryRoot::resolveBookmark(const QByteArray &data)
@@ -129,7 +124,7 @@ std::optional<LibraryRoot::Resolved> LibraryRoot::resolveBookmark(const QByteArr
     // Invalid UTF-8 comes back with replacement characters, which would name some other folder.
     if (path.toUtf8() != data || !QDir::isAbsolutePath(path))
         return std::nullopt;
-    return Resolved{QDir::cleanPath(path), !QFileInfo(path).isDir()};
+    return Resolved{FilePaths::cleanAbsolute(path), !QFileInfo(path).isDir()};
 }
 
 bool LibraryRoot::restore(Preferences &prefs)
@@ -440,11 +435,8 @@ QString LibraryStorage::deletingPathExtension(const QString &name)
 
 QString LibraryStorage::displayName(const QString &path)
 {
-    QStringView name(path);
     // A bundle folder's path may end in "/".
-    while (name.size() > 1 && name.endsWith(u'/'))
-        name.chop(1);
-    QString title = deletingPathExtension(name.sliced(name.lastIndexOf(u'/') + 1).toString());
+    QString title = deletingPathExtension(FilePaths::lastComponent(path));
     if (!title.endsWith(QChar(0x3164)))
         return title;
     title.chop(1);

@@ -93,7 +93,7 @@ QString canonicalOf(const QString &cleanAbsolutePath)
         const QFileInfo info(head);
         const QString canonical = info.canonicalFilePath();
         if (!canonical.isEmpty())
-            return tail.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + tail);
+            return tail.isEmpty() ? canonical : FilePaths::cleanAbsolute(canonical + u'/' + tail);
         if (info.isSymLink())
             return QString();
         const qsizetype slash = head.lastIndexOf(u'/');
@@ -262,7 +262,7 @@ std::optional<QString> resolveInside(const QString &folder, const QString &name)
     if (parts.isEmpty())
         return std::nullopt;
 
-    const QString cleanFolder = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString cleanFolder = FilePaths::cleanAbsolute(folder);
     const QString joined = cleanFolder + u'/' + parts.join(u'/');
     // The folder's own symlinks are fine; anything below it must really stay below it.
     const QString canonicalFolder = canonicalOf(cleanFolder);
