@@ -6,12 +6,15 @@
 
 #include "FindNamed.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,5 +125,28 @@ struct Screen
 
     QString warningText() const { return engine.warningText(); }
 };
+
+// The lines of the QML files below folder (relative to the source tree) that match pattern, as
+// "file:line: text". Empty, and *skipped set, when the test runs without the source tree (not by ctest).
+inline QStringList qmlLinesMatching(const QString &folder, const QRegularExpression &pattern, bool *skipped)
+{
+    const QString source = qEnvironmentVariable("LUMORET_SOURCE_DIR");
+    *skipped = source.isEmpty();
+    QStringList found;
+    if (*skipped)
+        return found;
+    QDirIterator files(source + u'/' + folder, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            found << file.fileName() + QStringLiteral(": unreadable");
+        for (int line = 1; !file.atEnd(); ++line) {
+            const QString text = QString::fromUtf8(file.readLine()).trimmed();
+            if (pattern.match(text).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(file.fileName()).arg(line).arg(text);
+        }
+    }
+    return found;
+}
 
 } // namespace ScreenTest

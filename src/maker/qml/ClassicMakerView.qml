@@ -19,7 +19,7 @@ Page {
     title: "Manual Quiz"
     implicitWidth: 640
     implicitHeight: 720
-    background: Rectangle { color: view.dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(view.dark).pageBackground }
 
     component SectionHeader: Label {
         Layout.topMargin: 18
@@ -33,7 +33,7 @@ Page {
         Layout.fillWidth: true
         padding: 12
         Material.elevation: 0
-        background: Rectangle { radius: 10; color: view.dark ? "#2c2c2e" : "#ffffff" }
+        background: Rectangle { radius: 10; color: AppTheme.colors(view.dark).sectionBackground }
     }
 
     component FormField: TextField {
@@ -42,7 +42,7 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: view.dark ? "#232325" : "#fbfbfd"
+        Material.background: AppTheme.colors(view.dark).barBackground
         Material.elevation: 0
         implicitHeight: 52
         Label {

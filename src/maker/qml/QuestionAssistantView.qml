@@ -41,7 +41,7 @@ Page {
     Material.accent: AppTheme.accent
     implicitWidth: 640
     implicitHeight: 720
-    background: Rectangle { color: view.dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(view.dark).pageBackground }
 
     Component.onCompleted: assistant.refreshAvailability()
 
@@ -52,7 +52,7 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: view.dark ? "#232325" : "#fbfbfd"
+        Material.background: AppTheme.colors(view.dark).barBackground
         Material.elevation: 0
         implicitHeight: 52
 
@@ -264,7 +264,7 @@ Page {
             topPadding: 6
             Material.elevation: 0
             background: Rectangle {
-                color: view.dark ? "#232325" : "#fbfbfd"
+                color: AppTheme.colors(view.dark).barBackground
                 Rectangle { width: parent.width; height: 1; color: view.glassBorder }
             }
 
@@ -429,7 +429,7 @@ Page {
             width: Math.min(300, parent.width - 32)
             padding: 24
             Material.elevation: 8
-            background: Rectangle { radius: 28; color: view.dark ? "#2c2c2e" : "#ffffff" }
+            background: Rectangle { radius: 28; color: AppTheme.colors(view.dark).sectionBackground }
             scale: errorOverlay.visible ? 1 : 0.00001
             Behavior on scale { SpringAnimation { spring: 4; damping: 1; epsilon: 0.01 } }
 

@@ -27,7 +27,7 @@ Page {
     title: "Maker"
     implicitWidth: 760
     implicitHeight: 680
-    background: Rectangle { color: chooserView.Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(chooserView.Material.theme === Material.Dark).pageBackground }
 
     Component {
         id: editorPage

@@ -27,7 +27,7 @@ Page {
         libraryBackgroundActive: screen.libraryBackgroundActive
         onSaved: path => screen.saved(path)
     }
-    readonly property color pageColor: Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7"
+    readonly property color pageColor: AppTheme.colors(Material.theme === Material.Dark).pageBackground
 
     Material.accent: AppTheme.accent
     title: "Quiz Maker"
@@ -50,7 +50,7 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: screen.Material.theme === Material.Dark ? "#232325" : "#fbfbfd"
+        Material.background: AppTheme.colors(screen.Material.theme === Material.Dark).barBackground
         Material.elevation: 0
         implicitHeight: 56
 
