@@ -149,4 +149,14 @@ inline QStringList qmlLinesMatching(const QString &folder, const QRegularExpress
     return found;
 }
 
+// The texts below folder that a screen shows as spelt, not through qsTr: a literal bound or assigned to a
+// text-like property, also as a branch of a choice (text: a ? "One" : "Two").
+inline QStringList untranslatedTexts(const QString &folder, bool *skipped)
+{
+    static const QRegularExpression literal(QStringLiteral(
+        "^(?!.*qsTr\\().*?\\b(?:text|title|placeholderText|description|header|footer|message|backTitle|ToolTip\\.text"
+        "|Accessible\\.name)\\s*(?::|=(?!=))\\s*(?:\"[^\"]*[A-Za-z]|[^\"]*\\?\\s*\"[^\"]*[A-Za-z])"));
+    return qmlLinesMatching(folder, literal, skipped);
+}
+
 } // namespace ScreenTest

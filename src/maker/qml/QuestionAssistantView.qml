@@ -58,7 +58,7 @@ Page {
 
         Label {
             anchors.centerIn: parent
-            text: "Quiz Assistant"
+            text: qsTr("Quiz Assistant")
             font.pixelSize: 16
             font.weight: Font.DemiBold
         }
@@ -67,7 +67,7 @@ Page {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: "Done"
+            text: qsTr("Done")
             font.capitalization: Font.MixedCase
             font.weight: Font.DemiBold
             Material.foreground: view.Material.accent
@@ -248,7 +248,7 @@ Page {
                     spacing: 4
                     SymbolIcon { symbol: "checkmark.circle.fill"; size: 15; color: view.Material.color(Material.Green) }
                     Label {
-                        text: "Added to quiz"
+                        text: qsTr("Added to quiz")
                         font.pixelSize: 13
                         color: view.Material.color(Material.Green)
                     }
@@ -341,7 +341,7 @@ Page {
                         }
                         onClicked: assistant.pasteFromClipboard()
                         ToolTip.visible: hovered
-                        ToolTip.text: "Paste"
+                        ToolTip.text: qsTr("Paste")
                     }
                     RoundButton {
                         objectName: "scannedTextButton"
@@ -355,7 +355,7 @@ Page {
                         }
                         onClicked: assistant.useScannedText()
                         ToolTip.visible: hovered
-                        ToolTip.text: "Scanned Text"
+                        ToolTip.text: qsTr("Scanned Text")
                     }
 
                     ScrollView {
@@ -396,7 +396,7 @@ Page {
                         contentItem: SymbolIcon { symbol: "arrow.up"; size: 22; color: "white" }
                         onClicked: assistant.send()
                         ToolTip.visible: hovered
-                        ToolTip.text: "Send (Ctrl+Enter)"
+                        ToolTip.text: qsTr("Send (Ctrl+Enter)")
                     }
                 }
             }
@@ -445,7 +445,7 @@ Page {
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Something went wrong"
+                    text: qsTr("Something went wrong")
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                 }
@@ -462,7 +462,7 @@ Page {
                 Button {
                     objectName: "errorOkButton"
                     Layout.alignment: Qt.AlignHCenter
-                    text: "OK"
+                    text: qsTr("OK")
                     highlighted: true
                     onClicked: assistant.dismissError()
                 }
