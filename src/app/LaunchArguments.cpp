@@ -1,7 +1,8 @@
 #include "LaunchArguments.h"
 
+#include "FilePaths.h"
+
 #include <QCommandLineParser>
-#include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -36,7 +37,7 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
     result.helpRequested = parser.isSet(helpOption);
     result.versionRequested = parser.isSet(versionOption);
     if (parser.isSet(voiceInput))
-        result.voiceInput = QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(parser.value(voiceInput)));
+        result.voiceInput = FilePaths::cleanAbsolute(parser.value(voiceInput), workingDirectory);
 
     static const QRegularExpression urlPattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     for (const QString &argument : parser.positionalArguments()) {
@@ -50,7 +51,7 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
                 result.requests.append({LaunchRequest::Kind::OpenLink, argument, {}, false});
             } else if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty()) {
                 result.requests.append(
-                    {LaunchRequest::Kind::OpenFile, QDir::cleanPath(url.toLocalFile()), {}, false});
+                    {LaunchRequest::Kind::OpenFile, FilePaths::cleanAbsolute(url.toLocalFile()), {}, false});
             } else {
                 result.problems.append(QStringLiteral("ignored \u201C%1\u201D: not a file or a lumoret link").arg(argument));
             }
@@ -61,7 +62,7 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
             continue;
         }
         result.requests.append(
-            {LaunchRequest::Kind::OpenFile, QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(argument)), {}, false});
+            {LaunchRequest::Kind::OpenFile, FilePaths::cleanAbsolute(argument, workingDirectory), {}, false});
     }
 
     if (parser.isSet(quickAction)) {

@@ -1,6 +1,7 @@
 #include "MacRecentQuizzes.h"
 
 
+#include "FilePaths.h"
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "MessageText.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <QDir>
 #include <QFileInfo>
 
 MacRecentQuizzes &MacRecentQuizzes::shared()
@@ -37,11 +37,6 @@ void MacRecentQuizzes::load()
     setItems(bytes ? decode(*bytes).value_or(QList<MacRecentQuiz>()) : QList<MacRecentQuiz>());
 }
 
-QString MacRecentQuizzes::standardizedPath(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 std::optional<MacRecentQuizzes::Resolved> MacRecentQuizzes::resolveBookmark(const QByteArray &bookmark)
 {
     // Same bookmark form as the library folder's; a file is stale when nothing exists at its path.
@@ -55,7 +50,7 @@ bool MacRecentQuizzes::add(const QString &filePath)
 {
     if (filePath.isEmpty())
         return false;
-    const QString path = standardizedPath(filePath);
+    const QString path = FilePaths::cleanAbsolute(filePath);
     if (!QFileInfo::exists(path))
         return false;
     QList<MacRecentQuiz> items = m_items;

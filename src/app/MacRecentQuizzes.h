@@ -60,7 +60,6 @@ public:
         bool stale = false; // nothing exists there any more
     };
     static std::optional<Resolved> resolveBookmark(const QByteArray &bookmark);
-    static QString standardizedPath(const QString &path);
 
     // A click on an entry: its file when the bookmark still leads to one. An entry whose bookmark does
     // not resolve or whose file is gone is removed, and nothing is returned.

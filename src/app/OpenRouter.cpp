@@ -4,8 +4,8 @@
 #include "AppNotifications.h"
 #include "ClassKitManager.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "LibraryStorage.h"
-#include "MacRecentQuizzes.h"
 #include "QuickActionManager.h"
 #include "SafeFileName.h"
 
@@ -182,7 +182,7 @@ void OpenRouter::openFiles(const QStringList &paths)
 
 void OpenRouter::openRecentFile(const QString &path)
 {
-    emit quizWindowRequested(MacRecentQuizzes::standardizedPath(path), true);
+    emit quizWindowRequested(FilePaths::cleanAbsolute(path), true);
 }
 
 void OpenRouter::openLibraryFile(const QVariantMap &userInfo)

@@ -2,9 +2,10 @@
 
 #include "Analytics.h"
 #include "AppServices.h"
+#include "CardAppearance.h"
 #include "ClassKitManager.h"
 #include "CoreEvents.h"
-#include "LibraryKeys.h"
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "StatsStore.h"
@@ -101,25 +102,9 @@ void install()
 
 SharedQuizInfo quizStyle(const QString &file)
 {
-    const Preferences &prefs = Preferences::shared();
-    // QFileInfo(file).fileName() without building a QFileInfo: on this platform both take the text
-    // after the last '/' as it is.
-    const QString name = file.sliced(file.lastIndexOf(u'/') + 1);
-    SharedQuizInfo info;
-    info.fileName = name;
-    info.displayName = LibraryStorage::deletingPathExtension(name);
-    // The three keys are built in one buffer: a large library asks for them thousands of times.
-    QString key;
-    key.reserve(16 + name.size());
-    const auto read = [&](const char *prefix) {
-        key.resize(0);
-        key.append(QLatin1String(prefix)).append(name);
-        return prefs.intOr(key, 0);
-    };
-    info.colorIndex = read(LibraryKeys::QuizColorPrefix);
-    info.secondaryColorIndex = read(LibraryKeys::QuizColor2Prefix);
-    info.symbolIndex = read(LibraryKeys::QuizSymbolPrefix);
-    return info;
+    const QString name = FilePaths::lastComponent(file);
+    const CardAppearance::StoredIndices stored = CardAppearance(Preferences::shared()).storedIndices(file);
+    return {name, LibraryStorage::deletingPathExtension(name), stored.color, stored.secondColor, stored.symbol};
 }
 
 } // namespace SubsystemWiring

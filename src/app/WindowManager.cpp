@@ -3,10 +3,10 @@
 #include "AppStartup.h"
 #include "ContentView.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "MacRecentQuizzes.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -131,7 +131,7 @@ bool WindowManager::openWindow(const QString &id, const QString &value)
 
 QString WindowManager::windowKey(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return FilePaths::cleanAbsolute(path);
 }
 
 bool WindowManager::openQuiz(const QString &path, bool remember)

@@ -87,11 +87,6 @@ namespace {
 QMutex rootMutex;
 std::optional<QString> chosenFolder;
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QDir(path).absolutePath());
-}
-
 } // namespace
 
 std::optional<QString> LibraryRoot::customLibraryFolder()
@@ -104,7 +99,7 @@ void LibraryRoot::setCustomLibraryFolder(const std::optional<QString> &folder)
 {
     QMutexLocker lock(&rootMutex);
     if (folder && !folder->isEmpty())
-        chosenFolder = cleanAbsolute(*folder);
+        chosenFolder = FilePaths::cleanAbsolute(*folder);
     else
         chosenFolder.reset();
 }
@@ -118,7 +113,7 @@ QString LibraryRoot::root()
 
 QByteArray LibraryRoot::bookmarkData(const QString &folder)
 {
-    return cleanAbsolute(folder).toUtf8();
+    return FilePaths::cleanAbsolute(folder).toUtf8();
 }
 
 std::optional<LibraryRoot::Resolved> LibraryRoot::resolveBookmark(const QByteArray &data)
@@ -129,7 +124,7 @@ std::optional<LibraryRoot::Resolved> LibraryRoot::resolveBookmark(const QByteArr
     // Invalid UTF-8 comes back with replacement characters, which would name some other folder.
     if (path.toUtf8() != data || !QDir::isAbsolutePath(path))
         return std::nullopt;
-    return Resolved{QDir::cleanPath(path), !QFileInfo(path).isDir()};
+    return Resolved{FilePaths::cleanAbsolute(path), !QFileInfo(path).isDir()};
 }
 
 bool LibraryRoot::restore(Preferences &prefs)
@@ -373,8 +368,6 @@ Result<void> copyTree(const QString &from, const QString &to)
 
 // Copies source to exactly dest, never replacing anything: files through QFile::copy (a temporary file
 // renamed into place), folders built under a hidden temporary name and then renamed without replace.
-// The code NameTaken tells a name collision from other failures.
-enum CopyCode { NameTaken = 1 };
 
 Result<void> copyNoReplace(const QString &source, const QString &dest)
 {
@@ -389,12 +382,12 @@ Result<void> copyNoReplace(const QString &source, const QString &dest)
         if (moved)
             return {};
         QDir(staging).removeRecursively();
-        return Failure{moved.error(), nameTaken(dest) ? NameTaken : 0};
+        return moved;
     }
     QFile file(source);
     if (file.copy(dest))
         return {};
-    return Failure{file.errorString(), nameTaken(dest) ? NameTaken : 0};
+    return Failure{file.errorString()};
 }
 
 } // namespace
@@ -442,11 +435,8 @@ QString LibraryStorage::deletingPathExtension(const QString &name)
 
 QString LibraryStorage::displayName(const QString &path)
 {
-    QStringView name(path);
     // A bundle folder's path may end in "/".
-    while (name.size() > 1 && name.endsWith(u'/'))
-        name.chop(1);
-    QString title = deletingPathExtension(name.sliced(name.lastIndexOf(u'/') + 1).toString());
+    QString title = deletingPathExtension(FilePaths::lastComponent(path));
     if (!title.endsWith(QChar(0x3164)))
         return title;
     title.chop(1);
@@ -869,26 +859,14 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
             return fail(QStringLiteral("A folder can\u2019t be copied into itself."));
     }
 
-    QString candidate = *name;
-    const QString stamped = QStringLiteral("%1-%2").arg(deletingPathExtension(*name)).arg(
-        Clock::current().now().toSecsSinceEpoch());
-    // The stamped name always carries its ".": with no extension it ends in one.
-    const QString extension = u'.' + pathExtension(*name);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        if (attempt > 0 || nameTaken(joined(folder, candidate)))
-            candidate = SafeFileName::uniqueName(folder, stamped, extension);
-        const std::optional<QString> dest = SafeFileName::resolveInside(folder, candidate);
+    const auto copy = [&](const QString &path) -> Result<void> {
+        const std::optional<QString> dest = SafeFileName::resolveInside(folder, lastComponent(path));
         if (!dest)
             return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied into this folder.")
                             .arg(MessageText::quoted(*name)));
-        const Result<void> copied = copyNoReplace(source, *dest);
-        if (copied)
-            return *dest;
-        if (copied.code() != NameTaken)
-            return copied.failure();
-        // Taken since we looked: try the next free name.
-    }
-    return fail(QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(*name)));
+        return copyNoReplace(source, *dest);
+    };
+    return SafeFileName::placeUnderFreeName(folder, *name, copy);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -78,6 +78,13 @@ std::optional<int> CardAppearance::storedIndex(const char *prefix, const QString
     return int(*value);
 }
 
+CardAppearance::StoredIndices CardAppearance::storedIndices(const QString &path) const
+{
+    const auto stored = [&](const char *prefix) { return m_prefs.intOr(key(prefix, path), 0); };
+    return {stored(LibraryKeys::QuizColorPrefix), stored(LibraryKeys::QuizColor2Prefix),
+            stored(LibraryKeys::QuizSymbolPrefix)};
+}
+
 void CardAppearance::setQuizIndex(const char *prefix, const QString &path, int index)
 {
     m_prefs.setInt(key(prefix, path), index);

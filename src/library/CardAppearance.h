@@ -67,6 +67,16 @@ public:
     // All of a card at once, for building many cards: the flag is read by the caller once per build.
     CardStyle style(const QString &path, int symbolCount);
 
+    // The three indices exactly as stored for the file, 0 where nothing (or no integer) is stored; never
+    // checked against a list nor stored. Other programs' copy (the widgets), which use palettes of their own.
+    struct StoredIndices
+    {
+        qint64 color = 0;
+        qint64 secondColor = 0;
+        qint64 symbol = 0;
+    };
+    StoredIndices storedIndices(const QString &path) const;
+
     // The customise panel's marks; they never store anything. -1: no usable colour stored (no swatch
     // marked); the symbol reads 0 when nothing usable is stored, which is what the card shows.
     int colorIndex(const QString &path) const;

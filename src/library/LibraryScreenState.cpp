@@ -50,7 +50,7 @@ bool startsWith(const QString &key, const char *prefix)
 
 QString samePath(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return FilePaths::cleanAbsolute(path);
 }
 
 QString localPath(const QVariant &value)

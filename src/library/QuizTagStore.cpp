@@ -1,5 +1,6 @@
 #include "QuizTagStore.h"
 
+#include "AppTheme.h"
 #include "FilePaths.h"
 #include "Json.h"
 #include "Preferences.h"
@@ -114,13 +115,7 @@ QString fileName(const QString &file)
 
 const QStringList &QuizTag::palette()
 {
-    // The platform's standard named colours.
-    static const QStringList colors{
-        QStringLiteral("#ff3b30"), QStringLiteral("#ff9500"), QStringLiteral("#ffcc00"), QStringLiteral("#34c759"),
-        QStringLiteral("#00c7be"), QStringLiteral("#30b0c7"), QStringLiteral("#32ade6"), QStringLiteral("#007aff"),
-        QStringLiteral("#5856d6"), QStringLiteral("#af52de"), QStringLiteral("#ff2d55"), QStringLiteral("#a2845e"),
-        QStringLiteral("#8e8e93")};
-    return colors;
+    return AppTheme::namedColors();
 }
 
 QString QuizTag::color(qint64 colorIndex)

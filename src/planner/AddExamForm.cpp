@@ -2,9 +2,9 @@
 
 #include "Clock.h"
 #include "ExamPlannerViewModel.h"
+#include "FilePaths.h"
 #include "TextOrder.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -13,10 +13,8 @@ void QuizFileChoiceModel::setFiles(const QStringList &paths)
 {
     beginResetModel();
     m_names.clear();
-    for (QString path : paths) {
-        while (path.endsWith(u'/'))
-            path.chop(1); // a bundle folder
-        const QString name = QFileInfo(path).fileName();
+    for (const QString &path : paths) {
+        const QString name = FilePaths::lastComponent(path); // a bundle folder's path may end in "/"
         if (!name.isEmpty())
             m_names.append(name);
     }

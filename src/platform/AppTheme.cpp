@@ -8,6 +8,28 @@
 
 namespace {
 const QString accentKey = QString::fromLatin1(PlatformKeys::CustomAccentColor);
+
+enum Named { Red, Orange, Yellow, Green, Mint, Teal, Cyan, Blue, Indigo, Purple, Pink, Brown, Gray };
+
+QColor named(Named which)
+{
+    return QColor(AppTheme::namedColors().at(which));
+}
+} // namespace
+
+ThemeColors::ThemeColors(bool dark, QObject *parent)
+    : QObject(parent),
+      pageBackground(dark ? 0x1c1c1e : 0xf2f2f7),
+      libraryBackground(dark ? 0x1c1c1e : 0xf4f4f7),
+      sectionBackground(dark ? 0x2c2c2e : 0xffffff),
+      formSectionBackground(dark ? 0x2a2a2e : 0xffffff),
+      groupBackground(dark ? 0x2c2c2e : 0xececf0),
+      barBackground(dark ? 0x232325 : 0xfbfbfd),
+      swatchBorder(dark ? 0x48484a : 0xd1d1d6),
+      background(dark ? 0x000000 : 0xffffff),
+      label(dark ? 0xffffff : 0x000000),
+      secondaryLabel(dark ? 0x98989f : 0x8e8e93)
+{
 }
 
 AppTheme &AppTheme::shared()
@@ -16,7 +38,26 @@ AppTheme &AppTheme::shared()
     return *theme;
 }
 
-AppTheme::AppTheme(QObject *parent) : QObject(parent)
+const QStringList &AppTheme::namedColors()
+{
+    static const QStringList colors{
+        QStringLiteral("#ff3b30"), QStringLiteral("#ff9500"), QStringLiteral("#ffcc00"), QStringLiteral("#34c759"),
+        QStringLiteral("#00c7be"), QStringLiteral("#30b0c7"), QStringLiteral("#32ade6"), QStringLiteral("#007aff"),
+        QStringLiteral("#5856d6"), QStringLiteral("#af52de"), QStringLiteral("#ff2d55"), QStringLiteral("#a2845e"),
+        QStringLiteral("#8e8e93")};
+    return colors;
+}
+
+QColor AppTheme::red() const { return named(Red); }
+QColor AppTheme::orange() const { return named(Orange); }
+QColor AppTheme::yellow() const { return named(Yellow); }
+QColor AppTheme::green() const { return named(Green); }
+QColor AppTheme::blue() const { return named(Blue); }
+QColor AppTheme::pink() const { return named(Pink); }
+QColor AppTheme::gray() const { return named(Gray); }
+
+AppTheme::AppTheme(QObject *parent)
+    : QObject(parent), m_light(new ThemeColors(false, this)), m_dark(new ThemeColors(true, this))
 {
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == accentKey)

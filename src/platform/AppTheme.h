@@ -2,19 +2,90 @@
 
 #include <QColor>
 #include <QObject>
+#include <QStringList>
 
-// The window tint that follows the "customAccentColor" setting in every window.
+// The colours of one theme (light or dark) that the screens draw their surfaces and texts with.
+class ThemeColors : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor pageBackground MEMBER pageBackground CONSTANT)
+    Q_PROPERTY(QColor libraryBackground MEMBER libraryBackground CONSTANT)
+    Q_PROPERTY(QColor sectionBackground MEMBER sectionBackground CONSTANT)
+    Q_PROPERTY(QColor formSectionBackground MEMBER formSectionBackground CONSTANT)
+    Q_PROPERTY(QColor groupBackground MEMBER groupBackground CONSTANT)
+    Q_PROPERTY(QColor barBackground MEMBER barBackground CONSTANT)
+    Q_PROPERTY(QColor swatchBorder MEMBER swatchBorder CONSTANT)
+    Q_PROPERTY(QColor background MEMBER background CONSTANT)
+    Q_PROPERTY(QColor label MEMBER label CONSTANT)
+    Q_PROPERTY(QColor secondaryLabel MEMBER secondaryLabel CONSTANT)
+
+public:
+    explicit ThemeColors(bool dark, QObject *parent = nullptr);
+
+    QColor pageBackground;        // behind a screen's grouped sections
+    QColor libraryBackground;     // behind the library tab
+    QColor sectionBackground;     // a section or card on the page
+    QColor formSectionBackground; // a form section of the quiz editor
+    QColor groupBackground;       // a group of switches on the debug screen
+    QColor barBackground;         // the editors' tool bars
+    QColor swatchBorder;          // the ring round a colour swatch
+    QColor background;            // a window with no page colour
+    QColor label;
+    QColor secondaryLabel;
+};
+
+// The window tint that follows the "customAccentColor" setting in every window, and every other colour
+// the screens use: a screen draws with these names, never with colour values of its own.
 class AppTheme : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
 
+    // The platform's standard named colours that the screens use on their own.
+    Q_PROPERTY(QColor red READ red CONSTANT)
+    Q_PROPERTY(QColor orange READ orange CONSTANT)
+    Q_PROPERTY(QColor yellow READ yellow CONSTANT)
+    Q_PROPERTY(QColor green READ green CONSTANT)
+    Q_PROPERTY(QColor blue READ blue CONSTANT)
+    Q_PROPERTY(QColor pink READ pink CONSTANT)
+    Q_PROPERTY(QColor gray READ gray CONSTANT)
+
+    // Colours of one role, the same in both themes.
+    Q_PROPERTY(QColor correct MEMBER m_correct CONSTANT)                   // a right answer, the answer key
+    Q_PROPERTY(QColor incorrect MEMBER m_incorrect CONSTANT)               // a wrong answer, time up
+    Q_PROPERTY(QColor countdownWarning MEMBER m_countdownWarning CONSTANT) // the last seconds of a countdown
+    Q_PROPERTY(QColor starred MEMBER m_starred CONSTANT)                   // simple mode's star for a right answer
+    Q_PROPERTY(QColor retry MEMBER m_retry CONSTANT)                       // simple mode's mark for a wrong one
+    Q_PROPERTY(QColor celebrationYellow MEMBER m_celebrationYellow CONSTANT) // the burst after a right answer
+    Q_PROPERTY(QColor celebrationGreen MEMBER m_celebrationGreen CONSTANT)
+    Q_PROPERTY(QColor celebrationOrange MEMBER m_celebrationOrange CONSTANT)
+    Q_PROPERTY(QColor folderTint MEMBER m_folderTint CONSTANT)             // the folder symbol of list rows
+    Q_PROPERTY(QColor remindersTint MEMBER m_remindersTint CONSTANT)       // the planner's reminders label
+    Q_PROPERTY(QColor errorText MEMBER m_errorText CONSTANT)               // the web builder's error lines
+    Q_PROPERTY(QColor chooserCardTint MEMBER m_chooserCardTint CONSTANT)   // the debug screen's maker chooser card
+
 public:
     // The one theme of the process, shared by every window and QML engine.
     static AppTheme &shared();
 
+    // The platform's standard named colours as "#rrggbb", in the order the palettes offer them: red,
+    // orange, yellow, green, mint, teal, cyan, blue, indigo, purple, pink, brown, grey.
+    static const QStringList &namedColors();
+
     explicit AppTheme(QObject *parent = nullptr);
     QColor accent() const { return m_accent; }
+
+    // The light or the dark theme's colours; QML asks with the Material theme in force where it draws:
+    // AppTheme.colors(item.Material.theme === Material.Dark).pageBackground.
+    Q_INVOKABLE ThemeColors *colors(bool dark) const { return dark ? m_dark : m_light; }
+
+    QColor red() const;
+    QColor orange() const;
+    QColor yellow() const;
+    QColor green() const;
+    QColor blue() const;
+    QColor pink() const;
+    QColor gray() const;
 
 signals:
     void accentChanged();
@@ -22,4 +93,19 @@ signals:
 private:
     void refresh();
     QColor m_accent;
+    ThemeColors *m_light;
+    ThemeColors *m_dark;
+
+    QColor m_correct{0x2e, 0x7d, 0x32};
+    QColor m_incorrect{0xc6, 0x28, 0x28};
+    QColor m_countdownWarning{0xe5, 0x39, 0x35};
+    QColor m_starred{0xf9, 0xa8, 0x25};
+    QColor m_retry{0xef, 0x6c, 0x00};
+    QColor m_celebrationYellow{0xfd, 0xd8, 0x35};
+    QColor m_celebrationGreen{0x43, 0xa0, 0x47};
+    QColor m_celebrationOrange{0xfb, 0x8c, 0x00};
+    QColor m_folderTint{0x0a, 0x84, 0xff};
+    QColor m_remindersTint{0x34, 0x78, 0xf6};
+    QColor m_errorText{0xe5, 0x48, 0x4d};
+    QColor m_chooserCardTint{0x7e, 0xd9, 0x57};
 };

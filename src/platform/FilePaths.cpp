@@ -1,6 +1,8 @@
 #include "FilePaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -17,6 +19,17 @@ QString lastComponent(const QString &path)
 QString joined(const QString &folder, const QString &name)
 {
     return folder.endsWith(u'/') ? QString(folder + name) : QString(folder + u'/' + name);
+}
+
+QString cleanAbsolute(const QString &path, const QString &base)
+{
+    if (path.isEmpty())
+        return {};
+    QString clean = QDir::cleanPath(base.isEmpty() ? QFileInfo(path).absoluteFilePath() : QDir(base).absoluteFilePath(path));
+    // ".." at the root is the root, as the system takes it; QDir::cleanPath keeps it.
+    while (clean.startsWith(QLatin1String("/..")) && (clean.size() == 3 || clean.at(3) == u'/'))
+        clean = clean.size() == 3 ? QStringLiteral("/") : clean.mid(3);
+    return clean;
 }
 
 bool nameTaken(const QString &path)

@@ -93,7 +93,7 @@ QString canonicalOf(const QString &cleanAbsolutePath)
         const QFileInfo info(head);
         const QString canonical = info.canonicalFilePath();
         if (!canonical.isEmpty())
-            return tail.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + tail);
+            return tail.isEmpty() ? canonical : FilePaths::cleanAbsolute(canonical + u'/' + tail);
         if (info.isSymLink())
             return QString();
         const qsizetype slash = head.lastIndexOf(u'/');
@@ -262,7 +262,7 @@ std::optional<QString> resolveInside(const QString &folder, const QString &name)
     if (parts.isEmpty())
         return std::nullopt;
 
-    const QString cleanFolder = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString cleanFolder = FilePaths::cleanAbsolute(folder);
     const QString joined = cleanFolder + u'/' + parts.join(u'/');
     // The folder's own symlinks are fine; anything below it must really stay below it.
     const QString canonicalFolder = canonicalOf(cleanFolder);
@@ -283,6 +283,35 @@ QString uniqueName(const QString &folder, const QString &base, const QString &ex
         if (!FilePaths::nameTaken(folder + u'/' + name))
             return name;
     }
+}
+
+Result<QString> placeUnderFreeName(const QString &folder, const QString &name, const Place &place,
+                                   StampedExtension extension)
+{
+    const QString first = FilePaths::joined(folder, name);
+    if (!FilePaths::nameTaken(first)) {
+        const Result<void> placed = place(first);
+        if (placed)
+            return first;
+        if (!FilePaths::nameTaken(first))
+            return placed.failure();
+    }
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    QString suffix = dot > 0 ? name.mid(dot + 1) : QString();
+    if (extension == StampedExtension::LowerCase)
+        suffix = suffix.toLower();
+    const QString stamped = base + u'-' + QString::number(Clock::current().now().toSecsSinceEpoch());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = FilePaths::joined(folder, uniqueName(folder, stamped, u'.' + suffix));
+        const Result<void> placed = place(candidate);
+        if (placed)
+            return candidate;
+        // Taken since we looked: the next number.
+        if (!FilePaths::nameTaken(candidate))
+            return placed.failure();
+    }
+    return Failure{QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(name))};
 }
 
 namespace {

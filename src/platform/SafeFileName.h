@@ -37,6 +37,15 @@ std::optional<QString> resolveInside(const QString &folder, const QString &name)
 // may be given with or without its dot (empty: none); base is cut so the name stays within 255 bytes.
 QString uniqueName(const QString &folder, const QString &base, const QString &extension);
 
+// Puts something into folder under name through place(path), which creates exactly path and never
+// replaces anything there. A taken name becomes "<name without extension>-<seconds since 1970>.<extension>"
+// (Clock::current()), then " 2", " 3"… after the seconds, until place succeeds; a name without extension
+// keeps the "." all the same. Returns the path used, or place's failure when the name was not the cause.
+enum class StampedExtension { AsGiven, LowerCase };
+using Place = std::function<Result<void>(const QString &path)>;
+Result<QString> placeUnderFreeName(const QString &folder, const QString &name, const Place &place,
+                                   StampedExtension extension = StampedExtension::AsGiven);
+
 // Creates folder/"base[ n].ext" with no-replace semantics (O_CREAT|O_EXCL), writing data, and returns
 // the path; a name taken meanwhile moves on to the next number. The data is written to a temporary file
 // first and linked into place, so the final name never holds half a file.

@@ -1,5 +1,7 @@
 #include "WorkFolder.h"
 
+#include "FilePaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,12 +25,12 @@ QString rootLocation()
         struct stat st;
         if (::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
             && (st.st_mode & 077) == 0)
-            return QDir::cleanPath(QFile::decodeName(runtime) + QStringLiteral("/lumoret-work"));
+            return FilePaths::cleanAbsolute(QFile::decodeName(runtime) + QStringLiteral("/lumoret-work"));
     }
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (cache.isEmpty())
         return QString();
-    return QDir::cleanPath(cache + QStringLiteral("/work"));
+    return FilePaths::cleanAbsolute(cache + QStringLiteral("/work"));
 }
 
 // Creates the root with mode 0700 or checks the existing one: a real folder (a link is not followed),
@@ -92,7 +94,7 @@ bool WorkFolder::removeFolder(const QString &path)
     if (r.isEmpty() || path.isEmpty())
         return false;
     // Only a direct child, as create() makes them; a link in its place is not a folder we made.
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString clean = FilePaths::cleanAbsolute(path);
     const QFileInfo info(clean);
     if (info.path() != r || info.fileName().isEmpty())
         return false;

@@ -2,6 +2,7 @@
 
 #include "AppNotifications.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "PlatformKeys.h"
@@ -10,7 +11,6 @@
 #include "TextOrder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -67,13 +67,6 @@ std::optional<QMap<QString, AssignmentProgress>> decodeAssignments(const QByteAr
 qint64 increment(qint64 value)
 {
     return value == std::numeric_limits<qint64>::max() ? value : value + 1;
-}
-
-// The text after the last '/', as QFileInfo::fileName() gives it, without a QFileInfo for every file.
-QString fileNameOf(const QString &path)
-{
-    const QString clean = QDir::cleanPath(path);
-    return clean.sliced(clean.lastIndexOf(u'/') + 1);
 }
 
 QString flag(bool value)
@@ -253,7 +246,7 @@ void ClassKitManager::publish(const QStringList &filePaths)
     }
     QStringList names;
     for (const QString &path : filePaths) {
-        const QString name = fileNameOf(path);
+        const QString name = FilePaths::lastComponent(path);
         // The set check also drops repeats, without a quadratic search of `names`.
         if (!name.isEmpty() && !m_publishedThisLaunch.contains(name)) {
             m_publishedThisLaunch.insert(name);

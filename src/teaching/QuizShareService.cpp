@@ -10,7 +10,6 @@
 #include "SafeFileName.h"
 #include "TeachingKeys.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -460,25 +459,8 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
 
 Result<QString> QuizShareService::moveIntoLibrary(const QString &localPath, const QString &folder, const QString &name)
 {
-    const QString first = folder + u'/' + name;
-    const auto moved = SafeFileName::renameNoReplace(localPath, first);
-    if (moved)
-        return first;
-    if (!QFileInfo::exists(first))
-        return moved.failure();
-    // Taken: "<base>-<seconds>.<ext>", then " 2", " 3"… after it, never replacing anything.
-    const QFileInfo info(name);
-    const QString base = info.completeBaseName() + u'-' + QString::number(QDateTime::currentSecsSinceEpoch());
-    const QString extension = info.suffix().toLower();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + u'/' + SafeFileName::uniqueName(folder, base, extension);
-        const auto renamed = SafeFileName::renameNoReplace(localPath, candidate);
-        if (renamed)
-            return candidate;
-        if (!QFileInfo::exists(candidate))
-            return renamed.failure();
-    }
-    return moved.failure();
+    const auto move = [&](const QString &path) { return SafeFileName::renameNoReplace(localPath, path); };
+    return SafeFileName::placeUnderFreeName(folder, name, move, SafeFileName::StampedExtension::LowerCase);
 }
 
 void QuizShareService::postFilesChanged()

@@ -7,12 +7,15 @@
 #include "FindNamed.h"
 #include "QmlServices.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,5 +140,38 @@ struct Screen
 
     QString warningText() const { return engine.warningText(); }
 };
+
+// The lines of the QML files below folder (relative to the source tree) that match pattern, as
+// "file:line: text". Empty, and *skipped set, when the test runs without the source tree (not by ctest).
+inline QStringList qmlLinesMatching(const QString &folder, const QRegularExpression &pattern, bool *skipped)
+{
+    const QString source = qEnvironmentVariable("LUMORET_SOURCE_DIR");
+    *skipped = source.isEmpty();
+    QStringList found;
+    if (*skipped)
+        return found;
+    QDirIterator files(source + u'/' + folder, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            found << file.fileName() + QStringLiteral(": unreadable");
+        for (int line = 1; !file.atEnd(); ++line) {
+            const QString text = QString::fromUtf8(file.readLine()).trimmed();
+            if (pattern.match(text).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(file.fileName()).arg(line).arg(text);
+        }
+    }
+    return found;
+}
+
+// The texts below folder that a screen shows as spelt, not through qsTr: a literal bound or assigned to a
+// text-like property, also as a branch of a choice (text: a ? "One" : "Two").
+inline QStringList untranslatedTexts(const QString &folder, bool *skipped)
+{
+    static const QRegularExpression literal(QStringLiteral(
+        "^(?!.*qsTr\\().*?\\b(?:text|title|placeholderText|description|header|footer|message|backTitle|ToolTip\\.text"
+        "|Accessible\\.name)\\s*(?::|=(?!=))\\s*(?:\"[^\"]*[A-Za-z]|[^\"]*\\?\\s*\"[^\"]*[A-Za-z])"));
+    return qmlLinesMatching(folder, literal, skipped);
+}
 
 } // namespace ScreenTest

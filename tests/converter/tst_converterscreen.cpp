@@ -115,6 +115,16 @@ private slots:
         WorkFolder::cleanLeftovers();
     }
 
+    // Its texts go through qsTr, as every other screen's do.
+    void textsGoThroughTranslation()
+    {
+        bool skipped = false;
+        const QStringList found = ScreenTest::untranslatedTexts(QStringLiteral("src/converter/qml"), &skipped);
+        if (skipped)
+            QSKIP("run through ctest, which names the source folder");
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
     void startsEmpty()
     {
         ConverterViewModel vm;

@@ -127,19 +127,20 @@ private slots:
         QCOMPARE(m_cards->symbolIndex(File), symbolIndex);
     }
 
-    // The panel's marks read without writing: an unusable colour marks no swatch, an unusable symbol
-    // marks the first cell, as the card shows it.
+    // The panel's marks and the widgets' copy read without writing: an unusable colour marks no swatch,
+    // an unusable symbol marks the first cell, as the card shows it; the copy is the stored integer as it is.
     void panelMarksNeverWrite_data()
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("colorMark");
         QTest::addColumn<int>("symbolMark");
-        QTest::newRow("absent") << QVariant() << -1 << 0;
-        QTest::newRow("in range") << QVariant(6) << 6 << 6;
-        QTest::newRow("accent / past the symbols") << QVariant(12) << 12 << 0;
-        QTest::newRow("past the palette") << QVariant(13) << -1 << 0;
-        QTest::newRow("negative") << QVariant(-1) << -1 << 0;
-        QTest::newRow("text") << QVariant(QStringLiteral("6")) << -1 << 0;
+        QTest::addColumn<qint64>("widgetCopy");
+        QTest::newRow("absent") << QVariant() << -1 << 0 << qint64(0);
+        QTest::newRow("in range") << QVariant(6) << 6 << 6 << qint64(6);
+        QTest::newRow("accent / past the symbols") << QVariant(12) << 12 << 0 << qint64(12);
+        QTest::newRow("past the palette") << QVariant(13) << -1 << 0 << qint64(13);
+        QTest::newRow("negative") << QVariant(-1) << -1 << 0 << qint64(-1);
+        QTest::newRow("text") << QVariant(QStringLiteral("6")) << -1 << 0 << qint64(0);
     }
 
     void panelMarksNeverWrite()
@@ -147,6 +148,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(int, colorMark);
         QFETCH(int, symbolMark);
+        QFETCH(qint64, widgetCopy);
         put(LibraryKeys::QuizColorPrefix, stored);
         put(LibraryKeys::QuizColor2Prefix, stored);
         put(LibraryKeys::QuizSymbolPrefix, stored);
@@ -154,6 +156,10 @@ private slots:
         QCOMPARE(m_cards->colorIndex(File), colorMark);
         QCOMPARE(m_cards->secondColorIndex(File), colorMark);
         QCOMPARE(m_cards->symbolIndex(File), symbolMark);
+        const CardAppearance::StoredIndices copy = m_cards->storedIndices(QStringLiteral("/elsewhere/Biology.lumoret"));
+        QCOMPARE(copy.color, widgetCopy);
+        QCOMPARE(copy.secondColor, widgetCopy);
+        QCOMPARE(copy.symbol, widgetCopy);
         QCOMPARE(prefs().keys(), before);
         if (stored.isValid())
             QCOMPARE(prefs().value(key(LibraryKeys::QuizColorPrefix)), stored);

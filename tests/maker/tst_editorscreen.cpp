@@ -95,6 +95,16 @@ private slots:
         Preferences::shared().remove(QStringLiteral("AB_makerredesign"));
     }
 
+    // Its texts go through qsTr, as every other screen's do.
+    void textsGoThroughTranslation()
+    {
+        bool skipped = false;
+        const QStringList found = ScreenTest::untranslatedTexts(QStringLiteral("src/maker/qml"), &skipped);
+        if (skipped)
+            QSKIP("run through ctest, which names the source folder");
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
     void emptyEditorLoadsCleanly()
     {
         Screen s("QuizMakerView");

@@ -84,6 +84,46 @@ private slots:
         QVERIFY2(engine.warnings.isEmpty(), qPrintable(engine.warningText()));
     }
 
+    // A surface asks for the colours of the theme in force where it draws and follows it when that changes;
+    // the engine never collects the theme's colour objects, which every engine shares.
+    void themeColorsFollowTheMaterialTheme()
+    {
+        ScreenTest::Screen screen("import QtQuick.Controls.Material\nimport Lumoret.Platform",
+                                  "property bool dark: false\n"
+                                  "Material.theme: dark ? Material.Dark : Material.Light\n"
+                                  "Rectangle {\n"
+                                  "  objectName: 'page'; anchors.fill: parent\n"
+                                  "  color: AppTheme.colors(Material.theme === Material.Dark).pageBackground\n"
+                                  "  border.color: AppTheme.green\n"
+                                  "}",
+                                  QSize(200, 200));
+        QVERIFY2(screen.window, qPrintable(screen.warningText()));
+        QQuickItem *page = screen.find(QStringLiteral("page"));
+        QVERIFY(page);
+        const auto color = [&] { return page->property("color").value<QColor>(); };
+        QCOMPARE(color(), QColor(0xf2, 0xf2, 0xf7));
+        QCOMPARE(page->property("border").value<QObject *>()->property("color").value<QColor>(), QColor(0x34, 0xc7, 0x59));
+        screen.root->setProperty("dark", true);
+        QCOMPARE(color(), QColor(0x1c, 0x1c, 0x1e));
+        screen.engine.collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screen.root->setProperty("dark", false);
+        QCOMPARE(color(), QColor(0xf2, 0xf2, 0xf7));
+        QCOMPARE(AppTheme::shared().colors(true)->pageBackground, QColor(0x1c, 0x1c, 0x1e));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    // Screens draw with the theme's names: a colour value spelt in a QML file would escape both themes.
+    void noColourValuesInScreens()
+    {
+        bool skipped = false;
+        const QStringList found = ScreenTest::qmlLinesMatching(
+            QStringLiteral("src"), QRegularExpression(QStringLiteral("[\"']#[0-9A-Fa-f]{3,8}[\"']")), &skipped);
+        if (skipped)
+            QSKIP("run through ctest, which names the source folder");
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
     void menuTextShowsEveryAmpersand_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "SafeFileName.h"
 #include "TestSupport.h"
 
@@ -24,6 +25,8 @@ private slots:
     void resolveInside_data();
     void resolveInside();
     void uniqueName();
+    void placeUnderFreeName_data();
+    void placeUnderFreeName();
     void longNamesStayWithinLimit();
     void createUniqueNeverReplaces();
     void createUniqueErrors();
@@ -205,6 +208,85 @@ void Tst_safefilename::uniqueName()
     // Other extensions and no extension are separate names.
     QCOMPARE(SafeFileName::uniqueName(dir, base, QStringLiteral("pdf")), QStringLiteral("Quiz.pdf"));
     QCOMPARE(SafeFileName::uniqueName(dir, base, QString()), QStringLiteral("Quiz"));
+}
+
+enum class Meanwhile { Nothing, NameTaken, Refused };
+
+void Tst_safefilename::placeUnderFreeName_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("lowerCase");
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<QString>("expected"); // "<failure>": place's own failure comes back
+
+    const QStringList none;
+    const QStringList quiz{QStringLiteral("Quiz.lumoret")};
+    QTest::newRow("free name kept") << none << "Quiz.lumoret" << false << Meanwhile::Nothing << "Quiz.lumoret";
+    QTest::newRow("taken: seconds") << quiz << "Quiz.lumoret" << false << Meanwhile::Nothing << "Quiz-1000.lumoret";
+    QTest::newRow("stamped taken: number")
+        << QStringList{QStringLiteral("Quiz.lumoret"), QStringLiteral("Quiz-1000.lumoret")} << "Quiz.lumoret" << false
+        << Meanwhile::Nothing << "Quiz-1000 2.lumoret";
+    QTest::newRow("no extension: full stop")
+        << QStringList{QStringLiteral("README")} << "README" << false << Meanwhile::Nothing << "README-1000.";
+    QTest::newRow("last extension only")
+        << QStringList{QStringLiteral("notes.tar.gz")} << "notes.tar.gz" << false << Meanwhile::Nothing
+        << "notes.tar-1000.gz";
+    QTest::newRow("extension as given")
+        << QStringList{QStringLiteral("Quiz.LUMORET")} << "Quiz.LUMORET" << false << Meanwhile::Nothing
+        << "Quiz-1000.LUMORET";
+    QTest::newRow("extension lower-cased")
+        << QStringList{QStringLiteral("Quiz.LUMORET")} << "Quiz.LUMORET" << true << Meanwhile::Nothing
+        << "Quiz-1000.lumoret";
+    QTest::newRow("taken meanwhile") << none << "Quiz.lumoret" << false << Meanwhile::NameTaken << "Quiz-1000.lumoret";
+    QTest::newRow("stamped taken meanwhile")
+        << quiz << "Quiz.lumoret" << false << Meanwhile::NameTaken << "Quiz-1000 2.lumoret";
+    QTest::newRow("refused") << none << "Quiz.lumoret" << false << Meanwhile::Refused << "<failure>";
+    QTest::newRow("refused after a taken name") << quiz << "Quiz.lumoret" << false << Meanwhile::Refused << "<failure>";
+}
+
+// The name as given while it is free, then the seconds and a number, never replacing anything; a failure
+// that is not a taken name ends the search with place's own reason.
+void Tst_safefilename::placeUnderFreeName()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, name);
+    QFETCH(bool, lowerCase);
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(QString, expected);
+
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    for (const QString &taken : existing)
+        QVERIFY(TestSupport::writeFile(dir + u'/' + taken, "old"));
+    const ManualClock clock(QDateTime::fromSecsSinceEpoch(1000, Qt::UTC));
+    const ScopedClock scoped(clock);
+
+    int calls = 0;
+    const auto place = [&](const QString &path) -> Result<void> {
+        if (calls++ == 0 && meanwhile == Meanwhile::NameTaken) {
+            TestSupport::writeFile(path, "someone else");
+            return Failure{QStringLiteral("Taken.")};
+        }
+        if (meanwhile == Meanwhile::Refused)
+            return Failure{QStringLiteral("No room.")};
+        return SafeFileName::createNew(path, "new");
+    };
+    const auto extension = lowerCase ? SafeFileName::StampedExtension::LowerCase
+                                     : SafeFileName::StampedExtension::AsGiven;
+    const Result<QString> placed = SafeFileName::placeUnderFreeName(dir, name, place, extension);
+    if (expected == u"<failure>") {
+        QVERIFY(!placed);
+        QCOMPARE(placed.error(), QStringLiteral("No room."));
+        QCOMPARE(calls, 1);
+    } else {
+        QVERIFY2(placed, qPrintable(placed ? QString() : placed.error()));
+        QCOMPARE(*placed, dir + u'/' + expected);
+        QCOMPARE(TestSupport::readFile(*placed), QByteArray("new"));
+    }
+    for (const QString &taken : existing)
+        QCOMPARE(TestSupport::readFile(dir + u'/' + taken), QByteArray("old"));
 }
 
 void Tst_safefilename::longNamesStayWithinLimit()

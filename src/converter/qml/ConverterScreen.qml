@@ -66,7 +66,7 @@ Page {
             anchors.leftMargin: 20
             anchors.rightMargin: 12
             Label {
-                text: "Converter"
+                text: qsTr("Converter")
                 font.pixelSize: 20
                 Layout.fillWidth: true
             }
@@ -91,7 +91,7 @@ Page {
             x: (scroller.availableWidth - width) / 2
             spacing: 8
 
-            SectionHeader { text: "Convert to" }
+            SectionHeader { text: qsTr("Convert to") }
 
             Pane {
                 Layout.fillWidth: true
@@ -172,7 +172,7 @@ Page {
                 color: Material.secondaryTextColor
             }
 
-            SectionHeader { text: "Quizzes" }
+            SectionHeader { text: qsTr("Quizzes") }
 
             RowLayout {
                 Layout.fillWidth: true
@@ -180,7 +180,7 @@ Page {
 
                 IconButton {
                     objectName: "chooseFilesButton"
-                    text: "Choose files…"
+                    text: qsTr("Choose files…")
                     symbol: "folder"
                     highlighted: true
                     onClicked: {
@@ -193,7 +193,7 @@ Page {
                 IconButton {
                     id: libraryButton
                     objectName: "libraryButton"
-                    text: "From my Lumoret library"
+                    text: qsTr("From my Lumoret library")
                     symbol: "books.vertical"
                     visible: screen.viewModel.libraryNames.length > 0
                     onClicked: libraryMenu.open()
@@ -314,7 +314,7 @@ Page {
                                     text: Symbols.glyph("square.and.arrow.up")
                                     font.family: "Material Icons"
                                     font.pixelSize: 20
-                                    Accessible.name: "Share"
+                                    Accessible.name: qsTr("Share")
                                     ToolTip {
                                         visible: shareButton.hovered
                                         delay: 500
@@ -336,10 +336,10 @@ Page {
                                     text: Symbols.glyph("trash")
                                     font.family: "Material Icons"
                                     font.pixelSize: 20
-                                    Accessible.name: "Remove"
+                                    Accessible.name: qsTr("Remove")
                                     ToolTip.visible: hovered
                                     ToolTip.delay: 500
-                                    ToolTip.text: "Remove"
+                                    ToolTip.text: qsTr("Remove")
                                     onClicked: screen.viewModel.removeItem(row.itemId)
                                 }
                             }
@@ -396,7 +396,7 @@ Page {
                             Button {
                                 objectName: "addToLibraryButton"
                                 visible: row.canAddToLibrary
-                                text: "Add to my library"
+                                text: qsTr("Add to my library")
                                 flat: true
                                 highlighted: true
                                 font.pixelSize: 12
@@ -417,7 +417,7 @@ Page {
             Label {
                 objectName: "emptyHint"
                 visible: screen.viewModel.items.count === 0
-                text: "Choose quiz files, or a quiz from your library, to convert them."
+                text: qsTr("Choose quiz files, or a quiz from your library, to convert them.")
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 Layout.leftMargin: 4
@@ -435,7 +435,7 @@ Page {
     FileDialog {
         id: openDialog
         objectName: "openDialog"
-        title: "Choose files"
+        title: qsTr("Choose files")
         fileMode: FileDialog.OpenFiles
         nameFilters: screen.viewModel.fileNameFilters
         onAccepted: screen.viewModel.addFiles(selectedFiles)
@@ -444,11 +444,11 @@ Page {
     AlertDialog {
         id: alertDialog
         objectName: "alertDialog"
-        title: "Converter"
+        title: qsTr("Converter")
         message: screen.viewModel.alertText
         onClosed: screen.viewModel.showAlert = false
         Button {
-            text: "OK"
+            text: qsTr("OK")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }

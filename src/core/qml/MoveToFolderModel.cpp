@@ -13,7 +13,7 @@ namespace {
 // The same folder, also when reached through a link or written differently.
 bool sameFolder(const QString &a, const QString &b)
 {
-    if (QDir::cleanPath(a) == QDir::cleanPath(b))
+    if (FilePaths::cleanAbsolute(a) == FilePaths::cleanAbsolute(b))
         return true;
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
@@ -50,7 +50,7 @@ void MoveToFolderModel::setViewModel(LumoretViewModel *vm)
 
 bool MoveToFolderModel::atLibraryRoot() const
 {
-    return QDir::cleanPath(m_browseFolder) == QDir::cleanPath(LibraryStorage::libraryRoot());
+    return FilePaths::cleanAbsolute(m_browseFolder) == FilePaths::cleanAbsolute(LibraryStorage::libraryRoot());
 }
 
 QString MoveToFolderModel::folderName() const

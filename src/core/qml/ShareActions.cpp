@@ -1,5 +1,6 @@
 #include "ShareActions.h"
 
+#include "FilePaths.h"
 #include "MessageText.h"
 #include "WebLink.h"
 
@@ -25,11 +26,11 @@ QUrl ShareActions::itemUrl(const QVariant &item)
         return QUrl();
     // A path is a file even when it holds a colon; only "scheme:" at the start makes a URL.
     if (text.startsWith(u'/'))
-        return QUrl::fromLocalFile(QDir::cleanPath(text));
+        return QUrl::fromLocalFile(FilePaths::cleanAbsolute(text));
     const QUrl url(text);
     if (url.isValid() && !url.scheme().isEmpty())
         return url;
-    return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
+    return QUrl::fromLocalFile(FilePaths::cleanAbsolute(text));
 }
 
 bool ShareActions::isOpenableLink(const QVariant &item)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // A titled group box of the debug screen.
 Pane {
@@ -14,7 +15,7 @@ Pane {
     Material.elevation: 0
     background: Rectangle {
         radius: 10
-        color: group.Material.theme === Material.Dark ? "#2c2c2e" : "#ececf0"
+        color: AppTheme.colors(group.Material.theme === Material.Dark).groupBackground
     }
     ColumnLayout {
         id: column

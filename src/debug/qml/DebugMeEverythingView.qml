@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Maker
 import Lumoret.Debug
+import Lumoret.Platform
 
 // "DEBUG ME EVERTHING": developer switches, A/B toggles, dummy quiz copies, the classic maker in place
 // and links to the maker chooser variant and the trophy debug screen. Every presentation makes its own.
@@ -161,7 +162,7 @@ Page {
                     text: "Maker Chooser"
                     caption: "The maker chooser variant"
                     symbol: "battery.0percent"
-                    cardColor: "#7ed957"
+                    cardColor: AppTheme.chooserCardTint
                     onClicked: stack.push(chooserPage)
                 }
                 LinkCard {
@@ -169,7 +170,7 @@ Page {
                     text: "Trophies"
                     caption: "Set the points and force trophies on or off"
                     symbol: "battery.75percent"
-                    cardColor: "#ffcc00"
+                    cardColor: AppTheme.yellow
                     onClicked: stack.push(trophiesPage)
                 }
 

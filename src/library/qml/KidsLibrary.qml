@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // The simple mode's library for young learners: big tiles that open a quiz at once, or "No Quizzes Yet"
 // when the open folder holds no quiz files (folders and tags don't count). A tag filter that leaves no
@@ -71,7 +72,7 @@ Item {
             required property var model
             readonly property var fill: {
                 const first = model.firstColor !== undefined ? model.firstColor
-                            : (model.colors && model.colors.length > 0 ? model.colors[0] : "#8e8e93")
+                            : (model.colors && model.colors.length > 0 ? model.colors[0] : AppTheme.gray)
                 const second = model.secondColor !== undefined ? model.secondColor
                              : (model.colors && model.colors.length > 1 ? model.colors[1] : first)
                 return [first, second]

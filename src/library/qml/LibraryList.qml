@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The library list: the special rows, then "Pinned", "Projects" and "Folders" under their headers, then
 // the quizzes; a quiz row's customise panel opens under it.
@@ -141,7 +142,7 @@ ListView {
                 id: row
                 objectName: "folderRow"
                 symbol: "folder.fill"
-                tint: "#0a84ff"
+                tint: AppTheme.folderTint
                 title: entry.title
                 chevron: true
                 menu: folderMenu

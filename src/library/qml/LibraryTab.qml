@@ -37,7 +37,7 @@ Page {
     // Dark text and icons would vanish on a dark backdrop: the whole tab, its menus included, turns dark.
     Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined
     background: Rectangle {
-        color: library.Material.theme === Material.Dark ? "#1c1c1e" : "#f4f4f7"
+        color: AppTheme.colors(library.Material.theme === Material.Dark).libraryBackground
         Loader {
             id: backdrop
             objectName: "libraryBackdrop"

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // "Lumoret+ Quizzes": the sample quizzes that come with the program. A click copies one to the library
 // root (never over an existing file) and rescans; the row then shows a green tick and is disabled.
@@ -116,7 +117,7 @@ Dialog {
                             objectName: "sampleStatus"
                             symbol: sampleRow.added ? "checkmark.circle.fill" : "plus.circle.fill"
                             size: 24
-                            color: sampleRow.added ? "#34c759" : sampleRow.Material.accent
+                            color: sampleRow.added ? AppTheme.green : sampleRow.Material.accent
                             // The disabled row would grey the tick out.
                             opacity: 1
                         }

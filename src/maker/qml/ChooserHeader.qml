@@ -11,14 +11,14 @@ ColumnLayout {
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         Layout.topMargin: 16
-        text: "Create a Quiz"
+        text: qsTr("Create a Quiz")
         font.pixelSize: 34
         font.bold: true
     }
     Label {
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
-        text: "Choose how you want to make your quiz."
+        text: qsTr("Choose how you want to make your quiz.")
         color: header.Material.secondaryTextColor
         font.pixelSize: 15
     }

@@ -16,10 +16,10 @@ Page {
     readonly property bool dark: Material.theme === Material.Dark
 
     Material.accent: AppTheme.accent
-    title: "Manual Quiz"
+    title: qsTr("Manual Quiz")
     implicitWidth: 640
     implicitHeight: 720
-    background: Rectangle { color: view.dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(view.dark).pageBackground }
 
     component SectionHeader: Label {
         Layout.topMargin: 18
@@ -33,7 +33,7 @@ Page {
         Layout.fillWidth: true
         padding: 12
         Material.elevation: 0
-        background: Rectangle { radius: 10; color: view.dark ? "#2c2c2e" : "#ffffff" }
+        background: Rectangle { radius: 10; color: AppTheme.colors(view.dark).sectionBackground }
     }
 
     component FormField: TextField {
@@ -42,7 +42,7 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: view.dark ? "#232325" : "#fbfbfd"
+        Material.background: AppTheme.colors(view.dark).barBackground
         Material.elevation: 0
         implicitHeight: 52
         Label {
@@ -63,19 +63,19 @@ Page {
             x: (scroller.availableWidth - width) / 2
             spacing: 6
 
-            SectionHeader { text: "Quiz" }
+            SectionHeader { text: qsTr("Quiz") }
             SectionCard {
                 ColumnLayout {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     FormField {
                         objectName: "titleField"
-                        placeholderText: "Quiz Title"
+                        placeholderText: qsTr("Quiz Title")
                         text: view.maker.title
                         onTextEdited: view.maker.title = text
                     }
                     RowLayout {
-                        Label { text: "Question Type"; Layout.fillWidth: true }
+                        Label { text: qsTr("Question Type"); Layout.fillWidth: true }
                         ComboBox {
                             objectName: "typePicker"
                             model: view.maker.types
@@ -88,46 +88,46 @@ Page {
                 }
             }
 
-            SectionHeader { text: "Question" }
+            SectionHeader { text: qsTr("Question") }
             SectionCard {
                 ColumnLayout {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     FormField {
                         objectName: "termsField"
-                        placeholderText: "Terms (comma separated)"
+                        placeholderText: qsTr("Terms (comma separated)")
                         text: view.maker.terms
                         onTextEdited: view.maker.terms = text
                     }
                     FormField {
                         objectName: "promptsField"
-                        placeholderText: "Prompts (comma separated)"
+                        placeholderText: qsTr("Prompts (comma separated)")
                         text: view.maker.prompts
                         onTextEdited: view.maker.prompts = text
                     }
                     FormField {
                         objectName: "answersField"
-                        placeholderText: "Answers (comma separated)"
+                        placeholderText: qsTr("Answers (comma separated)")
                         text: view.maker.answers
                         onTextEdited: view.maker.answers = text
                     }
                     FormField {
                         objectName: "wrongAnswersField"
                         visible: view.maker.showsWrongAnswers
-                        placeholderText: "Wrong Answers"
+                        placeholderText: qsTr("Wrong Answers")
                         text: view.maker.wrongAnswers
                         onTextEdited: view.maker.wrongAnswers = text
                     }
                     FormField {
                         objectName: "resultField"
                         visible: view.maker.showsResult
-                        placeholderText: "Result"
+                        placeholderText: qsTr("Result")
                         text: view.maker.result
                         onTextEdited: view.maker.result = text
                     }
                     Button {
                         objectName: "addQuestionButton"
-                        text: "Add / Edit Question"
+                        text: qsTr("Add / Edit Question")
                         highlighted: true
                         font.capitalization: Font.MixedCase
                         onClicked: view.maker.addQuestion()
@@ -135,7 +135,7 @@ Page {
                 }
             }
 
-            SectionHeader { text: "Questions" }
+            SectionHeader { text: qsTr("Questions") }
             SectionCard {
                 ColumnLayout {
                     anchors.left: parent.left
@@ -143,7 +143,7 @@ Page {
                     spacing: 0
                     Label {
                         visible: view.maker.questionKeys.length === 0
-                        text: "No questions yet."
+                        text: qsTr("No questions yet.")
                         color: view.Material.secondaryTextColor
                     }
                     Repeater {
@@ -167,7 +167,7 @@ Page {
                 }
             }
 
-            SectionHeader { text: "Files" }
+            SectionHeader { text: qsTr("Files") }
             SectionCard {
                 Layout.bottomMargin: 24
                 ColumnLayout {
@@ -176,7 +176,7 @@ Page {
                     ItemDelegate {
                         objectName: "saveButton"
                         Layout.fillWidth: true
-                        text: "Save LumoretN"
+                        text: qsTr("Save LumoretN")
                         font.capitalization: Font.MixedCase
                         Material.foreground: view.Material.accent
                         onClicked: view.maker.saveQuiz()
@@ -184,7 +184,7 @@ Page {
                     ItemDelegate {
                         objectName: "loadButton"
                         Layout.fillWidth: true
-                        text: "Load LumoretN"
+                        text: qsTr("Load LumoretN")
                         font.capitalization: Font.MixedCase
                         Material.foreground: view.Material.accent
                         onClicked: view.maker.loadQuiz()
@@ -206,12 +206,12 @@ Page {
 
     AlertDialog {
         objectName: "errorAlert"
-        title: "Something went wrong"
+        title: qsTr("Something went wrong")
         message: view.maker.errorMessage
         visible: view.maker.errorMessage !== ""
         onClosed: view.maker.dismissError()
         Button {
-            text: "OK"
+            text: qsTr("OK")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // One group of the form: a small header, a card holding the rows, an optional note below.
 ColumnLayout {
@@ -30,7 +31,7 @@ ColumnLayout {
         implicitHeight: body.implicitHeight
         radius: 10
         color: section.plain ? "transparent"
-             : section.Material.theme === Material.Dark ? "#2a2a2e" : "#ffffff"
+             : AppTheme.colors(section.Material.theme === Material.Dark).formSectionBackground
         border.width: section.plain ? 0 : 1
         border.color: section.Material.dividerColor
 

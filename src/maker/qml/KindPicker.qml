@@ -15,7 +15,7 @@ RowLayout {
     spacing: 12
 
     Label {
-        text: "Answer Type"
+        text: qsTr("Answer Type")
         color: picker.Material.secondaryTextColor
     }
 

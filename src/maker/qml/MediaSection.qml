@@ -37,7 +37,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Button {
             objectName: "removeClip"
-            text: "Remove"
+            text: qsTr("Remove")
             flat: true
             Material.foreground: Material.Red
             onClicked: section.removeClicked()
@@ -51,7 +51,7 @@ ColumnLayout {
             objectName: "chooseClip"
             flat: true
             enabled: !section.attaching
-            text: section.hasMedia ? "Replace Audio or Video" : "Add Audio or Video"
+            text: section.hasMedia ? qsTr("Replace Audio or Video") : qsTr("Add Audio or Video")
             onClicked: section.chooseClicked()
             contentItem: RowLayout {
                 spacing: 6

@@ -9,7 +9,7 @@ import Lumoret.Maker
 Page {
     id: page
 
-    property string backTitle: "Maker"
+    property string backTitle: qsTr("Maker")
     property alias destination: loader.sourceComponent
     readonly property alias item: loader.item
     signal back()

@@ -41,7 +41,7 @@ Page {
     Material.accent: AppTheme.accent
     implicitWidth: 640
     implicitHeight: 720
-    background: Rectangle { color: view.dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(view.dark).pageBackground }
 
     Component.onCompleted: assistant.refreshAvailability()
 
@@ -52,13 +52,13 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: view.dark ? "#232325" : "#fbfbfd"
+        Material.background: AppTheme.colors(view.dark).barBackground
         Material.elevation: 0
         implicitHeight: 52
 
         Label {
             anchors.centerIn: parent
-            text: "Quiz Assistant"
+            text: qsTr("Quiz Assistant")
             font.pixelSize: 16
             font.weight: Font.DemiBold
         }
@@ -67,7 +67,7 @@ Page {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: "Done"
+            text: qsTr("Done")
             font.capitalization: Font.MixedCase
             font.weight: Font.DemiBold
             Material.foreground: view.Material.accent
@@ -248,7 +248,7 @@ Page {
                     spacing: 4
                     SymbolIcon { symbol: "checkmark.circle.fill"; size: 15; color: view.Material.color(Material.Green) }
                     Label {
-                        text: "Added to quiz"
+                        text: qsTr("Added to quiz")
                         font.pixelSize: 13
                         color: view.Material.color(Material.Green)
                     }
@@ -264,7 +264,7 @@ Page {
             topPadding: 6
             Material.elevation: 0
             background: Rectangle {
-                color: view.dark ? "#232325" : "#fbfbfd"
+                color: AppTheme.colors(view.dark).barBackground
                 Rectangle { width: parent.width; height: 1; color: view.glassBorder }
             }
 
@@ -341,7 +341,7 @@ Page {
                         }
                         onClicked: assistant.pasteFromClipboard()
                         ToolTip.visible: hovered
-                        ToolTip.text: "Paste"
+                        ToolTip.text: qsTr("Paste")
                     }
                     RoundButton {
                         objectName: "scannedTextButton"
@@ -355,7 +355,7 @@ Page {
                         }
                         onClicked: assistant.useScannedText()
                         ToolTip.visible: hovered
-                        ToolTip.text: "Scanned Text"
+                        ToolTip.text: qsTr("Scanned Text")
                     }
 
                     ScrollView {
@@ -396,7 +396,7 @@ Page {
                         contentItem: SymbolIcon { symbol: "arrow.up"; size: 22; color: "white" }
                         onClicked: assistant.send()
                         ToolTip.visible: hovered
-                        ToolTip.text: "Send (Ctrl+Enter)"
+                        ToolTip.text: qsTr("Send (Ctrl+Enter)")
                     }
                 }
             }
@@ -429,7 +429,7 @@ Page {
             width: Math.min(300, parent.width - 32)
             padding: 24
             Material.elevation: 8
-            background: Rectangle { radius: 28; color: view.dark ? "#2c2c2e" : "#ffffff" }
+            background: Rectangle { radius: 28; color: AppTheme.colors(view.dark).sectionBackground }
             scale: errorOverlay.visible ? 1 : 0.00001
             Behavior on scale { SpringAnimation { spring: 4; damping: 1; epsilon: 0.01 } }
 
@@ -445,7 +445,7 @@ Page {
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Something went wrong"
+                    text: qsTr("Something went wrong")
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                 }
@@ -462,7 +462,7 @@ Page {
                 Button {
                     objectName: "errorOkButton"
                     Layout.alignment: Qt.AlignHCenter
-                    text: "OK"
+                    text: qsTr("OK")
                     highlighted: true
                     onClicked: assistant.dismissError()
                 }

@@ -20,7 +20,7 @@ ColumnLayout {
         visible: fields.row.type !== "blank"
         Layout.fillWidth: true
         Layout.topMargin: 4
-        placeholderText: "Question prompt"
+        placeholderText: qsTr("Question prompt")
         text: fields.row.prompt
         onEdited: value => fields.row.setField("prompt", value)
     }
@@ -39,7 +39,7 @@ ColumnLayout {
         LabeledField {
             objectName: "groupField"
             Layout.fillWidth: true
-            placeholderText: "Group (optional)"
+            placeholderText: qsTr("Group (optional)")
             text: fields.row.group
             onEdited: value => fields.row.setField("group", value)
         }
@@ -50,14 +50,14 @@ ColumnLayout {
             contentItem: SymbolIcon { symbol: "folder"; color: groupButton.Material.accent }
             onClicked: groupMenu.open()
             ToolTip.visible: hovered
-            ToolTip.text: "Choose a group"
+            ToolTip.text: qsTr("Choose a group")
 
             FittedMenu {
                 id: groupMenu
                 objectName: "groupMenu"
                 y: parent.height
                 MenuItem {
-                    text: "No Group"
+                    text: qsTr("No Group")
                     onTriggered: fields.editor.clearGroup(fields.row.index)
                 }
                 Repeater {
@@ -85,7 +85,7 @@ ColumnLayout {
         objectName: "typedAnswerField"
         visible: fields.row.type === "typed"
         Layout.fillWidth: true
-        placeholderText: "Correct answer"
+        placeholderText: qsTr("Correct answer")
         text: fields.row.typedAnswer
         onEdited: value => fields.row.setField("typedAnswer", value)
     }
@@ -98,18 +98,18 @@ ColumnLayout {
         LabeledField {
             objectName: "correctAnswerField"
             Layout.fillWidth: true
-            placeholderText: "Correct answer"
+            placeholderText: qsTr("Correct answer")
             text: fields.row.correctAnswer
             onEdited: value => fields.row.setField("correctAnswer", value)
         }
         LabeledField {
             objectName: "wrongAnswersField"
             Layout.fillWidth: true
-            placeholderText: "Wrong answers (comma separated)"
+            placeholderText: qsTr("Wrong answers (comma separated)")
             text: fields.row.wrongAnswers
             onEdited: value => fields.row.setField("wrongAnswers", value)
         }
-        HintLabel { text: "Example: 1703, 1720, 1700" }
+        HintLabel { text: qsTr("Example: 1703, 1720, 1700") }
     }
 
     // Fill in the blank
@@ -121,26 +121,26 @@ ColumnLayout {
         LabeledField {
             objectName: "blankStartField"
             Layout.fillWidth: true
-            placeholderText: "Text before the blank"
+            placeholderText: qsTr("Text before the blank")
             text: fields.row.blankStart
             onEdited: value => fields.row.setField("blankStart", value)
         }
         LabeledField {
             objectName: "blankAnswerField"
             Layout.fillWidth: true
-            placeholderText: "Correct answer for the blank"
+            placeholderText: qsTr("Correct answer for the blank")
             text: fields.row.blankAnswer
             onEdited: value => fields.row.setField("blankAnswer", value)
         }
         LabeledField {
             objectName: "blankEndField"
             Layout.fillWidth: true
-            placeholderText: "Text after the blank (optional)"
+            placeholderText: qsTr("Text after the blank (optional)")
             text: fields.row.blankEnd
             onEdited: value => fields.row.setField("blankEnd", value)
         }
         HintLabel {
-            text: "Example: \"The capital of France is\" \u2581\u2581\u2581\u2581 \".\" with the answer \"Paris\""
+            text: qsTr("Example: \"The capital of France is\" \u2581\u2581\u2581\u2581 \".\" with the answer \"Paris\"")
         }
     }
 
@@ -156,7 +156,7 @@ ColumnLayout {
             onEdited: value => fields.row.setField("explanationAnswer", value)
         }
         HintLabel {
-            text: "Enter the ideal answer. Students can use different wording as long as their answer is semantically correct."
+            text: qsTr("Enter the ideal answer. Students can use different wording as long as their answer is semantically correct.")
         }
     }
 
@@ -174,7 +174,7 @@ ColumnLayout {
             onEdited: value => fields.row.setField("htmlReference", value)
         }
         HintLabel {
-            text: "Enter reference HTML/CSS/JS code. Students can write functionally equivalent code in a different style and still get credit."
+            text: qsTr("Enter reference HTML/CSS/JS code. Students can write functionally equivalent code in a different style and still get credit.")
         }
     }
 

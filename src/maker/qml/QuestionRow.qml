@@ -74,7 +74,7 @@ ColumnLayout {
                                                     : Material.color(Material.Red)
                 Label {
                     anchors.centerIn: parent
-                    text: "Delete"
+                    text: qsTr("Delete")
                     color: "white"
                     font.weight: Font.DemiBold
                 }
@@ -142,24 +142,24 @@ ColumnLayout {
                 contentItem: SymbolIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
                 onClicked: rowMenu.open()
                 ToolTip.visible: hovered
-                ToolTip.text: "Question actions"
+                ToolTip.text: qsTr("Question actions")
 
                 FittedMenu {
                     id: rowMenu
                     y: parent.height
                     MenuItem {
-                        text: "Move Up"
+                        text: qsTr("Move Up")
                         enabled: questionRow.index > 0
                         onTriggered: questionRow.editor.moveQuestion(questionRow.index, questionRow.index - 1)
                     }
                     MenuItem {
-                        text: "Move Down"
+                        text: qsTr("Move Down")
                         enabled: questionRow.index < questionRow.editor.questionCount - 1
                         onTriggered: questionRow.editor.moveQuestion(questionRow.index, questionRow.index + 1)
                     }
                     MenuSeparator {}
                     MenuItem {
-                        text: "Delete"
+                        text: qsTr("Delete")
                         Material.foreground: Material.Red
                         onTriggered: questionRow.editor.deleteQuestion(questionRow.index)
                     }

@@ -24,10 +24,10 @@ Page {
     readonly property alias stack: stack
 
     Material.accent: AppTheme.accent
-    title: "Maker"
+    title: qsTr("Maker")
     implicitWidth: 760
     implicitHeight: 680
-    background: Rectangle { color: chooserView.Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(chooserView.Material.theme === Material.Dark).pageBackground }
 
     Component {
         id: editorPage
@@ -112,9 +112,9 @@ Page {
                         objectName: "aiQuizCard"
                         visible: !chooserView.variant && chooserView.chooser.aiAvailable
                         Layout.fillWidth: true
-                        text: "AI Quiz"
+                        text: qsTr("AI Quiz")
                         symbol: "apple.intelligence"
-                        description: "Generate quizzes from worksheets, notes, and documents using on-device AI."
+                        description: qsTr("Generate quizzes from worksheets, notes, and documents using on-device AI.")
                         textColor: "white"
                         fill: Gradient {
                             orientation: Gradient.Horizontal
@@ -129,9 +129,9 @@ Page {
                     ChooserCard {
                         objectName: "manualQuizCard"
                         Layout.fillWidth: true
-                        text: "Manual Quiz"
+                        text: qsTr("Manual Quiz")
                         symbol: "hammer.fill"
-                        description: "Create your own questions and answers by hand."
+                        description: qsTr("Create your own questions and answers by hand.")
                         textColor: "black"
                         fill: Gradient {
                             GradientStop { position: 0.0; color: Qt.rgba(20 / 255, 196 / 255, 252 / 255, 1) }

@@ -27,10 +27,10 @@ Page {
         libraryBackgroundActive: screen.libraryBackgroundActive
         onSaved: path => screen.saved(path)
     }
-    readonly property color pageColor: Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7"
+    readonly property color pageColor: AppTheme.colors(Material.theme === Material.Dark).pageBackground
 
     Material.accent: AppTheme.accent
-    title: "Quiz Maker"
+    title: qsTr("Quiz Maker")
     implicitWidth: 760
     implicitHeight: 680
 
@@ -50,7 +50,7 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: screen.Material.theme === Material.Dark ? "#232325" : "#fbfbfd"
+        Material.background: AppTheme.colors(screen.Material.theme === Material.Dark).barBackground
         Material.elevation: 0
         implicitHeight: 56
 
@@ -62,7 +62,7 @@ Page {
 
             ToolbarTextButton {
                 objectName: "loadFileButton"
-                text: "Load File"
+                text: qsTr("Load File")
                 onClicked: screen.editor.openQuizImporter()
             }
 
@@ -82,7 +82,7 @@ Page {
                 contentItem: SymbolIcon { symbol: "sparkles"; color: screen.Material.accent }
                 onClicked: screen.editor.openAssistant()
                 ToolTip.visible: hovered
-                ToolTip.text: "Question Assistant"
+                ToolTip.text: qsTr("Question Assistant")
             }
 
             ToolButton {
@@ -96,7 +96,7 @@ Page {
                 }
                 onClicked: shareMenu.open()
                 ToolTip.visible: hovered
-                ToolTip.text: "Share or Export"
+                ToolTip.text: qsTr("Share or Export")
 
                 FittedMenu {
                     id: shareMenu
@@ -113,27 +113,27 @@ Page {
                         color: screen.Material.secondaryTextColor
                     }
 
-                    MenuHeader { text: "Share" }
+                    MenuHeader { text: qsTr("Share") }
                     MenuItem {
                         objectName: "shareQuizFile"
-                        text: "Quiz File (.lumoretn)"
+                        text: qsTr("Quiz File (.lumoretn)")
                         onTriggered: screen.editor.shareQuizFile()
                     }
                     MenuSeparator {}
-                    MenuHeader { text: "Export" }
+                    MenuHeader { text: qsTr("Export") }
                     MenuItem {
                         objectName: "exportQuiz"
-                        text: "Quiz (PDF)"
+                        text: qsTr("Quiz (PDF)")
                         onTriggered: screen.editor.exportPDF(QuizEditorModel.QuizSheet)
                     }
                     MenuItem {
                         objectName: "exportAnswerKey"
-                        text: "Answer Key (PDF)"
+                        text: qsTr("Answer Key (PDF)")
                         onTriggered: screen.editor.exportPDF(QuizEditorModel.AnswerKey)
                     }
                     MenuItem {
                         objectName: "exportBoth"
-                        text: "Quiz + Answer Key (PDF)"
+                        text: qsTr("Quiz + Answer Key (PDF)")
                         onTriggered: screen.editor.exportPDF(QuizEditorModel.QuizAndAnswerKey)
                     }
                 }
@@ -141,7 +141,7 @@ Page {
 
             Button {
                 objectName: "saveButton"
-                text: "Save"
+                text: qsTr("Save")
                 highlighted: true
                 // One save at a time: a quiz of large clips takes a moment to write.
                 enabled: screen.editor.canSave && !screen.editor.saving
@@ -176,8 +176,8 @@ Page {
                 objectName: "scannedTextSection"
                 visible: screen.editor.scannedText !== ""
                 Layout.fillWidth: true
-                header: "Scanned Text"
-                footer: "This is the raw text pulled from your worksheet. Copy the parts you need into the questions below."
+                header: qsTr("Scanned Text")
+                footer: qsTr("This is the raw text pulled from your worksheet. Copy the parts you need into the questions below.")
 
                 MultiLineEditor {
                     objectName: "scannedTextEditor"
@@ -193,7 +193,7 @@ Page {
 
             FormSection {
                 Layout.fillWidth: true
-                header: "Quiz Info"
+                header: qsTr("Quiz Info")
 
                 TextField {
                     objectName: "titleField"
@@ -202,7 +202,7 @@ Page {
                     Layout.rightMargin: 14
                     Layout.topMargin: 4
                     Layout.bottomMargin: 4
-                    placeholderText: "Quiz Title"
+                    placeholderText: qsTr("Quiz Title")
                     text: screen.editor.quizTitle
                     selectByMouse: true
                     onTextEdited: screen.editor.quizTitle = text
@@ -212,15 +212,15 @@ Page {
             FormSection {
                 objectName: "questionsSection"
                 Layout.fillWidth: true
-                header: "Questions"
-                footer: "Click a question to edit it. Its \u2026 button moves or deletes it."
+                header: qsTr("Questions")
+                footer: qsTr("Click a question to edit it. Its \u2026 button moves or deletes it.")
 
                 Label {
                     objectName: "noQuestions"
                     visible: screen.editor.questionCount === 0
                     Layout.fillWidth: true
                     Layout.margins: 14
-                    text: "No questions yet. Click \"Add Question\" below to start."
+                    text: qsTr("No questions yet. Click \"Add Question\" below to start.")
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
                     color: screen.Material.secondaryTextColor
@@ -240,7 +240,7 @@ Page {
                     id: addButton
                     objectName: "addQuestionButton"
                     Layout.fillWidth: true
-                    text: "Add Question"
+                    text: qsTr("Add Question")
                     onClicked: screen.editor.addQuestion()
                     contentItem: RowLayout {
                         spacing: 10
@@ -259,7 +259,7 @@ Page {
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.margins: 14
-                    Label { text: "Questions"; Layout.fillWidth: true; font.pixelSize: 15 }
+                    Label { text: qsTr("Questions"); Layout.fillWidth: true; font.pixelSize: 15 }
                     Label {
                         objectName: "questionCountLabel"
                         text: screen.editor.questionCount
@@ -287,7 +287,7 @@ Page {
         contentItem: SymbolIcon { symbol: "sparkles"; size: 24; color: "white" }
         onClicked: screen.editor.openAssistant()
         ToolTip.visible: hovered
-        ToolTip.text: "Question Assistant"
+        ToolTip.text: qsTr("Question Assistant")
     }
 
     BusyIndicator {
@@ -314,10 +314,10 @@ Page {
             if (!screen.editor.showImporter)
                 return
             if (!screen.editor.fileChooserAvailable()) {
-                screen.editor.importFailed("No file chooser is available on this system.")
+                screen.editor.importFailed(qsTr("No file chooser is available on this system."))
                 return
             }
-            importer.title = screen.editor.importingMedia ? "Choose Audio or Video" : "Load Quiz File"
+            importer.title = screen.editor.importingMedia ? qsTr("Choose Audio or Video") : qsTr("Load Quiz File")
             importer.nameFilters = screen.editor.importerNameFilters()
             const folder = screen.editor.importerFolder()
             if (folder.toString() !== "")
@@ -338,12 +338,12 @@ Page {
 
     AlertDialog {
         objectName: "savedAlert"
-        title: "Quiz Saved"
+        title: qsTr("Quiz Saved")
         message: screen.editor.savedMessage
         visible: screen.editor.showSavedAlert
         closePolicy: Popup.NoAutoClose
         Button {
-            text: "OK"
+            text: qsTr("OK")
             flat: true
             onClicked: screen.editor.acknowledgeSaved()
         }
@@ -351,12 +351,12 @@ Page {
 
     AlertDialog {
         objectName: "saveErrorAlert"
-        title: "Couldn't Save Quiz"
+        title: qsTr("Couldn't Save Quiz")
         message: screen.editor.saveErrorMessage
         visible: screen.editor.showSaveError
         onClosed: screen.editor.showSaveError = false
         Button {
-            text: "OK"
+            text: qsTr("OK")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
@@ -364,12 +364,12 @@ Page {
 
     AlertDialog {
         objectName: "loadErrorAlert"
-        title: "Couldn't Load File"
+        title: qsTr("Couldn't Load File")
         message: screen.editor.loadErrorMessage
         visible: screen.editor.showLoadError
         onClosed: screen.editor.showLoadError = false
         Button {
-            text: "OK"
+            text: qsTr("OK")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
@@ -377,17 +377,17 @@ Page {
 
     AlertDialog {
         objectName: "replaceConfirm"
-        title: "Replace Current Quiz?"
-        message: "Loading a file will replace the title and questions you're currently editing."
+        title: qsTr("Replace Current Quiz?")
+        message: qsTr("Loading a file will replace the title and questions you're currently editing.")
         visible: screen.editor.showOverwriteConfirm
         onClosed: if (screen.editor.showOverwriteConfirm) screen.editor.cancelPendingImport()
         Button {
-            text: "Cancel"
+            text: qsTr("Cancel")
             flat: true
             onClicked: screen.editor.cancelPendingImport()
         }
         Button {
-            text: "Load File"
+            text: qsTr("Load File")
             flat: true
             Material.foreground: Material.Red
             onClicked: screen.editor.confirmPendingImport()

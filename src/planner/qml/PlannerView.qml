@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Planner
+import Lumoret.Platform
 
 // The planner: the exams by date, the add-exam sheet, deletion, and "Subscribe in Calendar…". Each time
 // it comes on screen its reminders move along with the days and the widgets' exam list is written.
@@ -16,7 +17,7 @@ Page {
     property var quizFiles: vm ? vm.files : []
     readonly property PlannerViewState state: PlannerViewState { }
     // A fixed accent, as the reminders label has.
-    readonly property color fixedAccent: "#3478F6"
+    readonly property color fixedAccent: AppTheme.remindersTint
 
     font.capitalization: Font.MixedCase
     Component.onCompleted: if (visible) state.appear()

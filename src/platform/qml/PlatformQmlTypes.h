@@ -53,7 +53,21 @@ struct AppThemeForeign
     QML_SINGLETON
 
 public:
-    static AppTheme *create(QQmlEngine *, QJSEngine *) { return PlatformQml::shared(AppTheme::shared()); }
+    static AppTheme *create(QQmlEngine *, QJSEngine *)
+    {
+        AppTheme *theme = PlatformQml::shared(AppTheme::shared());
+        PlatformQml::shared(*theme->colors(false));
+        PlatformQml::shared(*theme->colors(true));
+        return theme;
+    }
+};
+
+struct ThemeColorsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ThemeColors)
+    QML_NAMED_ELEMENT(ThemeColors)
+    QML_UNCREATABLE("The theme's colours come from AppTheme.colors().")
 };
 
 struct MenuTextForeign

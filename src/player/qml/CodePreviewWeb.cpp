@@ -1,5 +1,7 @@
 #include "CodePreviewWeb.h"
 
+#include "FilePaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +65,7 @@ QString CodePreviewWeb::pluginPath()
     const QString installed = QDir(QCoreApplication::applicationDirPath())
                                   .filePath(QStringLiteral(LUMORET_WEBENGINE_PLUGIN_INSTALLED));
     if (QFileInfo::exists(installed))
-        return QDir::cleanPath(installed);
+        return FilePaths::cleanAbsolute(installed);
     const QString built = QStringLiteral(LUMORET_WEBENGINE_PLUGIN_BUILT);
     return QFileInfo::exists(built) ? built : QString();
 }

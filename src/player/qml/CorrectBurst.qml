@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Lumoret.Platform
 
 // Ten small dots flying out and fading when an answer was right.
 Item {
@@ -12,7 +13,7 @@ Item {
     height: 1
     visible: active
 
-    readonly property var palette: ["#fdd835", "#43a047", Material.accent, "#fb8c00"]
+    readonly property var palette: [AppTheme.celebrationYellow, AppTheme.celebrationGreen, Material.accent, AppTheme.celebrationOrange]
     property real travel: 0
 
     onActiveChanged: if (active) fly.restart()

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Lumoret.Core
+import Lumoret.Platform
 
 // The results of a run: score ring (engagement look), title, "Redo Missed" and one card per answer.
 ScrollView {
@@ -95,7 +96,7 @@ ScrollView {
             visible: text.length > 0
             text: root.player.timeUpText
             font.pixelSize: 16
-            color: "#c62828"
+            color: AppTheme.incorrect
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
@@ -128,7 +129,7 @@ ScrollView {
                 Layout.rightMargin: root.player.engagement ? 16 : 0
                 opacity: root.player.engagement && !root.appeared ? 0 : 1
 
-                readonly property color verdictColor: modelData.isCorrect ? "#2e7d32" : "#c62828"
+                readonly property color verdictColor: modelData.isCorrect ? AppTheme.correct : AppTheme.incorrect
 
                 ColumnLayout {
                     anchors.left: parent.left
@@ -142,7 +143,7 @@ ScrollView {
                         Layout.fillWidth: true
                         SymbolIcon {
                             symbol: reviewCard.modelData.isCorrect ? "star.fill" : "arrow.counterclockwise.circle.fill"
-                            color: reviewCard.modelData.isCorrect ? "#f9a825" : "#ef6c00"
+                            color: reviewCard.modelData.isCorrect ? AppTheme.starred : AppTheme.retry
                             size: 24
                         }
                         Label {

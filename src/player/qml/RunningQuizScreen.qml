@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // The running quiz: counter, countdown and progress above the question card and Submit, or the results
 // once the run is through. Number keys and Return reach the player while no text input has focus.
@@ -101,7 +102,7 @@ FocusScope {
                 font.pixelSize: 20
                 font.bold: true
                 font.family: "monospace"
-                color: root.player.countdownWarning ? "#e53935" : Material.foreground
+                color: root.player.countdownWarning ? AppTheme.countdownWarning : Material.foreground
                 Layout.alignment: Qt.AlignHCenter
                 transformOrigin: Item.Center
 

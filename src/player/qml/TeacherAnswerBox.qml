@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // A teacher's view of the current question's answer, its wrong options and how it is graded.
 Pane {
@@ -21,8 +22,8 @@ Pane {
 
         RowLayout {
             spacing: 4
-            SymbolIcon { symbol: "checkmark.seal.fill"; size: 14; color: "#2e7d32" }
-            Label { text: qsTr("Answer"); font.pixelSize: 12; font.bold: true; color: "#2e7d32" }
+            SymbolIcon { symbol: "checkmark.seal.fill"; size: 14; color: AppTheme.correct }
+            Label { text: qsTr("Answer"); font.pixelSize: 12; font.bold: true; color: AppTheme.correct }
         }
         Label {
             objectName: "teacherAnswerText"

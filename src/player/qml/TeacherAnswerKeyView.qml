@@ -81,7 +81,7 @@ Page {
                 Label {
                     text: row.modelData.answer
                     textFormat: Text.PlainText
-                    color: "#2e7d32"
+                    color: AppTheme.correct
                     font.family: row.modelData.isCode ? "monospace" : font.family
                     font.pixelSize: row.modelData.isCode ? 13 : 15
                     wrapMode: Text.Wrap

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // A grouped list section: a header above rounded rows, and an optional footer item.
 ColumnLayout {
@@ -32,7 +33,7 @@ ColumnLayout {
         Material.elevation: 0
         background: Rectangle {
             radius: 10
-            color: section.Material.theme === Material.Dark ? "#2c2c2e" : "#ffffff"
+            color: AppTheme.colors(section.Material.theme === Material.Dark).sectionBackground
         }
         ColumnLayout {
             id: box

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Progress
+import Lumoret.Platform
 
 // The stats screen: strongest and weakest quizzes, accuracy by question kind and the subject insights
 // of the last 30 days; "No Stats Yet" while nothing is recorded. The toolbar belongs to whoever shows it.
@@ -17,7 +18,7 @@ Pane {
     font.capitalization: Font.MixedCase
     implicitWidth: 480
     implicitHeight: 560
-    background: Rectangle { color: statsView.Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(statsView.Material.theme === Material.Dark).pageBackground }
 
     ColumnLayout {
         objectName: "statsEmpty"
@@ -128,7 +129,7 @@ Pane {
                     id: strongRepeater
                     model: !statsView.stats.isAnalyzing && !statsView.stats.insightUnavailable
                            && statsView.stats.hasInsight ? statsView.stats.strongSubjects : null
-                    SubjectRow { symbol: "checkmark.seal.fill"; tint: "#34c759" }
+                    SubjectRow { symbol: "checkmark.seal.fill"; tint: AppTheme.green }
                 }
             }
 
@@ -150,7 +151,7 @@ Pane {
                 Repeater {
                     id: weakRepeater
                     model: weakSection.showsInsight ? statsView.stats.weakSubjects : null
-                    SubjectRow { symbol: "exclamationmark.triangle.fill"; tint: "#ff9500" }
+                    SubjectRow { symbol: "exclamationmark.triangle.fill"; tint: AppTheme.orange }
                 }
                 footer: Button {
                     objectName: "refreshInsight"

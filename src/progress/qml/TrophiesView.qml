@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Progress
+import Lumoret.Platform
 
 // The trophies tab: the points ring, the earned trophies (or "No Trophies Yet") and the lifetime points.
 Pane {
@@ -15,7 +16,7 @@ Pane {
 
     padding: 0
     font.capitalization: Font.MixedCase
-    background: Rectangle { color: trophiesView.Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(trophiesView.Material.theme === Material.Dark).pageBackground }
 
     ScrollView {
         id: scroller
@@ -82,7 +83,7 @@ Pane {
                     Layout.rightMargin: 12
                     Layout.preferredHeight: 44
                     spacing: 10
-                    SymbolIcon { symbol: "star.fill"; size: 20; color: "#ffcc00" }
+                    SymbolIcon { symbol: "star.fill"; size: 20; color: AppTheme.yellow }
                     Label { text: qsTr("Quiz Points"); Layout.fillWidth: true }
                     Label { objectName: "quizPointsValue"; text: screen.pointsText; font.bold: true }
                 }

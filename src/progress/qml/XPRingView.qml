@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Lumoret.Progress
+import Lumoret.Platform
 
 // The points ring: the level's progress as an arc from the top, "Lv N" and the total inside, and
 // "N / 1000 XP" below.
@@ -42,10 +43,10 @@ ColumnLayout {
                     return
                 const start = -Math.PI / 2
                 const gradient = ctx.createConicalGradient(c, c, start)
-                gradient.addColorStop(0, "#ff9500")
-                gradient.addColorStop(0.33, "#ffcc00")
-                gradient.addColorStop(0.66, "#ff2d55")
-                gradient.addColorStop(1, "#ff9500")
+                gradient.addColorStop(0, AppTheme.orange)
+                gradient.addColorStop(0.33, AppTheme.yellow)
+                gradient.addColorStop(0.66, AppTheme.pink)
+                gradient.addColorStop(1, AppTheme.orange)
                 ctx.strokeStyle = gradient
                 ctx.lineCap = "round"
                 ctx.beginPath()

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Lumoret.Core
 import Lumoret.Settings
+import Lumoret.Platform
 
 // A miniature of the application's tab interface for one library mode: the first sample page with its bar
 // (settings and add buttons) and the tab bar. Drawn in the opposite appearance of its surroundings so it
@@ -27,10 +28,12 @@ Item {
         anchors.fill: parent
         radius: 22
         Material.theme: preview.darkSurroundings ? Material.Light : Material.Dark
-        color: preview.darkSurroundings ? "#ffffff" : "#000000"
-        readonly property color ink: preview.darkSurroundings ? "#000000" : "#ffffff"
-        readonly property color faint: preview.darkSurroundings ? "#8e8e93" : "#98989f"
-        readonly property color bar: preview.darkSurroundings ? "#f2f2f7" : "#1c1c1e"
+        // The device is drawn in the theme opposite to its surroundings.
+        readonly property ThemeColors device: AppTheme.colors(!preview.darkSurroundings)
+        color: device.background
+        readonly property color ink: device.label
+        readonly property color faint: device.secondaryLabel
+        readonly property color bar: device.pageBackground
 
         // The page: its bar, then the title (large in simple mode).
         SymbolIcon {

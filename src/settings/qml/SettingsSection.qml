@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // One section of the settings form: an optional header above a rounded card of rows, an optional footer
 // below it.
@@ -32,7 +33,7 @@ ColumnLayout {
         implicitHeight: card.implicitHeight + 16
         radius: 12
         color: section.plainCard ? "transparent"
-                                 : (section.Material.theme === Material.Dark ? "#2c2c2e" : "#ffffff")
+                                 : AppTheme.colors(section.Material.theme === Material.Dark).sectionBackground
         ColumnLayout {
             id: card
             anchors.left: parent.left

@@ -5,6 +5,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
+import Lumoret.Platform
 
 // The settings screen: nine sections, every control bound to its preference and stored on every change,
 // so there is no Save step and every other window follows at once.
@@ -20,7 +21,7 @@ Page {
     readonly property LibraryBackgroundState choice: LibraryBackgroundState {}
 
     font.capitalization: Font.MixedCase
-    background: Rectangle { color: view.Material.theme === Material.Dark ? "#1c1c1e" : "#f2f2f7" }
+    background: Rectangle { color: AppTheme.colors(view.Material.theme === Material.Dark).pageBackground }
 
     header: SheetHeader {
         title: qsTr("Settings")
@@ -157,7 +158,7 @@ Page {
                             radius: 14
                             color: view.settings.accentColor
                             border.width: 3
-                            border.color: view.Material.theme === Material.Dark ? "#48484a" : "#d1d1d6"
+                            border.color: AppTheme.colors(view.Material.theme === Material.Dark).swatchBorder
                         }
                         onClicked: {
                             accentDialog.selectedColor = view.settings.accentColor

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Teaching
+import Lumoret.Platform
 
 // What a student sees during a live class, one layout per phase; every action goes to the client.
 Page {
@@ -184,7 +185,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 visible: revealColumn.graded
                 text: view.client.wasCorrect === true ? qsTr("Correct! +%1").arg(view.client.gained) : qsTr("Not quite")
-                color: view.client.wasCorrect === true ? "#34c759" : "#ff3b30"
+                color: view.client.wasCorrect === true ? AppTheme.green : AppTheme.red
                 font.pixelSize: 34
                 font.bold: true
             }
@@ -270,7 +271,7 @@ Page {
             text: view.client.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: "#ff3b30"
+            color: AppTheme.red
         }
         Label {
             Layout.alignment: Qt.AlignHCenter

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Lumoret.Teaching
+import Lumoret.Platform
 
 // The large display of a classroom game for the class to see; it only shows the host's state.
 Item {
@@ -10,7 +11,7 @@ Item {
 
     required property ClassroomHost host
     // The answer tiles' colours, used in turn.
-    property list<color> tileColors: ["#ff3b30", "#007aff", "#ff9500", "#34c759"]
+    property list<color> tileColors: [AppTheme.red, AppTheme.blue, AppTheme.orange, AppTheme.green]
     signal tapped()
 
     readonly property bool inLobby: host.phaseName === "lobby"
@@ -178,7 +179,7 @@ Item {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    color: "#34c759"
+                    color: AppTheme.green
                     font.pixelSize: 44
                     font.bold: true
                 }

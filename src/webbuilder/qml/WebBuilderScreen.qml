@@ -222,7 +222,7 @@ Page {
                         text: screen.state.error
                         textFormat: Text.PlainText
                         font.pixelSize: 13
-                        color: "#e5484d"
+                        color: AppTheme.errorText
                     }
                 }
             }
@@ -269,7 +269,7 @@ Page {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
-                color: "#e5484d"
+                color: AppTheme.errorText
             }
             Label {
                 objectName: "importNotes"
