@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -24,9 +24,9 @@ class LanguageModel : public QObject
     Q_PROPERTY(bool available READ isAvailable NOTIFY availabilityChanged)
 
 public:
-    static constexpr const char *UrlPreference = PlatformKeys::LocalModelUrl;
+    static constexpr const char *UrlPreference = PreferenceKeys::LocalModelUrl.text;
     static constexpr const char *UrlEnvironment = "LUMORET_MODEL_URL";
-    static constexpr const char *ModelPreference = PlatformKeys::LocalModelName;
+    static constexpr const char *ModelPreference = PreferenceKeys::LocalModelName.text;
     static constexpr const char *ModelEnvironment = "LUMORET_MODEL_NAME";
 
     enum class Availability { Available, Unavailable };

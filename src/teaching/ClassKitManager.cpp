@@ -4,7 +4,7 @@
 #include "Diagnostics.h"
 #include "Json.h"
 #include "LibraryStorage.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"

@@ -4,7 +4,7 @@
 #include "Diagnostics.h"
 #include "DiscoveryStatus.h"
 #include "LibraryStorage.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "SafeFileName.h"
 #include "TeachingKeys.h"
