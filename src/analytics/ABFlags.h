@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PreferenceKeys.h"
 #include <QString>
 
 #include <array>
@@ -11,28 +12,28 @@ class Preferences;
 // runs they read as on whenever nothing is stored, so every reader of those keys goes through isOn().
 namespace ABFlags {
 
-// Each flag's raw text: the one place these keys are spelt; the screens' key headers name them from here.
-inline constexpr const char *ShowGearVariant = "AB_showGearVariant";
-inline constexpr const char *WorksheetScanLibrary = "AB_worksheetscanlibrary";
-inline constexpr const char *RefreshInToolbar = "AB_refreshintoolbar";
-inline constexpr const char *MakerRedesign = "AB_makerredesign";
-inline constexpr const char *Engagement = "AB_engagement";
-inline constexpr const char *FolderNavigation = "AB_foldernavi";
-inline constexpr const char *NonScroll = "AB_nonscroll";
-inline constexpr const char *SymbolsPlus = "AB_symbolsplus";
-inline constexpr const char *CardExpand = "AB_cardexpand";
-inline constexpr const char *CardExpandRe = "AB_cardexpandre";
-inline constexpr const char *CircleList = "AB_circlelist";
-inline constexpr const char *ToolbarAssist = "AB_toolbarassist";
-inline constexpr const char *ToolTeacher = "AB_toolteacher";
-inline constexpr const char *Relayout = "AB_relayout";
-inline constexpr const char *GlassyScan = "glassyscan";
-inline constexpr const char *GlassyAnki = "glassyanki";
-inline constexpr const char *UseRedesignedScanner = "useRedesignedScanner";
-inline constexpr const char *LiquidGlassFolderCards = "ab_liquidGlassFolderCards";
-inline constexpr const char *QuizLibraryBackground = "quizLibraryBackground";
-inline constexpr const char *ExplanationUnsupported = "explanationunsup";
-inline constexpr const char *TrophiesOn = "trophieson";
+// Each flag's raw text, from the key table; the screens' key headers name them from here.
+inline constexpr const char *ShowGearVariant = PreferenceKeys::ShowGearVariant.text;
+inline constexpr const char *WorksheetScanLibrary = PreferenceKeys::WorksheetScanLibrary.text;
+inline constexpr const char *RefreshInToolbar = PreferenceKeys::RefreshInToolbar.text;
+inline constexpr const char *MakerRedesign = PreferenceKeys::MakerRedesign.text;
+inline constexpr const char *Engagement = PreferenceKeys::Engagement.text;
+inline constexpr const char *FolderNavigation = PreferenceKeys::FolderNavigation.text;
+inline constexpr const char *NonScroll = PreferenceKeys::NonScroll.text;
+inline constexpr const char *SymbolsPlus = PreferenceKeys::SymbolsPlus.text;
+inline constexpr const char *CardExpand = PreferenceKeys::CardExpand.text;
+inline constexpr const char *CardExpandRe = PreferenceKeys::CardExpandRe.text;
+inline constexpr const char *CircleList = PreferenceKeys::CircleList.text;
+inline constexpr const char *ToolbarAssist = PreferenceKeys::ToolbarAssist.text;
+inline constexpr const char *ToolTeacher = PreferenceKeys::ToolTeacher.text;
+inline constexpr const char *Relayout = PreferenceKeys::Relayout.text;
+inline constexpr const char *GlassyScan = PreferenceKeys::GlassyScan.text;
+inline constexpr const char *GlassyAnki = PreferenceKeys::GlassyAnki.text;
+inline constexpr const char *UseRedesignedScanner = PreferenceKeys::UseRedesignedScanner.text;
+inline constexpr const char *LiquidGlassFolderCards = PreferenceKeys::LiquidGlassFolderCards.text;
+inline constexpr const char *QuizLibraryBackground = PreferenceKeys::QuizLibraryBackgroundFlag.text;
+inline constexpr const char *ExplanationUnsupported = PreferenceKeys::ExplanationUnsupported.text;
+inline constexpr const char *TrophiesOn = PreferenceKeys::TrophiesOn.text;
 
 // One of the flags that launch forces on.
 bool isForcedOn(const QString &key);

@@ -2,6 +2,7 @@
 
 #include "ABConfig.h"
 #include "ABFlags.h"
+#include "PreferenceKeys.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -39,8 +40,8 @@ class ABManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr const char *CacheKey = "abRemoteConfigCache";
-    static constexpr const char *InstallIDKey = "abInstallID";
+    static constexpr const char *CacheKey = PreferenceKeys::ABRemoteConfigCache.text;
+    static constexpr const char *InstallIDKey = PreferenceKeys::ABInstallID.text;
 
     ABManager(Preferences &prefs, ABConfig service, QObject *parent = nullptr);
     ~ABManager() override;

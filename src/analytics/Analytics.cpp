@@ -6,7 +6,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "Json.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 
 #include <QCoreApplication>
@@ -201,7 +201,7 @@ bool Analytics::isEnabled() const
     const Preferences &prefs = *m_setup.prefs;
     if (prefs.boolOr(QLatin1String(OptOutKey), false))
         return false;
-    if (prefs.textOr(QLatin1String(PlatformKeys::LibraryMode), QString()) == QLatin1String("simple"))
+    if (prefs.textOr(QLatin1String(PreferenceKeys::LibraryMode.text), QString()) == QLatin1String("simple"))
         return false;
     if (prefs.boolOr(QLatin1String(DebugModeKey), false))
         return false;
@@ -231,7 +231,7 @@ void Analytics::record(const QString &name, const QMap<QString, QString> &props)
     event.variants = m_setup.flags->variantsSnapshot();
     event.appVersion = m_setup.appVersion;
     event.os = m_os;
-    event.mode = m_setup.prefs->textOr(QLatin1String(PlatformKeys::LibraryMode), QStringLiteral("normal"));
+    event.mode = m_setup.prefs->textOr(QLatin1String(PreferenceKeys::LibraryMode.text), QStringLiteral("normal"));
     bool reachedThreshold = false;
     {
         QMutexLocker lock(&m_mutex);

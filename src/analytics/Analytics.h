@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ABConfig.h"
+#include "PreferenceKeys.h"
 
 #include <QDateTime>
 #include <QList>
@@ -65,8 +66,8 @@ public:
     static constexpr qint64 SessionGapSeconds = 1800;
 
     // Preference keys read here; other parts own them.
-    static constexpr const char *OptOutKey = "analyticsOptOut";
-    static constexpr const char *DebugModeKey = "debugMeEverything";
+    static constexpr const char *OptOutKey = PreferenceKeys::AnalyticsOptOut.text;
+    static constexpr const char *DebugModeKey = PreferenceKeys::DebugMeEverything.text;
 
     explicit Analytics(Setup setup, QObject *parent = nullptr);
     ~Analytics() override; // waits for the queue file's last write

@@ -27,9 +27,9 @@ bool fillQuestion(const QString &key, const Question &source, CQuestion &out)
 {
     const QString prompt = first(source.prompts);
     const QString base = prompt.isEmpty() ? key : prompt;
-    const auto has = [&](const char *kind) { return source.type.contains(QLatin1String(kind)); };
+    const QuestionKind kind = answerKind(source);
 
-    if (has("blank")) {
+    if (kind == QuestionKind::Blank) {
         QStringList parts;
         if (const QString before = first(source.start); !before.isEmpty())
             parts.append(before);
@@ -40,15 +40,15 @@ bool fillQuestion(const QString &key, const Question &source, CQuestion &out)
         out.answers = {first(source.blank)};
         return true;
     }
-    if (has("html")) {
+    if (kind == QuestionKind::Code) {
         out.text = base;
         out.answers = {first(source.refrence)};
         return true;
     }
-    if (has("explain") || has("typed")) {
+    if (kind == QuestionKind::Explain || kind == QuestionKind::Typed) {
         out.text = base;
         out.answers = {first(source.answers)};
-        return has("explain");
+        return kind == QuestionKind::Explain;
     }
     out.text = base;
     out.answers = {first(source.checkanswers)};

@@ -740,10 +740,24 @@ LumoretData toQuizData(const QuizMakerData &data)
 
 namespace {
 
-QuestionKind firstKindIn(const QStringList &type, std::initializer_list<std::pair<const char *, QuestionKind>> order)
+using KindOrder = std::initializer_list<QuestionKind>;
+
+const char *kindText(QuestionKind kind)
 {
-    for (const auto &[word, kind] : order) {
-        if (type.contains(QLatin1String(word)))
+    switch (kind) {
+    case QuestionKind::Explain: return "explain";
+    case QuestionKind::Typed: return "typed";
+    case QuestionKind::Blank: return "blank";
+    case QuestionKind::Code: return "html";
+    case QuestionKind::Choice: break;
+    }
+    return "2choice";
+}
+
+QuestionKind firstKindIn(const QStringList &type, KindOrder order)
+{
+    for (const QuestionKind kind : order) {
+        if (namesKind(type, kind))
             return kind;
     }
     return QuestionKind::Choice;
@@ -753,18 +767,47 @@ QuestionKind firstKindIn(const QStringList &type, std::initializer_list<std::pai
 
 QuestionKind checkingKind(const QStringList &type)
 {
-    return firstKindIn(type, {{"explain", QuestionKind::Explain},
-                              {"html", QuestionKind::Code},
-                              {"typed", QuestionKind::Typed},
-                              {"blank", QuestionKind::Blank}});
+    using K = QuestionKind;
+    return firstKindIn(type, {K::Explain, K::Code, K::Typed, K::Blank});
 }
 
 QuestionKind screenKind(const QStringList &type)
 {
-    return firstKindIn(type, {{"explain", QuestionKind::Explain},
-                              {"typed", QuestionKind::Typed},
-                              {"blank", QuestionKind::Blank},
-                              {"html", QuestionKind::Code}});
+    using K = QuestionKind;
+    return firstKindIn(type, {K::Explain, K::Typed, K::Blank, K::Code});
+}
+
+QuestionKind answerKind(const QStringList &type)
+{
+    using K = QuestionKind;
+    return firstKindIn(type, {K::Blank, K::Code, K::Explain, K::Typed});
+}
+
+QuestionKind classroomKind(const QStringList &type)
+{
+    using K = QuestionKind;
+    return firstKindIn(type, {K::Explain, K::Code, K::Blank, K::Typed});
+}
+
+QuestionKind voiceKind(const QStringList &type)
+{
+    using K = QuestionKind;
+    return firstKindIn(type, {K::Blank, K::Explain, K::Code, K::Typed});
+}
+
+QuestionKind leadingKind(const QStringList &type)
+{
+    return type.isEmpty() ? QuestionKind::Choice : checkingKind(type.mid(0, 1));
+}
+
+bool namesKind(const QStringList &type, QuestionKind kind)
+{
+    return kind != QuestionKind::Choice && type.contains(QLatin1String(kindText(kind)));
+}
+
+QString typeWord(QuestionKind kind)
+{
+    return QString::fromLatin1(kindText(kind));
 }
 
 QString groupName(const Question &question)

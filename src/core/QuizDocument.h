@@ -255,6 +255,23 @@ inline QuestionKind checkingKind(const Question &question) { return checkingKind
 // The question screen and its input handling ask "explain", "typed", "blank", "html".
 QuestionKind screenKind(const QStringList &type);
 inline QuestionKind screenKind(const Question &question) { return screenKind(question.type); }
+// Which field holds the answer (the editor's draft, a native export, the teacher's and study answers) asks
+// "blank", "html", "explain", "typed".
+QuestionKind answerKind(const QStringList &type);
+inline QuestionKind answerKind(const Question &question) { return answerKind(question.type); }
+// The classroom's hand-out asks "explain", "html", "blank", "typed".
+QuestionKind classroomKind(const QStringList &type);
+inline QuestionKind classroomKind(const Question &question) { return classroomKind(question.type); }
+// The voice quiz asks "blank", "explain", "html", "typed".
+QuestionKind voiceKind(const QStringList &type);
+inline QuestionKind voiceKind(const Question &question) { return voiceKind(question.type); }
+// The web page reads the first word alone.
+QuestionKind leadingKind(const QStringList &type);
+// Whether the list names the kind at all, whatever else it names; never for Choice, which has no word.
+bool namesKind(const QStringList &type, QuestionKind kind);
+inline bool namesKind(const Question &question, QuestionKind kind) { return namesKind(question.type, kind); }
+// The one word a kind is written with where a question carries a single type ("2choice" for Choice).
+QString typeWord(QuestionKind kind);
 
 // The trimmed group name; empty means ungrouped.
 QString groupName(const Question &question);

@@ -3,16 +3,16 @@
 #include "ABFlags.h"
 #include "CoreKeys.h"
 #include "MakerKeys.h"
+#include "PreferenceKeys.h"
 
 // Preference keys the debug screen switches: the A/B flags and the keys another subsystem below owns are
-// named through their headers; the debug screen's own keys are spelt here. The texts are what stored
-// preference files hold: never change them.
+// named through their headers; every text is the key table's (PreferenceKeys.h).
 namespace DebugKeys {
 
-inline constexpr const char *DebugMeEverything = "debugMeEverything";
-inline constexpr const char *Apkg = "apkg";
-inline constexpr const char *AB = "AB";
-inline constexpr const char *RelayoutOverride = "AB_relayout_override";
+inline constexpr const char *DebugMeEverything = PreferenceKeys::DebugMeEverything.text;
+inline constexpr const char *Apkg = PreferenceKeys::Apkg.text;
+inline constexpr const char *AB = PreferenceKeys::AB.text;
+inline constexpr const char *RelayoutOverride = PreferenceKeys::RelayoutOverride.text;
 
 inline constexpr const char *ShowGearVariant = ABFlags::ShowGearVariant;
 inline constexpr const char *WorksheetScanLibrary = ABFlags::WorksheetScanLibrary;
@@ -28,10 +28,10 @@ inline constexpr const char *CardExpandRe = ABFlags::CardExpandRe;
 inline constexpr const char *CircleList = ABFlags::CircleList;
 inline constexpr const char *ToolbarAssist = MakerKeys::ToolbarAssist;
 inline constexpr const char *ToolTeacher = ABFlags::ToolTeacher;
-inline constexpr const char *ScannerRedesign = "AB_scannerredesign";
+inline constexpr const char *ScannerRedesign = PreferenceKeys::ScannerRedesign.text;
 inline constexpr const char *LiquidGlassFolderCards = ABFlags::LiquidGlassFolderCards;
 inline constexpr const char *GlassyScan = ABFlags::GlassyScan;
-inline constexpr const char *GlassyApkg = "glassyapkg";
+inline constexpr const char *GlassyApkg = PreferenceKeys::GlassyApkg.text;
 inline constexpr const char *QuizLibraryBackground = CoreKeys::QuizLibraryBackground;
 inline constexpr const char *ExplanationUnsupported = MakerKeys::ExplanationUnsupported;
 inline constexpr const char *TrophiesOn = ABFlags::TrophiesOn;

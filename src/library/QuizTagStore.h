@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PreferenceKeys.h"
 #include "Result.h"
 
 #include <QHashFunctions>
@@ -45,8 +46,8 @@ size_t qHash(const QuizTag &tag, size_t seed = 0) noexcept;
 // fail instead, so hand-edited or damaged tags can still be recovered. Readers see it as empty.
 namespace QuizTagStore {
 
-constexpr const char *AllTagsKey = "quizTags.allTags";
-constexpr const char *AssignmentsKey = "quizTags.fileAssignments";
+constexpr const char *AllTagsKey = PreferenceKeys::QuizTagsAll.text;
+constexpr const char *AssignmentsKey = PreferenceKeys::QuizTagsAssignments.text;
 constexpr int PaletteSize = QuizTag::PaletteSize;
 
 // Sorted by name (localized, case-insensitive, stable: names that compare equal keep their stored order).

@@ -31,14 +31,13 @@ QString first(const std::optional<QStringList> &list)
 
 DraftQuestionType kindOf(const QStringList &type)
 {
-    if (type.contains(u"blank"))
-        return DraftQuestionType::blank;
-    if (type.contains(u"html"))
-        return DraftQuestionType::html;
-    if (type.contains(u"explain"))
-        return DraftQuestionType::explain;
-    if (type.contains(u"typed"))
-        return DraftQuestionType::typed;
+    switch (answerKind(type)) {
+    case QuestionKind::Blank: return DraftQuestionType::blank;
+    case QuestionKind::Code: return DraftQuestionType::html;
+    case QuestionKind::Explain: return DraftQuestionType::explain;
+    case QuestionKind::Typed: return DraftQuestionType::typed;
+    case QuestionKind::Choice: break;
+    }
     return DraftQuestionType::twoChoice;
 }
 

@@ -1,4 +1,5 @@
 #include "QuestionAssistantSchema.h"
+#include "DraftQuestion.h"
 #include "MessageText.h"
 
 #include <QJsonArray>
@@ -112,7 +113,7 @@ QList<AIQuestionSuggestion> AIQuestionSuggestion::fromGenerated(const GeneratedQ
 
 QString AIQuestionSuggestion::cardTitle() const
 {
-    if (type == QLatin1String("blank"))
+    if (DraftQuestionTypes::fromText(type) == DraftQuestionType::blank)
         return blankStart + QStringLiteral(" ____ ") + blankEnd;
     return prompt;
 }
@@ -124,7 +125,7 @@ QString AIQuestionSuggestion::answerLine() const
 
 QString AIQuestionSuggestion::wrongLine() const
 {
-    return type == QLatin1String("2choice") ? QStringLiteral("Wrong: ") + wrongAnswers : QString();
+    return DraftQuestionTypes::fromText(type) == DraftQuestionType::twoChoice ? QStringLiteral("Wrong: ") + wrongAnswers : QString();
 }
 
 QVariantMap AIQuestionSuggestion::toVariant() const

@@ -1,13 +1,13 @@
 #include "AppTheme.h"
 
 #include "AccentColor.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 
 #include <QCoreApplication>
 
 namespace {
-const QString accentKey = QString::fromLatin1(PlatformKeys::CustomAccentColor);
+const QString accentKey = QString::fromLatin1(PreferenceKeys::CustomAccentColor.text);
 
 enum Named { Red, Orange, Yellow, Green, Mint, Teal, Cyan, Blue, Indigo, Purple, Pink, Brown, Gray };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LanguageModel.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,9 +19,9 @@ class LanguageModelClient final : public LanguageModel
     Q_OBJECT
 
 public:
-    static constexpr const char *UrlPreference = PlatformKeys::LocalModelUrl;
+    static constexpr const char *UrlPreference = PreferenceKeys::LocalModelUrl.text;
     static constexpr const char *UrlEnvironment = "LUMORET_MODEL_URL";
-    static constexpr const char *ModelPreference = PlatformKeys::LocalModelName;
+    static constexpr const char *ModelPreference = PreferenceKeys::LocalModelName.text;
     static constexpr const char *ModelEnvironment = "LUMORET_MODEL_NAME";
 
     explicit LanguageModelClient(QObject *parent = nullptr);

@@ -52,7 +52,7 @@ QVariantList AnswerKey::rows() const
             {QStringLiteral("number"), number++},
             {QStringLiteral("question"), PlayerTexts::teacherQuestionText(q)},
             {QStringLiteral("answer"), PlayerTexts::teacherAnswerText(q)},
-            {QStringLiteral("isCode"), q.type.contains(QStringLiteral("html"))},
+            {QStringLiteral("isCode"), namesKind(q, QuestionKind::Code)},
             {QStringLiteral("graderLogic"), PlayerTexts::graderInstructions(q, modelAvailable).value_or(QString())},
         });
     }

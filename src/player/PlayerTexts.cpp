@@ -77,7 +77,7 @@ QString displayQuestion(const QString &key, const Question *question)
 
 QString teacherQuestionText(const Question &question)
 {
-    if (question.type.contains(QStringLiteral("blank")))
+    if (answerKind(question) == QuestionKind::Blank)
         return first(question.start) + QStringLiteral(" ____ ") + first(question.end);
     return question.prompts.value(0);
 }
@@ -98,14 +98,14 @@ QStringList commaPieces(const QStringList &entries)
 
 QString teacherAnswerText(const Question &question)
 {
-    const QStringList &type = question.type;
     const QString slash = QStringLiteral(" / ");
-    if (type.contains(QStringLiteral("blank")))
-        return joined(question.blank, slash);
-    if (type.contains(QStringLiteral("html")))
-        return first(question.refrence);
-    if (type.contains(QStringLiteral("typed")) || type.contains(QStringLiteral("explain")))
-        return joined(question.answers, slash);
+    switch (answerKind(question)) {
+    case QuestionKind::Blank: return joined(question.blank, slash);
+    case QuestionKind::Code: return first(question.refrence);
+    case QuestionKind::Typed:
+    case QuestionKind::Explain: return joined(question.answers, slash);
+    case QuestionKind::Choice: break;
+    }
     return commaPieces(question.checkanswers.value_or(QStringList())).join(slash);
 }
 
@@ -118,19 +118,20 @@ std::optional<QString> graderInstructions(const Question &question, bool modelAv
 {
     if (!modelAvailable)
         return std::nullopt;
-    if (question.type.contains(QStringLiteral("explain")))
-        return AnswerGrading::explainInstructions();
-    if (question.type.contains(QStringLiteral("html")))
-        return AnswerGrading::htmlInstructions();
-    return std::nullopt;
+    switch (checkingKind(question)) {
+    case QuestionKind::Explain: return AnswerGrading::explainInstructions();
+    case QuestionKind::Code: return AnswerGrading::htmlInstructions();
+    default: return std::nullopt;
+    }
 }
 
 QString studyAnswerText(const Question &question)
 {
-    if (question.type.contains(QStringLiteral("blank")))
-        return first(question.blank);
-    if (question.type.contains(QStringLiteral("html")))
-        return first(question.refrence);
+    switch (answerKind(question)) {
+    case QuestionKind::Blank: return first(question.blank);
+    case QuestionKind::Code: return first(question.refrence);
+    default: break;
+    }
     return first(question.checkanswers) + QLatin1Char(' ') + first(question.answers);
 }
 

@@ -289,7 +289,7 @@ void QuizPlayer::refreshQuestion()
         map.insert(QStringLiteral("index"), index);
         map.insert(QStringLiteral("kind"), kindWord(kind));
         // The blank prompt follows the type list, not the input: ["typed", "blank"] asks with the blank.
-        map.insert(QStringLiteral("isBlankPrompt"), q.type.contains(QStringLiteral("blank")));
+        map.insert(QStringLiteral("isBlankPrompt"), namesKind(q, QuestionKind::Blank));
         map.insert(QStringLiteral("prompt"), q.prompts.value(0));
         map.insert(QStringLiteral("blankStart"), q.start ? q.start->value(0) : QString());
         map.insert(QStringLiteral("blankEnd"), q.end ? q.end->value(0) : QString());
@@ -303,7 +303,7 @@ void QuizPlayer::refreshQuestion()
                                                             {QStringLiteral("data"), QString::fromUtf8(q.media->data)}});
         }
         map.insert(QStringLiteral("teacherAnswer"), PlayerTexts::teacherAnswerText(q));
-        map.insert(QStringLiteral("teacherAnswerIsCode"), q.type.contains(QStringLiteral("html")));
+        map.insert(QStringLiteral("teacherAnswerIsCode"), namesKind(q, QuestionKind::Code));
         map.insert(QStringLiteral("teacherWrongOptions"), PlayerTexts::teacherWrongOptions(q).join(QStringLiteral(", ")));
         map.insert(QStringLiteral("teacherQuestion"), PlayerTexts::teacherQuestionText(q));
         map.insert(QStringLiteral("gradingUnavailableNote"),

@@ -45,7 +45,7 @@ PlayList StudyDeck::studySet(const QMap<QString, Question> &questions)
 {
     PlayList set;
     for (auto it = questions.cbegin(); it != questions.cend(); ++it) {
-        if (!it.value().type.contains(QStringLiteral("explain")))
+        if (!namesKind(it.value(), QuestionKind::Explain))
             set.append({it.key(), it.value()});
     }
     std::stable_sort(set.begin(), set.end(),

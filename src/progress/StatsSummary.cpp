@@ -2,6 +2,7 @@
 #include "MessageText.h"
 
 #include "Percentage.h"
+#include "QuizDocument.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -50,11 +51,11 @@ QString displayName(const QString &deck)
 
 QString typeLabel(const QStringList &type)
 {
-    if (type.contains(QLatin1String("explain")))
-        return QStringLiteral("Explanation Question");
-    if (type.contains(QLatin1String("typed")))
-        return QStringLiteral("Typed Question");
-    return QStringLiteral("Multiple Choice");
+    switch (screenKind(type)) {
+    case QuestionKind::Explain: return QStringLiteral("Explanation Question");
+    case QuestionKind::Typed: return QStringLiteral("Typed Question");
+    default: return QStringLiteral("Multiple Choice");
+    }
 }
 
 QString detailText(qint64 correct, qint64 attempts)

@@ -1,25 +1,24 @@
 #pragma once
 
 #include "CoreKeys.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 
-// Preference keys the settings and onboarding screens read or write. The texts are what stored preference
-// files hold: never change them. Keys that belong to subsystems beside this one (library, player, shell) are
-// spelled again here because settings may not include their headers; the texts must stay equal.
+// Preference keys the settings and onboarding screens read or write, picked out of the one key table
+// (PreferenceKeys.h), keys of the library, player and shell among them.
 namespace SettingsKeys {
 
 inline constexpr const char *LibraryMode = CoreKeys::LibraryMode;
-inline constexpr const char *CustomAccentColor = PlatformKeys::CustomAccentColor;
+inline constexpr const char *CustomAccentColor = PreferenceKeys::CustomAccentColor.text;
 inline constexpr const char *LibraryBackground = CoreKeys::LibraryBackground;
 // Raised by one each time a new background photo is stored, so open backdrops reload the same file name.
-inline constexpr const char *LibraryBackgroundRev = "libraryBackgroundRev";
+inline constexpr const char *LibraryBackgroundRev = PreferenceKeys::LibraryBackgroundRev.text;
 inline constexpr const char *QuizLibraryBackground = CoreKeys::QuizLibraryBackground;
-inline constexpr const char *DebugMeEverything = "debugMeEverything";
-inline constexpr const char *UseListLayout = "useListLayout";
-inline constexpr const char *StudyFlashcards = "studyflashcards";
-inline constexpr const char *AnalyticsOptOut = "analyticsOptOut";
-inline constexpr const char *ShareDisplayName = "shareDisplayName";
-inline constexpr const char *TrophiesOn = "trophieson";
-inline constexpr const char *Apkg = "apkg";
+inline constexpr const char *DebugMeEverything = PreferenceKeys::DebugMeEverything.text;
+inline constexpr const char *UseListLayout = PreferenceKeys::UseListLayout.text;
+inline constexpr const char *StudyFlashcards = PreferenceKeys::StudyFlashcards.text;
+inline constexpr const char *AnalyticsOptOut = PreferenceKeys::AnalyticsOptOut.text;
+inline constexpr const char *ShareDisplayName = PreferenceKeys::ShareDisplayName.text;
+inline constexpr const char *TrophiesOn = PreferenceKeys::TrophiesOn.text;
+inline constexpr const char *Apkg = PreferenceKeys::Apkg.text;
 
 } // namespace SettingsKeys

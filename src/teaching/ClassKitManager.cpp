@@ -5,7 +5,7 @@
 #include "FilePaths.h"
 #include "Json.h"
 #include "LibraryStorage.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"

@@ -50,7 +50,7 @@ QString ClassroomHost::prompt() const
 
 QString ClassroomHost::questionType() const
 {
-    return currentQuestion() ? currentQuestion()->type : QString();
+    return currentQuestion() ? currentQuestion()->type() : QString();
 }
 
 QString ClassroomHost::correctText() const
@@ -65,8 +65,7 @@ QString ClassroomHost::explanation() const
 
 bool ClassroomHost::isGraded() const
 {
-    const QString type = questionType();
-    return type == QLatin1String("typed") || type == QLatin1String("2choice") || type == QLatin1String("blank");
+    return currentQuestion() && currentQuestion()->isGraded();
 }
 
 QString ClassroomHost::phaseButtonText() const
@@ -324,7 +323,7 @@ void ClassroomHost::showQuestion(qint64 position)
     emit secondsLeftChanged();
     const ClassroomQuestion &q = m_quiz.questions.at(position);
     broadcast(ClassroomMessages::Question{ClassroomQuestionPublic{position, qint64(m_quiz.questions.size()), q.prompt,
-        q.type, q.choices, m_secondsPerQuestion}});
+        q.type(), q.choices, m_secondsPerQuestion}});
     m_timer.start();
 }
 

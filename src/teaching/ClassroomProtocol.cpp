@@ -222,28 +222,25 @@ ClassroomQuestion ClassroomQuestion::fromRecord(const QString &key, const Questi
         return list && !list->isEmpty() ? list->first() : QString();
     };
     const QString prompt = record.prompts.isEmpty() ? key : record.prompts.first();
-    ClassroomQuestion q;
-    if (record.type.contains(QStringLiteral("explain"))) {
-        q = {prompt, QStringLiteral("explain"), {}, {}, first(record.answers)};
-    } else if (record.type.contains(QStringLiteral("html"))) {
-        q = {prompt, QStringLiteral("html"), {}, {}, first(record.refrence)};
-    } else if (record.type.contains(QStringLiteral("blank"))) {
-        q = {first(record.start) + QStringLiteral(" \u2581\u2581\u2581\u2581\u2581 ") + first(record.end),
-            QStringLiteral("blank"), {}, record.blank.value_or(QStringList()), {}};
-    } else if (record.type.contains(QStringLiteral("typed"))) {
-        q = {prompt, QStringLiteral("typed"), {}, record.answers.value_or(QStringList()), {}};
-    } else {
-        const QStringList correct = flattenAnswerList(record.checkanswers);
-        QStringList choices = correct + flattenAnswerList(record.wronganswers);
-        SeededShuffle::shuffleUnseeded(choices);
-        q = {prompt, QStringLiteral("2choice"), choices, correct, {}};
+    using K = QuestionKind;
+    switch (const K kind = classroomKind(record)) {
+    case K::Explain: return {prompt, kind, {}, {}, first(record.answers)};
+    case K::Code: return {prompt, kind, {}, {}, first(record.refrence)};
+    case K::Blank:
+        return {first(record.start) + QStringLiteral(" \u2581\u2581\u2581\u2581\u2581 ") + first(record.end), kind, {},
+                record.blank.value_or(QStringList()), {}};
+    case K::Typed: return {prompt, kind, {}, record.answers.value_or(QStringList()), {}};
+    case K::Choice: break;
     }
-    return q;
+    const QStringList correct = flattenAnswerList(record.checkanswers);
+    QStringList choices = correct + flattenAnswerList(record.wronganswers);
+    SeededShuffle::shuffleUnseeded(choices);
+    return {prompt, K::Choice, choices, correct, {}};
 }
 
 QString ClassroomQuestion::correctText() const
 {
-    if (type == QLatin1String("2choice"))
+    if (kind == QuestionKind::Choice)
         return accepted.isEmpty() ? QString() : accepted.first();
     return accepted.join(QStringLiteral(" / "));
 }

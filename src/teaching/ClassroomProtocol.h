@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuizDocument.h"
 #include "Result.h"
 
 #include <QByteArray>
@@ -108,12 +109,16 @@ Result<ClassroomAnswer> decodeAnswer(const QByteArray &packet);
 struct ClassroomQuestion
 {
     QString prompt;
-    QString type; // "explain", "html", "blank", "typed" or "2choice"
+    QuestionKind kind = QuestionKind::Choice;
     QStringList choices;
     QStringList accepted;
     QString explanation;
 
     static ClassroomQuestion fromRecord(const QString &key, const Question &record);
+    // The word sent to students: "explain", "html", "blank", "typed" or "2choice".
+    QString type() const { return typeWord(kind); }
+    // Explanation and code questions are not scored.
+    bool isGraded() const { return kind != QuestionKind::Explain && kind != QuestionKind::Code; }
     // What the reveal shows as the right answer.
     QString correctText() const;
 };

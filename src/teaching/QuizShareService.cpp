@@ -5,7 +5,7 @@
 #include "DiscoveryStatus.h"
 #include "LibraryStorage.h"
 #include "MessageText.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "SafeFileName.h"
 #include "TeachingKeys.h"

@@ -9,7 +9,7 @@ namespace VoiceGrading {
 
 QString questionText(const Question &question, const QString &key)
 {
-    if (question.type.contains(QLatin1String("blank"))) {
+    if (voiceKind(question) == QuestionKind::Blank) {
         const QString start = question.start && !question.start->isEmpty() ? question.start->first() : QString();
         const QString end = question.end && !question.end->isEmpty() ? question.end->first() : QString();
         const QString text = QString(start + u' ' + Blank + u' ' + end).trimmed();
@@ -26,7 +26,7 @@ QString spokenText(const QString &questionText)
 
 QStringList acceptableAnswers(const Question &question)
 {
-    if (question.type.contains(QLatin1String("blank")) && question.blank && !question.blank->isEmpty())
+    if (voiceKind(question) == QuestionKind::Blank && question.blank && !question.blank->isEmpty())
         return *question.blank;
     if (question.answers && !question.answers->isEmpty())
         return *question.answers;
@@ -43,11 +43,11 @@ QStringList acceptableAnswers(const Question &question)
 
 VoiceQuestionStyle style(const QStringList &types)
 {
-    if (types.contains(QLatin1String("blank")))
-        return VoiceQuestionStyle::blank;
-    if (types.contains(QLatin1String("explain")))
-        return VoiceQuestionStyle::explain;
-    return VoiceQuestionStyle::standard;
+    switch (voiceKind(types)) {
+    case QuestionKind::Blank: return VoiceQuestionStyle::blank;
+    case QuestionKind::Explain: return VoiceQuestionStyle::explain;
+    default: return VoiceQuestionStyle::standard;
+    }
 }
 
 QString baseInstructions()

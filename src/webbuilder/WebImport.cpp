@@ -214,7 +214,7 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
         }
         question.start = first(source.start.value_or(QStringList()));
         question.end = first(source.end.value_or(QStringList()));
-        if (question.type == QLatin1String("blank") && question.start.isEmpty() && question.end.isEmpty()) {
+        if (leadingKind(source.type) == QuestionKind::Blank && question.start.isEmpty() && question.end.isEmpty()) {
             const QRegularExpressionMatch match = gap.match(question.prompt);
             if (match.hasMatch()) {
                 question.start = trimSpacesAndTabs(question.prompt.left(match.capturedStart()));

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <array>
+
 class Tst_quizdocument : public QObject
 {
     Q_OBJECT
@@ -11,6 +13,7 @@ private slots:
     void allFieldsRoundTrip();
     void kindReaders_data();
     void kindReaders();
+    void kindWords();
     void groupNames();
     void playOrder_data();
     void playOrder();
@@ -124,29 +127,59 @@ void Tst_quizdocument::kindReaders_data()
     QTest::addColumn<QStringList>("type");
     QTest::addColumn<QuestionKind>("checking");
     QTest::addColumn<QuestionKind>("screen");
+    QTest::addColumn<QuestionKind>("answer");
+    QTest::addColumn<QuestionKind>("classroom");
+    QTest::addColumn<QuestionKind>("voice");
+    QTest::addColumn<QuestionKind>("leading");
 
     using K = QuestionKind;
-    QTest::newRow("empty") << QStringList{} << K::Choice << K::Choice;
-    QTest::newRow("2choice") << QStringList{"2choice"} << K::Choice << K::Choice;
-    QTest::newRow("unknown") << QStringList{"essay"} << K::Choice << K::Choice;
-    QTest::newRow("capitals") << QStringList{"TYPED"} << K::Choice << K::Choice;
-    QTest::newRow("typed") << QStringList{"typed"} << K::Typed << K::Typed;
-    QTest::newRow("blank") << QStringList{"blank"} << K::Blank << K::Blank;
-    QTest::newRow("html") << QStringList{"html"} << K::Code << K::Code;
-    QTest::newRow("explain") << QStringList{"explain"} << K::Explain << K::Explain;
-    QTest::newRow("html+typed differ") << QStringList{"html", "typed"} << K::Code << K::Typed;
-    QTest::newRow("blank+html differ") << QStringList{"blank", "html"} << K::Code << K::Blank;
-    QTest::newRow("typed+blank") << QStringList{"typed", "blank"} << K::Typed << K::Typed;
-    QTest::newRow("explain wins late") << QStringList{"2choice", "typed", "explain"} << K::Explain << K::Explain;
+    const auto row = [](const char *tag, const QStringList &type, std::array<K, 6> kinds) {
+        QTest::newRow(tag) << type << kinds[0] << kinds[1] << kinds[2] << kinds[3] << kinds[4] << kinds[5];
+    };
+    // Columns: checking, screen, answer, classroom, voice, leading.
+    row("empty", {}, {K::Choice, K::Choice, K::Choice, K::Choice, K::Choice, K::Choice});
+    row("2choice", {"2choice"}, {K::Choice, K::Choice, K::Choice, K::Choice, K::Choice, K::Choice});
+    row("unknown", {"essay"}, {K::Choice, K::Choice, K::Choice, K::Choice, K::Choice, K::Choice});
+    row("capitals", {"TYPED"}, {K::Choice, K::Choice, K::Choice, K::Choice, K::Choice, K::Choice});
+    row("typed", {"typed"}, {K::Typed, K::Typed, K::Typed, K::Typed, K::Typed, K::Typed});
+    row("blank", {"blank"}, {K::Blank, K::Blank, K::Blank, K::Blank, K::Blank, K::Blank});
+    row("html", {"html"}, {K::Code, K::Code, K::Code, K::Code, K::Code, K::Code});
+    row("explain", {"explain"}, {K::Explain, K::Explain, K::Explain, K::Explain, K::Explain, K::Explain});
+    row("html+typed", {"html", "typed"}, {K::Code, K::Typed, K::Code, K::Code, K::Code, K::Code});
+    row("blank+html", {"blank", "html"}, {K::Code, K::Blank, K::Blank, K::Code, K::Blank, K::Blank});
+    row("typed+blank", {"typed", "blank"}, {K::Typed, K::Typed, K::Blank, K::Blank, K::Blank, K::Typed});
+    row("html+explain", {"html", "explain"}, {K::Explain, K::Explain, K::Code, K::Explain, K::Explain, K::Code});
+    row("explain+blank", {"explain", "blank"}, {K::Explain, K::Explain, K::Blank, K::Explain, K::Blank, K::Explain});
+    row("explain+typed", {"explain", "typed"}, {K::Explain, K::Explain, K::Explain, K::Explain, K::Explain, K::Explain});
+    row("unknown first", {"2choice", "typed", "explain"}, {K::Explain, K::Explain, K::Explain, K::Explain, K::Explain, K::Choice});
 }
 
 void Tst_quizdocument::kindReaders()
 {
     QFETCH(QStringList, type);
-    QFETCH(QuestionKind, checking);
-    QFETCH(QuestionKind, screen);
-    QCOMPARE(checkingKind(type), checking);
-    QCOMPARE(screenKind(type), screen);
+    QTEST(checkingKind(type), "checking");
+    QTEST(screenKind(type), "screen");
+    QTEST(answerKind(type), "answer");
+    QTEST(classroomKind(type), "classroom");
+    QTEST(voiceKind(type), "voice");
+    QTEST(leadingKind(type), "leading");
+}
+
+void Tst_quizdocument::kindWords()
+{
+    using K = QuestionKind;
+    const QList<std::pair<K, QString>> words{
+        {K::Choice, "2choice"}, {K::Typed, "typed"}, {K::Blank, "blank"}, {K::Code, "html"}, {K::Explain, "explain"}};
+    const QStringList all{"2choice", "typed", "blank", "html", "explain"};
+    for (const auto &[kind, word] : words) {
+        QCOMPARE(typeWord(kind), word);
+        // A single-word type reads back as its kind in every order.
+        QCOMPARE(checkingKind(QStringList{word}), kind);
+        QCOMPARE(namesKind(all, kind), kind != K::Choice);
+        QVERIFY(!namesKind(QStringList{word.toUpper()}, kind));
+    }
+    // "2choice" is not a word any reader looks for: choice is what is left.
+    QVERIFY(!namesKind(QStringList{"2choice"}, K::Choice));
 }
 
 void Tst_quizdocument::groupNames()

@@ -3,7 +3,7 @@
 // status. "push FILE1 FILE2 RECEIVER": a bare peer invites RECEIVER and, once accepted, sends both files,
 // printing "finished NAME ERROR" for each; "declined" when it is turned away.
 #include "PeerTransport.h"
-#include "PlatformKeys.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "QuizShareService.h"
 #include "TeachingKeys.h"
@@ -26,7 +26,7 @@ int send(QCoreApplication &app, const QString &file, const QString &receiver)
 {
     Preferences &prefs = Preferences::shared();
     prefs.setValue(QString::fromLatin1(TeachingKeys::ShareDisplayName), QStringLiteral("  Room 12 \n"));
-    prefs.setValue(QString::fromLatin1(PlatformKeys::LibraryMode), QStringLiteral("teacher"));
+    prefs.setValue(QString::fromLatin1(PreferenceKeys::LibraryMode.text), QStringLiteral("teacher"));
     QuizShareService service;
     bool sent = false;
     const auto tryPeers = [&] {

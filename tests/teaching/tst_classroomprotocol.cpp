@@ -153,7 +153,7 @@ private slots:
         auto data = QuizDocument::decode("{\"questions\":{\"key\":" + record + "}}");
         QVERIFY2(data.ok(), qPrintable(data.ok() ? QString() : data.error()));
         const ClassroomQuestion q = ClassroomQuestion::fromRecord(QStringLiteral("key"), data->questions.first());
-        QCOMPARE(q.type, type);
+        QCOMPARE(q.type(), type);
         QTEST(q.prompt, "prompt");
         QTEST(q.accepted, "accepted");
         QTEST(q.correctText(), "correctText");

@@ -32,15 +32,15 @@ QString trimmed(const QString &text) { return TextOrder::trimWhitespaceAndNewlin
 DraftQuestion draftFromSuggestion(const QVariantMap &s)
 {
     DraftQuestion draft = DraftQuestion::create();
-    const QString type = s.value(QStringLiteral("type")).toString();
+    const std::optional<DraftQuestionType> type = DraftQuestionTypes::fromText(s.value(QStringLiteral("type")).toString());
     const QString prompt = s.value(QStringLiteral("prompt")).toString();
     const QString answer = s.value(QStringLiteral("answer")).toString();
-    if (type == QLatin1String("2choice")) {
+    if (type == DraftQuestionType::twoChoice) {
         draft.type = DraftQuestionType::twoChoice;
         draft.prompt = prompt;
         draft.correctAnswer = answer;
         draft.wrongAnswers = s.value(QStringLiteral("wrongAnswers")).toString();
-    } else if (type == QLatin1String("blank")) {
+    } else if (type == DraftQuestionType::blank) {
         draft.type = DraftQuestionType::blank;
         const QString start = s.value(QStringLiteral("blankStart")).toString();
         draft.blankStart = start.isEmpty() ? prompt : start;
