@@ -420,13 +420,19 @@ private slots:
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
         vm.startQuiz();
         settle();
+        const QString first = find("option_0")->property("text").toString();
+        const QString twelfth = find("option_11")->property("text").toString();
         QTest::keyClick(m_window.get(), Qt::Key_1);
-        QCOMPARE(vm.userAnswer(), find("option_0")->property("text").toString());
+        QCOMPARE(vm.userAnswer(), first);
+        // A second digit counts only while the first is fresh: let it lapse, then type both at once, as a
+        // loaded machine may take longer than that between a key and the checks above.
+        QTest::qWait(1000);
+        QTest::keyClick(m_window.get(), Qt::Key_1);
         QTest::keyClick(m_window.get(), Qt::Key_2);
-        QCOMPARE(vm.userAnswer(), find("option_11")->property("text").toString());
+        QCOMPARE(vm.userAnswer(), twelfth);
         // Command+digit is never the quiz's.
         QTest::keyClick(m_window.get(), Qt::Key_4, Qt::ControlModifier);
-        QCOMPARE(vm.userAnswer(), find("option_11")->property("text").toString());
+        QCOMPARE(vm.userAnswer(), twelfth);
     }
 
     void countdown()

@@ -70,7 +70,7 @@ Dialog {
                     text: scroller.form.failureMessage
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: "#ff3b30"
+                    color: AppTheme.red
                 }
                 SectionTitle { text: qsTr("Exam") }
                 TextField {
