@@ -25,7 +25,7 @@
 #include "StatsScreen.h"
 #include "SubsystemWiring.h"
 #include "Unzip.h"
-#include "WBOptions.h"
+#include "WebBuilderOptions.h"
 #include "WebImport.h"
 #include "WebPage.h"
 #include "WorkFolder.h"
@@ -421,10 +421,10 @@ int convert(const QStringList &args)
         std::fprintf(stderr, "%s\n", qPrintable(message));
         return 1;
     };
-    const std::optional<ConvFormat> from = Converter::formatForPath(args[0]);
+    const std::optional<ConverterFormat> from = Converter::formatForPath(args[0]);
     if (!from)
         return fail(QStringLiteral("Unknown input format: ") + args[0]);
-    const std::optional<ConvFormat> target = Converter::formatForPath(args[1]);
+    const std::optional<ConverterFormat> target = Converter::formatForPath(args[1]);
     if (!target)
         return fail(QStringLiteral("Unknown output format: ") + args[1]);
 
@@ -434,7 +434,7 @@ int convert(const QStringList &args)
     const QByteArray data = in.readAll();
     in.close();
 
-    const ConvOptions options;
+    const ConverterOptions options;
     const QString name = LibraryStorage::deletingPathExtension(QFileInfo(args[0]).fileName());
     auto imported = Converter::importQuiz(data, *from, name, options);
     if (!imported)
@@ -492,7 +492,7 @@ int webpage(const QStringList &args)
         std::fputs("Couldn't read that file.\n", stderr);
         return 1;
     }
-    const WBOptions options;
+    const WebBuilderOptions options;
     const QByteArray page = WebPage::buildHTML(imported->title, imported->questions, options).toUtf8();
     const qint64 buildMs = timer.elapsed();
     QSaveFile out(args[1]);

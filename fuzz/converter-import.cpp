@@ -1,4 +1,4 @@
-// A file through the converter's import in the format FUZZ_FORMAT names (a ConvFormat value), then the
+// A file through the converter's import in the format FUZZ_FORMAT names (a ConverterFormat value), then the
 // native writer. One source for the Anki, Kahoot, Blooket and native targets.
 #include "ConverterModel.h"
 #include "FuzzSupport.h"
@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto converted = Converter::convert(FuzzSupport::bytes(data, size), ConvFormat::FUZZ_FORMAT,
-                                              QStringLiteral("input"), ConvOptions{}, ConvFormat::lumoret);
+    const auto converted = Converter::convert(FuzzSupport::bytes(data, size), ConverterFormat::FUZZ_FORMAT,
+                                              QStringLiteral("input"), ConverterOptions{}, ConverterFormat::lumoret);
     if (!converted)
         FuzzSupport::checkMessage(converted.error());
     else

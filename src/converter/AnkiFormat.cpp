@@ -196,14 +196,14 @@ bool fitsWrongAnswer(const QString &text)
     return text.size() <= 120 || TextOrder::graphemeCount(text) <= 120;
 }
 
-QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOptions &options, QStringList &notes)
+QList<ConverterQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConverterOptions &options, QStringList &notes)
 {
-    QList<CQuestion> questions;
+    QList<ConverterQuestion> questions;
     if (cards.isEmpty())
         return questions;
     questions.reserve(cards.size());
     auto makeQuestion = [&](const Flashcard &card) {
-        CQuestion q;
+        ConverterQuestion q;
         q.text = card.front;
         q.timeLimit = options.defaultTime;
         return q;
@@ -211,7 +211,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
 
     if (!options.flashcardsToChoice || cards.size() == 1) {
         for (const Flashcard &card : cards) {
-            CQuestion q = makeQuestion(card);
+            ConverterQuestion q = makeQuestion(card);
             q.answers = {card.back};
             q.correct = {0};
             questions.append(std::move(q));
@@ -263,7 +263,7 @@ QList<CQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConvOpt
         }
         answers.append(card.back);
         SeededShuffle::shuffleUnseeded(answers, rng);
-        CQuestion q = makeQuestion(card);
+        ConverterQuestion q = makeQuestion(card);
         q.correct = {answers.indexOf(card.back)};
         q.answers = std::move(answers);
         questions.append(std::move(q));
@@ -341,7 +341,7 @@ Json::Value ankiDeck(qint64 id, const QString &name, qint64 modified)
     return deck;
 }
 
-AnkiCardTexts ankiCardTexts(const CQuestion &question)
+AnkiCardTexts ankiCardTexts(const ConverterQuestion &question)
 {
     const qsizetype answerCount = question.answers.size();
     AnkiCardTexts texts;
@@ -377,7 +377,7 @@ qint64 ankiChecksum(const QString &sortField)
     return qint64(value);
 }
 
-std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime)
+std::optional<ConverterQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime)
 {
     // Two option lines are needed, so a one-line front (every flashcard's, as a rule) is no such card.
     if (!front.contains(QLatin1Char('\n')))
@@ -411,7 +411,7 @@ std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QStri
     if (correct.isEmpty())
         return std::nullopt;
 
-    CQuestion question;
+    ConverterQuestion question;
     question.text = textLines.join(QLatin1Char('\n'));
     question.answers = answers;
     question.correct = correct;
@@ -429,7 +429,7 @@ Result<QByteArray> zipOrError(const ZipArchive::EntryList &entries)
     return archive;
 }
 
-Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const ConvOptions &options)
+Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, const ConverterOptions &options)
 {
     // Media files can be large and are not imported.
     auto entries = ZipArchive::read(data, {}, [](const QString &name) {
@@ -501,7 +501,7 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
         pairs.append({cardText(fields.at(0)), cardText(fields.at(1))});
     }
 
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.title = name;
     QList<Flashcard> flashcards;
     for (const Pair &pair : std::as_const(pairs)) {
@@ -519,10 +519,10 @@ Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const C
         notes.append(QStringLiteral("Images and audio on cards aren't imported."));
     if (quiz.questions.isEmpty())
         return Failure{QStringLiteral("No usable cards found in this deck.")};
-    return ConvImport{std::move(quiz), std::move(notes)};
+    return ConverterImport{std::move(quiz), std::move(notes)};
 }
 
-Result<void> writeAnkiCollection(const CQuiz &quiz, const QString &path, qint64 now)
+Result<void> writeAnkiCollection(const ConverterQuiz &quiz, const QString &path, qint64 now)
 {
     const qint64 ms = now * 1000;
     const qint64 dayStart = (now / 86400) * 86400;
@@ -655,7 +655,7 @@ Result<void> writeAnkiCollection(const CQuiz &quiz, const QString &path, qint64 
     return {};
 }
 
-Result<ConvExport> writeApkg(const CQuiz &quiz)
+Result<ConverterExport> writeApkg(const ConverterQuiz &quiz)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     WorkFolder work(QStringLiteral("anki-"));
@@ -675,7 +675,7 @@ Result<ConvExport> writeApkg(const CQuiz &quiz)
     auto archive = zipOrError({{QStringLiteral("collection.anki2"), collection}, {QStringLiteral("media"), "{}"}});
     if (!archive)
         return archive.failure();
-    return ConvExport{std::move(archive.value()),
+    return ConverterExport{std::move(archive.value()),
                       {QStringLiteral("Anki has no timers, so each question becomes a card with the options "
                                       "listed on the front.")}};
 }

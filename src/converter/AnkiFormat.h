@@ -20,18 +20,18 @@ namespace Converter {
 // The package's notes as questions: cards this converter wrote come back as multiple-choice questions,
 // other front/back cards as flashcards (multiple choice when options.flashcardsToChoice); cloze cards are
 // skipped. The collection is outside input: it is opened read-only with its schema distrusted.
-Result<ConvImport> readAnki(const QByteArray &data, const QString &name, const ConvOptions &options);
+Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, const ConverterOptions &options);
 
 // A package Anki can import: one note type "Lumoret Card", one deck named after the quiz, one note and
 // one card per question.
-Result<ConvExport> writeApkg(const CQuiz &quiz);
+Result<ConverterExport> writeApkg(const ConverterQuiz &quiz);
 
 // Creates the collection database at path (which must not exist yet); now is seconds since 1970.
 // All rows are inserted with bound values inside one transaction.
-Result<void> writeAnkiCollection(const CQuiz &quiz, const QString &path, qint64 now);
+Result<void> writeAnkiCollection(const ConverterQuiz &quiz, const QString &path, qint64 now);
 
 // Recognises a card written by writeAnkiCollection from its two fields as plain text.
-std::optional<CQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime);
+std::optional<ConverterQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime);
 
 // Runs fixed SQL text; fails with SQLite's message, or "SQLite error" when it gives none.
 Result<void> sqlExec(const char *sql, sqlite3 *db);
@@ -50,7 +50,7 @@ struct AnkiCardTexts
     QString front;
     QString back;
 };
-AnkiCardTexts ankiCardTexts(const CQuestion &question);
+AnkiCardTexts ankiCardTexts(const ConverterQuestion &question);
 // First four bytes of the SHA-1 of the sort field's UTF-8, as an unsigned big-endian number.
 qint64 ankiChecksum(const QString &sortField);
 

@@ -122,12 +122,12 @@ void appendField(ByteWriter &out, QStringView field)
 
 namespace Converter {
 
-ConvExport writeBlooket(const CQuiz &quiz)
+ConverterExport writeBlooket(const ConverterQuiz &quiz)
 {
     // The sheet goes straight into UTF-8 in one buffer sized up front: per-field and per-line lists, and a
     // whole-sheet QString converted afterwards, cost more than the texts.
     qsizetype size = 256;
-    for (const CQuestion &question : quiz.questions) {
+    for (const ConverterQuestion &question : quiz.questions) {
         size += 48 + 3 * question.text.size();
         for (const QString &answer : question.answers)
             size += 3 * answer.size() + 3;
@@ -137,11 +137,11 @@ ConvExport writeBlooket(const CQuiz &quiz)
             "Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
             "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n");
 
-    ConvExport result;
+    ConverterExport result;
     QString numbers;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         const QString label = QStringLiteral("Q") + QString::number(i + 1);
-        const CQuestion question = fitAnswers(quiz.questions.at(i), 4, label, result.notes);
+        const ConverterQuestion question = fitAnswers(quiz.questions.at(i), 4, label, result.notes);
         if (question.answers.size() < 2)
             result.notes.append(label + QStringLiteral(": Blooket needs at least 2 answers."));
 

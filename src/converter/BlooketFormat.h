@@ -34,6 +34,6 @@ namespace Converter {
 
 // The quiz laid out as Blooket's CSV import template (UTF-8, line feeds, no byte order mark): at most four
 // answers a question, times clamped to 5…300 seconds. Never fails.
-ConvExport writeBlooket(const CQuiz &quiz);
+ConverterExport writeBlooket(const ConverterQuiz &quiz);
 
 } // namespace Converter

@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <new>
 
-size_t qHash(const CQuestion &question, size_t seed) noexcept
+size_t qHash(const ConverterQuestion &question, size_t seed) noexcept
 {
     return qHashMulti(seed, question.id, question.text, question.answers, question.correct, question.timeLimit,
                       question.explanation);
 }
 
-size_t qHash(const CQuiz &quiz, size_t seed) noexcept
+size_t qHash(const ConverterQuiz &quiz, size_t seed) noexcept
 {
     return qHashMulti(seed, quiz.id, quiz.title, quiz.questions);
 }
@@ -28,7 +28,7 @@ namespace Converter {
 
 namespace {
 
-bool namesAnswer(qint64 position, const CQuestion &question)
+bool namesAnswer(qint64 position, const ConverterQuestion &question)
 {
     return position >= 0 && position < question.answers.size();
 }
@@ -36,85 +36,85 @@ bool namesAnswer(qint64 position, const CQuestion &question)
 
 } // namespace
 
-const QList<ConvFormat> &allFormats()
+const QList<ConverterFormat> &allFormats()
 {
-    static const QList<ConvFormat> formats = {ConvFormat::lumoret, ConvFormat::kahoot, ConvFormat::blooket,
-                                              ConvFormat::anki};
+    static const QList<ConverterFormat> formats = {ConverterFormat::lumoret, ConverterFormat::kahoot, ConverterFormat::blooket,
+                                              ConverterFormat::anki};
     return formats;
 }
 
-QString formatText(ConvFormat format)
+QString formatText(ConverterFormat format)
 {
     switch (format) {
-    case ConvFormat::lumoret:
+    case ConverterFormat::lumoret:
         return QStringLiteral("lumoret");
-    case ConvFormat::kahoot:
+    case ConverterFormat::kahoot:
         return QStringLiteral("kahoot");
-    case ConvFormat::blooket:
+    case ConverterFormat::blooket:
         return QStringLiteral("blooket");
-    case ConvFormat::anki:
+    case ConverterFormat::anki:
         return QStringLiteral("anki");
     }
     return QString();
 }
 
-std::optional<ConvFormat> formatFromText(const QString &text)
+std::optional<ConverterFormat> formatFromText(const QString &text)
 {
-    for (const ConvFormat format : allFormats()) {
+    for (const ConverterFormat format : allFormats()) {
         if (formatText(format) == text)
             return format;
     }
     return std::nullopt;
 }
 
-QStringList inputExtensions(ConvFormat format)
+QStringList inputExtensions(ConverterFormat format)
 {
     switch (format) {
-    case ConvFormat::lumoret:
+    case ConverterFormat::lumoret:
         return {QStringLiteral("lumoretn"), QStringLiteral("lumoret"), QStringLiteral("json")};
-    case ConvFormat::kahoot:
+    case ConverterFormat::kahoot:
         return {QStringLiteral("xlsx")};
-    case ConvFormat::blooket:
+    case ConverterFormat::blooket:
         return {QStringLiteral("csv")};
-    case ConvFormat::anki:
+    case ConverterFormat::anki:
         return {QStringLiteral("apkg")};
     }
     return {};
 }
 
-QString outputExtension(ConvFormat format)
+QString outputExtension(ConverterFormat format)
 {
     switch (format) {
-    case ConvFormat::lumoret:
+    case ConverterFormat::lumoret:
         return QStringLiteral("lumoretn");
-    case ConvFormat::kahoot:
+    case ConverterFormat::kahoot:
         return QStringLiteral("xlsx");
-    case ConvFormat::blooket:
+    case ConverterFormat::blooket:
         return QStringLiteral("csv");
-    case ConvFormat::anki:
+    case ConverterFormat::anki:
         return QStringLiteral("apkg");
     }
     return QString();
 }
 
-std::optional<ConvFormat> formatForPath(const QString &path)
+std::optional<ConverterFormat> formatForPath(const QString &path)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension.isEmpty())
         return std::nullopt;
-    for (const ConvFormat format : allFormats()) {
+    for (const ConverterFormat format : allFormats()) {
         if (inputExtensions(format).contains(extension))
             return format;
     }
     return std::nullopt;
 }
 
-std::optional<ConvFormat> formatForURL(const QUrl &url)
+std::optional<ConverterFormat> formatForURL(const QUrl &url)
 {
     return formatForPath(url.path());
 }
 
-CQuestion shuffleAnswers(const CQuestion &question)
+ConverterQuestion shuffleAnswers(const ConverterQuestion &question)
 {
     const qsizetype n = question.answers.size();
     QList<qsizetype> order(n);
@@ -122,7 +122,7 @@ CQuestion shuffleAnswers(const CQuestion &question)
         order[i] = i;
     SeededShuffle::shuffleUnseeded(order);
 
-    CQuestion out = question;
+    ConverterQuestion out = question;
     out.answers.clear();
     for (const qsizetype from : order)
         out.answers.append(question.answers.at(from));
@@ -136,15 +136,15 @@ CQuestion shuffleAnswers(const CQuestion &question)
     return out;
 }
 
-CQuiz shuffleAllAnswers(const CQuiz &quiz)
+ConverterQuiz shuffleAllAnswers(const ConverterQuiz &quiz)
 {
-    CQuiz out = quiz;
-    for (CQuestion &question : out.questions)
+    ConverterQuiz out = quiz;
+    for (ConverterQuestion &question : out.questions)
         question = shuffleAnswers(question);
     return out;
 }
 
-CQuestion fitAnswers(const CQuestion &question, qint64 max, const QString &label, QStringList &notes)
+ConverterQuestion fitAnswers(const ConverterQuestion &question, qint64 max, const QString &label, QStringList &notes)
 {
     if (question.answers.size() <= max)
         return question;
@@ -164,7 +164,7 @@ CQuestion fitAnswers(const CQuestion &question, qint64 max, const QString &label
     }
     std::sort(kept.begin(), kept.end());
 
-    CQuestion out = question;
+    ConverterQuestion out = question;
     out.answers.clear();
     for (const qint64 p : kept)
         out.answers.append(question.answers.at(p));
@@ -179,7 +179,7 @@ CQuestion fitAnswers(const CQuestion &question, qint64 max, const QString &label
     return out;
 }
 
-Json::Value toJson(const CQuestion &question)
+Json::Value toJson(const ConverterQuestion &question)
 {
     Json::Value correct = Json::Value::array();
     for (const qint64 c : question.correct)
@@ -192,20 +192,20 @@ Json::Value toJson(const CQuestion &question)
         .insert(QStringLiteral("explanation"), question.explanation);
 }
 
-Json::Value toJson(const CQuiz &quiz)
+Json::Value toJson(const ConverterQuiz &quiz)
 {
     Json::Value questions = Json::Value::array();
-    for (const CQuestion &question : quiz.questions)
+    for (const ConverterQuestion &question : quiz.questions)
         questions.append(toJson(question));
     return Json::Value::object()
         .insert(QStringLiteral("title"), quiz.title)
         .insert(QStringLiteral("questions"), questions);
 }
 
-Result<CQuiz> quizFromJson(const QJsonObject &object)
+Result<ConverterQuiz> quizFromJson(const QJsonObject &object)
 {
     Json::Reader reader(object);
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.title = reader.requiredString(QStringLiteral("title"));
     const QJsonArray questions = reader.requiredArray(QStringLiteral("questions"));
     for (qsizetype i = 0; reader.ok() && i < questions.size(); ++i) {
@@ -214,7 +214,7 @@ Result<CQuiz> quizFromJson(const QJsonObject &object)
             break;
         }
         Json::Reader q = reader.child(QStringLiteral("questions[%1]").arg(i), questions.at(i).toObject());
-        CQuestion question;
+        ConverterQuestion question;
         question.text = q.requiredString(QStringLiteral("text"));
         question.answers = q.requiredStringList(QStringLiteral("answers"));
         const QJsonArray correct = q.requiredArray(QStringLiteral("correct"));
@@ -246,22 +246,22 @@ QUuid freshId()
                  uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
 }
 
-Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target)
+Result<ConverterExport> exportQuiz(const ConverterQuiz &quiz, ConverterFormat target)
 {
     switch (target) {
-    case ConvFormat::lumoret:
+    case ConverterFormat::lumoret:
         return writeNative(quiz);
-    case ConvFormat::kahoot:
+    case ConverterFormat::kahoot:
         return writeKahoot(quiz);
-    case ConvFormat::blooket:
+    case ConverterFormat::blooket:
         return writeBlooket(quiz);
-    case ConvFormat::anki:
+    case ConverterFormat::anki:
         return writeApkg(quiz);
     }
     return Failure{QStringLiteral("Unknown target format.")};
 }
 
-Result<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target)
+Result<Conversion> convertQuiz(const ConverterQuiz &quiz, const ConverterOptions &options, ConverterFormat target)
 {
     // Only the exported copy is shuffled; the quiz as read stays for saving into the library. Running out
     // of memory on the way must not end the app.
@@ -275,8 +275,8 @@ Result<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, Co
     }
 }
 
-Result<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
-                               const ConvOptions &options, ConvFormat target)
+Result<Conversion> convert(const QByteArray &data, ConverterFormat from, const QString &name,
+                               const ConverterOptions &options, ConverterFormat target)
 {
     auto imported = importQuiz(data, from, name, options);
     if (!imported)

@@ -22,7 +22,7 @@ namespace Converter {
 QUuid freshId();
 } // namespace Converter
 
-struct CQuestion
+struct ConverterQuestion
 {
     QUuid id = Converter::freshId(); // for on-screen lists only; never stored
     QString text;
@@ -33,42 +33,42 @@ struct CQuestion
     qint64 timeLimit = 20; // seconds
     QString explanation;
 
-    friend bool operator==(const CQuestion &, const CQuestion &) = default;
+    friend bool operator==(const ConverterQuestion &, const ConverterQuestion &) = default;
 };
 
-struct CQuiz
+struct ConverterQuiz
 {
     QUuid id = Converter::freshId();
     QString title;
-    QList<CQuestion> questions; // play order
+    QList<ConverterQuestion> questions; // play order
 
-    friend bool operator==(const CQuiz &, const CQuiz &) = default;
+    friend bool operator==(const ConverterQuiz &, const ConverterQuiz &) = default;
 };
 
-size_t qHash(const CQuestion &question, size_t seed = 0) noexcept;
-size_t qHash(const CQuiz &quiz, size_t seed = 0) noexcept;
+size_t qHash(const ConverterQuestion &question, size_t seed = 0) noexcept;
+size_t qHash(const ConverterQuiz &quiz, size_t seed = 0) noexcept;
 
 // Listed in this order wherever formats are offered.
-enum class ConvFormat { lumoret, kahoot, blooket, anki };
+enum class ConverterFormat { lumoret, kahoot, blooket, anki };
 
-struct ConvOptions
+struct ConverterOptions
 {
     qint64 defaultTime = 20;        // for template and Anki questions without a readable time
     bool shuffleAnswers = false;    // shuffle every question's answers between import and export
     bool flashcardsToChoice = true; // Anki reader: plain flashcards become multiple choice
 
-    friend bool operator==(const ConvOptions &, const ConvOptions &) = default;
+    friend bool operator==(const ConverterOptions &, const ConverterOptions &) = default;
 };
 
 // What a reader returns: the quiz and the notes of what the conversion changed.
-struct ConvImport
+struct ConverterImport
 {
-    CQuiz quiz;
+    ConverterQuiz quiz;
     QStringList notes;
 };
 
 // What a writer returns: the file's bytes and the notes of what the conversion changed or dropped.
-struct ConvExport
+struct ConverterExport
 {
     QByteArray bytes;
     QStringList notes;
@@ -77,51 +77,51 @@ struct ConvExport
 namespace Converter {
 
 
-const QList<ConvFormat> &allFormats();
+const QList<ConverterFormat> &allFormats();
 // "lumoret", "kahoot", "blooket", "anki".
-QString formatText(ConvFormat format);
-std::optional<ConvFormat> formatFromText(const QString &text);
+QString formatText(ConverterFormat format);
+std::optional<ConverterFormat> formatFromText(const QString &text);
 // Lower-case extensions without the dot.
-QStringList inputExtensions(ConvFormat format);
-QString outputExtension(ConvFormat format);
+QStringList inputExtensions(ConverterFormat format);
+QString outputExtension(ConverterFormat format);
 
 // The format read from a file with this extension (compared lower-cased); nullopt for any other.
-std::optional<ConvFormat> formatForURL(const QUrl &url);
-std::optional<ConvFormat> formatForPath(const QString &path);
+std::optional<ConverterFormat> formatForURL(const QUrl &url);
+std::optional<ConverterFormat> formatForPath(const QString &path);
 
 // The question with its answers in a fresh random order and its correct positions following them
 // (sorted ascending; positions naming no answer are dropped).
-CQuestion shuffleAnswers(const CQuestion &question);
-CQuiz shuffleAllAnswers(const CQuiz &quiz);
+ConverterQuestion shuffleAnswers(const ConverterQuestion &question);
+ConverterQuiz shuffleAllAnswers(const ConverterQuiz &quiz);
 
 // At most max answers: the first max correct ones, filled up with the lowest-numbered others. Appends
 // "<label>: trimmed to <max> answers (some wrong answers dropped)." to notes when anything was dropped.
-CQuestion fitAnswers(const CQuestion &question, qint64 max, const QString &label, QStringList &notes);
+ConverterQuestion fitAnswers(const ConverterQuestion &question, qint64 max, const QString &label, QStringList &notes);
 
 // The records' JSON form: "title", "questions"; "text", "answers", "correct", "timeLimit", "explanation".
 // Identifiers are not written; reading makes fresh ones and needs every key.
-Json::Value toJson(const CQuestion &question);
-Json::Value toJson(const CQuiz &quiz);
-Result<CQuiz> quizFromJson(const QJsonObject &object);
+Json::Value toJson(const ConverterQuestion &question);
+Json::Value toJson(const ConverterQuiz &quiz);
+Result<ConverterQuiz> quizFromJson(const QJsonObject &object);
 
 // The writer of the target format. Memory running out while writing gives "This quiz is too large to convert.".
-Result<ConvExport> exportQuiz(const CQuiz &quiz, ConvFormat target);
+Result<ConverterExport> exportQuiz(const ConverterQuiz &quiz, ConverterFormat target);
 
 // One whole conversion. Import notes and export notes are kept apart: the screen shows both.
 struct Conversion
 {
-    CQuiz quiz; // as imported, never the shuffled copy
+    ConverterQuiz quiz; // as imported, never the shuffled copy
     QStringList importNotes;
-    ConvExport output;
+    ConverterExport output;
 };
 
 // Import, shuffle when the options ask for it, then export with the target's writer. A failed export
 // drops the import's result; a caller that keeps it (the converter screen) runs importQuiz and
 // convertQuiz itself.
-Result<Conversion> convert(const QByteArray &data, ConvFormat from, const QString &name,
-                               const ConvOptions &options, ConvFormat target);
+Result<Conversion> convert(const QByteArray &data, ConverterFormat from, const QString &name,
+                               const ConverterOptions &options, ConverterFormat target);
 // The same for a quiz already read (a library quiz): no import step. Memory running out while writing gives
 // "This quiz is too large to convert.".
-Result<Conversion> convertQuiz(const CQuiz &quiz, const ConvOptions &options, ConvFormat target);
+Result<Conversion> convertQuiz(const ConverterQuiz &quiz, const ConverterOptions &options, ConverterFormat target);
 
 } // namespace Converter

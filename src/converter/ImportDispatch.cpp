@@ -13,14 +13,14 @@ namespace Converter {
 
 namespace {
 
-Result<ConvImport> readWith(const QByteArray &data, ConvFormat format, const QString &name,
-                            const ConvOptions &options)
+Result<ConverterImport> readWith(const QByteArray &data, ConverterFormat format, const QString &name,
+                            const ConverterOptions &options)
 {
     switch (format) {
-    case ConvFormat::lumoret:
+    case ConverterFormat::lumoret:
         // Native questions always get 20 seconds; the options play no part.
         return readNative(data, name);
-    case ConvFormat::kahoot: {
+    case ConverterFormat::kahoot: {
         auto sheet = XLSX::readRows(data);
         if (!sheet)
             return sheet.failure();
@@ -29,14 +29,14 @@ Result<ConvImport> readWith(const QByteArray &data, ConvFormat format, const QSt
             imported.value().notes += sheet.value().notes; // summary notes come last
         return imported;
     }
-    case ConvFormat::blooket: {
+    case ConverterFormat::blooket: {
         // UTF-8 only; every invalid sequence becomes U+FFFD, so the import never fails on encoding.
         const auto rows = CSV::parseRows(QString::fromUtf8(data));
         if (!rows)
             return rows.failure();
         return readTemplateRows(rows.value(), QStringLiteral("question text"), name, options.defaultTime);
     }
-    case ConvFormat::anki:
+    case ConverterFormat::anki:
         return readAnki(data, name, options);
     }
     return Failure{QStringLiteral("Unknown file format.")};
@@ -44,8 +44,8 @@ Result<ConvImport> readWith(const QByteArray &data, ConvFormat format, const QSt
 
 } // namespace
 
-Result<ConvImport> importQuiz(const QByteArray &data, ConvFormat format, const QString &name,
-                                  const ConvOptions &options)
+Result<ConverterImport> importQuiz(const QByteArray &data, ConverterFormat format, const QString &name,
+                                  const ConverterOptions &options)
 {
     // The readers' limits refuse oversize files first; running out of memory anyway must not end the app.
     try {

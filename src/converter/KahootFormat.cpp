@@ -200,7 +200,7 @@ std::optional<qint64> templateTime(const QString &cell)
     return static_cast<qint64>(truncated);
 }
 
-Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
+Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
                                         const QString &name, qint64 defaultTime)
 {
     const QString answerPrefixes[4] = {QStringLiteral("answer 1"), QStringLiteral("answer 2"),
@@ -228,7 +228,7 @@ Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QStrin
     if (questionColumn < 0 || answerColumns[0] < 0 || answerColumns[1] < 0)
         return Failure{QStringLiteral("Missing question or answer columns.")};
 
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.title = name;
     // At most one question a row below the header, and never more than the cap.
     quiz.questions.reserve(std::min<qsizetype>(rows.size() - headerIndex - 1, kMaxQuestions));
@@ -236,7 +236,7 @@ Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QStrin
     qint64 correctCount = 0;
     for (qsizetype r = headerIndex + 1; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
-        CQuestion question;
+        ConverterQuestion question;
         question.text = cells.at(row, questionColumn);
         if (question.text.isEmpty())
             continue;
@@ -274,10 +274,10 @@ Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QStrin
     }
     if (quiz.questions.isEmpty())
         return Failure{QStringLiteral("No questions found in this file.")};
-    return ConvImport{std::move(quiz), std::move(notes)};
+    return ConverterImport{std::move(quiz), std::move(notes)};
 }
 
-Result<ConvExport> writeKahoot(const CQuiz &quiz)
+Result<ConverterExport> writeKahoot(const ConverterQuiz &quiz)
 {
     const QChar enDash(0x2013);
     QList<XLSX::Row> rows;
@@ -298,7 +298,7 @@ Result<ConvExport> writeKahoot(const CQuiz &quiz)
     QStringList notes;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         const QString label = QStringLiteral("Q") + QString::number(i + 1);
-        const CQuestion question = fitAnswers(quiz.questions.at(i), 4, label, notes);
+        const ConverterQuestion question = fitAnswers(quiz.questions.at(i), 4, label, notes);
         if (question.answers.size() < 2)
             notes.append(label + QStringLiteral(": Kahoot needs at least 2 answers."));
         bool tooLong = overLimit(question.text, kQuestionLimit);
@@ -338,7 +338,7 @@ Result<ConvExport> writeKahoot(const CQuiz &quiz)
     QByteArray bytes = rows.size() <= XLSX::kMaxRows ? XLSX::write(rows) : QByteArray();
     if (bytes.isEmpty())
         return Failure{QStringLiteral("This quiz is too large for a Kahoot spreadsheet.")};
-    return ConvExport{std::move(bytes), std::move(notes)};
+    return ConverterExport{std::move(bytes), std::move(notes)};
 }
 
 } // namespace Converter

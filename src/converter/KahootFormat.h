@@ -17,7 +17,7 @@ namespace Converter {
 // Fails with "Couldn't find the header row. Is this a Kahoot/Blooket template?",
 // "Missing question or answer columns.", "No questions found in this file." or, past 50,000 questions (or
 // correct answers named four times as often), "This file is too large to import.".
-Result<ConvImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
+Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
                                         const QString &name, qint64 defaultTime);
 
 // The maximal runs of characters with a Unicode numeric type (digits of every script, fractions, Roman
@@ -31,6 +31,6 @@ std::optional<qint64> templateTime(const QString &cell);
 
 // The quiz laid out as Kahoot's spreadsheet template (.xlsx bytes) with the notes of what changed.
 // Fails only when the workbook would pass the ZIP format's limits.
-Result<ConvExport> writeKahoot(const CQuiz &quiz);
+Result<ConverterExport> writeKahoot(const ConverterQuiz &quiz);
 
 } // namespace Converter

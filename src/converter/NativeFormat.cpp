@@ -23,7 +23,7 @@ QString first(const std::optional<QStringList> &list)
 }
 
 // Returns whether the question was turned from another kind into a plain typed-answer one.
-bool fillQuestion(const QString &key, const Question &source, CQuestion &out)
+bool fillQuestion(const QString &key, const Question &source, ConverterQuestion &out)
 {
     const QString prompt = first(source.prompts);
     const QString base = prompt.isEmpty() ? key : prompt;
@@ -62,13 +62,13 @@ bool fillQuestion(const QString &key, const Question &source, CQuestion &out)
 
 } // namespace
 
-Result<ConvImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name)
+Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name)
 {
-    ConvImport result;
+    ConverterImport result;
     result.quiz.questions.reserve(data.questions.size());
     qint64 converted = 0;
     for (const auto &[key, source] : playOrder(data)) {
-        CQuestion question;
+        ConverterQuestion question;
         if (fillQuestion(key, source, question))
             ++converted;
         question.correct = {0};
@@ -87,7 +87,7 @@ Result<ConvImport> fromQuizData(const LumoretData &data, const std::optional<QSt
     return result;
 }
 
-Result<ConvImport> readNative(const QByteArray &data, const QString &name)
+Result<ConverterImport> readNative(const QByteArray &data, const QString &name)
 {
     const Result<TitledQuiz> quiz = QuizDocument::decodeTitled(data);
     if (!quiz)
@@ -95,9 +95,9 @@ Result<ConvImport> readNative(const QByteArray &data, const QString &name)
     return fromQuizData(quiz->data, quiz->title, name);
 }
 
-Result<ConvExport> writeNative(const CQuiz &quiz)
+Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
 {
-    ConvExport result;
+    ConverterExport result;
     Json::Value entries = Json::Value::object();
     // Keys are compared in composed form: two spellings of the same text would otherwise become two keys
     // that other readers (and people) take for one.
@@ -107,7 +107,7 @@ Result<ConvExport> writeNative(const CQuiz &quiz)
     qint64 withExplanation = 0;
 
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
-        const CQuestion &question = quiz.questions.at(i);
+        const ConverterQuestion &question = quiz.questions.at(i);
         const QString label = QStringLiteral("Q") + QString::number(i + 1);
         if (question.correct.isEmpty() || question.correct.first() < 0
             || question.correct.first() >= question.answers.size()) {

@@ -17,13 +17,13 @@ namespace Converter {
 // Questions in play order, each with correct [0] and 20 seconds. name is the title when the file's own is
 // absent or blank. Fails with "That doesn't look like a valid Lumoret quiz file." or "No questions found in
 // this file.".
-Result<ConvImport> readNative(const QByteArray &data, const QString &name);
+Result<ConverterImport> readNative(const QByteArray &data, const QString &name);
 // The same for a quiz the library's loader has read (any file the library lists): title is the file's own.
-Result<ConvImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name);
+Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name);
 
 // Pretty-printed JSON for a ".lumoretn" file. Questions without a usable correct answer are skipped with
 // a note; keys are made unique with " (2)", " (3)"…; commas in wrong answers become semicolons because
 // readers split wrong answers on commas.
-Result<ConvExport> writeNative(const CQuiz &quiz);
+Result<ConverterExport> writeNative(const ConverterQuiz &quiz);
 
 } // namespace Converter

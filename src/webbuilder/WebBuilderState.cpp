@@ -13,42 +13,42 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 WebBuilderState::WebBuilderState(QObject *parent)
-    : QObject(parent), m_opts(new WBOptions(this)), m_localFiles(new WBChoiceModel(this)),
-      m_presets(new WBChoiceModel(this)), m_swatches(new WBChoiceModel(this)), m_fonts(new WBChoiceModel(this)),
-      m_corners(new WBChoiceModel(this)), m_playOptions(new WBChoiceModel(this)), m_timers(new WBChoiceModel(this))
+    : QObject(parent), m_opts(new WebBuilderOptions(this)), m_localFiles(new WebBuilderChoiceModel(this)),
+      m_presets(new WebBuilderChoiceModel(this)), m_swatches(new WebBuilderChoiceModel(this)), m_fonts(new WebBuilderChoiceModel(this)),
+      m_corners(new WebBuilderChoiceModel(this)), m_playOptions(new WebBuilderChoiceModel(this)), m_timers(new WebBuilderChoiceModel(this))
 {
     m_importPool.setMaxThreadCount(1);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(rebuildDelayMilliseconds);
     connect(&m_rebuild, &QTimer::timeout, this, &WebBuilderState::rebuildNow);
-    connect(m_opts, &WBOptions::changed, this, [this] {
+    connect(m_opts, &WebBuilderOptions::changed, this, [this] {
         refreshSelections();
         if (loaded())
             m_rebuild.start();
     });
 
-    QList<WBChoiceModel::Choice> presets;
-    for (const QString &name : WBOptions::presetNames()) {
-        const WBOptions::Theme theme = WBOptions::themes().value(name);
+    QList<WebBuilderChoiceModel::Choice> presets;
+    for (const QString &name : WebBuilderOptions::presetNames()) {
+        const WebBuilderOptions::Theme theme = WebBuilderOptions::themes().value(name);
         presets.append({name, name, QString(), theme.bg, theme.text, theme.accent});
     }
     m_presets->setChoices(presets);
     m_presets->setSelectedTest([this](const auto &c) { return m_opts->theme() == c.label; });
 
-    QList<WBChoiceModel::Choice> swatches;
-    for (const QColor &color : WBOptions::swatches())
+    QList<WebBuilderChoiceModel::Choice> swatches;
+    for (const QColor &color : WebBuilderOptions::swatches())
         swatches.append({WebPage::hexString(color), color, QString(), color, {}, {}});
     m_swatches->setChoices(swatches);
     m_swatches->setSelectedTest(
         [this](const auto &c) { return WebPage::hexString(m_opts->accent()) == WebPage::hexString(c.color); });
 
-    QList<WBChoiceModel::Choice> fonts;
-    for (const QString &name : WBOptions::fontNames())
+    QList<WebBuilderChoiceModel::Choice> fonts;
+    for (const QString &name : WebBuilderOptions::fontNames())
         fonts.append({QStringLiteral("Aa ") + name, name, QString(), {}, {}, {}});
     m_fonts->setChoices(fonts);
     m_fonts->setSelectedTest([this](const auto &c) { return m_opts->font() == c.value.toString(); });
 
-    QList<WBChoiceModel::Choice> corners;
+    QList<WebBuilderChoiceModel::Choice> corners;
     for (double radius : {0.0, 8.0, 16.0, 24.0, 30.0})
         corners.append({QStringLiteral("Corners %1").arg(radius), radius, QString(), {}, {}, {}});
     m_corners->setChoices(corners);
@@ -65,7 +65,7 @@ WebBuilderState::WebBuilderState(QObject *parent)
         return m_opts->property(c.value.toString().toLatin1().constData()).toBool();
     });
 
-    QList<WBChoiceModel::Choice> timers;
+    QList<WebBuilderChoiceModel::Choice> timers;
     for (int seconds : {0, 10, 20, 30, 60})
         timers.append({seconds == 0 ? QStringLiteral("Off") : QStringLiteral("%1s").arg(seconds), seconds, QString(),
                        {}, {}, {}});
@@ -121,7 +121,7 @@ void WebBuilderState::refreshLocalFiles()
 {
     const QStringList paths = m_localFolder.isEmpty() ? WebImport::loadLocalFiles()
                                                       : WebImport::loadLocalFiles(m_localFolder);
-    QList<WBChoiceModel::Choice> files;
+    QList<WebBuilderChoiceModel::Choice> files;
     for (const QString &path : paths)
         files.append({QFileInfo(path).completeBaseName(), path, QString(), {}, {}, {}});
     m_localFiles->setChoices(files);
@@ -225,7 +225,7 @@ void WebBuilderState::setError(const QString &error)
 
 void WebBuilderState::refreshSelections()
 {
-    for (WBChoiceModel *model : {m_presets, m_swatches, m_fonts, m_corners, m_playOptions, m_timers})
+    for (WebBuilderChoiceModel *model : {m_presets, m_swatches, m_fonts, m_corners, m_playOptions, m_timers})
         model->refresh();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "WBChoiceModel.h"
-#include "WBOptions.h"
-#include "WBQuestion.h"
+#include "WebBuilderChoiceModel.h"
+#include "WebBuilderOptions.h"
+#include "WebBuilderQuestion.h"
 
 #include <QFuture>
 #include <QList>
@@ -20,7 +20,7 @@
 class WebBuilderState : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(WBOptions *opts READ opts CONSTANT)
+    Q_PROPERTY(WebBuilderOptions *opts READ opts CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY quizChanged)
     Q_PROPERTY(int questionCount READ questionCount NOTIFY quizChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY quizChanged)
@@ -37,13 +37,13 @@ class WebBuilderState : public QObject
     Q_PROPERTY(QString pageHtml READ pageHtml NOTIFY pageHtmlChanged)
     // The written file the share menu offers; the menu clears it when it closes.
     Q_PROPERTY(QString shareFile READ shareFile WRITE setShareFile NOTIFY shareFileChanged)
-    Q_PROPERTY(WBChoiceModel *localFiles READ localFiles CONSTANT)
-    Q_PROPERTY(WBChoiceModel *presets READ presets CONSTANT)
-    Q_PROPERTY(WBChoiceModel *swatches READ swatches CONSTANT)
-    Q_PROPERTY(WBChoiceModel *fonts READ fonts CONSTANT)
-    Q_PROPERTY(WBChoiceModel *corners READ corners CONSTANT)
-    Q_PROPERTY(WBChoiceModel *playOptions READ playOptions CONSTANT)
-    Q_PROPERTY(WBChoiceModel *timers READ timers CONSTANT)
+    Q_PROPERTY(WebBuilderChoiceModel *localFiles READ localFiles CONSTANT)
+    Q_PROPERTY(WebBuilderChoiceModel *presets READ presets CONSTANT)
+    Q_PROPERTY(WebBuilderChoiceModel *swatches READ swatches CONSTANT)
+    Q_PROPERTY(WebBuilderChoiceModel *fonts READ fonts CONSTANT)
+    Q_PROPERTY(WebBuilderChoiceModel *corners READ corners CONSTANT)
+    Q_PROPERTY(WebBuilderChoiceModel *playOptions READ playOptions CONSTANT)
+    Q_PROPERTY(WebBuilderChoiceModel *timers READ timers CONSTANT)
     Q_PROPERTY(QStringList sectionNames READ sectionNames CONSTANT)
     Q_PROPERTY(QStringList pickerNameFilters READ pickerNameFilters CONSTANT)
     // Where the import dialog starts: the library (not the folder the program was started in).
@@ -56,9 +56,9 @@ public:
     explicit WebBuilderState(QObject *parent = nullptr);
     ~WebBuilderState() override;
 
-    WBOptions *opts() const { return m_opts; }
+    WebBuilderOptions *opts() const { return m_opts; }
     QString title() const { return m_title; }
-    const QList<WBQuestion> &questions() const { return m_questions; }
+    const QList<WebBuilderQuestion> &questions() const { return m_questions; }
     int questionCount() const { return int(m_questions.size()); }
     bool loaded() const { return !m_questions.isEmpty(); }
     QString loadedText() const;
@@ -71,13 +71,13 @@ public:
     QString pageHtml() const { return m_pageHtml; }
     QString shareFile() const { return m_shareFile; }
     void setShareFile(const QString &path);
-    WBChoiceModel *localFiles() const { return m_localFiles; }
-    WBChoiceModel *presets() const { return m_presets; }
-    WBChoiceModel *swatches() const { return m_swatches; }
-    WBChoiceModel *fonts() const { return m_fonts; }
-    WBChoiceModel *corners() const { return m_corners; }
-    WBChoiceModel *playOptions() const { return m_playOptions; }
-    WBChoiceModel *timers() const { return m_timers; }
+    WebBuilderChoiceModel *localFiles() const { return m_localFiles; }
+    WebBuilderChoiceModel *presets() const { return m_presets; }
+    WebBuilderChoiceModel *swatches() const { return m_swatches; }
+    WebBuilderChoiceModel *fonts() const { return m_fonts; }
+    WebBuilderChoiceModel *corners() const { return m_corners; }
+    WebBuilderChoiceModel *playOptions() const { return m_playOptions; }
+    WebBuilderChoiceModel *timers() const { return m_timers; }
     QStringList sectionNames() const;
     QStringList pickerNameFilters() const;
     QUrl pickerFolder() const;
@@ -117,9 +117,9 @@ private:
     void setImporting(bool importing);
     void refreshSelections();
 
-    WBOptions *m_opts;
+    WebBuilderOptions *m_opts;
     QString m_title;
-    QList<WBQuestion> m_questions;
+    QList<WebBuilderQuestion> m_questions;
     QString m_importNotes;
     QString m_error;
     bool m_importing = false;
@@ -131,13 +131,13 @@ private:
     QString m_exportFolder;
     QString m_localFolder;
     QTimer m_rebuild;
-    WBChoiceModel *m_localFiles;
-    WBChoiceModel *m_presets;
-    WBChoiceModel *m_swatches;
-    WBChoiceModel *m_fonts;
-    WBChoiceModel *m_corners;
-    WBChoiceModel *m_playOptions;
-    WBChoiceModel *m_timers;
+    WebBuilderChoiceModel *m_localFiles;
+    WebBuilderChoiceModel *m_presets;
+    WebBuilderChoiceModel *m_swatches;
+    WebBuilderChoiceModel *m_fonts;
+    WebBuilderChoiceModel *m_corners;
+    WebBuilderChoiceModel *m_playOptions;
+    WebBuilderChoiceModel *m_timers;
     QThreadPool m_importPool; // one import at a time; waited for when the state goes
     QFuture<void> m_import;   // the newest
 };

@@ -64,7 +64,7 @@ std::optional<Imported> parseLines(const QString &text, const QString &title)
         if (line.startsWith(QLatin1String("q:"), Qt::CaseInsensitive)) {
             pending = trimSpacesAndTabs(line.mid(2));
         } else if (line.startsWith(QLatin1String("a:"), Qt::CaseInsensitive) && pending) {
-            WBQuestion question;
+            WebBuilderQuestion question;
             question.type = QStringLiteral("typed");
             question.prompt = *pending;
             question.answers = QStringList{trimSpacesAndTabs(line.mid(2))};
@@ -197,7 +197,7 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
     int withoutAnswer = 0;
     for (auto it = data.questions.constBegin(); it != data.questions.constEnd(); ++it) {
         const Question &source = it.value();
-        WBQuestion question;
+        WebBuilderQuestion question;
         question.type = first(source.type, QStringLiteral("typed"));
         question.prompt = first(source.prompts, it.key());
         for (const std::optional<QStringList> *list : {&source.answers, &source.checkanswers, &source.blank}) {
@@ -229,7 +229,7 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
         result.questions.append(question);
     }
     std::stable_sort(result.questions.begin(), result.questions.end(),
-                     [](const WBQuestion &a, const WBQuestion &b) { return a.prompt < b.prompt; });
+                     [](const WebBuilderQuestion &a, const WebBuilderQuestion &b) { return a.prompt < b.prompt; });
     if (withoutAnswer > 0)
         result.notes.append(MessageText::counted(withoutAnswer,
                                                  QStringLiteral("1 choice question without a right answer was left out."),
@@ -281,7 +281,7 @@ std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTit
                 if (!row[c].isEmpty())
                     options.append(row[c]);
             }
-            WBQuestion question;
+            WebBuilderQuestion question;
             question.prompt = row[questionColumn];
             if (options.size() < 2) {
                 question.type = QStringLiteral("typed");
@@ -322,7 +322,7 @@ std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTit
     for (const QStringList &row : rows) {
         if (row.size() < 2)
             continue;
-        WBQuestion question;
+        WebBuilderQuestion question;
         question.type = QStringLiteral("typed");
         question.prompt = row[0];
         question.answers = QStringList{row[1]};

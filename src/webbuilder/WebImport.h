@@ -2,7 +2,7 @@
 
 #include "QuizDocument.h"
 #include "Result.h"
-#include "WBQuestion.h"
+#include "WebBuilderQuestion.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,7 +19,7 @@ namespace WebImport {
 struct Imported
 {
     QString title;
-    QList<WBQuestion> questions; // never empty
+    QList<WebBuilderQuestion> questions; // never empty
     // What was left out on the way, for the import panel; empty when everything came through.
     QStringList notes;
 };

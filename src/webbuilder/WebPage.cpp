@@ -1,7 +1,7 @@
 #include "WebPage.h"
 
 #include "SafeFileName.h"
-#include "WBOptions.h"
+#include "WebBuilderOptions.h"
 
 #include <QFile>
 #include <QHash>
@@ -156,20 +156,20 @@ qsizetype listSize(const QStringList &list)
     return size;
 }
 
-qsizetype questionDataSize(const QList<WBQuestion> &questions)
+qsizetype questionDataSize(const QList<WebBuilderQuestion> &questions)
 {
     qsizetype size = 2;
-    for (const WBQuestion &q : questions)
+    for (const WebBuilderQuestion &q : questions)
         size += 90 + listSize(q.answers) + escapedSize(q.end) + escapedSize(q.explanation) + escapedSize(q.html)
                 + escapedSize(q.prompt) + escapedSize(q.start) + escapedSize(q.type) + listSize(q.wrong);
     return size;
 }
 
-void appendQuestionData(QString &out, const QList<WBQuestion> &questions)
+void appendQuestionData(QString &out, const QList<WebBuilderQuestion> &questions)
 {
     out += QLatin1Char('[');
     for (qsizetype k = 0; k < questions.size(); ++k) {
-        const WBQuestion &q = questions[k];
+        const WebBuilderQuestion &q = questions[k];
         if (k > 0)
             out += QLatin1Char(',');
         // In key order, as the JSON serialiser writes an object.
@@ -228,7 +228,7 @@ const QList<TemplatePiece> &templatePieces()
 
 } // namespace
 
-QString questionDataJSON(const QList<WBQuestion> &questions)
+QString questionDataJSON(const QList<WebBuilderQuestion> &questions)
 {
     QString out;
     out.reserve(questionDataSize(questions));
@@ -271,7 +271,7 @@ QString scriptSafeString(const QString &text)
     return array.mid(1, array.size() - 2);
 }
 
-QJsonObject configuration(const WBOptions &options)
+QJsonObject configuration(const WebBuilderOptions &options)
 {
     return QJsonObject{
         {QStringLiteral("shuffleQ"), options.shuffleQuestions()},
@@ -283,7 +283,7 @@ QJsonObject configuration(const WBOptions &options)
     };
 }
 
-QString buildHTML(const QString &fallbackTitle, const QList<WBQuestion> &questions, const WBOptions &options)
+QString buildHTML(const QString &fallbackTitle, const QList<WebBuilderQuestion> &questions, const WebBuilderOptions &options)
 {
     const QString title = options.pageTitle().isEmpty() ? fallbackTitle : options.pageTitle();
     const double radius = options.cornerRadius();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WBQuestion.h"
+#include "WebBuilderQuestion.h"
 
 #include <QColor>
 #include <QJsonArray>
@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-class WBOptions;
+class WebBuilderOptions;
 
 // The one-file quiz page: its template (the resource page.html) filled from the options and questions.
 namespace WebPage {
@@ -25,14 +25,14 @@ QString scriptSafeJSON(const QJsonArray &array);
 QString scriptSafeString(const QString &text);
 // The questions' jsonObject()s as one script-safe JSON array, written straight from the records: the same
 // text scriptSafeJSON would give (members in key order), without building JSON objects first.
-QString questionDataJSON(const QList<WBQuestion> &questions);
+QString questionDataJSON(const QList<WebBuilderQuestion> &questions);
 
 // The page's configuration object (shuffleQ, expl, progress, timer, teacher, cs).
-QJsonObject configuration(const WBOptions &options);
+QJsonObject configuration(const WebBuilderOptions &options);
 
 // The complete page. The title is the option pageTitle, or fallbackTitle when that is empty. The template
 // is filled in one pass: text carried in by a value is never searched for placeholders.
-QString buildHTML(const QString &fallbackTitle, const QList<WBQuestion> &questions, const WBOptions &options);
+QString buildHTML(const QString &fallbackTitle, const QList<WebBuilderQuestion> &questions, const WebBuilderOptions &options);
 
 // The exported file's name: the title ("quiz" when empty) with "/", "\" and what no name can hold made
 // "-", cut so that with ".html" it fits a file name.

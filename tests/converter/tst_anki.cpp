@@ -16,10 +16,10 @@ using namespace Converter;
 
 namespace {
 
-CQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
+ConverterQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
                    const QString &explanation = QString())
 {
-    CQuestion q;
+    ConverterQuestion q;
     q.text = text;
     q.answers = answers;
     q.correct = correct;
@@ -28,15 +28,15 @@ CQuestion question(const QString &text, const QStringList &answers, const QList<
     return q;
 }
 
-CQuestion example()
+ConverterQuestion example()
 {
     return question(QStringLiteral("What is 2 + 2?"), {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
                     {1}, QStringLiteral("Basic sums"));
 }
 
-ConvOptions options(bool toChoice = true)
+ConverterOptions options(bool toChoice = true)
 {
-    ConvOptions o;
+    ConverterOptions o;
     o.defaultTime = 17;
     o.flashcardsToChoice = toChoice;
     return o;
@@ -94,7 +94,7 @@ private slots:
 
 void TestAnki::packageJudgedByPythonAndUnzip()
 {
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.title = QStringLiteral("Tom's sums");
     quiz.questions = {example(), question(QStringLiteral("Alone"), {QStringLiteral("x")}, {0})};
     const auto written = writeApkg(quiz);
@@ -177,7 +177,7 @@ print(json.dumps({
 void TestAnki::awkwardTextsSurviveTheExport()
 {
     // Quotes, a NUL and markup go in as bound values: stored exactly, nothing breaks the statement.
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.title = QStringLiteral("It's '); DROP TABLE notes; --");
     const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     quiz.questions = {question(QStringLiteral("Say \"hi\"\nit's <b>"), {QStringLiteral("x'y"), nul}, {1})};
@@ -212,7 +212,7 @@ void TestAnki::writtenPackageReadsBack()
     QStringList nine;
     for (int i = 1; i <= 9; ++i)
         nine.append(QStringLiteral("opt %1").arg(i));
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.title = QString();
     quiz.questions = {
         example(),
@@ -222,9 +222,9 @@ void TestAnki::writtenPackageReadsBack()
         question(QStringLiteral("Single"), {QStringLiteral("only")}, {0}),
     };
     // The whole road through the converter's export and import entries.
-    const auto written = exportQuiz(quiz, ConvFormat::anki);
+    const auto written = exportQuiz(quiz, ConverterFormat::anki);
     QVERIFY(written.ok());
-    const auto read = importQuiz(written.value().bytes, ConvFormat::anki, QStringLiteral("Deck"), options(true));
+    const auto read = importQuiz(written.value().bytes, ConverterFormat::anki, QStringLiteral("Deck"), options(true));
     QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
     QVERIFY(workFolderEmpty());
     const auto &qs = read.value().quiz.questions;
@@ -286,7 +286,7 @@ z.close()
     QCOMPARE(qs.at(2).answers, QStringList({QStringLiteral("Cat")}));
     QCOMPARE(qs.at(3).text, QStringLiteral("Hear [sound:x.mp3]"));
     QCOMPARE(qs.at(3).answers, QStringList({QStringLiteral("Bird")}));
-    for (const CQuestion &q : qs)
+    for (const ConverterQuestion &q : qs)
         QCOMPARE(q.timeLimit, 17);
     QCOMPARE(read.value().notes,
              QStringList({QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."),
@@ -359,7 +359,7 @@ z.close()
         const auto &qs = read.value().quiz.questions;
         QCOMPARE(qs.size(), 6);
         for (int i = 0; i < qs.size(); ++i) {
-            const CQuestion &q = qs.at(i);
+            const ConverterQuestion &q = qs.at(i);
             QCOMPARE(q.answers.size(), 4);
             QCOMPARE(QSet<QString>(q.answers.begin(), q.answers.end()).size(), 4);
             QCOMPARE(q.correct.size(), 1);
@@ -479,7 +479,7 @@ void TestAnki::oversizedArchiveIsAnError()
 
 void TestAnki::collectionWriteFailures()
 {
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.questions = {example()};
     QTemporaryDir dir;
     const auto nowhere = writeAnkiCollection(quiz, dir.filePath(QStringLiteral("missing/c.anki2")), 1700000000);

@@ -12,10 +12,10 @@ using Rows = QList<QStringList>;
 
 namespace {
 
-CQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
+ConverterQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
                    qint64 time = 20)
 {
-    CQuestion q;
+    ConverterQuestion q;
     q.text = text;
     q.answers = answers;
     q.correct = correct;
@@ -146,7 +146,7 @@ private slots:
     void hostileSheetsAreRefused()
     {
         QFETCH(QByteArray, csv);
-        const auto imported = Converter::importQuiz(csv, ConvFormat::blooket, "Sheet", ConvOptions{});
+        const auto imported = Converter::importQuiz(csv, ConverterFormat::blooket, "Sheet", ConverterOptions{});
         QVERIFY(!imported.ok());
         QCOMPARE(imported.error(), QString("This file is too large to import."));
     }
@@ -156,7 +156,7 @@ private slots:
     {
         const QByteArray csv = "Question Text,Answer 1,Answer 2\n" + QByteArray(50000, '\n')
             + "Capital of France?,Paris,Rome\n" + QByteArray(50000, '\r');
-        const auto imported = Converter::importQuiz(csv, ConvFormat::blooket, "Sheet", ConvOptions{});
+        const auto imported = Converter::importQuiz(csv, ConverterFormat::blooket, "Sheet", ConverterOptions{});
         QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));
         QCOMPARE(imported->quiz.questions.size(), 1);
         QCOMPARE(imported->quiz.questions[0].answers, (QStringList{"Paris", "Rome"}));
@@ -164,10 +164,10 @@ private slots:
 
     void writeBlooketLayout()
     {
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.questions = {question("Say \"hi\", please", {"a", "b", "c", "d"}, {3, 0}, 2),
                           question("Plain", {"x", "y"}, {}, 1000)};
-        const ConvExport out = Converter::writeBlooket(quiz);
+        const ConverterExport out = Converter::writeBlooket(quiz);
         QCOMPARE(out.bytes, QByteArray("\"Blooket\nImport Template\",,,,,,,\n"
                                        "Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
                                        "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n"
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(CSV::parseRows(QString::fromUtf8(out.bytes)).value(), expected);
 
         // A stray surrogate is encoded as QString::toUtf8 encodes it, in a quoted field too.
-        CQuiz odd;
+        ConverterQuiz odd;
         const QString stray = QStringLiteral("a\"") + QChar(0xD800) + QStringLiteral("\"\U0001F600");
         odd.questions = {question(stray, {"x", "y"}, {0}, 20)};
         const QString line = QStringLiteral("1,\"a\"\"") + QChar(0xD800) + QStringLiteral("\"\"\U0001F600\",x,y,,,20,1\n");
@@ -198,7 +198,7 @@ private slots:
     {
         const QStringList texts = {"line\nbreak", "cr\rreturn", "crlf\r\npair", "\"quoted\"", " spaced ",
                                    QString::fromUtf8("émoji 👩‍👩‍👧 ✓"), "tab\there", ""};
-        CQuiz quiz;
+        ConverterQuiz quiz;
         for (const QString &text : texts)
             quiz.questions.append(question(text, {text + "1", text + "2"}, {1}, 45));
         const Rows rows = pythonCsvRows(Converter::writeBlooket(quiz).bytes);
@@ -212,11 +212,11 @@ private slots:
 
     void writeBlooketNotesAndFit()
     {
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.questions = {question("one", {"only"}, {0}),
                           question("six", {"a0", "a1", "a2", "a3", "a4", "a5"}, {0, 5}),
                           question("none", {}, {0})};
-        const ConvExport out = Converter::writeBlooket(quiz);
+        const ConverterExport out = Converter::writeBlooket(quiz);
         QCOMPARE(out.notes, (QStringList{"Q1: Blooket needs at least 2 answers.",
                                          "Q2: trimmed to 4 answers (some wrong answers dropped).",
                                          "Q3: Blooket needs at least 2 answers."}));
@@ -242,7 +242,7 @@ private slots:
     {
         QFETCH(qint64, time);
         QFETCH(QString, written);
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.questions = {question("q", {"a", "b"}, {0}, time)};
         const auto rows = CSV::parseRows(QString::fromUtf8(Converter::writeBlooket(quiz).bytes));
         QCOMPARE(rows.value().at(2).at(6), written);
@@ -251,16 +251,16 @@ private slots:
     // The whole road: our CSV bytes read back through the import entry (template reader included).
     void importWrittenTemplate()
     {
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.questions = {question("Capital of France?", {"Paris", "Rome", "Oslo"}, {0}, 30),
                           question("Evens", {"1", "2", "3", "4"}, {1, 3}, 2)};
         QByteArray bytes = Converter::writeBlooket(quiz).bytes;
         bytes.append("3,Bad \xff byte,x,y,,,10,1\n");
-        const auto imported = Converter::importQuiz(bytes, ConvFormat::blooket, "Sheet", ConvOptions{});
+        const auto imported = Converter::importQuiz(bytes, ConverterFormat::blooket, "Sheet", ConverterOptions{});
         if (!imported && imported.error().contains("not available yet"))
             QSKIP("the template reader is not linked in yet");
         QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));
-        const CQuiz &read = imported.value().quiz;
+        const ConverterQuiz &read = imported.value().quiz;
         QCOMPARE(read.title, QString("Sheet"));
         QCOMPARE(read.questions.size(), 3);
         QCOMPARE(read.questions[0].answers, (QStringList{"Paris", "Rome", "Oslo"}));

@@ -13,21 +13,21 @@
 #include <optional>
 
 using Positions = QList<qint64>;
-using MaybeFormat = std::optional<ConvFormat>;
+using MaybeFormat = std::optional<ConverterFormat>;
 Q_DECLARE_METATYPE(MaybeFormat)
 
 namespace {
 
-CQuestion question(const QString &text, const QStringList &answers, const Positions &correct)
+ConverterQuestion question(const QString &text, const QStringList &answers, const Positions &correct)
 {
-    CQuestion q;
+    ConverterQuestion q;
     q.text = text;
     q.answers = answers;
     q.correct = correct;
     return q;
 }
 
-QStringList answerTexts(const CQuestion &q)
+QStringList answerTexts(const ConverterQuestion &q)
 {
     QStringList out;
     for (const qint64 c : q.correct)
@@ -51,12 +51,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<MaybeFormat>("format");
-        QTest::newRow("XLSX in capitals") << "/tmp/Quiz.XLSX" << MaybeFormat(ConvFormat::kahoot);
-        QTest::newRow("json") << "/a/b.json" << MaybeFormat(ConvFormat::lumoret);
-        QTest::newRow("lumoret") << "/a/b.lumoret" << MaybeFormat(ConvFormat::lumoret);
-        QTest::newRow("lumoretn") << "/a/b.LumoretN" << MaybeFormat(ConvFormat::lumoret);
-        QTest::newRow("csv") << "/a/b.c.csv" << MaybeFormat(ConvFormat::blooket);
-        QTest::newRow("apkg") << "/a/deck.apkg" << MaybeFormat(ConvFormat::anki);
+        QTest::newRow("XLSX in capitals") << "/tmp/Quiz.XLSX" << MaybeFormat(ConverterFormat::kahoot);
+        QTest::newRow("json") << "/a/b.json" << MaybeFormat(ConverterFormat::lumoret);
+        QTest::newRow("lumoret") << "/a/b.lumoret" << MaybeFormat(ConverterFormat::lumoret);
+        QTest::newRow("lumoretn") << "/a/b.LumoretN" << MaybeFormat(ConverterFormat::lumoret);
+        QTest::newRow("csv") << "/a/b.c.csv" << MaybeFormat(ConverterFormat::blooket);
+        QTest::newRow("apkg") << "/a/deck.apkg" << MaybeFormat(ConverterFormat::anki);
         QTest::newRow("txt") << "/a/b.txt" << MaybeFormat();
         QTest::newRow("no extension") << "/a/csv" << MaybeFormat();
         QTest::newRow("trailing dot") << "/a/b." << MaybeFormat();
@@ -74,21 +74,21 @@ private slots:
     void formatTables()
     {
         QStringList texts;
-        for (const ConvFormat f : Converter::allFormats()) {
+        for (const ConverterFormat f : Converter::allFormats()) {
             texts.append(Converter::formatText(f));
             QCOMPARE(Converter::formatFromText(Converter::formatText(f)), MaybeFormat(f));
         }
         QCOMPARE(texts, (QStringList{"lumoret", "kahoot", "blooket", "anki"}));
-        QCOMPARE(Converter::outputExtension(ConvFormat::lumoret), QString("lumoretn"));
+        QCOMPARE(Converter::outputExtension(ConverterFormat::lumoret), QString("lumoretn"));
         QCOMPARE(Converter::formatFromText("Kahoot"), MaybeFormat());
     }
 
     void shuffleMovesCorrectWithAnswers()
     {
-        const CQuestion q = question("q", {"A", "B", "C", "D"}, {2, 0});
+        const ConverterQuestion q = question("q", {"A", "B", "C", "D"}, {2, 0});
         QSet<QString> orders;
         for (int run = 0; run < 200; ++run) {
-            const CQuestion s = Converter::shuffleAnswers(q);
+            const ConverterQuestion s = Converter::shuffleAnswers(q);
             QCOMPARE(s.id, q.id);
             QCOMPARE(s.text, q.text);
             QCOMPARE(QSet<QString>(s.answers.begin(), s.answers.end()), (QSet<QString>{"A", "B", "C", "D"}));
@@ -104,16 +104,16 @@ private slots:
 
     void shuffleEdgeCases()
     {
-        const CQuestion one = question("q", {"A"}, {0});
+        const ConverterQuestion one = question("q", {"A"}, {0});
         QCOMPARE(Converter::shuffleAnswers(one), one);
         QCOMPARE(Converter::shuffleAnswers(question("q", {"A", "B", "C"}, {5})).correct, Positions{});
         QCOMPARE(Converter::shuffleAnswers(question("q", {}, {0})).correct, Positions{});
         QCOMPARE(answerTexts(Converter::shuffleAnswers(question("q", {"A", "B"}, {-1, 1}))), QStringList{"B"});
 
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.title = "T";
         quiz.questions = {question("1", {"a", "b", "c"}, {1}), question("2", {"x", "y"}, {0})};
-        const CQuiz shuffled = Converter::shuffleAllAnswers(quiz);
+        const ConverterQuiz shuffled = Converter::shuffleAllAnswers(quiz);
         QCOMPARE(shuffled.title, quiz.title);
         QCOMPARE(shuffled.questions.size(), 2);
         QCOMPARE(answerTexts(shuffled.questions[0]), QStringList{"b"});
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QStringList, keptAnswers);
         QFETCH(Positions, keptCorrect);
         QStringList notes{"earlier"};
-        const CQuestion fitted = Converter::fitAnswers(question("q", answers, correct), 4, "Q3", notes);
+        const ConverterQuestion fitted = Converter::fitAnswers(question("q", answers, correct), 4, "Q3", notes);
         QCOMPARE(fitted.answers, keptAnswers);
         QCOMPARE(fitted.correct, keptCorrect);
         QCOMPARE(notes, (QStringList{"earlier", "Q3: trimmed to 4 answers (some wrong answers dropped)."}));
@@ -158,7 +158,7 @@ private slots:
     void fitAnswersLeavesShortQuestions()
     {
         QStringList notes;
-        const CQuestion four = question("q", {"a", "b", "c", "d"}, {7});
+        const ConverterQuestion four = question("q", {"a", "b", "c", "d"}, {7});
         QCOMPARE(Converter::fitAnswers(four, 4, "Q1", notes), four);
         QVERIFY(notes.isEmpty());
     }
@@ -217,7 +217,7 @@ private slots:
 
     void jsonForm()
     {
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.title = "T";
         quiz.questions = {question("Q \"1\"", {"a", "b"}, {1, 0})};
         quiz.questions[0].timeLimit = 45;
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(back->id != quiz.id);
         QCOMPARE(back->title, quiz.title);
         QCOMPARE(back->questions.size(), 1);
-        CQuestion expected = quiz.questions[0];
+        ConverterQuestion expected = quiz.questions[0];
         expected.id = back->questions[0].id;
         QCOMPARE(back->questions[0], expected);
 
@@ -254,10 +254,10 @@ private slots:
 
     void importNativeIgnoresDefaultTime()
     {
-        ConvOptions options;
+        ConverterOptions options;
         options.defaultTime = 45;
         const auto imported = Converter::importQuiz(R"({"questions":{"a":{"type":["typed"],"prompts":["p"],"answers":["x"]}}})",
-                                                    ConvFormat::lumoret, "Name", options);
+                                                    ConverterFormat::lumoret, "Name", options);
         QVERIFY(imported.ok());
         QCOMPARE(imported.value().quiz.title, QString("Name"));
         QCOMPARE(imported.value().quiz.questions.first().timeLimit, qint64(20));
@@ -265,11 +265,11 @@ private slots:
 
     void importErrorsPassThrough()
     {
-        const auto kahoot = Converter::importQuiz("not a zip", ConvFormat::kahoot, "n", ConvOptions{});
+        const auto kahoot = Converter::importQuiz("not a zip", ConverterFormat::kahoot, "n", ConverterOptions{});
         QVERIFY(!kahoot.ok());
         QCOMPARE(kahoot.error(), QString("This isn't a valid zip-based file."));
 
-        const auto native = Converter::importQuiz("{}", ConvFormat::lumoret, "n", ConvOptions{});
+        const auto native = Converter::importQuiz("{}", ConverterFormat::lumoret, "n", ConverterOptions{});
         QCOMPARE(native.error(), QString("That doesn't look like a valid Lumoret quiz file."));
     }
 
@@ -280,8 +280,8 @@ private slots:
             "a":{"type":["blank"],"prompts":[],"start":["x"],"blank":["y"]},
             "b":{"type":["2choice"],"prompts":["Pick"],"checkanswers":["1"],"wronganswers":["2,3,4,5,6"]},
             "c":{"type":["explain"],"prompts":["Why?"],"answers":["Because"]}}})";
-        const auto conversion = Converter::convert(source, ConvFormat::lumoret, "n", ConvOptions{},
-                                                   ConvFormat::blooket);
+        const auto conversion = Converter::convert(source, ConverterFormat::lumoret, "n", ConverterOptions{},
+                                                   ConverterFormat::blooket);
         QVERIFY(conversion.ok());
         QCOMPARE(conversion.value().importNotes,
                  QStringList{"2 fill-in-the-blank, HTML or explanation questions were turned into plain "
@@ -297,13 +297,13 @@ private slots:
 
     void pipelineShufflesOnlyTheExport()
     {
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.title = "S";
         for (int i = 0; i < 20; ++i)
             quiz.questions.append(question(QString::number(i), {"r", "w1", "w2", "w3"}, {0}));
-        ConvOptions options;
+        ConverterOptions options;
         options.shuffleAnswers = true;
-        const auto conversion = Converter::convertQuiz(quiz, options, ConvFormat::blooket);
+        const auto conversion = Converter::convertQuiz(quiz, options, ConverterFormat::blooket);
         QVERIFY(conversion.ok());
         QCOMPARE(conversion.value().quiz, quiz);
         const auto rows = CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes)).value();
@@ -320,27 +320,27 @@ private slots:
     // Behind the readers' limits: memory running out during an import or an export is a refusal, not a crash.
     void outOfMemoryIsRefused_data()
     {
-        QTest::addColumn<ConvFormat>("format");
+        QTest::addColumn<ConverterFormat>("format");
         QTest::addColumn<QByteArray>("data");
         QByteArray questions;
         for (int i = 0; i < 20000; ++i)
             questions += "\"k" + QByteArray::number(i) + "\":{\"type\":[\"typed\"],\"prompts\":[\""
                 + QByteArray(1000, 'p') + "\"],\"answers\":[\"a\"]},";
         questions.chop(1);
-        QTest::newRow("native") << ConvFormat::lumoret
+        QTest::newRow("native") << ConverterFormat::lumoret
                                 << QByteArray("{\"title\":\"big\",\"questions\":{" + questions + "}}");
-        QTest::newRow("blooket") << ConvFormat::blooket
+        QTest::newRow("blooket") << ConverterFormat::blooket
                                  << QByteArray("Question Text,Answer 1,Answer 2\n\"" + QByteArray(20 << 20, 'q')
                                                + "\",a,b\n");
     }
 
     void outOfMemoryIsRefused()
     {
-        QFETCH(ConvFormat, format);
+        QFETCH(ConverterFormat, format);
         QFETCH(QByteArray, data);
-        std::optional<Result<ConvImport>> imported;
+        std::optional<Result<ConverterImport>> imported;
         if (!TestSupport::withLittleMemory(48 << 20, [&] {
-                imported = Converter::importQuiz(data, format, "big", ConvOptions{});
+                imported = Converter::importQuiz(data, format, "big", ConverterOptions{});
             }))
             QSKIP("the address space can't be limited here");
         QVERIFY(!imported->ok());
@@ -351,12 +351,12 @@ private slots:
     {
         // Long texts, so that the write fails on a large allocation: Qt's containers report those as
         // bad_alloc, while a small one failing inside Qt may not be reported at all.
-        CQuiz quiz;
+        ConverterQuiz quiz;
         for (int i = 0; i < 4; ++i)
             quiz.questions.append(question("q" + QString::number(i) + QString(16 << 20, u'p'), {"a", "b"}, {0}));
         std::optional<Result<Converter::Conversion>> converted;
         if (!TestSupport::withLittleMemory(32 << 20, [&] {
-                converted = Converter::convertQuiz(quiz, ConvOptions{}, ConvFormat::lumoret);
+                converted = Converter::convertQuiz(quiz, ConverterOptions{}, ConverterFormat::lumoret);
             }))
             QSKIP("the address space can't be limited here");
         QVERIFY(!converted->ok());
@@ -365,8 +365,8 @@ private slots:
 
     void pipelineImportFailure()
     {
-        const auto conversion = Converter::convert("[]", ConvFormat::lumoret, "n", ConvOptions{},
-                                                   ConvFormat::lumoret);
+        const auto conversion = Converter::convert("[]", ConverterFormat::lumoret, "n", ConverterOptions{},
+                                                   ConverterFormat::lumoret);
         QVERIFY(!conversion.ok());
         QCOMPARE(conversion.error(), QString("That doesn't look like a valid Lumoret quiz file."));
     }

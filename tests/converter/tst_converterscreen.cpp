@@ -130,7 +130,7 @@ private slots:
         ConverterViewModel vm;
         QCOMPARE(vm.target(), 1);
         QCOMPARE(vm.targetLabel(), QStringLiteral("Kahoot"));
-        QCOMPARE(vm.options(), (ConvOptions{20, false, true}));
+        QCOMPARE(vm.options(), (ConverterOptions{20, false, true}));
         QCOMPARE(vm.formats().size(), 4);
         // With no items a new target only changes the description: nothing is written.
         vm.setTarget(blooketIndex);

@@ -13,9 +13,9 @@ using namespace Converter;
 
 namespace {
 
-CQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct, qint64 time)
+ConverterQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct, qint64 time)
 {
-    CQuestion q;
+    ConverterQuestion q;
     q.text = text;
     q.answers = answers;
     q.correct = correct;
@@ -60,7 +60,7 @@ private slots:
 void TestKahoot::writtenSheetOpensInOpenpyxl()
 {
     const QString long96 = QString(95, QLatin1Char('x')) + QStringLiteral("\U0001F469\u200D\U0001F469\u200D\U0001F467");
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.title = QStringLiteral("Sums");
     quiz.questions = {
         question(long96, {QStringLiteral("a"), QStringLiteral("b")}, {1}, 45),
@@ -160,7 +160,7 @@ wb.save(sys.argv[1])
     QVERIFY(rows.ok());
     const auto read = readTemplateRows(rows.value().rows, QStringLiteral("question"), QStringLiteral("made"), 25);
     QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
-    const CQuiz &quiz = read.value().quiz;
+    const ConverterQuiz &quiz = read.value().quiz;
     QCOMPARE(quiz.title, QStringLiteral("made"));
     QCOMPARE(quiz.questions.size(), 4);
 
@@ -190,18 +190,18 @@ wb.save(sys.argv[1])
 
 void TestKahoot::writtenSheetReadsBack()
 {
-    CQuiz quiz;
+    ConverterQuiz quiz;
     quiz.questions = {
         question(QStringLiteral("One"), {QStringLiteral("a"), QStringLiteral("b")}, {1}, 20),
         question(QStringLiteral("Two"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {2, 0}, 45),
     };
     // The whole road through the converter's export and import entries.
-    const auto written = exportQuiz(quiz, ConvFormat::kahoot);
+    const auto written = exportQuiz(quiz, ConverterFormat::kahoot);
     QVERIFY(written.ok());
-    const auto read = importQuiz(written.value().bytes, ConvFormat::kahoot, QStringLiteral("back"), ConvOptions{});
+    const auto read = importQuiz(written.value().bytes, ConverterFormat::kahoot, QStringLiteral("back"), ConverterOptions{});
     QVERIFY(read.ok());
     QCOMPARE(read.value().quiz.questions.size(), 2);
-    const CQuestion &two = read.value().quiz.questions.at(1);
+    const ConverterQuestion &two = read.value().quiz.questions.at(1);
     QCOMPARE(two.text, QStringLiteral("Two"));
     QCOMPARE(two.answers, quiz.questions.at(1).answers);
     QCOMPARE(two.correct, QList<qint64>({0, 2}));
@@ -401,7 +401,7 @@ void TestKahoot::longSharedTexts()
     QCOMPARE(questions.size(), 300);
     const QString &text = questions.at(0).text;
     QVERIFY(text == huge.trimmed());
-    for (const CQuestion &q : questions) {
+    for (const ConverterQuestion &q : questions) {
         QCOMPARE(q.text.constData(), text.constData());
         QCOMPARE(q.answers.size(), 4);
         for (const QString &answer : q.answers)

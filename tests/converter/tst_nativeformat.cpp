@@ -10,10 +10,10 @@
 
 namespace {
 
-CQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
+ConverterQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
                    const QString &explanation = QString())
 {
-    CQuestion q;
+    ConverterQuestion q;
     q.text = text;
     q.answers = answers;
     q.correct = correct;
@@ -49,7 +49,7 @@ QByteArray pythonView(const QByteArray &json)
 // The keys writeNative gave the questions, in question order (each question's answer names its position).
 QStringList writtenKeys(const QStringList &texts)
 {
-    CQuiz quiz;
+    ConverterQuiz quiz;
     for (qsizetype i = 0; i < texts.size(); ++i)
         quiz.questions.append(question(texts[i], {QString::number(i)}, {0}));
     const QJsonObject questions =
@@ -131,7 +131,7 @@ private slots:
         const auto read = Converter::readNative(wrap(entry), "src");
         QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error()));
         QCOMPARE(read.value().quiz.questions.size(), 1);
-        const CQuestion &q = read.value().quiz.questions.first();
+        const ConverterQuestion &q = read.value().quiz.questions.first();
         QCOMPARE(q.text, text);
         QCOMPARE(q.answers, answers);
         QCOMPARE(q.correct, QList<qint64>{0});
@@ -148,7 +148,7 @@ private slots:
         const auto read = Converter::readNative(data, "src");
         QVERIFY(read.ok());
         QStringList order;
-        for (const CQuestion &q : read.value().quiz.questions)
+        for (const ConverterQuestion &q : read.value().quiz.questions)
             order.append(q.text);
         QCOMPARE(order, (QStringList{"_____", "2", "B", "a", "b"}));
         QCOMPARE(read.value().quiz.title, QString("Title"));
@@ -209,7 +209,7 @@ private slots:
     // The exact bytes of the platform encoder's pretty layout, keys in record order.
     void writeLayout()
     {
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.title = "A/B";
         quiz.questions = {question("Capital?", {"Rome", "Paris", "Oslo"}, {1}), question("2+2", {"4"}, {0})};
         const auto written = Converter::writeNative(quiz);
@@ -251,7 +251,7 @@ private slots:
     {
         const QString composed = QString::fromUtf8("caf\u00e9");
         const QString decomposed = QString::fromUtf8("cafe\u0301");
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.title = "Quiz";
         quiz.questions = {
             question("Same", {"a", "b"}, {0}),
@@ -341,7 +341,7 @@ private slots:
 
     void writeEmptyTitleAndCommaNoteOnce()
     {
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.questions = {question("a", {"x", "1,2", "3,4"}, {0}), question("b", {"y", "5,6"}, {0})};
         const auto written = Converter::writeNative(quiz);
         QCOMPARE(written.value().notes.count("Commas in wrong answers were replaced with semicolons, because "
@@ -354,7 +354,7 @@ private slots:
     // What the writer keeps comes back through the reader: texts, the correct answer first, in key order.
     void writeThenRead()
     {
-        CQuiz quiz;
+        ConverterQuiz quiz;
         quiz.title = "Round trip";
         quiz.questions = {question("b", {"w1", "c", "w2"}, {1}), question("a", {"only"}, {0})};
         const auto read = Converter::readNative(Converter::writeNative(quiz).value().bytes, "src");

@@ -414,7 +414,7 @@ print('{}')
     void importsRefuseADamagedPart_data()
     {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<ConvFormat>("format");
+        QTest::addColumn<ConverterFormat>("format");
         QTest::addColumn<QByteArray>("part"); // the entry the flipped byte is in (openpyxl writes inline strings)
 
         QTest::newRow("xlsx") << QStringLiteral(R"PY(
@@ -429,7 +429,7 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as out:
     for info in src.infolist():
         out.writestr(info.filename, src.read(info))
 print('{}')
-)PY") << ConvFormat::kahoot << QByteArray("xl/worksheets/sheet1.xml");
+)PY") << ConverterFormat::kahoot << QByteArray("xl/worksheets/sheet1.xml");
 
         QTest::newRow("apkg") << QStringLiteral(R"PY(
 import sys, sqlite3, zipfile, tempfile, os
@@ -443,13 +443,13 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as out:
     out.write(path, 'collection.anki2')
     out.writestr('media', '{}')
 print('{}')
-)PY") << ConvFormat::anki << QByteArray("collection.anki2");
+)PY") << ConverterFormat::anki << QByteArray("collection.anki2");
     }
 
     void importsRefuseADamagedPart()
     {
         QFETCH(QString, script);
-        QFETCH(ConvFormat, format);
+        QFETCH(ConverterFormat, format);
         QFETCH(QByteArray, part);
         const QByteArray good = pythonZip(script).bytes;
         QVERIFY2(!good.isEmpty(), "python3 could not make the fixture");

@@ -1,6 +1,6 @@
 #include "ClassicQuizFixture.h"
 #include "LibraryStorage.h"
-#include "WBOptions.h"
+#include "WebBuilderOptions.h"
 #include "WebBuilderState.h"
 #include "WebImport.h"
 #include "WebPage.h"
@@ -92,12 +92,12 @@ void TestWebBuilder::hexString()
 
 void TestWebBuilder::everyThemeColourSurvives()
 {
-    for (const QString &name : WBOptions::presetNames()) {
-        const auto theme = WBOptions::themes().value(name);
+    for (const QString &name : WebBuilderOptions::presetNames()) {
+        const auto theme = WebBuilderOptions::themes().value(name);
         for (const QColor &c : {theme.bg, theme.text, theme.accent})
             QCOMPARE(WebPage::hexString(c), c.name(QColor::HexRgb).toUpper());
     }
-    QCOMPARE(WBOptions::themes().size(), WBOptions::presetNames().size());
+    QCOMPARE(WebBuilderOptions::themes().size(), WebBuilderOptions::presetNames().size());
 }
 
 void TestWebBuilder::scriptSafeJsonEscapesWhatCouldEndTheScript()
@@ -118,21 +118,21 @@ void TestWebBuilder::scriptSafeJsonEscapesWhatCouldEndTheScript()
     QCOMPARE(WebPage::scriptSafeString(QStringLiteral("a'b\"c\n")), QStringLiteral("\"a'b\\\"c\\n\""));
 
     // The question data's own writer means the same as the JSON serialiser and is as script-safe.
-    WBQuestion q;
+    WebBuilderQuestion q;
     q.prompt = hostile + QStringLiteral("\"\\\n\t\x01\U0001F30D");
     q.type = QStringLiteral("2choice");
     q.answers = {QStringLiteral("a&b"), QStringLiteral("")};
     q.wrong = {QStringLiteral("<c>")};
     q.html = QStringLiteral("<p style=\"x\">\u2029</p>");
-    const QList<WBQuestion> questions{q, WBQuestion()};
+    const QList<WebBuilderQuestion> questions{q, WebBuilderQuestion()};
     const QString data = WebPage::questionDataJSON(questions);
     for (const QChar c : {QChar(u'<'), QChar(u'>'), QChar(u'&'), QChar(0x2028), QChar(0x2029)})
         QVERIFY2(!data.contains(c), qPrintable(data));
     QJsonParseError error;
     const QJsonDocument parsed = QJsonDocument::fromJson(data.toUtf8(), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(parsed.array(), (QJsonArray{q.jsonObject(), WBQuestion().jsonObject()}));
-    QCOMPARE(data, WebPage::scriptSafeJSON(QJsonArray{q.jsonObject(), WBQuestion().jsonObject()}));
+    QCOMPARE(parsed.array(), (QJsonArray{q.jsonObject(), WebBuilderQuestion().jsonObject()}));
+    QCOMPARE(data, WebPage::scriptSafeJSON(QJsonArray{q.jsonObject(), WebBuilderQuestion().jsonObject()}));
 }
 
 void TestWebBuilder::questionDataIsTheSerialisersText_data()
@@ -154,15 +154,15 @@ void TestWebBuilder::questionDataIsTheSerialisersText_data()
 void TestWebBuilder::questionDataIsTheSerialisersText()
 {
     QFETCH(QString, text);
-    WBQuestion q;
+    WebBuilderQuestion q;
     q.prompt = q.start = q.end = q.explanation = q.html = q.type = text;
     q.answers = {text, QStringLiteral("x")};
     q.wrong = {text};
-    const QList<WBQuestion> questions{q, WBQuestion(), q};
-    const QString expected = WebPage::scriptSafeJSON(QJsonArray{q.jsonObject(), WBQuestion().jsonObject(), q.jsonObject()});
+    const QList<WebBuilderQuestion> questions{q, WebBuilderQuestion(), q};
+    const QString expected = WebPage::scriptSafeJSON(QJsonArray{q.jsonObject(), WebBuilderQuestion().jsonObject(), q.jsonObject()});
     QCOMPARE(WebPage::questionDataJSON(questions), expected);
 
-    const WBOptions options;
+    const WebBuilderOptions options;
     QString page = WebPage::buildHTML(QStringLiteral("T"), {}, options);
     QVERIFY(page.contains(QStringLiteral("let Q = [];")));
     page.replace(QStringLiteral("let Q = [];"), QStringLiteral("let Q = ") + expected + u';');
@@ -171,12 +171,12 @@ void TestWebBuilder::questionDataIsTheSerialisersText()
 
 void TestWebBuilder::templateIsFilledInOnePass()
 {
-    WBOptions options;
+    WebBuilderOptions options;
     options.setPageTitle(QStringLiteral("__FONT__ & <b>"));
     options.setFooter(QStringLiteral("__DATA__"));
     options.setCornerRadius(16.9);
     options.setFont(QStringLiteral("serif"));
-    WBQuestion q;
+    WebBuilderQuestion q;
     q.prompt = QStringLiteral("__CFG__");
     const QString page = WebPage::buildHTML(QStringLiteral("fallback"), {q}, options);
     QVERIFY(page.contains(QStringLiteral("<title>__FONT__ &amp; &lt;b></title>")));
@@ -192,7 +192,7 @@ void TestWebBuilder::templateIsFilledInOnePass()
 
 void TestWebBuilder::pageOptions()
 {
-    WBOptions options;
+    WebBuilderOptions options;
     QCOMPARE(options.theme(), QStringLiteral("Midnight"));
     QCOMPARE(WebPage::hexString(options.background()), QStringLiteral("#11141E"));
     QCOMPARE(WebPage::hexString(options.textColor()), QStringLiteral("#FFFFFF"));
@@ -200,7 +200,7 @@ void TestWebBuilder::pageOptions()
     const QJsonObject cfg = WebPage::configuration(options);
     QCOMPARE(QJsonDocument(cfg).toJson(QJsonDocument::Compact),
              QByteArray(R"({"cs":false,"expl":true,"progress":true,"shuffleQ":true,"teacher":false,"timer":0})"));
-    QSignalSpy changed(&options, &WBOptions::changed);
+    QSignalSpy changed(&options, &WebBuilderOptions::changed);
     QVERIFY(options.toggleOption(QStringLiteral("teacherMode")));
     QVERIFY(options.teacherMode());
     QVERIFY(!options.toggleOption(QStringLiteral("footer")));
@@ -209,7 +209,7 @@ void TestWebBuilder::pageOptions()
 
 void TestWebBuilder::applyTheme()
 {
-    WBOptions options;
+    WebBuilderOptions options;
     const QColor text = options.textColor();
     const QColor accent = options.accent();
     options.applyTheme(QStringLiteral("Midnight"));
@@ -299,7 +299,7 @@ void TestWebBuilder::parseQuizJSON()
     QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
     QCOMPARE(result->title, QStringLiteral("Capitals"));
     QStringList prompts;
-    for (const WBQuestion &q : result->questions)
+    for (const WebBuilderQuestion &q : result->questions)
         prompts.append(q.prompt);
     QCOMPARE(prompts, (QStringList{"B?", "C?", "The capital of France is ___ today.", "noPrompt", "one _ underscore"}));
     QCOMPARE(result->questions[0].answers, (QStringList{"a", "b"}));
@@ -325,13 +325,13 @@ void TestWebBuilder::classicMakerFile()
     QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
     QCOMPARE(result->title, QStringLiteral("Unit 7"));
     QCOMPARE(result->questions.size(), 3);
-    const WBQuestion &divide = result->questions[0];
+    const WebBuilderQuestion &divide = result->questions[0];
     QCOMPARE(divide.prompt, QStringLiteral("Divide 12 / 4"));
     QCOMPARE(divide.answers, QStringList{"3"});
     QVERIFY(!divide.isChoice());
     QCOMPARE(result->questions[1].prompt, QStringLiteral("Solve for x 2x = 10"));
     QCOMPARE(result->questions[1].answers, QStringList{"5"});
-    const WBQuestion &sky = result->questions[2];
+    const WebBuilderQuestion &sky = result->questions[2];
     QCOMPARE(sky.prompt, QStringLiteral("The sky is blue"));
     QCOMPARE(sky.answers, QStringList{"True"});
     QCOMPARE(sky.wrong, QStringList{"False"});
@@ -372,7 +372,7 @@ void TestWebBuilder::repeatedCorrectNumbersKeepThePageSmall()
     QVERIFY(result.ok());
     QCOMPARE(result->questions.size(), 4);
     QCOMPARE(result->questions[0].answers, QStringList{QString(5000, u'x')});
-    WBOptions options;
+    WebBuilderOptions options;
     const qsizetype emptyPage = WebPage::buildHTML(QStringLiteral("Big"), {}, options).size();
     QVERIFY(WebPage::buildHTML(result->title, result->questions, options).size() < emptyPage + 2 * csv.size());
 }
@@ -539,7 +539,7 @@ void TestWebBuilder::failedExportShowsToast()
 void TestWebBuilder::choicesFollowTheOptions()
 {
     WebBuilderState state;
-    const auto selected = [](WBChoiceModel *model) {
+    const auto selected = [](WebBuilderChoiceModel *model) {
         QStringList labels;
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->isSelected(row))
@@ -547,7 +547,7 @@ void TestWebBuilder::choicesFollowTheOptions()
         return labels;
     };
     QCOMPARE(selected(state.presets()), QStringList{"Midnight"});
-    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(WBOptions::swatches().first())});
+    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(WebBuilderOptions::swatches().first())});
     QCOMPARE(selected(state.fonts()), QStringList{"Aa System"});
     QCOMPARE(selected(state.playOptions()), (QStringList{"Shuffle", "Explanations", "Progress bar"}));
     QCOMPARE(selected(state.timers()), QStringList{"Off"});
@@ -557,11 +557,11 @@ void TestWebBuilder::choicesFollowTheOptions()
     state.opts()->setTimerSeconds(15);
     state.opts()->setCornerRadius(16.5);
     QCOMPARE(selected(state.presets()), QStringList{"Forest"});
-    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(WBOptions::standardColor("green"))});
+    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(WebBuilderOptions::standardColor("green"))});
     QVERIFY(selected(state.timers()).isEmpty());
     QVERIFY(selected(state.corners()).isEmpty());
     // Same 8-bit colour at another opacity still rings the swatch.
-    QColor teal = WBOptions::standardColor(QStringLiteral("teal"));
+    QColor teal = WebBuilderOptions::standardColor(QStringLiteral("teal"));
     teal.setAlphaF(0.3f);
     state.opts()->setAccent(teal);
     QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(teal)});

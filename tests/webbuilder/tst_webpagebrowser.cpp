@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "WBOptions.h"
+#include "WebBuilderOptions.h"
 #include "WebPage.h"
 
 #include <QFile>
@@ -18,17 +18,17 @@ private slots:
 
 namespace {
 
-WBQuestion typed(const QString &prompt, const QStringList &answers)
+WebBuilderQuestion typed(const QString &prompt, const QStringList &answers)
 {
-    WBQuestion q;
+    WebBuilderQuestion q;
     q.type = QStringLiteral("typed");
     q.prompt = prompt;
     q.answers = answers;
     return q;
 }
 
-void write(const QTemporaryDir &dir, const QString &name, const QString &title, const QList<WBQuestion> &questions,
-           const WBOptions &options)
+void write(const QTemporaryDir &dir, const QString &name, const QString &title, const QList<WebBuilderQuestion> &questions,
+           const WebBuilderOptions &options)
 {
     QFile file(dir.filePath(name + QStringLiteral(".html")));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -41,11 +41,11 @@ void TestWebPageBrowser::pagesPlayInChromium()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QList<WBQuestion> three{typed(QStringLiteral("1?"), {QStringLiteral("one")}),
+    const QList<WebBuilderQuestion> three{typed(QStringLiteral("1?"), {QStringLiteral("one")}),
                                   typed(QStringLiteral("2?"), {QStringLiteral("two")}),
                                   typed(QStringLiteral("3?"), {QStringLiteral("three")})};
     {
-        WBOptions options;
+        WebBuilderOptions options;
         options.setShuffleQuestions(false);
         write(dir, QStringLiteral("defaults"), QStringLiteral("A & B < C"), three, options);
         // The title is escaped in the file itself, so it cannot open markup.
@@ -54,65 +54,65 @@ void TestWebPageBrowser::pagesPlayInChromium()
         QVERIFY(file.readAll().contains("<title>A &amp; B &lt; C</title>"));
     }
     {
-        WBOptions options;
+        WebBuilderOptions options;
         options.applyTheme(QStringLiteral("Paper"));
         options.setGradient(false);
         write(dir, QStringLiteral("paper"), QStringLiteral("Paper"), three, options);
     }
     {
-        WBOptions options;
+        WebBuilderOptions options;
         options.setShuffleQuestions(false);
         write(dir, QStringLiteral("progress"), QStringLiteral("P"),
-              three + QList<WBQuestion>{typed(QStringLiteral("4?"), {QStringLiteral("four")})}, options);
+              three + QList<WebBuilderQuestion>{typed(QStringLiteral("4?"), {QStringLiteral("four")})}, options);
     }
-    const QList<WBQuestion> paris{typed(QStringLiteral("Capital of France?"), {QStringLiteral("Paris")})};
+    const QList<WebBuilderQuestion> paris{typed(QStringLiteral("Capital of France?"), {QStringLiteral("Paris")})};
     {
-        WBOptions options;
+        WebBuilderOptions options;
         write(dir, QStringLiteral("caseInsensitive"), QStringLiteral("C"), paris, options);
         options.setCaseSensitive(true);
         write(dir, QStringLiteral("caseSensitive"), QStringLiteral("C"), paris, options);
     }
     {
-        WBQuestion choice = typed(QStringLiteral("Capital?"), {QStringLiteral("Paris"), QStringLiteral("paris")});
+        WebBuilderQuestion choice = typed(QStringLiteral("Capital?"), {QStringLiteral("Paris"), QStringLiteral("paris")});
         choice.type = QStringLiteral("2choice");
         choice.wrong = {QStringLiteral("Rome")};
-        write(dir, QStringLiteral("choice"), QStringLiteral("C"), {choice}, WBOptions());
+        write(dir, QStringLiteral("choice"), QStringLiteral("C"), {choice}, WebBuilderOptions());
     }
     {
-        WBOptions options;
+        WebBuilderOptions options;
         options.setFooter(QStringLiteral("Mr O'Neil's \"class\"\nline two \\ __DATA__ </script>"));
         options.setEmoji(QStringLiteral("\"\U0001F30D\" __TITLE__"));
         write(dir, QStringLiteral("hostile"), QStringLiteral("H"),
               {typed(QStringLiteral("</script><b>x</b>\u2028<!--"), {QStringLiteral("x")})}, options);
     }
     {
-        WBOptions options;
+        WebBuilderOptions options;
         options.setTimerSeconds(10);
         write(dir, QStringLiteral("timer"), QStringLiteral("T"), paris, options);
     }
     {
         // One second per question, answers shown up front, on a choice question.
-        WBQuestion choice = typed(QStringLiteral("Capital?"), {QStringLiteral("Paris")});
+        WebBuilderQuestion choice = typed(QStringLiteral("Capital?"), {QStringLiteral("Paris")});
         choice.wrong = {QStringLiteral("Rome")};
-        WBOptions options;
+        WebBuilderOptions options;
         options.setTimerSeconds(1);
         options.setTeacherMode(true);
         write(dir, QStringLiteral("timeout"), QStringLiteral("T"), {choice}, options);
     }
     {
-        WBQuestion explain = typed(QStringLiteral("Meaning of life?"), {QStringLiteral("42")});
+        WebBuilderQuestion explain = typed(QStringLiteral("Meaning of life?"), {QStringLiteral("42")});
         explain.type = QStringLiteral("explain");
         explain.explanation = QStringLiteral("Because.");
-        write(dir, QStringLiteral("reveal"), QStringLiteral("R"), {explain}, WBOptions());
+        write(dir, QStringLiteral("reveal"), QStringLiteral("R"), {explain}, WebBuilderOptions());
         // 23 of 40 is 57.5%, which a fraction taken through a double puts below the half.
-        write(dir, QStringLiteral("percent"), QStringLiteral("P"), QList<WBQuestion>(40, explain), WBOptions());
+        write(dir, QStringLiteral("percent"), QStringLiteral("P"), QList<WebBuilderQuestion>(40, explain), WebBuilderOptions());
     }
     {
-        WBQuestion blank = typed(QStringLiteral("The capital of France is ___ today."), {QStringLiteral("Paris")});
+        WebBuilderQuestion blank = typed(QStringLiteral("The capital of France is ___ today."), {QStringLiteral("Paris")});
         blank.type = QStringLiteral("blank");
         blank.start = QStringLiteral("The capital of France is");
         blank.end = QStringLiteral("today.");
-        write(dir, QStringLiteral("blank"), QStringLiteral("B"), {blank}, WBOptions());
+        write(dir, QStringLiteral("blank"), QStringLiteral("B"), {blank}, WebBuilderOptions());
     }
 
     const QString script = qEnvironmentVariable("LUMORET_SOURCE_DIR") + QStringLiteral("/tests/webbuilder/page_check.py");

@@ -57,7 +57,7 @@ QString cantReadMessage(const QString &fileName)
 }
 
 // A quiz of the library as the library opens it, whatever its kind; the loader's own sentence when it can't.
-Result<CQuiz> readLibraryQuiz(const QString &path, const QString &name)
+Result<ConverterQuiz> readLibraryQuiz(const QString &path, const QString &name)
 {
     Result<LoadedQuizFile> loaded = QuizFileLoader::load(path);
     if (!loaded)
@@ -65,7 +65,7 @@ Result<CQuiz> readLibraryQuiz(const QString &path, const QString &name)
     // Nothing here needs the pictures an archive was unpacked for.
     if (!loaded->workFolder.isEmpty())
         WorkFolder::removeFolder(loaded->workFolder);
-    Result<ConvImport> read = Converter::fromQuizData(loaded->data, loaded->title, name);
+    Result<ConverterImport> read = Converter::fromQuizData(loaded->data, loaded->title, name);
     if (!read)
         return read.failure();
     return std::move(read).value().quiz;
@@ -222,8 +222,8 @@ struct ConverterViewModel::Job
     QString sourcePath;
     QString libraryPath;
     std::optional<QByteArray> data;
-    std::optional<ConvFormat> format;
-    std::optional<CQuiz> quiz;
+    std::optional<ConverterFormat> format;
+    std::optional<ConverterQuiz> quiz;
 };
 
 struct ConverterViewModel::ItemResult
@@ -233,7 +233,7 @@ struct ConverterViewModel::ItemResult
     bool unreadable = false;        // the file could not be read: the item becomes an unreadable file
     bool imported = false;
     bool readFromLibrary = false;   // quiz holds the library quiz read during this run
-    CQuiz quiz;
+    ConverterQuiz quiz;
     QStringList importNotes;
     QStringList exportNotes;
     QString outputPath;
@@ -259,31 +259,31 @@ ConverterViewModel::~ConverterViewModel()
         WorkFolder::removeFolder(folder);
 }
 
-QString ConverterViewModel::formatLabel(ConvFormat format)
+QString ConverterViewModel::formatLabel(ConverterFormat format)
 {
     switch (format) {
-    case ConvFormat::lumoret:
+    case ConverterFormat::lumoret:
         return QStringLiteral("Lumoretn");
-    case ConvFormat::kahoot:
+    case ConverterFormat::kahoot:
         return QStringLiteral("Kahoot");
-    case ConvFormat::blooket:
+    case ConverterFormat::blooket:
         return QStringLiteral("Blooket");
-    case ConvFormat::anki:
+    case ConverterFormat::anki:
         return QStringLiteral("Anki (.apkg)");
     }
     return QString();
 }
 
-QString ConverterViewModel::formatDescription(ConvFormat format)
+QString ConverterViewModel::formatDescription(ConverterFormat format)
 {
     switch (format) {
-    case ConvFormat::lumoret:
+    case ConverterFormat::lumoret:
         return QStringLiteral("A .lumoret file you can open in Lumoret or share with other teachers.");
-    case ConvFormat::kahoot:
+    case ConverterFormat::kahoot:
         return QStringLiteral("Upload the .xlsx with Kahoot's spreadsheet import when creating a kahoot.");
-    case ConvFormat::blooket:
+    case ConverterFormat::blooket:
         return QStringLiteral("Use Blooket's import-from-spreadsheet option when creating a set.");
-    case ConvFormat::anki:
+    case ConverterFormat::anki:
         return QStringLiteral("Open the .apkg in Anki or AnkiMobile to import it as a deck.");
     }
     return QString();
@@ -292,7 +292,7 @@ QString ConverterViewModel::formatDescription(ConvFormat format)
 QStringList ConverterViewModel::fileNameFilters()
 {
     QStringList patterns;
-    for (ConvFormat format : Converter::allFormats()) {
+    for (ConverterFormat format : Converter::allFormats()) {
         for (const QString &extension : Converter::inputExtensions(format))
             patterns.append(QStringLiteral("*.") + extension);
     }
@@ -302,22 +302,22 @@ QStringList ConverterViewModel::fileNameFilters()
 QVariantList ConverterViewModel::formats() const
 {
     QVariantList list;
-    for (ConvFormat format : Converter::allFormats()) {
+    for (ConverterFormat format : Converter::allFormats()) {
         QString icon;
         QString badge;
         switch (format) {
-        case ConvFormat::lumoret:
+        case ConverterFormat::lumoret:
             icon = QStringLiteral("graduationcap");
             break;
-        case ConvFormat::kahoot:
+        case ConverterFormat::kahoot:
             icon = QStringLiteral("k.square");
             badge = QStringLiteral("K"); // a lettered square: the icon font has no letters
             break;
-        case ConvFormat::blooket:
+        case ConverterFormat::blooket:
             icon = QStringLiteral("b.square");
             badge = QStringLiteral("B");
             break;
-        case ConvFormat::anki:
+        case ConverterFormat::anki:
             icon = QStringLiteral("rectangle.stack");
             break;
         }
@@ -335,7 +335,7 @@ QVariantList ConverterViewModel::formats() const
 
 void ConverterViewModel::setTarget(int index)
 {
-    const QList<ConvFormat> &all = Converter::allFormats();
+    const QList<ConverterFormat> &all = Converter::allFormats();
     if (index < 0 || index >= all.size() || all[index] == m_target)
         return;
     m_target = all[index];
@@ -425,7 +425,7 @@ void ConverterViewModel::addPaths(const QStringList &paths)
         const QString fileName = QFileInfo(path).fileName();
         ConverterItem item;
         item.name = LibraryStorage::deletingPathExtension(fileName);
-        const std::optional<ConvFormat> format = Converter::formatForPath(fileName);
+        const std::optional<ConverterFormat> format = Converter::formatForPath(fileName);
         // Only local files are read; anything else is as unreadable as an unknown extension.
         if (format && QFileInfo(path).isAbsolute()) {
             item.format = format;
@@ -507,7 +507,7 @@ void ConverterViewModel::convertAll()
 }
 
 void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs, quint64 generation,
-                                 ConvFormat target, ConvOptions options, QObject *receiver)
+                                 ConverterFormat target, ConverterOptions options, QObject *receiver)
 {
     auto *model = static_cast<ConverterViewModel *>(receiver);
     for (const Job &job : jobs) {
@@ -516,7 +516,7 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
         ItemResult result;
         result.id = job.id;
         std::optional<QByteArray> data = job.data;
-        std::optional<CQuiz> quiz = job.quiz;
+        std::optional<ConverterQuiz> quiz = job.quiz;
 
         if (job.format && !data) {
             bool tooLarge = false;

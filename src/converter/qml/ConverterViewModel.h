@@ -26,8 +26,8 @@ struct ConverterItem
     QString name;
     QString sourcePath;              // file items: read by the first run, then never again
     std::optional<QByteArray> data;  // file items: the bytes as read once
-    std::optional<ConvFormat> format;
-    std::optional<CQuiz> quiz;
+    std::optional<ConverterFormat> format;
+    std::optional<ConverterQuiz> quiz;
     QStringList importNotes;
     QStringList exportNotes;
     QString outputPath;              // the converted file of the last successful run, or empty
@@ -126,18 +126,18 @@ public:
         QString path;
     };
 
-    static QString formatLabel(ConvFormat format);
-    static QString formatDescription(ConvFormat format);
+    static QString formatLabel(ConverterFormat format);
+    static QString formatDescription(ConverterFormat format);
 
     int target() const { return int(m_target); }
     void setTarget(int index);
-    ConvFormat targetFormat() const { return m_target; }
+    ConverterFormat targetFormat() const { return m_target; }
     QString targetLabel() const { return formatLabel(m_target); }
     QString targetDescription() const { return formatDescription(m_target); }
     QVariantList formats() const;
     static QStringList fileNameFilters();
     ConverterItemList *items() { return &m_items; }
-    const ConvOptions &options() const { return m_options; }
+    const ConverterOptions &options() const { return m_options; }
     const QList<LibraryEntry> &library() const { return m_library; }
     QStringList libraryNames() const;
     QUrl libraryFolder() const;
@@ -180,8 +180,8 @@ private:
     struct ItemResult;
     struct Job;
 
-    static void runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs, quint64 generation, ConvFormat target,
-                        ConvOptions options, QObject *receiver);
+    static void runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs, quint64 generation, ConverterFormat target,
+                        ConverterOptions options, QObject *receiver);
     void applyResult(quint64 generation, const ItemResult &result);
     void finishRun(quint64 generation);
     void setBusy(bool busy);
@@ -189,8 +189,8 @@ private:
     void dropOutput(const QString &folder);
 
     ConverterItemList m_items;
-    ConvFormat m_target = ConvFormat::kahoot;
-    const ConvOptions m_options; // no control changes them
+    ConverterFormat m_target = ConverterFormat::kahoot;
+    const ConverterOptions m_options; // no control changes them
     QList<LibraryEntry> m_library;
     bool m_busy = false;
     bool m_libraryLoading = false;

@@ -16,7 +16,7 @@ ColumnLayout {
         rowSpacing: 10
         Repeater {
             model: panel.state.playOptions
-            delegate: WBChip {
+            delegate: WebBuilderChip {
                 objectName: "play_" + model.value
                 Layout.fillWidth: true
                 Layout.minimumWidth: 150
@@ -34,7 +34,7 @@ ColumnLayout {
         spacing: 8
         Repeater {
             model: panel.state.timers
-            delegate: WBChip {
+            delegate: WebBuilderChip {
                 objectName: "timer_" + model.value
                 width: 72
                 label: model.label

@@ -89,7 +89,7 @@ ColumnLayout {
     SectionLabel { text: qsTr("Background") }
     RowLayout {
         spacing: 10
-        WBChip {
+        WebBuilderChip {
             objectName: "solidChip"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -98,7 +98,7 @@ ColumnLayout {
             selected: !panel.state.opts.gradient
             onClicked: panel.state.opts.gradient = false
         }
-        WBChip {
+        WebBuilderChip {
             objectName: "gradientChip"
             Layout.fillWidth: true
             Layout.preferredWidth: 1

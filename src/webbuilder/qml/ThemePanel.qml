@@ -116,7 +116,7 @@ ColumnLayout {
                     }
                 }
             }
-            WBColorButton {
+            WebBuilderColorButton {
                 objectName: "accentWell"
                 width: 38
                 height: 38
@@ -137,7 +137,7 @@ ColumnLayout {
             delegate: ColumnLayout {
                 required property var modelData
                 spacing: 6
-                WBColorButton {
+                WebBuilderColorButton {
                     Layout.alignment: Qt.AlignHCenter
                     dialogTitle: modelData.caption
                     value: panel.state.opts[modelData.key]

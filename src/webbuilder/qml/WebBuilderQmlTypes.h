@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WBChoiceModel.h"
-#include "WBOptions.h"
+#include "WebBuilderChoiceModel.h"
+#include "WebBuilderOptions.h"
 #include "WebBuilderState.h"
 
 #include <QObject>
@@ -16,18 +16,18 @@ struct WebBuilderStateForeign
     QML_NAMED_ELEMENT(WebBuilderState)
 };
 
-struct WBOptionsForeign
+struct WebBuilderOptionsForeign
 {
     Q_GADGET
-    QML_FOREIGN(WBOptions)
-    QML_NAMED_ELEMENT(WBOptions)
+    QML_FOREIGN(WebBuilderOptions)
+    QML_NAMED_ELEMENT(WebBuilderOptions)
     QML_UNCREATABLE("A screen's options come from its WebBuilderState.")
 };
 
-struct WBChoiceModelForeign
+struct WebBuilderChoiceModelForeign
 {
     Q_GADGET
-    QML_FOREIGN(WBChoiceModel)
-    QML_NAMED_ELEMENT(WBChoiceModel)
+    QML_FOREIGN(WebBuilderChoiceModel)
+    QML_NAMED_ELEMENT(WebBuilderChoiceModel)
     QML_UNCREATABLE("Choice lists come from a WebBuilderState.")
 };

@@ -98,7 +98,7 @@ Page {
                     anchors.margins: 8
                     // Qt WebEngine is loaded only once a page is shown.
                     active: screen.state.loaded && CodePreviewWeb.available && CodePreviewWeb.profile !== null
-                    source: "WBWebPreview.qml"
+                    source: "WebBuilderWebPreview.qml"
                     onLoaded: item.html = Qt.binding(() => screen.state.pageHtml)
                 }
                 Label {
@@ -289,7 +289,7 @@ Page {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 spacing: 8
-                WBShareButton {
+                WebBuilderShareButton {
                     id: shareButton
                     objectName: "shareHtmlButton"
                     Layout.fillWidth: true

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // One question of a web page, as the page's script receives it.
-struct WBQuestion
+struct WebBuilderQuestion
 {
     QString prompt;
     // "typed", "2choice", "blank", "html", "explain" or whatever a quiz file carries (played as typed).
@@ -21,5 +21,5 @@ struct WBQuestion
 
     QJsonObject jsonObject() const;
     bool isChoice() const { return !wrong.isEmpty(); }
-    bool operator==(const WBQuestion &) const = default;
+    bool operator==(const WebBuilderQuestion &) const = default;
 };

@@ -1,15 +1,15 @@
-#include "WBOptions.h"
+#include "WebBuilderOptions.h"
 
 #include <QMetaProperty>
 #include <QVariant>
 
-WBOptions::WBOptions(QObject *parent)
+WebBuilderOptions::WebBuilderOptions(QObject *parent)
     : QObject(parent), m_accent(standardColor(QStringLiteral("blue"))),
       m_background(QColor::fromRgbF(0.07f, 0.08f, 0.12f)), m_textColor(standardColor(QStringLiteral("white")))
 {
 }
 
-QColor WBOptions::standardColor(const QString &name)
+QColor WebBuilderOptions::standardColor(const QString &name)
 {
     // The system palette the page's accents are picked from.
     static const QHash<QString, QColor> colors{
@@ -22,7 +22,7 @@ QColor WBOptions::standardColor(const QString &name)
     return colors.value(name);
 }
 
-const QHash<QString, WBOptions::Theme> &WBOptions::themes()
+const QHash<QString, WebBuilderOptions::Theme> &WebBuilderOptions::themes()
 {
     static const QHash<QString, Theme> table = [] {
         const auto s = [](const char *name) { return standardColor(QLatin1String(name)); };
@@ -48,7 +48,7 @@ const QHash<QString, WBOptions::Theme> &WBOptions::themes()
     return table;
 }
 
-const QStringList &WBOptions::presetNames()
+const QStringList &WebBuilderOptions::presetNames()
 {
     static const QStringList names{
         QStringLiteral("Midnight"), QStringLiteral("Light"), QStringLiteral("Forest"),  QStringLiteral("Sunset"),
@@ -59,14 +59,14 @@ const QStringList &WBOptions::presetNames()
     return names;
 }
 
-const QStringList &WBOptions::fontNames()
+const QStringList &WebBuilderOptions::fontNames()
 {
     static const QStringList names{QStringLiteral("System"), QStringLiteral("Serif"), QStringLiteral("Rounded"),
                                    QStringLiteral("Mono")};
     return names;
 }
 
-const QList<QColor> &WBOptions::swatches()
+const QList<QColor> &WebBuilderOptions::swatches()
 {
     static const QList<QColor> colors = [] {
         QList<QColor> list;
@@ -77,7 +77,7 @@ const QList<QColor> &WBOptions::swatches()
     return colors;
 }
 
-void WBOptions::applyTheme(const QString &name)
+void WebBuilderOptions::applyTheme(const QString &name)
 {
     setTheme(name);
     const auto it = themes().constFind(name);
@@ -88,7 +88,7 @@ void WBOptions::applyTheme(const QString &name)
     setAccent(it->accent);
 }
 
-bool WBOptions::toggleOption(const QString &name)
+bool WebBuilderOptions::toggleOption(const QString &name)
 {
     const QByteArray key = name.toLatin1();
     const int index = metaObject()->indexOfProperty(key.constData());
@@ -98,7 +98,7 @@ bool WBOptions::toggleOption(const QString &name)
 }
 
 template <typename T>
-void WBOptions::assign(T &field, const T &value, void (WBOptions::*signal)())
+void WebBuilderOptions::assign(T &field, const T &value, void (WebBuilderOptions::*signal)())
 {
     if (field == value)
         return;
@@ -107,27 +107,27 @@ void WBOptions::assign(T &field, const T &value, void (WBOptions::*signal)())
     emit changed();
 }
 
-void WBOptions::setPageTitle(const QString &value) { assign(m_pageTitle, value, &WBOptions::pageTitleChanged); }
-void WBOptions::setEmoji(const QString &value) { assign(m_emoji, value, &WBOptions::emojiChanged); }
-void WBOptions::setTheme(const QString &value) { assign(m_theme, value, &WBOptions::themeChanged); }
-void WBOptions::setAccent(const QColor &value) { assign(m_accent, value, &WBOptions::accentChanged); }
-void WBOptions::setBackground(const QColor &value) { assign(m_background, value, &WBOptions::backgroundChanged); }
-void WBOptions::setTextColor(const QColor &value) { assign(m_textColor, value, &WBOptions::textColorChanged); }
-void WBOptions::setFont(const QString &value) { assign(m_font, value, &WBOptions::fontChanged); }
-void WBOptions::setCornerRadius(double value) { assign(m_cornerRadius, value, &WBOptions::cornerRadiusChanged); }
-void WBOptions::setGradient(bool value) { assign(m_gradient, value, &WBOptions::gradientChanged); }
-void WBOptions::setShuffleQuestions(bool value)
+void WebBuilderOptions::setPageTitle(const QString &value) { assign(m_pageTitle, value, &WebBuilderOptions::pageTitleChanged); }
+void WebBuilderOptions::setEmoji(const QString &value) { assign(m_emoji, value, &WebBuilderOptions::emojiChanged); }
+void WebBuilderOptions::setTheme(const QString &value) { assign(m_theme, value, &WebBuilderOptions::themeChanged); }
+void WebBuilderOptions::setAccent(const QColor &value) { assign(m_accent, value, &WebBuilderOptions::accentChanged); }
+void WebBuilderOptions::setBackground(const QColor &value) { assign(m_background, value, &WebBuilderOptions::backgroundChanged); }
+void WebBuilderOptions::setTextColor(const QColor &value) { assign(m_textColor, value, &WebBuilderOptions::textColorChanged); }
+void WebBuilderOptions::setFont(const QString &value) { assign(m_font, value, &WebBuilderOptions::fontChanged); }
+void WebBuilderOptions::setCornerRadius(double value) { assign(m_cornerRadius, value, &WebBuilderOptions::cornerRadiusChanged); }
+void WebBuilderOptions::setGradient(bool value) { assign(m_gradient, value, &WebBuilderOptions::gradientChanged); }
+void WebBuilderOptions::setShuffleQuestions(bool value)
 {
-    assign(m_shuffleQuestions, value, &WBOptions::shuffleQuestionsChanged);
+    assign(m_shuffleQuestions, value, &WebBuilderOptions::shuffleQuestionsChanged);
 }
-void WBOptions::setShowExplanations(bool value)
+void WebBuilderOptions::setShowExplanations(bool value)
 {
-    assign(m_showExplanations, value, &WBOptions::showExplanationsChanged);
+    assign(m_showExplanations, value, &WebBuilderOptions::showExplanationsChanged);
 }
-void WBOptions::setShowProgress(bool value) { assign(m_showProgress, value, &WBOptions::showProgressChanged); }
-void WBOptions::setTimerSeconds(int value) { assign(m_timerSeconds, value, &WBOptions::timerSecondsChanged); }
-void WBOptions::setTeacherMode(bool value) { assign(m_teacherMode, value, &WBOptions::teacherModeChanged); }
-void WBOptions::setCaseSensitive(bool value) { assign(m_caseSensitive, value, &WBOptions::caseSensitiveChanged); }
-void WBOptions::setFooter(const QString &value) { assign(m_footer, value, &WBOptions::footerChanged); }
+void WebBuilderOptions::setShowProgress(bool value) { assign(m_showProgress, value, &WebBuilderOptions::showProgressChanged); }
+void WebBuilderOptions::setTimerSeconds(int value) { assign(m_timerSeconds, value, &WebBuilderOptions::timerSecondsChanged); }
+void WebBuilderOptions::setTeacherMode(bool value) { assign(m_teacherMode, value, &WebBuilderOptions::teacherModeChanged); }
+void WebBuilderOptions::setCaseSensitive(bool value) { assign(m_caseSensitive, value, &WebBuilderOptions::caseSensitiveChanged); }
+void WebBuilderOptions::setFooter(const QString &value) { assign(m_footer, value, &WebBuilderOptions::footerChanged); }
 
-#include "moc_WBOptions.cpp"
+#include "moc_WebBuilderOptions.cpp"

@@ -11,7 +11,7 @@
 
 // Everything the user chooses about one web page. Each builder screen owns one, starting from the
 // defaults; nothing is stored. Every assignment that changes a value emits its signal and changed().
-class WBOptions : public QObject
+class WebBuilderOptions : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString pageTitle READ pageTitle WRITE setPageTitle NOTIFY pageTitleChanged)
@@ -39,7 +39,7 @@ public:
         QColor accent;
     };
 
-    explicit WBOptions(QObject *parent = nullptr);
+    explicit WebBuilderOptions(QObject *parent = nullptr);
 
     // Theme name -> colours; exact, case-sensitive names. Built once.
     static const QHash<QString, Theme> &themes();
@@ -111,7 +111,7 @@ signals:
 
 private:
     template <typename T>
-    void assign(T &field, const T &value, void (WBOptions::*signal)());
+    void assign(T &field, const T &value, void (WebBuilderOptions::*signal)());
 
     QString m_pageTitle;
     QString m_emoji;

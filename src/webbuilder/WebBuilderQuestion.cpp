@@ -1,8 +1,8 @@
-#include "WBQuestion.h"
+#include "WebBuilderQuestion.h"
 
 #include <QJsonArray>
 
-QJsonObject WBQuestion::jsonObject() const
+QJsonObject WebBuilderQuestion::jsonObject() const
 {
     return QJsonObject{
         {QStringLiteral("prompt"), prompt},

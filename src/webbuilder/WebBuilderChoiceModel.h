@@ -11,7 +11,7 @@
 // A fixed list of choices for the builder's panels (themes, swatches, fonts, corners, timers, play
 // options, local files), each knowing whether it is the selected one. The owner calls refresh() when
 // the options change, and only rows whose selection changed are announced.
-class WBChoiceModel : public QAbstractListModel
+class WebBuilderChoiceModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -28,7 +28,7 @@ public:
     };
     enum Role { LabelRole = Qt::UserRole + 1, ValueRole, IconRole, ColorRole, Color2Role, Color3Role, SelectedRole };
 
-    explicit WBChoiceModel(QObject *parent = nullptr);
+    explicit WebBuilderChoiceModel(QObject *parent = nullptr);
 
     void setChoices(const QList<Choice> &choices);
     void setSelectedTest(std::function<bool(const Choice &)> test);

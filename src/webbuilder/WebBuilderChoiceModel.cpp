@@ -1,8 +1,8 @@
-#include "WBChoiceModel.h"
+#include "WebBuilderChoiceModel.h"
 
-WBChoiceModel::WBChoiceModel(QObject *parent) : QAbstractListModel(parent) {}
+WebBuilderChoiceModel::WebBuilderChoiceModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void WBChoiceModel::setChoices(const QList<Choice> &choices)
+void WebBuilderChoiceModel::setChoices(const QList<Choice> &choices)
 {
     beginResetModel();
     m_choices = choices;
@@ -15,13 +15,13 @@ void WBChoiceModel::setChoices(const QList<Choice> &choices)
     emit countChanged();
 }
 
-void WBChoiceModel::setSelectedTest(std::function<bool(const Choice &)> test)
+void WebBuilderChoiceModel::setSelectedTest(std::function<bool(const Choice &)> test)
 {
     m_test = std::move(test);
     refresh();
 }
 
-void WBChoiceModel::refresh()
+void WebBuilderChoiceModel::refresh()
 {
     for (qsizetype k = 0; k < m_choices.size(); ++k) {
         const bool selected = m_test && m_test(m_choices[k]);
@@ -33,22 +33,22 @@ void WBChoiceModel::refresh()
     }
 }
 
-QVariant WBChoiceModel::valueAt(int row) const
+QVariant WebBuilderChoiceModel::valueAt(int row) const
 {
     return row >= 0 && row < m_choices.size() ? m_choices[row].value : QVariant();
 }
 
-QString WBChoiceModel::labelAt(int row) const
+QString WebBuilderChoiceModel::labelAt(int row) const
 {
     return row >= 0 && row < m_choices.size() ? m_choices[row].label : QString();
 }
 
-int WBChoiceModel::rowCount(const QModelIndex &parent) const
+int WebBuilderChoiceModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_choices.size());
 }
 
-QVariant WBChoiceModel::data(const QModelIndex &index, int role) const
+QVariant WebBuilderChoiceModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_choices.size())
         return {};
@@ -73,10 +73,10 @@ QVariant WBChoiceModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> WBChoiceModel::roleNames() const
+QHash<int, QByteArray> WebBuilderChoiceModel::roleNames() const
 {
     return {{LabelRole, "label"},   {ValueRole, "value"},   {IconRole, "icon"},        {ColorRole, "choiceColor"},
             {Color2Role, "choiceColor2"}, {Color3Role, "choiceColor3"}, {SelectedRole, "selected"}};
 }
 
-#include "moc_WBChoiceModel.cpp"
+#include "moc_WebBuilderChoiceModel.cpp"
