@@ -19,7 +19,7 @@
 #include "QuizTagStore.h"
 #include "Preferences.h"
 #include "ProjectListModel.h"
-#include "ReminderCenter.h"
+#include "DesktopReminderCenter.h"
 #include "SeededShuffle.h"
 #include "QuizStatsStore.h"
 #include "StatsScreen.h"
@@ -519,9 +519,9 @@ int reminders(const QStringList &args)
     if (!folder.isValid())
         return 1;
     const QString store = folder.filePath(QStringLiteral("bench-reminders.json"));
-    ReminderCenter center(store);
+    DesktopReminderCenter center(store);
     CalendarStore calendar(folder.filePath(QStringLiteral("bench-exams.ics")));
-    ExamPlannerViewModel planner(QStringLiteral("benchExams"), center, calendar);
+    ExamPlannerViewModel planner(QStringLiteral("benchExams"), &center, calendar);
     const QDateTime start = QDateTime::currentDateTimeUtc();
     QElapsedTimer timer;
     timer.start();
@@ -546,7 +546,7 @@ int reminders(const QStringList &args)
     center.flush();
     const qint64 removeMs = timer.elapsed();
     timer.restart();
-    ReminderCenter restarted(store);
+    DesktopReminderCenter restarted(store);
     restarted.start();
     const qint64 startMs = timer.elapsed();
     std::printf("pending: %d\nschedule all: %lld ms (the last exam, written: %lld ms)\nremove one exam, written: %lld ms\n"

@@ -1,5 +1,8 @@
 #include "AppServices.h"
 
+#include "AppPaths.h"
+#include "DesktopReminderCenter.h"
+#include "ExamPlannerViewModel.h"
 #include "LanguageModelClient.h"
 #include "QmlServices.h"
 #include "QuizStatsStore.h"
@@ -18,8 +21,20 @@ StatsStore &statsStore()
     return *instance;
 }
 
+ReminderCenter &reminderCenter()
+{
+    static ReminderCenter *instance = [] {
+        auto *made = new DesktopReminderCenter(AppPaths::dataFolder() + QStringLiteral("/reminders.json"));
+        ExamPlannerViewModel::useReminderCenter(*made);
+        return made;
+    }(); // lives for the whole process
+    return *instance;
+}
+
 void provideTo(QQmlEngine &engine)
 {
+    reminderCenter(); // before any planner screen fetches the exam store
+
     QmlServices::provide(engine, &languageModel());
     QmlServices::provide(engine, &statsStore());
 }

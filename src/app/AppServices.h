@@ -1,6 +1,7 @@
 #pragma once
 
 class LanguageModel;
+class ReminderCenter;
 class StatsStore;
 class QQmlEngine;
 
@@ -10,9 +11,11 @@ namespace AppServices {
 
 LanguageModel &languageModel();
 StatsStore &statsStore();
+// Also handed to the exam store the planner screens share, as it is made.
+ReminderCenter &reminderCenter();
 
 // For screen models made by QML, which cannot take the services in their constructor: they take them from
-// the engine that made them.
+// the engine that made them. The shared exam store has its reminder centre from then on.
 void provideTo(QQmlEngine &engine);
 
 } // namespace AppServices

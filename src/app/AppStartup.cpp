@@ -116,7 +116,7 @@ void wireActivityBanner()
 void makeNotificationDelegateCurrent()
 {
     // Reminder taps reach "lumoretOpenFile"; the first call also starts the centre, which shows what was missed.
-    LumoretNotificationDelegate::shared().makeCurrent(ReminderCenter::shared());
+    LumoretNotificationDelegate::shared().makeCurrent(AppServices::reminderCenter());
 }
 
 bool runLaunchTasksOnce()

@@ -14,10 +14,19 @@
 #include <QSaveFile>
 #include <QSet>
 
+namespace {
+ReminderCenter *sharedReminders = nullptr;
+}
+
+void ExamPlannerViewModel::useReminderCenter(ReminderCenter &reminders)
+{
+    sharedReminders = &reminders;
+}
+
 ExamPlannerViewModel &ExamPlannerViewModel::shared()
 {
     static ExamPlannerViewModel *store = [] {
-        auto *made = new ExamPlannerViewModel(QString::fromLatin1(PlannerKeys::PlannerExams), ReminderCenter::shared(),
+        auto *made = new ExamPlannerViewModel(QString::fromLatin1(PlannerKeys::PlannerExams), sharedReminders,
                                               CalendarStore::shared());
         made->load();
         return made;
@@ -25,7 +34,7 @@ ExamPlannerViewModel &ExamPlannerViewModel::shared()
     return *store;
 }
 
-ExamPlannerViewModel::ExamPlannerViewModel(QString storageKey, ReminderCenter &reminders, CalendarStore &calendar,
+ExamPlannerViewModel::ExamPlannerViewModel(QString storageKey, ReminderCenter *reminders, CalendarStore &calendar,
                                            QObject *parent)
     : QObject(parent), m_storageKey(std::move(storageKey)), m_reminders(reminders), m_calendar(calendar)
 {
@@ -182,7 +191,8 @@ void ExamPlannerViewModel::removeCalendarEvent(const Exam &exam)
 
 Result<void> ExamPlannerViewModel::deleteExam(const Exam &exam)
 {
-    removePendingReminders(m_reminders.pendingIdentifiers(reminderPrefix(exam.id)), exam.id);
+    if (m_reminders)
+        removePendingReminders(m_reminders->pendingIdentifiers(reminderPrefix(exam.id)), exam.id);
     removeCalendarEvent(exam);
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
     return save();
@@ -243,7 +253,7 @@ void ExamPlannerViewModel::collectReminders(const Exam &exam, const QDateTime &n
     taken.reserve(fresh.size());
     for (const ReminderRequest &request : fresh)
         taken.insert(request.identifier);
-    const QList<ReminderRequest> earlier = m_reminders.pendingRequests(prefix);
+    const QList<ReminderRequest> earlier = m_reminders->pendingRequests(prefix);
     const QDate today = now.toLocalTime().date();
     for (const ReminderRequest &request : earlier) {
         if (request.fireTime > now) {
@@ -267,15 +277,19 @@ void ExamPlannerViewModel::collectReminders(const Exam &exam, const QDateTime &n
 
 void ExamPlannerViewModel::scheduleReminders(const Exam &exam)
 {
+    if (!m_reminders)
+        return;
     // The exam's earlier requests go in the same step as the new ones, so none of the new ones is removed.
     QStringList removed;
     QList<ReminderRequest> added;
     collectReminders(exam, Clock::current().now(), removed, added);
-    m_reminders.replace(removed, added);
+    m_reminders->replace(removed, added);
 }
 
 void ExamPlannerViewModel::refreshReminders()
 {
+    if (!m_reminders)
+        return;
     // All exams in one change, so the pending file is written once.
     QStringList removed;
     QList<ReminderRequest> added;
@@ -283,7 +297,7 @@ void ExamPlannerViewModel::refreshReminders()
     for (const Exam &exam : std::as_const(m_exams))
         if (exam.remindersEnabled)
             collectReminders(exam, now, removed, added);
-    m_reminders.replace(removed, added);
+    m_reminders->replace(removed, added);
 }
 
 void ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)
@@ -293,7 +307,8 @@ void ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIden
     for (const QString &identifier : pendingIdentifiers)
         if (identifier.startsWith(prefix))
             identifiers.append(identifier);
-    m_reminders.removePending(identifiers);
+    if (m_reminders)
+        m_reminders->removePending(identifiers);
 }
 
 #include "moc_ExamPlannerViewModel.cpp"

@@ -28,11 +28,16 @@ class ExamPlannerViewModel : public QObject
 public:
     static constexpr int MaxReminderDays = 90;
 
-    // The process's store on "lumoretPlannerExams", the shared reminder centre and calendar; loaded on first use.
+    // The process's store on "lumoretPlannerExams", the shared calendar and the reminder centre handed to
+    // useReminderCenter(); loaded on first use.
     static ExamPlannerViewModel &shared();
-    ExamPlannerViewModel(QString storageKey, ReminderCenter &reminders, CalendarStore &calendar,
+    // The application hands its centre in before the first use of shared(); a store handed none schedules
+    // no reminders.
+    static void useReminderCenter(ReminderCenter &reminders);
+    ExamPlannerViewModel(QString storageKey, ReminderCenter *reminders, CalendarStore &calendar,
                          QObject *parent = nullptr);
 
+    ReminderCenter *reminderCenter() const { return m_reminders; }
     const QList<Exam> &exams() const { return m_exams; }
     int count() const { return int(m_exams.size()); }
     QString storageKey() const { return m_storageKey; }
@@ -76,7 +81,7 @@ private:
                           QList<ReminderRequest> &added) const;
 
     QString m_storageKey;
-    ReminderCenter &m_reminders;
+    ReminderCenter *m_reminders;
     CalendarStore &m_calendar;
     QList<Exam> m_exams;
     QString m_failureMessage;

@@ -24,8 +24,8 @@ PlannerViewState::PlannerViewState(ExamPlannerViewModel &planner, QObject *paren
             emit emptyChanged();
         }
     });
-    connect(&ReminderCenter::shared(), &ReminderCenter::availableChanged, this,
-            &PlannerViewState::notificationsOffChanged);
+    if (ReminderCenter *reminders = m_planner.reminderCenter())
+        connect(reminders, &ReminderCenter::availableChanged, this, &PlannerViewState::notificationsOffChanged);
     connect(&m_planner, &ExamPlannerViewModel::failureMessageChanged, this, &PlannerViewState::failureMessageChanged);
 }
 
@@ -75,7 +75,8 @@ bool PlannerViewState::empty() const
 
 bool PlannerViewState::notificationsOff() const
 {
-    return !ReminderCenter::shared().available();
+    const ReminderCenter *reminders = m_planner.reminderCenter();
+    return !reminders || !reminders->available();
 }
 
 QString PlannerViewState::prepareCalendarFile() const

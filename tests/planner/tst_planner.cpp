@@ -11,7 +11,7 @@
 #include "MessageText.h"
 #include "PlannerViewState.h"
 #include "Preferences.h"
-#include "ReminderCenter.h"
+#include "DesktopReminderCenter.h"
 #include "SharedWidgetData.h"
 
 #include <QDir>
@@ -60,10 +60,10 @@ static QDateTime utc(int y, int m, int d, int h, int min)
 struct Fixture
 {
     QTemporaryDir dir;
-    ReminderCenter reminders{dir.filePath(u"reminders.json"_s)};
+    DesktopReminderCenter reminders{dir.filePath(u"reminders.json"_s)};
     CalendarStore calendar{dir.filePath(u"exams.ics"_s)};
     QString key = u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    ExamPlannerViewModel planner{key, reminders, calendar};
+    ExamPlannerViewModel planner{key, &reminders, calendar};
 
     QJsonArray stored() const
     {
@@ -183,7 +183,7 @@ private slots:
         f.planner.addExam(first, false);
         QCOMPARE(f.planner.exams().first().title, u"A"_s);
 
-        ExamPlannerViewModel other(f.key, f.reminders, f.calendar);
+        ExamPlannerViewModel other(f.key, &f.reminders, f.calendar);
         other.load();
         QStringList titles;
         for (const Exam &e : other.exams())
@@ -299,7 +299,7 @@ private slots:
 
         // Kept in the file: a centre started later finds them all.
         f.reminders.flush();
-        ReminderCenter reopened(f.reminders.storePath());
+        DesktopReminderCenter reopened(f.reminders.storePath());
         QCOMPARE(reopened.pendingRequests(), pending);
     }
 
@@ -331,7 +331,7 @@ private slots:
         Fixture f;
         f.planner.addExam(exam(u"One"_s, utc(2025, 3, 12, 9, 0)), false);
         clock.advance(2 * 86400);
-        QSignalSpy delivered(&f.reminders, &ReminderCenter::delivered);
+        QSignalSpy delivered(&f.reminders, &DesktopReminderCenter::delivered);
         f.reminders.start();
         QVERIFY(!f.reminders.available());
         QCOMPARE(f.reminders.pendingCount(), 3);
@@ -438,10 +438,10 @@ private slots:
         QFile blocker(dir.filePath(u"blocked"_s));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        ReminderCenter reminders(dir.filePath(u"reminders.json"_s));
+        DesktopReminderCenter reminders(dir.filePath(u"reminders.json"_s));
         CalendarStore calendar(dir.filePath(u"blocked/exams.ics"_s));
         const QString key = u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        ExamPlannerViewModel planner(key, reminders, calendar);
+        ExamPlannerViewModel planner(key, &reminders, calendar);
         PlannerViewState state(planner);
         AddExamForm form(planner);
         form.setTitle(u"Chemistry"_s);

@@ -1,9 +1,11 @@
+#include "DesktopReminderCenter.h"
 #include "ExamPlannerViewModel.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -24,8 +26,16 @@ class Tst_plannerscreen : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+    DesktopReminderCenter m_reminders{m_dir.filePath(u"reminders.json"_s)};
+
 private slots:
-    void initTestCase() { ScreenTest::useAppStyle(); }
+    void initTestCase()
+    {
+        ScreenTest::useAppStyle();
+        QVERIFY(m_dir.isValid());
+        ExamPlannerViewModel::useReminderCenter(m_reminders);
+    }
 
     void addAndDeleteAnExamOnScreen()
     {

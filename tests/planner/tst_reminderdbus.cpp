@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "ExamPlannerViewModel.h"
 #include "LumoretNotificationDelegate.h"
-#include "ReminderCenter.h"
+#include "DesktopReminderCenter.h"
 #include "TestSupport.h"
 
 #include <QDBusConnection>
@@ -68,9 +68,9 @@ class Tst_reminderdbus : public QObject
     struct Run
     {
         QTemporaryDir dir;
-        ReminderCenter center{dir.filePath(u"reminders.json"_s)};
+        DesktopReminderCenter center{dir.filePath(u"reminders.json"_s)};
         CalendarStore calendar{dir.filePath(u"exams.ics"_s)};
-        ExamPlannerViewModel planner{u"dbusTest"_s, center, calendar};
+        ExamPlannerViewModel planner{u"dbusTest"_s, &center, calendar};
     };
 
 private slots:
@@ -110,7 +110,7 @@ private slots:
         run.planner.addExam(exam, false);
         QCOMPARE(run.center.pendingCount(), 3);
 
-        QSignalSpy delivered(&run.center, &ReminderCenter::delivered);
+        QSignalSpy delivered(&run.center, &DesktopReminderCenter::delivered);
         clock.advance(11 * 3600); // 19:00, past the first reminder
         run.center.deliverDue();
         QTRY_COMPARE(delivered.size(), 1);
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(log.contains(u"\"default\""_s));
 
         QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
-        QSignalSpy responses(&run.center, &ReminderCenter::responseReceived);
+        QSignalSpy responses(&run.center, &DesktopReminderCenter::responseReceived);
         click(1, u"default"_s);
         QTRY_COMPARE(posted.size(), 1);
         QCOMPARE(posted[0][0].toString(), u"lumoretOpenFile"_s);
@@ -149,9 +149,9 @@ private slots:
 
         clock.advance(3 * 86400); // 13 March, 08:00: three reminders missed
         run.center.flush();
-        ReminderCenter restarted(run.center.storePath());
-        QSignalSpy delivered(&restarted, &ReminderCenter::delivered);
-        QSignalSpy responses(&restarted, &ReminderCenter::responseReceived);
+        DesktopReminderCenter restarted(run.center.storePath());
+        QSignalSpy delivered(&restarted, &DesktopReminderCenter::delivered);
+        QSignalSpy responses(&restarted, &DesktopReminderCenter::responseReceived);
         const int before = int(mockLog().count(u"Notify"_s));
         LumoretNotificationDelegate::shared().makeCurrent(restarted); // starts it
         QTRY_COMPARE(delivered.size(), 1);
@@ -167,7 +167,6 @@ private slots:
         click(uint(before + 1), u"default"_s);
         QTRY_COMPARE(responses.size(), 1);
         QCOMPARE(posted.size(), 0);
-        LumoretNotificationDelegate::shared().makeCurrent(ReminderCenter::shared());
     }
 
     // A refused Notify keeps the request, is not retried at once, and is tried again a minute later.
@@ -185,7 +184,7 @@ private slots:
         setNotify(u"raise dbus.exceptions.DBusException('busy', name='org.freedesktop.DBus.Error.Failed')"_s);
         const auto calls = [this] { return int(mockLog().count(u"Notify raised"_s)); };
 
-        QSignalSpy delivered(&run.center, &ReminderCenter::delivered);
+        QSignalSpy delivered(&run.center, &DesktopReminderCenter::delivered);
         clock.advance(11 * 3600);
         run.center.deliverDue();
         QTRY_COMPARE(calls(), 1);
@@ -218,8 +217,8 @@ private slots:
         exam.examDate = QDateTime(QDate(2025, 3, 12), QTime(9, 0), Qt::LocalTime);
         run.planner.addExam(exam, false);
         clock.advance(11 * 3600);
-        QSignalSpy available(&run.center, &ReminderCenter::availableChanged);
-        QSignalSpy delivered(&run.center, &ReminderCenter::delivered);
+        QSignalSpy available(&run.center, &DesktopReminderCenter::availableChanged);
+        QSignalSpy delivered(&run.center, &DesktopReminderCenter::delivered);
         run.center.start();
         QTest::qWait(200);
         QVERIFY(!run.center.available());

@@ -1,0 +1,429 @@
+#include "DesktopReminderCenter.h"
+
+#include "Clock.h"
+#include "Diagnostics.h"
+#include "Json.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QDBusReply>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString interface = QStringLiteral("org.freedesktop.Notifications");
+
+// The longest the timer sleeps: a clock set forward or a machine waking up is noticed within this.
+constexpr int maxWaitMs = 60 * 1000;
+
+bool earlier(const ReminderRequest &a, const ReminderRequest &b)
+{
+    if (a.fireTime != b.fireTime)
+        return a.fireTime < b.fireTime;
+    return a.identifier < b.identifier;
+}
+
+} // namespace
+
+// A session bus the desktop started: its address in the environment, or the user's bus socket. Without
+// either, libdbus would launch a bus of its own, which no notification service listens on.
+static bool sessionBusConfigured()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+DesktopReminderCenter::DesktopReminderCenter(const QString &storePath, QObject *parent) : ReminderCenter(parent), m_path(storePath)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &DesktopReminderCenter::deliverDue);
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(0);
+    connect(&m_writeTimer, &QTimer::timeout, this, &DesktopReminderCenter::settle);
+    if (sessionBusConfigured()) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected() && bus.interface()) {
+            // One quick question now, so available() is right from the start when the service runs.
+            m_registered = bus.interface()->isServiceRegistered(service);
+            m_available = m_registered;
+            if (!m_registered)
+                askActivatable();
+        }
+    }
+    read();
+}
+
+DesktopReminderCenter::~DesktopReminderCenter()
+{
+    flush();
+}
+
+void DesktopReminderCenter::flush()
+{
+    if (!m_writeTimer.isActive())
+        return;
+    m_writeTimer.stop();
+    settle();
+}
+
+// The end of an event-loop turn with changes: one write and one scan for the next due time.
+void DesktopReminderCenter::settle()
+{
+    write();
+    if (m_started)
+        arm();
+}
+
+QList<ReminderRequest> DesktopReminderCenter::pendingRequests() const
+{
+    QList<ReminderRequest> list = m_pending.values();
+    std::sort(list.begin(), list.end(), earlier);
+    return list;
+}
+
+QList<ReminderRequest> DesktopReminderCenter::pendingRequests(const QString &prefix) const
+{
+    QList<ReminderRequest> list;
+    for (auto it = m_pending.lowerBound(prefix); it != m_pending.cend() && it.key().startsWith(prefix); ++it)
+        list.append(*it);
+    return list;
+}
+
+QStringList DesktopReminderCenter::pendingIdentifiers(const QString &prefix) const
+{
+    if (prefix.isEmpty())
+        return m_pending.keys();
+    QStringList list;
+    for (auto it = m_pending.lowerBound(prefix); it != m_pending.cend() && it.key().startsWith(prefix); ++it)
+        list.append(it.key());
+    return list;
+}
+
+void DesktopReminderCenter::add(const ReminderRequest &request)
+{
+    add(QList<ReminderRequest>{request});
+}
+
+void DesktopReminderCenter::add(const QList<ReminderRequest> &requests)
+{
+    replace({}, requests);
+}
+
+void DesktopReminderCenter::removePending(const QStringList &identifiers)
+{
+    replace(identifiers, {});
+}
+
+void DesktopReminderCenter::replace(const QStringList &removed, const QList<ReminderRequest> &added)
+{
+    bool changed = false;
+    for (const QString &identifier : removed)
+        changed = m_pending.remove(identifier) || changed;
+    for (const ReminderRequest &request : added) {
+        if (request.identifier.isEmpty() || !request.fireTime.isValid())
+            continue;
+        // Kept in UTC: a local time costs a time-zone look-up on every comparison and every write.
+        if (request.fireTime.timeSpec() == Qt::UTC) {
+            m_pending.insert(request.identifier, request);
+        } else {
+            ReminderRequest utc = request;
+            utc.fireTime = request.fireTime.toUTC();
+            m_pending.insert(utc.identifier, std::move(utc));
+        }
+        changed = true;
+    }
+    if (changed)
+        m_writeTimer.start();
+}
+
+void DesktopReminderCenter::start()
+{
+    if (!m_started) {
+        m_started = true;
+        connectBus();
+    }
+    deliverDue();
+}
+
+void DesktopReminderCenter::setAvailable(bool available)
+{
+    if (available == m_available)
+        return;
+    m_available = available;
+    emit availableChanged();
+    if (available && m_started)
+        deliverDue(); // what fell due while there was none
+}
+
+// Asked without waiting: the bus starts an activatable service on the first call to it.
+void DesktopReminderCenter::askActivatable()
+{
+    if (m_asking)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    m_asking = true;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        m_asking = false;
+        const QDBusPendingReply<QStringList> reply = *w;
+        m_activatable = !reply.isError() && reply.value().contains(service);
+        setAvailable(m_registered || m_activatable);
+    });
+}
+
+void DesktopReminderCenter::connectBus()
+{
+    if (m_listening || !sessionBusConfigured())
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    m_listening = bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                              SLOT(onActionInvoked(uint, QString)));
+    bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                SLOT(onNotificationClosed(uint, uint)));
+    // The service coming and going is told, not polled for.
+    m_watcher = new QDBusServiceWatcher(service, bus,
+                                        QDBusServiceWatcher::WatchForRegistration
+                                            | QDBusServiceWatcher::WatchForUnregistration,
+                                        this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        m_registered = true;
+        setAvailable(true);
+    });
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        m_registered = false;
+        setAvailable(m_activatable);
+        askActivatable(); // it may have been uninstalled
+    });
+    // It may have come between the first question and now.
+    const QDBusConnectionInterface *daemon = bus.interface();
+    m_registered = daemon && daemon->isServiceRegistered(service);
+    setAvailable(m_registered || m_activatable);
+}
+
+QString DesktopReminderCenter::contentKey(const ReminderRequest &request)
+{
+    return request.title + QChar(0x1f) + request.body + QChar(0x1f)
+           + QString::number(request.fireTime.toMSecsSinceEpoch());
+}
+
+void DesktopReminderCenter::deliverDue()
+{
+    if (!m_started)
+        return;
+    if (!m_available) {
+        // Kept for when a service is there; the bus may have gained an activatable one.
+        if (sessionBusConfigured())
+            askActivatable();
+        arm();
+        return;
+    }
+    const QDateTime now = Clock::current().now();
+    if (m_retryAfter.isValid() && now < m_retryAfter) {
+        arm();
+        return;
+    }
+    m_retryAfter = QDateTime();
+    QList<ReminderRequest> due;
+    for (const ReminderRequest &request : std::as_const(m_pending))
+        if (request.fireTime <= now && !m_inFlight.contains(contentKey(request)))
+            due.append(request);
+    std::sort(due.begin(), due.end(), earlier);
+    // Of several due requests with one title only the latest is shown; the others go with it.
+    QHash<QString, QList<ReminderRequest>> byTitle;
+    QStringList titles;
+    for (const ReminderRequest &request : std::as_const(due)) {
+        auto &group = byTitle[request.title];
+        if (group.isEmpty())
+            titles.append(request.title);
+        group.append(request);
+    }
+    for (const QString &title : std::as_const(titles))
+        show(byTitle.value(title));
+    arm();
+}
+
+void DesktopReminderCenter::show(const QList<ReminderRequest> &covered)
+{
+    const ReminderRequest &request = covered.last();
+    for (const ReminderRequest &each : covered)
+        m_inFlight.insert(contentKey(each));
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("lumoret"));
+    hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
+    call << QStringLiteral("Lumoret") << uint(0) << QStringLiteral("lumoret") << request.title << request.body
+         << QStringList{QStringLiteral("default"), tr("Open")} << hints << int(-1);
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, covered](QDBusPendingCallWatcher *w) {
+        QDBusPendingReply<uint> reply = *w;
+        w->deleteLater();
+        for (const ReminderRequest &each : covered)
+            m_inFlight.remove(contentKey(each));
+        if (reply.isError()) {
+            // Kept; tried again a little later rather than at once.
+            Diagnostics::print(QStringLiteral("Reminder not shown:"), reply.error().message());
+            m_retryAfter = Clock::current().now().addMSecs(maxWaitMs);
+            arm();
+            return;
+        }
+        for (const ReminderRequest &each : covered)
+            forget(each);
+        m_writeTimer.start();
+        m_shown.insert(reply.value(), covered.last().userInfo);
+        emit delivered(covered.last().identifier);
+    });
+}
+
+// Takes a shown request off the pending list: under its identifier unless that now holds another request,
+// else wherever it went meanwhile (renamed while the service was answering).
+void DesktopReminderCenter::forget(const ReminderRequest &shown)
+{
+    const auto it = m_pending.find(shown.identifier);
+    if (it != m_pending.end() && *it == shown) {
+        m_pending.erase(it);
+        return;
+    }
+    const QString key = contentKey(shown);
+    for (auto other = m_pending.begin(); other != m_pending.end(); ++other)
+        if (other->userInfo == shown.userInfo && contentKey(*other) == key) {
+            m_pending.erase(other);
+            return;
+        }
+}
+
+void DesktopReminderCenter::onActionInvoked(uint id, const QString &action)
+{
+    const auto found = m_shown.constFind(id);
+    if (found == m_shown.cend())
+        return; // another program's notification, or one shown before this start
+    const QVariantMap userInfo = *found;
+    emit responseReceived(userInfo, action);
+}
+
+void DesktopReminderCenter::onNotificationClosed(uint id, uint)
+{
+    m_shown.remove(id);
+}
+
+void DesktopReminderCenter::arm()
+{
+    QDateTime next;
+    for (const ReminderRequest &request : std::as_const(m_pending))
+        if ((!next.isValid() || request.fireTime < next)
+            && (m_inFlight.isEmpty() || !m_inFlight.contains(contentKey(request))))
+            next = request.fireTime;
+    if (!next.isValid()) {
+        m_timer.stop();
+        return;
+    }
+    if (m_retryAfter.isValid() && next < m_retryAfter)
+        next = m_retryAfter;
+    qint64 wait = std::clamp<qint64>(Clock::current().now().msecsTo(next), 0, maxWaitMs);
+    if (wait == 0 && !m_available)
+        wait = maxWaitMs; // nothing to show them on: a service appearing is told, no need to spin
+    m_timer.start(int(wait));
+}
+
+void DesktopReminderCenter::read()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Diagnostics::print(QStringLiteral("Reminders:"), file.errorString());
+        return;
+    }
+    const Result<QJsonArray> list = Json::parseArray(file.readAll());
+    if (!list) {
+        Diagnostics::print(QStringLiteral("Reminders:"), list.failure().message);
+        return;
+    }
+    // Read by hand rather than through Json::Reader: the file can hold thousands of requests and is read
+    // at every start.
+    int skipped = 0;
+    for (const QJsonValue &value : *list) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue identifier = object.value(QLatin1String("identifier"));
+        const QJsonValue title = object.value(QLatin1String("title"));
+        const QJsonValue body = object.value(QLatin1String("body"));
+        const QJsonValue fireTime = object.value(QLatin1String("fireTime"));
+        if (!identifier.isString() || identifier.toString().isEmpty() || !title.isString() || !body.isString()
+            || !fireTime.isDouble()) {
+            ++skipped;
+            continue;
+        }
+        ReminderRequest request{identifier.toString(), title.toString(), body.toString(), {},
+                                Json::fromReferenceSeconds(fireTime.toDouble())};
+        const QJsonObject info = object.value(QLatin1String("userInfo")).toObject();
+        for (auto it = info.begin(); it != info.end(); ++it)
+            request.userInfo.insert(it.key(), it.value().toString());
+        // The file is written in identifier order: appending at the end is then a constant step.
+        m_pending.insert(m_pending.cend(), request.identifier, request);
+    }
+    if (skipped > 0)
+        Diagnostics::print(QStringLiteral("Reminders: skipped unreadable requests:"), QString::number(skipped));
+}
+
+// Written straight into bytes (the layout of Json::Value's compact form), in no particular order.
+void DesktopReminderCenter::write() const
+{
+    std::string out;
+    out.reserve(size_t(m_pending.size()) * 260 + 2);
+    out += '[';
+    bool first = true;
+    char number[32];
+    for (const ReminderRequest &request : m_pending) {
+        out += first ? "{\"identifier\":" : ",{\"identifier\":";
+        first = false;
+        Json::appendString(out, request.identifier);
+        out += ",\"title\":";
+        Json::appendString(out, request.title);
+        out += ",\"body\":";
+        Json::appendString(out, request.body);
+        out += ",\"fireTime\":";
+        const auto end = std::to_chars(number, number + sizeof number, Json::toReferenceSeconds(request.fireTime)).ptr;
+        out.append(number, size_t(end - number));
+        out += ",\"userInfo\":{";
+        bool firstKey = true;
+        for (auto it = request.userInfo.begin(); it != request.userInfo.end(); ++it) {
+            if (!firstKey)
+                out += ',';
+            firstKey = false;
+            Json::appendString(out, it.key());
+            out += ':';
+            Json::appendString(out, it.value().toString());
+        }
+        out += "}}";
+    }
+    out += ']';
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out.data(), qint64(out.size())) != qint64(out.size())
+        || !file.commit())
+        Diagnostics::print(QStringLiteral("Reminders: could not save:"), file.errorString());
+}
+
+#include "moc_DesktopReminderCenter.cpp"
