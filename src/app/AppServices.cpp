@@ -6,6 +6,7 @@
 #include "LanguageModelClient.h"
 #include "QmlServices.h"
 #include "QuizStatsStore.h"
+#include "RecentlyDeletedStore.h"
 
 namespace AppServices {
 
@@ -18,6 +19,12 @@ LanguageModel &languageModel()
 StatsStore &statsStore()
 {
     static QuizStatsStore *instance = new QuizStatsStore(); // lives for the whole process
+    return *instance;
+}
+
+RecentlyDeletedBin &recentlyDeletedBin()
+{
+    static RecentlyDeletedStore *instance = new RecentlyDeletedStore(); // lives for the whole process
     return *instance;
 }
 
@@ -37,6 +44,7 @@ void provideTo(QQmlEngine &engine)
 
     QmlServices::provide(engine, &languageModel());
     QmlServices::provide(engine, &statsStore());
+    QmlServices::provide(engine, &recentlyDeletedBin());
 }
 
 } // namespace AppServices

@@ -1,6 +1,7 @@
 #pragma once
 
 class LanguageModel;
+class RecentlyDeletedBin;
 class ReminderCenter;
 class StatsStore;
 class QQmlEngine;
@@ -11,6 +12,7 @@ namespace AppServices {
 
 LanguageModel &languageModel();
 StatsStore &statsStore();
+RecentlyDeletedBin &recentlyDeletedBin();
 // Also handed to the exam store the planner screens share, as it is made.
 ReminderCenter &reminderCenter();
 

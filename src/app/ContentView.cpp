@@ -23,6 +23,7 @@ LumoretViewModel *windowViewModel(QObject *parent)
     SubsystemWiring::install();
     auto *vm = new LumoretViewModel(parent);
     vm->setLanguageModel(&AppServices::languageModel());
+    vm->setRecentlyDeletedBin(&AppServices::recentlyDeletedBin());
     return vm;
 }
 

@@ -5,7 +5,7 @@
 #include "LibraryStorage.h"
 #include "QmlServices.h"
 #include "QuizFileLoader.h"
-#include "RecentlyDeletedStore.h"
+#include "RecentlyDeletedBin.h"
 #include "WorkFolder.h"
 
 #include <QImageReader>
@@ -65,6 +65,8 @@ void LumoretViewModel::classBegin()
 {
     if (!languageModel())
         setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+    if (!m_bin)
+        m_bin = QmlServices::providedFor<RecentlyDeletedBin>(this);
 }
 
 // ---- State setters --------------------------------------------------------------------------------
@@ -189,22 +191,28 @@ QString LumoretViewModel::libraryRootPath()
 
 Result<QString> LumoretViewModel::moveToRecentlyDeleted(const QString &path)
 {
-    return RecentlyDeletedStore::moveToRecentlyDeleted(path);
+    if (!m_bin)
+        return Failure{QStringLiteral("There is no Recently Deleted here, so nothing was deleted.")};
+    return m_bin->moveToRecentlyDeleted(path);
 }
 
 void LumoretViewModel::purgeRecentlyDeleted()
 {
-    RecentlyDeletedStore::purgeRecentlyDeleted();
+    if (m_bin)
+        m_bin->purgeRecentlyDeleted();
 }
 
 Result<QString> LumoretViewModel::restoreFromRecentlyDeleted(const DeletedFileInfo &entry)
 {
-    return RecentlyDeletedStore::restoreFromRecentlyDeleted(entry);
+    if (!m_bin)
+        return Failure{QStringLiteral("There is no Recently Deleted here, so nothing was restored.")};
+    return m_bin->restoreFromRecentlyDeleted(entry);
 }
 
 void LumoretViewModel::deletePermanently(const DeletedFileInfo &entry)
 {
-    RecentlyDeletedStore::deletePermanently(entry);
+    if (m_bin)
+        m_bin->deletePermanently(entry);
 }
 
 #include "moc_LumoretViewModel.cpp"

@@ -15,12 +15,13 @@
 #include <optional>
 
 struct DeletedFileInfo;
+class RecentlyDeletedBin;
 
 // The state of one window as its screens bind to it: the loaded quiz, and in front of the parts that do
 // the work, the library folder it shows (LibraryBrowser), the run (QuizSession), answer checking
 // (AnswerChecker) and the lifetime points (PointsLedger). Every window makes its own; they share only the
-// preferences and the library files; the language model is handed in by whoever makes it (one made by QML
-// takes its engine's). Lives on the GUI thread.
+// preferences and the library files; the language model and the recently deleted bin are handed in by whoever
+// makes it (one made by QML takes its engine's). Lives on the GUI thread.
 class LumoretViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -81,6 +82,9 @@ public:
     void setLanguageModel(LanguageModel *model) { m_checker.setLanguageModel(model); }
     LanguageModel *languageModel() const { return m_checker.languageModel(); }
     bool modelAvailable() const { return m_checker.modelAvailable(); }
+    // Where deleted quizzes go; one handed none deletes nothing.
+    void setRecentlyDeletedBin(RecentlyDeletedBin *bin) { m_bin = bin; }
+    RecentlyDeletedBin *recentlyDeletedBin() const { return m_bin; }
     void classBegin() override;
     void componentComplete() override {}
 
@@ -124,11 +128,11 @@ public:
     Result<void> renameFolder(const QString &folder, const QString &newName) { return m_library.renameFolder(folder, newName); }
     Result<void> deleteFolder(const QString &folder) { return m_library.deleteFolder(folder); }
     Result<QString> moveFile(const QString &file, const QString &destinationFolder) { return m_library.moveFile(file, destinationFolder); }
-    // The recently deleted bin (no view-model state; none of them rescans).
-    static Result<QString> moveToRecentlyDeleted(const QString &path);
-    static void purgeRecentlyDeleted();
-    static Result<QString> restoreFromRecentlyDeleted(const DeletedFileInfo &entry);
-    static void deletePermanently(const DeletedFileInfo &entry);
+    // The recently deleted bin (none of them rescans).
+    Result<QString> moveToRecentlyDeleted(const QString &path);
+    void purgeRecentlyDeleted();
+    Result<QString> restoreFromRecentlyDeleted(const DeletedFileInfo &entry);
+    void deletePermanently(const DeletedFileInfo &entry);
     // The library root, worked out afresh at every use.
     static QString libraryRootPath();
 
@@ -321,6 +325,7 @@ private:
     // In this order: the browser and the session use the ledger and the checker.
     PointsLedger m_ledger;
     AnswerChecker m_checker;
+    RecentlyDeletedBin *m_bin = nullptr;
     LibraryBrowser m_library;
     QuizSession m_session;
 

@@ -86,14 +86,24 @@ QList<DeletedFileInfo> withUnindexedItems(QList<DeletedFileInfo> entries, const 
     return entries;
 }
 
-void removeEntries(const QString &fileName, const QString &root, Preferences &prefs)
+} // namespace
+
+RecentlyDeletedStore::RecentlyDeletedStore(QString root, Preferences &prefs, QObject *parent)
+    : RecentlyDeletedBin(parent), m_root(std::move(root)), m_prefs(prefs)
 {
-    QList<DeletedFileInfo> entries = RecentlyDeletedStore::loadMetadata(prefs, root);
-    entries.removeIf([&](const DeletedFileInfo &e) { return e.fileName == fileName; });
-    RecentlyDeletedStore::saveMetadata(entries, prefs);
 }
 
-} // namespace
+QString RecentlyDeletedStore::libraryRoot() const
+{
+    return m_root.isEmpty() ? LibraryRoot::root() : m_root;
+}
+
+void RecentlyDeletedStore::removeEntries(const QString &fileName)
+{
+    QList<DeletedFileInfo> entries = loadMetadata();
+    entries.removeIf([&](const DeletedFileInfo &e) { return e.fileName == fileName; });
+    saveMetadata(entries);
+}
 
 QDateTime DeletedFileInfo::expiry() const
 {
@@ -147,11 +157,12 @@ QByteArray RecentlyDeletedStore::encode(const QList<DeletedFileInfo> &entries)
     return array.compact().value_or(QByteArray());
 }
 
-QList<DeletedFileInfo> RecentlyDeletedStore::loadMetadata(Preferences &prefs, const QString &root)
+QList<DeletedFileInfo> RecentlyDeletedStore::loadMetadata()
 {
-    if (!prefs.contains(metadataKey))
+    const QString root = libraryRoot();
+    if (!m_prefs.contains(metadataKey))
         return withUnindexedItems({}, root);
-    const std::optional<QByteArray> data = prefs.bytesValue(metadataKey);
+    const std::optional<QByteArray> data = m_prefs.bytesValue(metadataKey);
     QString error = QStringLiteral("the value is not data");
     if (data) {
         const Result<QList<DeletedFileInfo>> entries = decode(*data);
@@ -165,22 +176,22 @@ QList<DeletedFileInfo> RecentlyDeletedStore::loadMetadata(Preferences &prefs, co
     const QString base =
         QStringLiteral("%1Unreadable-%2").arg(metadataKey).arg(Clock::current().now().toSecsSinceEpoch());
     QString asideKey = base;
-    for (int n = 2; prefs.contains(asideKey); ++n)
+    for (int n = 2; m_prefs.contains(asideKey); ++n)
         asideKey = base + u'-' + QString::number(n);
-    prefs.setValue(asideKey, prefs.value(metadataKey));
+    m_prefs.setValue(asideKey, m_prefs.value(metadataKey));
     Diagnostics::print(QStringLiteral("Recently Deleted: the index could not be read (%1); kept it as %2 and "
                                       "rebuilt it from the bin folder")
                            .arg(error, asideKey));
     const QList<DeletedFileInfo> rebuilt = withUnindexedItems({}, root);
-    saveMetadata(rebuilt, prefs);
+    saveMetadata(rebuilt);
     return rebuilt;
 }
 
-void RecentlyDeletedStore::saveMetadata(const QList<DeletedFileInfo> &entries, Preferences &prefs)
+void RecentlyDeletedStore::saveMetadata(const QList<DeletedFileInfo> &entries)
 {
     const QByteArray data = encode(entries);
     if (!data.isEmpty())
-        prefs.setBytes(metadataKey, data);
+        m_prefs.setBytes(metadataKey, data);
 }
 
 QString RecentlyDeletedStore::binName(const QString &originalName)
@@ -189,49 +200,48 @@ QString RecentlyDeletedStore::binName(const QString &originalName)
     return prefix + TextOrder::graphemePrefixUtf8(originalName, 255 - prefix.toUtf8().size());
 }
 
-Result<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path, const QString &root,
-                                                            Preferences &prefs)
+Result<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path)
 {
-    purgeRecentlyDeleted(root, prefs);
+    purgeRecentlyDeleted();
     const QString original = FilePaths::lastComponent(path);
     const QString name = binName(original);
     const Result<void> moved = original.isEmpty()
         ? Result<void>(Failure{QStringLiteral("\u201C%1\u201D is not a file.").arg(MessageText::quoted(path))})
-        : SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(root), name));
+        : SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(libraryRoot()), name));
     if (!moved) {
         Diagnostics::print(QStringLiteral("Failed to move file to Recently Deleted:"), moved.error());
         return Failure{MessageText::oneLine(QStringLiteral("\u201C%1\u201D couldn\u2019t be moved to Recently Deleted, so it "
                                                            "was not deleted. %2")
                                                 .arg(MessageText::quoted(original), moved.error()))};
     }
-    QList<DeletedFileInfo> entries = loadMetadata(prefs, root);
+    QList<DeletedFileInfo> entries = loadMetadata();
     // The item is already in the bin, so the load may have listed it as unindexed.
     entries.removeIf([&](const DeletedFileInfo &e) { return e.fileName == name; });
     entries.append({name, original, Clock::current().now()});
-    saveMetadata(entries, prefs);
+    saveMetadata(entries);
     return name;
 }
 
-void RecentlyDeletedStore::purgeRecentlyDeleted(const QString &root, Preferences &prefs)
+void RecentlyDeletedStore::purgeRecentlyDeleted()
 {
     QDateTime cutoff = Clock::current().now().toLocalTime().addDays(-RetentionDays);
     if (!cutoff.isValid())
         cutoff = Clock::current().now();
-    const QString bin = LibraryStorage::recentlyDeletedFolder(root);
-    for (const DeletedFileInfo &entry : loadMetadata(prefs, root)) {
+    const QString bin = LibraryStorage::recentlyDeletedFolder(libraryRoot());
+    for (const DeletedFileInfo &entry : loadMetadata()) {
         if (entry.deletedDate < cutoff) {
             if (const std::optional<QString> item = binItemPath(bin, entry.fileName))
                 LibraryStorage::removeItem(*item);
         }
     }
-    QList<DeletedFileInfo> entries = loadMetadata(prefs, root);
+    QList<DeletedFileInfo> entries = loadMetadata();
     entries.removeIf([&](const DeletedFileInfo &e) { return e.deletedDate < cutoff; });
-    saveMetadata(entries, prefs);
+    saveMetadata(entries);
 }
 
-Result<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFileInfo &entry, const QString &root,
-                                                                 Preferences &prefs)
+Result<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFileInfo &entry)
 {
+    const QString root = libraryRoot();
     const auto fail = [](const QString &error) -> Result<QString> {
         Diagnostics::print(QStringLiteral("Failed to restore file:"), error);
         return Failure{error};
@@ -258,13 +268,16 @@ Result<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFi
                         .arg(MessageText::quoted(entry.originalName)));
     if (const Result<void> moved = SafeFileName::renameNoReplace(*source, *destination); !moved)
         return fail(moved.error());
-    removeEntries(entry.fileName, root, prefs);
+    removeEntries(entry.fileName);
     return *destination;
 }
 
-void RecentlyDeletedStore::deletePermanently(const DeletedFileInfo &entry, const QString &root, Preferences &prefs)
+void RecentlyDeletedStore::deletePermanently(const DeletedFileInfo &entry)
 {
-    if (const std::optional<QString> item = binItemPath(LibraryStorage::recentlyDeletedFolder(root), entry.fileName))
+    if (const std::optional<QString> item =
+            binItemPath(LibraryStorage::recentlyDeletedFolder(libraryRoot()), entry.fileName))
         LibraryStorage::removeItem(*item);
-    removeEntries(entry.fileName, root, prefs);
+    removeEntries(entry.fileName);
 }
+
+#include "moc_RecentlyDeletedStore.cpp"

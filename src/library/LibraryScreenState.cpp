@@ -562,7 +562,7 @@ void LibraryScreenState::unarchive(const QString &path)
 bool LibraryScreenState::deleteQuiz(const QString &path)
 {
     // The look and the tags go only with the file: a file that stays keeps them.
-    if (const Result<QString> binned = LumoretViewModel::moveToRecentlyDeleted(path); !binned) {
+    if (const Result<QString> binned = m_vm->moveToRecentlyDeleted(path); !binned) {
         setLibraryError(binned.error());
         return false;
     }

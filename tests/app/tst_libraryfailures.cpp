@@ -1,6 +1,7 @@
+#include "AppServices.h"
 #include "FreshLaunch.h"
 #include "LibraryStorage.h"
-#include "LumoretViewModel.h"
+#include "RecentlyDeletedBin.h"
 #include "ScreenTest.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ private slots:
     {
         const QString quiz = LibraryStorage::libraryRoot() + u"/Gone.lumoret"_s;
         QVERIFY(TestSupport::writeFile(quiz, "{}"));
-        const Result<QString> binned = LumoretViewModel::moveToRecentlyDeleted(quiz);
+        const Result<QString> binned = AppServices::recentlyDeletedBin().moveToRecentlyDeleted(quiz);
         QVERIFY(binned);
         QVERIFY(QFile::remove(LibraryStorage::recentlyDeletedFolder() + u'/' + *binned));
         openLibrary();

@@ -123,11 +123,12 @@ private:
     QString binned(const QString &relative, const QDateTime &when)
     {
         m_clock->setNow(when);
-        const Result<QString> name = LumoretViewModel::moveToRecentlyDeleted(file(relative));
+        const Result<QString> name = m_bin->moveToRecentlyDeleted(file(relative));
         return name ? *name : QString();
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecentlyDeletedStore> m_bin; // on this test's folder
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<ScopedClock> m_scopedClock;
 };
@@ -137,6 +138,7 @@ void Tst_coresheets::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     LibraryRoot::setCustomLibraryFolder(root());
+    m_bin = std::make_unique<RecentlyDeletedStore>(root());
     Preferences &prefs = Preferences::shared();
     TestSupport::clearPreferences(prefs);
     m_clock = std::make_unique<ManualClock>(monday);
@@ -147,6 +149,7 @@ void Tst_coresheets::cleanup()
 {
     m_scopedClock.reset();
     m_clock.reset();
+    m_bin.reset();
     LibraryRoot::setCustomLibraryFolder(std::nullopt);
     m_dir.reset();
 }
@@ -162,7 +165,7 @@ void Tst_coresheets::binListsNewestFirstWithDaysLeft()
     QVERIFY(QFileInfo::exists(path(QStringLiteral("RecentlyDeleted/")) + old));
     m_clock->setNow(monday.addDays(2).addSecs(60));
 
-    RecentlyDeletedModel model;
+    RecentlyDeletedModel model(nullptr, m_bin.get());
     QCOMPARE(model.count(), 0); // nothing until the sheet is shown
     model.appear();
 
@@ -203,7 +206,7 @@ void Tst_coresheets::restoreRescansAndKeepsWhatFails()
 
     LumoretViewModel vm;
     QCOMPARE(namesOf(vm.files()), QStringList{"Algebra.lumoret"});
-    RecentlyDeletedModel model;
+    RecentlyDeletedModel model(nullptr, m_bin.get());
     model.setViewModel(&vm);
     model.appear();
     QCOMPARE(model.count(), 2);
@@ -237,7 +240,7 @@ void Tst_coresheets::deleteForGoodLeavesLibraryAlone()
 {
     const QString name = binned(QStringLiteral("Gone.lumoret"), monday);
     LumoretViewModel vm;
-    RecentlyDeletedModel model;
+    RecentlyDeletedModel model(nullptr, m_bin.get());
     model.setViewModel(&vm);
     model.appear();
     QSignalSpy rescans(&vm, &LumoretViewModel::filesChanged);
@@ -245,7 +248,7 @@ void Tst_coresheets::deleteForGoodLeavesLibraryAlone()
     model.deletePermanently(name);
     QCOMPARE(model.count(), 0);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("RecentlyDeleted/")) + name));
-    QVERIFY(RecentlyDeletedStore::loadMetadata().isEmpty());
+    QVERIFY(m_bin->loadMetadata().isEmpty());
     QCOMPARE(rescans.count(), 0);
 }
 
@@ -368,7 +371,7 @@ void Tst_coresheets::sheetsInAWindow()
     const QString swiped = binned(QStringLiteral("Swiped.lumoret"), monday.addSecs(60));
     m_clock->advance(5); // deleted a moment ago
 
-    ScreenTest::Screen screen("import Lumoret.Core", R"(
+    ScreenTest::Screen screen({m_bin.get()}, "import Lumoret.Core", R"(
     property string quizFile
     readonly property alias vm: vm
     readonly property alias bin: binSheet

@@ -55,7 +55,9 @@ private:
         const QString p = root() + u'/' + relative;
         return writeFile(p, content) ? p : QString();
     }
-    QList<DeletedFileInfo> load() { return RecentlyDeletedStore::loadMetadata(*m_prefs, root()); }
+    // The bin on this test's folder and preferences.
+    RecentlyDeletedStore &store() { return *m_store; }
+    QList<DeletedFileInfo> load() { return store().loadMetadata(); }
     DeletedFileInfo entryNamed(const QString &binName)
     {
         for (const DeletedFileInfo &e : load())
@@ -66,6 +68,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<RecentlyDeletedStore> m_store;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<ScopedClock> m_scopedClock;
 };
@@ -76,6 +79,7 @@ void Tst_recentlydeleted::init()
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir().mkpath(root()));
     m_prefs = std::make_unique<Preferences>(m_dir->filePath(QStringLiteral("prefs.json")));
+    m_store = std::make_unique<RecentlyDeletedStore>(root(), *m_prefs);
     m_clock = std::make_unique<ManualClock>(start);
     m_scopedClock = std::make_unique<ScopedClock>(*m_clock);
 }
@@ -84,6 +88,7 @@ void Tst_recentlydeleted::cleanup()
 {
     m_scopedClock.reset();
     m_clock.reset();
+    m_store.reset();
     m_prefs.reset();
     m_dir.reset();
 }
@@ -136,11 +141,11 @@ void Tst_recentlydeleted::moveAndRestoreCollisions()
     const QString inMaths = file(QStringLiteral("Maths/Algebra.lumoret"), "maths");
     const QString inOld = file(QStringLiteral("Old/Algebra.lumoret"), "old");
 
-    const Result<QString> a = RecentlyDeletedStore::moveToRecentlyDeleted(inRoot, root(), *m_prefs);
+    const Result<QString> a = store().moveToRecentlyDeleted(inRoot);
     m_clock->advance(60);
-    const Result<QString> b = RecentlyDeletedStore::moveToRecentlyDeleted(inMaths, root(), *m_prefs);
+    const Result<QString> b = store().moveToRecentlyDeleted(inMaths);
     m_clock->advance(60);
-    const Result<QString> c = RecentlyDeletedStore::moveToRecentlyDeleted(inOld, root(), *m_prefs);
+    const Result<QString> c = store().moveToRecentlyDeleted(inOld);
     QVERIFY(a && b && c);
     QVERIFY(*a != *b && *b != *c);
     QVERIFY(a->endsWith(QStringLiteral("-Algebra.lumoret")));
@@ -153,14 +158,14 @@ void Tst_recentlydeleted::moveAndRestoreCollisions()
     QCOMPARE(entries.at(1), (DeletedFileInfo{*b, QStringLiteral("Algebra.lumoret"), start.addSecs(60)}));
 
     // The first restore takes the name; the second gets " restored."; the third finds both taken.
-    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(1), root(), *m_prefs)), inRoot);
+    QCOMPARE(pathOrFailure(store().restoreFromRecentlyDeleted(entries.at(1))), inRoot);
     QCOMPARE(readFile(inRoot), QByteArray("maths"));
     const QString restored = root() + QStringLiteral("/Algebra restored.lumoret");
-    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(0), root(), *m_prefs)), restored);
+    QCOMPARE(pathOrFailure(store().restoreFromRecentlyDeleted(entries.at(0))), restored);
     QCOMPARE(readFile(restored), QByteArray("root"));
 
     Diagnostics::Capture capture;
-    const Result<QString> third = RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(2), root(), *m_prefs);
+    const Result<QString> third = store().restoreFromRecentlyDeleted(entries.at(2));
     QCOMPARE(pathOrFailure(third),
              QStringLiteral("failed: \u201CAlgebra.lumoret\u201D can\u2019t be restored: the library already holds "
                             "\u201CAlgebra.lumoret\u201D and \u201CAlgebra restored.lumoret\u201D."));
@@ -174,10 +179,10 @@ void Tst_recentlydeleted::moveAndRestoreCollisions()
 void Tst_recentlydeleted::restoreWithoutExtension()
 {
     const QString readme = file(QStringLiteral("Sub/README"), "deleted");
-    const Result<QString> name = RecentlyDeletedStore::moveToRecentlyDeleted(readme, root(), *m_prefs);
+    const Result<QString> name = store().moveToRecentlyDeleted(readme);
     QVERIFY(name);
     file(QStringLiteral("README"), "present");
-    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(entryNamed(*name), root(), *m_prefs)),
+    QCOMPARE(pathOrFailure(store().restoreFromRecentlyDeleted(entryNamed(*name))),
              QString(root() + QStringLiteral("/README restored.")));
     QCOMPARE(readFile(root() + QStringLiteral("/README")), QByteArray("present"));
     QVERIFY(load().isEmpty());
@@ -186,15 +191,15 @@ void Tst_recentlydeleted::restoreWithoutExtension()
 void Tst_recentlydeleted::purgeAfterThirtyDays()
 {
     const Result<QString> old =
-        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Old.lumoret")), root(), *m_prefs);
+        store().moveToRecentlyDeleted(file(QStringLiteral("Old.lumoret")));
     m_clock->advance(3600);
     const Result<QString> recent =
-        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Recent.lumoret")), root(), *m_prefs);
+        store().moveToRecentlyDeleted(file(QStringLiteral("Recent.lumoret")));
     QVERIFY(old && recent);
     // The old one is now 30 days and a minute old, the recent one 29 days and 23 hours.
     m_clock->setNow(start.addDays(30).addSecs(60));
 
-    RecentlyDeletedStore::purgeRecentlyDeleted(root(), *m_prefs);
+    store().purgeRecentlyDeleted();
     QVERIFY(!QFileInfo::exists(bin() + u'/' + *old));
     QVERIFY(QFileInfo::exists(bin() + u'/' + *recent));
     const QList<DeletedFileInfo> left = load();
@@ -205,7 +210,7 @@ void Tst_recentlydeleted::purgeAfterThirtyDays()
     // A move purges first.
     m_clock->advance(3600);
     const Result<QString> next =
-        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Next.lumoret")), root(), *m_prefs);
+        store().moveToRecentlyDeleted(file(QStringLiteral("Next.lumoret")));
     QVERIFY(!QFileInfo::exists(bin() + u'/' + *recent));
     QCOMPARE(load().size(), 1);
     QCOMPARE(load().first().fileName, *next);
@@ -214,28 +219,27 @@ void Tst_recentlydeleted::purgeAfterThirtyDays()
 void Tst_recentlydeleted::deletePermanently()
 {
     const Result<QString> name =
-        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Cells.lumoretbundle/info")).section(u'/', 0, -2),
-                                                    root(), *m_prefs);
+        store().moveToRecentlyDeleted(file(QStringLiteral("Cells.lumoretbundle/info")).section(u'/', 0, -2));
     QVERIFY(name);
     QVERIFY(QFileInfo(bin() + u'/' + *name).isDir());
-    RecentlyDeletedStore::deletePermanently(entryNamed(*name), root(), *m_prefs);
+    store().deletePermanently(entryNamed(*name));
     QVERIFY(!QFileInfo::exists(bin() + u'/' + *name));
     QVERIFY(load().isEmpty());
 
     // An entry whose item is already gone still leaves the index.
     const DeletedFileInfo ghost{RecentlyDeletedStore::binName(QStringLiteral("Ghost.lumoret")),
                                 QStringLiteral("Ghost.lumoret"), start};
-    RecentlyDeletedStore::saveMetadata({ghost}, *m_prefs);
-    RecentlyDeletedStore::deletePermanently(ghost, root(), *m_prefs);
+    store().saveMetadata({ghost});
+    store().deletePermanently(ghost);
     QVERIFY(load().isEmpty());
 }
 
 void Tst_recentlydeleted::moveFailureLeavesIndex()
 {
-    RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Kept.lumoret")), root(), *m_prefs);
+    store().moveToRecentlyDeleted(file(QStringLiteral("Kept.lumoret")));
     const QByteArray before = *m_prefs->bytesValue(key);
     Diagnostics::Capture capture;
-    QVERIFY(!RecentlyDeletedStore::moveToRecentlyDeleted(root() + QStringLiteral("/Missing.lumoret"), root(), *m_prefs));
+    QVERIFY(!store().moveToRecentlyDeleted(root() + QStringLiteral("/Missing.lumoret")));
     QVERIFY(capture.contains(QStringLiteral("Failed to move file to Recently Deleted: ")));
     QCOMPARE(*m_prefs->bytesValue(key), before);
 }
@@ -275,7 +279,7 @@ void Tst_recentlydeleted::undecodableIndexIsKeptAndRebuilt()
 void Tst_recentlydeleted::unindexedBinItemsAreListed()
 {
     const Result<QString> indexed =
-        RecentlyDeletedStore::moveToRecentlyDeleted(file(QStringLiteral("Indexed.lumoret")), root(), *m_prefs);
+        store().moveToRecentlyDeleted(file(QStringLiteral("Indexed.lumoret")));
     const QString orphan = RecentlyDeletedStore::binName(QStringLiteral("Orphan.lumoret"));
     QVERIFY(writeFile(bin() + u'/' + orphan, "quiz"));
     QVERIFY(writeFile(bin() + QStringLiteral("/not-from-the-bin.lumoret"), "x"));
@@ -287,7 +291,7 @@ void Tst_recentlydeleted::unindexedBinItemsAreListed()
     QCOMPARE(entries.at(1).fileName, orphan);
     QCOMPARE(entries.at(1).originalName, QStringLiteral("Orphan.lumoret"));
 
-    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(entries.at(1), root(), *m_prefs)),
+    QCOMPARE(pathOrFailure(store().restoreFromRecentlyDeleted(entries.at(1))),
              QString(root() + QStringLiteral("/Orphan.lumoret")));
     QCOMPARE(load().size(), 1);
 }
@@ -303,11 +307,11 @@ void Tst_recentlydeleted::hostileIndexNamesStayInside()
     for (const QString &name : {QStringLiteral("../../outside.lumoret"), QStringLiteral("../Sub/inner.lumoret"),
                                 QStringLiteral(".."), outside}) {
         const DeletedFileInfo evil{name, QStringLiteral("x.lumoret"), start.addDays(-40)};
-        RecentlyDeletedStore::saveMetadata({evil}, *m_prefs);
-        QVERIFY(!RecentlyDeletedStore::restoreFromRecentlyDeleted(evil, root(), *m_prefs));
-        RecentlyDeletedStore::deletePermanently(evil, root(), *m_prefs);
-        RecentlyDeletedStore::saveMetadata({evil}, *m_prefs);
-        RecentlyDeletedStore::purgeRecentlyDeleted(root(), *m_prefs);
+        store().saveMetadata({evil});
+        QVERIFY(!store().restoreFromRecentlyDeleted(evil));
+        store().deletePermanently(evil);
+        store().saveMetadata({evil});
+        store().purgeRecentlyDeleted();
         QVERIFY(load().isEmpty());
         QCOMPARE(readFile(outside), QByteArray("outside"));
         QCOMPARE(readFile(root() + QStringLiteral("/Sub/inner.lumoret")), QByteArray("inner"));
@@ -318,15 +322,15 @@ void Tst_recentlydeleted::hostileIndexNamesStayInside()
     const QString item = RecentlyDeletedStore::binName(QStringLiteral("x"));
     QVERIFY(writeFile(bin() + u'/' + item, "restored"));
     const DeletedFileInfo climbing{item, QStringLiteral("../../escaped.lumoret"), start};
-    RecentlyDeletedStore::saveMetadata({climbing}, *m_prefs);
-    QCOMPARE(pathOrFailure(RecentlyDeletedStore::restoreFromRecentlyDeleted(climbing, root(), *m_prefs)),
+    store().saveMetadata({climbing});
+    QCOMPARE(pathOrFailure(store().restoreFromRecentlyDeleted(climbing)),
              QString(root() + QStringLiteral("/escaped.lumoret")));
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("escaped.lumoret"))));
 
     // An originalName with nothing usable left is refused.
     QVERIFY(writeFile(bin() + u'/' + item, "again"));
     Diagnostics::Capture capture;
-    QVERIFY(!RecentlyDeletedStore::restoreFromRecentlyDeleted({item, QStringLiteral(".."), start}, root(), *m_prefs));
+    QVERIFY(!store().restoreFromRecentlyDeleted({item, QStringLiteral(".."), start}));
     QVERIFY(capture.contains(QStringLiteral("Failed to restore file: ")));
     QVERIFY(QFileInfo::exists(bin() + u'/' + item));
 }

@@ -4,6 +4,7 @@
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "RecentlyDeletedStore.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
 #include "TestSupport.h"
@@ -43,6 +44,7 @@ class TstLibraryScreen : public QObject
 
 private:
     QTemporaryDir m_root;
+    RecentlyDeletedStore m_bin{m_root.path()};
     Preferences &prefs() { return Preferences::shared(); }
     QString path(const QString &relative) const { return m_root.filePath(relative); }
     QString quiz(const QString &relative)
@@ -139,6 +141,7 @@ private slots:
         TestSupport::writeFile(path(QLatin1String(LibraryStorage::RecentlyDeletedName)), "not a folder");
 
         LumoretViewModel vm;
+        vm.setRecentlyDeletedBin(&m_bin);
         LibraryScreenState state(&vm, {});
         const QStringList keys{key(LibraryKeys::QuizColorPrefix, file), key(LibraryKeys::QuizColor2Prefix, file),
                                key(LibraryKeys::QuizSymbolPrefix, file), key(LibraryKeys::QuizPinnedPrefix, file)};
@@ -190,6 +193,7 @@ private slots:
         QVERIFY(QuizTagStore::setTagIDs(prefs(), {*tag}, file));
 
         LumoretViewModel vm;
+        vm.setRecentlyDeletedBin(&m_bin);
         LibraryScreenState state(&vm, {});
         QVERIFY(state.deleteQuiz(file));
         QVERIFY(!QFileInfo::exists(file));
@@ -197,6 +201,19 @@ private slots:
         QCOMPARE(prefs().contains(key(LibraryKeys::QuizPinnedPrefix, file)), kept);
         QCOMPARE(QuizTagStore::tagIDs(prefs(), file), kept ? QList<QUuid>{tag->id} : QList<QUuid>{});
         QVERIFY(state.libraryError().isEmpty());
+    }
+
+    // A window handed no bin has nowhere to put a deleted quiz: the file and its look stay, and it says why.
+    void deleteWithoutABinKeepsTheFile()
+    {
+        const QString file = quiz(QStringLiteral("Quiz.lumoret"));
+        prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, file), true);
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QVERIFY(!state.deleteQuiz(file));
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(prefs().contains(key(LibraryKeys::QuizPinnedPrefix, file)));
+        QCOMPARE(state.libraryError(), QStringLiteral("There is no Recently Deleted here, so nothing was deleted."));
     }
 
     // Archive moves a file of any folder into "Archive", unarchive to the library root; the look stays,

@@ -1,6 +1,7 @@
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "RecentlyDeletedStore.h"
 #include "Preferences.h"
 #include "ProjectListModel.h"
 #include "ScreenTest.h"
@@ -49,6 +50,7 @@ class TstLibraryScreenQml : public QObject
 
 private:
     QTemporaryDir m_root;
+    RecentlyDeletedStore m_bin{m_root.path()};
     std::unique_ptr<LumoretViewModel> m_vm;
     std::unique_ptr<LibraryScreenState> m_state;
     std::unique_ptr<ScreenTest::Screen> m_screen;
@@ -114,9 +116,10 @@ private slots:
         for (const char *name : {"Algebra", "Biology", "Chemistry"})
             TestSupport::writeFile(path(QLatin1String(name) + QStringLiteral(".lumoret")), quizJson);
         m_vm = std::make_unique<LumoretViewModel>();
+        m_vm->setRecentlyDeletedBin(&m_bin);
         m_state = std::make_unique<LibraryScreenState>(m_vm.get(), QStringList{});
         m_screen = std::make_unique<ScreenTest::Screen>(
-            "import Lumoret.Library", "property LibraryScreenState libraryState\n"
+            std::initializer_list<QObject *>{&m_bin}, "import Lumoret.Library", "property LibraryScreenState libraryState\n"
                                       "LibraryTab { anchors.fill: parent; state: libraryState }",
             QSize(760, 700), QVariantMap{{QStringLiteral("libraryState"), QVariant::fromValue(m_state.get())}});
         QVERIFY(m_screen->window);

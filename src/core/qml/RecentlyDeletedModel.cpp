@@ -2,10 +2,20 @@
 
 #include "LumoretViewModel.h"
 #include "MessageText.h"
+#include "QmlServices.h"
 
 #include <algorithm>
 
-RecentlyDeletedModel::RecentlyDeletedModel(QObject *parent) : QAbstractListModel(parent) {}
+RecentlyDeletedModel::RecentlyDeletedModel(QObject *parent, RecentlyDeletedBin *bin)
+    : QAbstractListModel(parent), m_bin(bin)
+{
+}
+
+void RecentlyDeletedModel::classBegin()
+{
+    if (!m_bin)
+        m_bin = QmlServices::providedFor<RecentlyDeletedBin>(this);
+}
 
 void RecentlyDeletedModel::setViewModel(LumoretViewModel *vm)
 {
@@ -54,13 +64,14 @@ QHash<int, QByteArray> RecentlyDeletedModel::roleNames() const
 void RecentlyDeletedModel::appear()
 {
     setErrorMessage(QString());
-    LumoretViewModel::purgeRecentlyDeleted();
+    if (m_bin)
+        m_bin->purgeRecentlyDeleted();
     refresh();
 }
 
 void RecentlyDeletedModel::refresh()
 {
-    QList<DeletedFileInfo> items = RecentlyDeletedStore::loadMetadata();
+    QList<DeletedFileInfo> items = m_bin ? m_bin->loadMetadata() : QList<DeletedFileInfo>();
     std::stable_sort(items.begin(), items.end(), [](const DeletedFileInfo &a, const DeletedFileInfo &b) {
         return a.deletedDate > b.deletedDate;
     });
@@ -76,10 +87,10 @@ bool RecentlyDeletedModel::restore(const QString &fileName)
 {
     setErrorMessage(QString());
     const std::optional<DeletedFileInfo> entry = entryNamed(fileName);
-    if (!entry)
+    if (!entry || !m_bin)
         return false;
-    const Result<QString> restored = LumoretViewModel::restoreFromRecentlyDeleted(*entry);
-    LumoretViewModel::purgeRecentlyDeleted();
+    const Result<QString> restored = m_bin->restoreFromRecentlyDeleted(*entry);
+    m_bin->purgeRecentlyDeleted();
     refresh();
     if (m_vm)
         m_vm->loadFiles();
@@ -92,10 +103,10 @@ void RecentlyDeletedModel::deletePermanently(const QString &fileName)
 {
     setErrorMessage(QString());
     const std::optional<DeletedFileInfo> entry = entryNamed(fileName);
-    if (!entry)
+    if (!entry || !m_bin)
         return;
-    LumoretViewModel::deletePermanently(*entry);
-    LumoretViewModel::purgeRecentlyDeleted();
+    m_bin->deletePermanently(*entry);
+    m_bin->purgeRecentlyDeleted();
     refresh();
 }
 

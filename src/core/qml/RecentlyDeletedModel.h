@@ -1,18 +1,21 @@
 #pragma once
 
-#include "RecentlyDeletedStore.h"
+#include "RecentlyDeletedBin.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 class LumoretViewModel;
 
 // The rows of the Recently Deleted sheet: the bin's index, newest first, with the actions on one entry.
-// Rows are addressed by their bin name, which stays right even if the list was refreshed meanwhile.
-class RecentlyDeletedModel : public QAbstractListModel
+// Rows are addressed by their bin name, which stays right even if the list was refreshed meanwhile. The bin
+// is handed in; one made by QML takes its engine's as it begins, and one with none lists nothing.
+class RecentlyDeletedModel : public QAbstractListModel, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -21,7 +24,10 @@ class RecentlyDeletedModel : public QAbstractListModel
 public:
     enum Role { FileNameRole = Qt::UserRole + 1, OriginalNameRole, DeletedDateRole, DaysRemainingRole, DaysLeftTextRole };
 
-    explicit RecentlyDeletedModel(QObject *parent = nullptr);
+    explicit RecentlyDeletedModel(QObject *parent = nullptr, RecentlyDeletedBin *bin = nullptr);
+    void setBin(RecentlyDeletedBin *bin) { m_bin = bin; }
+    void classBegin() override;
+    void componentComplete() override {}
 
     LumoretViewModel *viewModel() const { return m_vm; }
     void setViewModel(LumoretViewModel *vm);
@@ -54,6 +60,7 @@ private:
     void setErrorMessage(const QString &message);
 
     QPointer<LumoretViewModel> m_vm;
+    RecentlyDeletedBin *m_bin = nullptr;
     QList<DeletedFileInfo> m_items;
     QString m_errorMessage;
 };

@@ -1,0 +1,3 @@
+#include "RecentlyDeletedBin.h"
+
+#include "moc_RecentlyDeletedBin.cpp"
