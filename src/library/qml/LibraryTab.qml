@@ -331,8 +331,8 @@ Page {
                 id: emptyLayout
                 LibraryEmptyState {
                     kind: library.state.libraryContent
-                    offersArchive: library.state.emptyStateOffersArchive
-                    offersRecentlyDeleted: library.state.emptyStateOffersRecentlyDeleted
+                    offersArchive: library.state.emptyOffers.offersArchive
+                    offersRecentlyDeleted: library.state.emptyOffers.offersRecentlyDeleted
                     onArchiveRequested: library.state.openArchive()
                     onRecentlyDeletedRequested: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
                 }
