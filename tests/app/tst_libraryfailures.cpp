@@ -102,6 +102,20 @@ private slots:
         QVERIFY(QFile::remove(projects));
     }
 
+    // "Quiz Whole Library" in a library without quizzes says so in the library's error line.
+    void wholeLibraryQuizWithoutQuizzesSaysWhy()
+    {
+        openLibrary();
+        QObject *moreMenu = ScreenTest::findNamed(window()->contentItem(), u"libraryMoreMenu"_s);
+        QVERIFY(moreMenu);
+        QVERIFY(click(u"libraryMoreButton"_s));
+        QTRY_VERIFY(moreMenu->property("opened").toBool());
+        QVERIFY(click(u"moreMenuWholeLibrary"_s));
+        QTRY_VERIFY(shown(u"libraryErrorText"_s));
+        QCOMPARE(shown(u"libraryErrorText"_s)->property("text").toString(), u"No quizzes found in your library."_s);
+        QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    }
+
     // The bin's item went behind the sheet's back: Restore says so rather than blaming a name in use.
     void restoreOfAGoneItemSaysWhy()
     {

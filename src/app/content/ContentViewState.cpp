@@ -83,7 +83,8 @@ ContentViewState::ContentViewState(QObject *parent)
         if (installed && vm()->wlpMode() && vm()->hasQuiz())
             setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryModes::WholeLibraryPath)});
         else
-            m_library->setLibraryError(LumoretViewModel::noQuizzesMessage());
+            m_library->setLibraryError(vm()->errorMessage().isEmpty() ? LumoretViewModel::noQuizzesMessage()
+                                                                      : vm()->errorMessage());
     });
 }
 
