@@ -1,5 +1,6 @@
 #include "LibraryAlerts.h"
 
+#include "LibraryStorage.h"
 #include "ProjectListModel.h"
 
 ProjectNameAlertModel::ProjectNameAlertModel(ProjectListModel *projects, const QString &folder, const QString &name,
@@ -35,11 +36,21 @@ bool ProjectNameAlertModel::submit()
 {
     if (!m_projects)
         return false;
+    Result<void> done;
     if (m_folder.isEmpty()) {
-        m_projects->createProject(m_name);
-        return true;
+        const Result<QString> made = m_projects->create(m_name);
+        if (!made && made.code() != LibraryStorage::ProjectNameBlank)
+            done = made.failure();
+    } else {
+        done = m_projects->rename(m_folder, m_name);
+        m_projects->projectChanged();
     }
-    return m_projects->renameProject(m_folder, m_name);
+    const QString error = done ? QString() : done.error();
+    if (error != m_error) {
+        m_error = error;
+        emit errorMessageChanged();
+    }
+    return bool(done);
 }
 
 DeleteFolderAlertModel::DeleteFolderAlertModel(const DeletePlan &plan, QObject *parent) : QObject(parent), m_plan(plan) {}

@@ -20,6 +20,8 @@ class ProjectNameAlertModel : public QObject
     Q_PROPERTY(QString submitTitle READ submitTitle CONSTANT)
     Q_PROPERTY(QString folder READ folder CONSTANT)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    // Why the last submit was refused, shown in the alert, which stays open ("" while none was).
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
     // folder: the project to rename, or "" for a new one (which starts with an empty name).
@@ -31,20 +33,23 @@ public:
     QString folder() const { return m_folder; }
     QString name() const { return m_name; }
     void setName(const QString &name);
+    QString errorMessage() const { return m_error; }
 
     // "Create": a blank name creates nothing, and the project list reloads anyway. "Rename": the name as typed
-    // (a blank one changes nothing). A failure shows in the library's error line; false then.
+    // (a blank one changes nothing). False with errorMessage on a failure.
     Q_INVOKABLE bool submit();
     // The alert closed: the model goes with it.
     Q_INVOKABLE void dismiss() { deleteLater(); }
 
 signals:
     void nameChanged();
+    void errorMessageChanged();
 
 private:
     QPointer<ProjectListModel> m_projects;
     QString m_folder;
     QString m_name;
+    QString m_error;
 };
 
 // The question before a folder that holds anything is deleted for good.

@@ -79,7 +79,7 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
     : QObject(parent), m_prefs(Preferences::shared()), m_vm(vm), m_fileNameFilters(quizFileNameFilters),
       m_rows(new LibraryListModel(this)), m_grid(new LibraryListModel(this)), m_projects(new ProjectListModel(m_prefs, QString(), this)),
       m_tagFilterBar(new TagFilterBarModel(this)), m_looksModel(new LibraryLooks(m_prefs, this)),
-      m_toolbar(new LibraryToolbar(m_prefs, this))
+      m_toolbar(new LibraryToolbar(m_prefs, this)), m_emptyOffers(new EmptyLibraryOffers(this))
 {
     // Every project change has already read the projects again.
     connect(m_projects, &ProjectListModel::projectsVersionChanged, this, &LibraryScreenState::updateProjectRows);
@@ -230,11 +230,7 @@ void LibraryScreenState::refreshEmptyStateOffers()
     const bool empty = m_files.isEmpty() && m_folderRows.isEmpty() && m_projectRows.isEmpty();
     const bool archive = empty && !m_archiveOpen && holdsAnything(LibraryStorage::archiveFolder());
     const bool bin = empty && holdsAnything(LibraryStorage::recentlyDeletedFolder());
-    if (archive == m_offersArchive && bin == m_offersRecentlyDeleted)
-        return;
-    m_offersArchive = archive;
-    m_offersRecentlyDeleted = bin;
-    emit contentChanged();
+    m_emptyOffers->setOffers(archive, bin);
 }
 
 void LibraryScreenState::updateRows()

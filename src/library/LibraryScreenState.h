@@ -11,6 +11,7 @@
 #include "DeletePlan.h"
 #include "FileMenus.h"
 #include "LibraryAlerts.h"
+#include "EmptyLibraryOffers.h"
 #include "LibraryLayout.h"
 #include "LibraryLooks.h"
 #include "LibraryToolbar.h"
@@ -31,8 +32,6 @@ class LibraryScreenState : public QObject
 
     Q_PROPERTY(LumoretViewModel *vm READ vm CONSTANT)
     Q_PROPERTY(QString librarySearchText READ librarySearchText WRITE setLibrarySearchText NOTIFY librarySearchTextChanged)
-    // The tag filter's id ("" for all files); the filter bar holds the selection.
-    Q_PROPERTY(QString selectedTagFilter READ selectedTagFilter WRITE setSelectedTagFilter NOTIFY visibleFilesChanged)
     Q_PROPERTY(TagFilterBarModel *tagFilterBar READ tagFilterBar CONSTANT)
     // The bar is shown when there are tags, except in the "simple" and "clean" modes.
     Q_PROPERTY(bool showsTagFilterBar READ showsTagFilterBar NOTIFY tagFilterBarChanged)
@@ -56,22 +55,15 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(LibraryToolbar *toolbar READ toolbar CONSTANT)
     // The one file whose customise panel is open ("" for none); shown only while cardExpand is on.
     Q_PROPERTY(QString expandedFile READ expandedFile NOTIFY expandedFileChanged)
-    // The open folder is the library's "Archive".
-    Q_PROPERTY(bool archiveOpen READ archiveOpen NOTIFY folderRowsChanged)
-    Q_PROPERTY(int visibleFileCount READ visibleFileCount NOTIFY visibleFilesChanged)
     Q_PROPERTY(QString folderTitle READ folderTitle NOTIFY folderRowsChanged)
     // Where the importer's file dialog starts: the library folder shown.
     Q_PROPERTY(QUrl currentFolderUrl READ currentFolderUrl NOTIFY folderRowsChanged)
-    Q_PROPERTY(bool filtersEnabled READ filtersEnabled NOTIFY modeChanged)
     Q_PROPERTY(bool showsProjects READ showsProjects NOTIFY projectsChanged)
-    Q_PROPERTY(int projectsVersion READ projectsVersion NOTIFY projectsChanged)
     // The projects with their looks and counts; creating, renaming, recolouring and deleting go through it.
     Q_PROPERTY(ProjectListModel *projects READ projects CONSTANT)
     Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
-    // "Library is Empty" leads to the Archive and to Recently Deleted while they hold anything, so archived
-    // or deleted quizzes never look lost.
-    Q_PROPERTY(bool emptyStateOffersArchive READ emptyStateOffersArchive NOTIFY contentChanged)
-    Q_PROPERTY(bool emptyStateOffersRecentlyDeleted READ emptyStateOffersRecentlyDeleted NOTIFY contentChanged)
+    // Where "Library is Empty" leads.
+    Q_PROPERTY(EmptyLibraryOffers *emptyOffers READ emptyOffers CONSTANT)
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
 
 
@@ -90,6 +82,7 @@ public:
 
     QString librarySearchText() const { return m_searchText; }
     void setLibrarySearchText(const QString &text);
+    // The tag filter's id ("" for all files); the filter bar holds the selection.
     QString selectedTagFilter() const { return m_tagFilterBar->selectedTagId(); }
     void setSelectedTagFilter(const QString &tagId) { m_tagFilterBar->setSelectedTagId(tagId); }
     TagFilterBarModel *tagFilterBar() const { return m_tagFilterBar; }
@@ -103,6 +96,7 @@ public:
     void setUseListLayout(bool on);
     LibraryLooks *looks() const { return m_looksModel; }
     QString expandedFile() const { return m_expandedFile; }
+    // The open folder is the library's "Archive".
     bool archiveOpen() const { return m_archiveOpen; }
     // The files shown, in name order, after the tag filter (not in the "clean" mode) and the search: the
     // name without extension contains the search text (localized, case-insensitive, blanks count).
@@ -115,8 +109,7 @@ public:
     int projectsVersion() const { return m_projects->projectsVersion(); }
     ProjectListModel *projects() const { return m_projects; }
     QString libraryError() const { return m_libraryError; }
-    bool emptyStateOffersArchive() const { return m_offersArchive; }
-    bool emptyStateOffersRecentlyDeleted() const { return m_offersRecentlyDeleted; }
+    EmptyLibraryOffers *emptyOffers() const { return m_emptyOffers; }
     void setLibraryError(const QString &error);
     Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
     QStringList quizFileNameFilters() const { return m_fileNameFilters; }
@@ -248,6 +241,7 @@ private:
     TagFilterBarModel *m_tagFilterBar;
     LibraryLooks *m_looksModel;
     LibraryToolbar *m_toolbar;
+    EmptyLibraryOffers *m_emptyOffers;
     bool m_regularWidth = true;
     QList<FileEntry> m_files;       // every file of the folder, in name order
     QList<FileEntry> m_taggedFiles; // those the tag filter lets through
@@ -259,8 +253,6 @@ private:
     QHash<QString, QVariantList> m_tagChips; // by file name
     bool m_readingLooks = false;             // the first read of a card stores its defaults
     bool m_archiveOpen = false;
-    bool m_offersArchive = false;
-    bool m_offersRecentlyDeleted = false;
     QString m_expandedFile;
     QString m_searchText;
     QString m_libraryError;

@@ -46,7 +46,7 @@ QString localPath(const QVariant &value)
 // The board
 
 ProjectBoardModel::ProjectBoardModel(QObject *parent)
-    : QAbstractListModel(parent), m_quizPicks(new QuizPickListModel(this))
+    : QAbstractListModel(parent), m_quizPicks(new QuizPickListModel(this)), m_preview(new BoardFilePreview(this))
 {
 }
 
@@ -455,48 +455,36 @@ ProjectBoardModel::PreviewKind ProjectBoardModel::previewKindOf(const QString &p
                                                                                : PreviewKind::none;
 }
 
-QString ProjectBoardModel::previewTitle() const
-{
-    return QFileInfo(m_previewPath).fileName();
-}
-
 void ProjectBoardModel::showPreview(const QString &path)
 {
     if (!entryForPath(path))
         return;
-    m_previewPath = path;
-    m_previewKind = previewKindOf(path);
-    m_previewText.clear();
-    m_previewTruncated = false;
-    if (m_previewKind == PreviewKind::text) {
+    PreviewKind kind = previewKindOf(path);
+    QString text;
+    bool truncated = false;
+    if (kind == PreviewKind::text) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.read(PreviewTextLimit + 1);
-            m_previewTruncated = bytes.size() > PreviewTextLimit;
+            truncated = bytes.size() > PreviewTextLimit;
             QStringDecoder decode(QStringDecoder::Utf8);
-            m_previewText = decode(bytes.left(PreviewTextLimit));
+            text = decode(bytes.left(PreviewTextLimit));
         } else {
-            m_previewKind = PreviewKind::none;
+            kind = PreviewKind::none;
         }
     }
-    emit previewChanged();
+    m_preview->show(path, kind, symbolName(kindOf(QFileInfo(path).fileName())), text, truncated);
 }
 
 void ProjectBoardModel::closePreview()
 {
-    if (m_previewPath.isEmpty())
-        return;
-    m_previewPath.clear();
-    m_previewKind = PreviewKind::none;
-    m_previewText.clear();
-    m_previewTruncated = false;
-    emit previewChanged();
+    m_preview->clear();
 }
 
 void ProjectBoardModel::openPreviewWithDefaultApplication()
 {
-    if (!m_previewPath.isEmpty())
-        emit openExternallyRequested(QUrl::fromLocalFile(m_previewPath));
+    if (!m_preview->path().isEmpty())
+        emit openExternallyRequested(m_preview->url());
 }
 
 // ---------------------------------------------------------------------------------------------------------

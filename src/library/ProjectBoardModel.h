@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardFilePreview.h"
 #include "DeletePlan.h"
 #include "LibraryStorage.h"
 #include "Result.h"
@@ -65,17 +66,8 @@ class ProjectBoardModel : public QAbstractListModel
     Q_PROPERTY(QUrl shareUrl READ shareUrl NOTIFY shareChanged)
     Q_PROPERTY(QString shareText READ shareText NOTIFY shareChanged)
 
-    Q_PROPERTY(QString previewPath READ previewPath NOTIFY previewChanged)
-    Q_PROPERTY(QString previewTitle READ previewTitle NOTIFY previewChanged)
-    Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY previewChanged)
-    Q_PROPERTY(PreviewKind previewKind READ previewKind NOTIFY previewChanged)
-    // The preview kinds for QML, which cannot name an enum value that starts with a small letter.
-    Q_PROPERTY(bool previewShowsImage READ previewShowsImage NOTIFY previewChanged)
-    Q_PROPERTY(bool previewShowsText READ previewShowsText NOTIFY previewChanged)
-    // The file's board symbol, shown when there is no picture or text to show.
-    Q_PROPERTY(QString previewSymbol READ previewSymbol NOTIFY previewChanged)
-    Q_PROPERTY(QString previewText READ previewText NOTIFY previewChanged)
-    Q_PROPERTY(bool previewTruncated READ previewTruncated NOTIFY previewChanged)
+    // The file shown in the preview.
+    Q_PROPERTY(BoardFilePreview *preview READ preview CONSTANT)
 
     Q_PROPERTY(QString pendingDeletePath READ pendingDeletePath NOTIFY pendingDeleteChanged)
     Q_PROPERTY(QString pendingDeleteQuestion READ pendingDeleteQuestion NOTIFY pendingDeleteChanged)
@@ -88,10 +80,7 @@ public:
     Q_ENUM(Kind)
     enum class ShareKind { none, file, link, text };
     Q_ENUM(ShareKind)
-    // How the preview shows a file: a picture, plain text, or only its name beside the
-    // "Open with Default Application" button (a PDF too: Qt here has no PDF view).
-    enum class PreviewKind { none, image, pdf, text };
-    Q_ENUM(PreviewKind)
+    using PreviewKind = BoardFilePreview::Kind;
 
     // A text preview shows at most this much of the file.
     static constexpr qint64 PreviewTextLimit = 256 * 1024;
@@ -186,15 +175,7 @@ public:
     QUrl shareUrl() const { return m_shareUrl; }
     QString shareText() const { return m_shareText; }
 
-    QString previewPath() const { return m_previewPath; }
-    QString previewTitle() const;
-    QUrl previewUrl() const { return m_previewPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_previewPath); }
-    PreviewKind previewKind() const { return m_previewKind; }
-    bool previewShowsImage() const { return m_previewKind == PreviewKind::image; }
-    bool previewShowsText() const { return m_previewKind == PreviewKind::text; }
-    QString previewSymbol() const { return symbolName(kindOf(previewTitle())); }
-    QString previewText() const { return m_previewText; }
-    bool previewTruncated() const { return m_previewTruncated; }
+    BoardFilePreview *preview() const { return m_preview; }
     Q_INVOKABLE void showPreview(const QString &path);
     Q_INVOKABLE void closePreview();
     // The one way a board file reaches another program: the user asked for it.
@@ -207,7 +188,6 @@ signals:
     void reloaded();
     void errorMessageChanged();
     void shareChanged();
-    void previewChanged();
     void pendingDeleteChanged();
     // The board changed the project (an item or a link came or went): the library's counts are stale.
     void contentChanged();
@@ -233,10 +213,7 @@ private:
     ShareKind m_shareKind = ShareKind::none;
     QUrl m_shareUrl;
     QString m_shareText;
-    QString m_previewPath;
-    PreviewKind m_previewKind = PreviewKind::none;
-    QString m_previewText;
-    bool m_previewTruncated = false;
     std::optional<DeletePlan> m_pending;
     QuizPickListModel *m_quizPicks;
+    BoardFilePreview *m_preview;
 };

@@ -169,10 +169,16 @@ void ProjectListModel::cycleSymbol(const QString &folder)
     changed();
 }
 
+Result<QString> ProjectListModel::create(const QString &name)
+{
+    Result<QString> folder = LibraryStorage::createProject(name, root());
+    changed();
+    return folder;
+}
+
 QString ProjectListModel::createProject(const QString &name)
 {
-    const Result<QString> folder = LibraryStorage::createProject(name, root());
-    changed();
+    const Result<QString> folder = create(name);
     if (!folder) {
         if (folder.code() != LibraryStorage::ProjectNameBlank)
             setError(folder.error());

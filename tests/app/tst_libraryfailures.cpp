@@ -1,6 +1,8 @@
 #include "AppServices.h"
 #include "FreshLaunch.h"
 #include "LibraryStorage.h"
+#include "LumoretViewModel.h"
+#include "MessageText.h"
 #include "RecentlyDeletedBin.h"
 #include "ScreenTest.h"
 
@@ -9,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-// A refused folder name and a restore that cannot happen say why on the screen that asked, from the state a
+// A refused folder or project name and a restore that cannot happen say why on the screen that asked, from the state a
 // new user is in, through the library section.
 class TstLibraryFailures : public QObject
 {
@@ -77,6 +79,42 @@ private slots:
         QCOMPARE(shown(u"folderAlertFailure"_s)->property("text").toString(), failure);
         QVERIFY(popupOpen(u"newFolderAlert"_s));
         QCOMPARE(shown(u"folderNameField"_s)->property("text").toString(), name);
+        QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    }
+
+    // The projects folder cannot be made (a file holds its name): "New Project" keeps its alert open and says so.
+    void refusedProjectStaysInItsAlert()
+    {
+        const QString projects = LibraryStorage::projectsFolder();
+        QVERIFY(QDir(projects).removeRecursively());
+        QVERIFY(TestSupport::writeFile(projects, "not a folder"));
+        openLibrary();
+        QVERIFY(click(u"newProjectCard"_s) || click(u"newProjectRow"_s));
+        QTRY_VERIFY(popupOpen(u"projectNameAlert"_s));
+        QTRY_VERIFY(shown(u"projectNameField"_s) && shown(u"projectNameField"_s)->hasActiveFocus());
+        for (const char c : "Thesis")
+            if (c)
+                QTest::keyClick(window(), c);
+        QVERIFY(click(u"submitProjectName"_s));
+        QTRY_VERIFY(shown(u"projectNameError"_s));
+        QCOMPARE(shown(u"projectNameError"_s)->property("text").toString(),
+                 u"The project could not be created: the folder \"%1\" could not be made."_s.arg(MessageText::quoted(projects)));
+        QVERIFY(popupOpen(u"projectNameAlert"_s));
+        QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+        QVERIFY(QFile::remove(projects));
+    }
+
+    // "Quiz Whole Library" in a library without quizzes says so in the library's error line.
+    void wholeLibraryQuizWithoutQuizzesSaysWhy()
+    {
+        openLibrary();
+        QObject *moreMenu = ScreenTest::findNamed(window()->contentItem(), u"libraryMoreMenu"_s);
+        QVERIFY(moreMenu);
+        QVERIFY(click(u"libraryMoreButton"_s));
+        QTRY_VERIFY(moreMenu->property("opened").toBool());
+        QVERIFY(click(u"moreMenuWholeLibrary"_s));
+        QTRY_VERIFY(shown(u"libraryErrorText"_s));
+        QCOMPARE(shown(u"libraryErrorText"_s)->property("text").toString(), u"No quizzes found in your library."_s);
         QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
     }
 

@@ -115,7 +115,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(file, quizJson));
         ContentViewState state;
         QVERIFY(state.openInStudy(file));
-        QCOMPARE(state.coverTitle(), QStringLiteral("Maths"));
+        QCOMPARE(state.cover()->title(), QStringLiteral("Maths"));
         state.closeActiveMode();
         QVERIFY(state.activeModeId().isEmpty());
         QCOMPARE(state.vm()->selectedFile(), file);
@@ -124,18 +124,18 @@ private slots:
         QVERIFY(state.openInQuiz(file));
         state.vm()->startQuiz();
         QVERIFY(state.quizActive());
-        QVERIFY(state.coverShowsDone() && !state.coverShowsExit() && !state.coverDismissible());
+        QVERIFY(state.cover()->showsDone() && !state.cover()->showsExit() && !state.cover()->dismissible());
         prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
-        QVERIFY(state.coverShowsExit());
+        QVERIFY(state.cover()->showsExit());
         state.closeQuizCover();
         QVERIFY(state.activeModeId().isEmpty());
         QVERIFY(!state.quizActive());
         QCOMPARE(abandoned(), 1);
 
         // The eye button flips the stored choice, which starts on.
-        QVERIFY(state.teacherShowAnswers());
+        QVERIFY(state.cover()->teacherShowAnswers());
         state.toggleTeacherShowAnswers();
-        QCOMPARE(state.teacherEyeSymbol(), QStringLiteral("eye.slash.fill"));
+        QCOMPARE(state.cover()->teacherEyeSymbol(), QStringLiteral("eye.slash.fill"));
     }
 
     // All Quizzes opens only a quiz the build made: an empty library says so and keeps the loaded quiz.
@@ -160,10 +160,10 @@ private slots:
         state.library()->openWholeLibraryQuiz();
         QTRY_COMPARE(state.activeModeFile(), QString::fromLatin1(LibraryModes::WholeLibraryPath));
         QCOMPARE(state.activeModeKind(), QStringLiteral("quiz"));
-        QCOMPARE(state.coverTitle(), QStringLiteral("All Quizzes"));
+        QCOMPARE(state.cover()->title(), QStringLiteral("All Quizzes"));
         QVERIFY(state.library()->libraryError().isEmpty());
         state.vm()->startQuiz();
-        QVERIFY(state.coverShowsDone() && !state.coverDismissible()); // left through the quiz, which asks
+        QVERIFY(state.cover()->showsDone() && !state.cover()->dismissible()); // left through the quiz, which asks
         state.closeActiveMode();
         QVERIFY(!state.vm()->wlpMode());
         QCOMPARE(abandoned(), 1);

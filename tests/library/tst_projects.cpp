@@ -561,20 +561,20 @@ private slots:
         using P = ProjectBoardModel::PreviewKind;
         const auto preview = [&](const char *name) {
             board.openItem(folder + u'/' + QString::fromLatin1(name));
-            return board.previewKind();
+            return board.preview()->kind();
         };
         QCOMPARE(preview("doc.pdf"), P::pdf);
         QCOMPARE(preview("notes.txt"), P::text);
-        QCOMPARE(board.previewText(), QStringLiteral("first line\nsecond"));
-        QVERIFY(!board.previewTruncated());
+        QCOMPARE(board.preview()->text(), QStringLiteral("first line\nsecond"));
+        QVERIFY(!board.preview()->truncated());
         QCOMPARE(preview("big.txt"), P::text);
-        QVERIFY(board.previewTruncated());
-        QCOMPARE(qint64(board.previewText().size()), ProjectBoardModel::PreviewTextLimit);
+        QVERIFY(board.preview()->truncated());
+        QCOMPARE(qint64(board.preview()->text().size()), ProjectBoardModel::PreviewTextLimit);
         QCOMPARE(preview("tool.sh"), P::text); // a script is shown, never run
         QCOMPARE(preview("data.bin"), P::none);
         QCOMPARE(preview("pipe.txt"), P::none); // never read: it would block
         QCOMPARE(preview("zero.txt"), P::none); // never read: it never ends
-        QCOMPARE(board.previewTitle(), QStringLiteral("zero.txt"));
+        QCOMPARE(board.preview()->title(), QStringLiteral("zero.txt"));
         QCOMPARE(external.size(), 0);
         QCOMPARE(quiz.size(), 1);
 
@@ -587,7 +587,7 @@ private slots:
 
         // Only what the board lists.
         board.openItem(QStringLiteral("/etc/passwd"));
-        QVERIFY(board.previewPath().isEmpty());
+        QVERIFY(board.preview()->path().isEmpty());
     }
 
     void boardDeletesFilesAndAsksForFolders()

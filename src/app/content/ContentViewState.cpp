@@ -16,7 +16,6 @@
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
-#include "QuizLeaving.h"
 #include "ShellKeys.h"
 #include "WelcomeCover.h"
 #include "WindowManager.h"
@@ -46,7 +45,7 @@ QVariantMap tabEntry(int tag, const QString &title, const char *symbol)
 } // namespace
 
 ContentViewState::ContentViewState(QObject *parent)
-    : QObject(parent), m_prefs(Preferences::shared()), m_content(new ContentView(m_prefs, this)),
+    : QObject(parent), m_prefs(Preferences::shared()), m_content(new ContentView(m_prefs, this)), m_cover(new OpenModeCoverState(*this)),
       m_library(new LibraryScreenState(m_content->vm(), OpenRouter::quizFileNameFilters(), this)),
       m_subjectQuiz(new SubjectQuizState(m_content->vm(), this))
 {
@@ -72,6 +71,7 @@ ContentViewState::ContentViewState(QObject *parent)
     for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::wlpModeChanged,
                         &LumoretViewModel::selectedFileChanged, &LumoretViewModel::cramModeChanged})
         connect(model, signal, this, &ContentViewState::coverChanged);
+    connect(this, &ContentViewState::coverChanged, m_cover, &OpenModeCoverState::changed);
     connect(this, &ContentViewState::activeModeChanged, this, &ContentViewState::coverChanged);
     connect(this, &ContentViewState::settingsChanged, this, &ContentViewState::coverChanged);
     connect(model, &LumoretViewModel::wholeLibraryQuizBuilt, this, [this](bool installed) {
@@ -83,7 +83,8 @@ ContentViewState::ContentViewState(QObject *parent)
         if (installed && vm()->wlpMode() && vm()->hasQuiz())
             setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryModes::WholeLibraryPath)});
         else
-            m_library->setLibraryError(LumoretViewModel::noQuizzesMessage());
+            m_library->setLibraryError(vm()->errorMessage().isEmpty() ? LumoretViewModel::noQuizzesMessage()
+                                                                      : vm()->errorMessage());
     });
 }
 
@@ -293,40 +294,6 @@ void ContentViewState::closeQuizCover()
 void ContentViewState::closeOpenModeCover()
 {
     setActiveMode(std::nullopt);
-}
-
-QString ContentViewState::coverTitle() const
-{
-    if (!m_activeMode)
-        return {};
-    const QString file = vm()->selectedFile();
-    return LibraryOpenMode::coverTitle(m_activeMode->kind, vm()->wlpMode(),
-                                       file.isEmpty() ? QString() : LibraryScreenState::displayName(file));
-}
-
-bool ContentViewState::coverShowsDone() const
-{
-    return LibraryOpenMode::quizCoverShowsDone(vm()->quizActive(), QuizLeaving::allowed(vm()), teacherMode());
-}
-
-bool ContentViewState::coverShowsExit() const
-{
-    return LibraryOpenMode::quizCoverShowsExit(vm()->quizActive(), teacherMode());
-}
-
-bool ContentViewState::coverDismissible() const
-{
-    return !m_activeMode || LibraryOpenMode::coverDismissible(m_activeMode->kind, vm()->quizActive());
-}
-
-bool ContentViewState::teacherShowAnswers() const
-{
-    return m_content->teacherShowAnswers();
-}
-
-QString ContentViewState::teacherEyeSymbol() const
-{
-    return m_content->teacherEyeSymbol();
 }
 
 void ContentViewState::toggleTeacherShowAnswers()

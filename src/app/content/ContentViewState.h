@@ -13,6 +13,7 @@
 
 #include "LibraryScreenState.h"
 #include "LumoretViewModel.h"
+#include "OpenModeCoverState.h"
 #include "SubjectQuizState.h"
 
 class ContentView;
@@ -37,7 +38,6 @@ class ContentViewState : public QObject
     Q_PROPERTY(bool showsActivityBanner READ showsActivityBanner NOTIFY settingsChanged)
     Q_PROPERTY(bool quizActive READ quizActive NOTIFY quizActiveChanged)
     Q_PROPERTY(bool hasLibraryBackground READ hasLibraryBackground NOTIFY settingsChanged)
-    Q_PROPERTY(bool makerredesign READ makerredesign NOTIFY settingsChanged)
     Q_PROPERTY(QString myDisplayName READ myDisplayName NOTIFY settingsChanged)
 
     // The Library tab's own state.
@@ -50,15 +50,9 @@ class ContentViewState : public QObject
 
     // Open modes
     Q_PROPERTY(QString activeModeKind READ activeModeKind NOTIFY activeModeChanged)
-    Q_PROPERTY(QString activeModeFile READ activeModeFile NOTIFY activeModeChanged)
     Q_PROPERTY(QString activeModeId READ activeModeId NOTIFY activeModeChanged)
-    // The open-mode cover's title and toolbar, following the view model live.
-    Q_PROPERTY(QString coverTitle READ coverTitle NOTIFY coverChanged)
-    Q_PROPERTY(bool coverShowsDone READ coverShowsDone NOTIFY coverChanged)
-    Q_PROPERTY(bool coverShowsExit READ coverShowsExit NOTIFY coverChanged)
-    Q_PROPERTY(bool coverDismissible READ coverDismissible NOTIFY coverChanged)
-    Q_PROPERTY(bool teacherShowAnswers READ teacherShowAnswers NOTIFY coverChanged)
-    Q_PROPERTY(QString teacherEyeSymbol READ teacherEyeSymbol NOTIFY coverChanged)
+    // The open-mode cover's title and toolbar.
+    Q_PROPERTY(OpenModeCoverState *cover READ cover CONSTANT)
 
     // Toolbar
     Q_PROPERTY(bool teacherMode READ teacherMode NOTIFY settingsChanged)
@@ -124,12 +118,7 @@ public:
     // The study cover's "Done", the answer key's done, a keyboard dismissal: only the cover goes.
     Q_INVOKABLE void closeOpenModeCover();
 
-    QString coverTitle() const;
-    bool coverShowsDone() const;
-    bool coverShowsExit() const;
-    bool coverDismissible() const;
-    bool teacherShowAnswers() const;
-    QString teacherEyeSymbol() const;
+    OpenModeCoverState *cover() const { return m_cover; }
     Q_INVOKABLE void toggleTeacherShowAnswers();
 
     bool teacherMode() const;
@@ -183,6 +172,7 @@ private:
 
     Preferences &m_prefs;
     ContentView *m_content;
+    OpenModeCoverState *m_cover;
     LibraryScreenState *m_library;
     SubjectQuizState *m_subjectQuiz;
     int m_tab = LibraryTag;

@@ -143,7 +143,7 @@ GridView {
             ProjectCard {
                 // Project rows carry only the folder: the rest is read again whenever a project changes.
                 readonly property var project: {
-                    grid.state.projectsVersion
+                    grid.state.projects.projectsVersion
                     return grid.state.projects.project(cell.path)
                 }
                 path: cell.path

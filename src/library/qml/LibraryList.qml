@@ -178,7 +178,7 @@ ListView {
             ProjectListRow {
                 // Project rows carry only the folder: the rest is read again whenever a project changes.
                 readonly property var project: {
-                    list.state.projectsVersion
+                    list.state.projects.projectsVersion
                     return list.state.projects.project(entry.path)
                 }
                 path: entry.path

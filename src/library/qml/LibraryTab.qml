@@ -193,7 +193,11 @@ Page {
                         onTriggered: library.state.openNewProject()
                     }
                     MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.openSheet(LibraryScreenState.TagManager) }
-                    MenuItem { text: qsTr("Quiz Whole Library"); onTriggered: library.state.openWholeLibraryQuiz() }
+                    MenuItem {
+                        objectName: "moreMenuWholeLibrary"
+                        text: qsTr("Quiz Whole Library")
+                        onTriggered: library.state.openWholeLibraryQuiz()
+                    }
                     MenuItem {
                         objectName: "moreMenuRecentlyDeleted"
                         text: qsTr("Recently Deleted")
@@ -242,6 +246,7 @@ Page {
                 spacing: 10
                 SymbolIcon { symbol: "exclamationmark.triangle"; size: 22; color: library.Material.color(Material.Red) }
                 Label {
+                    objectName: "libraryErrorText"
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
@@ -331,8 +336,8 @@ Page {
                 id: emptyLayout
                 LibraryEmptyState {
                     kind: library.state.libraryContent
-                    offersArchive: library.state.emptyStateOffersArchive
-                    offersRecentlyDeleted: library.state.emptyStateOffersRecentlyDeleted
+                    offersArchive: library.state.emptyOffers.offersArchive
+                    offersRecentlyDeleted: library.state.emptyOffers.offersRecentlyDeleted
                     onArchiveRequested: library.state.openArchive()
                     onRecentlyDeletedRequested: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
                 }

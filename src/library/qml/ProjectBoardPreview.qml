@@ -21,12 +21,12 @@ Dialog {
     modal: true
     Overlay.modal: ModalDim {}
     padding: 0
-    visible: board.previewPath.length > 0
+    visible: board.preview.path.length > 0
     onClosed: board.closePreview()
     font.capitalization: Font.MixedCase
 
     header: SheetHeader {
-        title: sheet.board.previewTitle
+        title: sheet.board.preview.title
         leading: Button {
             objectName: "previewDone"
             text: qsTr("Done")
@@ -43,8 +43,8 @@ Dialog {
             objectName: "previewImage"
             anchors.fill: parent
             anchors.margins: 12
-            visible: sheet.board.previewShowsImage
-            source: visible ? sheet.board.previewUrl : ""
+            visible: sheet.board.preview.showsImage
+            source: visible ? sheet.board.preview.url : ""
             // A photo of many megapixels is drawn at screen size, not decoded whole.
             sourceSize.width: 2048
             sourceSize.height: 2048
@@ -55,7 +55,7 @@ Dialog {
 
         ScrollView {
             anchors.fill: parent
-            visible: sheet.board.previewShowsText
+            visible: sheet.board.preview.showsText
             TextArea {
                 objectName: "previewText"
                 readOnly: true
@@ -63,7 +63,7 @@ Dialog {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 font.family: "monospace"
-                text: parent.visible ? sheet.board.previewText : ""
+                text: parent.visible ? sheet.board.preview.text : ""
                 background: null
             }
         }
@@ -74,18 +74,18 @@ Dialog {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
             spacing: 12
-            visible: sheet.board.previewShowsImage
+            visible: sheet.board.preview.showsImage
                      ? picture.status === Image.Error
-                     : !sheet.board.previewShowsText
+                     : !sheet.board.preview.showsText
             SymbolIcon {
                 Layout.alignment: Qt.AlignHCenter
-                symbol: sheet.board.previewSymbol
+                symbol: sheet.board.preview.symbol
                 size: 56
                 color: sheet.Material.secondaryTextColor
             }
             Label {
                 Layout.fillWidth: true
-                text: sheet.board.previewTitle
+                text: sheet.board.preview.title
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -107,7 +107,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             Layout.margins: 8
-            visible: sheet.board.previewTruncated && sheet.board.previewShowsText
+            visible: sheet.board.preview.truncated && sheet.board.preview.showsText
             text: qsTr("Only the beginning of this file is shown.")
             horizontalAlignment: Text.AlignHCenter
             color: sheet.Material.secondaryTextColor

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // Everything about projects besides their list: the "New Project" and "Rename Project" alerts, the
 // question before a project goes for good, and the project's board over the whole window.
@@ -17,9 +18,10 @@ Item {
         id: alert
         objectName: "projectNameAlert"
         property ProjectNameAlertModel model: null
+        // A refused name keeps the alert open with its reason.
         function submit() {
-            if (model)
-                model.submit()
+            if (model && !model.submit())
+                return
             close()
         }
         title: model ? model.title : ""
@@ -49,6 +51,15 @@ Item {
                 text: alert.model ? alert.model.name : ""
                 onTextEdited: if (alert.model) alert.model.name = text
                 onAccepted: alert.submit()
+            }
+            Label {
+                objectName: "projectNameError"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: alert.model ? alert.model.errorMessage : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: AppTheme.red
             }
         }
         footer: DialogButtonBox {

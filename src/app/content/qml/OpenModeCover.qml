@@ -24,7 +24,7 @@ Popup {
     height: parent ? parent.height : 0
     modal: true
     padding: 0
-    closePolicy: state.coverDismissible ? Popup.CloseOnEscape : Popup.NoAutoClose
+    closePolicy: state.cover.dismissible ? Popup.CloseOnEscape : Popup.NoAutoClose
     visible: state.activeModeId.length > 0
     // Closed by Escape: the cover goes, the session stays as it is.
     onClosed: if (state.activeModeId.length > 0) state.closeOpenModeCover()
@@ -78,7 +78,7 @@ Popup {
             }
             Label {
                 objectName: "coverTitle"
-                text: cover.state.coverTitle
+                text: cover.state.cover.title
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 17
@@ -101,20 +101,20 @@ Popup {
                 leading: ToolButton {
                     objectName: "coverShowAnswers"
                     visible: cover.state.teacherMode
-                    contentItem: SymbolIcon { symbol: cover.state.teacherEyeSymbol; size: 22; color: Material.accent }
+                    contentItem: SymbolIcon { symbol: cover.state.cover.teacherEyeSymbol; size: 22; color: Material.accent }
                     onClicked: cover.state.toggleTeacherShowAnswers()
                 }
                 // Both leave through the quiz, which asks first when answers would be lost.
                 Button {
                     objectName: "coverDone"
-                    visible: cover.state.coverShowsDone
+                    visible: cover.state.cover.showsDone
                     text: qsTr("Done")
                     flat: true
                     onClicked: coverQuiz.requestLeave(false)
                 }
                 Button {
                     objectName: "coverExit"
-                    visible: cover.state.coverShowsExit
+                    visible: cover.state.cover.showsExit
                     text: qsTr("Exit")
                     flat: true
                     onClicked: coverQuiz.requestLeave(true)
@@ -170,7 +170,7 @@ Popup {
         TeacherAnswerKeyView {
             Component.onCompleted: {
                 key.loadFrom(cover.state.vm)
-                key.title = Qt.binding(() => cover.state.coverTitle)
+                key.title = Qt.binding(() => cover.state.cover.title)
             }
             onDone: cover.state.closeOpenModeCover()
         }
