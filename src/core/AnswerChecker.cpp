@@ -75,14 +75,7 @@ void AnswerChecker::grade(const Question &question, const QString &answer, Grade
 
 void AnswerChecker::setLanguageModel(LanguageModel *model)
 {
-    if (m_model == model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (model)
-        connect(model, &LanguageModel::availabilityChanged, this, &AnswerChecker::modelAvailabilityChanged);
-    emit modelAvailabilityChanged();
+    LanguageModel::follow(this, m_model, model, &AnswerChecker::modelAvailabilityChanged);
 }
 
 namespace {

@@ -77,14 +77,7 @@ QuestionAssistant::QuestionAssistant(QObject *parent, LanguageModel *model)
 
 void QuestionAssistant::setLanguageModel(LanguageModel *model)
 {
-    if (m_model == model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (model)
-        connect(model, &LanguageModel::availabilityChanged, this, &QuestionAssistant::modelAvailableChanged);
-    emit modelAvailableChanged();
+    LanguageModel::follow(this, m_model, model, &QuestionAssistant::modelAvailableChanged);
 }
 
 void QuestionAssistant::classBegin()

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -88,6 +89,22 @@ public:
     // The same for a screen model that may have been handed no model: nothing is available then.
     static bool availableIn(const LanguageModel *model) { return model && model->isAvailable(); }
     static void ask(LanguageModel *model, const Request &request, QObject *context, Callback callback);
+
+    // Hands a screen model its model: held follows next, owner's changed signal follows next's
+    // availability and is emitted once now. False when next was already held.
+    template <class Owner>
+    static bool follow(Owner *owner, QPointer<LanguageModel> &held, LanguageModel *next, void (Owner::*changed)())
+    {
+        if (held == next)
+            return false;
+        if (held)
+            QObject::disconnect(held, nullptr, owner, nullptr);
+        held = next;
+        if (next)
+            QObject::connect(next, &LanguageModel::availabilityChanged, owner, changed);
+        emit(owner->*changed)();
+        return true;
+    }
 
 signals:
     void availabilityChanged();

@@ -20,15 +20,8 @@ void StatsScreen::setStatsStore(StatsStore *stats)
 
 void StatsScreen::setLanguageModel(LanguageModel *model)
 {
-    if (m_model == model)
+    if (!LanguageModel::follow(this, m_model, model, &StatsScreen::insightsOfferedChanged) || !model)
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    emit insightsOfferedChanged();
-    if (!model)
-        return;
-    connect(model, &LanguageModel::availabilityChanged, this, &StatsScreen::insightsOfferedChanged);
     model->checkHealth();
 }
 

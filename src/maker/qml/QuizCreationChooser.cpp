@@ -19,14 +19,7 @@ QuizCreationChooser::QuizCreationChooser(QObject *parent) : QObject(parent)
 
 void QuizCreationChooser::setLanguageModel(LanguageModel *model)
 {
-    if (m_model == model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (model)
-        connect(model, &LanguageModel::availabilityChanged, this, &QuizCreationChooser::aiAvailableChanged);
-    emit aiAvailableChanged();
+    LanguageModel::follow(this, m_model, model, &QuizCreationChooser::aiAvailableChanged);
 }
 
 void QuizCreationChooser::classBegin()

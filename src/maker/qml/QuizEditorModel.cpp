@@ -66,15 +66,8 @@ QuizEditorModel::QuizEditorModel(QObject *parent)
 
 void QuizEditorModel::setLanguageModel(LanguageModel *model)
 {
-    if (m_model == model)
+    if (!LanguageModel::follow(this, m_model, model, &QuizEditorModel::settingsChanged) || !model)
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    emit settingsChanged();
-    if (!model)
-        return;
-    connect(model, &LanguageModel::availabilityChanged, this, &QuizEditorModel::settingsChanged);
     // The assistant button is offered only once the server has answered: ask as the editor opens.
     model->checkHealth();
 }
