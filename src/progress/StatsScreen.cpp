@@ -56,26 +56,26 @@ void StatsScreen::runSubjectInsight()
         return;
     m_hasRunAnalysis = true;
     m_isAnalyzing = true;
-    m_insightUnavailable = false;
+    m_insightFailure.clear();
     emit insightChanged();
     if (!m_model) {
-        finish(std::nullopt);
+        finish(Failure{QString::fromLatin1(SubjectInsights::UnavailableText)});
         return;
     }
     SubjectInsights::analyze(*m_model, m_stats ? m_stats->recentAttempts(SubjectInsights::Days) : QList<QuizAttemptRecord>(),
                              this,
-                             [this](std::optional<SubjectInsight> outcome) { finish(std::move(outcome)); });
+                             [this](Result<SubjectInsight> outcome) { finish(std::move(outcome)); });
 }
 
-void StatsScreen::finish(std::optional<SubjectInsight> outcome)
+void StatsScreen::finish(Result<SubjectInsight> outcome)
 {
     m_isAnalyzing = false;
     if (outcome) {
-        m_insight = std::move(outcome);
+        m_insight = *outcome;
         m_weakSubjects.setStringList(m_insight->weak);
         m_strongSubjects.setStringList(m_insight->strong);
     } else {
-        m_insightUnavailable = true;
+        m_insightFailure = outcome.error();
     }
     // Answers recorded meanwhile show with the new state, as when the screen is drawn again.
     reload();

@@ -23,6 +23,8 @@ class StatsScreen : public QObject, public QQmlParserStatus
     Q_PROPERTY(SummaryListModel *byType READ byType CONSTANT)
     Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY insightChanged)
     Q_PROPERTY(bool insightUnavailable READ insightUnavailable NOTIFY insightChanged)
+    // Why the latest analysis gave nothing, as the model or its absence put it.
+    Q_PROPERTY(QString insightFailure READ insightFailure NOTIFY insightChanged)
     Q_PROPERTY(bool hasInsight READ hasInsight NOTIFY insightChanged)
     Q_PROPERTY(bool hasRunAnalysis READ hasRunAnalysis NOTIFY insightChanged)
     Q_PROPERTY(QAbstractItemModel *weakSubjects READ weakSubjects CONSTANT)
@@ -46,7 +48,8 @@ public:
     SummaryListModel *byType() { return &m_byType; }
 
     bool isAnalyzing() const { return m_isAnalyzing; }
-    bool insightUnavailable() const { return m_insightUnavailable; }
+    bool insightUnavailable() const { return !m_insightFailure.isEmpty(); }
+    QString insightFailure() const { return m_insightFailure; }
     bool hasInsight() const { return m_insight.has_value(); }
     bool hasRunAnalysis() const { return m_hasRunAnalysis; }
     bool insightsOffered() const { return m_model && m_model->isAvailable(); }
@@ -67,7 +70,7 @@ signals:
     void insightsOfferedChanged();
 
 private:
-    void finish(std::optional<SubjectInsight> outcome);
+    void finish(Result<SubjectInsight> outcome);
 
     QPointer<LanguageModel> m_model;
     QPointer<StatsStore> m_stats;
@@ -76,7 +79,7 @@ private:
     SummaryListModel m_weakest;
     SummaryListModel m_byType;
     std::optional<SubjectInsight> m_insight;
-    bool m_insightUnavailable = false;
+    QString m_insightFailure;
     bool m_isAnalyzing = false;
     bool m_hasRunAnalysis = false;
     QStringListModel m_weakSubjects;

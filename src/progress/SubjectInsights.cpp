@@ -67,7 +67,7 @@ LanguageModel::Request request(const QStringList &missed, const QStringList &cor
 }
 
 void analyze(LanguageModel &model, const QList<QuizAttemptRecord> &log, QObject *context,
-             std::function<void(std::optional<SubjectInsight>)> done)
+             std::function<void(Result<SubjectInsight>)> done)
 {
     const auto [missed, correct] = split(log);
     if (missed.isEmpty() && correct.isEmpty()) {
@@ -77,12 +77,12 @@ void analyze(LanguageModel &model, const QList<QuizAttemptRecord> &log, QObject 
     // An unavailable model answers nothing, after asking its server when it had not answered yet.
     model.respond(request(missed, correct), context, [done](const LanguageModel::Response &response) {
         if (response.unavailable) {
-            done(std::nullopt);
+            done(Failure{QString::fromLatin1(UnavailableText)});
             return;
         }
         if (!response.value) {
             Diagnostics::print(QStringLiteral("Subject insight AI analysis failed:"), response.error);
-            done(std::nullopt);
+            done(Failure{response.error});
             return;
         }
         const auto list = [&](const char *name) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include "LanguageModel.h"
 #include "QuizStatsStore.h"
 
@@ -28,9 +30,13 @@ std::pair<QStringList, QStringList> split(const QList<QuizAttemptRecord> &log);
 QString prompt(const QStringList &missed, const QStringList &correct);
 LanguageModel::Request request(const QStringList &missed, const QStringList &correct);
 
-// Runs one analysis over the log; done gets the outcome, or nothing when the model is unavailable or
-// fails (a failure prints one line). An empty log answers two empty lists at once, without the model.
+// The sentence shown when no model answers.
+inline constexpr const char *UnavailableText = "On-device AI isn't available on this device.";
+
+// Runs one analysis over the log; done gets the outcome, or why there is none (the model is unavailable,
+// or its own sentence for a failed request, which also prints one line). An empty log answers two empty
+// lists at once, without the model.
 void analyze(LanguageModel &model, const QList<QuizAttemptRecord> &log, QObject *context,
-             std::function<void(std::optional<SubjectInsight>)> done);
+             std::function<void(Result<SubjectInsight>)> done);
 
 } // namespace SubjectInsights

@@ -166,8 +166,9 @@ void QuizShareService::start()
     auto *advertiser = new PeerAdvertiser(me, {}, QString::fromLatin1(ServiceType), this);
     connect(advertiser, &PeerAdvertiser::invitationReceived, this, &QuizShareService::handleInvitation);
     connect(advertiser, &PeerAdvertiser::invitationWithdrawn, this, &QuizShareService::invitationWithdrawn);
-    connect(advertiser, &PeerAdvertiser::startFailed, this, [](const QString &error) {
+    connect(advertiser, &PeerAdvertiser::startFailed, this, [this](const QString &error) {
         Diagnostics::print(QStringLiteral("Lumoret share advertise failed: ") + error);
+        setStatus(QStringLiteral("Nearby devices can't see this one: ") + error);
     });
     advertiser->start();
     m_myPeer = me;

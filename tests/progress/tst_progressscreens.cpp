@@ -271,6 +271,7 @@ private slots:
         QTRY_VERIFY(!screen.isAnalyzing());
         QCOMPARE(server.chatRequests(), 2);
         QVERIFY(screen.insightUnavailable());
+        QVERIFY2(screen.insightFailure().contains(u"server replied"_s), qPrintable(screen.insightFailure()));
         QVERIFY(screen.hasInsight());
         QCOMPARE(screen.insight()->weak, (QStringList{u"Algebra"_s, u"Cells"_s}));
     }
@@ -297,6 +298,7 @@ private slots:
         offline.runSubjectInsight();
         QTRY_VERIFY(!offline.isAnalyzing());
         QVERIFY(offline.insightUnavailable());
+        QCOMPARE(offline.insightFailure(), u"On-device AI isn't available on this device."_s);
         QVERIFY(!offline.hasInsight());
     }
 

@@ -100,7 +100,8 @@ Pane {
                 Label {
                     objectName: "insightUnavailable"
                     visible: !statsView.stats.isAnalyzing && statsView.stats.insightUnavailable
-                    text: qsTr("On-device AI isn't available on this device.")
+                    text: statsView.stats.insightFailure
+                    textFormat: Text.PlainText
                     opacity: 0.6
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
