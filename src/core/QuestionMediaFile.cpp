@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,27 +155,26 @@ QString folder()
     return m.folder->path();
 }
 
-std::optional<QString> temporaryFile(const QuestionMedia &media)
+Result<QString> temporaryFile(const QuestionMedia &media)
 {
-    const QString dir = folder();
-    if (dir.isEmpty())
-        return std::nullopt;
-    return temporaryFile(media, dir);
+    return temporaryFile(media, folder());
 }
 
-std::optional<QString> temporaryFile(const QuestionMedia &media, const QString &folder)
+Result<QString> temporaryFile(const QuestionMedia &media, const QString &folder)
 {
     const std::optional<QByteArray> bytes = decodeBase64(media.data);
-    if (!bytes || folder.isEmpty())
-        return std::nullopt;
+    if (!bytes)
+        return Failure{QStringLiteral("The clip's data is damaged.")};
+    if (folder.isEmpty())
+        return Failure{QStringLiteral("There is no folder to play the clip from.")};
     const QString path = folder + u'/' + fileName(*bytes, media.ext);
     if (holdsExactly(path, *bytes))
         return path;
     if (!clearForWriting(path))
-        return std::nullopt;
+        return Failure{QStringLiteral("The clip's file could not be replaced: ") + QString::fromLocal8Bit(strerror(errno))};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return std::nullopt;
+        return Failure{QStringLiteral("The clip's file could not be written: ") + file.errorString()};
     return path;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuizDocument.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,10 +32,10 @@ QString fileName(const QByteArray &bytes, const QString &ext);
 // removed when the process ends. Empty when it can't be made.
 QString folder();
 
-// Decodes the clip and returns the path of a file holding its bytes, or nothing when the data doesn't
-// decode or the file can't be written. An existing file is reused only when its content is exactly the
+// Decodes the clip and returns the path of a file holding its bytes, or why there is none (the data
+// doesn't decode, or the file can't be written). An existing file is reused only when its content is exactly the
 // clip; anything else at that name is replaced. Blocks: call it off the GUI thread.
-std::optional<QString> temporaryFile(const QuestionMedia &media);
-std::optional<QString> temporaryFile(const QuestionMedia &media, const QString &folder);
+Result<QString> temporaryFile(const QuestionMedia &media);
+Result<QString> temporaryFile(const QuestionMedia &media, const QString &folder);
 
 } // namespace QuestionMediaFile

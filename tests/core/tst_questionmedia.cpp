@@ -198,7 +198,7 @@ void Tst_questionmedia::base64()
 void Tst_questionmedia::fileNameAndPlace()
 {
     const QByteArray wav = silentWav();
-    const std::optional<QString> path = QuestionMediaFile::temporaryFile(clip(wav));
+    const Result<QString> path = QuestionMediaFile::temporaryFile(clip(wav));
     QVERIFY(path);
     const QFileInfo info(*path);
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(wav, QCryptographicHash::Sha256).toHex());
@@ -214,15 +214,15 @@ void Tst_questionmedia::fileNameAndPlace()
     QCOMPARE(st.st_mode & 077, 0u);
 
     // The same clip gets the same file again; an empty clip is an empty file, not a failure.
-    QCOMPARE(QuestionMediaFile::temporaryFile(clip(wav)), path);
-    const std::optional<QString> empty = QuestionMediaFile::temporaryFile(QuestionMedia{"audio", "mp3", ""});
+    QCOMPARE(*QuestionMediaFile::temporaryFile(clip(wav)), *path);
+    const Result<QString> empty = QuestionMediaFile::temporaryFile(QuestionMedia{"audio", "mp3", ""});
     QVERIFY(empty);
     QVERIFY(QFileInfo(*empty).isFile());
     QCOMPARE(QFileInfo(*empty).size(), 0);
 
     // Made again if something removed it meanwhile.
     QVERIFY(QDir(folder).removeRecursively());
-    const std::optional<QString> again = QuestionMediaFile::temporaryFile(clip(wav));
+    const Result<QString> again = QuestionMediaFile::temporaryFile(clip(wav));
     QVERIFY(again);
     QCOMPARE(readAll(*again), wav);
 }
@@ -248,7 +248,7 @@ void Tst_questionmedia::extensionIsSanitised()
 {
     QFETCH(QString, ext);
     QFETCH(QString, used);
-    const std::optional<QString> path = QuestionMediaFile::temporaryFile(clip("abc", "audio", ext));
+    const Result<QString> path = QuestionMediaFile::temporaryFile(clip("abc", "audio", ext));
     QVERIFY(path);
     QCOMPARE(QFileInfo(*path).absolutePath(), QuestionMediaFile::folder());
     QVERIFY(QFileInfo(*path).fileName().endsWith(u'.' + used));
@@ -265,8 +265,8 @@ void Tst_questionmedia::lookalikeClipsGetTheirOwnFiles()
     QCOMPARE(first.data.size(), second.data.size());
     QCOMPARE(first.data.left(64), second.data.left(64));
     QCOMPARE(first.data.right(64), second.data.right(64));
-    const std::optional<QString> p1 = QuestionMediaFile::temporaryFile(first);
-    const std::optional<QString> p2 = QuestionMediaFile::temporaryFile(second);
+    const Result<QString> p1 = QuestionMediaFile::temporaryFile(first);
+    const Result<QString> p2 = QuestionMediaFile::temporaryFile(second);
     QVERIFY(p1 && p2);
     QVERIFY(*p1 != *p2);
     QCOMPARE(readAll(*p1), a);
@@ -276,20 +276,20 @@ void Tst_questionmedia::lookalikeClipsGetTheirOwnFiles()
 void Tst_questionmedia::reuseOnlyWhenContentMatches()
 {
     const QByteArray wav = silentWav();
-    const std::optional<QString> path = QuestionMediaFile::temporaryFile(clip(wav));
+    const Result<QString> path = QuestionMediaFile::temporaryFile(clip(wav));
     QVERIFY(path);
 
     // Changed content, same size.
     QByteArray tampered = wav;
     tampered[60] = 'X';
     QVERIFY(writeAll(*path, tampered));
-    QCOMPARE(QuestionMediaFile::temporaryFile(clip(wav)), path);
+    QCOMPARE(*QuestionMediaFile::temporaryFile(clip(wav)), *path);
     QCOMPARE(readAll(*path), wav);
 
     // Cut short, and read-only.
     QVERIFY(writeAll(*path, wav.left(10)));
     QVERIFY(QFile::setPermissions(*path, QFileDevice::ReadOwner));
-    QCOMPARE(QuestionMediaFile::temporaryFile(clip(wav)), path);
+    QCOMPARE(*QuestionMediaFile::temporaryFile(clip(wav)), *path);
     QCOMPARE(readAll(*path), wav);
 
     // A link planted at the name is replaced, and what it pointed at is left alone.
@@ -297,7 +297,7 @@ void Tst_questionmedia::reuseOnlyWhenContentMatches()
     QVERIFY(writeAll(outside, "keep me"));
     QVERIFY(QFile::remove(*path));
     QVERIFY(QFile::link(outside, *path));
-    QCOMPARE(QuestionMediaFile::temporaryFile(clip(wav)), path);
+    QCOMPARE(*QuestionMediaFile::temporaryFile(clip(wav)), *path);
     QVERIFY(!QFileInfo(*path).isSymLink());
     QCOMPARE(readAll(*path), wav);
     QCOMPARE(readAll(outside), QByteArray("keep me"));
@@ -313,8 +313,18 @@ void Tst_questionmedia::undecodableDataWritesNothing()
 {
     WorkFolder dir(QStringLiteral("tst-"));
     QVERIFY(dir.isValid());
-    QVERIFY(!QuestionMediaFile::temporaryFile(QuestionMedia{"audio", "mp3", "SGVsbG8"}, dir.path()));
+    const Result<QString> damaged = QuestionMediaFile::temporaryFile(QuestionMedia{"audio", "mp3", "SGVsbG8"}, dir.path());
+    QVERIFY(!damaged);
+    QCOMPARE(damaged.error(), QStringLiteral("The clip's data is damaged."));
     QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // The controller shows the same reason beside "Couldn't load media".
+    QuestionMediaController controller;
+    controller.setMedia(QuestionMedia{"audio", "mp3", "SGVsbG8"});
+    controller.appear();
+    QTRY_VERIFY(controller.failed());
+    QCOMPARE(controller.status(), QuestionMediaController::Failed);
+    QCOMPARE(controller.failure(), QStringLiteral("The clip's data is damaged."));
     // A folder that isn't there: nothing, and nothing made.
     const QString missing = dir.filePath(QStringLiteral("missing"));
     QVERIFY(!QuestionMediaFile::temporaryFile(clip("abc"), missing));
@@ -408,7 +418,7 @@ void Tst_questionmedia::controllerDropsResultsOfAnEarlierClip()
 
 void Tst_questionmedia::audioControllerToggles()
 {
-    const std::optional<QString> path = QuestionMediaFile::temporaryFile(clip(silentWav()));
+    const Result<QString> path = QuestionMediaFile::temporaryFile(clip(silentWav()));
     QVERIFY(path);
     // A system with somewhere to play sound.
     struct WithDevice : AudioController

@@ -48,6 +48,7 @@ void QuestionMediaController::setMedia(const QuestionMedia &media)
     m_decoding = false;
     m_fileUrl.clear();
     m_failed = false;
+    m_failure.clear();
     emit mediaChanged();
     emit stateChanged();
     if (m_appeared)
@@ -73,7 +74,7 @@ void QuestionMediaController::appear()
         return;
     m_decoding = true;
     const quint64 generation = m_generation;
-    auto *watcher = new QFutureWatcher<std::optional<QString>>(this);
+    auto *watcher = new QFutureWatcher<Result<QString>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         publishDecoded(generation, watcher->result());
@@ -83,15 +84,17 @@ void QuestionMediaController::appear()
     }));
 }
 
-void QuestionMediaController::publishDecoded(quint64 generation, const std::optional<QString> &path)
+void QuestionMediaController::publishDecoded(quint64 generation, const Result<QString> &path)
 {
     if (generation != m_generation)
         return;
     m_decoding = false;
-    if (path)
+    if (path) {
         m_fileUrl = QUrl::fromLocalFile(*path);
-    else
+    } else {
         m_failed = true;
+        m_failure = path.error();
+    }
     emit stateChanged();
 }
 

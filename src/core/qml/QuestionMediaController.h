@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuizDocument.h"
+#include "Result.h"
 
 #include <QObject>
 #include <QUrl>
@@ -25,6 +26,8 @@ class QuestionMediaController : public QObject
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY stateChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+    // Why the clip could not be made ready; empty unless failed.
+    Q_PROPERTY(QString failure READ failure NOTIFY stateChanged)
     Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY stateChanged)
 
 public:
@@ -46,6 +49,7 @@ public:
     Status status() const;
     QUrl fileUrl() const { return m_fileUrl; }
     bool failed() const { return m_failed; }
+    QString failure() const { return m_failure; }
     // Only a kind of exactly "video" gets the video player; every other kind gets the audio button.
     bool showsVideo() const;
     bool isDecoding() const { return m_decoding; }
@@ -58,11 +62,12 @@ signals:
     void stateChanged();
 
 private:
-    void publishDecoded(quint64 generation, const std::optional<QString> &path);
+    void publishDecoded(quint64 generation, const Result<QString> &path);
 
     QuestionMedia m_media;
     QUrl m_fileUrl;
     bool m_failed = false;
+    QString m_failure;
     bool m_decoding = false;
     bool m_appeared = false;
     quint64 m_generation = 0; // results of an earlier clip are dropped

@@ -56,6 +56,13 @@ Item {
             Label {
                 text: qsTr("Couldn't load media")
             }
+            Label {
+                objectName: "mediaFailure"
+                text: root.controller.failure
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
         }
     }
 
