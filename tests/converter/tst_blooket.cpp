@@ -268,7 +268,9 @@ private slots:
         QCOMPARE(read.questions[0].timeLimit, qint64(30));
         QCOMPARE(read.questions[1].correct, (QList<qint64>{1, 3}));
         QCOMPARE(read.questions[1].timeLimit, qint64(5));
-        QCOMPARE(read.questions[2].text, QString::fromUtf8("Bad \uFFFD byte"));
+        // A byte that is no UTF-8 makes the whole file Windows-1252, and the import says so.
+        QCOMPARE(read.questions[2].text, QString::fromUtf8("Bad \u00FF byte"));
+        QCOMPARE(imported.value().notes.last(), CSV::windows1252Note());
     }
 };
 
