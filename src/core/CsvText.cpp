@@ -78,6 +78,20 @@ bool startsLikeFormula(QStringView field)
     return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
 }
 
+namespace {
+
+// A formula character, or "'"s before one: a text that already starts with the guard gets one more, so
+// taking one off on reading gives it back.
+bool needsGuard(QStringView field)
+{
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == u'\'')
+        ++i;
+    return startsLikeFormula(field.sliced(i));
+}
+
+} // namespace
+
 Result<QList<QStringList>> parseRows(const QString &text)
 {
     return parseRows(text, separatorOf(text));
@@ -102,7 +116,7 @@ Result<QList<QStringList>> parseRows(const QString &input, QChar separator, Limi
             return false;
         ++fields;
         // Our own guard against formulas comes off again, so the text reads back as it was.
-        if (field.size() > 1 && field.front() == u'\'' && startsLikeFormula(QStringView(field).sliced(1)))
+        if (field.startsWith(u'\'') && needsGuard(QStringView(field).sliced(1)))
             field.remove(0, 1);
         row.append(std::move(field));
         field = QString();
@@ -160,9 +174,10 @@ Result<QList<QStringList>> parseRows(const QString &input, QChar separator, Limi
 
 QString quoteField(const QString &field, Quotes quotes)
 {
-    const bool guarded = startsLikeFormula(field);
+    const bool guarded = needsGuard(field);
     const bool quoted = quotes == Quotes::Always || std::any_of(field.begin(), field.end(), [](QChar c) {
-        return c == u',' || c == u'"' || c == u'\n' || c == u'\r';
+        // Semicolons and tabs too: a reader that guesses the separator must not take one in a text for it.
+        return c == u',' || c == u';' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r';
     });
     if (!guarded && !quoted)
         return field;

@@ -49,7 +49,7 @@ QChar separatorOf(QStringView text);
 // wherever they stand; a line feed, a carriage return or the pair ends a row; a double quote anywhere in a
 // field starts quoted mode, where "" is one quote. A final line break adds no row; an empty line gives a
 // row with one empty field. Malformed quoting only changes how fields split. A field that quoteField
-// guarded (a "'" before a formula character) is read without that "'". Fails only with "This file is too
+// guarded ("'"s, then a formula character) is read without its first "'". Fails only with "This file is too
 // large to import." when a row holds more than limits.fieldsPerRow fields or the rows more than
 // limits.fields in all (an empty line counts as one).
 Result<QList<QStringList>> parseRows(const QString &text);
@@ -58,8 +58,9 @@ Result<QList<QStringList>> parseRows(const QString &text, QChar separator, Limit
 // Whether a spreadsheet would take the text as a formula: it starts with '=', '+', '-', '@', a tab or a
 // carriage return.
 bool startsLikeFormula(QStringView field);
-// A text field as written, comma-separated: a "'" before it when it starts like a formula (so it stays
-// text in a spreadsheet), then quoted (quotes doubled) when it holds a comma, a quote or a line break.
+// A text field as written, comma-separated: a "'" before it when it starts like a formula, or with "'"s
+// before such a start (so it stays text in a spreadsheet, and parseRows gives the text back), then quoted
+// (quotes doubled) when it holds a comma, a semicolon, a tab, a quote or a line break, or always.
 // Numbers the application writes itself are written as they are, so spreadsheets keep them numbers.
 enum class Quotes { WhenNeeded, Always };
 QString quoteField(const QString &field, Quotes quotes = Quotes::WhenNeeded);
