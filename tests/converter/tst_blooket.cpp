@@ -272,6 +272,80 @@ private slots:
         QCOMPARE(read.questions[2].text, QString::fromUtf8("Bad \u00FF byte"));
         QCOMPARE(imported.value().notes.last(), CSV::windows1252Note());
     }
+
+    // A text a spreadsheet would run as a formula is written with "'" before it, as Python's csv module
+    // shows, and the import takes the "'" off again. Our own numbers stay numbers.
+    void writeBlooketGuardsFormulas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reimported");
+        QTest::newRow("hyperlink") << "=HYPERLINK(\"http://evil.example\",\"click\")"
+                                   << "=HYPERLINK(\"http://evil.example\",\"click\")";
+        QTest::newRow("plus") << "+1" << "+1";
+        QTest::newRow("negative number") << "-5" << "-5";
+        QTest::newRow("at") << "@SUM(A1:A9)" << "@SUM(A1:A9)";
+        QTest::newRow("already guarded") << "'=x" << "'=x";
+        // The template reader trims what surrounds a text: only the guard is checked here.
+        QTest::newRow("tab") << "\tcmd|' /C calc'!A0" << "cmd|' /C calc'!A0";
+        QTest::newRow("carriage return") << "\rcmd" << "cmd";
+    }
+
+    void writeBlooketGuardsFormulas()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reimported);
+        ConverterQuiz quiz;
+        quiz.questions = {question(text, {text, "-2"}, {0}, 20)};
+        const QByteArray bytes = Converter::writeBlooket(quiz).bytes;
+        const Rows rows = pythonCsvRows(bytes);
+        QCOMPARE(rows.size(), 3);
+        const QString guarded = QLatin1Char('\'') + text;
+        QCOMPARE(rows[2], (QStringList{"1", guarded, guarded, "'-2", "", "", "20", "1"}));
+
+        const auto imported = Converter::importQuiz(bytes, ConverterFormat::blooket, "Sheet", ConverterOptions{});
+        QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));
+        QCOMPARE(imported->quiz.questions.size(), 1);
+        QCOMPARE(imported->quiz.questions[0].text, reimported);
+        QCOMPARE(imported->quiz.questions[0].answers, (QStringList{reimported, "-2"}));
+        QCOMPARE(imported->quiz.questions[0].timeLimit, qint64(20));
+    }
+
+    // Files written by other tools (tests/common/csv/make-fixtures.sh): a semicolon sheet saved by
+    // LibreOffice, Windows-1252 and UTF-16 text by iconv.
+    void importsOtherToolsFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("semicolons by LibreOffice") << "semicolon-libreoffice.csv"
+                                                   << QString::fromUtf8("Où est la tour Eiffel; à Paris?")
+                                                   << QStringList{"Paris", "Lyon, France", "Nice"} << false;
+        QTest::newRow("Windows-1252") << "windows-1252.csv" << QString::fromUtf8("Café crème?")
+                                      << QStringList{"Oui", "Non"} << true;
+        QTest::newRow("UTF-16 LE") << "utf16le-bom.csv" << QString::fromUtf8("Γειά σου?")
+                                   << QStringList{QString::fromUtf8("Ναι"), QString::fromUtf8("Όχι")} << false;
+        QTest::newRow("UTF-16 BE, semicolons") << "utf16be-bom.csv" << QString::fromUtf8("Столица?")
+                                               << QStringList{QString::fromUtf8("Москва"), QString::fromUtf8("Киев")}
+                                               << false;
+    }
+
+    void importsOtherToolsFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, noted);
+        const QByteArray bytes = TestSupport::readFile(qEnvironmentVariable("LUMORET_SOURCE_DIR")
+                                                       + QStringLiteral("/tests/common/csv/") + file);
+        QVERIFY(!bytes.isEmpty());
+        const auto imported = Converter::importQuiz(bytes, ConverterFormat::blooket, "Sheet", ConverterOptions{});
+        QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));
+        QVERIFY(!imported->quiz.questions.isEmpty());
+        QCOMPARE(imported->quiz.questions[0].text, text);
+        QCOMPARE(imported->quiz.questions[0].answers, answers);
+        QCOMPARE(imported->notes.contains(CSV::windows1252Note()), noted);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstBlooket)
