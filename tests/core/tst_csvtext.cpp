@@ -53,6 +53,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Rows>("rows");
+        const QString bom(QChar(0xFEFF));
+        QTest::newRow("plain") << "a,b\nc,d" << Rows{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("bom at start") << QString(bom + "a,b\n") << Rows{{"a", "b"}};
+        QTest::newRow("bom inside a field") << QString("a" + bom + "b,c") << Rows{{"ab", "c"}};
+        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x" << Rows{{"say \"hi\"", "x"}};
+        QTest::newRow("quoted comma and line break") << "\"a,b\nc\",d\n" << Rows{{"a,b\nc", "d"}};
+        QTest::newRow("quoted CRLF kept") << "\"a\r\nb\"" << Rows{{"a\r\nb"}};
+        QTest::newRow("CRLF, CR and LF end rows") << "a\r\nb\rc\nd" << Rows{{"a"}, {"b"}, {"c"}, {"d"}};
+        QTest::newRow("final line break adds no row") << "a,b\r\n" << Rows{{"a", "b"}};
+        QTest::newRow("empty line in the middle") << "a\n\nb\n" << Rows{{"a"}, {""}, {"b"}};
+        QTest::newRow("trailing comma") << "a," << Rows{{"a", ""}};
+        QTest::newRow("quote mid-field starts quoting") << "ab\"c,d\"e,f" << Rows{{"abc,de", "f"}};
+        QTest::newRow("open quote runs to the end") << "a,\"b,c\nd" << Rows{{"a", "b,c\nd"}};
+        QTest::newRow("comma before a combining mark still splits")
+            << QString::fromUtf8("a,\u0301b") << Rows{{"a", QString::fromUtf8("\u0301b")}};
+        QTest::newRow("empty text") << "" << Rows{};
         QTest::newRow("semicolons, one quoted") << "a;\"b;c\";d, e\n" << Rows{{"a", "b;c", "d, e"}};
         QTest::newRow("tabs") << "a\tb,c\n\"x\ty\"\tz" << Rows{{"a", "b,c"}, {"x\ty", "z"}};
         QTest::newRow("our guard comes off") << "'=1+1,'+x,'-2,'@me,\"'\tt\",\"'\rr\"\n"
@@ -66,6 +82,52 @@ private slots:
         QFETCH(QString, text);
         QFETCH(Rows, rows);
         QCOMPARE(CSV::parseRows(text).value(), rows);
+    }
+
+    // Where the reader stops: fields in one row and fields in all (an empty line is one).
+    void parseLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        const QString widest = QString(u',').repeated(CSV::kMaxFieldsPerRow - 1);
+        const QString eight = QStringLiteral("a,b,c,d,e,f,g,h\n").repeated(CSV::kMaxFields / 8);
+        QTest::newRow("widest row") << QString(widest + "\nq,a,b") << true;
+        QTest::newRow("one field wider") << QString(widest + ",\nq,a,b") << false;
+        QTest::newRow("one field wider, last row unended") << QString("q,a,b\n" + widest + ",") << false;
+        QTest::newRow("quoted commas are one field") << QString('"' + widest + widest + '"') << true;
+        QTest::newRow("all fields") << eight << true;
+        QTest::newRow("one field more") << QString(eight + "x") << false;
+        QTest::newRow("empty lines up to the limit") << QString(u'\n').repeated(CSV::kMaxFields) << true;
+        QTest::newRow("one empty line more") << QString(u'\n').repeated(CSV::kMaxFields + 1) << false;
+    }
+
+    void parseLimits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        const auto rows = CSV::parseRows(text);
+        QCOMPARE(rows.ok(), accepted);
+        if (!accepted)
+            QCOMPARE(rows.error(), QString("This file is too large to import."));
+    }
+
+    // A row must not keep the room of the widest row before it: after a row of 100,000 fields, 70,000 short
+    // rows used to reserve hundreds of GB and end the app. Rows after the widest one allowed stay small,
+    // and empty lines share one row.
+    void rowsKeepOnlyTheirOwnRoom()
+    {
+        const QString text = QString(u',').repeated(CSV::kMaxFieldsPerRow - 1) + "\n"
+            + QStringLiteral("q,a,b\n\n").repeated(1000);
+        const auto rows = CSV::parseRows(text);
+        QVERIFY(rows.ok());
+        QCOMPARE(rows->size(), 2001);
+        QCOMPARE(rows->first().size(), CSV::kMaxFieldsPerRow);
+        for (qsizetype r = 1; r < rows->size(); r += 2) {
+            QCOMPARE(rows->at(r), (QStringList{"q", "a", "b"}));
+            QVERIFY2(rows->at(r).capacity() < 16, qPrintable(QString::number(rows->at(r).capacity())));
+            QCOMPARE(rows->at(r + 1), QStringList{""});
+            QVERIFY(rows->at(r + 1).isSharedWith(rows->at(2)));
+        }
     }
 
     // What we write, what a spreadsheet's CSV reader (Python's csv module) takes from it, and that our
