@@ -41,7 +41,11 @@ def seeds():
                                                         ("media", b"{}")])},
         "kahoot-xlsx": {"sample.xlsx": kahoot, "headerless.xlsx": qf.xlsx([["Question", "Answer 1"]], ())},
         "blooket-csv": {"sample.csv": qf.csv_text(qf.blooket_rows()),
-                        "crlf-bom.csv": b"\xef\xbb\xbf" + qf.csv_text(qf.blooket_rows(2)).replace(b"\n", b"\r\n")},
+                        "crlf-bom.csv": b"\xef\xbb\xbf" + qf.csv_text(qf.blooket_rows(2)).replace(b"\n", b"\r\n"),
+                        # Separators and encodings other tools save: semicolons in Windows-1252, UTF-16.
+                        "semicolon-cp1252.csv": qf.csv_text(qf.blooket_rows(2, "Café {}?")).replace(b",", b";")
+                        .decode("utf-8").encode("cp1252"),
+                        "utf16.csv": qf.csv_text(qf.blooket_rows(2)).decode("utf-8").encode("utf-16")},
         "native": {"sample.lumoretn": native, "one.json": qf.quiz_json(one)},
         "peer-frames": {"invite-data.bin": peer_frames()},
         "zip": {"deflated.zip": kahoot, "stored.zip": qf.zip_bytes([("a.txt", b"Paris"), ("d/", b""),

@@ -30,11 +30,14 @@ Result<ConverterImport> readWith(const QByteArray &data, ConverterFormat format,
         return imported;
     }
     case ConverterFormat::blooket: {
-        // UTF-8 only; every invalid sequence becomes U+FFFD, so the import never fails on encoding.
-        const auto rows = CSV::parseRows(QString::fromUtf8(data));
+        const CSV::DecodedText text = CSV::decode(data);
+        const auto rows = CSV::parseRows(text.text);
         if (!rows)
             return rows.failure();
-        return readTemplateRows(rows.value(), QStringLiteral("question text"), name, options.defaultTime);
+        auto imported = readTemplateRows(rows.value(), QStringLiteral("question text"), name, options.defaultTime);
+        if (imported && !text.note.isEmpty())
+            imported.value().notes.append(text.note); // summary notes come last
+        return imported;
     }
     case ConverterFormat::anki:
         return readAnki(data, name, options);

@@ -1,5 +1,6 @@
 #include "ClassroomHost.h"
 
+#include "CsvText.h"
 #include "DiscoveryStatus.h"
 #include "MessageText.h"
 #include "SafeFileName.h"
@@ -443,13 +444,10 @@ QString ClassroomHost::resultsCsv(const QList<ClassroomPlayer> &ranked)
     QStringList lines{QStringLiteral("Rank,Name,Score")};
     int rank = 1;
     for (const ClassroomPlayer &player : ranked) {
-        QString name = player.name;
-        // A name a student chose must never run as a spreadsheet formula.
-        if (!name.isEmpty() && QStringLiteral("=+-@").contains(name.front()))
-            name.prepend(QLatin1Char('\''));
-        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        // A name a student chose must never run as a spreadsheet formula; rank and score stay numbers.
         // One pass over the pattern: a "%1" in a name stays text.
-        lines.append(QStringLiteral("%1,\"%2\",%3").arg(QString::number(rank++), name, QString::number(player.score)));
+        lines.append(QStringLiteral("%1,%2,%3")
+                         .arg(QString::number(rank++), CSV::quoteField(player.name, CSV::Quotes::Always), QString::number(player.score)));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,6 +1,7 @@
 #include "WebImport.h"
 #include "MessageText.h"
 
+#include "CsvText.h"
 #include "LibraryStorage.h"
 #include "QuizFileLoader.h"
 #include "WorkFolder.h"
@@ -10,9 +11,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace WebImport {
@@ -179,13 +180,13 @@ Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName)
         return quiz.failure();
     if (bytes.size() > MaxTextBytes)
         return QuizError::tooLarge();
-    auto utf8 = QStringDecoder(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (auto imported = parseCSV(text, baseName))
-        return std::move(*imported);
-    return Failure{cantReadMessage()};
+    const CSV::DecodedText text = CSV::decode(bytes);
+    auto imported = parseCSV(text.text, baseName);
+    if (!imported)
+        return Failure{cantReadMessage()};
+    if (!text.note.isEmpty())
+        imported->notes.append(text.note);
+    return std::move(*imported);
 }
 
 std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
@@ -241,9 +242,8 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
 
 std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTitle)
 {
-    const QChar separator = text.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
     QList<QStringList> rows;
-    for (QStringList &row : splitCSVRows(text, separator)) {
+    for (QStringList &row : splitCSVRows(text, CSV::separatorOf(text))) {
         if (std::any_of(row.cbegin(), row.cend(), [](const QString &field) { return !field.isEmpty(); }))
             rows.append(std::move(row));
     }
@@ -337,44 +337,13 @@ std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTit
 
 QList<QStringList> splitCSVRows(const QString &text, QChar separator)
 {
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    const auto endField = [&] {
-        row.append(trimSpacesAndTabs(field));
-        field.clear();
-    };
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const QChar c = text[k];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (k + 1 < text.size() && text[k + 1] == QLatin1Char('"')) {
-                    field += QLatin1Char('"');
-                    ++k;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && k + 1 < text.size() && text[k + 1] == QLatin1Char('\n'))
-                ++k;
-            endField();
-            rows.append(row);
-            row.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        endField();
-        rows.append(row);
+    // The text is within MaxTextBytes already, and a quiz sheet's limits would refuse long question lists:
+    // without limits the reader cannot fail.
+    constexpr qsizetype unlimited = std::numeric_limits<qsizetype>::max();
+    QList<QStringList> rows = CSV::parseRows(text, separator, CSV::Limits{unlimited, unlimited}).value();
+    for (QStringList &row : rows) {
+        for (QString &field : row)
+            field = trimSpacesAndTabs(field);
     }
     return rows;
 }

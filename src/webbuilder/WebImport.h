@@ -11,9 +11,10 @@
 #include <optional>
 
 // Reading one file into web page questions: quiz files as the library reads them (every kind it opens,
-// the classic maker's files included), comma- or tab-separated spreadsheets (a header row with a question
-// column, or two columns) and text with "q:" and "a:" lines. Spreadsheets and text are read leniently: what
-// is not understood is skipped; a file that yields no question is refused.
+// the classic maker's files included), comma-, semicolon- or tab-separated spreadsheets (a header row with a
+// question column, or two columns; the encoding as CSV::decode finds it) and text with "q:" and "a:" lines.
+// Spreadsheets and text are read leniently: what is not understood is skipped; a file that yields no
+// question is refused.
 namespace WebImport {
 
 struct Imported
@@ -43,8 +44,10 @@ Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName);
 // A quiz as the library loaded it; fallbackTitle stands in for a missing or empty title.
 std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
                                  const QString &fallbackTitle);
+// The separator as CSV::separatorOf finds it in the header row.
 std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTitle);
 
+// CSV::parseRows without its limits, every field trimmed of spaces and tabs.
 QList<QStringList> splitCSVRows(const QString &text, QChar separator);
 QStringList splitNumbers(const QString &text);
 // Every Unicode space separator and tab removed at both ends; line breaks stay.

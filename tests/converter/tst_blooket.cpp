@@ -54,81 +54,6 @@ class TstBlooket : public QObject
     Q_OBJECT
 
 private slots:
-    void parseRows_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<Rows>("rows");
-        const QString bom(QChar(0xFEFF));
-        QTest::newRow("plain") << "a,b\nc,d" << Rows{{"a", "b"}, {"c", "d"}};
-        QTest::newRow("bom at start") << QString(bom + "a,b\n") << Rows{{"a", "b"}};
-        QTest::newRow("bom inside a field") << QString("a" + bom + "b,c") << Rows{{"ab", "c"}};
-        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x" << Rows{{"say \"hi\"", "x"}};
-        QTest::newRow("quoted comma and line break") << "\"a,b\nc\",d\n" << Rows{{"a,b\nc", "d"}};
-        QTest::newRow("quoted CRLF kept") << "\"a\r\nb\"" << Rows{{"a\r\nb"}};
-        QTest::newRow("CRLF, CR and LF end rows") << "a\r\nb\rc\nd" << Rows{{"a"}, {"b"}, {"c"}, {"d"}};
-        QTest::newRow("final line break adds no row") << "a,b\r\n" << Rows{{"a", "b"}};
-        QTest::newRow("empty line in the middle") << "a\n\nb\n" << Rows{{"a"}, {""}, {"b"}};
-        QTest::newRow("trailing comma") << "a," << Rows{{"a", ""}};
-        QTest::newRow("quote mid-field starts quoting") << "ab\"c,d\"e,f" << Rows{{"abc,de", "f"}};
-        QTest::newRow("open quote runs to the end") << "a,\"b,c\nd" << Rows{{"a", "b,c\nd"}};
-        QTest::newRow("comma before a combining mark still splits")
-            << QString::fromUtf8("a,\u0301b") << Rows{{"a", QString::fromUtf8("\u0301b")}};
-        QTest::newRow("empty text") << "" << Rows{};
-    }
-
-    void parseRows()
-    {
-        QFETCH(QString, text);
-        QFETCH(Rows, rows);
-        QCOMPARE(CSV::parseRows(text).value(), rows);
-    }
-
-    // Where the reader stops: fields in one row and fields in all (an empty line is one).
-    void parseLimits_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("accepted");
-        const QString widest = QString(u',').repeated(CSV::kMaxFieldsPerRow - 1);
-        const QString eight = QStringLiteral("a,b,c,d,e,f,g,h\n").repeated(CSV::kMaxFields / 8);
-        QTest::newRow("widest row") << QString(widest + "\nq,a,b") << true;
-        QTest::newRow("one field wider") << QString(widest + ",\nq,a,b") << false;
-        QTest::newRow("one field wider, last row unended") << QString("q,a,b\n" + widest + ",") << false;
-        QTest::newRow("quoted commas are one field") << QString('"' + widest + widest + '"') << true;
-        QTest::newRow("all fields") << eight << true;
-        QTest::newRow("one field more") << QString(eight + "x") << false;
-        QTest::newRow("empty lines up to the limit") << QString(u'\n').repeated(CSV::kMaxFields) << true;
-        QTest::newRow("one empty line more") << QString(u'\n').repeated(CSV::kMaxFields + 1) << false;
-    }
-
-    void parseLimits()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, accepted);
-        const auto rows = CSV::parseRows(text);
-        QCOMPARE(rows.ok(), accepted);
-        if (!accepted)
-            QCOMPARE(rows.error(), QString("This file is too large to import."));
-    }
-
-    // A row must not keep the room of the widest row before it: after a row of 100,000 fields, 70,000 short
-    // rows used to reserve hundreds of GB and end the app. Rows after the widest one allowed stay small,
-    // and empty lines share one row.
-    void rowsKeepOnlyTheirOwnRoom()
-    {
-        const QString text = QString(u',').repeated(CSV::kMaxFieldsPerRow - 1) + "\n"
-            + QStringLiteral("q,a,b\n\n").repeated(1000);
-        const auto rows = CSV::parseRows(text);
-        QVERIFY(rows.ok());
-        QCOMPARE(rows->size(), 2001);
-        QCOMPARE(rows->first().size(), CSV::kMaxFieldsPerRow);
-        for (qsizetype r = 1; r < rows->size(); r += 2) {
-            QCOMPARE(rows->at(r), (QStringList{"q", "a", "b"}));
-            QVERIFY2(rows->at(r).capacity() < 16, qPrintable(QString::number(rows->at(r).capacity())));
-            QCOMPARE(rows->at(r + 1), QStringList{""});
-            QVERIFY(rows->at(r + 1).isSharedWith(rows->at(2)));
-        }
-    }
-
     // Hostile sheets through the import entry: refused with the one message, never a crash.
     void hostileSheetsAreRefused_data()
     {
@@ -268,7 +193,83 @@ private slots:
         QCOMPARE(read.questions[0].timeLimit, qint64(30));
         QCOMPARE(read.questions[1].correct, (QList<qint64>{1, 3}));
         QCOMPARE(read.questions[1].timeLimit, qint64(5));
-        QCOMPARE(read.questions[2].text, QString::fromUtf8("Bad \uFFFD byte"));
+        // A byte that is no UTF-8 makes the whole file Windows-1252, and the import says so.
+        QCOMPARE(read.questions[2].text, QString::fromUtf8("Bad \u00FF byte"));
+        QCOMPARE(imported.value().notes.last(), CSV::windows1252Note());
+    }
+
+    // A text a spreadsheet would run as a formula is written with "'" before it, as Python's csv module
+    // shows, and the import takes the "'" off again. Our own numbers stay numbers.
+    void writeBlooketGuardsFormulas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reimported");
+        QTest::newRow("hyperlink") << "=HYPERLINK(\"http://evil.example\",\"click\")"
+                                   << "=HYPERLINK(\"http://evil.example\",\"click\")";
+        QTest::newRow("plus") << "+1" << "+1";
+        QTest::newRow("negative number") << "-5" << "-5";
+        QTest::newRow("at") << "@SUM(A1:A9)" << "@SUM(A1:A9)";
+        QTest::newRow("already guarded") << "'=x" << "'=x";
+        // The template reader trims what surrounds a text: only the guard is checked here.
+        QTest::newRow("tab") << "\tcmd|' /C calc'!A0" << "cmd|' /C calc'!A0";
+        QTest::newRow("carriage return") << "\rcmd" << "cmd";
+    }
+
+    void writeBlooketGuardsFormulas()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reimported);
+        ConverterQuiz quiz;
+        quiz.questions = {question(text, {text, "-2"}, {0}, 20)};
+        const QByteArray bytes = Converter::writeBlooket(quiz).bytes;
+        const Rows rows = pythonCsvRows(bytes);
+        QCOMPARE(rows.size(), 3);
+        const QString guarded = QLatin1Char('\'') + text;
+        QCOMPARE(rows[2], (QStringList{"1", guarded, guarded, "'-2", "", "", "20", "1"}));
+
+        const auto imported = Converter::importQuiz(bytes, ConverterFormat::blooket, "Sheet", ConverterOptions{});
+        QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));
+        QCOMPARE(imported->quiz.questions.size(), 1);
+        QCOMPARE(imported->quiz.questions[0].text, reimported);
+        QCOMPARE(imported->quiz.questions[0].answers, (QStringList{reimported, "-2"}));
+        QCOMPARE(imported->quiz.questions[0].timeLimit, qint64(20));
+    }
+
+    // Files written by other tools (tests/common/csv/make-fixtures.sh): a semicolon sheet saved by
+    // LibreOffice, Windows-1252 and UTF-16 text by iconv.
+    void importsOtherToolsFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("semicolons by LibreOffice") << "semicolon-libreoffice.csv"
+                                                   << QString::fromUtf8("Où est la tour Eiffel; à Paris?")
+                                                   << QStringList{"Paris", "Lyon, France", "Nice"} << false;
+        QTest::newRow("Windows-1252") << "windows-1252.csv" << QString::fromUtf8("Café crème?")
+                                      << QStringList{"Oui", "Non"} << true;
+        QTest::newRow("UTF-16 LE") << "utf16le-bom.csv" << QString::fromUtf8("Γειά σου?")
+                                   << QStringList{QString::fromUtf8("Ναι"), QString::fromUtf8("Όχι")} << false;
+        QTest::newRow("UTF-16 BE, semicolons") << "utf16be-bom.csv" << QString::fromUtf8("Столица?")
+                                               << QStringList{QString::fromUtf8("Москва"), QString::fromUtf8("Киев")}
+                                               << false;
+    }
+
+    void importsOtherToolsFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, noted);
+        const QByteArray bytes = TestSupport::readFile(qEnvironmentVariable("LUMORET_SOURCE_DIR")
+                                                       + QStringLiteral("/tests/common/csv/") + file);
+        QVERIFY(!bytes.isEmpty());
+        const auto imported = Converter::importQuiz(bytes, ConverterFormat::blooket, "Sheet", ConverterOptions{});
+        QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));
+        QVERIFY(!imported->quiz.questions.isEmpty());
+        QCOMPARE(imported->quiz.questions[0].text, text);
+        QCOMPARE(imported->quiz.questions[0].answers, answers);
+        QCOMPARE(imported->notes.contains(CSV::windows1252Note()), noted);
     }
 };
 

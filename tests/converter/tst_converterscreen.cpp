@@ -1,5 +1,6 @@
 #include "ClassicQuizFixture.h"
 #include "ConverterViewModel.h"
+#include "CsvText.h"
 #include "ScreenTest.h"
 #include "LibraryStorage.h"
 #include "TestSupport.h"
@@ -502,6 +503,38 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
             QTRY_VERIFY(!dialog->property("visible").toBool());
         }
+    }
+
+    // A sheet saved as Windows-1252 (tests/common/csv) comes through with its accents, and its row on the
+    // screen says how it was read.
+    void windows1252SheetSaysSo()
+    {
+        const ConverterWindow converter;
+        auto *window = qobject_cast<QQuickWindow *>(converter.root.get());
+        QVERIFY(window);
+        auto *screen = converter.root->findChild<QQuickItem *>(QStringLiteral("converterScreen"));
+        QVERIFY(screen);
+        auto *vm = screen->property("viewModel").value<ConverterViewModel *>();
+        QVERIFY(vm);
+        const QByteArray bytes = TestSupport::readFile(qEnvironmentVariable("LUMORET_SOURCE_DIR")
+                                                       + QStringLiteral("/tests/common/csv/windows-1252.csv"));
+        QVERIFY(!bytes.isEmpty());
+        vm->setTarget(lumoretIndex);
+        vm->addPaths({file(QStringLiteral("Café.csv"), bytes)});
+        QVERIFY(waitIdle(*vm));
+        QCOMPARE(vm->items()->rowCount(), 1);
+        QVERIFY(role(vm->items(), 0, ConverterItemList::NotesRole).toStringList().contains(CSV::windows1252Note()));
+        QVERIFY(QString::fromUtf8(TestSupport::readFile(vm->outputPath(itemId(*vm, 0))))
+                    .contains(QString::fromUtf8("Café crème?")));
+        const std::function<bool(QQuickItem *)> shown = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return false;
+            if (item->property("text").toString() == CSV::windows1252Note() && item->width() > 0)
+                return true;
+            const QList<QQuickItem *> children = item->childItems();
+            return std::any_of(children.begin(), children.end(), shown);
+        };
+        QTRY_VERIFY(shown(window->contentItem()));
     }
 
     // The screen loads without a warning, and a converted item shows its share button, notes and

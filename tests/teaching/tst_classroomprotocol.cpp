@@ -203,7 +203,7 @@ private slots:
     void resultsCsvReadByPython()
     {
         const QList<ClassroomPlayer> ranked{{"Ann \"A\"", 1825}, {"=HYPERLINK(\"x\")", 1000}, {"Bo, Jr", 1000},
-            {"-2", 0}, {"@me", 0}, {"+1", 0}, {"%3 %1%2", 0}};
+            {"-2", 0}, {"@me", 0}, {"+1", 0}, {"%3 %1%2", 0}, {"\tcmd", 0}, {"\rcmd", 0}, {"'=x", 0}};
         const QString csv = ClassroomHost::resultsCsv(ranked);
         QVERIFY(!csv.endsWith(QLatin1Char('\n')));
         QProcess python;
@@ -214,7 +214,7 @@ private slots:
         python.closeWriteChannel();
         QVERIFY(python.waitForFinished());
         const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-        QCOMPARE(rows.size(), 8);
+        QCOMPARE(rows.size(), 11);
         QCOMPARE(rows.at(0).toArray().toVariantList(), (QVariantList{"Rank", "Name", "Score"}));
         QCOMPARE(rows.at(1).toArray().toVariantList(), (QVariantList{"1", "Ann \"A\"", "1825"}));
         QCOMPARE(rows.at(2).toArray().toVariantList(), (QVariantList{"2", "'=HYPERLINK(\"x\")", "1000"}));
@@ -223,6 +223,9 @@ private slots:
         QCOMPARE(rows.at(5).toArray().at(1).toString(), QStringLiteral("'@me"));
         QCOMPARE(rows.at(6).toArray().at(1).toString(), QStringLiteral("'+1"));
         QCOMPARE(rows.at(7).toArray().toVariantList(), (QVariantList{"7", "%3 %1%2", "0"}));
+        QCOMPARE(rows.at(8).toArray().toVariantList(), (QVariantList{"8", "'\tcmd", "0"}));
+        QCOMPARE(rows.at(9).toArray().toVariantList(), (QVariantList{"9", "'\rcmd", "0"}));
+        QCOMPARE(rows.at(10).toArray().toVariantList(), (QVariantList{"10", "''=x", "0"}));
     }
 };
 

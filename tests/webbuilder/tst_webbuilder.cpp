@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -58,6 +59,8 @@ private slots:
     void parseCSV_data();
     void parseCSV();
     void splitCSVRows();
+    void otherToolsFiles_data();
+    void otherToolsFiles();
     void parseQuizJSON();
     void classicMakerFile();
     void jsonThatIsNoQuizIsRefused_data();
@@ -247,6 +250,10 @@ void TestWebBuilder::parseCSV_data()
                                           << Rows{{}};
     QTest::newRow("tab splits, commas stay") << "Q, with comma\tA, too\r\nR\tB\r\n" << QStringList{"typed", "typed"}
                                              << Rows{{"A, too"}, {"B"}} << Rows{{}, {}};
+    QTest::newRow("the header row decides, not a tab below") << "Question,Answer 1,Answer 2\n\"Q\tx\",'=1+1,B\n"
+                                                             << QStringList{"2choice"} << Rows{{"=1+1"}} << Rows{{"B"}};
+    QTest::newRow("semicolon header") << "Question;Answer 1;Answer 2;Correct\nCapital, France?;Lyon;Paris;2\n"
+                                      << QStringList{"2choice"} << Rows{{"Paris"}} << Rows{{"Lyon"}};
     QTest::newRow("two columns") << "Capital of France,Paris,Big city\n" << QStringList{"typed"} << Rows{{"Paris"}}
                                  << Rows{{}};
     QTest::newRow("question word makes a header") << "Which question?,x\nQ,A\n" << QStringList{"typed"} << Rows{{}}
@@ -284,6 +291,38 @@ void TestWebBuilder::splitCSVRows()
     QCOMPARE(WebImport::splitCSVRows(QStringLiteral("a\r\nb\r\n"), QLatin1Char(',')),
              WebImport::splitCSVRows(QStringLiteral("a\nb\n"), QLatin1Char(',')));
     QCOMPARE(WebImport::splitNumbers(QStringLiteral("1, 3;;2 ")), (QStringList{"1", "3", "2"}));
+}
+
+// Files written by other tools (tests/common/csv/make-fixtures.sh), read as the import panel reads them.
+void TestWebBuilder::otherToolsFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("wrong");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("Windows-1252") << "windows-1252.csv" << QString::fromUtf8("Café crème?") << QStringList{"Oui"}
+                                  << QStringList{"Non"}
+                                  << QStringList{"The file isn’t UTF-8, so it was read as Windows-1252 (Western European)."};
+    QTest::newRow("UTF-16 BE, semicolons") << "utf16be-bom.csv" << QString::fromUtf8("Столица?")
+                                           << QStringList{QString::fromUtf8("Москва")}
+                                           << QStringList{QString::fromUtf8("Киев")} << QStringList{};
+}
+
+void TestWebBuilder::otherToolsFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, wrong);
+    QFETCH(QStringList, notes);
+    const auto result = WebImport::importFile(qEnvironmentVariable("LUMORET_SOURCE_DIR") + "/tests/common/csv/" + file);
+    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QCOMPARE(result->title, QFileInfo(file).completeBaseName());
+    QCOMPARE(result->questions.first().prompt, prompt);
+    QCOMPARE(result->questions.first().answers, answers);
+    QCOMPARE(result->questions.first().wrong, wrong);
+    QCOMPARE(result->notes, notes);
 }
 
 void TestWebBuilder::parseQuizJSON()
