@@ -3,6 +3,7 @@
 #include "AnkiFormat.h"
 #include "BlooketFormat.h"
 #include "ImportDispatch.h"
+#include "MessageText.h"
 #include "KahootFormat.h"
 #include "NativeFormat.h"
 #include "SeededShuffle.h"
@@ -174,8 +175,15 @@ ConverterQuestion fitAnswers(const ConverterQuestion &question, qint64 max, cons
         if (at >= 0)
             out.correct.append(at);
     }
-    notes.append(label + QStringLiteral(": trimmed to ") + QString::number(max)
-                 + QStringLiteral(" answers (some wrong answers dropped)."));
+    // The teacher has to mend the quiz in the target tool: say which question and which options.
+    QStringList dropped;
+    for (qsizetype p = 0; p < question.answers.size(); ++p) {
+        if (!kept.contains(p))
+            dropped.append(QLatin1Char('"') + MessageText::quoted(question.answers.at(p)) + QLatin1Char('"'));
+    }
+    notes.append(label + QStringLiteral(": \"") + MessageText::quoted(question.text) + QStringLiteral("\" lost ")
+                 + MessageText::listed(dropped) + QStringLiteral(" (only ") + QString::number(max)
+                 + QStringLiteral(" answers fit)."));
     return out;
 }
 

@@ -94,8 +94,9 @@ std::optional<ConverterFormat> formatForPath(const QString &path);
 ConverterQuestion shuffleAnswers(const ConverterQuestion &question);
 ConverterQuiz shuffleAllAnswers(const ConverterQuiz &quiz);
 
-// At most max answers: the first max correct ones, filled up with the lowest-numbered others. Appends
-// "<label>: trimmed to <max> answers (some wrong answers dropped)." to notes when anything was dropped.
+// At most max answers: the first max correct ones, filled up with the lowest-numbered others. When anything
+// was dropped, appends a note naming the question and the dropped answers:
+// <label>: "<question text>" lost "<answer>", "<answer>" and "<answer>" (only <max> answers fit).
 ConverterQuestion fitAnswers(const ConverterQuestion &question, qint64 max, const QString &label, QStringList &notes);
 
 // The records' JSON form: "title", "questions"; "text", "answers", "correct", "timeLimit", "explanation".

@@ -1,6 +1,7 @@
 #include "NativeFormat.h"
 #include "MessageText.h"
 
+#include "ChoiceOptions.h"
 #include "Json.h"
 #include "TextOrder.h"
 #include "UniqueKeys.h"
@@ -22,7 +23,8 @@ QString first(const std::optional<QStringList> &list)
     return list ? first(*list) : QString();
 }
 
-// Returns whether the question was turned from another kind into a plain typed-answer one.
+// Returns whether the question was turned from another kind into a plain typed-answer one. Only a choice
+// question sets correct: every other kind has its one answer at 0.
 bool fillQuestion(const QString &key, const Question &source, ConverterQuestion &out)
 {
     const QString prompt = first(source.prompts);
@@ -50,13 +52,13 @@ bool fillQuestion(const QString &key, const Question &source, ConverterQuestion 
         out.answers = {first(source.answers)};
         return kind == QuestionKind::Explain;
     }
+    // The options the player offers: every correct one, then every wrong one.
     out.text = base;
-    out.answers = {first(source.checkanswers)};
-    for (const QString &piece : first(source.wronganswers).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString trimmed = TextOrder::trimWhitespaceAndNewlines(piece);
-        if (!trimmed.isEmpty())
-            out.answers.append(trimmed);
-    }
+    out.answers = ChoiceOptions::correct(source);
+    out.correct.clear();
+    for (qsizetype i = 0; i < out.answers.size(); ++i)
+        out.correct.append(i);
+    out.answers += ChoiceOptions::wrong(source);
     return false;
 }
 
@@ -69,9 +71,9 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
     qint64 converted = 0;
     for (const auto &[key, source] : playOrder(data)) {
         ConverterQuestion question;
+        question.correct = {0};
         if (fillQuestion(key, source, question))
             ++converted;
-        question.correct = {0};
         question.timeLimit = 20;
         result.quiz.questions.append(std::move(question));
     }

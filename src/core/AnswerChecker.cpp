@@ -1,5 +1,7 @@
 #include "AnswerChecker.h"
 
+#include "ChoiceOptions.h"
+
 #include "Diagnostics.h"
 #include "LanguageModel.h"
 #include "TextOrder.h"
@@ -32,17 +34,7 @@ QStringList AnswerChecker::acceptedAnswers(const Question &question)
     case QuestionKind::Choice:
         break;
     }
-    // "A, B" in one entry lists two accepted answers. A piece that is blank after trimming is not an
-    // answer: keeping it would accept an empty submission.
-    QStringList pieces;
-    for (const QString &entry : question.checkanswers.value_or(QStringList())) {
-        for (const QString &piece : entry.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString trimmed = TextOrder::trimWhitespaceAndNewlines(piece);
-            if (!trimmed.isEmpty())
-                pieces.append(trimmed);
-        }
-    }
-    return pieces;
+    return ChoiceOptions::correct(question);
 }
 
 void AnswerChecker::setPending(std::optional<quint64> serial)

@@ -1,5 +1,6 @@
 #include "DraftQuestion.h"
 
+#include "ChoiceOptions.h"
 #include "SeededShuffle.h"
 #include "TextOrder.h"
 
@@ -73,16 +74,19 @@ DraftQuestion DraftQuestion::create()
 
 ShuffledOptions DraftQuestion::shuffledOptions() const
 {
-    const QString correct = trimmed(correctAnswer);
-    QStringList options{correct};
-    for (const QString &piece : wrongAnswers.split(u',', Qt::SkipEmptyParts)) {
-        const QString option = trimmed(piece);
-        if (!option.isEmpty())
-            options.append(option);
-    }
+    // Split as the player splits a saved question, so the sheet prints the options a player sees.
+    QStringList correct = ChoiceOptions::pieces(QStringList{correctAnswer});
+    if (correct.isEmpty())
+        correct.append(QString());
     ShuffledOptions result;
-    result.options = SeededShuffle::shuffled(options, shuffleSeed);
-    result.correctIndex = std::max<qsizetype>(0, result.options.indexOf(correct));
+    result.options = SeededShuffle::shuffled(correct + ChoiceOptions::pieces(QStringList{wrongAnswers}), shuffleSeed);
+    for (const QString &option : std::as_const(correct)) {
+        const qsizetype at = result.options.indexOf(option);
+        if (!result.correctIndices.contains(at))
+            result.correctIndices.append(at);
+    }
+    std::sort(result.correctIndices.begin(), result.correctIndices.end());
+    result.correctIndex = result.correctIndices.first();
     return result;
 }
 

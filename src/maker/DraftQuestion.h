@@ -28,12 +28,14 @@ QString label(DraftQuestionType type); // "Typed Answer", "Multiple Choice", ...
 struct ShuffledOptions
 {
     QStringList options;
-    qsizetype correctIndex = 0;
+    qsizetype correctIndex = 0;          // the first of correctIndices
+    QList<qsizetype> correctIndices;     // every correct option, ascending
 };
 
-// A question as it was read from a file. The editor shows only the first entry of each list; the rest
-// (extra accepted answers, several correct options, the exact "type" list) is written back from here as
-// long as the teacher has not changed what the editor showed.
+// A question as it was read from a file. The editor shows only the first entry of each list (a choice
+// question's options all, joined with commas); the rest (extra accepted answers, the exact "type" list,
+// the option entries as the file split them) is written back from here as long as the teacher has not
+// changed what the editor showed.
 struct DraftSource
 {
     QString key;
@@ -61,9 +63,9 @@ struct DraftQuestion
     // A new typed draft with a fresh id and a seed from the system's random source; every text empty.
     static DraftQuestion create();
 
-    // The trimmed correct answer followed by the trimmed, non-empty comma-separated wrong answers,
-    // shuffled with SplitMix64 seeded by shuffleSeed. The correct answer is always in the list (even when
-    // empty); correctIndex is the first option equal to it.
+    // The correct options followed by the wrong ones, both fields split at commas as the player splits
+    // them (trimmed, blank pieces dropped), shuffled with SplitMix64 seeded by shuffleSeed. A blank correct
+    // field still gives one (empty) correct option; each correct option is found at the first equal text.
     ShuffledOptions shuffledOptions() const;
 
     // The fields the draft's kind needs that are still blank, as a teacher would name them ("a prompt",

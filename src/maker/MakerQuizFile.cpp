@@ -1,5 +1,6 @@
 #include "MakerQuizFile.h"
 
+#include "ChoiceOptions.h"
 #include "ClipText.h"
 #include "Json.h"
 #include "LibraryStorage.h"
@@ -41,7 +42,8 @@ DraftQuestionType kindOf(const QStringList &type)
     return DraftQuestionType::twoChoice;
 }
 
-// The texts a question fills in, as they stand in the file (no trimming, first entries only).
+// The texts a question fills in, as they stand in the file (no trimming, first entries only), except a
+// choice question's options: every option the player offers, in the editor's comma-separated fields.
 void fillFrom(DraftQuestion &draft, const QString &key, const ExportQuestion &q)
 {
     draft.prompt = q.prompts.isEmpty() ? key : q.prompts.first();
@@ -64,8 +66,8 @@ void fillFrom(DraftQuestion &draft, const QString &key, const ExportQuestion &q)
         draft.typedAnswer = first(q.answers);
         break;
     case DraftQuestionType::twoChoice:
-        draft.correctAnswer = first(q.checkanswers);
-        draft.wrongAnswers = first(q.wronganswers);
+        draft.correctAnswer = ChoiceOptions::correct(q).join(QStringLiteral(", "));
+        draft.wrongAnswers = ChoiceOptions::wrong(q).join(QStringLiteral(", "));
         break;
     }
 }
@@ -84,14 +86,6 @@ QString invalidQuiz(const QString &description)
     return MessageText::oneLine(QString(QStringLiteral("That file doesn't look like a valid quiz: ") + description));
 }
 
-// "a", "a and b", "a, b and c".
-QString spokenList(const QStringList &parts)
-{
-    if (parts.size() < 2)
-        return parts.join(QString());
-    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
-}
-
 // Why a quiz can't be saved yet: what the quiz lacks, then the first incomplete question and what it lacks.
 QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts)
 {
@@ -102,7 +96,7 @@ QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts
     if (drafts.isEmpty())
         quizNeeds.append(QStringLiteral("a question"));
     if (!quizNeeds.isEmpty())
-        reasons.append(QStringLiteral("the quiz needs ") + spokenList(quizNeeds));
+        reasons.append(QStringLiteral("the quiz needs ") + MessageText::listed(quizNeeds));
 
     qsizetype incomplete = 0;
     for (qsizetype i = 0; i < drafts.size(); ++i) {
@@ -114,7 +108,7 @@ QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts
         QString reason = QStringLiteral("question ") + QString::number(i + 1);
         if (!shown.isEmpty())
             reason += QStringLiteral(" (\"") + MessageText::quoted(shown, 40) + QStringLiteral("\")");
-        reasons.append(reason + QStringLiteral(" needs ") + spokenList(missing));
+        reasons.append(reason + QStringLiteral(" needs ") + MessageText::listed(missing));
     }
     if (incomplete > 1)
         reasons.append(MessageText::counted(incomplete - 1, QStringLiteral("1 more question is incomplete"),
@@ -149,6 +143,16 @@ ExportQuestion baseExportQuestion(const DraftQuestion &draft)
                     std::optional<QStringList> Question::*member) {
         return entry(value, was ? &((*was).*field) : nullptr, src ? src->*member : std::nullopt);
     };
+    // The editor shows a choice list whole: unchanged, the file's entries go back as they were.
+    auto keepOptions = [&](const QString &value, QString DraftQuestion::*field,
+                           std::optional<QStringList> Question::*member) {
+        if (!was || !src || !(src->*member) || value != (*was).*field)
+            return QStringList{trimmed(value)};
+        QStringList entries;
+        for (const QString &e : *(src->*member))
+            entries.append(trimmed(e));
+        return entries;
+    };
     auto keepPrompt = [&] {
         std::optional<QStringList> prompts;
         if (src)
@@ -165,8 +169,8 @@ ExportQuestion baseExportQuestion(const DraftQuestion &draft)
         break;
     case DraftQuestionType::twoChoice:
         q.prompts = keepPrompt();
-        q.checkanswers = keep(draft.correctAnswer, &DraftQuestion::correctAnswer, &Question::checkanswers);
-        q.wronganswers = keep(draft.wrongAnswers, &DraftQuestion::wrongAnswers, &Question::wronganswers);
+        q.checkanswers = keepOptions(draft.correctAnswer, &DraftQuestion::correctAnswer, &Question::checkanswers);
+        q.wronganswers = keepOptions(draft.wrongAnswers, &DraftQuestion::wrongAnswers, &Question::wronganswers);
         break;
     case DraftQuestionType::explain:
         q.prompts = keepPrompt();

@@ -82,9 +82,16 @@ Section answerKey(const QString &title, const QList<DraftQuestion> &drafts)
             s.append({Style::Body, n + u' ' + trimmed(d.typedAnswer) + breaks(2)});
             break;
         case DraftQuestionType::twoChoice: {
+            // Every correct option: "2, 3, 5, 7" is four options, each with its letter.
             const ShuffledOptions shuffled = d.shuffledOptions();
-            s.append({Style::Body, n + u' ' + QuizPdf::optionLetter(shuffled.correctIndex) + QStringLiteral(" (")
-                                       + trimmed(d.correctAnswer) + u')' + breaks(2)});
+            QStringList letters;
+            QStringList texts;
+            for (const qsizetype k : shuffled.correctIndices) {
+                letters.append(QuizPdf::optionLetter(k));
+                texts.append(shuffled.options.at(k));
+            }
+            s.append({Style::Body, n + u' ' + letters.join(QStringLiteral(", ")) + QStringLiteral(" (")
+                                       + texts.join(QStringLiteral(", ")) + u')' + breaks(2)});
             break;
         }
         case DraftQuestionType::explain:

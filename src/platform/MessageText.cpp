@@ -46,4 +46,11 @@ QString counted(qint64 count, const QString &one, const QString &many)
     return count == 1 ? one : many.arg(count);
 }
 
+QString listed(const QStringList &parts)
+{
+    if (parts.size() < 2)
+        return parts.join(QString());
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+}
+
 } // namespace MessageText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Outside text (a question key, an archive entry, a file name) quoted inside a failure message. Messages are
@@ -18,5 +19,8 @@ QString oneLine(QStringView message, qsizetype maxChars = 200);
 // A count in words, the one rule wherever counts are shown: one for exactly 1 ("1 day left"), else many
 // with the number for %1 ("0 days left", "3 days left").
 QString counted(qint64 count, const QString &one, const QString &many);
+
+// Parts as a sentence lists them: "a", "a and b", "a, b and c".
+QString listed(const QStringList &parts);
 
 } // namespace MessageText

@@ -1,14 +1,13 @@
 #include "OptionOrder.h"
 
-#include "PlayerTexts.h"
+#include "ChoiceOptions.h"
 #include "SeededShuffle.h"
 
 namespace OptionOrder {
 
 QStringList choiceOptions(const Question &question)
 {
-    return PlayerTexts::commaPieces(question.checkanswers.value_or(QStringList())
-                                    + question.wronganswers.value_or(QStringList()));
+    return ChoiceOptions::all(question);
 }
 
 QStringList shuffledOptions(const QStringList &options, const QString &prompt, std::uint64_t windowSeed, int index)

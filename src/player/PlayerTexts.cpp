@@ -2,6 +2,7 @@
 #include "MessageText.h"
 
 #include "AnswerGrading.h"
+#include "ChoiceOptions.h"
 #include "LibraryStorage.h"
 #include "TextOrder.h"
 
@@ -82,20 +83,6 @@ QString teacherQuestionText(const Question &question)
     return question.prompts.value(0);
 }
 
-QStringList commaPieces(const QStringList &entries)
-{
-    QStringList pieces;
-    for (const QString &entry : entries) {
-        for (const QString &piece : entry.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString trimmed = TextOrder::trimWhitespaceAndNewlines(piece);
-            // A blank piece between two commas is a typing slip, not an answer.
-            if (!trimmed.isEmpty())
-                pieces.append(trimmed);
-        }
-    }
-    return pieces;
-}
-
 QString teacherAnswerText(const Question &question)
 {
     const QString slash = QStringLiteral(" / ");
@@ -106,12 +93,12 @@ QString teacherAnswerText(const Question &question)
     case QuestionKind::Explain: return joined(question.answers, slash);
     case QuestionKind::Choice: break;
     }
-    return commaPieces(question.checkanswers.value_or(QStringList())).join(slash);
+    return ChoiceOptions::correct(question).join(slash);
 }
 
 QStringList teacherWrongOptions(const Question &question)
 {
-    return commaPieces(question.wronganswers.value_or(QStringList()));
+    return ChoiceOptions::wrong(question);
 }
 
 std::optional<QString> graderInstructions(const Question &question, bool modelAvailable)

@@ -44,9 +44,6 @@ std::optional<QString> graderInstructions(const Question &question, bool modelAv
 // The answer text of study mode.
 QString studyAnswerText(const Question &question);
 
-// Splits entries at commas, trims each piece and drops pieces that end up empty.
-QStringList commaPieces(const QStringList &entries);
-
 // Blank for the purposes of enabling a button: nothing but white space and line breaks.
 bool isBlank(const QString &text);
 

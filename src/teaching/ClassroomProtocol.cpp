@@ -1,5 +1,7 @@
 #include "ClassroomProtocol.h"
 
+#include "ChoiceOptions.h"
+
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "QuizDocument.h"
@@ -204,18 +206,6 @@ Result<ClassroomAnswer> decodeAnswer(const QByteArray &packet)
 
 } // namespace ClassroomWire
 
-QStringList flattenAnswerList(const std::optional<QStringList> &entries)
-{
-    QStringList options;
-    if (!entries)
-        return options;
-    for (const QString &entry : *entries) {
-        for (const QString &piece : entry.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            options.append(piece.trimmed());
-    }
-    return options;
-}
-
 ClassroomQuestion ClassroomQuestion::fromRecord(const QString &key, const Question &record)
 {
     const auto first = [](const std::optional<QStringList> &list) {
@@ -232,8 +222,9 @@ ClassroomQuestion ClassroomQuestion::fromRecord(const QString &key, const Questi
     case K::Typed: return {prompt, kind, {}, record.answers.value_or(QStringList()), {}};
     case K::Choice: break;
     }
-    const QStringList correct = flattenAnswerList(record.checkanswers);
-    QStringList choices = correct + flattenAnswerList(record.wronganswers);
+    // A piece of spaces only stays, as an empty option: the class sees the question as it was typed.
+    const QStringList correct = ChoiceOptions::pieces(record.checkanswers, ChoiceOptions::BlankPieces::Keep);
+    QStringList choices = correct + ChoiceOptions::pieces(record.wronganswers, ChoiceOptions::BlankPieces::Keep);
     SeededShuffle::shuffleUnseeded(choices);
     return {prompt, K::Choice, choices, correct, {}};
 }

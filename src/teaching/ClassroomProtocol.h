@@ -123,10 +123,6 @@ struct ClassroomQuestion
     QString correctText() const;
 };
 
-// Option lists as the maker stores them: entries split at commas, pieces trimmed, empty pieces dropped
-// (a piece of spaces only survives as an empty option).
-QStringList flattenAnswerList(const std::optional<QStringList> &entries);
-
 // One quiz prepared for a game: a fresh question and choice order on every load.
 struct LoadedQuiz
 {

@@ -1,5 +1,6 @@
 #include "VoiceGrading.h"
 
+#include "ChoiceOptions.h"
 #include "Diagnostics.h"
 #include "MessageText.h"
 
@@ -30,15 +31,8 @@ QStringList acceptableAnswers(const Question &question)
         return *question.blank;
     if (question.answers && !question.answers->isEmpty())
         return *question.answers;
-    QStringList pieces;
-    if (!question.checkanswers)
-        return pieces;
-    for (const QString &entry : *question.checkanswers) {
-        // Empty pieces between commas go; a piece that is only spaces stays, as an empty answer.
-        for (const QString &piece : entry.split(u',', Qt::SkipEmptyParts))
-            pieces.append(piece.trimmed());
-    }
-    return pieces;
+    // A piece that is only spaces stays, as an empty answer: the grader reads the list as it was typed.
+    return ChoiceOptions::pieces(question.checkanswers, ChoiceOptions::BlankPieces::Keep);
 }
 
 VoiceQuestionStyle style(const QStringList &types)

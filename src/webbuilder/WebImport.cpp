@@ -1,4 +1,6 @@
 #include "WebImport.h"
+
+#include "ChoiceOptions.h"
 #include "MessageText.h"
 
 #include "CsvText.h"
@@ -201,18 +203,13 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
         WebBuilderQuestion question;
         question.type = first(source.type, QStringLiteral("typed"));
         question.prompt = first(source.prompts, it.key());
-        for (const std::optional<QStringList> *list : {&source.answers, &source.checkanswers, &source.blank}) {
-            question.answers = nonEmpty(*list);
-            if (!question.answers.isEmpty())
-                break;
-        }
-        for (const QString &entry : nonEmpty(source.wronganswers)) {
-            for (const QString &piece : entry.split(QLatin1Char(','))) {
-                const QString trimmed = trimSpacesAndTabs(piece);
-                if (!trimmed.isEmpty())
-                    question.wrong.append(trimmed);
-            }
-        }
+        // Correct options hold several to an entry, as the player reads them ("2, 3, 5, 7").
+        question.answers = nonEmpty(source.answers);
+        if (question.answers.isEmpty())
+            question.answers = ChoiceOptions::correct(source);
+        if (question.answers.isEmpty())
+            question.answers = nonEmpty(source.blank);
+        question.wrong = ChoiceOptions::wrong(source);
         question.start = first(source.start.value_or(QStringList()));
         question.end = first(source.end.value_or(QStringList()));
         if (leadingKind(source.type) == QuestionKind::Blank && question.start.isEmpty() && question.end.isEmpty()) {

@@ -143,7 +143,7 @@ private slots:
                           question("none", {}, {0})};
         const ConverterExport out = Converter::writeBlooket(quiz);
         QCOMPARE(out.notes, (QStringList{"Q1: Blooket needs at least 2 answers.",
-                                         "Q2: trimmed to 4 answers (some wrong answers dropped).",
+                                         "Q2: \"six\" lost \"a3\" and \"a4\" (only 4 answers fit).",
                                          "Q3: Blooket needs at least 2 answers."}));
         const Rows rows = pythonCsvRows(out.bytes);
         QCOMPARE(rows[2], (QStringList{"1", "one", "only", "", "", "", "20", "1"}));

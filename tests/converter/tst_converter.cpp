@@ -126,20 +126,29 @@ private slots:
         QTest::addColumn<Positions>("correct");
         QTest::addColumn<QStringList>("keptAnswers");
         QTest::addColumn<Positions>("keptCorrect");
+        QTest::addColumn<QString>("note");
         const QStringList six = {"a0", "a1", "a2", "a3", "a4", "a5"};
         QTest::newRow("late correct answers kept") << six << Positions{4, 5} << QStringList{"a0", "a1", "a4", "a5"}
-                                                   << Positions{2, 3};
+                                                   << Positions{2, 3}
+                                                   << R"(Q3: "q" lost "a2" and "a3" (only 4 answers fit).)";
         QTest::newRow("five correct") << six << Positions{0, 1, 2, 3, 4} << QStringList{"a0", "a1", "a2", "a3"}
-                                      << Positions{0, 1, 2, 3};
+                                      << Positions{0, 1, 2, 3} << R"(Q3: "q" lost "a4" and "a5" (only 4 answers fit).)";
         QTest::newRow("fifth correct dropped")
-            << six << Positions{5, 4, 3, 2, 0} << QStringList{"a2", "a3", "a4", "a5"} << Positions{3, 2, 1, 0};
+            << six << Positions{5, 4, 3, 2, 0} << QStringList{"a2", "a3", "a4", "a5"} << Positions{3, 2, 1, 0}
+            << R"(Q3: "q" lost "a0" and "a1" (only 4 answers fit).)";
         QTest::newRow("correct beyond max kept as filler")
-            << six << Positions{5, 5, 5, 5, 0} << QStringList{"a0", "a1", "a2", "a5"} << Positions{3, 3, 3, 3, 0};
-        QTest::newRow("no correct") << six << Positions{} << QStringList{"a0", "a1", "a2", "a3"} << Positions{};
+            << six << Positions{5, 5, 5, 5, 0} << QStringList{"a0", "a1", "a2", "a5"} << Positions{3, 3, 3, 3, 0}
+            << R"(Q3: "q" lost "a3" and "a4" (only 4 answers fit).)";
+        QTest::newRow("no correct") << six << Positions{} << QStringList{"a0", "a1", "a2", "a3"} << Positions{}
+                                    << R"(Q3: "q" lost "a4" and "a5" (only 4 answers fit).)";
         QTest::newRow("correct naming nothing takes no place")
-            << six << Positions{9, -1, 5} << QStringList{"a0", "a1", "a2", "a5"} << Positions{3};
+            << six << Positions{9, -1, 5} << QStringList{"a0", "a1", "a2", "a5"} << Positions{3}
+            << R"(Q3: "q" lost "a3" and "a4" (only 4 answers fit).)";
         QTest::newRow("repeated correct") << six << Positions{5, 5} << QStringList{"a0", "a1", "a2", "a5"}
-                                          << Positions{3, 3};
+                                          << Positions{3, 3} << R"(Q3: "q" lost "a3" and "a4" (only 4 answers fit).)";
+        QTest::newRow("three lost, in their order")
+            << QStringList{"a0", "a1", "a2", "a3", "a4", "a5", "a6"} << Positions{6} << QStringList{"a0", "a1", "a2", "a6"}
+            << Positions{3} << R"(Q3: "q" lost "a3", "a4" and "a5" (only 4 answers fit).)";
     }
 
     void fitAnswers()
@@ -148,11 +157,12 @@ private slots:
         QFETCH(Positions, correct);
         QFETCH(QStringList, keptAnswers);
         QFETCH(Positions, keptCorrect);
+        QFETCH(QString, note);
         QStringList notes{"earlier"};
         const ConverterQuestion fitted = Converter::fitAnswers(question("q", answers, correct), 4, "Q3", notes);
         QCOMPARE(fitted.answers, keptAnswers);
         QCOMPARE(fitted.correct, keptCorrect);
-        QCOMPARE(notes, (QStringList{"earlier", "Q3: trimmed to 4 answers (some wrong answers dropped)."}));
+        QCOMPARE(notes, (QStringList{"earlier", note}));
     }
 
     void fitAnswersLeavesShortQuestions()
@@ -288,7 +298,7 @@ private slots:
                              "typed-answer questions."});
         QCOMPARE(conversion.value().output.notes,
                  (QStringList{"Q1: Blooket needs at least 2 answers.",
-                              "Q2: trimmed to 4 answers (some wrong answers dropped).",
+                              "Q2: \"Pick\" lost \"5\" and \"6\" (only 4 answers fit).",
                               "Q3: Blooket needs at least 2 answers."}));
         QCOMPARE(conversion.value().quiz.title, QString("Mixed"));
         QCOMPARE(CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes)).value().at(3),

@@ -78,7 +78,7 @@ void TestKahoot::writtenSheetOpensInOpenpyxl()
     QCOMPARE(written.value().notes,
              QStringList({QStringLiteral("Q1: text was shortened to Kahoot's character limits."),
                           QStringLiteral("Q3: Kahoot needs at least 2 answers."),
-                          QStringLiteral("Q4: trimmed to 4 answers (some wrong answers dropped)."),
+                          QStringLiteral("Q4: \"Six\" lost \"a3\" and \"a4\" (only 4 answers fit)."),
                           QStringLiteral("Q5: text was shortened to Kahoot's character limits.")}));
 
     QTemporaryDir dir;

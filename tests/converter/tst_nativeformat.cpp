@@ -87,40 +87,52 @@ private slots:
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QList<qint64>>("correct");
+        const QList<qint64> first{0};
         QTest::newRow("choice with pieces")
             << QByteArray(R"("k":{"type":["2choice"],"prompts":["Capital?"],"checkanswers":["Paris"],)"
                           R"("wronganswers":[" Rome ,, Oslo,  ,\nBern"]})")
-            << "Capital?" << QStringList{"Paris", "Rome", "Oslo", "Bern"};
+            << "Capital?" << QStringList{"Paris", "Rome", "Oslo", "Bern"} << first;
+        // Every entry holds options, as the player reads them: none is left behind.
+        QTest::newRow("choice with several entries")
+            << QByteArray(R"("k":{"type":["2choice"],"prompts":["Colour?"],"checkanswers":["Green"],)"
+                          R"("wronganswers":["Yellow","Brown, Pink"]})")
+            << "Colour?" << QStringList{"Green", "Yellow", "Brown", "Pink"} << first;
+        QTest::newRow("several correct options")
+            << QByteArray(R"("k":{"type":["2choice"],"prompts":["Prime?"],"checkanswers":["2, 3","5"],)"
+                          R"("wronganswers":["4"]})")
+            << "Prime?" << QStringList{"2", "3", "5", "4"} << QList<qint64>{0, 1, 2};
         QTest::newRow("choice with empty prompt takes the key")
             << QByteArray(R"("The key":{"type":["2choice"],"prompts":[""],"checkanswers":["a"]})") << "The key"
-            << QStringList{"a"};
+            << QStringList{"a"} << first;
+        // No correct option is no correct answer, not an empty one.
         QTest::newRow("unknown type reads as choice, missing lists as empty")
-            << QByteArray(R"("k":{"type":["poll"],"prompts":[]})") << "k" << QStringList{""};
+            << QByteArray(R"("k":{"type":["poll"],"prompts":[]})") << "k" << QStringList{} << QList<qint64>{};
         QTest::newRow("blank with start only")
             << QByteArray(R"("k":{"type":["blank"],"prompts":["ignored"],"start":["The sky is"],)"
                           R"("blank":["blue"]})")
-            << "The sky is _____" << QStringList{"blue"};
+            << "The sky is _____" << QStringList{"blue"} << first;
         QTest::newRow("blank alone") << QByteArray(R"("k":{"type":["blank"],"prompts":[],"start":[""],"end":[]})") << "_____"
-                                     << QStringList{""};
+                                     << QStringList{""} << first;
         QTest::newRow("blank both sides")
             << QByteArray(R"("k":{"type":["typed","blank"],"prompts":[],"start":["a"],"end":["c"],"blank":["b"]})")
-            << "a _____ c" << QStringList{"b"};
+            << "a _____ c" << QStringList{"b"} << first;
         QTest::newRow("html") << QByteArray(R"("k":{"type":["html"],"prompts":["Code"],"refrence":["<p>"]})")
-                              << "Code" << QStringList{"<p>"};
+                              << "Code" << QStringList{"<p>"} << first;
         QTest::newRow("typed") << QByteArray(R"("k":{"type":["typed"],"prompts":["Q"],"answers":["A","B"]})")
-                               << "Q" << QStringList{"A"};
+                               << "Q" << QStringList{"A"} << first;
         QTest::newRow("other keys ignored")
             << QByteArray(R"("k":{"type":["typed"],"prompts":["Q"],"answers":["A"],"bun":["p.png"],)"
                           R"("media":{"kind":"audio","ext":"m4a","data":"AAAA"},"order":3,"group":"G","x":[1]})")
-            << "Q" << QStringList{"A"};
+            << "Q" << QStringList{"A"} << first;
         // The classic maker writes one text as the type; its true/false and math questions read as the
         // library reads them.
         QTest::newRow("classic true/false")
             << QByteArray(R"("Sky":{"type":"truefalse","prompts":["The sky is blue"],"correctBool":false})")
-            << "The sky is blue" << QStringList{"False", "True"};
+            << "The sky is blue" << QStringList{"False", "True"} << first;
         QTest::newRow("classic math")
             << QByteArray(R"("Divide":{"type":"math","prompts":["Divide"],"expression":"12 / 4","result":"3"})")
-            << "Divide 12 / 4" << QStringList{"3"};
+            << "Divide 12 / 4" << QStringList{"3"} << first;
     }
 
     void readQuestionKinds()
@@ -134,7 +146,7 @@ private slots:
         const ConverterQuestion &q = read.value().quiz.questions.first();
         QCOMPARE(q.text, text);
         QCOMPARE(q.answers, answers);
-        QCOMPARE(q.correct, QList<qint64>{0});
+        QTEST(q.correct, "correct");
         QCOMPARE(q.timeLimit, qint64(20));
         QVERIFY(q.explanation.isEmpty());
     }

@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(tf.type, DraftQuestionType::twoChoice);
         QCOMPARE(tf.prompt, QStringLiteral(" Is it? ")); // as in the file
         QCOMPARE(tf.correctAnswer, QStringLiteral("True"));
-        QCOMPARE(tf.wrongAnswers, QStringLiteral("Lyon"));
+        QCOMPARE(tf.wrongAnswers, QStringLiteral("Lyon, Nice")); // every option, as the player offers them
         const DraftQuestion &bh = loaded->drafts[1];
         QCOMPARE(bh.type, DraftQuestionType::blank);
         QCOMPARE(bh.prompt, QStringLiteral("bh")); // no prompts: the key

@@ -1,0 +1,119 @@
+#include "ConverterModel.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kColour = QStringLiteral("Multiple choice: which of these is a primary colour of light?");
+const QString kPrime = QStringLiteral("Multiple choice with several right options: pick a prime number.");
+const QString kHeart = QStringLiteral("Emoji options: which one is a red heart?");
+
+// question text -> [answer 1..4, correct], as openpyxl reads the Kahoot sheet (rows below the header).
+const char kKahootRows[] = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+out = {}
+for r in range(9, ws.max_row + 1):
+    cells = [ws.cell(r, c).value for c in range(2, 9)]
+    out[cells[0]] = [("" if v is None else str(v)) for v in cells[1:5]] + [str(cells[6])]
+print(json.dumps(out))
+)";
+
+// The same from the Blooket CSV, as Python's csv module reads it (two template lines first).
+const char kBlooketRows[] = R"(
+import csv, json, sys
+with open(sys.argv[1], encoding="utf-8", newline="") as f:
+    rows = list(csv.reader(f))[2:]
+print(json.dumps({row[1]: row[2:6] + [row[7]] for row in rows}))
+)";
+
+QMap<QString, QStringList> judged(const char *script, const QByteArray &bytes, const QString &name)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (!TestSupport::writeFile(path, bytes))
+        return {};
+    const auto result = TestSupport::runPython(QString::fromLatin1(script), {path});
+    if (result.exitCode != 0)
+        qWarning() << result.err;
+    QMap<QString, QStringList> rows;
+    const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        QStringList cells;
+        for (const QJsonValue &cell : it.value().toArray())
+            cells.append(cell.toString());
+        rows.insert(it.key(), cells);
+    }
+    return rows;
+}
+
+QByteArray sample()
+{
+    return TestSupport::readFile(QStringLiteral(SAMPLES_DIR "/formats.lumoretn"));
+}
+
+} // namespace
+
+// The shipped sample quiz exported as the player offers it: every option of every entry.
+class TstOptionExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sampleKeepsEveryOption_data()
+    {
+        QTest::addColumn<ConverterFormat>("target");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Kahoot sheet") << ConverterFormat::kahoot << "formats.xlsx";
+        QTest::newRow("Blooket CSV") << ConverterFormat::blooket << "formats.csv";
+    }
+
+    void sampleKeepsEveryOption()
+    {
+        QFETCH(ConverterFormat, target);
+        QFETCH(QString, file);
+        const QByteArray bytes = sample();
+        QVERIFY(!bytes.isEmpty());
+        const auto conversion = Converter::convert(bytes, ConverterFormat::lumoret, "formats", ConverterOptions{}, target);
+        QVERIFY2(conversion.ok(), conversion.ok() ? "" : qPrintable(conversion.error()));
+        const auto rows = judged(target == ConverterFormat::kahoot ? kKahootRows : kBlooketRows,
+                                 conversion->output.bytes, file);
+        QCOMPARE(rows.value(kColour), (QStringList{"Green", "Yellow", "Brown", "Pink", "1"}));
+        QCOMPARE(rows.value(kHeart), (QStringList{"❤️", "💙", "💚", "💛", "1"}));
+        // Four right options and three wrong ones: the four right ones fill the four places.
+        QCOMPARE(rows.value(kPrime), (QStringList{"2", "3", "5", "7", "1,2,3,4"}));
+        const qsizetype prime = conversion->quiz.questions.indexOf(
+            *std::find_if(conversion->quiz.questions.begin(), conversion->quiz.questions.end(),
+                          [](const ConverterQuestion &q) { return q.text == kPrime; }));
+        QVERIFY(conversion->output.notes.contains(
+            QStringLiteral("Q%1: \"Multiple choice with several right options: pick a prime nu…\" lost \"4\", \"6\" and "
+                           "\"9\" (only 4 answers fit).")
+                .arg(prime + 1)));
+    }
+
+    // Six options into a four-answer sheet: the note says which question lost which two.
+    void sixOptionsToKahootNameTheDropped()
+    {
+        const QByteArray quiz = R"({"title": "Capitals", "questions": {
+            "a": {"type": ["2choice"], "prompts": ["Capital of Chile?"], "checkanswers": ["Santiago"],
+                  "wronganswers": ["Lima"]},
+            "b": {"type": ["2choice"], "prompts": ["Capital of France?"], "checkanswers": ["Paris"],
+                  "wronganswers": ["Lyon, Nice", "Lille", "Brest, Metz"]}}})";
+        const auto conversion = Converter::convert(quiz, ConverterFormat::lumoret, "Capitals", ConverterOptions{},
+                                                   ConverterFormat::kahoot);
+        QVERIFY(conversion.ok());
+        QCOMPARE(conversion->output.notes,
+                 QStringList{"Q2: \"Capital of France?\" lost \"Brest\" and \"Metz\" (only 4 answers fit)."});
+        const auto rows = judged(kKahootRows, conversion->output.bytes, "capitals.xlsx");
+        QCOMPARE(rows.value("Capital of France?"), (QStringList{"Paris", "Lyon", "Nice", "Lille", "1"}));
+        QCOMPARE(rows.value("Capital of Chile?"), (QStringList{"Santiago", "Lima", "", "", "1"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOptionExport)
+#include "tst_optionexport.moc"
