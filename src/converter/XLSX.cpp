@@ -1280,7 +1280,7 @@ const Relationship *relationshipOfType(const QHash<QString, Relationship> &relat
 {
     const Relationship *found = nullptr;
     for (const Relationship &r : relationships) {
-        if (r.type.endsWith(type) && r.type.at(r.type.size() - type.size() - 1) == u'/'
+        if (r.type.size() > type.size() && r.type.endsWith(type) && r.type.at(r.type.size() - type.size() - 1) == u'/'
             && (!found || TextOrder::plainLess(r.target, found->target)))
             found = &r;
     }

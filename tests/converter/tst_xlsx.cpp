@@ -722,6 +722,10 @@ print(json.dumps([[shown(c) for c in row] for row in ws.iter_rows()]))
             << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="https:evil.example/sheet.xml"/>)")
             << outside;
         QTest::newRow("no tabs") << sheets("", sheet1) << "No sheet found in this spreadsheet.";
+        QTest::newRow("bare relationship types")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="worksheets/quiz.xml"/>)"
+                               R"(<Relationship Id="x" Type="sharedStrings" Target="s.xml"/><Relationship Id="y" Type="styles"/>)")
+            << "quiz";
 
         // The package's relationships name the workbook part; its styles come through its own relationships.
         const QByteArray rels = kRelationships.toUtf8();
