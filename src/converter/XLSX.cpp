@@ -1063,8 +1063,9 @@ NumberFormat numberFormat(QStringView code)
     format.elapsed = false;
     if (general || !placeholders || fraction)
         return format;
-    format.minDecimals = zeros;
-    format.maxDecimals = zeros + optional;
+    // Spreadsheets show at most 30 decimals.
+    format.minDecimals = std::min(zeros, 30);
+    format.maxDecimals = std::min(zeros + optional, 30);
     format.kind = exponent ? NumberFormat::Kind::Scientific
                   : percent ? NumberFormat::Kind::Percent
                             : NumberFormat::Kind::Fixed;
