@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-// The spreadsheet (.xlsx) code the converter needs: the first worksheet as rows of texts, and a minimal
-// one-sheet workbook of texts and whole numbers.
+// The spreadsheet (.xlsx) code the converter needs: the first tab as rows of the texts its cells show, and a
+// minimal one-sheet workbook of texts and whole numbers.
 namespace XLSX {
 
 // The grid limits of a spreadsheet: A1 .. XFD1048576. Cells outside are dropped on reading and left out on
