@@ -21,6 +21,46 @@ def bad_key_quiz():
                          "K" * 3000: {"type": ["typed"], "prompts": 7}})
 
 
+def first_tab_and_formats():
+    """A workbook whose first visible tab is found through relative and absolute targets, with odd number
+    formats (unterminated quotes and brackets, elapsed time, many decimals) on numbers far out of range."""
+    codes = ['[h]:mm:ss', '0.00E+00', '"x"0.0#%', '"open', '[Red', 'yyyy-mm-dd hh:mm:ss', 'General', '# ??/??',
+             '0.' + '0' * 300, 'mm:ss.0', '[mm]:ss', 'e "B1"', ';;;', '']
+    fmts = ''.join('<numFmt numFmtId="%d" formatCode="%s"/>' % (164 + i, c.replace('"', '&quot;'))
+                   for i, c in enumerate(codes))
+    xfs = '<xf numFmtId="0"/>' + ''.join('<xf numFmtId="%d"/>' % (164 + i) for i in range(len(codes))) + \
+        ''.join('<xf numFmtId="%d"/>' % i for i in range(60))
+    styles = '<styleSheet><numFmts>%s</numFmts><cellXfs>%s</cellXfs></styleSheet>' % (fmts, xfs)
+    values = ['1e308', '-1e308', '2958465.99999', '-1', '0', '60', '0.1', 'x', '', '1e-320', '4e15']
+    rows = ['<row r="1"><c r="A1" t="inlineStr"><is><t>Question</t></is></c><c r="B1" t="inlineStr"><is><t>Answer 1'
+            '</t></is></c><c r="C1" t="inlineStr"><is><t>Answer 2</t></is></c><c r="D1" t="inlineStr"><is><t>Correct'
+            '</t></is></c></row>']
+    r = 2
+    for s in range(len(codes) + 61):
+        cells = '<c r="A%d" t="inlineStr"><is><t>Q%d</t></is></c>' % (r, s)
+        for col, v in zip('BC', values[s % len(values):] + values):
+            cells += '<c r="%s%d" s="%d"><v>%s</v></c>' % (col, r, s, v)
+        cells += '<c r="D%d" t="b"><v>1</v></c><c r="E%d" t="e"><v>#N/A</v></c>' % (r, r)
+        rows.append('<row r="%d">%s</row>' % (r, cells))
+        r += 1
+    sheet = '<worksheet><sheetData>%s</sheetData></worksheet>' % ''.join(rows)
+    rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+    return qf.zip_bytes([
+        ("_rels/.rels", ('<Relationships><Relationship Id="d" Type="%s/officeDocument" Target="/xl/workbook.xml"/>'
+                         '</Relationships>' % rel).encode()),
+        ("xl/workbook.xml", ('<workbook xmlns:r="%s"><workbookPr date1904="true"/><sheets><sheet r:id="h" '
+                             'state="hidden"/><sheet r:id="c"/><sheet r:id="q"/></sheets></workbook>' % rel).encode()),
+        ("xl/_rels/workbook.xml.rels", ('<Relationships><Relationship Id="h" Type="%s/worksheet" Target="/xl/hidden.xml"/>'
+                                        '<Relationship Id="c" Type="%s/chartsheet" Target="charts/c.xml"/>'
+                                        '<Relationship Id="q" Type="%s/worksheet" Target="./worksheets/../worksheets/q.xml"/>'
+                                        '<Relationship Id="s" Type="%s/styles" Target="/xl/styles.xml"/></Relationships>'
+                                        % (rel, rel, rel, rel)).encode()),
+        ("xl/hidden.xml", b'<worksheet/>'),
+        ("xl/worksheets/q.xml", sheet.encode()),
+        ("xl/styles.xml", styles.encode()),
+    ])
+
+
 def cases():
     qs = {"Capital?": qf.question()}
     same = {"q%d" % i: qf.question(prompt="Same question?") for i in range(150)}
@@ -53,7 +93,8 @@ def cases():
                             [["%d %s" % (i, long_cell)] * 3 for i in range(3)] + qf.kahoot_rows(2)),
                         "shared-string-many-cells.xlsx": qf.xlsx_shared([qf.KAHOOT_HEADER] + [[shared, "a", "b", "", "",
                                                                                           20, "1"]] * 200),
-                        "duplicates.xlsx": qf.xlsx_shared(qf.kahoot_rows(300, "Same question?"))},
+                        "duplicates.xlsx": qf.xlsx_shared(qf.kahoot_rows(300, "Same question?")),
+                        "first-tab-and-formats.xlsx": first_tab_and_formats()},
         "blooket-csv": {"wide-row-then-short-rows.csv": b"," * 3000 + b"\n" + b"a\n" * 1500,
                         "newlines.csv": b"\n" * 4000,
                         "duplicates.csv": qf.csv_text(qf.blooket_rows(300, "Same question?")),

@@ -5,12 +5,16 @@
 #include "QuizDocument.h"
 #include "TextOrder.h"
 
+#include <QDate>
 #include <QHash>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -309,7 +313,8 @@ char16_t unit(QChar c) { return c.unicode(); }
 
 } // namespace
 
-XLSXParser::XLSXParser(bool sharedMode, QStringList lookup) : m_sharedMode(sharedMode), m_lookup(std::move(lookup))
+XLSXParser::XLSXParser(bool sharedMode, QStringList lookup, XLSX::CellFormats formats)
+    : m_sharedMode(sharedMode), m_lookup(std::move(lookup)), m_formats(std::move(formats))
 {
 }
 
@@ -325,7 +330,9 @@ void XLSXParser::reset()
     m_capturing = false;
     m_si.clear();
     m_cellRow = m_cellColumn = 0;
-    m_cellOutside = m_cellShared = false;
+    m_cellOutside = false;
+    m_cellType = CellType::Number;
+    m_cellStyle = 0;
     m_val.clear();
     m_cut = false;
 }
@@ -367,17 +374,52 @@ void XLSXParser::readReference(View ref)
     m_cellOutside = outside;
 }
 
-void XLSXParser::startCell(QStringView ref, QStringView type)
+template <typename View>
+void XLSXParser::readType(View type, View style)
+{
+    const auto is = [&](const char *name) {
+        const qsizetype n = qsizetype(std::strlen(name));
+        if (type.size() != n)
+            return false;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (unit(type[i]) != char16_t(name[i]))
+                return false;
+        }
+        return true;
+    };
+    // Numbers (no type or "n") are shown through their style; "str", "inlineStr", "e" and unknown types as
+    // written.
+    if (type.isEmpty() || is("n"))
+        m_cellType = CellType::Number;
+    else if (is("s"))
+        m_cellType = CellType::Shared;
+    else if (is("b"))
+        m_cellType = CellType::Boolean;
+    else
+        m_cellType = CellType::Text;
+    qint64 index = 0;
+    for (const auto ch : style) {
+        const char16_t u = unit(ch);
+        if (u < u'0' || u > u'9' || index > XLSX::kMaxCells) {
+            index = -1;
+            break;
+        }
+        index = index * 10 + (u - u'0');
+    }
+    m_cellStyle = index;
+}
+
+void XLSXParser::startCell(QStringView ref, QStringView type, QStringView style)
 {
     readReference(ref);
-    m_cellShared = type == u"s";
+    readType(type, style);
     m_val.resize(0);
 }
 
-void XLSXParser::startCell(QByteArrayView ref, QByteArrayView type)
+void XLSXParser::startCell(QByteArrayView ref, QByteArrayView type, QByteArrayView style)
 {
     readReference(ref);
-    m_cellShared = type == "s";
+    readType(type, style);
     m_val.resize(0);
 }
 
@@ -432,12 +474,36 @@ void XLSXParser::endElement(Tag tag)
 void XLSXParser::endCell()
 {
     QString text;
-    if (m_cellShared) {
+    switch (m_cellType) {
+    case CellType::Shared: {
         const auto index = parseInteger(m_val);
         if (index && *index >= 0 && *index < m_lookup.size())
             text = m_lookup.at(*index);
-    } else if (!m_val.isEmpty()) {
-        text = QString(m_val.constData(), m_val.size());
+        break;
+    }
+    case CellType::Boolean:
+        if (m_val == u"1")
+            text = QStringLiteral("TRUE");
+        else if (m_val == u"0")
+            text = QStringLiteral("FALSE");
+        else
+            text = QString(m_val.constData(), m_val.size());
+        break;
+    case CellType::Number: {
+        bool ok = false;
+        const double value = m_val.isEmpty() ? 0 : QStringView(m_val).toDouble(&ok);
+        if (ok && std::isfinite(value)) {
+            const bool known = m_cellStyle >= 0 && m_cellStyle < m_formats.styles.size();
+            text = XLSX::shownNumber(value, known ? m_formats.styles.at(m_cellStyle) : XLSX::NumberFormat(),
+                                     m_formats.date1904);
+            break;
+        }
+        [[fallthrough]];
+    }
+    case CellType::Text:
+        if (!m_val.isEmpty())
+            text = QString(m_val.constData(), m_val.size());
+        break;
     }
 
     if (m_cellOutside || m_cellRow < 1 || m_cellColumn < 1)
@@ -547,7 +613,8 @@ bool XLSXParser::parseStream(const QByteArray &xml)
             const Tag tag = tagOf(reader.qualifiedName());
             if (tag == Tag::C) {
                 const QXmlStreamAttributes attributes = reader.attributes();
-                startCell(attributes.value(QStringLiteral("r")), attributes.value(QStringLiteral("t")));
+                startCell(attributes.value(QStringLiteral("r")), attributes.value(QStringLiteral("t")),
+                          attributes.value(QStringLiteral("s")));
             }
             startElement(tag);
             break;
@@ -691,6 +758,7 @@ bool XLSXParser::parseBytes(const QByteArray &xml)
             p = nameEnd;
             QByteArrayView ref;
             QByteArrayView type;
+            QByteArrayView style;
             QByteArrayView names[16];
             int count = 0;
             bool selfClosing = false;
@@ -737,18 +805,19 @@ bool XLSXParser::parseBytes(const QByteArray &xml)
                 const QByteArrayView value(p, valueEnd - p);
                 if (value.contains('<') || !referencesOk(p, valueEnd))
                     return false;
-                if (tag == Tag::C && attribute.size() == 1 && (attribute.front() == 'r' || attribute.front() == 't')) {
+                const char first = attribute.front();
+                if (tag == Tag::C && attribute.size() == 1 && (first == 'r' || first == 't' || first == 's')) {
                     // Values with references or white space (which XML normalises) go the long way.
                     for (const char c : value) {
                         if (c == '&' || isSpace(c))
                             return false;
                     }
-                    (attribute.front() == 'r' ? ref : type) = value;
+                    (first == 'r' ? ref : first == 't' ? type : style) = value;
                 }
                 p = valueEnd + 1;
             }
             if (tag == Tag::C)
-                startCell(ref, type);
+                startCell(ref, type, style);
             startElement(tag);
             if (selfClosing) {
                 endElement(tag);
@@ -763,6 +832,292 @@ bool XLSXParser::parseBytes(const QByteArray &xml)
     }
     return rootDone && open.empty();
 }
+
+// ---- XLSX number formats
+
+namespace XLSX {
+
+namespace {
+
+char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// Digits fixed at max decimals, then trailing zeros dropped down to min; "-0" shows as "0".
+QString fixedText(double value, int minDecimals, int maxDecimals)
+{
+    QString text = QString::number(value, 'f', maxDecimals);
+    if (maxDecimals > minDecimals) {
+        qsizetype end = text.size();
+        for (int d = maxDecimals; d > minDecimals && text.at(end - 1) == u'0'; --d)
+            --end;
+        if (text.at(end - 1) == u'.')
+            --end;
+        text.truncate(end);
+    }
+    if (text.startsWith(u'-') && !std::any_of(text.cbegin() + 1, text.cend(), [](QChar c) {
+            return c >= u'1' && c <= u'9';
+        }))
+        text.remove(0, 1);
+    return text;
+}
+
+QString generalText(double value)
+{
+    // Spreadsheets compute and show 15 significant digits; the digits past them are binary noise.
+    const double shown = QString::number(value, 'g', 15).toDouble();
+    if (shown == 0)
+        return QStringLiteral("0");
+    const double size = std::abs(shown);
+    // Plain digits where a person would write them (1000000, not 1e+06).
+    if (size >= 1e-9 && size < 1e15)
+        return QString::number(shown, 'f', QLocale::FloatingPointShortest);
+    return QString::number(shown, 'g', QLocale::FloatingPointShortest);
+}
+
+QString twoDigits(qint64 n) { return QString::number(n).rightJustified(2, u'0'); }
+
+// A date serial number (days since the workbook's epoch, the fraction the time of day) as the format
+// shows it; nothing when spreadsheets show no date for it (negative, or past 9999-12-31).
+std::optional<QString> dateTimeText(double serial, const NumberFormat &format, bool date1904)
+{
+    if (!(serial >= 0) || serial >= 2958466)
+        return std::nullopt;
+    // Shown to the second, rounded as spreadsheets do.
+    const qint64 total = std::llround(serial * 86400.0);
+    const qint64 days = total / 86400;
+    const qint64 seconds = total % 86400;
+    QString text;
+    if (format.date) {
+        QDate date;
+        if (date1904)
+            date = QDate(1904, 1, 1).addDays(days);
+        // The 1900 system counts 1900-02-29 (serial 60), which never was, as Lotus 1-2-3 did; serial 0
+        // shows as the day before 1900-01-01.
+        else if (days == 60)
+            text = QStringLiteral("1900-02-29");
+        else if (days == 0)
+            text = QStringLiteral("1900-01-00");
+        else
+            date = QDate(1899, 12, days < 60 ? 31 : 30).addDays(days);
+        if (date.isValid()) {
+            if (date.year() > 9999)
+                return std::nullopt;
+            text = date.toString(QStringLiteral("yyyy-MM-dd"));
+        }
+    }
+    if (format.hours || format.minutes || format.seconds) {
+        qint64 h = seconds / 3600;
+        qint64 m = seconds / 60 % 60;
+        const qint64 s = seconds % 60;
+        const bool showHours = format.hours || !format.minutes;
+        if (format.elapsed && !format.date) {
+            if (showHours)
+                h = total / 3600;
+            else
+                m = total / 60;
+        }
+        QString time = showHours ? twoDigits(h) + u':' + twoDigits(m) : twoDigits(m) + u':' + twoDigits(s);
+        if (showHours && format.seconds)
+            time += u':' + twoDigits(s);
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + time;
+    }
+    return text;
+}
+
+} // namespace
+
+NumberFormat numberFormat(QStringView code)
+{
+    NumberFormat format;
+    // Date and time parts in order: y, d, h, m, s (a capital H, M or S is an elapsed unit, "[h]").
+    QVarLengthArray<char16_t, 16> parts;
+    bool placeholders = false;
+    bool point = false;
+    bool percent = false;
+    bool exponent = false;
+    bool fraction = false;
+    bool general = false;
+    int zeros = 0;
+    int optional = 0;
+    const qsizetype n = code.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = lowerAscii(code[i].unicode());
+        const QStringView rest = code.sliced(i);
+        if (c == u';')
+            break; // the first section, for positive numbers, decides
+        if (c == u'"') {
+            i = code.indexOf(u'"', i + 1);
+            if (i < 0)
+                break;
+            continue;
+        }
+        if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+            continue;
+        }
+        if (c == u'[') {
+            const qsizetype close = code.indexOf(u']', i + 1);
+            if (close < 0)
+                break;
+            // [h], [mm], [ss] are elapsed time; colours, locales and conditions show no digits.
+            const QStringView inside = code.sliced(i + 1, close - i - 1);
+            const char16_t unit = inside.isEmpty() ? 0 : lowerAscii(inside.front().unicode());
+            if ((unit == u'h' || unit == u'm' || unit == u's')
+                && std::all_of(inside.begin(), inside.end(), [&](QChar ch) { return lowerAscii(ch.unicode()) == unit; })) {
+                parts.append(char16_t(unit - 32));
+                format.elapsed = true;
+            }
+            i = close;
+            continue;
+        }
+        if (rest.startsWith(u"am/pm", Qt::CaseInsensitive)) {
+            i += 4;
+            continue;
+        }
+        if (rest.startsWith(u"a/p", Qt::CaseInsensitive)) {
+            i += 2;
+            continue;
+        }
+        if (rest.startsWith(u"general", Qt::CaseInsensitive)) {
+            general = true;
+            i += 6;
+            continue;
+        }
+        switch (c) {
+        case u'0':
+            placeholders = true;
+            if (point && !exponent)
+                ++zeros;
+            break;
+        case u'#':
+        case u'?':
+            placeholders = true;
+            if (point && !exponent)
+                ++optional;
+            break;
+        case u'.':
+            point = true;
+            break;
+        case u'%':
+            percent = true;
+            break;
+        case u'/':
+            fraction = fraction || placeholders;
+            break;
+        case u'e':
+            if (placeholders && i + 1 < n && (code[i + 1] == u'+' || code[i + 1] == u'-')) {
+                exponent = true;
+                ++i;
+            } else {
+                parts.append(u'y'); // the era year
+            }
+            break;
+        case u'b':
+            if (i + 1 < n && (code[i + 1] == u'1' || code[i + 1] == u'2'))
+                ++i; // a calendar switch
+            break;
+        case u'y':
+        case u'd':
+        case u'h':
+        case u'm':
+        case u's':
+            parts.append(c);
+            while (i + 1 < n && lowerAscii(code[i + 1].unicode()) == c)
+                ++i;
+            break;
+        default:
+            break;
+        }
+    }
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        switch (parts[k]) {
+        case u'y':
+        case u'd':
+            format.date = true;
+            break;
+        case u'h':
+        case u'H':
+            format.hours = true;
+            break;
+        case u's':
+        case u'S':
+            format.seconds = true;
+            break;
+        case u'M':
+            format.minutes = true;
+            break;
+        case u'm': {
+            // Minutes right after hours or right before seconds; a month anywhere else.
+            const bool afterHours = k > 0 && (parts[k - 1] == u'h' || parts[k - 1] == u'H');
+            const bool beforeSeconds = k + 1 < parts.size() && (parts[k + 1] == u's' || parts[k + 1] == u'S');
+            (afterHours || beforeSeconds ? format.minutes : format.date) = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (format.date || format.hours || format.minutes || format.seconds) {
+        format.kind = NumberFormat::Kind::DateTime;
+        return format;
+    }
+    format.elapsed = false;
+    if (general || !placeholders || fraction)
+        return format;
+    // Spreadsheets show at most 30 decimals.
+    format.minDecimals = std::min(zeros, 30);
+    format.maxDecimals = std::min(zeros + optional, 30);
+    format.kind = exponent ? NumberFormat::Kind::Scientific
+                  : percent ? NumberFormat::Kind::Percent
+                            : NumberFormat::Kind::Fixed;
+    return format;
+}
+
+NumberFormat builtInFormat(qint64 id)
+{
+    // The codes ECMA-376 gives the built-in ids; 5-8 and 41-44 are currency and accounting formats whose
+    // symbol depends on the locale, so only their decimals are taken. 27-36 and 50-58 are East Asian dates.
+    static const QHash<qint64, NumberFormat> formats = [] {
+        const QList<QPair<qint64, const char16_t *>> codes{
+            {1, u"0"},           {2, u"0.00"},           {3, u"#,##0"},        {4, u"#,##0.00"},
+            {5, u"#,##0"},       {6, u"#,##0"},          {7, u"#,##0.00"},     {8, u"#,##0.00"},
+            {9, u"0%"},          {10, u"0.00%"},         {11, u"0.00E+00"},    {12, u"# ?/?"},
+            {13, u"# ?\?/?\?"},    {14, u"mm-dd-yy"},      {15, u"d-mmm-yy"},    {16, u"d-mmm"},
+            {17, u"mmm-yy"},     {18, u"h:mm AM/PM"},    {19, u"h:mm:ss AM/PM"}, {20, u"h:mm"},
+            {21, u"h:mm:ss"},    {22, u"m/d/yy h:mm"},   {37, u"#,##0 ;(#,##0)"}, {38, u"#,##0 ;[Red](#,##0)"},
+            {39, u"#,##0.00;(#,##0.00)"}, {40, u"#,##0.00;[Red](#,##0.00)"}, {41, u"#,##0"}, {42, u"#,##0"},
+            {43, u"#,##0.00"},   {44, u"#,##0.00"},      {45, u"mm:ss"},       {46, u"[h]:mm:ss"},
+            {47, u"mm:ss.0"},    {48, u"##0.0E+0"},      {49, u"@"},
+        };
+        QHash<qint64, NumberFormat> table;
+        for (const auto &[id, code] : codes)
+            table.insert(id, numberFormat(QStringView(code)));
+        for (qint64 id : {27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 50, 51, 52, 53, 54, 55, 56, 57, 58})
+            table.insert(id, numberFormat(u"yyyy-mm-dd"));
+        return table;
+    }();
+    return formats.value(id);
+}
+
+QString shownNumber(double value, const NumberFormat &format, bool date1904)
+{
+    switch (format.kind) {
+    case NumberFormat::Kind::General:
+        break;
+    case NumberFormat::Kind::Fixed:
+        return fixedText(value, format.minDecimals, format.maxDecimals);
+    case NumberFormat::Kind::Percent:
+        return fixedText(value * 100, format.minDecimals, format.maxDecimals) + u'%';
+    case NumberFormat::Kind::Scientific:
+        return QString::number(value, 'E', format.maxDecimals);
+    case NumberFormat::Kind::DateTime:
+        if (auto text = dateTimeText(value, format, date1904))
+            return *text;
+        break;
+    }
+    return generalText(value);
+}
+
+} // namespace XLSX
 
 // ---- XLSX
 
@@ -805,37 +1160,282 @@ QString columnName(qint64 index)
     return index < 0 ? QString() : QString::fromLatin1(start, end - start);
 }
 
+namespace {
+
+const QString kDefaultWorkbookPart = QStringLiteral("xl/workbook.xml");
+const QString kDefaultStylesPart = QStringLiteral("xl/styles.xml");
+const QString kPackageRelationshipsPart = QStringLiteral("_rels/.rels");
+
+Failure missingSheet()
+{
+    return Failure{QStringLiteral("This spreadsheet's first sheet is missing from the file.")};
+}
+Failure sheetOutside()
+{
+    return Failure{QStringLiteral("This spreadsheet's first sheet points outside the file.")};
+}
+
+QStringView localName(QStringView qualified)
+{
+    const qsizetype colon = qualified.lastIndexOf(u':');
+    return colon < 0 ? qualified : qualified.sliced(colon + 1);
+}
+
+// Every element of a small part (the workbook, a relationships part, the styles) with its parent's name and
+// its attributes, names without their prefix. False when the XML is damaged, after the elements before it.
+bool forEachElement(const QByteArray &xml,
+                    const std::function<void(QStringView name, QStringView parent, const QXmlStreamAttributes &)> &visit)
+{
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    QStringList open;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (open.size() >= kMaxDepth) {
+                reader.raiseError(QStringLiteral("Elements nested too deep."));
+                break;
+            }
+            const QString name = localName(reader.qualifiedName()).toString();
+            visit(name, open.isEmpty() ? QStringView() : QStringView(open.constLast()), reader.attributes());
+            open.append(name);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!open.isEmpty())
+                open.removeLast();
+            break;
+        default:
+            break;
+        }
+    }
+    return !reader.hasError();
+}
+
+// An unprefixed attribute, or with prefixed set the one in some namespace (r:id).
+QStringView attribute(const QXmlStreamAttributes &attributes, QStringView name, bool prefixed = false)
+{
+    for (const QXmlStreamAttribute &a : attributes) {
+        const QStringView qualified = a.qualifiedName();
+        if (prefixed ? qualified.contains(u':') && localName(qualified) == name : qualified == name)
+            return a.value();
+    }
+    return {};
+}
+
+struct Relationship
+{
+    QString type;
+    QString target; // the part's name, empty when the target lies outside the package
+};
+
+// The part a relationship names: its target read from the folder of the part that holds it, or from the
+// package root when it starts with "/". Empty when it leaves the package (an external target, a URL, or
+// more ".." than folders).
+QString resolveTarget(const QString &sourcePart, QStringView target, QStringView mode)
+{
+    if (mode == u"External" || target.isEmpty())
+        return {};
+    const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+    const QUrl url(decoded);
+    if (!url.scheme().isEmpty() || !url.host().isEmpty())
+        return {};
+    QStringList segments;
+    if (!decoded.startsWith(u'/'))
+        segments = sourcePart.split(u'/').mid(0, sourcePart.count(u'/'));
+    for (const QString &segment : decoded.split(u'/', Qt::SkipEmptyParts)) {
+        if (segment == u"..") {
+            if (segments.isEmpty())
+                return {};
+            segments.removeLast();
+        } else if (segment != u".") {
+            segments.append(segment);
+        }
+    }
+    return segments.join(u'/');
+}
+
+// The relationships part of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
+QString relationshipsPartOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + u"_rels/" + part.sliced(slash + 1) + u".rels";
+}
+
+QHash<QString, Relationship> readRelationships(const QByteArray &xml, const QString &sourcePart)
+{
+    QHash<QString, Relationship> relationships;
+    forEachElement(xml, [&](QStringView name, QStringView, const QXmlStreamAttributes &attributes) {
+        if (name != u"Relationship" || relationships.size() >= kMaxCells)
+            return;
+        relationships.insert(attribute(attributes, u"Id").toString(),
+                             {attribute(attributes, u"Type").toString(),
+                              resolveTarget(sourcePart, attribute(attributes, u"Target"),
+                                            attribute(attributes, u"TargetMode"))});
+    });
+    return relationships;
+}
+
+// The first relationship of a type ("…/officeDocument", "…/styles"), by its type's last segment.
+const Relationship *relationshipOfType(const QHash<QString, Relationship> &relationships, QStringView type)
+{
+    const Relationship *found = nullptr;
+    for (const Relationship &r : relationships) {
+        if (r.type.size() > type.size() && r.type.endsWith(type) && r.type.at(r.type.size() - type.size() - 1) == u'/'
+            && (!found || TextOrder::plainLess(r.target, found->target)))
+            found = &r;
+    }
+    return found;
+}
+
+bool isTrue(QStringView value) { return value == u"1" || value == u"true"; }
+
+CellFormats readStyles(const QByteArray &xml, bool date1904)
+{
+    QHash<qint64, QString> codes;
+    QList<qint64> styleFormats;
+    forEachElement(xml, [&](QStringView name, QStringView parent, const QXmlStreamAttributes &attributes) {
+        const auto id = parseInteger(attribute(attributes, u"numFmtId"));
+        if (name == u"numFmt" && parent == u"numFmts" && id && codes.size() < kMaxCells)
+            codes.insert(*id, attribute(attributes, u"formatCode").left(kMaxTextLength).toString());
+        else if (name == u"xf" && parent == u"cellXfs" && styleFormats.size() < kMaxCells)
+            styleFormats.append(id.value_or(0));
+    });
+    CellFormats formats;
+    formats.date1904 = date1904;
+    QHash<qint64, NumberFormat> byId;
+    formats.styles.reserve(styleFormats.size());
+    for (const qint64 id : std::as_const(styleFormats)) {
+        auto known = byId.constFind(id);
+        if (known == byId.cend())
+            known = byId.insert(id, codes.contains(id) ? numberFormat(codes.value(id)) : builtInFormat(id));
+        formats.styles.append(*known);
+    }
+    return formats;
+}
+
+} // namespace
+
 Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits)
 {
-    // The directory first: the first sheet is chosen, and the parts weighed, before anything is unpacked.
+    // The directory first: the parts are chosen, and weighed, before anything large is unpacked.
     auto listed = ZipArchive::list(package);
     if (!listed)
         return listed.failure();
-    const auto isSheet = [](const QString &name) {
-        return name.startsWith(u"xl/worksheets/sheet") && name.endsWith(u".xml");
-    };
-    QString sheetPart;
-    for (const ZipArchive::EntryInfo &info : listed.value()) {
-        if (isSheet(info.name) && (sheetPart.isEmpty() || TextOrder::plainLess(info.name, sheetPart)))
-            sheetPart = info.name;
-    }
     // A repeated name reads as its last entry.
-    QHash<QString, qint64> partSizes;
-    for (const ZipArchive::EntryInfo &info : listed.value()) {
-        if (info.name == kSharedStringsPart || info.name == sheetPart)
-            partSizes.insert(info.name, info.size);
+    QHash<QString, qint64> sizes;
+    for (const ZipArchive::EntryInfo &info : listed.value())
+        sizes.insert(info.name, info.size);
+    const qint64 budget = std::max(kMaxPartsSize, kMaxPartsPerPackageByte * package.size());
+    qint64 weighed = 0;
+    QStringList chosen;
+    // Adds the parts that exist to those read; false when they all together pass the budget.
+    const auto choose = [&](const QStringList &names) {
+        for (const QString &name : names) {
+            if (sizes.contains(name) && !chosen.contains(name)) {
+                chosen.append(name);
+                weighed += sizes.value(name);
+            }
+        }
+        return weighed <= budget;
+    };
+
+    // The workbook, through the package's relationships, says which part is the first tab.
+    ZipArchive::Entries structure;
+    const auto readStructure = [&](const QStringList &names) -> Result<void> {
+        if (!choose(names))
+            return QuizError::tooLarge();
+        QStringList missing;
+        for (const QString &name : names) {
+            if (sizes.contains(name) && !structure.contains(name))
+                missing.append(name);
+        }
+        if (missing.isEmpty())
+            return {};
+        auto read = ZipArchive::readOnly(package, missing, limits);
+        if (!read)
+            return read.failure();
+        structure.insert(read.value());
+        return {};
+    };
+    if (auto read = readStructure({kPackageRelationshipsPart, kDefaultWorkbookPart,
+                                   relationshipsPartOf(kDefaultWorkbookPart)});
+        !read)
+        return read.failure();
+    QString workbookPart = kDefaultWorkbookPart;
+    if (structure.contains(kPackageRelationshipsPart)) {
+        const auto relationships = readRelationships(structure.value(kPackageRelationshipsPart), QString());
+        const Relationship *document = relationshipOfType(relationships, u"officeDocument");
+        if (document && sizes.contains(document->target))
+            workbookPart = document->target;
     }
-    qint64 partsSize = 0;
-    for (const qint64 size : std::as_const(partSizes))
-        partsSize += size;
-    if (partsSize > std::max(kMaxPartsSize, kMaxPartsPerPackageByte * package.size()))
-        return QuizError::tooLarge();
+    if (auto read = readStructure({workbookPart, relationshipsPartOf(workbookPart)}); !read)
+        return read.failure();
+
+    QString sheetPart;
+    QString sharedPart = kSharedStringsPart;
+    QString stylesPart = kDefaultStylesPart;
+    bool date1904 = false;
+    std::optional<Failure> sheetFailure;
+    if (structure.contains(workbookPart)) {
+        struct Tab
+        {
+            QString id;
+            bool visible;
+        };
+        QList<Tab> tabs;
+        forEachElement(structure.value(workbookPart),
+                       [&](QStringView name, QStringView parent, const QXmlStreamAttributes &attributes) {
+                           if (name == u"workbookPr")
+                               date1904 = isTrue(attribute(attributes, u"date1904"));
+                           else if (name == u"sheet" && parent == u"sheets" && tabs.size() < kMaxCells)
+                               tabs.append({attribute(attributes, u"id", true).toString(),
+                                            attribute(attributes, u"state").isEmpty()
+                                                || attribute(attributes, u"state") == u"visible"});
+                       });
+        const auto relationships =
+            readRelationships(structure.value(relationshipsPartOf(workbookPart)), workbookPart);
+        if (const Relationship *shared = relationshipOfType(relationships, u"sharedStrings"))
+            sharedPart = shared->target;
+        if (const Relationship *styles = relationshipOfType(relationships, u"styles"))
+            stylesPart = styles->target;
+        // The first tab a user sees: hidden sheets and chart sheets (no cells) are passed over.
+        std::stable_partition(tabs.begin(), tabs.end(), [](const Tab &tab) { return tab.visible; });
+        for (const Tab &tab : std::as_const(tabs)) {
+            const auto found = relationships.constFind(tab.id);
+            if (found == relationships.cend()) {
+                sheetFailure = missingSheet();
+                break;
+            }
+            if (!found->type.endsWith(u"/worksheet"))
+                continue;
+            if (found->target.isEmpty())
+                sheetFailure = sheetOutside();
+            else if (!sizes.contains(found->target))
+                sheetFailure = missingSheet();
+            else
+                sheetPart = found->target;
+            break;
+        }
+    } else {
+        // No workbook part: the first worksheet part by name.
+        for (const ZipArchive::EntryInfo &info : listed.value()) {
+            const bool isSheet = info.name.startsWith(u"xl/worksheets/sheet") && info.name.endsWith(u".xml");
+            if (isSheet && (sheetPart.isEmpty() || TextOrder::plainLess(info.name, sheetPart)))
+                sheetPart = info.name;
+        }
+    }
 
     // Only the parts read below are kept (pictures and the other sheets can be large).
-    auto archive = ZipArchive::read(package, limits, [&](const QString &name) { return partSizes.contains(name); });
+    const QStringList parts{sharedPart, stylesPart, sheetPart};
+    if (!choose(parts))
+        return QuizError::tooLarge();
+    auto archive = ZipArchive::read(package, limits, [&](const QString &name) { return parts.contains(name); });
     if (!archive)
         return archive.failure();
     ZipArchive::Entries entries = std::move(archive).value();
+    if (sheetFailure)
+        return *sheetFailure;
     if (sheetPart.isEmpty())
         return Failure{QStringLiteral("No sheet found in this spreadsheet.")};
 
@@ -844,16 +1444,21 @@ Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimi
     bool cut = false;
 
     QStringList sharedStrings;
-    if (entries.contains(kSharedStringsPart)) {
+    if (entries.contains(sharedPart) && sharedPart != sheetPart) {
         XLSXParser parser(true, {});
-        damaged |= !parser.parse(entries.take(kSharedStringsPart));
+        damaged |= !parser.parse(entries.value(sharedPart));
         if (parser.tooLarge())
             return QuizError::tooLarge();
         cut |= parser.cut();
         sharedStrings = parser.shared();
     }
+    CellFormats formats;
+    formats.date1904 = date1904;
+    if (entries.contains(stylesPart) && stylesPart != sheetPart)
+        formats = readStyles(entries.take(stylesPart), date1904);
+    entries.remove(sharedPart);
 
-    XLSXParser parser(false, std::move(sharedStrings));
+    XLSXParser parser(false, std::move(sharedStrings), std::move(formats));
     damaged |= !parser.parse(entries.take(sheetPart));
     if (parser.tooLarge() || !parser.takeRows(result.rows))
         return QuizError::tooLarge();

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-// The spreadsheet (.xlsx) code the converter needs: the first worksheet as rows of texts, and a minimal
-// one-sheet workbook of texts and whole numbers.
+// The spreadsheet (.xlsx) code the converter needs: the first tab as rows of the texts its cells show, and a
+// minimal one-sheet workbook of texts and whole numbers.
 namespace XLSX {
 
 // The grid limits of a spreadsheet: A1 .. XFD1048576. Cells outside are dropped on reading and left out on
@@ -57,6 +57,41 @@ private:
 
 using Row = QList<Cell>;
 
+// How a number cell shows, read from its number format: the first section of the format code decides.
+struct NumberFormat
+{
+    enum class Kind { General, Fixed, Percent, Scientific, DateTime };
+    Kind kind = Kind::General;
+    // Fixed, Percent, Scientific: decimals always shown ('0') and at most shown (with '#' and '?').
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    // DateTime: the parts the format shows; elapsed ("[h]:mm") counts its first unit past a day.
+    bool date = false;
+    bool hours = false;
+    bool minutes = false;
+    bool seconds = false;
+    bool elapsed = false;
+    friend bool operator==(const NumberFormat &, const NumberFormat &) = default;
+};
+
+// The format a code such as "0.00%", "yyyy-mm-dd hh:mm" or "#,##0.0#" stands for.
+NumberFormat numberFormat(QStringView code);
+// A built-in format id (0-49, the ones a workbook uses without writing out their code).
+NumberFormat builtInFormat(qint64 id);
+
+// What the styles and workbook parts say about showing numbers: each cell style's format (a cell's "s"
+// attribute indexes it; a missing or unknown index is General) and the workbook's date system.
+struct CellFormats
+{
+    QList<NumberFormat> styles;
+    bool date1904 = false;
+};
+
+// A number as its format shows it: dates as yyyy-MM-dd (with " HH:mm" and ":ss" when the format has
+// them), percentages, fixed decimals; otherwise the shortest text that reads back as the same number,
+// at most 15 significant digits as spreadsheets show (0.1+0.2 shows 0.3).
+QString shownNumber(double value, const NumberFormat &format, bool date1904 = false);
+
 struct SheetRows
 {
     // Row 1 first; each row holds the texts of columns A .. its last cell (missing cells are empty).
@@ -66,9 +101,11 @@ struct SheetRows
     QStringList notes;
 };
 
-// The first worksheet part ("xl/worksheets/sheet*.xml" in text order) as rows of texts; cells that share a
-// string share its storage. Fails with "No sheet found in this spreadsheet.", "This file is too large to
-// import." or the ZIP reader's error unchanged.
+// The workbook's first tab (its first visible worksheet, found through the workbook's relationships) as rows
+// of the texts the cells show; cells that share a string share its storage. A package without a workbook part
+// is read from its first worksheet part in text order. Fails with "No sheet found in this spreadsheet.",
+// "This spreadsheet's first sheet is missing from the file.", "This spreadsheet's first sheet points outside
+// the file.", "This file is too large to import." or the ZIP reader's error unchanged.
 Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimits &limits = {});
 
 // A one-sheet workbook: text cells as shared strings (an empty text writes no cell), numbers as number
@@ -85,7 +122,7 @@ QString columnName(qint64 index);
 class XLSXParser
 {
 public:
-    XLSXParser(bool sharedMode, QStringList lookup);
+    XLSXParser(bool sharedMode, QStringList lookup, XLSX::CellFormats formats = {});
 
     // Which reader a parse may use: the byte scanner handles the plain UTF-8 XML that spreadsheet programs
     // write and hands anything else to the XML stream reader; StreamOnly skips the scanner (for comparing).
@@ -120,10 +157,12 @@ private:
     bool appendText(const char *p, const char *end);
     void keepWithinLimit(QString &text);
 
-    void startCell(QStringView ref, QStringView type);
-    void startCell(QByteArrayView ref, QByteArrayView type);
+    void startCell(QStringView ref, QStringView type, QStringView style);
+    void startCell(QByteArrayView ref, QByteArrayView type, QByteArrayView style);
     template <typename View>
     void readReference(View ref);
+    template <typename View>
+    void readType(View type, View style);
     void startElement(Tag tag);
     void characters(QStringView text);
     void endElement(Tag tag);
@@ -144,7 +183,10 @@ private:
     qint64 m_cellRow = 0;
     qint64 m_cellColumn = 0;
     bool m_cellOutside = false;
-    bool m_cellShared = false;
+    enum class CellType { Number, Shared, Boolean, Text };
+    CellType m_cellType = CellType::Number;
+    qint64 m_cellStyle = 0;
+    XLSX::CellFormats m_formats;
     QString m_val;
     bool m_cut = false;
 };

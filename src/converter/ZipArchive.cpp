@@ -231,13 +231,18 @@ Result<QList<EntryInfo>> list(const QByteArray &archive)
     return infos;
 }
 
-Result<Entries> read(const QByteArray &archive, const ReadLimits &limits, const NameFilter &keep)
+namespace {
+
+Result<Entries> readEntries(const QByteArray &archive, const ReadLimits &limits, const NameFilter &keep,
+                            bool checkOthers)
 {
     Entries entries;
     qint64 total = 0;
     auto walked = walkDirectory(archive, [&](const DirectoryEntry &entry) -> Result<void> {
         const qint64 budget = std::min(limits.maxEntrySize, limits.maxTotalSize - total);
         const bool kept = !keep || keep(entry.name);
+        if (!kept && !checkOthers)
+            return {};
         QByteArray content;
         qint64 size = 0;
         std::optional<quint32> crc;
@@ -269,6 +274,18 @@ Result<Entries> read(const QByteArray &archive, const ReadLimits &limits, const 
     if (!walked)
         return walked.failure();
     return entries;
+}
+
+} // namespace
+
+Result<Entries> read(const QByteArray &archive, const ReadLimits &limits, const NameFilter &keep)
+{
+    return readEntries(archive, limits, keep, true);
+}
+
+Result<Entries> readOnly(const QByteArray &archive, const QStringList &names, const ReadLimits &limits)
+{
+    return readEntries(archive, limits, [&](const QString &name) { return names.contains(name); }, false);
 }
 
 QByteArray write(const EntryList &entries)

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,10 @@ using NameFilter = std::function<bool(const QString &name)>;
 // it accepts are kept; the others are still checked (bounds, method, sizes against the caps, DEFLATE
 // stream, CRC) without being held, so a read fails exactly when it would without the filter.
 Result<Entries> read(const QByteArray &archive, const ReadLimits &limits = {}, const NameFilter &keep = {});
+
+// Only the named entries, checked as read() checks them; the other entries are neither decoded nor
+// checked (for the small parts that say which large ones to read).
+Result<Entries> readOnly(const QByteArray &archive, const QStringList &names, const ReadLimits &limits = {});
 
 // A file entry as the central directory lists it: its name and the size read() gives its bytes.
 struct EntryInfo

@@ -225,6 +225,27 @@ private slots:
         QCOMPARE(workFolders().size(), 1);
     }
 
+    // Spreadsheets picked on the screen: the first tab of a workbook whose quiz tab was moved first, and
+    // answers as LibreOffice shows them (a date, a percentage, TRUE, a formula's 0.3) in the converted file.
+    void convertsSpreadsheetsAsShown()
+    {
+        ConverterViewModel vm;
+        vm.setTarget(blooketIndex);
+        vm.addFiles({QUrl::fromLocalFile(QStringLiteral(XLSX_FIXTURES "/moved-tab.xlsx")),
+                     QUrl::fromLocalFile(QStringLiteral(XLSX_FIXTURES "/values.xlsx"))});
+        QVERIFY(waitIdle(vm));
+        ConverterItemList *items = vm.items();
+        QCOMPARE(items->count(), 2);
+        QCOMPARE(role(items, 0, ConverterItemList::ErrorRole).toString(), QString());
+        QVERIFY(TestSupport::readFile(role(items, 0, ConverterItemList::OutputPathRole).toString())
+                    .contains("Which tab is this?"));
+        QCOMPARE(role(items, 1, ConverterItemList::ErrorRole).toString(), QString());
+        const QByteArray values = TestSupport::readFile(role(items, 1, ConverterItemList::OutputPathRole).toString());
+        for (const char *shown : {"1969-07-20,1969-07-20 20:17,20:17:40,2024-02-29", "50%,12.50%,TRUE,FALSE",
+                                  "0.3,1.50,1000000,xy"})
+            QVERIFY2(values.contains(shown), values.constData());
+    }
+
     void everyTarget_data()
     {
         QTest::addColumn<int>("target");

@@ -1,5 +1,6 @@
 #include "XLSX.h"
 
+#include "ImportDispatch.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>
@@ -31,6 +32,33 @@ QByteArray sheetPackage(const QByteArray &sheetData, const QByteArray &shared = 
     if (!shared.isEmpty())
         parts.append({QStringLiteral("xl/sharedStrings.xml"), kDeclaration + "<sst>" + shared + "</sst>"});
     return package(parts);
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(XLSX_FIXTURES "/") + QLatin1String(name);
+}
+
+const QString kRelationships = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+
+// A workbook whose tabs and relationships are given: sheets as <sheet> elements, relationships as
+// <Relationship> elements of the workbook's relationships part, and the parts they may point to.
+QByteArray workbookPackage(const QByteArray &sheets, const QByteArray &relationships, ZipArchive::EntryList parts)
+{
+    const QByteArray rels = kRelationships.toUtf8();
+    const QByteArray relsPart = kDeclaration + "<Relationships>"
+                                + QByteArray(relationships).replace("REL/", QByteArray(rels + "/")) + "</Relationships>";
+    const QByteArray workbook =
+        kDeclaration + "<workbook xmlns:r=\"" + rels + "\"><sheets>" + sheets + "</sheets></workbook>";
+    parts.prepend(qMakePair(QStringLiteral("xl/_rels/workbook.xml.rels"), relsPart));
+    parts.prepend(qMakePair(QStringLiteral("xl/workbook.xml"), workbook));
+    return package(parts);
+}
+
+QPair<QString, QByteArray> namedSheet(const QString &part, const char *text)
+{
+    return {part, "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(text)
+                      + "</t></is></c></row></sheetData></worksheet>"};
 }
 
 // openpyxl is an outside judge here: without it the test must fail, not pass quietly.
@@ -201,11 +229,11 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
 
         QTest::newRow("sparse cells") << sheetPackage(R"(<row r="2"><c r="B2"><v>b</v></c><c r="D2"><v>d</v></c></row>)")
                                       << Rows{{}, {QString(), "b", QString(), "d"}} << false;
-        QTest::newRow("rich text, phonetic run, inline string, 1.0")
+        QTest::newRow("rich text, phonetic run, inline string, 1.0 shown as 1")
             << sheetPackage(R"(<row><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>in</t><t>line</t></is></c>)"
                             R"(<c r="C1"><v>1.0</v></c><c r="D1" t="str"><f>A1</f><v>calc</v></c></row>)",
                             R"(<si><r><t>Hel</t></r><r><t xml:space="preserve">lo </t></r><rPh><t>x</t></rPh></si>)")
-            << Rows{{"Hello x", "inline", "1.0", "calc"}} << false;
+            << Rows{{"Hello x", "inline", "1", "calc"}} << false;
         QTest::newRow("bad shared-string indices")
             << sheetPackage(R"(<c r="A1" t="s"><v>1</v></c><c r="B1" t="s"><v>-1</v></c><c r="C1" t="s"><v> 0</v></c>)"
                             R"(<c r="D1" t="s"><v>0</v></c>)",
@@ -471,6 +499,261 @@ print('{}')
         const auto read = XLSX::readRows(xlsx);
         QVERIFY(!read.ok());
         QCOMPARE(read.error(), kTooLarge);
+    }
+
+    void showsNumbersAsFormatted_data()
+    {
+        QTest::addColumn<qint64>("builtIn"); // -1: the code
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("date1904");
+        QTest::addColumn<QString>("shown");
+
+        const auto row = [](const char *name, qint64 id, const char *code, double value, const char *shown,
+                            bool date1904 = false) {
+            QTest::newRow(name) << id << QString::fromUtf8(code) << value << date1904 << QString::fromUtf8(shown);
+        };
+        row("general: 0.1+0.2 as spreadsheets show it", 0, "", 0.1 + 0.2, "0.3");
+        row("general: shortest", 0, "", 1.5, "1.5");
+        row("general: whole number", 0, "", 20, "20");
+        row("general: a million in digits", 0, "", 1e6, "1000000");
+        row("general: small", 0, "", 0.0001, "0.0001");
+        row("general: negative", 0, "", -2.25, "-2.25");
+        row("general: huge", 0, "", 1e20, "1e+20");
+        row("general: 15 digits kept", 0, "", 123456789.012345, "123456789.012345");
+        row("general: text format", 49, "", 7.5, "7.5");
+        row("fixed 0.00", -1, "0.00", 1.5, "1.50");
+        row("fixed 0.00 rounds", -1, "0.00", 2.675000001, "2.68");
+        row("fixed 0", 1, "", 2.5, "3");
+        row("fixed #,##0.00", 4, "", 1234.5, "1234.50");
+        row("optional decimals", -1, "#,##0.0#", 1.234, "1.23");
+        row("optional decimals dropped", -1, "0.0#", 1.5, "1.5");
+        row("negative zero", -1, "0.00", -0.001, "0.00");
+        row("percent 0%", 9, "", 0.5, "50%");
+        row("percent 0.00%", 10, "", 0.125, "12.50%");
+        row("percent with colour", -1, "[Red]0.0%", 0.25, "25.0%");
+        row("scientific", 11, "", 12345, "1.23E+04");
+        row("fraction shows the number", 12, "", 0.5, "0.5");
+        row("literal text only", -1, "\"TRUE\";\"TRUE\";\"FALSE\"", 1, "1");
+        row("date 14", 14, "", 25404, "1969-07-20");
+        row("date code", -1, "yyyy\\-mm\\-dd", 45351, "2024-02-29");
+        row("date month names", 15, "", 25404.75, "1969-07-20");
+        row("date and time 22", 22, "", 25404.8451388889, "1969-07-20 20:17");
+        row("date and time with seconds", -1, "dd/mm/yyyy hh:mm:ss", 25404.8451388889, "1969-07-20 20:17:00");
+        row("date rounds to the second", -1, "yyyy-mm-dd hh:mm:ss", 25404.99999999, "1969-07-21 00:00:00");
+        row("time 21", 21, "", 0.845601851851852, "20:17:40");
+        row("time 12-hour clock", 18, "", 0.75, "18:00");
+        row("time minutes and seconds", 45, "", 0.00125, "01:48");
+        row("elapsed hours", 46, "", 1.5, "36:00:00");
+        row("elapsed minutes", -1, "[mm]:ss", 0.125, "180:00");
+        row("month, not minutes", -1, "mmm yyyy", 25404, "1969-07-20");
+        row("locale prefix", -1, "[$-409]d\\-mmm\\-yy;@", 25404, "1969-07-20");
+        row("1900: first day", 14, "", 1, "1900-01-01");
+        row("1900: day before the false leap day", 14, "", 59, "1900-02-28");
+        row("1900: the false leap day", 14, "", 60, "1900-02-29");
+        row("1900: after it", 14, "", 61, "1900-03-01");
+        row("1900: day zero", 14, "", 0, "1900-01-00");
+        row("1904: first day", 14, "", 0, "1904-01-01", true);
+        row("1904: same day as 1900's 25404", 14, "", 25404 - 1462, "1969-07-20", true);
+        row("negative date shows the number", 14, "", -1, "-1");
+        row("date past 9999 shows the number", 14, "", 3e6, "3000000");
+    }
+
+    void showsNumbersAsFormatted()
+    {
+        QFETCH(qint64, builtIn);
+        QFETCH(QString, code);
+        QFETCH(double, value);
+        QFETCH(bool, date1904);
+        QFETCH(QString, shown);
+        const XLSX::NumberFormat format = builtIn >= 0 ? XLSX::builtInFormat(builtIn) : XLSX::numberFormat(code);
+        QCOMPARE(XLSX::shownNumber(value, format, date1904), shown);
+    }
+
+    // Sheets saved by LibreOffice Calc: a date, a date with time, a time, percentages, booleans, cached formula
+    // results (a number, a text, an error) and a "0.00" number, in the 1900 and the 1904 date systems.
+    void readsCellsAsLibreOfficeShowsThem_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("1900 dates") << fixture("values.xlsx");
+        QTest::newRow("1904 dates") << fixture("values-1904.xlsx");
+    }
+
+    void readsCellsAsLibreOfficeShowsThem()
+    {
+        QFETCH(QString, path);
+        const auto read = XLSX::readRows(readFile(path));
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+        const Rows &rows = read.value().rows;
+        QCOMPARE(rows.size(), qsizetype(5));
+        QCOMPARE(rows.at(0), QStringList{"Values as shown"});
+        QCOMPARE(rows.at(2), (QStringList{"When did Apollo 11 land?", "1969-07-20", "1969-07-20 20:17", "20:17:40",
+                                          "2024-02-29", "20", "1"}));
+        QCOMPARE(rows.at(3), (QStringList{"Half as a percentage?", "50%", "12.50%", "TRUE", "FALSE", "20", "1"}));
+        QCOMPARE(rows.at(4), (QStringList{"What is 0.1 + 0.2?", "0.3", "1.50", "1000000", "xy", "20", "#DIV/0!"}));
+        QVERIFY(read.value().notes.isEmpty());
+    }
+
+    // openpyxl reads the same cells (its dates, booleans and cached values); each is written out the way
+    // the sheet shows it and must match ours.
+    void openpyxlAgreesOnShownValues()
+    {
+        QVERIFY2(haveOpenpyxl(), "python3-openpyxl is missing: run scripts/install-deps");
+        for (const char *name : {"values.xlsx", "values-1904.xlsx"}) {
+            const auto r = runPython(QStringLiteral(R"PY(
+import sys, json, re, datetime, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]
+def shown(c):
+    v, fmt = c.value, c.number_format
+    if v is None:
+        return ''
+    if isinstance(v, bool):
+        return 'TRUE' if v else 'FALSE'
+    if isinstance(v, datetime.datetime):
+        if re.search('[hs]', fmt, re.I):
+            return v.strftime('%Y-%m-%d %H:%M' + (':%S' if 's' in fmt else '')) if re.search('[yd]', fmt, re.I)                 else v.strftime('%H:%M' + (':%S' if 's' in fmt else ''))
+        return v.strftime('%Y-%m-%d')
+    if isinstance(v, datetime.time):
+        return v.strftime('%H:%M' + (':%S' if 's' in fmt else ''))
+    if isinstance(v, (int, float)):
+        m = re.fullmatch(r'0(?:\.(0+))?(%?)', fmt)
+        if m:
+            return '%.*f' % (len(m.group(1) or ''), v * (100 if m.group(2) else 1)) + m.group(2)
+        return repr(v)[:-2] if float(v).is_integer() and isinstance(v, float) else repr(v)
+    return str(v)
+print(json.dumps([[shown(c) for c in row] for row in ws.iter_rows()]))
+)PY"),
+                                     {fixture(name)});
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            const QJsonArray theirs = QJsonDocument::fromJson(r.out).array();
+            const auto read = XLSX::readRows(readFile(fixture(name)));
+            QVERIFY(read.ok());
+            QCOMPARE(read.value().rows.size(), theirs.size());
+            for (qsizetype i = 0; i < theirs.size(); ++i) {
+                QStringList row;
+                for (const QJsonValue &cell : theirs.at(i).toArray())
+                    row.append(cell.toString());
+                while (!row.isEmpty() && row.last().isEmpty())
+                    row.removeLast();
+                QCOMPARE(read.value().rows.at(i), row);
+            }
+        }
+    }
+
+    // exceljs wrote these as Excel leaves a workbook whose quiz tab was moved to the front: the tab's part
+    // keeps its name (sheet3.xml, sheet10.xml) and workbook.xml lists it first.
+    void importsTheFirstTab_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("quiz tab moved first") << fixture("moved-tab.xlsx") << QStringLiteral("Moved to the front");
+        QTest::newRow("ten sheets") << fixture("ten-sheets.xlsx") << QStringLiteral("Ten sheets, quiz first");
+    }
+
+    void importsTheFirstTab()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QVERIFY2(haveOpenpyxl(), "python3-openpyxl is missing: run scripts/install-deps");
+        const auto r = runPython(QStringLiteral("import sys, openpyxl\n"
+                                                "print(openpyxl.load_workbook(sys.argv[1]).worksheets[0]['A1'].value)"),
+                                 {path});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(QString::fromUtf8(r.out.trimmed()), title);
+
+        const QByteArray xlsx = readFile(path);
+        const auto read = XLSX::readRows(xlsx);
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().rows.value(0).value(0), title);
+
+        const auto imported = Converter::importQuiz(xlsx, ConverterFormat::kahoot, QStringLiteral("Quiz"), {});
+        QVERIFY2(imported.ok(), qPrintable(imported.ok() ? QString() : imported.error()));
+        QCOMPARE(imported.value().quiz.questions.size(), qsizetype(1));
+        QCOMPARE(imported.value().quiz.questions.first().text, QStringLiteral("Which tab is this?"));
+        QCOMPARE(imported.value().quiz.questions.first().answers,
+                 (QStringList{QStringLiteral("The first"), QStringLiteral("The last")}));
+    }
+
+    void findsTheFirstTabThroughRelationships_data()
+    {
+        QTest::addColumn<QByteArray>("xlsx");
+        QTest::addColumn<QString>("shown"); // A1 of the sheet read, or the error
+
+        const auto sheets = [](const QByteArray &tabs, const QByteArray &rels) {
+            return workbookPackage(tabs, rels,
+                                   {namedSheet(QStringLiteral("xl/worksheets/sheet1.xml"), "one"),
+                                    namedSheet(QStringLiteral("xl/worksheets/quiz.xml"), "quiz"),
+                                    namedSheet(QStringLiteral("other/q.xml"), "elsewhere")});
+        };
+        const QByteArray two = R"(<sheet name="Q" r:id="rId2"/><sheet name="S" r:id="rId1"/>)";
+        const QByteArray sheet1 = R"(<Relationship Id="rId1" Type="REL/worksheet" Target="worksheets/sheet1.xml"/>)";
+        QTest::newRow("relative target")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="worksheets/quiz.xml"/>)")
+            << "quiz";
+        QTest::newRow("absolute target")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="/xl/worksheets/quiz.xml"/>)")
+            << "quiz";
+        QTest::newRow("dot segments and percent-encoding")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="./../xl/worksheets/%71uiz.xml"/>)")
+            << "quiz";
+        QTest::newRow("outside the xl folder")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="../other/q.xml"/>)")
+            << "elsewhere";
+        QTest::newRow("hidden first tab passed over")
+            << sheets(R"(<sheet name="Q" state="hidden" r:id="rId2"/><sheet name="S" r:id="rId1"/>)",
+                      sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="worksheets/quiz.xml"/>)")
+            << "one";
+        QTest::newRow("chart sheet first passed over")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/chartsheet" Target="chartsheets/c.xml"/>)")
+            << "one";
+        QTest::newRow("relationship missing")
+            << sheets(two, sheet1) << "This spreadsheet's first sheet is missing from the file.";
+        QTest::newRow("part missing")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="worksheets/gone.xml"/>)")
+            << "This spreadsheet's first sheet is missing from the file.";
+        const QString outside = QStringLiteral("This spreadsheet's first sheet points outside the file.");
+        QTest::newRow("external")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="worksheets/quiz.xml" TargetMode="External"/>)")
+            << outside;
+        QTest::newRow("above the package root")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="../../xl/worksheets/quiz.xml"/>)")
+            << outside;
+        QTest::newRow("a URL")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="https:evil.example/sheet.xml"/>)")
+            << outside;
+        QTest::newRow("no tabs") << sheets("", sheet1) << "No sheet found in this spreadsheet.";
+        QTest::newRow("bare relationship types")
+            << sheets(two, sheet1 + R"(<Relationship Id="rId2" Type="REL/worksheet" Target="worksheets/quiz.xml"/>)"
+                               R"(<Relationship Id="x" Type="sharedStrings" Target="s.xml"/><Relationship Id="y" Type="styles"/>)")
+            << "quiz";
+
+        // The package's relationships name the workbook part; its styles come through its own relationships.
+        const QByteArray rels = kRelationships.toUtf8();
+        QTest::newRow("workbook elsewhere, styles through relationships")
+            << package({{QStringLiteral("_rels/.rels"),
+                         R"(<Relationships><Relationship Id="rId1" Type=")" + rels
+                             + R"(/officeDocument" Target="/book/main.xml"/></Relationships>)"},
+                        {QStringLiteral("book/main.xml"),
+                         R"(<x:workbook xmlns:x="m" xmlns:rel=")" + rels
+                             + R"("><x:workbookPr date1904="1"/><x:sheets><x:sheet rel:id="a"/></x:sheets></x:workbook>)"},
+                        {QStringLiteral("book/_rels/main.xml.rels"),
+                         R"(<Relationships><Relationship Id="a" Type=")" + rels
+                             + R"(/worksheet" Target="s.xml"/><Relationship Id="b" Type=")" + rels
+                             + R"(/styles" Target="looks.xml"/></Relationships>)"},
+                        {QStringLiteral("book/s.xml"), R"(<worksheet><sheetData><c r="A1" s="1"><v>0</v></c></sheetData></worksheet>)"},
+                        {QStringLiteral("book/looks.xml"),
+                         R"(<styleSheet><numFmts><numFmt numFmtId="200" formatCode="yyyy-mm-dd"/></numFmts>)"
+                         R"(<cellStyleXfs><xf numFmtId="9"/><xf numFmtId="9"/></cellStyleXfs>)"
+                         R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="200"/></cellXfs></styleSheet>)"}})
+            << "1904-01-01";
+    }
+
+    void findsTheFirstTabThroughRelationships()
+    {
+        QFETCH(QByteArray, xlsx);
+        QFETCH(QString, shown);
+        const auto read = XLSX::readRows(xlsx);
+        QCOMPARE(read.ok() ? read.value().rows.value(0).value(0) : read.error(), shown);
     }
 
     void failures()

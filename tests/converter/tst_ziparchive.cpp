@@ -364,6 +364,21 @@ print('{}')
         QCOMPARE(capped.value().keys(), QStringList{QStringLiteral("b")});
     }
 
+    // readOnly decodes and checks only the named entries: a damaged other entry does not fail it.
+    void readOnlyTouchesOnlyTheNamedEntries()
+    {
+        QByteArray b = ZipArchive::write({{QStringLiteral("a"), "alpha"}, {QStringLiteral("b"), "beta"}});
+        b[30 + 1 + 1] = 'X'; // the data of "a": its CRC no longer matches
+        auto read = ZipArchive::readOnly(b, {QStringLiteral("b"), QStringLiteral("missing")});
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().keys(), QStringList{QStringLiteral("b")});
+        QCOMPARE(read.value().value(QStringLiteral("b")), QByteArray("beta"));
+        read = ZipArchive::readOnly(b, {QStringLiteral("a")});
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error(), kDecompress);
+        QVERIFY(!ZipArchive::read(b).ok());
+    }
+
     // Fields the reader does not trust or does not read.
     void toleratesWhatItDoesNotRead()
     {
