@@ -1,4 +1,5 @@
 # make run: install what is missing, build, start Lumoret.  make test: build and run every test.
+# make deb: build the Debian package (build/lumoret_<version>_<arch>.deb).
 # make fuzz: build the fuzz targets with clang and fuzz each for FUZZ_SECONDS; make fuzz-regressions: run the
 # crafted cases and seeds through every target once.
 BUILD ?= build
@@ -7,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench clean fuzz-build fuzz fuzz-regressions
+.PHONY: deps configure build run test bench deb clean fuzz-build fuzz fuzz-regressions
 
 deps:
 	@bash scripts/install-deps
@@ -32,6 +33,9 @@ test: build
 bench: build
 	@cmake --build $(BUILD) --target lumoret-bench
 	@echo "Benchmark driver: $(BUILD)/bench/lumoret-bench (see bench/README.md)"
+
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

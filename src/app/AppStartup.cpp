@@ -34,7 +34,7 @@ void configureApplication()
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("ulv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMORET_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("lumoret"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ulv.lumoret"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // The code preview's web view shares the windows' OpenGL context, settled before the application
     // object exists; Qt WebEngine itself is loaded only with the first preview.

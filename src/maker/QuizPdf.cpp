@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -120,6 +121,10 @@ QList<Section> sections(const QString &title, const QList<DraftQuestion> &drafts
     return list;
 }
 
+// The PDF writer embeds outlines only: left to the system's fallback, emoji come from the colour bitmap font and
+// print blank. Outline emoji fonts come after the text's own family, so only what it lacks falls back to them.
+const QStringList OutlineEmojiFamilies{QStringLiteral("Noto Emoji"), QStringLiteral("Symbola")};
+
 QTextCharFormat format(Style style)
 {
     QFont font = QFontDatabase::systemFont(style == Style::Code ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
@@ -141,6 +146,9 @@ QTextCharFormat format(Style style)
         font.setBold(false);
         break;
     }
+    // The family the system's alias ("Sans Serif") resolves to: an alias would not match, and the first
+    // emoji font would set all the text.
+    font.setFamilies(QStringList{QFontInfo(font).family()} + OutlineEmojiFamilies);
     QTextCharFormat f;
     f.setFont(font);
     return f;

@@ -272,7 +272,7 @@ void DesktopReminderCenter::show(const QList<ReminderRequest> &covered)
         m_inFlight.insert(contentKey(each));
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("lumoret"));
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("io.github.ulv.lumoret"));
     hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
     call << QStringLiteral("Lumoret") << uint(0) << QStringLiteral("lumoret") << request.title << request.body

@@ -4,6 +4,7 @@
 #include "WorkFolder.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +205,29 @@ private slots:
         QVERIFY(rows >= 3);
     }
 
+    // Emoji options print as glyphs a reader can see, on the sheet and in the key. Qt's PDF writer maps only
+    // characters of the Basic Multilingual Plane back to text, so the emoji are judged on the rendered page:
+    // ink right of each option letter, and between the key's parentheses.
+    void emojiOptionsPrintVisibly()
+    {
+        DraftQuestion d = draft(DraftQuestionType::twoChoice, QStringLiteral("Which one is a fruit?"));
+        d.correctAnswer = QStringLiteral("🍎");
+        d.wrongAnswers = QStringLiteral("🚗, 🏠, 🐶");
+        const QString path = writePdf(m_dir, QStringLiteral("emoji.pdf"),
+                                      QuizPdf::render(QStringLiteral("Emoji"), {d}, PDFExportKind::quizAndAnswerKey));
+        QVERIFY(!path.isEmpty());
+        const QString letter = QuizPdf::optionLetter(d.shuffledOptions().correctIndex);
+        QVERIFY(pdfText(path, 2).contains(QStringLiteral("1. ") + letter + QStringLiteral(" (")));
+
+        const QString script = qEnvironmentVariable("LUMORET_SOURCE_DIR") + QStringLiteral("/tests/maker/pdf_ink.py");
+        const auto ink = TestSupport::run(TestSupport::python3(), {script, path});
+        QVERIFY2(ink.exitCode == 0, ink.err.constData());
+        const QStringList regions = QString::fromUtf8(ink.out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(regions.size(), 5); // four options and the key's answer
+        for (const QString &region : regions)
+            QVERIFY2(region.section(u' ', 1).toInt() >= 20, qPrintable(region)); // a glyph, not a blank
+    }
+
     void emptyQuizAndBlankTitle()
     {
         const QString sheetPath = writePdf(m_dir, QStringLiteral("empty.pdf"),
@@ -285,5 +309,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuizPdf)
+// The fonts are those of a desktop that prefers colour emoji (see colour-emoji-first.conf), where the system's
+// fallback alone would print emoji as blanks; fontconfig reads its configuration before the application starts.
+int main(int argc, char **argv)
+{
+    qputenv("FONTCONFIG_FILE", qgetenv("LUMORET_SOURCE_DIR") + "/tests/maker/colour-emoji-first.conf");
+    QGuiApplication app(argc, argv);
+    TestQuizPdf test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_quizpdf.moc"

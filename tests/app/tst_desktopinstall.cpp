@@ -1,0 +1,109 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What `cmake --install` puts on a desktop, judged by the desktop's own tools: the launcher entry by
+// desktop-file-validate, the software centre's description by appstreamcli.
+class TestDesktopInstall : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_prefix;
+
+    QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_prefix.isValid());
+        const auto r = TestSupport::run(QStringLiteral(LUMORET_CMAKE),
+                                        {QStringLiteral("--install"), QStringLiteral(LUMORET_BUILD_DIR),
+                                         QStringLiteral("--prefix"), m_prefix.path()});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+    }
+
+    void filesInPlace_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path : {"bin/lumoret", "share/applications/io.github.ulv.lumoret.desktop",
+                                 "share/metainfo/io.github.ulv.lumoret.metainfo.xml", "share/mime/packages/lumoret.xml",
+                                 "share/icons/hicolor/48x48/apps/lumoret.png", "share/icons/hicolor/256x256/apps/lumoret.png",
+                                 "share/icons/hicolor/scalable/apps/lumoret.svg",
+                                 "share/icons/hicolor/symbolic/apps/lumoret-symbolic.svg"})
+            QTest::newRow(path) << QString::fromUtf8(path);
+    }
+
+    void filesInPlace()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(QFileInfo(installed(path)).size() > 0, qPrintable(path));
+    }
+
+    void toolsAcceptIt_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("args"); // "@" marks a path inside the prefix
+        QTest::newRow("launcher entry") << "desktop-file-validate"
+                                        << QStringList{"@share/applications/io.github.ulv.lumoret.desktop"};
+        QTest::newRow("metainfo") << "appstreamcli"
+                                  << QStringList{"validate", "--no-net", "@share/metainfo/io.github.ulv.lumoret.metainfo.xml"};
+        // The description, its launcher entry and its icon read together, as a software centre does.
+        QTest::newRow("install tree") << "appstreamcli" << QStringList{"validate-tree", "--no-net", "@"};
+    }
+
+    void toolsAcceptIt()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, args);
+        const QString program = QStringLiteral("/usr/bin/") + tool;
+        if (!QFileInfo::exists(program))
+            QSKIP(qPrintable(tool + QStringLiteral(" is not installed (scripts/install-deps)")));
+        for (QString &arg : args) {
+            if (arg.startsWith(u'@'))
+                arg = installed(arg.mid(1));
+        }
+        const auto r = TestSupport::run(program, args);
+        QVERIFY2(r.exitCode == 0, QByteArray(r.out + r.err).constData());
+    }
+
+    void entryFindsItsKeywordsAndTypes()
+    {
+        const QString entry = readText(installed(QStringLiteral("share/applications/io.github.ulv.lumoret.desktop")));
+        const QStringList keywords = lineValue(entry, QStringLiteral("Keywords")).split(u';');
+        for (const char *word : {"quiz", "flashcards", "Anki"})
+            QVERIFY2(keywords.contains(QString::fromUtf8(word)), qPrintable(keywords.join(u';')));
+        QCOMPARE(lineValue(entry, QStringLiteral("Icon")), QStringLiteral("lumoret"));
+
+        // The install refreshed the desktop's caches: a quiz file opens with Lumoret at once.
+        if (QFileInfo::exists(QStringLiteral("/usr/bin/update-mime-database")))
+            QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/mime/application/x-lumoret.xml"))));
+        if (QFileInfo::exists(QStringLiteral("/usr/bin/update-desktop-database"))) {
+            const QString cache = readText(installed(QStringLiteral("share/applications/mimeinfo.cache")));
+            QCOMPARE(lineValue(cache, QStringLiteral("application/x-lumoretn")), QStringLiteral("io.github.ulv.lumoret.desktop;"));
+        }
+    }
+
+private:
+    static QString readText(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // The value of the first "key=value" line.
+    static QString lineValue(const QString &text, const QString &key)
+    {
+        for (const QString &line : text.split(u'\n')) {
+            if (line.startsWith(key + u'='))
+                return line.mid(key.size() + 1);
+        }
+        return QString();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopInstall)
+#include "tst_desktopinstall.moc"
