@@ -12,6 +12,10 @@
 class LibraryBrowser : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QStringList files READ files NOTIFY filesChanged)
+    Q_PROPERTY(QStringList folders READ folders NOTIFY foldersChanged)
+    Q_PROPERTY(QString currentFolder READ currentFolder NOTIFY currentFolderChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY currentFolderChanged)
 
 public:
     // The lifetime points that go with each scan's report.

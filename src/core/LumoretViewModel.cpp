@@ -17,9 +17,6 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     , m_session(m_checker, m_ledger)
 {
     // The screens bind to this object; the parts' announcements become its own.
-    connect(&m_library, &LibraryBrowser::filesChanged, this, &LumoretViewModel::filesChanged);
-    connect(&m_library, &LibraryBrowser::foldersChanged, this, &LumoretViewModel::foldersChanged);
-    connect(&m_library, &LibraryBrowser::currentFolderChanged, this, &LumoretViewModel::currentFolderChanged);
     connect(&m_library, &LibraryBrowser::fileMoved, this, [this](const QString &from, const QString &to) {
         if (m_loadedFile == from)
             m_loadedFile = to;
@@ -36,17 +33,6 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     connect(&m_session, &QuizSession::quizFinishedChanged, this, &LumoretViewModel::quizFinishedChanged);
     connect(&m_session, &QuizSession::quizStartedChanged, this, &LumoretViewModel::quizStartedChanged);
     connect(&m_session, &QuizSession::wlpModeChanged, this, &LumoretViewModel::wlpModeChanged);
-    connect(&m_session, &QuizSession::timedOutChanged, this, &LumoretViewModel::timedOutChanged);
-    connect(&m_session, &QuizSession::cramModeChanged, this, &LumoretViewModel::cramModeChanged);
-    connect(&m_session, &QuizSession::shuffleQuestionsChanged, this, &LumoretViewModel::shuffleQuestionsChanged);
-    connect(&m_session, &QuizSession::timerEnabledChanged, this, &LumoretViewModel::timerEnabledChanged);
-    connect(&m_session, &QuizSession::timerOptionChanged, this, &LumoretViewModel::timerOptionChanged);
-    connect(&m_session, &QuizSession::customTimerMinutesChanged, this, &LumoretViewModel::customTimerMinutesChanged);
-    connect(&m_session, &QuizSession::timerActiveChanged, this, &LumoretViewModel::timerActiveChanged);
-    connect(&m_session, &QuizSession::timeRemainingChanged, this, &LumoretViewModel::timeRemainingChanged);
-    connect(&m_session, &QuizSession::resultsPerGroupChanged, this, &LumoretViewModel::resultsPerGroupChanged);
-    connect(&m_session, &QuizSession::skippedGroupsChanged, this, &LumoretViewModel::skippedGroupsChanged);
-    connect(&m_session, &QuizSession::groupsChanged, this, &LumoretViewModel::groupsChanged);
 
     connect(&m_checker, &AnswerChecker::pendingChanged, this, &LumoretViewModel::gradingPendingChanged);
     connect(&m_checker, &AnswerChecker::modelAvailabilityChanged, this, &LumoretViewModel::modelAvailabilityChanged);
@@ -112,12 +98,6 @@ void LumoretViewModel::setSelectedFile(const QString &path)
     // Opening a file always starts with no group filter.
     m_session.setFullQuestions({});
     m_session.setSkippedGroups({});
-}
-
-void LumoretViewModel::setTimerOptionText(const QString &text)
-{
-    if (const std::optional<TimerOption> option = timerOptionFromText(text))
-        setTimerOption(*option);
 }
 
 // ---- Loading --------------------------------------------------------------------------------------

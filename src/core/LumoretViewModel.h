@@ -5,6 +5,7 @@
 #include "PointsLedger.h"
 #include "QuizDocument.h"
 #include "QuizSession.h"
+#include "RunSetup.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -27,11 +28,8 @@ class LumoretViewModel : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
 
-    // Library
-    Q_PROPERTY(QStringList files READ files NOTIFY filesChanged)
-    Q_PROPERTY(QStringList folders READ folders NOTIFY foldersChanged)
-    Q_PROPERTY(QString currentFolder READ currentFolder NOTIFY currentFolderChanged)
-    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY currentFolderChanged)
+    // Library: the folder shown, and the loaded quiz
+    Q_PROPERTY(LibraryBrowser *browser READ browser CONSTANT)
     Q_PROPERTY(QString selectedFile READ selectedFile WRITE setSelectedFile NOTIFY selectedFileChanged)
     Q_PROPERTY(QString bundleFolder READ bundleFolder NOTIFY bundleFolderChanged)
     Q_PROPERTY(bool hasQuiz READ hasQuiz NOTIFY dataChanged)
@@ -43,32 +41,18 @@ class LumoretViewModel : public QObject, public QQmlParserStatus
     // Run
     Q_PROPERTY(int questionCount READ questionCount NOTIFY questionsChanged)
     Q_PROPERTY(QStringList questionKeys READ questionKeys NOTIFY questionsChanged)
-    Q_PROPERTY(int resultCount READ resultCount NOTIFY resultsChanged)
-    Q_PROPERTY(int correctCount READ correctCount NOTIFY resultsChanged)
     Q_PROPERTY(QString selectedChoice READ selectedChoice WRITE setSelectedChoice NOTIFY selectedChoiceChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(QString userAnswer READ userAnswer WRITE setUserAnswer NOTIFY userAnswerChanged)
     Q_PROPERTY(bool quizActive READ quizActive NOTIFY quizActiveChanged)
     Q_PROPERTY(bool quizFinished READ quizFinished NOTIFY quizFinishedChanged)
     Q_PROPERTY(bool quizStarted READ quizStarted NOTIFY quizStartedChanged)
-    Q_PROPERTY(bool timedOut READ timedOut NOTIFY timedOutChanged)
     Q_PROPERTY(bool gradingPending READ gradingPending NOTIFY gradingPendingChanged)
     Q_PROPERTY(qint64 quizPoints READ quizPoints NOTIFY quizPointsChanged)
 
-    // Run options (the setup form)
-    Q_PROPERTY(bool cramMode READ cramMode WRITE setCramMode NOTIFY cramModeChanged)
-    Q_PROPERTY(bool shuffleQuestions READ shuffleQuestions WRITE setShuffleQuestions NOTIFY shuffleQuestionsChanged)
-    Q_PROPERTY(bool timerEnabled READ timerEnabled WRITE setTimerEnabled NOTIFY timerEnabledChanged)
-    Q_PROPERTY(QString timerOption READ timerOptionText WRITE setTimerOptionText NOTIFY timerOptionChanged)
-    Q_PROPERTY(QStringList timerOptions READ timerOptionTexts CONSTANT)
-    Q_PROPERTY(int customTimerMinutes READ customTimerMinutes WRITE setCustomTimerMinutes NOTIFY customTimerMinutesChanged)
-    Q_PROPERTY(bool timerActive READ timerActive NOTIFY timerActiveChanged)
-    Q_PROPERTY(int timeRemaining READ timeRemaining NOTIFY timeRemainingChanged)
-    Q_PROPERTY(bool resultsPerGroup READ resultsPerGroup WRITE setResultsPerGroup NOTIFY resultsPerGroupChanged)
-    Q_PROPERTY(QStringList skippedGroups READ skippedGroupList WRITE setSkippedGroupList NOTIFY skippedGroupsChanged)
-    Q_PROPERTY(bool hasGroups READ hasGroups NOTIFY groupsChanged)
-    Q_PROPERTY(QStringList groupNames READ groupNames NOTIFY groupsChanged)
-    Q_PROPERTY(int activeQuestionCount READ activeQuestionCount NOTIFY groupsChanged)
+    // The setup form's choices and the countdown, each a small model of its own.
+    Q_PROPERTY(RunSetup *setup READ setup CONSTANT)
+    Q_PROPERTY(RunCountdown *countdown READ countdown CONSTANT)
 
 public:
     using TimerOption = QuizSession::TimerOption;
@@ -93,6 +77,9 @@ public:
     QuizSession &session() { return m_session; }
     AnswerChecker &checker() { return m_checker; }
     PointsLedger &ledger() { return m_ledger; }
+    LibraryBrowser *browser() { return &m_library; }
+    RunSetup *setup() { return &m_setup; }
+    RunCountdown *countdown() { return &m_countdown; }
 
     // ---- Library and loading ----------------------------------------------------------------------
     QStringList files() const { return m_library.files(); }
@@ -147,8 +134,8 @@ public:
     const QSet<QString> &skippedGroupSet() const { return m_session.skippedGroupSet(); }
     void setSkippedGroups(const QSet<QString> &groups) { m_session.setSkippedGroups(groups); }
     QStringList skippedGroupList() const { return m_session.skippedGroupList(); }
-    void setSkippedGroupList(const QStringList &groups) { setSkippedGroups(QSet<QString>(groups.begin(), groups.end())); }
-    Q_INVOKABLE void setGroupSkipped(const QString &name, bool skipped) { m_session.setGroupSkipped(name, skipped); }
+    void setSkippedGroupList(const QStringList &groups) { m_setup.setSkippedGroupList(groups); }
+    void setGroupSkipped(const QString &name, bool skipped) { m_session.setGroupSkipped(name, skipped); }
     int questionCount() const { return int(questions().size()); }
     QStringList questionKeys() const { return m_session.questionKeys(); }
     int resultCount() const { return int(results().size()); }
@@ -181,7 +168,7 @@ public:
     TimerOption timerOption() const { return m_session.timerOption(); }
     void setTimerOption(TimerOption option) { m_session.setTimerOption(option); }
     QString timerOptionText() const { return timerOptionText(timerOption()); }
-    void setTimerOptionText(const QString &text); // unknown texts are ignored
+    void setTimerOptionText(const QString &text) { m_setup.setTimerOptionText(text); } // unknown texts are ignored
     static QString timerOptionText(TimerOption option) { return QuizSession::timerOptionText(option); }
     static std::optional<TimerOption> timerOptionFromText(const QString &text) { return QuizSession::timerOptionFromText(text); }
     static QStringList timerOptionTexts() { return QuizSession::timerOptionTexts(); }
@@ -206,7 +193,7 @@ public:
     bool hasGroups() const { return m_session.hasGroups(); }
     QStringList groupNames() const { return m_session.groupNames(); }
     static bool compareGroupNames(const QString &a, const QString &b) { return QuizSession::compareGroupNames(a, b); }
-    Q_INVOKABLE int groupQuestionCount(const QString &name) const { return m_session.groupQuestionCount(name); }
+    int groupQuestionCount(const QString &name) const { return m_session.groupQuestionCount(name); }
     int activeQuestionCount() const { return m_session.activeQuestionCount(); }
 
     // Tests pin the shuffle; nullopt draws a fresh seed for each run.
@@ -272,9 +259,6 @@ public:
 signals:
     // The language model was handed in, or became available or unavailable.
     void modelAvailabilityChanged();
-    void filesChanged();
-    void foldersChanged();
-    void currentFolderChanged();
     void selectedFileChanged();
     void bundleFolderChanged();
     void dataChanged();
@@ -290,19 +274,8 @@ signals:
     void quizActiveChanged();
     void quizFinishedChanged();
     void quizStartedChanged();
-    void timedOutChanged();
     void gradingPendingChanged();
     void quizPointsChanged();
-    void cramModeChanged();
-    void shuffleQuestionsChanged();
-    void timerEnabledChanged();
-    void timerOptionChanged();
-    void customTimerMinutesChanged();
-    void timerActiveChanged();
-    void timeRemainingChanged();
-    void resultsPerGroupChanged();
-    void skippedGroupsChanged();
-    void groupsChanged();
     void trophiesChanged();
     void wholeLibraryQuizBuilt(bool installed);
     void subjectQuizBuilt(bool installed);
@@ -328,6 +301,8 @@ private:
     RecentlyDeletedBin *m_bin = nullptr;
     LibraryBrowser m_library;
     QuizSession m_session;
+    RunSetup m_setup{m_session};
+    RunCountdown m_countdown{m_session};
 
     QString m_selectedFile;
     QString m_loadedFile; // the file data came from; empty for merged quizzes and before any load

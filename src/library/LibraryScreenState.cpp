@@ -94,9 +94,9 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
                         &LibraryScreenState::layoutChanged, &LibraryScreenState::librarySearchTextChanged})
         connect(this, signal, this, &LibraryScreenState::contentChanged);
     connect(&m_prefs, &Preferences::valueChanged, this, &LibraryScreenState::onPreferenceChanged);
-    connect(m_vm, &LumoretViewModel::filesChanged, this, &LibraryScreenState::refreshFiles);
-    connect(m_vm, &LumoretViewModel::foldersChanged, this, &LibraryScreenState::refreshFolders);
-    connect(m_vm, &LumoretViewModel::currentFolderChanged, this, [this] {
+    connect(m_vm->browser(), &LibraryBrowser::filesChanged, this, &LibraryScreenState::refreshFiles);
+    connect(m_vm->browser(), &LibraryBrowser::foldersChanged, this, &LibraryScreenState::refreshFolders);
+    connect(m_vm->browser(), &LibraryBrowser::currentFolderChanged, this, [this] {
         refreshFolders();
         refreshProjects();
     });

@@ -70,7 +70,7 @@ void QuestionAssistantMessages::markAdded(const QUuid &id)
 }
 
 QuestionAssistant::QuestionAssistant(QObject *parent, LanguageModel *model)
-    : QObject(parent), m_messages(new QuestionAssistantMessages(this))
+    : QObject(parent), m_messages(new QuestionAssistantMessages(this)), m_counter(new QuestionCountStepper(this))
 {
     setLanguageModel(model);
 }
@@ -138,15 +138,6 @@ void QuestionAssistant::setInput(const QString &text)
         dismissPresets();
 }
 
-void QuestionAssistant::setCount(int count)
-{
-    count = qBound(MinimumCount, count, MaximumCount);
-    if (count == m_count)
-        return;
-    m_count = count;
-    emit countChanged();
-}
-
 bool QuestionAssistant::canSend() const
 {
     return !m_working && !TextOrder::trimWhitespaceAndNewlines(m_input).isEmpty();
@@ -175,7 +166,7 @@ void QuestionAssistant::send()
     append({QUuid::createUuid(), true, text, {}});
     setInput(QString());
     setWorking(true);
-    runRequest(m_teacherMode ? m_mode : Questions, text, m_count);
+    runRequest(m_teacherMode ? m_mode : Questions, text, count());
 }
 
 void QuestionAssistant::sendPreset(const QString &preset)

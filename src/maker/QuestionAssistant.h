@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LanguageModel.h"
+#include "QuestionCountStepper.h"
 #include "QuestionAssistantSchema.h"
 
 #include <QAbstractListModel>
@@ -73,10 +74,7 @@ class QuestionAssistant : public QObject, public QQmlParserStatus
     Q_PROPERTY(QuestionAssistantMessages *messages READ messageModel CONSTANT)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY messageCountChanged)
     Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
-    Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)
-    Q_PROPERTY(int minimumCount READ minimumCount CONSTANT)
-    Q_PROPERTY(int maximumCount READ maximumCount CONSTANT)
-    Q_PROPERTY(QString countLabel READ countLabel NOTIFY countChanged)
+    Q_PROPERTY(QuestionCountStepper *counter READ counter CONSTANT)
     Q_PROPERTY(bool working READ isWorking NOTIFY workingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
@@ -92,10 +90,6 @@ class QuestionAssistant : public QObject, public QQmlParserStatus
 public:
     enum Mode { Questions, Chat };
     Q_ENUM(Mode)
-
-    static constexpr int MinimumCount = 1;
-    static constexpr int MaximumCount = 10;
-    static constexpr int DefaultCount = 5;
 
     // model: the on-device model to ask; one made by QML takes its engine's as it begins.
     explicit QuestionAssistant(QObject *parent = nullptr, LanguageModel *model = nullptr);
@@ -121,11 +115,10 @@ public:
 
     QString input() const { return m_input; }
     void setInput(const QString &text);
-    int count() const { return m_count; }
-    void setCount(int count); // kept within 1...10
-    static int minimumCount() { return MinimumCount; }
-    static int maximumCount() { return MaximumCount; }
-    QString countLabel() const { return QStringLiteral("Questions: ") + QString::number(m_count); }
+    QuestionCountStepper *counter() const { return m_counter; }
+    int count() const { return m_counter->count(); }
+    void setCount(int count) { m_counter->setCount(count); }
+    QString countLabel() const { return m_counter->countLabel(); }
 
     bool isWorking() const { return m_working; }
     QString errorMessage() const { return m_errorMessage; }
@@ -163,7 +156,6 @@ signals:
     void modeChanged();
     void messageCountChanged();
     void inputChanged();
-    void countChanged();
     void workingChanged();
     void errorMessageChanged();
     void presetsDismissedChanged();
@@ -188,7 +180,7 @@ private:
     QStringList m_presetQuestions;
     Mode m_mode = Questions;
     QString m_input;
-    int m_count = DefaultCount;
+    QuestionCountStepper *m_counter;
     bool m_working = false;
     QString m_errorMessage;
     bool m_presetsDismissed = false;

@@ -77,14 +77,16 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
     if (vm) {
         auto setup = [this] { emit setupChanged(); };
         auto frame = [this] { emit frameChanged(); };
-        for (auto signal : {&LumoretViewModel::selectedFileChanged, &LumoretViewModel::groupsChanged,
-                            &LumoretViewModel::skippedGroupsChanged, &LumoretViewModel::questionsChanged,
-                            &LumoretViewModel::customTimerMinutesChanged, &LumoretViewModel::timerEnabledChanged,
-                            &LumoretViewModel::timerOptionChanged})
+        for (auto signal : {&LumoretViewModel::selectedFileChanged, &LumoretViewModel::questionsChanged})
             m_connections << connect(vm, signal, this, setup);
-        for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged,
-                            &LumoretViewModel::timerActiveChanged, &LumoretViewModel::timeRemainingChanged})
+        for (auto signal : {&RunSetup::groupsChanged, &RunSetup::skippedGroupsChanged,
+                            &RunSetup::customTimerMinutesChanged, &RunSetup::timerEnabledChanged,
+                            &RunSetup::timerOptionChanged})
+            m_connections << connect(vm->setup(), signal, this, setup);
+        for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged})
             m_connections << connect(vm, signal, this, frame);
+        for (auto signal : {&RunCountdown::activeChanged, &RunCountdown::timeRemainingChanged})
+            m_connections << connect(vm->countdown(), signal, this, frame);
         m_connections << connect(vm, &LumoretViewModel::questionsChanged, this, &QuizPlayer::refreshQuestion);
         // The question says whether it can be graded, which follows the model's availability.
         m_connections << connect(vm, &LumoretViewModel::modelAvailabilityChanged, this, &QuizPlayer::refreshQuestion);
@@ -93,11 +95,12 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
         m_connections << connect(vm, &LumoretViewModel::resultsChanged, this, &QuizPlayer::resultsChanged);
         m_connections << connect(vm, &LumoretViewModel::quizFinishedChanged, this, &QuizPlayer::resultsChanged);
         m_connections << connect(vm, &LumoretViewModel::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
-        m_connections << connect(vm, &LumoretViewModel::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
-        m_connections << connect(vm, &LumoretViewModel::timedOutChanged, this, &QuizPlayer::resultsChanged);
-        for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::cramModeChanged,
-                            &LumoretViewModel::resultsChanged, &LumoretViewModel::userAnswerChanged})
+        m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
+        m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, this, &QuizPlayer::resultsChanged);
+        for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::resultsChanged,
+                            &LumoretViewModel::userAnswerChanged})
             m_connections << connect(vm, signal, this, &QuizPlayer::leaveChanged);
+        m_connections << connect(vm->setup(), &RunSetup::cramModeChanged, this, &QuizPlayer::leaveChanged);
         m_connections << connect(vm, &LumoretViewModel::quizStartedChanged, this, [this] {
             // The recap belongs to the running screen; a reset takes it away with the screen.
             if (m_vm && !m_vm->quizStarted())

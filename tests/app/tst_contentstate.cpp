@@ -354,7 +354,7 @@ private slots:
     void filesChangedRescansOnce()
     {
         ContentViewState state;
-        QSignalSpy scans(state.vm(), &LumoretViewModel::filesChanged);
+        QSignalSpy scans(state.vm()->browser(), &LibraryBrowser::filesChanged);
         quiz(QStringLiteral("Received.lumoret"));
         AppNotifications::shared().post(QStringLiteral("lumoretFilesChanged"));
         QTRY_VERIFY(state.vm()->files().contains(m_root.filePath(QStringLiteral("Received.lumoret"))));

@@ -243,7 +243,7 @@ void Tst_coresheets::deleteForGoodLeavesLibraryAlone()
     RecentlyDeletedModel model(nullptr, m_bin.get());
     model.setViewModel(&vm);
     model.appear();
-    QSignalSpy rescans(&vm, &LumoretViewModel::filesChanged);
+    QSignalSpy rescans(vm.browser(), &LibraryBrowser::filesChanged);
 
     model.deletePermanently(name);
     QCOMPARE(model.count(), 0);

@@ -31,7 +31,7 @@ const QByteArray body = R"(
         SubjectQuizCard { width: 160; subjectQuiz: subject }
         ArchiveCard { width: 160; library: libState }
         NewFolderCard { width: 160; folderAlerts: alerts.folderAlerts }
-        FolderCard { width: 160; folder: libState.vm.folders.length > 0 ? libState.vm.folders[0] : ""; library: libState; folderAlerts: alerts.folderAlerts }
+        FolderCard { width: 160; folder: libState.vm.browser.folders.length > 0 ? libState.vm.browser.folders[0] : ""; library: libState; folderAlerts: alerts.folderAlerts }
         AllQuizzesRow { width: 320; library: libState }
         SubjectQuizRow { width: 320; subjectQuiz: subject }
         ArchiveRow { width: 320; library: libState }

@@ -162,7 +162,7 @@ print(len(quiz['questions']))
         PredefinedLibraryModel model(&vm);
         QVERIFY(model.data(model.index(2), PredefinedLibraryModel::AddedRole).toBool());
         QVERIFY(!model.data(model.index(3), PredefinedLibraryModel::AddedRole).toBool());
-        QSignalSpy rescans(&vm, &LumoretViewModel::filesChanged);
+        QSignalSpy rescans(vm.browser(), &LibraryBrowser::filesChanged);
         model.addQuiz(2);
         QCOMPARE(readAll(existing), QByteArray("mine"));
         QVERIFY(!model.showError());

@@ -304,21 +304,21 @@ private slots:
         QVERIFY(editor.showImporter());
         editor.handleImport({fileUrl(path)});
         QVERIFY(!editor.showImporter());
-        QCOMPARE(editor.showOverwriteConfirm(), asks);
+        QCOMPARE(editor.alerts()->showOverwriteConfirm(), asks);
         if (asks) {
-            QCOMPARE(editor.pendingImportUrl(), fileUrl(path));
+            QCOMPARE(editor.alerts()->pendingImportUrl(), fileUrl(path));
             editor.cancelPendingImport();
             QCOMPARE(editor.quizTitle(), title);
             QCOMPARE(editor.questionCount(), withQuestion ? 1 : 0);
-            QVERIFY(editor.pendingImportUrl().isEmpty());
+            QVERIFY(editor.alerts()->pendingImportUrl().isEmpty());
             editor.handleImport({fileUrl(path)});
             editor.confirmPendingImport();
-            QVERIFY(!editor.showOverwriteConfirm());
-            QVERIFY(editor.pendingImportUrl().isEmpty());
+            QVERIFY(!editor.alerts()->showOverwriteConfirm());
+            QVERIFY(editor.alerts()->pendingImportUrl().isEmpty());
         }
         QCOMPARE(editor.quizTitle(), QStringLiteral("Rivers"));
         QCOMPARE(prompts(editor), QStringList{"Longest river?"});
-        QVERIFY(!editor.showLoadError());
+        QVERIFY(!editor.alerts()->showLoadError());
     }
 
     void failedLoadKeepsEverything()
@@ -333,22 +333,22 @@ private slots:
         const QList<DraftQuestion> before = editor.drafts();
         editor.handleImport({fileUrl(bad)});
         editor.confirmPendingImport();
-        QVERIFY(editor.showLoadError());
-        QVERIFY2(editor.loadErrorMessage().startsWith("That file doesn't look like a valid quiz: "),
-                 qPrintable(editor.loadErrorMessage()));
+        QVERIFY(editor.alerts()->showLoadError());
+        QVERIFY2(editor.alerts()->loadErrorMessage().startsWith("That file doesn't look like a valid quiz: "),
+                 qPrintable(editor.alerts()->loadErrorMessage()));
         QCOMPARE(editor.quizTitle(), QStringLiteral("Mine"));
         QCOMPARE(editor.drafts().size(), before.size());
         QCOMPARE(editor.drafts().first().id, before.first().id);
 
-        editor.setShowLoadError(false);
+        editor.alerts()->setShowLoadError(false);
         editor.openQuizImporter();
         editor.importFailed("Permission denied");
-        QCOMPARE(editor.loadErrorMessage(), QStringLiteral("Could not open file: Permission denied"));
+        QCOMPARE(editor.alerts()->loadErrorMessage(), QStringLiteral("Could not open file: Permission denied"));
 
         // No file chosen: nothing happens.
-        editor.setShowLoadError(false);
+        editor.alerts()->setShowLoadError(false);
         editor.handleImport({});
-        QVERIFY(!editor.showLoadError() && !editor.showOverwriteConfirm());
+        QVERIFY(!editor.alerts()->showLoadError() && !editor.alerts()->showOverwriteConfirm());
     }
 
     void clipAttachesOffTheGuiThread_data()
@@ -399,14 +399,14 @@ private slots:
         const DraftQuestion &after = editor.drafts().at(1);
         QVERIFY(!editor.drafts().at(0).media);
         if (error.isEmpty()) {
-            QVERIFY(!editor.showLoadError());
+            QVERIFY(!editor.alerts()->showLoadError());
             QVERIFY(after.media);
             QCOMPARE(after.media->ext, ext);
             QCOMPARE(after.media->data.size(), (size + 2) / 3 * 4);
             QCOMPARE(after.media->kind, ext == "mp4" ? QStringLiteral("video") : QStringLiteral("audio"));
         } else {
-            QVERIFY(editor.showLoadError());
-            QCOMPARE(editor.loadErrorMessage(), error);
+            QVERIFY(editor.alerts()->showLoadError());
+            QCOMPARE(editor.alerts()->loadErrorMessage(), error);
             QCOMPARE(after.media, std::optional<QuestionMedia>(old));
         }
     }
@@ -423,7 +423,7 @@ private slots:
         editor.chooseMedia(0);
         editor.importCancelled();
         QVERIFY(editor.mediaTargetId().isNull());
-        QVERIFY(!editor.showLoadError());
+        QVERIFY(!editor.alerts()->showLoadError());
         QVERIFY(editor.drafts().at(0).media);
 
         // The clip importer dismissed without a result, then "Load File".
@@ -432,12 +432,12 @@ private slots:
         QVERIFY(editor.mediaTargetId().isNull());
         QVERIFY(editor.importerNameFilters().first().contains("*.lumoretn"));
         editor.handleImport({QUrl::fromLocalFile("/nonexistent/quiz.lumoretn")});
-        QVERIFY(editor.showOverwriteConfirm()); // taken as a quiz, not a clip
+        QVERIFY(editor.alerts()->showOverwriteConfirm()); // taken as a quiz, not a clip
         editor.cancelPendingImport();
 
         editor.chooseMedia(0);
         editor.importFailed("Disk on fire");
-        QCOMPARE(editor.loadErrorMessage(), QStringLiteral("Could not open file: Disk on fire"));
+        QCOMPARE(editor.alerts()->loadErrorMessage(), QStringLiteral("Could not open file: Disk on fire"));
 
         editor.removeMedia(0);
         QVERIFY(!editor.drafts().at(0).media);
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(finished.wait(10000));
         QCOMPARE(editor.questionCount(), 1);
         QVERIFY(!editor.drafts().at(0).media);
-        QVERIFY(!editor.showLoadError());
+        QVERIFY(!editor.alerts()->showLoadError());
     }
 
     void saveAndAcknowledge()
@@ -476,9 +476,9 @@ private slots:
         QTRY_VERIFY(!editor.saving());
         QVERIFY(!editor.busy());
         QCOMPARE(editor.saveProgress(), 1.0);
-        QCOMPARE(editor.savedFileName(), QStringLiteral("Math- Unit 1-2-.lumoretn"));
-        QVERIFY(editor.showSavedAlert());
-        QCOMPARE(editor.savedMessage(),
+        QCOMPARE(editor.alerts()->savedFileName(), QStringLiteral("Math- Unit 1-2-.lumoretn"));
+        QVERIFY(editor.alerts()->showSavedAlert());
+        QCOMPARE(editor.alerts()->savedMessage(),
                  QStringLiteral("Saved as Math- Unit 1-2-.lumoretn. You'll find it in your Library."));
         QCOMPARE(saved.count(), 1);
         const QString path = saved.first().first().toString();
@@ -487,10 +487,10 @@ private slots:
 
         QVERIFY(editor.saveQuiz());
         QTRY_VERIFY(!editor.saving());
-        QCOMPARE(editor.savedFileName(), QStringLiteral("Math- Unit 1-2- 2.lumoretn"));
+        QCOMPARE(editor.alerts()->savedFileName(), QStringLiteral("Math- Unit 1-2- 2.lumoretn"));
 
         editor.acknowledgeSaved();
-        QVERIFY(!editor.showSavedAlert());
+        QVERIFY(!editor.alerts()->showSavedAlert());
         QCOMPARE(editor.quizTitle(), QString());
         QCOMPARE(editor.questionCount(), 0);
         QCOMPARE(editor.scannedText(), QStringLiteral("Scan"));
@@ -515,9 +515,9 @@ private slots:
         addCompleteQuestions(editor);
         QVERIFY(editor.saveQuiz());
         QTRY_VERIFY(!editor.saving());
-        QVERIFY(editor.showSaveError());
-        QVERIFY2(editor.saveErrorMessage().startsWith("Could not save quiz: "), qPrintable(editor.saveErrorMessage()));
-        QVERIFY(!editor.showSavedAlert());
+        QVERIFY(editor.alerts()->showSaveError());
+        QVERIFY2(editor.alerts()->saveErrorMessage().startsWith("Could not save quiz: "), qPrintable(editor.alerts()->saveErrorMessage()));
+        QVERIFY(!editor.alerts()->showSavedAlert());
         QCOMPARE(editor.questionCount(), 3);
         QCOMPARE(editor.quizTitle(), QStringLiteral("Rivers"));
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
@@ -527,14 +527,14 @@ private slots:
     {
         QuizEditorModel editor;
         QVERIFY(!editor.shareQuizFile()); // the menu is off while the quiz is incomplete
-        QVERIFY(!editor.hasShareItem());
+        QVERIFY(!editor.share()->hasShareItem());
 
         editor.setQuizTitle("A/B: test?");
         addCompleteQuestions(editor);
         QVERIFY(editor.shareQuizFile());
-        QCOMPARE(editor.shareItemName(), QStringLiteral("A-B- test-.lumoretn"));
-        const QString first = editor.shareItemId();
-        QCOMPARE(TestSupport::readFile(editor.shareItemPath()),
+        QCOMPARE(editor.share()->shareItemName(), QStringLiteral("A-B- test-.lumoretn"));
+        const QString first = editor.share()->shareItemId();
+        QCOMPARE(TestSupport::readFile(editor.share()->shareItemPath()),
                  MakerQuizFile::encodedQuizData(editor.quizTitle(), editor.drafts()));
 
         struct Case
@@ -546,47 +546,48 @@ private slots:
                               Case{QuizEditorModel::AnswerKey, "A-B- test- - Answer Key.pdf"},
                               Case{QuizEditorModel::QuizAndAnswerKey, "A-B- test- - Quiz + Answer Key.pdf"}}) {
             QVERIFY(editor.exportPDF(c.kind));
-            QCOMPARE(editor.shareItemName(), QString::fromUtf8(c.name));
-            QVERIFY(TestSupport::readFile(editor.shareItemPath()).startsWith("%PDF"));
+            QCOMPARE(editor.share()->shareItemName(), QString::fromUtf8(c.name));
+            QVERIFY(TestSupport::readFile(editor.share()->shareItemPath()).startsWith("%PDF"));
         }
-        QVERIFY(editor.shareItemId() != first);
+        QVERIFY(editor.share()->shareItemId() != first);
         QVERIFY(!editor.exportPDF(7));
 
-        QVERIFY(editor.hasShareItem());
+        QVERIFY(editor.share()->hasShareItem());
         editor.dismissShare();
-        QVERIFY(!editor.hasShareItem());
-        QCOMPARE(editor.shareItemPath(), QString());
+        QVERIFY(!editor.share()->hasShareItem());
+        QCOMPARE(editor.share()->shareItemPath(), QString());
     }
 
     void settingsAreReadLive()
     {
         QuizEditorModel editor;
-        QSignalSpy changed(&editor, &QuizEditorModel::settingsChanged);
-        QVERIFY(!editor.isTeacherMode());
-        QCOMPARE(editor.kindOptions().size(), 3);
-        QVERIFY(!editor.explanationAvailable());
-        QVERIFY(!editor.assistantAvailable()); // no model server in tests
+        EditorOffers &offers = *editor.offers();
+        QSignalSpy changed(&offers, &EditorOffers::changed);
+        QVERIFY(!offers.isTeacherMode());
+        QCOMPARE(offers.kindOptions().size(), 3);
+        QVERIFY(!offers.explanationAvailable());
+        QVERIFY(!offers.assistantAvailable()); // no model server in tests
 
         for (const char *mode : {"Teacher", "teacher ", ""}) {
             Preferences::shared().setValue("libraryMode", QString::fromLatin1(mode));
-            QVERIFY2(!editor.isTeacherMode(), mode);
+            QVERIFY2(!offers.isTeacherMode(), mode);
         }
         Preferences::shared().setValue("libraryMode", QStringLiteral("teacher"));
-        QVERIFY(editor.isTeacherMode());
+        QVERIFY(offers.isTeacherMode());
 
         Preferences::shared().setValue("explanationunsup", true);
-        QVERIFY(editor.explanationAvailable());
+        QVERIFY(offers.explanationAvailable());
         QStringList kinds;
-        for (const QVariant &o : editor.kindOptions())
+        for (const QVariant &o : offers.kindOptions())
             kinds << o.toMap().value("label").toString();
         QCOMPARE(kinds, (QStringList{"Typed Answer", "Multiple Choice", "Fill in the Blank", "Explanation Question",
                                      "HTML Code"}));
         QVERIFY(changed.count() >= 5);
 
-        editor.setLibraryBackgroundActive(true);
-        QVERIFY(!editor.showsLibraryBackground());
+        offers.setLibraryBackgroundActive(true);
+        QVERIFY(!offers.showsLibraryBackground());
         Preferences::shared().setValue("AB_quizLibraryBackground", true);
-        QVERIFY(editor.showsLibraryBackground());
+        QVERIFY(offers.showsLibraryBackground());
         Preferences::shared().remove("AB_quizLibraryBackground");
     }
 

@@ -310,15 +310,15 @@ private slots:
         QCOMPARE(findIn<QObject>(loadError, "alertMessage")->property("text").toString(),
                  QStringLiteral("Could not open file: No such device"));
         QMetaObject::invokeMethod(loadError, "reject");
-        QTRY_VERIFY(!editor->showLoadError());
+        QTRY_VERIFY(!editor->alerts()->showLoadError());
 
         editor->setQuizTitle("Mine");
         editor->handleImport({QUrl::fromLocalFile("/nowhere/quiz.lumoretn")});
         auto *confirm = s.find<QObject>("replaceConfirm");
         QTRY_VERIFY(confirm->property("opened").toBool());
         QMetaObject::invokeMethod(confirm, "close");
-        QTRY_VERIFY(!editor->showOverwriteConfirm());
-        QVERIFY(editor->pendingImportUrl().isEmpty());
+        QTRY_VERIFY(!editor->alerts()->showOverwriteConfirm());
+        QVERIFY(editor->alerts()->pendingImportUrl().isEmpty());
         QCOMPARE(editor->quizTitle(), QStringLiteral("Mine"));
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }

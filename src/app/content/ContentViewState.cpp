@@ -69,8 +69,9 @@ ContentViewState::ContentViewState(QObject *parent)
     connect(model, &LumoretViewModel::modelAvailabilityChanged, this, &ContentViewState::settingsChanged);
     connect(model, &LumoretViewModel::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
     for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::wlpModeChanged,
-                        &LumoretViewModel::selectedFileChanged, &LumoretViewModel::cramModeChanged})
+                        &LumoretViewModel::selectedFileChanged})
         connect(model, signal, this, &ContentViewState::coverChanged);
+    connect(model->setup(), &RunSetup::cramModeChanged, this, &ContentViewState::coverChanged);
     connect(this, &ContentViewState::coverChanged, m_cover, &OpenModeCoverState::changed);
     connect(this, &ContentViewState::activeModeChanged, this, &ContentViewState::coverChanged);
     connect(this, &ContentViewState::settingsChanged, this, &ContentViewState::coverChanged);

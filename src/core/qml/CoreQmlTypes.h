@@ -16,6 +16,31 @@ struct LumoretViewModelForeign
     QML_NAMED_ELEMENT(LumoretViewModel)
 };
 
+// The window model's parts that screens bind through it (`vm.browser`, `vm.setup`, `vm.countdown`).
+struct LibraryBrowserForeign
+{
+    Q_GADGET
+    QML_FOREIGN(LibraryBrowser)
+    QML_NAMED_ELEMENT(LibraryBrowser)
+    QML_UNCREATABLE("Each window's view model has one.")
+};
+
+struct RunSetupForeign
+{
+    Q_GADGET
+    QML_FOREIGN(RunSetup)
+    QML_NAMED_ELEMENT(RunSetup)
+    QML_UNCREATABLE("Each window's view model has one.")
+};
+
+struct RunCountdownForeign
+{
+    Q_GADGET
+    QML_FOREIGN(RunCountdown)
+    QML_NAMED_ELEMENT(RunCountdown)
+    QML_UNCREATABLE("Each window's view model has one.")
+};
+
 // The symbol table for QML: `Symbols.glyph("trash")`; SymbolIcon draws one.
 class SymbolTable : public QObject
 {

@@ -83,7 +83,7 @@ Page {
             }
             BarButton {
                 objectName: "backButton"
-                visible: library.vm.canGoBack
+                visible: library.vm.browser.canGoBack
                 contentItem: SymbolIcon { symbol: "chevron.left"; size: 24 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Back")
@@ -269,7 +269,7 @@ Page {
         RowLayout {
             objectName: "folderHeader"
             Layout.fillWidth: true
-            visible: !library.state.simpleMode && library.vm.canGoBack
+            visible: !library.state.simpleMode && library.vm.browser.canGoBack
             Button {
                 id: backButton
                 objectName: "folderBackButton"
@@ -328,7 +328,7 @@ Page {
                 id: kidsContent
                 KidsLibrary {
                     model: library.state.libraryGrid
-                    hasFiles: library.vm.files.length > 0
+                    hasFiles: library.vm.browser.files.length > 0
                     onOpenFile: (path) => library.state.openInQuiz(path)
                 }
             }

@@ -19,3 +19,11 @@ struct QuestionAssistantMessagesForeign
     QML_FOREIGN(QuestionAssistantMessages)
     QML_ANONYMOUS
 };
+
+struct QuestionCountStepperForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuestionCountStepper)
+    QML_NAMED_ELEMENT(QuestionCountStepper)
+    QML_UNCREATABLE("The question assistant has one.")
+};

@@ -309,16 +309,16 @@ Page {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Label {
-                        text: assistant.countLabel
+                        text: assistant.counter.countLabel
                         font.pixelSize: 13
                         Layout.fillWidth: true
                     }
                     SpinBox {
                         objectName: "countStepper"
-                        from: assistant.minimumCount
-                        to: assistant.maximumCount
-                        value: assistant.count
-                        onValueModified: assistant.count = value
+                        from: assistant.counter.minimumCount
+                        to: assistant.counter.maximumCount
+                        value: assistant.counter.count
+                        onValueModified: assistant.counter.count = value
                         editable: false
                     }
                 }

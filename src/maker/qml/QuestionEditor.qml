@@ -28,7 +28,7 @@ ColumnLayout {
     KindPicker {
         objectName: "kindPicker"
         Layout.fillWidth: true
-        options: fields.editor.kindOptions
+        options: fields.editor.offers.kindOptions
         current: fields.row.type
         onPicked: value => fields.row.setField("type", value)
     }

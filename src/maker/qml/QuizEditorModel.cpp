@@ -1,18 +1,14 @@
 #include "QuizEditorModel.h"
 
 #include "AppNotifications.h"
-#include "CoreKeys.h"
 #include "LibraryStorage.h"
 #include "LanguageModel.h"
-#include "MakerKeys.h"
 #include "MakerQuizFile.h"
-#include "Preferences.h"
 #include "QmlServices.h"
 #include "QuizSaveActivity.h"
 #include "ShareActions.h"
 #include "TextOrder.h"
 
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QRandomGenerator64>
@@ -21,11 +17,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-
-const QString explanationUnsupKey = QString::fromLatin1(MakerKeys::ExplanationUnsupported);
-const QString toolbarAssistKey = QString::fromLatin1(MakerKeys::ToolbarAssist);
-const QString libraryModeKey = QString::fromLatin1(CoreKeys::LibraryMode);
-const QString quizLibraryBackgroundKey = QString::fromLatin1(CoreKeys::QuizLibraryBackground);
 
 QString trimmed(const QString &text) { return TextOrder::trimWhitespaceAndNewlines(text); }
 
@@ -57,24 +48,18 @@ DraftQuestion draftFromSuggestion(const QVariantMap &s)
 } // namespace
 
 QuizEditorModel::QuizEditorModel(QObject *parent)
-    : QObject(parent), m_questions(new DraftQuestionList(this))
+    : QObject(parent), m_questions(new DraftQuestionList(this)), m_offers(new EditorOffers(this)),
+      m_alerts(new EditorAlerts(this)), m_share(new EditorShareItem(this))
 {
     connect(m_questions, &DraftQuestionList::draftsChanged, this, &QuizEditorModel::refreshDerived);
     connect(m_questions, &DraftQuestionList::countChanged, this, &QuizEditorModel::questionsChanged);
-    connect(&Preferences::shared(), &Preferences::valueChanged, this, &QuizEditorModel::settingChanged);
 }
 
-void QuizEditorModel::setLanguageModel(LanguageModel *model)
-{
-    if (!LanguageModel::follow(this, m_model, model, &QuizEditorModel::settingsChanged) || !model)
-        return;
-    // The assistant button is offered only once the server has answered: ask as the editor opens.
-    model->checkHealth();
-}
+void QuizEditorModel::setLanguageModel(LanguageModel *model) { m_offers->setLanguageModel(model); }
 
 void QuizEditorModel::classBegin()
 {
-    if (!m_model)
+    if (!m_offers->languageModel())
         setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
 }
 
@@ -83,13 +68,6 @@ QuizEditorModel::~QuizEditorModel()
     // A save still running finishes on its own; the banner no longer has anyone to report it.
     if (m_saveActivityShown)
         QuizSaveActivity::shared().set(std::nullopt);
-}
-
-void QuizEditorModel::settingChanged(const QString &key)
-{
-    if (key == explanationUnsupKey || key == toolbarAssistKey || key == libraryModeKey
-        || key == quizLibraryBackgroundKey)
-        emit settingsChanged();
 }
 
 void QuizEditorModel::refreshDerived()
@@ -127,86 +105,6 @@ bool QuizEditorModel::canSave() const { return ::canSave(m_quizTitle, drafts());
 
 QStringList QuizEditorModel::existingGroups() const { return ::existingGroups(drafts()); }
 
-void QuizEditorModel::setLibraryBackgroundActive(bool active)
-{
-    if (active == m_libraryBackgroundActive)
-        return;
-    m_libraryBackgroundActive = active;
-    emit settingsChanged();
-}
-
-bool QuizEditorModel::showsLibraryBackground() const
-{
-    return m_libraryBackgroundActive && Preferences::shared().boolOr(quizLibraryBackgroundKey, false);
-}
-
-bool QuizEditorModel::isTeacherMode() const
-{
-    // Exactly the mode word: no trimming, case-sensitive.
-    return storedLibraryMode(Preferences::shared()) == LibraryMode::teacher;
-}
-
-bool QuizEditorModel::explanationAvailable() const
-{
-    return Preferences::shared().boolOr(explanationUnsupKey, false) || LanguageModel::availableIn(m_model);
-}
-
-bool QuizEditorModel::assistantAvailable() const { return LanguageModel::availableIn(m_model); }
-
-bool QuizEditorModel::toolbarAssist() const { return Preferences::shared().boolOr(toolbarAssistKey, false); }
-
-QVariantList QuizEditorModel::kindOptions() const
-{
-    QList<DraftQuestionType> kinds{DraftQuestionType::typed, DraftQuestionType::twoChoice, DraftQuestionType::blank};
-    if (explanationAvailable())
-        kinds << DraftQuestionType::explain << DraftQuestionType::html;
-    QVariantList options;
-    for (DraftQuestionType kind : kinds)
-        options << QVariantMap{{QStringLiteral("value"), DraftQuestionTypes::text(kind)},
-                               {QStringLiteral("label"), DraftQuestionTypes::label(kind)}};
-    return options;
-}
-
-QStringList QuizEditorModel::presetQuestions() const
-{
-    return {QStringLiteral("How do I make my questions more concise?"),
-            QStringLiteral("How can I make my questions harder?")};
-}
-
-void QuizEditorModel::setShowSavedAlert(bool show)
-{
-    if (show == m_showSavedAlert)
-        return;
-    m_showSavedAlert = show;
-    emit alertsChanged();
-}
-
-QString QuizEditorModel::savedMessage() const { return MakerQuizFile::savedMessage(m_savedFileName); }
-
-void QuizEditorModel::setShowSaveError(bool show)
-{
-    if (show == m_showSaveError)
-        return;
-    m_showSaveError = show;
-    emit alertsChanged();
-}
-
-void QuizEditorModel::setShowLoadError(bool show)
-{
-    if (show == m_showLoadError)
-        return;
-    m_showLoadError = show;
-    emit alertsChanged();
-}
-
-void QuizEditorModel::setShowOverwriteConfirm(bool show)
-{
-    if (show == m_showOverwriteConfirm)
-        return;
-    m_showOverwriteConfirm = show;
-    emit alertsChanged();
-}
-
 void QuizEditorModel::setShowImporter(bool show)
 {
     if (show == m_showImporter)
@@ -226,27 +124,6 @@ void QuizEditorModel::setShowAI(bool show)
         return;
     m_showAI = show;
     emit showAIChanged();
-}
-
-QString QuizEditorModel::shareItemId() const
-{
-    return m_shareItemPath.isEmpty() ? QString() : m_shareItemId.toString(QUuid::WithoutBraces);
-}
-
-QString QuizEditorModel::shareItemName() const { return QFileInfo(m_shareItemPath).fileName(); }
-
-void QuizEditorModel::showLoadFailure(const QString &message)
-{
-    m_loadErrorMessage = message;
-    m_showLoadError = true;
-    emit alertsChanged();
-}
-
-void QuizEditorModel::showSaveFailure(const QString &message)
-{
-    m_saveErrorMessage = message;
-    m_showSaveError = true;
-    emit alertsChanged();
 }
 
 // Questions
@@ -318,9 +195,7 @@ void QuizEditorModel::handleImport(const QList<QUrl> &urls)
         loadQuiz(url.toLocalFile());
         return;
     }
-    m_pendingImportUrl = url;
-    m_showOverwriteConfirm = true;
-    emit alertsChanged();
+    m_alerts->askOverwrite(url);
 }
 
 void QuizEditorModel::importFailed(const QString &description)
@@ -330,7 +205,7 @@ void QuizEditorModel::importFailed(const QString &description)
         importMedia({}, false, description);
         return;
     }
-    showLoadFailure(QStringLiteral("Could not open file: ") + description);
+    m_alerts->showLoadFailure(QStringLiteral("Could not open file: ") + description);
 }
 
 void QuizEditorModel::importCancelled()
@@ -342,26 +217,18 @@ void QuizEditorModel::importCancelled()
 
 void QuizEditorModel::confirmPendingImport()
 {
-    const QUrl url = m_pendingImportUrl;
-    m_pendingImportUrl = QUrl();
-    m_showOverwriteConfirm = false;
-    emit alertsChanged();
+    const QUrl url = m_alerts->takePendingImport();
     if (!url.isEmpty())
         loadQuiz(url.toLocalFile());
 }
 
-void QuizEditorModel::cancelPendingImport()
-{
-    m_pendingImportUrl = QUrl();
-    m_showOverwriteConfirm = false;
-    emit alertsChanged();
-}
+void QuizEditorModel::cancelPendingImport() { m_alerts->takePendingImport(); }
 
 bool QuizEditorModel::loadQuiz(const QString &path)
 {
     const auto loaded = MakerQuizFile::loadQuiz(path);
     if (!loaded) {
-        showLoadFailure(loaded.error());
+        m_alerts->showLoadFailure(loaded.error());
         return false;
     }
     setQuizTitle(loaded->title);
@@ -380,7 +247,7 @@ void QuizEditorModel::importMedia(const QList<QUrl> &urls, bool cancelled, const
     if (cancelled)
         return;
     if (!failure.isEmpty()) {
-        showLoadFailure(QStringLiteral("Could not open file: ") + failure);
+        m_alerts->showLoadFailure(QStringLiteral("Could not open file: ") + failure);
         return;
     }
     if (urls.isEmpty())
@@ -406,7 +273,7 @@ void QuizEditorModel::attachClipFinished(const QUuid &target, const Result<Quest
     emit busyChanged();
     m_questions->setAttaching(target, false);
     if (!result) {
-        showLoadFailure(result.error());
+        m_alerts->showLoadFailure(result.error());
     } else if (const int row = m_questions->indexOf(target); row >= 0) {
         DraftQuestion draft = drafts().at(row);
         draft.media = *result;
@@ -480,12 +347,10 @@ void QuizEditorModel::saveFinished(const Result<MakerQuizFile::SavedQuiz> &resul
     emit savingChanged();
     emit busyChanged();
     if (!result) {
-        showSaveFailure(result.error());
+        m_alerts->showSaveFailure(result.error());
         return;
     }
-    m_savedFileName = result->fileName;
-    m_showSavedAlert = true;
-    emit alertsChanged();
+    m_alerts->showSaved(result->fileName);
     emit saved(result->path);
     // Open libraries pick the new file up.
     AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
@@ -493,15 +358,8 @@ void QuizEditorModel::saveFinished(const Result<MakerQuizFile::SavedQuiz> &resul
 
 void QuizEditorModel::acknowledgeSaved()
 {
-    setShowSavedAlert(false);
+    m_alerts->setShowSavedAlert(false);
     clearEditor();
-}
-
-void QuizEditorModel::setShareItem(const QString &path)
-{
-    m_shareItemId = QUuid::createUuid();
-    m_shareItemPath = path;
-    emit shareItemChanged();
 }
 
 bool QuizEditorModel::shareQuizFile()
@@ -510,10 +368,10 @@ bool QuizEditorModel::shareQuizFile()
         return false;
     const auto path = MakerQuizFile::shareQuizFile(m_quizTitle, drafts());
     if (!path) {
-        showSaveFailure(path.error());
+        m_alerts->showSaveFailure(path.error());
         return false;
     }
-    setShareItem(*path);
+    m_share->setItem(*path);
     return true;
 }
 
@@ -526,21 +384,14 @@ bool QuizEditorModel::exportPDF(int kind)
                                              : PDFExportKind::quizAndAnswerKey;
     const auto path = QuizPdf::exportPDF(m_quizTitle, drafts(), pdfKind);
     if (!path) {
-        showSaveFailure(path.error());
+        m_alerts->showSaveFailure(path.error());
         return false;
     }
-    setShareItem(*path);
+    m_share->setItem(*path);
     return true;
 }
 
-void QuizEditorModel::dismissShare()
-{
-    if (m_shareItemPath.isEmpty())
-        return;
-    m_shareItemPath.clear();
-    m_shareItemId = QUuid();
-    emit shareItemChanged();
-}
+void QuizEditorModel::dismissShare() { m_share->clear(); }
 
 bool QuizEditorModel::fileChooserAvailable() const
 {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "DraftQuestionList.h"
+#include "EditorAlerts.h"
+#include "EditorOffers.h"
+#include "EditorShareItem.h"
 #include "MakerQuizFile.h"
 #include "MediaAttachment.h"
 #include "QuizPdf.h"
@@ -14,8 +17,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// The quiz editor's state: title, scanned text, the questions, the save rule, the alerts, the single
-// file importer (quiz files and clips), sharing and PDF export. The screen only binds to it.
+// The quiz editor's state: title, scanned text, the questions, the save rule, the single file importer
+// (quiz files and clips), saving, sharing and PDF export; what it offers, its alerts and the shared file
+// are small models of their own. The screen only binds to it.
 class LanguageModel;
 
 class QuizEditorModel : public QObject, public QQmlParserStatus
@@ -31,36 +35,16 @@ class QuizEditorModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
     Q_PROPERTY(QStringList existingGroups READ existingGroups NOTIFY existingGroupsChanged)
 
-    // Host and settings (read live from the preferences).
-    Q_PROPERTY(bool libraryBackgroundActive READ libraryBackgroundActive WRITE setLibraryBackgroundActive
-                   NOTIFY settingsChanged)
-    Q_PROPERTY(bool showsLibraryBackground READ showsLibraryBackground NOTIFY settingsChanged)
-    Q_PROPERTY(bool isTeacherMode READ isTeacherMode NOTIFY settingsChanged)
-    Q_PROPERTY(bool explanationAvailable READ explanationAvailable NOTIFY settingsChanged)
-    Q_PROPERTY(bool assistantAvailable READ assistantAvailable NOTIFY settingsChanged)
-    Q_PROPERTY(bool toolbarAssist READ toolbarAssist NOTIFY settingsChanged)
-    // [{"value": "typed", "label": "Typed Answer"}, ...]: the kinds the picker offers.
-    Q_PROPERTY(QVariantList kindOptions READ kindOptions NOTIFY settingsChanged)
-    Q_PROPERTY(QStringList presetQuestions READ presetQuestions CONSTANT)
+    // What the editor offers here, its alerts and the file it made to share: small models of their own.
+    Q_PROPERTY(EditorOffers *offers READ offers CONSTANT)
+    Q_PROPERTY(EditorAlerts *alerts READ alerts CONSTANT)
+    Q_PROPERTY(EditorShareItem *share READ share CONSTANT)
 
-    // Alerts and presentations.
-    Q_PROPERTY(bool showSavedAlert READ showSavedAlert WRITE setShowSavedAlert NOTIFY alertsChanged)
-    Q_PROPERTY(QString savedFileName READ savedFileName NOTIFY alertsChanged)
-    Q_PROPERTY(QString savedMessage READ savedMessage NOTIFY alertsChanged)
-    Q_PROPERTY(bool showSaveError READ showSaveError WRITE setShowSaveError NOTIFY alertsChanged)
-    Q_PROPERTY(QString saveErrorMessage READ saveErrorMessage NOTIFY alertsChanged)
-    Q_PROPERTY(bool showLoadError READ showLoadError WRITE setShowLoadError NOTIFY alertsChanged)
-    Q_PROPERTY(QString loadErrorMessage READ loadErrorMessage NOTIFY alertsChanged)
-    Q_PROPERTY(bool showOverwriteConfirm READ showOverwriteConfirm WRITE setShowOverwriteConfirm NOTIFY alertsChanged)
-    Q_PROPERTY(QUrl pendingImportUrl READ pendingImportUrl NOTIFY alertsChanged)
+    // The importer, the assistant sheet and saving.
     Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY importerChanged)
     Q_PROPERTY(QString mediaTargetId READ mediaTargetIdText NOTIFY importerChanged)
     Q_PROPERTY(bool importingMedia READ importingMedia NOTIFY importerChanged)
     Q_PROPERTY(bool showAI READ showAI WRITE setShowAI NOTIFY showAIChanged)
-    Q_PROPERTY(bool hasShareItem READ hasShareItem NOTIFY shareItemChanged)
-    Q_PROPERTY(QString shareItemId READ shareItemId NOTIFY shareItemChanged)
-    Q_PROPERTY(QString shareItemPath READ shareItemPath NOTIFY shareItemChanged)
-    Q_PROPERTY(QString shareItemName READ shareItemName NOTIFY shareItemChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(double saveProgress READ saveProgress NOTIFY saveProgressChanged)
@@ -87,29 +71,10 @@ public:
     bool canSave() const;
     QStringList existingGroups() const;
 
-    bool libraryBackgroundActive() const { return m_libraryBackgroundActive; }
-    void setLibraryBackgroundActive(bool active);
-    bool showsLibraryBackground() const;
-    bool isTeacherMode() const;
-    bool explanationAvailable() const;
-    bool assistantAvailable() const;
-    bool toolbarAssist() const;
-    QVariantList kindOptions() const;
-    QStringList presetQuestions() const;
+    EditorOffers *offers() const { return m_offers; }
+    EditorAlerts *alerts() const { return m_alerts; }
+    EditorShareItem *share() const { return m_share; }
 
-    bool showSavedAlert() const { return m_showSavedAlert; }
-    void setShowSavedAlert(bool show);
-    QString savedFileName() const { return m_savedFileName; }
-    QString savedMessage() const;
-    bool showSaveError() const { return m_showSaveError; }
-    void setShowSaveError(bool show);
-    QString saveErrorMessage() const { return m_saveErrorMessage; }
-    bool showLoadError() const { return m_showLoadError; }
-    void setShowLoadError(bool show);
-    QString loadErrorMessage() const { return m_loadErrorMessage; }
-    bool showOverwriteConfirm() const { return m_showOverwriteConfirm; }
-    void setShowOverwriteConfirm(bool show);
-    QUrl pendingImportUrl() const { return m_pendingImportUrl; }
     bool showImporter() const { return m_showImporter; }
     void setShowImporter(bool show);
     QUuid mediaTargetId() const { return m_mediaTargetId; }
@@ -117,10 +82,6 @@ public:
     bool importingMedia() const { return !m_mediaTargetId.isNull(); }
     bool showAI() const { return m_showAI; }
     void setShowAI(bool show);
-    bool hasShareItem() const { return !m_shareItemPath.isEmpty(); }
-    QString shareItemId() const;
-    QString shareItemPath() const { return m_shareItemPath; }
-    QString shareItemName() const;
     bool busy() const { return m_pendingClips > 0 || m_saving; }
     bool saving() const { return m_saving; }
     double saveProgress() const { return m_saveProgress; }
@@ -176,11 +137,8 @@ signals:
     void questionsChanged();
     void canSaveChanged();
     void existingGroupsChanged();
-    void settingsChanged();
-    void alertsChanged();
     void importerChanged();
     void showAIChanged();
-    void shareItemChanged();
     void busyChanged();
     void savingChanged();
     void saveProgressChanged();
@@ -190,36 +148,23 @@ signals:
     void mediaImportFinished();
 
 private:
-    QPointer<LanguageModel> m_model;
     void importMedia(const QList<QUrl> &urls, bool cancelled, const QString &failure);
     void attachClipFinished(const QUuid &target, const Result<QuestionMedia> &result);
-    void showLoadFailure(const QString &message);
-    void showSaveFailure(const QString &message);
     void saveFinished(const Result<MakerQuizFile::SavedQuiz> &result);
     void setSaveProgress(double fraction);
     void publishSaveActivity();
-    void setShareItem(const QString &path);
     void refreshDerived();
-    void settingChanged(const QString &key);
 
     DraftQuestionList *m_questions;
     QString m_scannedText;
     QString m_quizTitle;
-    bool m_libraryBackgroundActive = false;
+    EditorOffers *m_offers;
+    EditorAlerts *m_alerts;
+    EditorShareItem *m_share;
 
-    bool m_showSavedAlert = false;
-    QString m_savedFileName;
-    bool m_showSaveError = false;
-    QString m_saveErrorMessage;
-    bool m_showLoadError = false;
-    QString m_loadErrorMessage;
-    bool m_showOverwriteConfirm = false;
-    QUrl m_pendingImportUrl;
     bool m_showImporter = false;
     QUuid m_mediaTargetId;
     bool m_showAI = false;
-    QUuid m_shareItemId;
-    QString m_shareItemPath;
     int m_pendingClips = 0;
     bool m_saving = false;
     double m_saveProgress = 0;

@@ -24,7 +24,7 @@ Page {
 
     readonly property QuizEditorModel editor: QuizEditorModel {
         scannedText: screen.scannedText
-        libraryBackgroundActive: screen.libraryBackgroundActive
+        offers.libraryBackgroundActive: screen.libraryBackgroundActive
         onSaved: path => screen.saved(path)
     }
     readonly property color pageColor: AppTheme.colors(Material.theme === Material.Dark).pageBackground
@@ -34,7 +34,7 @@ Page {
     implicitWidth: 760
     implicitHeight: 680
 
-    background: Rectangle { color: screen.editor.showsLibraryBackground ? "transparent" : screen.pageColor }
+    background: Rectangle { color: screen.editor.offers.showsLibraryBackground ? "transparent" : screen.pageColor }
 
     component ToolbarTextButton: ToolButton {
         id: textButton
@@ -78,7 +78,7 @@ Page {
 
             ToolButton {
                 objectName: "toolbarAssistantButton"
-                visible: screen.editor.assistantAvailable && screen.editor.toolbarAssist
+                visible: screen.editor.offers.assistantAvailable && screen.editor.offers.toolbarAssist
                 contentItem: SymbolIcon { symbol: "sparkles"; color: screen.Material.accent }
                 onClicked: screen.editor.openAssistant()
                 ToolTip.visible: hovered
@@ -88,7 +88,7 @@ Page {
             ToolButton {
                 id: shareButton
                 objectName: "shareMenuButton"
-                visible: screen.editor.isTeacherMode
+                visible: screen.editor.offers.isTeacherMode
                 enabled: screen.editor.canSave
                 contentItem: SymbolIcon {
                     symbol: "square.and.arrow.up"
@@ -276,7 +276,7 @@ Page {
 
     RoundButton {
         objectName: "floatingAssistantButton"
-        visible: screen.editor.assistantAvailable && !screen.editor.toolbarAssist
+        visible: screen.editor.offers.assistantAvailable && !screen.editor.offers.toolbarAssist
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
@@ -324,10 +324,6 @@ Page {
                 importer.currentFolder = folder
             importer.open()
         }
-        function onShareItemChanged() {
-            if (screen.editor.hasShareItem)
-                shareSheet.popup(shareButton, 0, shareButton.height)
-        }
         function onShowAIChanged() {
             if (screen.editor.showAI)
                 assistantSheet.open()
@@ -336,11 +332,19 @@ Page {
         }
     }
 
+    Connections {
+        target: screen.editor.share
+        function onChanged() {
+            if (screen.editor.share.hasShareItem)
+                shareSheet.popup(shareButton, 0, shareButton.height)
+        }
+    }
+
     AlertDialog {
         objectName: "savedAlert"
         title: qsTr("Quiz Saved")
-        message: screen.editor.savedMessage
-        visible: screen.editor.showSavedAlert
+        message: screen.editor.alerts.savedMessage
+        visible: screen.editor.alerts.showSavedAlert
         closePolicy: Popup.NoAutoClose
         Button {
             text: qsTr("OK")
@@ -352,9 +356,9 @@ Page {
     AlertDialog {
         objectName: "saveErrorAlert"
         title: qsTr("Couldn't Save Quiz")
-        message: screen.editor.saveErrorMessage
-        visible: screen.editor.showSaveError
-        onClosed: screen.editor.showSaveError = false
+        message: screen.editor.alerts.saveErrorMessage
+        visible: screen.editor.alerts.showSaveError
+        onClosed: screen.editor.alerts.showSaveError = false
         Button {
             text: qsTr("OK")
             flat: true
@@ -365,9 +369,9 @@ Page {
     AlertDialog {
         objectName: "loadErrorAlert"
         title: qsTr("Couldn't Load File")
-        message: screen.editor.loadErrorMessage
-        visible: screen.editor.showLoadError
-        onClosed: screen.editor.showLoadError = false
+        message: screen.editor.alerts.loadErrorMessage
+        visible: screen.editor.alerts.showLoadError
+        onClosed: screen.editor.alerts.showLoadError = false
         Button {
             text: qsTr("OK")
             flat: true
@@ -379,8 +383,8 @@ Page {
         objectName: "replaceConfirm"
         title: qsTr("Replace Current Quiz?")
         message: qsTr("Loading a file will replace the title and questions you're currently editing.")
-        visible: screen.editor.showOverwriteConfirm
-        onClosed: if (screen.editor.showOverwriteConfirm) screen.editor.cancelPendingImport()
+        visible: screen.editor.alerts.showOverwriteConfirm
+        onClosed: if (screen.editor.alerts.showOverwriteConfirm) screen.editor.cancelPendingImport()
         Button {
             text: qsTr("Cancel")
             flat: true
@@ -397,7 +401,7 @@ Page {
     ShareSheet {
         id: shareSheet
         objectName: "shareSheet"
-        items: screen.editor.hasShareItem ? [screen.editor.shareItemPath] : []
+        items: screen.editor.share.hasShareItem ? [screen.editor.share.shareItemPath] : []
         onClosed: screen.editor.dismissShare()
     }
 
@@ -421,8 +425,8 @@ Page {
             onLoaded: {
                 const props = {
                     scannedText: screen.editor.scannedText,
-                    isTeacherMode: screen.editor.isTeacherMode,
-                    presetQuestions: screen.editor.presetQuestions,
+                    isTeacherMode: screen.editor.offers.isTeacherMode,
+                    presetQuestions: screen.editor.offers.presetQuestions,
                     editor: screen.editor
                 }
                 for (const name in props) {

@@ -14,7 +14,7 @@ Page {
 
     // The host window's view model; the add-exam form offers its library files (paths), as they are now.
     property LumoretViewModel vm: null
-    property var quizFiles: vm ? vm.files : []
+    property var quizFiles: vm ? vm.browser.files : []
     readonly property PlannerViewState state: PlannerViewState { }
     // A fixed accent, as the reminders label has.
     readonly property color fixedAccent: AppTheme.remindersTint

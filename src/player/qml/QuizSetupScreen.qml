@@ -60,7 +60,7 @@ Item {
                 // Groups
                 Pane {
                     objectName: "groupsSection"
-                    visible: root.viewModel.hasGroups
+                    visible: root.viewModel.setup.hasGroups
                     Material.elevation: 1
                     padding: 16
                     Layout.fillWidth: true
@@ -157,8 +157,8 @@ Item {
                         SetupRow {
                             objectName: "resultsPerGroupRow"
                             text: qsTr("Results After Each Group")
-                            checked: root.viewModel.resultsPerGroup
-                            onToggled: on => root.viewModel.resultsPerGroup = on
+                            checked: root.viewModel.setup.resultsPerGroup
+                            onToggled: on => root.viewModel.setup.resultsPerGroup = on
                         }
                         Label {
                             text: qsTr("Right-click a group to do only that one.")
@@ -184,18 +184,18 @@ Item {
                         SetupRow {
                             objectName: "shuffleRow"
                             text: qsTr("Shuffle Questions")
-                            checked: root.viewModel.shuffleQuestions
-                            onToggled: on => root.viewModel.shuffleQuestions = on
+                            checked: root.viewModel.setup.shuffleQuestions
+                            onToggled: on => root.viewModel.setup.shuffleQuestions = on
                         }
                         SetupRow {
                             objectName: "timerRow"
                             text: qsTr("Enable Timer")
-                            checked: root.viewModel.timerEnabled
-                            onToggled: on => root.viewModel.timerEnabled = on
+                            checked: root.viewModel.setup.timerEnabled
+                            onToggled: on => root.viewModel.setup.timerEnabled = on
                         }
                         RowLayout {
                             objectName: "durationPicker"
-                            visible: root.viewModel.timerEnabled
+                            visible: root.viewModel.setup.timerEnabled
                             spacing: 12
                             Layout.fillWidth: true
                             Label {
@@ -206,15 +206,15 @@ Item {
                             Row {
                                 spacing: 0
                                 Repeater {
-                                    model: root.viewModel.timerOptions
+                                    model: root.viewModel.setup.timerOptions
                                     delegate: Button {
                                         required property string modelData
                                         objectName: "duration_" + modelData
-                                        readonly property bool chosen: root.viewModel.timerOption === modelData
+                                        readonly property bool chosen: root.viewModel.setup.timerOption === modelData
                                         text: modelData
                                         highlighted: chosen
                                         flat: !chosen
-                                        onClicked: root.viewModel.timerOption = modelData
+                                        onClicked: root.viewModel.setup.timerOption = modelData
                                     }
                                 }
                             }
@@ -237,15 +237,15 @@ Item {
                                 stepSize: 1
                                 // The minutes can be typed as well as stepped.
                                 editable: true
-                                value: root.viewModel.customTimerMinutes
-                                onValueModified: root.viewModel.customTimerMinutes = value
+                                value: root.viewModel.setup.customTimerMinutes
+                                onValueModified: root.viewModel.setup.customTimerMinutes = value
                             }
                         }
                         SetupRow {
                             objectName: "examLockRow"
                             text: qsTr("Exam Lock")
-                            checked: root.viewModel.cramMode
-                            onToggled: on => root.viewModel.cramMode = on
+                            checked: root.viewModel.setup.cramMode
+                            onToggled: on => root.viewModel.setup.cramMode = on
                         }
                     }
                 }
@@ -260,7 +260,7 @@ Item {
             font.pixelSize: 17
             font.bold: true
             highlighted: true
-            enabled: root.viewModel.activeQuestionCount > 0
+            enabled: root.viewModel.setup.activeQuestionCount > 0
             topPadding: 14
             bottomPadding: 14
             Layout.fillWidth: true

@@ -1,0 +1,50 @@
+#include "EditorAlerts.h"
+
+#include "MakerQuizFile.h"
+
+QString EditorAlerts::savedMessage() const { return MakerQuizFile::savedMessage(m_savedFileName); }
+
+void EditorAlerts::setFlag(bool &flag, bool on)
+{
+    if (flag == on)
+        return;
+    flag = on;
+    emit changed();
+}
+
+void EditorAlerts::showSaved(const QString &fileName)
+{
+    m_savedFileName = fileName;
+    m_showSavedAlert = true;
+    emit changed();
+}
+
+void EditorAlerts::showSaveFailure(const QString &message)
+{
+    m_saveErrorMessage = message;
+    m_showSaveError = true;
+    emit changed();
+}
+
+void EditorAlerts::showLoadFailure(const QString &message)
+{
+    m_loadErrorMessage = message;
+    m_showLoadError = true;
+    emit changed();
+}
+
+void EditorAlerts::askOverwrite(const QUrl &url)
+{
+    m_pendingImportUrl = url;
+    m_showOverwriteConfirm = true;
+    emit changed();
+}
+
+QUrl EditorAlerts::takePendingImport()
+{
+    const QUrl url = m_pendingImportUrl;
+    m_pendingImportUrl = QUrl();
+    m_showOverwriteConfirm = false;
+    emit changed();
+    return url;
+}

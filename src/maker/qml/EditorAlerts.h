@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// The quiz editor's alerts: saved, save failed, load failed and the overwrite question before a loaded
+// quiz replaces the one being made. The editor raises them; the screen shows and closes them.
+class EditorAlerts : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The quiz editor has one.")
+    Q_PROPERTY(bool showSavedAlert READ showSavedAlert WRITE setShowSavedAlert NOTIFY changed)
+    Q_PROPERTY(QString savedFileName READ savedFileName NOTIFY changed)
+    Q_PROPERTY(QString savedMessage READ savedMessage NOTIFY changed)
+    Q_PROPERTY(bool showSaveError READ showSaveError WRITE setShowSaveError NOTIFY changed)
+    Q_PROPERTY(QString saveErrorMessage READ saveErrorMessage NOTIFY changed)
+    Q_PROPERTY(bool showLoadError READ showLoadError WRITE setShowLoadError NOTIFY changed)
+    Q_PROPERTY(QString loadErrorMessage READ loadErrorMessage NOTIFY changed)
+    Q_PROPERTY(bool showOverwriteConfirm READ showOverwriteConfirm WRITE setShowOverwriteConfirm NOTIFY changed)
+    Q_PROPERTY(QUrl pendingImportUrl READ pendingImportUrl NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    bool showSavedAlert() const { return m_showSavedAlert; }
+    void setShowSavedAlert(bool show) { setFlag(m_showSavedAlert, show); }
+    QString savedFileName() const { return m_savedFileName; }
+    QString savedMessage() const;
+    bool showSaveError() const { return m_showSaveError; }
+    void setShowSaveError(bool show) { setFlag(m_showSaveError, show); }
+    QString saveErrorMessage() const { return m_saveErrorMessage; }
+    bool showLoadError() const { return m_showLoadError; }
+    void setShowLoadError(bool show) { setFlag(m_showLoadError, show); }
+    QString loadErrorMessage() const { return m_loadErrorMessage; }
+    bool showOverwriteConfirm() const { return m_showOverwriteConfirm; }
+    void setShowOverwriteConfirm(bool show) { setFlag(m_showOverwriteConfirm, show); }
+    QUrl pendingImportUrl() const { return m_pendingImportUrl; }
+
+    void showSaved(const QString &fileName);
+    void showSaveFailure(const QString &message);
+    void showLoadFailure(const QString &message);
+    // Asks before url replaces the quiz being made.
+    void askOverwrite(const QUrl &url);
+    // Closes the question; the url it asked about, if any.
+    QUrl takePendingImport();
+
+signals:
+    void changed();
+
+private:
+    void setFlag(bool &flag, bool on);
+
+    bool m_showSavedAlert = false;
+    QString m_savedFileName;
+    bool m_showSaveError = false;
+    QString m_saveErrorMessage;
+    bool m_showLoadError = false;
+    QString m_loadErrorMessage;
+    bool m_showOverwriteConfirm = false;
+    QUrl m_pendingImportUrl;
+};

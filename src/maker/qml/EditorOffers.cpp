@@ -1,0 +1,85 @@
+#include "EditorOffers.h"
+
+#include "CoreKeys.h"
+#include "DraftQuestionList.h"
+#include "LanguageModel.h"
+#include "LibraryStorage.h"
+#include "MakerKeys.h"
+#include "Preferences.h"
+
+namespace {
+
+const QString explanationUnsupKey = QString::fromLatin1(MakerKeys::ExplanationUnsupported);
+const QString toolbarAssistKey = QString::fromLatin1(MakerKeys::ToolbarAssist);
+const QString libraryModeKey = QString::fromLatin1(CoreKeys::LibraryMode);
+const QString quizLibraryBackgroundKey = QString::fromLatin1(CoreKeys::QuizLibraryBackground);
+
+} // namespace
+
+EditorOffers::EditorOffers(QObject *parent) : QObject(parent)
+{
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, &EditorOffers::settingChanged);
+}
+
+void EditorOffers::setLanguageModel(LanguageModel *model)
+{
+    if (!LanguageModel::follow(this, m_model, model, &EditorOffers::changed) || !model)
+        return;
+    // The assistant button is offered only once the server has answered: ask as the editor opens.
+    model->checkHealth();
+}
+
+void EditorOffers::settingChanged(const QString &key)
+{
+    if (key == explanationUnsupKey || key == toolbarAssistKey || key == libraryModeKey
+        || key == quizLibraryBackgroundKey)
+        emit changed();
+}
+
+void EditorOffers::setLibraryBackgroundActive(bool active)
+{
+    if (active == m_libraryBackgroundActive)
+        return;
+    m_libraryBackgroundActive = active;
+    emit changed();
+}
+
+bool EditorOffers::showsLibraryBackground() const
+{
+    return m_libraryBackgroundActive && Preferences::shared().boolOr(quizLibraryBackgroundKey, false);
+}
+
+bool EditorOffers::isTeacherMode() const
+{
+    // Exactly the mode word: no trimming, case-sensitive.
+    return storedLibraryMode(Preferences::shared()) == LibraryMode::teacher;
+}
+
+bool EditorOffers::explanationAvailable() const
+{
+    return Preferences::shared().boolOr(explanationUnsupKey, false) || LanguageModel::availableIn(m_model);
+}
+
+LanguageModel *EditorOffers::languageModel() const { return m_model; }
+
+bool EditorOffers::assistantAvailable() const { return LanguageModel::availableIn(m_model); }
+
+bool EditorOffers::toolbarAssist() const { return Preferences::shared().boolOr(toolbarAssistKey, false); }
+
+QVariantList EditorOffers::kindOptions() const
+{
+    QList<DraftQuestionType> kinds{DraftQuestionType::typed, DraftQuestionType::twoChoice, DraftQuestionType::blank};
+    if (explanationAvailable())
+        kinds << DraftQuestionType::explain << DraftQuestionType::html;
+    QVariantList options;
+    for (DraftQuestionType kind : kinds)
+        options << QVariantMap{{QStringLiteral("value"), DraftQuestionTypes::text(kind)},
+                               {QStringLiteral("label"), DraftQuestionTypes::label(kind)}};
+    return options;
+}
+
+QStringList EditorOffers::presetQuestions() const
+{
+    return {QStringLiteral("How do I make my questions more concise?"),
+            QStringLiteral("How can I make my questions harder?")};
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class LanguageModel;
+
+// What the quiz editor offers here: the question kinds, the assistant, the teacher's parts and the library
+// background. Read live from the preferences and the language model, so the editor's toolbar follows them.
+class EditorOffers : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The quiz editor has one.")
+    Q_PROPERTY(bool libraryBackgroundActive READ libraryBackgroundActive WRITE setLibraryBackgroundActive
+                   NOTIFY changed)
+    Q_PROPERTY(bool showsLibraryBackground READ showsLibraryBackground NOTIFY changed)
+    Q_PROPERTY(bool isTeacherMode READ isTeacherMode NOTIFY changed)
+    Q_PROPERTY(bool explanationAvailable READ explanationAvailable NOTIFY changed)
+    Q_PROPERTY(bool assistantAvailable READ assistantAvailable NOTIFY changed)
+    Q_PROPERTY(bool toolbarAssist READ toolbarAssist NOTIFY changed)
+    // [{"value": "typed", "label": "Typed Answer"}, ...]: the kinds the picker offers.
+    Q_PROPERTY(QVariantList kindOptions READ kindOptions NOTIFY changed)
+    Q_PROPERTY(QStringList presetQuestions READ presetQuestions CONSTANT)
+
+public:
+    explicit EditorOffers(QObject *parent = nullptr);
+
+    // The model behind the assistant and explanations; asks whether it answers.
+    void setLanguageModel(LanguageModel *model);
+    LanguageModel *languageModel() const;
+
+    bool libraryBackgroundActive() const { return m_libraryBackgroundActive; }
+    void setLibraryBackgroundActive(bool active);
+    bool showsLibraryBackground() const;
+    bool isTeacherMode() const;
+    bool explanationAvailable() const;
+    bool assistantAvailable() const;
+    bool toolbarAssist() const;
+    QVariantList kindOptions() const;
+    QStringList presetQuestions() const;
+
+signals:
+    void changed();
+
+private:
+    void settingChanged(const QString &key);
+
+    QPointer<LanguageModel> m_model;
+    bool m_libraryBackgroundActive = false;
+};
