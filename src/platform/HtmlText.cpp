@@ -6,7 +6,6 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -196,19 +195,40 @@ void onCharacters(void *context, const xmlChar *chars, int length)
 // Script and style content.
 void onRawText(void *, const xmlChar *, int) {}
 
+// What the parser reads, handed out as it asks: a parse that stops early has copied only what it read.
+struct Source
+{
+    const QByteArray &utf8;
+    qsizetype at;
+};
+
+int readSource(void *context, char *buffer, int length)
+{
+    auto *source = static_cast<Source *>(context);
+    const int count = int(std::min<qsizetype>(length, source->utf8.size() - source->at));
+    std::memcpy(buffer, source->utf8.constData() + source->at, size_t(count));
+    source->at += count;
+    return count;
+}
+
 // Parses utf8 from `from` on into the writer; returns where a parse stopped at kMaxDepth must go on, or
 // the end.
 qsizetype parseFrom(const QByteArray &utf8, qsizetype from, Writer &writer)
 {
-    qsizetype size = utf8.size() - from;
-    if (size > INT_MAX) { // cut before a character, never inside one
-        size = INT_MAX;
-        while (size > 0 && (uchar(utf8.at(from + size)) & 0xc0) == 0x80)
-            --size;
-    }
-    htmlParserCtxtPtr parser = htmlCreateMemoryParserCtxt(utf8.constData() + from, int(size));
+    Source source{utf8, from};
+    htmlParserCtxtPtr parser = htmlNewParserCtxt();
     if (!parser)
         throw std::bad_alloc();
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(readSource, nullptr, &source,
+                                                                  XML_CHAR_ENCODING_NONE);
+    xmlParserInputPtr input = buffer ? xmlNewIOInputStream(parser, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
+    if (!input) {
+        if (buffer)
+            xmlFreeParserInputBuffer(buffer);
+        htmlFreeParserCtxt(parser);
+        throw std::bad_alloc();
+    }
+    inputPush(parser, input);
     // UTF-8 whatever a <meta> tag claims; no conversion, so the parser's offsets are the input's.
     parser->charset = XML_CHAR_ENCODING_UTF8;
     // The implied <html> and <body> are kept: without them text after an inline element at the top
@@ -235,7 +255,7 @@ qsizetype parseFrom(const QByteArray &utf8, qsizetype from, Writer &writer)
         writer.preformatted = 0;
         return writer.resumeAt;
     }
-    return from + size;
+    return utf8.size();
 }
 
 void initializeOnce()
