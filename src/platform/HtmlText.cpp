@@ -119,10 +119,8 @@ struct Writer
     {
         const Element *element = elementNamed(name);
         // Raw text follows its tag unparsed, so the parse may stop only at other tags.
-        if (parser->nameNr > kMaxDepth && !(element && element->kind == Kind::RawText)) {
-            stopBeforeTag();
+        if (parser->nameNr > kMaxDepth && !(element && element->kind == Kind::RawText) && stopBeforeTag(name))
             return;
-        }
         if (!element)
             return;
         switch (element->kind) {
@@ -134,15 +132,21 @@ struct Writer
         }
     }
     // Stops the parse so that the next one starts at this tag's "<" (the parser stands at its end): that
-    // parse opens it inside the body it implies, as this one did.
-    void stopBeforeTag()
+    // parse opens it inside the body it implies, as this one did. An element the parser implied has no
+    // tag of its own to start at, and the parse goes on.
+    bool stopBeforeTag(const xmlChar *name)
     {
         const xmlParserInputPtr input = parser->input;
         const xmlChar *tag = input->cur;
         while (tag > input->base && *tag != '<')
             --tag;
+        const size_t length = std::strlen(reinterpret_cast<const char *>(name));
+        if (*tag != '<' || size_t(input->cur - tag) <= length
+            || xmlStrncasecmp(tag + 1, name, int(length)) != 0)
+            return false;
         resumeAt = chunkStart + qsizetype(input->consumed) + (tag - input->base);
         xmlStopParser(parser);
+        return true;
     }
     void end(const xmlChar *name)
     {
