@@ -70,6 +70,11 @@ def cases():
     media_notes = [['<img src="p%d.png"> Where?' % i, "Here"] for i in range(40)]
     media_map = {str(i): "p%d.png" % i for i in range(400)}
     paris_apkg = qf.stored(qf.apkg([["Capital of France?", "Paris"]], media={}))
+    # Card HTML nested far deeper than any card, with end tags matching nothing open: costs the square of
+    # the tags unless the parse is cut at a depth.
+    html_notes = qf.apkg([["<div>" * 30000 + "deep" + "</span>" * 30000, "<b>" * 20000 + "x" + "</i>" * 20000],
+                          ["<ul><li>a</li><li>b</li></ul>&eacute;&#8364;[sound:x.mp3]",
+                           "<table><tr><td>1</td><td>2</td></tr></table>"]], media={})
     lumbun_bad_name = qf.zip_bytes([("Q.lumoretbundle/info", b'{"title":"Q","file":"q.json"}'),
                                     ("Q.lumoretbundle/q.json", qf.quiz_json(qs)),
                                     ("Q.lumoretbundle/../evil\nname.png", qf.png_bytes())])
@@ -84,10 +89,12 @@ def cases():
         "apkg-core": {"media-map.apkg": qf.apkg(media_notes, media=media_map),
                       "entry-name-newline.apkg": qf.zip_bytes([("collection.anki2", qf.anki_collection([["Q", "A"]])),
                                                                ("../evil\nname.png", qf.png_bytes())]),
-                      "bad-crc.apkg": qf.corrupt_text(paris_apkg, "collection.anki2", b"Paris")},
+                      "bad-crc.apkg": qf.corrupt_text(paris_apkg, "collection.anki2", b"Paris"),
+                      "html-nesting.apkg": html_notes},
         "apkg-converter": {"media-map.apkg": qf.apkg(media_notes, media=media_map),
                            "bad-crc.apkg": qf.corrupt_text(paris_apkg, "collection.anki2", b"Paris"),
-                           "duplicates.apkg": qf.apkg([["Same?", "Yes"]] * 200, media={})},
+                           "duplicates.apkg": qf.apkg([["Same?", "Yes"]] * 200, media={}),
+                           "html-nesting.apkg": html_notes},
         "kahoot-xlsx": {"bad-crc.xlsx": qf.corrupt_text(kahoot_parisian, "xl/sharedStrings.xml", b"Paris"),
                         "long-cells-above-header.xlsx": qf.xlsx_shared(
                             [["%d %s" % (i, long_cell)] * 3 for i in range(3)] + qf.kahoot_rows(2)),

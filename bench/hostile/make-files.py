@@ -70,6 +70,12 @@ def anki_media_map():
     return qf.apkg(notes, media=media)
 
 
+def anki_deep_html():
+    # 3 MB of card HTML opened and never closed, then end tags that match nothing open.
+    return qf.apkg([["<div>" * 300000 + "deep" + "</span>" * 300000, "<b>" * 200000 + "x" + "</i>" * 200000]],
+                   media={})
+
+
 def anki_many_notes():
     return qf.zip_bytes([("collection.anki2", qf.anki_collection(([str(i), "a"] for i in range(2000000)))),
                          ("media", b"{}")])
@@ -86,6 +92,7 @@ CASES = {
     "native-equal-50000.lumoretn": lambda: native_equal(50000),
     "anki-media-map.apkg": anki_media_map,
     "anki-many-notes.apkg": anki_many_notes,
+    "anki-deep-html.apkg": anki_deep_html,
     "anki-bad-crc.apkg": anki_bad_crc,
 }
 

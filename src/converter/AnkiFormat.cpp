@@ -59,12 +59,6 @@ const char kLatexPre[] = "\\documentclass[12pt]{article}\n"
                          "\\setlength{\\parindent}{0in}\n"
                          "\\begin{document}\n";
 
-// Card HTML as the converter reads it: block ends break lines too, and "&amp;" is decoded last.
-QString cardText(const QString &html)
-{
-    return HtmlText::plainText(html, HtmlText::Breaks::LineBreaksAndBlockEnds, HtmlText::Ampersand::Last);
-}
-
 // "A. " .. "H. " at the start of a line.
 bool isOptionLine(const QString &line)
 {
@@ -498,7 +492,7 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
             continue;
         }
         media = media || joinedContains(fields, u"<img") || joinedContains(fields, u"[sound:");
-        pairs.append({cardText(fields.at(0)), cardText(fields.at(1))});
+        pairs.append({AnkiReader::fieldText(fields.at(0)), AnkiReader::fieldText(fields.at(1))});
     }
 
     ConverterQuiz quiz;
@@ -640,7 +634,7 @@ Result<void> writeAnkiCollection(const ConverterQuiz &quiz, const QString &path,
 
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         const AnkiCardTexts card = ankiCardTexts(quiz.questions.at(i));
-        const QString sortField = cardText(card.front);
+        const QString sortField = HtmlText::plainText(card.front);
         const QString guid = QUuid::createUuid().toString(QUuid::Id128).toUpper().left(10);
         const qint64 id = ms + 10 + i;
         if (!runInsert(noteRow, {id, guid, modelId, now, card.front + kFieldSeparator + card.back, sortField,

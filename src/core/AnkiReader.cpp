@@ -1,5 +1,6 @@
 #include "AnkiReader.h"
 
+#include "HtmlText.h"
 #include "Json.h"
 #include "SafeFileName.h"
 
@@ -205,6 +206,28 @@ bool hasImageTag(const QString &html)
 }
 
 } // namespace
+
+QString fieldText(const QString &field)
+{
+    const QLatin1String sound("[sound:");
+    qsizetype at = field.indexOf(sound);
+    if (at < 0)
+        return HtmlText::plainText(field);
+    QString kept;
+    qsizetype from = 0;
+    while (at >= 0) {
+        const qsizetype close = field.indexOf(u']', at + sound.size());
+        if (close < 0) // no later reference can close either
+            break;
+        if (close > at + sound.size()) { // "[sound:]" names no file
+            kept += QStringView(field).sliced(from, at - from);
+            from = close + 1;
+        }
+        at = field.indexOf(sound, std::max(from, at + 1));
+    }
+    kept += QStringView(field).sliced(from);
+    return HtmlText::plainText(kept);
+}
 
 QStringList imageSources(const QString &html)
 {

@@ -42,6 +42,10 @@ qint64 mediaMapCost(const QMap<QString, QString> &media);
 // several stored names share a value, the first in the map's key order is kept.
 QHash<QString, QString> storedNames(const QMap<QString, QString> &media);
 
+// A card field as plain text: its sound references ("[sound:" up to the next "]", which Anki plays and the
+// loaders do not import) taken out, then its HTML laid out by HtmlText.
+QString fieldText(const QString &field);
+
 // The src of every <img> tag, in order of appearance.
 QStringList imageSources(const QString &html);
 

@@ -1,7 +1,6 @@
 #include "QuizFileLoader.h"
 
 #include "AnkiReader.h"
-#include "HtmlText.h"
 #include "SafeFileName.h"
 #include "Unzip.h"
 #include "WorkFolder.h"
@@ -20,12 +19,6 @@ namespace {
 // A quiz file's records take up to about 16 times the bytes of their JSON in memory once read, more
 // only for records of a few bytes each.
 constexpr qint64 kQuizJsonCost = 16;
-
-// Card HTML as the loader reads it: only <br> breaks lines, and "&amp;" is decoded first.
-QString cardText(const QString &html)
-{
-    return HtmlText::plainText(html, HtmlText::Breaks::LineBreakTags, HtmlText::Ampersand::First);
-}
 
 // With room > 0, the bytes come with at least that much capacity behind them when the file's size is
 // known ahead (the JSON parser then reads them where they are instead of copying a large file first).
@@ -85,12 +78,12 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
     qint64 n = 1;
     for (qint64 visited = 0; visited < count; ++visited) {
         const QStringList &fields = notes[n - 1].fields;
-        const QString front = fields.isEmpty() ? QString() : cardText(fields[0]);
+        const QString front = fields.isEmpty() ? QString() : AnkiReader::fieldText(fields[0]);
         if (!front.isEmpty()) {
             Question q;
             q.type = typed;
             q.prompts = QStringList{front};
-            q.answers = QStringList{fields.size() > 1 ? cardText(fields[1]) : QString()};
+            q.answers = QStringList{fields.size() > 1 ? AnkiReader::fieldText(fields[1]) : QString()};
             if (storedNames) {
                 const QStringList sources = AnkiReader::imageSources(fields[0]);
                 if (!sources.isEmpty()) {

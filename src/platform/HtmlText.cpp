@@ -2,135 +2,294 @@
 
 #include "TextOrder.h"
 
+#include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
+
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <new>
 
 namespace HtmlText {
 
 namespace {
 
-bool isLetter(char16_t c, char16_t lower)
+// libxml2 looks through its stack of open elements for each end tag and some start tags, so nesting
+// without end would cost the square of the tags. Past this depth the rest is read as a fresh document:
+// libxml2's own nesting limit for XML.
+constexpr int kMaxDepth = 256;
+
+// Raw text: hidden too, and its content reaches the parser's end tag unparsed.
+enum class Kind { Block, LineBreak, Hidden, RawText, Preformatted };
+
+struct Element
 {
-    return (c | 0x20) == lower;
+    const char *name;
+    Kind kind;
+};
+
+// Sorted by name. libxml2 gives element names in lower case.
+constexpr Element kElements[] = {
+    {"address", Kind::Block},    {"article", Kind::Block},     {"aside", Kind::Block},
+    {"blockquote", Kind::Block}, {"br", Kind::LineBreak},
+    {"caption", Kind::Block},    {"center", Kind::Block},      {"dd", Kind::Block},
+    {"details", Kind::Block},    {"dialog", Kind::Block},      {"dir", Kind::Block},
+    {"div", Kind::Block},        {"dl", Kind::Block},          {"dt", Kind::Block},
+    {"fieldset", Kind::Block},   {"figcaption", Kind::Block},  {"figure", Kind::Block},
+    {"footer", Kind::Block},     {"form", Kind::Block},        {"h1", Kind::Block},
+    {"h2", Kind::Block},         {"h3", Kind::Block},          {"h4", Kind::Block},
+    {"h5", Kind::Block},         {"h6", Kind::Block},          {"head", Kind::Hidden},
+    {"header", Kind::Block},     {"hgroup", Kind::Block},      {"hr", Kind::Block},
+    {"legend", Kind::Block},     {"li", Kind::Block},
+    {"listing", Kind::Preformatted}, {"main", Kind::Block},    {"menu", Kind::Block},
+    {"nav", Kind::Block},        {"noscript", Kind::Hidden},   {"ol", Kind::Block},
+    {"option", Kind::Block},     {"p", Kind::Block},           {"pre", Kind::Preformatted},
+    {"script", Kind::RawText},    {"section", Kind::Block},     {"style", Kind::RawText},
+    {"summary", Kind::Block},    {"table", Kind::Block},       {"tbody", Kind::Block},
+    {"td", Kind::Block},         {"template", Kind::Hidden},   {"textarea", Kind::Preformatted},
+    {"tfoot", Kind::Block},      {"th", Kind::Block},          {"thead", Kind::Block},
+    {"title", Kind::Hidden},     {"tr", Kind::Block},          {"ul", Kind::Block},
+    {"xmp", Kind::Preformatted},
+};
+
+const Element *elementNamed(const xmlChar *name)
+{
+    const char *key = reinterpret_cast<const char *>(name);
+    const auto *found = std::lower_bound(std::begin(kElements), std::end(kElements), key,
+                                         [](const Element &e, const char *k) { return std::strcmp(e.name, k) < 0; });
+    return found != std::end(kElements) && std::strcmp(found->name, key) == 0 ? found : nullptr;
 }
 
-// Length of a line-break tag starting with the '<' at text, else 0.
-qsizetype lineBreakAt(const char16_t *text, qsizetype left, Breaks breaks)
+bool isHtmlSpace(char16_t c)
 {
-    if (breaks == Breaks::LineBreakTags) {
-        if (left < 4 || !isLetter(text[1], u'b') || !isLetter(text[2], u'r'))
-            return 0;
-        if (text[3] == u'>')
-            return 4;
-        if (left >= 5 && text[3] == u'/' && text[4] == u'>')
-            return 5;
-        if (left >= 6 && text[3] == u' ' && text[4] == u'/' && text[5] == u'>')
-            return 6;
-        return 0;
-    }
-    if (left >= 3 && isLetter(text[1], u'b') && isLetter(text[2], u'r')) {
-        qsizetype k = 3;
-        while (k < left && QChar::isSpace(text[k]))
-            ++k;
-        if (k < left && text[k] == u'/')
-            ++k;
-        return k < left && text[k] == u'>' ? k + 1 : 0;
-    }
-    if (left >= 4 && text[1] == u'/' && isLetter(text[2], u'p') && text[3] == u'>')
-        return 4;
-    if (left >= 6 && text[1] == u'/' && isLetter(text[2], u'd') && isLetter(text[3], u'i')
-        && isLetter(text[4], u'v') && text[5] == u'>')
-        return 6;
-    return 0;
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-template <size_t N>
-bool endsWith(const char16_t *end, qsizetype length, const char16_t (&entity)[N])
+// The text as it is laid out, written as the parser reports elements and characters.
+struct Writer
 {
-    constexpr qsizetype size = N - 1;
-    if (length < size)
-        return false;
-    for (qsizetype k = 0; k < size; ++k) {
-        if (end[k - size] != entity[k])
+    QString out;
+    bool space = false; // white space seen since the last character written
+    int hidden = 0;     // open elements whose text is not shown
+    int preformatted = 0;
+    htmlParserCtxtPtr parser = nullptr;
+    qsizetype chunkStart = 0; // where in the UTF-8 the running parse began
+    qsizetype resumeAt = -1;  // set when the parse stopped at kMaxDepth
+    bool outOfMemory = false;
+
+    bool atLineStart() const { return out.isEmpty() || out.back() == u'\n'; }
+
+    void text(QStringView chars)
+    {
+        if (hidden > 0)
+            return;
+        for (const QChar qc : chars) {
+            const char16_t c = qc.unicode();
+            if (preformatted > 0) {
+                if (c == u'\n')
+                    lineBreak();
+                else if (c != u'\r')
+                    out.append(c == 0xa0 ? u' ' : c);
+                continue;
+            }
+            if (isHtmlSpace(c)) {
+                space = true;
+                continue;
+            }
+            if (space && !atLineStart())
+                out.append(u' ');
+            space = false;
+            out.append(c == 0xa0 ? u' ' : c);
+        }
+    }
+    void lineEnd()
+    {
+        space = false;
+        if (!atLineStart())
+            out.append(u'\n');
+    }
+    void lineBreak()
+    {
+        space = false;
+        if (!out.endsWith(QLatin1String("\n\n")))
+            out.append(u'\n');
+    }
+
+    void start(const xmlChar *name)
+    {
+        const Element *element = elementNamed(name);
+        // Raw text follows its tag unparsed, so the parse may stop only at other tags.
+        if (parser->nameNr > kMaxDepth && !(element && element->kind == Kind::RawText) && stopBeforeTag(name))
+            return;
+        if (!element)
+            return;
+        switch (element->kind) {
+        case Kind::Block: lineEnd(); break;
+        case Kind::LineBreak: lineBreak(); break;
+        case Kind::Hidden:
+        case Kind::RawText: ++hidden; break;
+        case Kind::Preformatted: lineEnd(); ++preformatted; break;
+        }
+    }
+    // Stops the parse so that the next one starts at this tag's "<" (the parser stands at its end): that
+    // parse opens it inside the body it implies, as this one did. An element the parser implied has no
+    // tag of its own to start at, and the parse goes on.
+    bool stopBeforeTag(const xmlChar *name)
+    {
+        const xmlParserInputPtr input = parser->input;
+        const xmlChar *tag = input->cur;
+        while (tag > input->base && *tag != '<')
+            --tag;
+        const size_t length = std::strlen(reinterpret_cast<const char *>(name));
+        if (*tag != '<' || size_t(input->cur - tag) <= length
+            || xmlStrncasecmp(tag + 1, name, int(length)) != 0)
             return false;
+        resumeAt = chunkStart + qsizetype(input->consumed) + (tag - input->base);
+        xmlStopParser(parser);
+        return true;
     }
-    return true;
+    void end(const xmlChar *name)
+    {
+        const Element *element = elementNamed(name);
+        if (!element)
+            return;
+        switch (element->kind) {
+        case Kind::Block: lineEnd(); break;
+        case Kind::LineBreak: break;
+        case Kind::Hidden:
+        case Kind::RawText: hidden = std::max(hidden - 1, 0); break;
+        case Kind::Preformatted: preformatted = std::max(preformatted - 1, 0); lineEnd(); break;
+        }
+    }
+};
+
+// The callbacks run inside C code: an allocation failure stops the parse and is thrown again after it.
+template <typename F>
+void guarded(void *context, F &&f)
+{
+    auto *writer = static_cast<Writer *>(context);
+    if (writer->outOfMemory)
+        return;
+    try {
+        f(*writer);
+    } catch (const std::bad_alloc &) {
+        writer->outOfMemory = true;
+        xmlStopParser(writer->parser);
+    }
+}
+
+void onStart(void *context, const xmlChar *name, const xmlChar **)
+{
+    guarded(context, [name](Writer &w) { w.start(name); });
+}
+
+void onEnd(void *context, const xmlChar *name)
+{
+    guarded(context, [name](Writer &w) { w.end(name); });
+}
+
+void onCharacters(void *context, const xmlChar *chars, int length)
+{
+    guarded(context, [chars, length](Writer &w) {
+        if (w.hidden == 0)
+            w.text(QString::fromUtf8(reinterpret_cast<const char *>(chars), length));
+    });
+}
+
+// Script and style content.
+void onRawText(void *, const xmlChar *, int) {}
+
+// What the parser reads, handed out as it asks: a parse that stops early has copied only what it read.
+struct Source
+{
+    const QByteArray &utf8;
+    qsizetype at;
+};
+
+int readSource(void *context, char *buffer, int length)
+{
+    auto *source = static_cast<Source *>(context);
+    const int count = int(std::min<qsizetype>(length, source->utf8.size() - source->at));
+    std::memcpy(buffer, source->utf8.constData() + source->at, size_t(count));
+    source->at += count;
+    return count;
+}
+
+// Parses utf8 from `from` on into the writer; returns where a parse stopped at kMaxDepth must go on, or
+// the end.
+qsizetype parseFrom(const QByteArray &utf8, qsizetype from, Writer &writer)
+{
+    Source source{utf8, from};
+    htmlParserCtxtPtr parser = htmlNewParserCtxt();
+    if (!parser)
+        throw std::bad_alloc();
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(readSource, nullptr, &source,
+                                                                  XML_CHAR_ENCODING_NONE);
+    xmlParserInputPtr input = buffer ? xmlNewIOInputStream(parser, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
+    if (!input) {
+        if (buffer)
+            xmlFreeParserInputBuffer(buffer);
+        htmlFreeParserCtxt(parser);
+        throw std::bad_alloc();
+    }
+    inputPush(parser, input);
+    // UTF-8 whatever a <meta> tag claims; no conversion, so the parser's offsets are the input's.
+    parser->charset = XML_CHAR_ENCODING_UTF8;
+    // The implied <html> and <body> are kept: without them text after an inline element at the top
+    // level would open a paragraph of its own.
+    htmlCtxtUseOptions(parser, HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
+                                   | HTML_PARSE_NODEFDTD | HTML_PARSE_IGNORE_ENC);
+    // Only these callbacks: no tree is built.
+    std::memset(parser->sax, 0, sizeof(htmlSAXHandler));
+    parser->sax->startElement = onStart;
+    parser->sax->endElement = onEnd;
+    parser->sax->characters = onCharacters;
+    parser->sax->ignorableWhitespace = onCharacters;
+    parser->sax->cdataBlock = onRawText;
+    parser->userData = &writer;
+    writer.parser = parser;
+    writer.chunkStart = from;
+    writer.resumeAt = -1;
+    htmlParseDocument(parser);
+    htmlFreeParserCtxt(parser);
+    writer.parser = nullptr;
+    if (writer.resumeAt > from) {
+        // The elements left open end with the parse.
+        writer.hidden = 0;
+        writer.preformatted = 0;
+        return writer.resumeAt;
+    }
+    return utf8.size();
+}
+
+void initializeOnce()
+{
+    // xmlInitParser is not safe to run on two threads at once for the first time.
+    static const bool initialized = [] {
+        xmlInitParser();
+        return true;
+    }();
+    Q_UNUSED(initialized);
 }
 
 } // namespace
 
-// A tag's characters are written and dropped again at its '>', so a '<' without one keeps them; an
-// entity is decoded when its ';' is written, by looking back at the output. A '&' decoded from "&amp;"
-// starts no entity that the whole-text steps would have decoded before it.
-QString plainText(const QString &html, Breaks breaks, Ampersand ampersand)
+QString plainText(const QString &html)
 {
-    const auto *in = reinterpret_cast<const char16_t *>(html.utf16());
-    const qsizetype size = html.size();
-    qsizetype first = 0;
-    while (first < size && in[first] != u'<' && in[first] != u'&')
-        ++first;
-    // Most fields are plain text and go back as they are, trimmed.
-    if (first == size)
-        return TextOrder::trimWhitespaceAndNewlines(html);
-
-    QString text(size, Qt::Uninitialized); // no step makes the text longer
-    auto *out = reinterpret_cast<char16_t *>(text.data());
-    std::copy(in, in + first, out);
-    qsizetype n = first;
-    qsizetype tagStart = -1;   // where the open tag's '<' was written, while one is open
-    qsizetype decodedAmp = -1; // where the last '&' decoded from "&amp;" is
-    qsizetype decodedAmpBeforeTag = -1;
-    const bool ampLast = ampersand == Ampersand::Last;
-    for (qsizetype i = first; i < size;) {
-        char16_t c = in[i++];
-        constexpr quint64 special = (1ULL << u'<') | (1ULL << u'>') | (1ULL << u';');
-        if (c >= 64 || !((special >> c) & 1)) { // the usual character: copied
-            out[n++] = c;
-            continue;
-        }
-        if (c == u'<') {
-            if (const qsizetype br = lineBreakAt(in + i - 1, size - i + 1, breaks)) {
-                c = u'\n';
-                i += br - 1;
-            } else if (tagStart < 0 && !(i < size && in[i] == u'>')) { // "<>" is no tag
-                tagStart = n;
-                decodedAmpBeforeTag = decodedAmp;
-            }
-        } else if (c == u'>' && tagStart >= 0) {
-            n = tagStart;
-            tagStart = -1;
-            decodedAmp = decodedAmpBeforeTag;
-            continue;
-        }
-        out[n++] = c;
-        if (c != u';')
-            continue;
-        const char16_t *end = out + n;
-        // A decoded '&' may start only the entities decoded after "&amp;": with "&amp;" first, all but
-        // "&nbsp;" and "&amp;" itself; with "&amp;" last, none.
-        const auto fresh = [&](qsizetype length, bool beforeAmp) {
-            return decodedAmp != n - length || (!ampLast && !beforeAmp);
-        };
-        const auto decode = [&](qsizetype length, char16_t to) {
-            n -= length - 1;
-            out[n - 1] = to;
-        };
-        if (endsWith(end, n, u"&lt;") && fresh(4, false))
-            decode(4, u'<');
-        else if (endsWith(end, n, u"&gt;") && fresh(4, false))
-            decode(4, u'>');
-        else if (endsWith(end, n, u"&quot;") && fresh(6, false))
-            decode(6, u'"');
-        else if (endsWith(end, n, u"&#39;") && fresh(5, false))
-            decode(5, u'\'');
-        else if (endsWith(end, n, u"&nbsp;") && fresh(6, true))
-            decode(6, u' ');
-        else if (endsWith(end, n, u"&amp;") && fresh(5, true)) {
-            decode(5, u'&');
-            decodedAmp = n - 1;
-        }
+    Writer writer;
+    writer.out.reserve(html.size());
+    if (!html.contains(u'<') && !html.contains(u'&')) {
+        // No markup: only the white space is laid out.
+        writer.text(html);
+        return TextOrder::trimWhitespaceAndNewlines(writer.out);
     }
-    text.resize(n);
-    return TextOrder::trimWhitespaceAndNewlines(text);
+    initializeOnce();
+    const QByteArray utf8 = html.toUtf8();
+    for (qsizetype from = 0; from < utf8.size() && !writer.outOfMemory;)
+        from = parseFrom(utf8, from, writer);
+    if (writer.outOfMemory)
+        throw std::bad_alloc();
+    return TextOrder::trimWhitespaceAndNewlines(writer.out);
 }
 
 } // namespace HtmlText

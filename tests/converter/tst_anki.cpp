@@ -82,6 +82,7 @@ private slots:
     void awkwardTextsSurviveTheExport();
     void writtenPackageReadsBack();
     void pythonDeckReads();
+    void ankiApkgExportDeckReads();
     void flashcardsToChoice();
     void walCollectionReads();
     void fieldsOfOddRows();
@@ -284,13 +285,37 @@ z.close()
     QCOMPARE(qs.at(1).answers, QStringList({QStringLiteral("Lima")}));
     QCOMPARE(qs.at(2).text, QStringLiteral("Pick"));
     QCOMPARE(qs.at(2).answers, QStringList({QStringLiteral("Cat")}));
-    QCOMPARE(qs.at(3).text, QStringLiteral("Hear [sound:x.mp3]"));
+    QCOMPARE(qs.at(3).text, QStringLiteral("Hear")); // the sound goes, with the media note
     QCOMPARE(qs.at(3).answers, QStringList({QStringLiteral("Bird")}));
     for (const ConverterQuestion &q : qs)
         QCOMPARE(q.timeLimit, 17);
     QCOMPARE(read.value().notes,
              QStringList({QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."),
                           QStringLiteral("2 cloze cards were skipped."),
+                          QStringLiteral("Images and audio on cards aren't imported.")}));
+    QVERIFY(workFolderEmpty());
+}
+
+void TestAnki::ankiApkgExportDeckReads()
+{
+    // Written by the npm package anki-apkg-export (the script beside the file).
+    const QByteArray package = TestSupport::readFile(qEnvironmentVariable("LUMORET_SOURCE_DIR")
+                                                     + QStringLiteral("/tests/common/anki-apkg-export/deck.apkg"));
+    QVERIFY(!package.isEmpty());
+    const auto read = importQuiz(package, ConverterFormat::anki, QStringLiteral("Tools"), options(false));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    QList<QStringList> cards;
+    for (const ConverterQuestion &q : read.value().quiz.questions)
+        cards.append(QStringList{q.text} + q.answers);
+    const QList<QStringList> expected{
+        {QStringLiteral("Primary colours of light:\nRed\nGreen\nBlue"), QStringLiteral("All three")},
+        {QStringLiteral("Caf\u00e9 price \u20ac3 \u2014 fair?"), QStringLiteral("Yes, fair")},
+        {QStringLiteral("Listen:"), QStringLiteral("A bird\nsinging")},
+        {QStringLiteral("Element\nSymbol\nIron\nFe"), QStringLiteral("Fe<26>")},
+    };
+    QCOMPARE(cards, expected);
+    QCOMPARE(read.value().notes,
+             QStringList({QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."),
                           QStringLiteral("Images and audio on cards aren't imported.")}));
     QVERIFY(workFolderEmpty());
 }

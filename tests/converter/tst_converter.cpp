@@ -5,9 +5,11 @@
 #include "TestSupport.h"
 #include "TextOrder.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -37,7 +39,7 @@ QStringList answerTexts(const ConverterQuestion &q)
 
 QString cardText(const QString &html)
 {
-    return HtmlText::plainText(html, HtmlText::Breaks::LineBreaksAndBlockEnds, HtmlText::Ampersand::Last);
+    return HtmlText::plainText(html);
 }
 
 } // namespace
@@ -194,35 +196,46 @@ private slots:
         QCOMPARE(cardText(html), text);
     }
 
-    // The one-pass cleaner against the steps it stands for, each run over the whole text.
-    void htmlToPlainTextAsStepByStep()
+    // Text without tags against Python's own entity decoding (html.unescape), white space laid out as on
+    // a page; and every text, tags or not, comes out trimmed with no run of blank lines.
+    void htmlToPlainTextOnPieces()
     {
-        const auto stepByStep = [](QString out) {
-            static const QRegularExpression lineBreaks(QStringLiteral("<br\\s*/?>|</div>|</p>"),
-                                                       QRegularExpression::CaseInsensitiveOption
-                                                           | QRegularExpression::UseUnicodePropertiesOption);
-            static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
-            out.replace(lineBreaks, QStringLiteral("\n"));
-            out.remove(tags);
-            for (const auto &[entity, text] : {std::pair{"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"},
-                                               {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
-                out.replace(QLatin1String(entity), QLatin1String(text));
-            return TextOrder::trimWhitespaceAndNewlines(out);
-        };
         const QStringList pieces = {
             QStringLiteral("<"),     QStringLiteral(">"),      QStringLiteral("&"),     QStringLiteral(";"),
             QStringLiteral("amp;"),  QStringLiteral("lt;"),    QStringLiteral("nbsp;"), QStringLiteral("&amp;"),
             QStringLiteral("<br"),   QStringLiteral("<BR \t/>"), QStringLiteral("</div>"), QStringLiteral("</P>"),
             QStringLiteral("</Di"),  QStringLiteral("/"),      QStringLiteral(" "),     QStringLiteral("x"),
             QStringLiteral("\n"),    QStringLiteral("<>"),     QStringLiteral("\u00a0"), QStringLiteral("#39;"),
+            QStringLiteral("eacute;"), QStringLiteral("#8364;"), QStringLiteral("<li>"), QStringLiteral("\t"),
         };
         const QStringList samples = TestSupport::pieceSamples(
             pieces,
             {QStringLiteral("&amp;amp;lt;"), QStringLiteral("&amp;nbsp;"), QStringLiteral("<a </p> b>c"),
              QStringLiteral("<br\u2003\u00a0>")},
             7);
-        for (const QString &html : std::as_const(samples))
-            QVERIFY2(cardText(html) == stepByStep(html), html.toUtf8().constData());
+        QStringList withoutTags;
+        for (const QString &html : samples) {
+            const QString text = cardText(html);
+            QVERIFY2(text == TextOrder::trimWhitespaceAndNewlines(text) && !text.contains(QLatin1String("\n\n\n"))
+                         && !text.contains(QChar(0xa0)),
+                     html.toUtf8().constData());
+            if (!html.contains(u'<'))
+                withoutTags.append(html);
+        }
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("samples.json"));
+        QVERIFY(TestSupport::writeFile(input, QJsonDocument(QJsonArray::fromStringList(withoutTags)).toJson()));
+        const auto py = TestSupport::runPython(QStringLiteral(
+            "import html, json, re, sys\n"
+            "texts = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+            "out = [re.sub('[ \\t\\n\\r\\f]+', ' ', html.unescape(t)).replace('\\xa0', ' ').strip() for t in texts]\n"
+            "sys.stdout.write(json.dumps(out))\n"), {input});
+        QVERIFY2(py.exitCode == 0, py.err.constData());
+        const QJsonArray expected = QJsonDocument::fromJson(py.out).array();
+        QCOMPARE(expected.size(), withoutTags.size());
+        QVERIFY(withoutTags.size() > 1000);
+        for (qsizetype i = 0; i < withoutTags.size(); ++i)
+            QVERIFY2(cardText(withoutTags.at(i)) == expected.at(i).toString(), withoutTags.at(i).toUtf8().constData());
     }
 
     void jsonForm()

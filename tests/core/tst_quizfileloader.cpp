@@ -1,5 +1,4 @@
 #include "AnkiReader.h"
-#include "HtmlText.h"
 #include "QuizFileLoader.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
@@ -160,28 +159,10 @@ QStringList workFolderEntries()
 }
 
 
-// The card cleanup as it was first written, one whole-text step after another: the readers' single
-// passes must give the same text on everything.
+// A card field as the loader reads it.
 QString cardText(const QString &html)
 {
-    return HtmlText::plainText(html, HtmlText::Breaks::LineBreakTags, HtmlText::Ampersand::First);
-}
-
-QString stepByStepPlainText(const QString &html)
-{
-    QString text = html;
-    const QString newline(QLatin1Char('\n'));
-    text.replace(QLatin1String("<br>"), newline, Qt::CaseInsensitive);
-    text.replace(QLatin1String("<br/>"), newline, Qt::CaseInsensitive);
-    text.replace(QLatin1String("<br />"), newline, Qt::CaseInsensitive);
-    text.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    return TextOrder::trimWhitespaceAndNewlines(text);
+    return AnkiReader::fieldText(html);
 }
 
 QStringList regexImageSources(const QString &html)
@@ -207,7 +188,7 @@ private slots:
     void plainText_data();
     void plainText();
     void imageSources();
-    void cardTextAsStepByStep();
+    void imageSourcesAsTheRegex();
     void pictureNames_data();
     void pictureNames();
     void pictureNamesAsScanningTheMap();
@@ -215,6 +196,7 @@ private slots:
     void notesWithinBudget();
 
     void ankiImport();
+    void ankiApkgExportDeck();
     void ankiErrors_data();
     void ankiErrors();
     void ankiTooLarge_data();
@@ -266,13 +248,17 @@ void Tst_quizfileloader::plainText_data()
     QTest::newRow("line breaks any case") << "a<br>b<BR/>c<Br />d" << "a\nb\nc\nd";
     QTest::newRow("tags removed") << "<div class=\"x\"><b>bold</b> text</div>" << "bold text";
     QTest::newRow("entities") << "&lt;p&gt; &quot;q&quot; &#39;s&#39; a&nbsp;b &amp; c" << "<p> \"q\" 's' a b & c";
-    QTest::newRow("escaped entity decodes twice") << "&amp;lt;" << "<";
+    QTest::newRow("text escaped twice comes out escaped once") << "&amp;lt;" << "&lt;";
     QTest::newRow("entity tags survive tag removal") << "&lt;b&gt;x&lt;/b&gt;" << "<b>x</b>";
     QTest::newRow("trimmed") << "  <br> \n text \t<br/>" << "text";
     QTest::newRow("only an image") << "<img src=\"cat.jpg\">" << "";
     QTest::newRow("cloze kept") << "{{c1::Paris}}" << "{{c1::Paris}}";
     QTest::newRow("empty and unclosed brackets kept") << "a<>b < c" << "a<>b < c";
-    QTest::newRow("tag ends at the first >") << "x<<b>y>z" << "xy>z";
+    QTest::newRow("a < before a tag is text") << "x<<b>y>z" << "x<y>z";
+    QTest::newRow("list items are lines") << "<ul><li>a</li><li>b</li></ul>" << "a\nb";
+    QTest::newRow("every entity") << "caf&eacute; &#8364;3 &mdash;" << QStringLiteral("caf\u00e9 \u20ac3 \u2014");
+    QTest::newRow("sound references go") << "Hear [sound:bird.mp3]<br>[sound:a b.ogg]it" << "Hear\nit";
+    QTest::newRow("no sound without a name or an end") << "[sound:] and [sound:x" << "[sound:] and [sound:x";
     QTest::newRow("tag across lines") << "a<span\nclass=x>b" << "ab";
 }
 
@@ -292,7 +278,7 @@ void Tst_quizfileloader::imageSources()
     QCOMPARE(AnkiReader::imageSources(QStringLiteral("<IMG SRC='u.png'>")), QStringList{QStringLiteral("u.png")});
 }
 
-void Tst_quizfileloader::cardTextAsStepByStep()
+void Tst_quizfileloader::imageSourcesAsTheRegex()
 {
     // Pieces that start, end, nest or break up line breaks, tags, entities and image tags.
     const QStringList pieces = {
@@ -315,7 +301,6 @@ void Tst_quizfileloader::cardTextAsStepByStep()
         42);
     for (const QString &html : std::as_const(samples)) {
         const QByteArray shown = html.toUtf8();
-        QVERIFY2(cardText(html) == stepByStepPlainText(html), shown.constData());
         QVERIFY2(AnkiReader::imageSources(html) == regexImageSources(html), shown.constData());
     }
 }
@@ -473,6 +458,22 @@ void Tst_quizfileloader::ankiImport()
     m_loadedWorkFolders << newer->workFolder;
     QCOMPARE(newer->data.questions.value(QStringLiteral("Anki 1")).prompts,
              QStringList{"new"});
+}
+
+void Tst_quizfileloader::ankiApkgExportDeck()
+{
+    // Written by the npm package anki-apkg-export (the script beside the file).
+    auto result = QuizFileLoader::load(qEnvironmentVariable("LUMORET_SOURCE_DIR")
+                                       + QStringLiteral("/tests/common/anki-apkg-export/deck.apkg"));
+    QVERIFY2(result.ok(), describe(result));
+    m_loadedWorkFolders << result->workFolder;
+    QStringList cards;
+    for (const Question &q : std::as_const(result->data.questions))
+        cards.append(q.prompts.join(u'|') + QStringLiteral(" -> ") + q.answers.value().join(u'|'));
+    QCOMPARE(cards, QStringList({QStringLiteral("Primary colours of light:\nRed\nGreen\nBlue -> All three"),
+                                 QStringLiteral("Caf\u00e9 price \u20ac3 \u2014 fair? -> Yes, fair"),
+                                 QStringLiteral("Listen: -> A bird\nsinging"),
+                                 QStringLiteral("Element\nSymbol\nIron\nFe -> Fe<26>")}));
 }
 
 void Tst_quizfileloader::ankiErrors_data()
