@@ -63,18 +63,18 @@ int classroomBenchStudent(const QStringList &args)
     if (args.size() != 1)
         return 2;
     ClassroomClient client;
-    QObject::connect(&client, &ClassroomClient::inviteChanged, &client, [&] {
-        if (client.hasInvite())
+    QObject::connect(client.invitation(), &ClassroomInvitation::changed, &client, [&] {
+        if (client.invitation()->isPending())
             client.acceptInvite();
     });
     // The end of the game counts once the quiz is here, also when it follows the message as a resource.
     bool reported = false;
     const auto report = [&] {
-        if (reported || client.phase() != ClassroomClient::Phase::finished || client.quizFilePending())
+        if (reported || client.phase() != ClassroomClient::Phase::finished || client.sharedQuiz()->isPending())
             return;
         reported = true;
         std::printf("finished %lld %lld\n", static_cast<long long>(nowNs()),
-            static_cast<long long>(client.quizFile() ? client.quizFile()->size() : 0));
+            static_cast<long long>(client.sharedQuiz()->file() ? client.sharedQuiz()->file()->size() : 0));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     };

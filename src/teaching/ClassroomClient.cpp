@@ -2,15 +2,8 @@
 
 #include "CoreKeys.h"
 #include "DiscoveryStatus.h"
-#include "LibraryStorage.h"
-#include "MessageText.h"
 #include "Preferences.h"
-#include "QuizDocument.h"
-#include "SafeFileName.h"
 #include "TeachingKeys.h"
-
-#include <QFile>
-#include <QStringDecoder>
 
 ClassroomClient &ClassroomClient::shared()
 {
@@ -44,11 +37,6 @@ ClassroomClient::~ClassroomClient()
     dropSession();
 }
 
-QString ClassroomClient::inviteMessage(const QString &hostName, const QString &title)
-{
-    return hostName + QStringLiteral(" invited you to \"") + title + QLatin1Char('"');
-}
-
 QStringList ClassroomClient::lobbyNames() const
 {
     QStringList names;
@@ -68,10 +56,8 @@ void ClassroomClient::startAdvertising(const QString &displayName)
     m_advertiser = new PeerAdvertiser(PeerId(displayName), {}, QLatin1String(ClassroomWire::ServiceType), this);
     connect(m_advertiser, &PeerAdvertiser::invitationReceived, this, &ClassroomClient::receiveInvitation);
     connect(m_advertiser, &PeerAdvertiser::invitationWithdrawn, this, [this](quint64 id) {
-        if (m_invite && m_invite->id == id) {
-            m_invite.reset();
-            emit inviteChanged();
-        }
+        if (m_invitation.invitation() && m_invitation.invitation()->id == id)
+            m_invitation.clear();
     });
     m_advertiser->start();
     emit advertisingChanged();
@@ -79,29 +65,19 @@ void ClassroomClient::startAdvertising(const QString &displayName)
 
 void ClassroomClient::receiveInvitation(const PeerInvitation &invitation)
 {
-    if (m_phase != Phase::idle || m_invite) {
+    if (m_phase != Phase::idle || m_invitation.isPending()) {
         m_advertiser->answerInvitation(invitation.id, nullptr);
         return;
     }
-    m_inviteTitle = QStringLiteral("a class");
-    if (invitation.context) {
-        auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(*invitation.context);
-        if (!decoder.hasError())
-            m_inviteTitle = text;
-    }
-    m_invite = invitation;
-    m_inviteId = QUuid::createUuid();
-    emit inviteChanged();
+    m_invitation.set(invitation);
 }
 
 void ClassroomClient::acceptInvite()
 {
-    if (!m_invite || !m_advertiser)
+    if (!m_invitation.isPending() || !m_advertiser)
         return;
-    const PeerInvitation invitation = *m_invite;
-    m_invite.reset();
-    emit inviteChanged();
+    const PeerInvitation invitation = *m_invitation.invitation();
+    m_invitation.clear();
     dropSession();
     m_session = new PeerSession(m_advertiser->myPeer(), this);
     m_host = invitation.peer;
@@ -116,12 +92,9 @@ void ClassroomClient::acceptInvite()
 
 void ClassroomClient::declineInvite()
 {
-    if (m_invite && m_advertiser)
-        m_advertiser->answerInvitation(m_invite->id, nullptr);
-    if (m_invite) {
-        m_invite.reset();
-        emit inviteChanged();
-    }
+    if (m_invitation.isPending() && m_advertiser)
+        m_advertiser->answerInvitation(m_invitation.invitation()->id, nullptr);
+    m_invitation.clear();
 }
 
 void ClassroomClient::handleStateChange(const PeerId &peer, PeerSession::State state)
@@ -157,22 +130,18 @@ void ClassroomClient::apply(const ClassroomMessage &message)
     } else if (const auto *q = std::get_if<ClassroomMessages::Question>(&message)) {
         m_question = q->question;
         m_hasAnswered = false;
-        m_wasCorrect.reset();
-        m_gained = 0;
+        m_verdict.startQuestion();
         m_secondsLeft = q->question.seconds;
         m_timer.start();
         emit secondsLeftChanged();
         emit gameChanged();
         setPhase(Phase::question);
     } else if (const auto *result = std::get_if<ClassroomMessages::Result>(&message)) {
-        m_wasCorrect = result->correct;
-        m_gained = result->gained;
-        m_myScore = result->total;
+        m_verdict.setResult(result->correct, result->gained, result->total);
         emit gameChanged();
     } else if (const auto *reveal = std::get_if<Reveal>(&message)) {
         m_timer.stop();
-        m_correctAnswer = reveal->correct;
-        m_explanation = reveal->explanation;
+        m_verdict.setRevealed(reveal->correct, reveal->explanation);
         emit gameChanged();
         setPhase(Phase::reveal);
     } else if (const auto *board = std::get_if<Leaderboard>(&message)) {
@@ -182,9 +151,7 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_timer.stop();
         m_leaderboard = finished->leaderboard;
         m_classTitle = finished->title;
-        m_quizFile = finished->quizFile;
-        m_errorText.clear();
-        m_quizFilePending = !m_quizFile && finished->quizFileFollows;
+        m_sharedQuiz.setFinished(finished->title, finished->quizFile, finished->quizFileFollows);
         setPhase(Phase::finished);
         emit leaderboardChanged();
         emit gameChanged();
@@ -194,16 +161,9 @@ void ClassroomClient::apply(const ClassroomMessage &message)
 void ClassroomClient::receiveResource(const QString &name, const PeerId &peer, const QString &localPath,
     const QString &error)
 {
-    if (!(peer == m_host) || name != QLatin1String(ClassroomWire::QuizResourceName) || !m_quizFilePending)
+    if (!(peer == m_host) || name != QLatin1String(ClassroomWire::QuizResourceName) || !m_sharedQuiz.isPending())
         return;
-    m_quizFilePending = false;
-    QFile file(localPath);
-    if (!error.isEmpty())
-        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + error));
-    else if (!file.open(QIODevice::ReadOnly))
-        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + file.errorString()));
-    else
-        m_quizFile = file.readAll();
+    m_sharedQuiz.receive(localPath, error);
     emit gameChanged();
 }
 
@@ -230,25 +190,6 @@ void ClassroomClient::submitAnswer(const QString &text)
     emit gameChanged();
 }
 
-void ClassroomClient::saveSharedQuiz()
-{
-    if (!m_quizFile)
-        return;
-    const auto fail = [this](const QString &reason) {
-        m_errorText = MessageText::oneLine(QString(tr("Couldn't save the quiz.") + u' ' + reason));
-        emit gameChanged();
-    };
-    if (const auto quiz = QuizDocument::decode(*m_quizFile); !quiz)
-        return fail(quiz.error());
-    const QString base = SafeFileName::fromTitle(m_classTitle, SafeFileName::Target::Library);
-    auto written = SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), *m_quizFile);
-    if (!written)
-        return fail(written.error());
-    m_savedPath = *written;
-    m_saved = true;
-    emit gameChanged();
-}
-
 void ClassroomClient::dropSession()
 {
     if (!m_session)
@@ -268,15 +209,10 @@ void ClassroomClient::reset()
     declineInvite();
     m_question.reset();
     m_hasAnswered = false;
-    m_wasCorrect.reset();
-    m_gained = 0;
-    m_myScore = 0;
+    m_verdict.clear();
     m_leaderboard.clear();
     m_lobbyPlayers.clear();
-    m_quizFile.reset();
-    m_quizFilePending = false;
-    m_saved = false;
-    m_errorText.clear();
+    m_sharedQuiz.clear();
     emit gameChanged();
     emit leaderboardChanged();
     setPhase(Phase::idle);

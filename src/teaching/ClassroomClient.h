@@ -2,6 +2,7 @@
 
 #include "ClassroomPlayerModel.h"
 #include "ClassroomProtocol.h"
+#include "ClassroomStudentParts.h"
 #include "PeerTransport.h"
 #include "ScreenAwake.h"
 
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QStringListModel>
 #include <QTimer>
-#include <QUuid>
 #include <QVariantList>
 
 #include <optional>
@@ -28,37 +28,22 @@ class ClassroomClient : public QObject
     // The phase's name ("lobby", "question"…) for QML, which cannot name lower-case enum values.
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(bool active READ isActive NOTIFY phaseChanged)
-    Q_PROPERTY(bool joining READ isJoining NOTIFY phaseChanged)
     Q_PROPERTY(bool advertising READ isAdvertising NOTIFY advertisingChanged)
     Q_PROPERTY(QString advertisedName READ advertisedName NOTIFY advertisingChanged)
-    Q_PROPERTY(bool hasInvite READ hasInvite NOTIFY inviteChanged)
-    Q_PROPERTY(QString inviteHostName READ inviteHostName NOTIFY inviteChanged)
-    Q_PROPERTY(QString inviteTitle READ inviteTitle NOTIFY inviteChanged)
-    Q_PROPERTY(QString inviteMessage READ inviteMessage NOTIFY inviteChanged)
     Q_PROPERTY(QString classTitle READ classTitle NOTIFY gameChanged)
     Q_PROPERTY(bool hasQuestion READ hasQuestion NOTIFY gameChanged)
     Q_PROPERTY(int questionIndex READ questionIndex NOTIFY gameChanged)
     Q_PROPERTY(int questionTotal READ questionTotal NOTIFY gameChanged)
     Q_PROPERTY(QString questionPrompt READ questionPrompt NOTIFY gameChanged)
     Q_PROPERTY(QString questionType READ questionType NOTIFY gameChanged)
-    Q_PROPERTY(QStringList questionChoices READ questionChoices NOTIFY gameChanged)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
     Q_PROPERTY(bool hasAnswered READ hasAnswered NOTIFY gameChanged)
-    // null until the result of the current question arrives, then true or false.
-    Q_PROPERTY(QVariant wasCorrect READ wasCorrectValue NOTIFY gameChanged)
-    Q_PROPERTY(qint64 gained READ gained NOTIFY gameChanged)
-    Q_PROPERTY(qint64 myScore READ myScore NOTIFY gameChanged)
-    Q_PROPERTY(QString correctAnswer READ correctAnswer NOTIFY gameChanged)
-    Q_PROPERTY(QString explanation READ explanation NOTIFY gameChanged)
-    Q_PROPERTY(QStringList lobbyNames READ lobbyNames NOTIFY gameChanged)
     Q_PROPERTY(ClassroomPlayerModel *lobbyModel READ lobbyModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *leaderboardModel READ leaderboardModel CONSTANT)
     Q_PROPERTY(QStringListModel *choicesModel READ choicesModel CONSTANT)
-    Q_PROPERTY(bool hasQuizFile READ hasQuizFile NOTIFY gameChanged)
-    Q_PROPERTY(bool saved READ saved NOTIFY gameChanged)
-    // The host shares a quiz that is still on its way.
-    Q_PROPERTY(bool quizFilePending READ quizFilePending NOTIFY gameChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY gameChanged)
+    Q_PROPERTY(ClassroomInvitation *invitation READ invitation CONSTANT)
+    Q_PROPERTY(ClassroomVerdict *verdict READ verdict CONSTANT)
+    Q_PROPERTY(ClassroomSharedQuiz *sharedQuiz READ sharedQuiz CONSTANT)
     // While waiting to be invited: empty unless only this computer can be searched.
     Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
 
@@ -79,12 +64,7 @@ public:
     bool isJoining() const { return m_phase == Phase::joining; }
     bool isAdvertising() const { return m_advertiser != nullptr; }
     QString advertisedName() const { return m_myName; }
-    bool hasInvite() const { return m_invite.has_value(); }
-    QString inviteHostName() const { return m_invite ? m_invite->peer.displayName() : QString(); }
-    QString inviteTitle() const { return m_inviteTitle; }
-    QString inviteMessage() const { return inviteMessage(inviteHostName(), m_inviteTitle); }
-    // host + " invited you to " + the title in straight double quotes, no full stop.
-    static QString inviteMessage(const QString &hostName, const QString &title);
+    ClassroomInvitation *invitation() { return &m_invitation; }
     // The name the classroom goes by: "displayName" when set, else the name given in Settings for sharing
     // ("shareDisplayName"), since Settings is the only place a user can type a name.
     static QString displayName(const Preferences &prefs);
@@ -100,27 +80,16 @@ public:
     QStringList questionChoices() const { return m_question ? m_question->choices : QStringList(); }
     int secondsLeft() const { return int(m_secondsLeft); }
     bool hasAnswered() const { return m_hasAnswered; }
-    std::optional<bool> wasCorrect() const { return m_wasCorrect; }
-    QVariant wasCorrectValue() const { return m_wasCorrect ? QVariant(*m_wasCorrect) : QVariant(); }
-    qint64 gained() const { return m_gained; }
-    qint64 myScore() const { return m_myScore; }
-    QString correctAnswer() const { return m_correctAnswer; }
-    QString explanation() const { return m_explanation; }
+    ClassroomVerdict *verdict() { return &m_verdict; }
     const QList<ClassroomPlayer> &lobbyPlayers() const { return m_lobbyPlayers; }
     QStringList lobbyNames() const;
     const QList<ClassroomPlayer> &leaderboard() const { return m_leaderboard; }
-    const std::optional<QByteArray> &quizFile() const { return m_quizFile; }
-    bool hasQuizFile() const { return m_quizFile.has_value(); }
-    bool saved() const { return m_saved; }
-    bool quizFilePending() const { return m_quizFilePending; }
-    QString errorText() const { return m_errorText; }
+    ClassroomSharedQuiz *sharedQuiz() { return &m_sharedQuiz; }
     QString discoveryStatus() const;
     ClassroomPlayerModel *lobbyModel() { return &m_lobbyModel; }
     // The student's own row is marked.
     ClassroomPlayerModel *leaderboardModel() { return &m_leaderboardModel; }
     QStringListModel *choicesModel() { return &m_choicesModel; }
-    // Where the last save put the quiz.
-    QString savedPath() const { return m_savedPath; }
 
     // An empty name, or the name already advertised, changes nothing; another name starts over under it.
     Q_INVOKABLE void startAdvertising(const QString &displayName);
@@ -128,8 +97,6 @@ public:
     Q_INVOKABLE void acceptInvite();
     Q_INVOKABLE void declineInvite();
     Q_INVOKABLE void submitAnswer(const QString &text);
-    // Writes the shared quiz into the library under a free name.
-    Q_INVOKABLE void saveSharedQuiz();
     // Leaves the class; advertising goes on.
     Q_INVOKABLE void reset();
 
@@ -141,7 +108,6 @@ public:
 signals:
     void phaseChanged();
     void advertisingChanged();
-    void inviteChanged();
     void gameChanged();
     void secondsLeftChanged();
     void leaderboardChanged();
@@ -159,25 +125,15 @@ private:
     PeerAdvertiser *m_advertiser = nullptr;
     PeerSession *m_session = nullptr;
     PeerId m_host; // the peer whose invitation was accepted
-    std::optional<PeerInvitation> m_invite;
-    QUuid m_inviteId;
-    QString m_inviteTitle;
     QString m_classTitle;
     QList<ClassroomPlayer> m_lobbyPlayers;
     std::optional<ClassroomQuestionPublic> m_question;
     qint64 m_secondsLeft = 0;
     bool m_hasAnswered = false;
-    std::optional<bool> m_wasCorrect;
-    qint64 m_gained = 0;
-    qint64 m_myScore = 0;
-    QString m_correctAnswer;
-    QString m_explanation;
     QList<ClassroomPlayer> m_leaderboard;
-    std::optional<QByteArray> m_quizFile;
-    bool m_saved = false;
-    bool m_quizFilePending = false;
-    QString m_errorText;
-    QString m_savedPath;
+    ClassroomInvitation m_invitation;
+    ClassroomVerdict m_verdict;
+    ClassroomSharedQuiz m_sharedQuiz;
     QTimer m_timer;
     QTimer m_joinTimeout;
     ClassroomPlayerModel m_lobbyModel;

@@ -25,6 +25,7 @@ ClassroomHost::ClassroomHost(const LoadedQuiz &quiz, const QString &hostName, QO
     for (auto changed : {&ClassroomHost::playersChanged, &ClassroomHost::nearbyChanged, &ClassroomHost::phaseChanged,
              &ClassroomHost::questionChanged})
         connect(this, changed, this, &ClassroomHost::refreshLists);
+    m_shown.show(currentQuestion());
 }
 
 void ClassroomHost::refreshLists()
@@ -38,35 +39,7 @@ void ClassroomHost::refreshLists()
         labels.append(nearbyLabel(name));
     if (labels != m_nearbyLabels.stringList())
         m_nearbyLabels.setStringList(labels);
-    const QStringList choices = currentQuestion() ? currentQuestion()->choices : QStringList();
-    if (choices != m_choices.stringList())
-        m_choices.setStringList(choices);
     emit phaseButtonChanged();
-}
-
-QString ClassroomHost::prompt() const
-{
-    return currentQuestion() ? currentQuestion()->prompt : QString();
-}
-
-QString ClassroomHost::questionType() const
-{
-    return currentQuestion() ? currentQuestion()->type() : QString();
-}
-
-QString ClassroomHost::correctText() const
-{
-    return currentQuestion() ? currentQuestion()->correctText() : QString();
-}
-
-QString ClassroomHost::explanation() const
-{
-    return currentQuestion() ? currentQuestion()->explanation : QString();
-}
-
-bool ClassroomHost::isGraded() const
-{
-    return currentQuestion() && currentQuestion()->isGraded();
 }
 
 QString ClassroomHost::phaseButtonText() const
@@ -125,22 +98,6 @@ QStringList ClassroomHost::playerNames() const
     for (const ClassroomPlayer &player : m_players)
         names.append(player.name);
     return names;
-}
-
-void ClassroomHost::setAllowStudentSave(bool allow)
-{
-    if (m_allowStudentSave == allow)
-        return;
-    m_allowStudentSave = allow;
-    emit settingsChanged();
-}
-
-void ClassroomHost::setSecondsPerQuestion(int seconds)
-{
-    if (m_secondsPerQuestion == seconds)
-        return;
-    m_secondsPerQuestion = seconds;
-    emit settingsChanged();
 }
 
 const ClassroomQuestion *ClassroomHost::currentQuestion() const
@@ -316,15 +273,16 @@ void ClassroomHost::start()
 void ClassroomHost::showQuestion(qint64 position)
 {
     m_currentIndex = position;
+    m_shown.show(currentQuestion());
     m_answers.clear();
-    m_secondsLeft = m_secondsPerQuestion;
+    m_secondsLeft = m_settings.secondsPerQuestion();
     setPhase(Phase::question);
     emit questionChanged();
     emit answeredCountChanged();
     emit secondsLeftChanged();
     const ClassroomQuestion &q = m_quiz.questions.at(position);
     broadcast(ClassroomMessages::Question{ClassroomQuestionPublic{position, qint64(m_quiz.questions.size()), q.prompt,
-        q.type(), q.choices, m_secondsPerQuestion}});
+        q.type(), q.choices, m_settings.secondsPerQuestion()}});
     m_timer.start();
 }
 
@@ -352,13 +310,13 @@ void ClassroomHost::reveal()
         return;
     m_timer.stop();
     const ClassroomQuestion &q = m_quiz.questions.at(m_currentIndex);
-    const bool graded = isGraded();
+    const bool graded = q.isGraded();
     for (ClassroomPlayer &player : m_players) {
         auto answer = m_answers.constFind(player.name);
         const bool correct = graded && answer != m_answers.cend()
             && std::any_of(q.accepted.cbegin(), q.accepted.cend(),
                 [&](const QString &accepted) { return answersMatch(answer->text, accepted); });
-        const qint64 gained = correct ? points(answer->secondsLeft, m_secondsPerQuestion) : 0;
+        const qint64 gained = correct ? points(answer->secondsLeft, m_settings.secondsPerQuestion()) : 0;
         player.score += gained;
         send(ClassroomMessages::Result{correct, gained, player.score}, player.name);
     }
@@ -382,7 +340,7 @@ void ClassroomHost::finish()
 {
     setPhase(Phase::finished);
     ClassroomMessages::Finished message{rankedPlayers(), m_quiz.title, std::nullopt};
-    if (m_allowStudentSave)
+    if (m_settings.allowStudentSave())
         message.quizFile = m_quiz.raw;
     const auto bytes = ClassroomWire::encode(message);
     if (bytes && bytes->size() > PeerTransport::maxDataBytes()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClassroomHostParts.h"
 #include "ClassroomPlayerModel.h"
 #include "ClassroomProtocol.h"
 #include "PeerTransport.h"
@@ -25,13 +26,9 @@ class ClassroomHost : public QObject
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(int questionCount READ questionCount CONSTANT)
     Q_PROPERTY(QStringList nearby READ nearby NOTIFY nearbyChanged)
-    Q_PROPERTY(QStringList invited READ invitedNames NOTIFY nearbyChanged)
-    Q_PROPERTY(QStringList playerNames READ playerNames NOTIFY playersChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY questionChanged)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
     Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answeredCountChanged)
-    Q_PROPERTY(bool allowStudentSave READ allowStudentSave WRITE setAllowStudentSave NOTIFY settingsChanged)
-    Q_PROPERTY(int secondsPerQuestion READ secondsPerQuestion WRITE setSecondsPerQuestion NOTIFY settingsChanged)
     // What the host screen and the projector view show.
     Q_PROPERTY(int playerCount READ playerCount NOTIFY playersChanged)
     // The players still connected: the ones a question waits for.
@@ -40,16 +37,12 @@ class ClassroomHost : public QObject
     Q_PROPERTY(ClassroomPlayerModel *topFive READ topFiveModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *topTen READ topTenModel CONSTANT)
     Q_PROPERTY(QStringListModel *nearbyLabels READ nearbyLabelsModel CONSTANT)
-    Q_PROPERTY(QStringListModel *choices READ choicesModel CONSTANT)
-    Q_PROPERTY(QString prompt READ prompt NOTIFY questionChanged)
-    Q_PROPERTY(QString questionType READ questionType NOTIFY questionChanged)
-    Q_PROPERTY(QString correctText READ correctText NOTIFY questionChanged)
-    Q_PROPERTY(QString explanation READ explanation NOTIFY questionChanged)
-    Q_PROPERTY(bool graded READ isGraded NOTIFY questionChanged)
     Q_PROPERTY(QString phaseButtonText READ phaseButtonText NOTIFY phaseButtonChanged)
     Q_PROPERTY(bool phaseButtonEnabled READ phaseButtonEnabled NOTIFY phaseButtonChanged)
     // Why the last "Export results (CSV)" wrote nothing; empty after one that worked.
     Q_PROPERTY(QString exportError READ exportError NOTIFY exportErrorChanged)
+    Q_PROPERTY(ClassroomShownQuestion *question READ shownQuestion CONSTANT)
+    Q_PROPERTY(ClassroomGameSettings *settings READ settings CONSTANT)
     // Under the nearby students: empty unless only this computer can be searched.
     Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
 
@@ -78,10 +71,7 @@ public:
     int secondsLeft() const { return int(m_secondsLeft); }
     // Answers of the players still connected.
     int answeredCount() const;
-    bool allowStudentSave() const { return m_allowStudentSave; }
-    void setAllowStudentSave(bool allow);
-    int secondsPerQuestion() const { return int(m_secondsPerQuestion); }
-    void setSecondsPerQuestion(int seconds);
+    ClassroomGameSettings *settings() { return &m_settings; }
     // The question being played (or last played).
     const ClassroomQuestion *currentQuestion() const;
     int sessionCount() const { return int(m_sessions.size()); }
@@ -91,13 +81,7 @@ public:
     ClassroomPlayerModel *topFiveModel() { return &m_topFiveModel; }
     ClassroomPlayerModel *topTenModel() { return &m_topTenModel; }
     QStringListModel *nearbyLabelsModel() { return &m_nearbyLabels; }
-    QStringListModel *choicesModel() { return &m_choices; }
-    QString prompt() const;
-    QString questionType() const;
-    QString correctText() const;
-    QString explanation() const;
-    // The kinds that are graded ("typed", "2choice", "blank").
-    bool isGraded() const;
+    ClassroomShownQuestion *shownQuestion() { return &m_shown; }
     QString phaseButtonText() const;
     QString discoveryStatus() const;
     bool phaseButtonEnabled() const;
@@ -136,7 +120,6 @@ signals:
     void questionChanged();
     void secondsLeftChanged();
     void answeredCountChanged();
-    void settingsChanged();
     void phaseButtonChanged();
     void exportErrorChanged();
 
@@ -184,15 +167,14 @@ private:
     QSet<QString> m_gone;
     qint64 m_currentIndex = 0;
     qint64 m_secondsLeft = 0;
-    bool m_allowStudentSave = true;
-    qint64 m_secondsPerQuestion = 20;
+    ClassroomGameSettings m_settings;
     QTimer m_timer;
     WorkFolder m_handOutFolder{QStringLiteral("class-")};
     ClassroomPlayerModel m_joinedModel;
     ClassroomPlayerModel m_topFiveModel;
     ClassroomPlayerModel m_topTenModel;
     QStringListModel m_nearbyLabels;
-    QStringListModel m_choices;
+    ClassroomShownQuestion m_shown;
     QString m_exportError;
     ScreenAwakeHold m_awake{QStringLiteral("A live class is being hosted")};
 };

@@ -64,21 +64,22 @@ int main(int argc, char **argv)
     LibraryRoot::setCustomLibraryFolder(args.at(3));
     ClassroomClient client;
     const QString answer = args.at(2);
-    QObject::connect(&client, &ClassroomClient::inviteChanged, &app, [&] {
-        if (client.hasInvite()) {
-            say(QStringLiteral("invited ") + client.inviteTitle());
+    QObject::connect(client.invitation(), &ClassroomInvitation::changed, &app, [&] {
+        if (client.invitation()->isPending()) {
+            say(QStringLiteral("invited ") + client.invitation()->title());
             client.acceptInvite();
         }
     });
     // Once the shared quiz is here (a big one follows the message as a resource): save it and stop.
     bool done = false;
     const auto finish = [&] {
-        if (done || client.phase() != ClassroomClient::Phase::finished || client.quizFilePending())
+        if (done || client.phase() != ClassroomClient::Phase::finished || client.sharedQuiz()->isPending())
             return;
         done = true;
-        if (client.hasQuizFile()) {
-            client.saveSharedQuiz();
-            say(client.saved() ? QStringLiteral("saved ") + client.savedPath() : client.errorText());
+        if (client.sharedQuiz()->hasFile()) {
+            ClassroomSharedQuiz *quiz = client.sharedQuiz();
+            quiz->save();
+            say(quiz->saved() ? QStringLiteral("saved ") + quiz->savedPath() : quiz->errorText());
         } else {
             say(QStringLiteral("no quiz"));
         }
@@ -108,10 +109,10 @@ int main(int argc, char **argv)
         }
         case ClassroomClient::Phase::reveal:
             say(QStringLiteral("result %1 %2 %3")
-                    .arg(client.wasCorrect().value_or(false) ? "true" : "false")
-                    .arg(client.gained())
-                    .arg(client.myScore()));
-            say(QStringLiteral("reveal ") + client.correctAnswer());
+                    .arg(client.verdict()->wasCorrect().value_or(false) ? "true" : "false")
+                    .arg(client.verdict()->gained())
+                    .arg(client.verdict()->myScore()));
+            say(QStringLiteral("reveal ") + client.verdict()->correctAnswer());
             break;
         case ClassroomClient::Phase::finished:
             say(QStringLiteral("finished ") + client.classTitle() + QLatin1Char(' ') + players(client.leaderboard()));

@@ -38,7 +38,7 @@ class TstClassroomClient : public QObject
         game.client.startAdvertising(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(game.host->nearby().contains(QStringLiteral("Ann")), 10000);
         game.host->invite(QStringLiteral("Ann"));
-        QTRY_VERIFY_WITH_TIMEOUT(game.client.hasInvite(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(game.client.invitation()->isPending(), 10000);
         game.client.acceptInvite();
         QTRY_COMPARE_WITH_TIMEOUT(game.client.phase(), ClassroomClient::Phase::lobby, 10000);
         QTRY_COMPARE(game.host->playerCount(), 1);
@@ -88,15 +88,16 @@ private slots:
         ClassroomClient client;
         client.startAdvertising(QStringLiteral("Ann"));
         client.receiveInvitation(PeerInvitation{1, PeerId(QStringLiteral("Ms Lee")), context});
-        QVERIFY(client.hasInvite());
-        QTEST(client.inviteTitle(), "title");
-        QCOMPARE(client.inviteMessage(), QStringLiteral("Ms Lee invited you to \"%1\"").arg(client.inviteTitle()));
+        QVERIFY(client.invitation()->isPending());
+        QTEST(client.invitation()->title(), "title");
+        QCOMPARE(client.invitation()->message(),
+            QStringLiteral("Ms Lee invited you to \"%1\"").arg(client.invitation()->title()));
 
         // A second invitation while one is pending is turned down; the first stays.
         client.receiveInvitation(PeerInvitation{2, PeerId(QStringLiteral("Mr Bo")), QByteArray("Other")});
-        QCOMPARE(client.inviteHostName(), QStringLiteral("Ms Lee"));
+        QCOMPARE(client.invitation()->hostName(), QStringLiteral("Ms Lee"));
         client.declineInvite();
-        QVERIFY(!client.hasInvite());
+        QVERIFY(!client.invitation()->isPending());
         QCOMPARE(client.phase(), ClassroomClient::Phase::idle);
     }
 
@@ -132,7 +133,7 @@ private slots:
         game.client.submitAnswer(QStringLiteral("4"));
         QVERIFY(game.client.hasAnswered());
         QTRY_COMPARE(game.host->answeredCount(), 1);
-        QTRY_COMPARE(game.client.wasCorrect(), std::optional<bool>(true));
+        QTRY_COMPARE(game.client.verdict()->wasCorrect(), std::optional<bool>(true));
 
         game.client.reset();
         QCOMPARE(ScreenAwake::shared().holderCount(), 1);
@@ -174,11 +175,11 @@ private slots:
         game.host->reveal();
         game.host->next();
         QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::finished);
-        QVERIFY(game.client.hasQuizFile());
-        game.client.saveSharedQuiz();
-        const QString error = game.client.errorText();
+        QVERIFY(game.client.sharedQuiz()->hasFile());
+        game.client.sharedQuiz()->save();
+        const QString error = game.client.sharedQuiz()->errorText();
         QVERIFY2(error.startsWith(QStringLiteral("Couldn't save the quiz. ")) && error.endsWith(reason), qPrintable(error));
-        QVERIFY(!game.client.saved());
+        QVERIFY(!game.client.sharedQuiz()->saved());
         QCOMPARE(QDir(m_library).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 

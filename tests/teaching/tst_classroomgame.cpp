@@ -42,7 +42,7 @@ class TstClassroomGame : public QObject
         if (!quiz)
             return {};
         ClassroomHost host(*quiz, QString());
-        host.setAllowStudentSave(handOut);
+        host.settings()->setAllowStudentSave(handOut);
         auto student = startStudent({QStringLiteral("Ann"), QStringLiteral(" 4 "), library});
         host.beginHosting();
         if (!QTest::qWaitFor([&] { return host.nearby().contains(QStringLiteral("Ann")); }, 15000))

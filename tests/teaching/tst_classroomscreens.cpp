@@ -140,7 +140,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Ann")), 10000);
         QTRY_VERIFY(!teacher.visibleItem(QStringLiteral("lookingForStudents")));
         host->invite(QStringLiteral("Ann"));
-        QTRY_VERIFY_WITH_TIMEOUT(client.hasInvite(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.invitation()->isPending(), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2026 Ann"));
         client.acceptInvite();
         QCOMPARE(ScreenAwake::shared().holderCount(), 2);
@@ -208,7 +208,7 @@ private slots:
         Student ann(QStringLiteral("Ann %2")), bo(QStringLiteral("Bo %1"));
         QTRY_COMPARE_WITH_TIMEOUT(host->nearby().size(), 2, 10000);
         click(teacher.window, teacher.visibleItem(QStringLiteral("inviteAllButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(ann.client.hasInvite() && bo.client.hasInvite(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.client.invitation()->isPending() && bo.client.invitation()->isPending(), 10000);
         ann.client.acceptInvite();
         bo.client.acceptInvite();
         QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
@@ -234,7 +234,7 @@ private slots:
         QTest::keyClick(ann.screen.window, Qt::Key_Return);
         QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
         QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
-        QCOMPARE(ann.client.wasCorrect(), std::optional<bool>(true));
+        QCOMPARE(ann.client.verdict()->wasCorrect(), std::optional<bool>(true));
 
         click(teacher.window, phaseButton);
         QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Export results (CSV)"));
@@ -286,7 +286,7 @@ private slots:
         client.startAdvertising(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Ann")), 10000);
         host->invite(QStringLiteral("Ann"));
-        QTRY_VERIFY_WITH_TIMEOUT(client.hasInvite(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.invitation()->isPending(), 10000);
         client.acceptInvite();
         QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
         QTRY_VERIFY_WITH_TIMEOUT(phaseButton->isEnabled(), 10000);
@@ -294,7 +294,8 @@ private slots:
             click(teacher.window, phaseButton); // Start, then Next question
             QTRY_COMPARE(host->phase(), ClassroomHost::Phase::question);
             QCOMPARE(host->currentIndex(), question);
-            QTRY_COMPARE(tileColors(teacher.window->contentItem()).size(), host->choicesModel()->rowCount());
+            QTRY_COMPARE(tileColors(teacher.window->contentItem()).size(),
+                host->shownQuestion()->choicesModel()->rowCount());
             const QStringList colours = tileColors(teacher.window->contentItem());
             const QStringList turn{"#ff3b30", "#007aff", "#ff9500", "#34c759", "#ff3b30"};
             QCOMPARE(colours, turn.mid(0, colours.size()));

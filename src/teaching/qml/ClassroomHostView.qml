@@ -133,8 +133,8 @@ Item {
                 objectName: "allowStudentSaveSwitch"
                 visible: rows.inLobby
                 text: qsTr("Let students save the quiz at the end")
-                checked: screen.host !== null && screen.host.allowStudentSave
-                onToggled: screen.host.allowStudentSave = checked
+                checked: screen.host !== null && screen.host.settings.allowStudentSave
+                onToggled: screen.host.settings.allowStudentSave = checked
             }
             RowLayout {
                 visible: rows.inLobby
@@ -142,15 +142,15 @@ Item {
                 Label {
                     objectName: "timePerQuestion"
                     Layout.fillWidth: true
-                    text: qsTr("Time per question: %1s").arg(screen.host ? screen.host.secondsPerQuestion : 0)
+                    text: qsTr("Time per question: %1s").arg(screen.host ? screen.host.settings.secondsPerQuestion : 0)
                     color: "white"
                 }
                 SpinBox {
                     from: 5
                     to: 120
                     stepSize: 5
-                    value: screen.host ? screen.host.secondsPerQuestion : 20
-                    onValueModified: screen.host.secondsPerQuestion = value
+                    value: screen.host ? screen.host.settings.secondsPerQuestion : 20
+                    onValueModified: screen.host.settings.secondsPerQuestion = value
                 }
             }
             RowLayout {

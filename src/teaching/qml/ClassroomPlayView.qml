@@ -184,29 +184,29 @@ Page {
                 objectName: "revealVerdict"
                 Layout.alignment: Qt.AlignHCenter
                 visible: revealColumn.graded
-                text: view.client.wasCorrect === true ? qsTr("Correct! +%1").arg(view.client.gained) : qsTr("Not quite")
-                color: view.client.wasCorrect === true ? AppTheme.green : AppTheme.red
+                text: view.client.verdict.wasCorrect === true ? qsTr("Correct! +%1").arg(view.client.verdict.gained) : qsTr("Not quite")
+                color: view.client.verdict.wasCorrect === true ? AppTheme.green : AppTheme.red
                 font.pixelSize: 34
                 font.bold: true
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 visible: revealColumn.graded
-                text: qsTr("Your score: %1").arg(view.client.myScore)
+                text: qsTr("Your score: %1").arg(view.client.verdict.myScore)
             }
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 visible: revealColumn.graded
-                text: qsTr("Answer: %1").arg(view.client.correctAnswer)
+                text: qsTr("Answer: %1").arg(view.client.verdict.correctAnswer)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 18
             }
             Label {
                 Layout.fillWidth: true
-                visible: view.client.explanation.length > 0
-                text: view.client.explanation
+                visible: view.client.verdict.explanation.length > 0
+                text: view.client.verdict.explanation
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
             }
@@ -257,26 +257,26 @@ Page {
         Button {
             objectName: "saveSharedQuizButton"
             Layout.alignment: Qt.AlignHCenter
-            visible: view.client.hasQuizFile
-            enabled: !view.client.saved
+            visible: view.client.sharedQuiz.hasFile
+            enabled: !view.client.sharedQuiz.saved
             font.capitalization: Font.MixedCase
-            text: view.client.saved ? qsTr("Saved to your library ✓") : qsTr("Save quiz to library")
-            onClicked: view.client.saveSharedQuiz()
+            text: view.client.sharedQuiz.saved ? qsTr("Saved to your library ✓") : qsTr("Save quiz to library")
+            onClicked: view.client.sharedQuiz.save()
         }
         Label {
             objectName: "sharedQuizError"
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: parent.width
-            visible: !view.client.saved && view.client.errorText.length > 0
-            text: view.client.errorText
+            visible: !view.client.sharedQuiz.saved && view.client.sharedQuiz.errorText.length > 0
+            text: view.client.sharedQuiz.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: AppTheme.red
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            visible: !view.client.hasQuizFile && view.client.errorText.length === 0
-            text: view.client.quizFilePending ? qsTr("Receiving the quiz…") : qsTr("Your teacher didn't share the quiz file.")
+            visible: !view.client.sharedQuiz.hasFile && view.client.sharedQuiz.errorText.length === 0
+            text: view.client.sharedQuiz.pending ? qsTr("Receiving the quiz…") : qsTr("Your teacher didn't share the quiz file.")
             opacity: 0.65
         }
         Button {

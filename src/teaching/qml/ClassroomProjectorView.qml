@@ -125,7 +125,7 @@ Item {
             }
             Label {
                 Layout.fillWidth: true
-                text: view.host.prompt
+                text: view.host.question.prompt
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -136,13 +136,13 @@ Item {
             Item { Layout.fillHeight: true }
             Loader {
                 Layout.fillWidth: true
-                active: view.host.questionType === "2choice"
+                active: view.host.question.type === "2choice"
                 sourceComponent: choiceGrid
                 property bool revealed: false
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                visible: view.host.questionType !== "2choice"
+                visible: view.host.question.type !== "2choice"
                 text: qsTr("Answer on your device")
                 color: "white"
                 opacity: 0.7
@@ -163,7 +163,7 @@ Item {
                 spacing: 18
                 Label {
                     Layout.fillWidth: true
-                    text: view.host.prompt
+                    text: view.host.question.prompt
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -174,8 +174,8 @@ Item {
                 Label {
                     objectName: "projectorAnswer"
                     Layout.fillWidth: true
-                    visible: view.host.graded
-                    text: qsTr("Answer: %1").arg(view.host.correctText)
+                    visible: view.host.question.graded
+                    text: qsTr("Answer: %1").arg(view.host.question.correctText)
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -185,14 +185,14 @@ Item {
                 }
                 Loader {
                     Layout.fillWidth: true
-                    active: view.host.questionType === "2choice"
+                    active: view.host.question.type === "2choice"
                     sourceComponent: choiceGrid
                     property bool revealed: true
                 }
                 Label {
                     Layout.fillWidth: true
-                    visible: view.host.explanation.length > 0
-                    text: view.host.explanation
+                    visible: view.host.question.explanation.length > 0
+                    text: view.host.question.explanation
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -251,7 +251,7 @@ Item {
             columnSpacing: 12
             readonly property bool revealed: parent ? parent.revealed : false
             Repeater {
-                model: view.host.choices
+                model: view.host.question.choices
                 delegate: Rectangle {
                     objectName: "answerTile"
                     required property int index
@@ -263,7 +263,7 @@ Item {
                     radius: 16
                     // A tile of the question before has the index -1 while the next question's model replaces it.
                     color: index >= 0 ? view.tileColors[index % view.tileColors.length] : "transparent"
-                    opacity: !grid.revealed || display === view.host.correctText ? 1 : 0.25
+                    opacity: !grid.revealed || display === view.host.question.correctText ? 1 : 0.25
                     Label {
                         id: tileText
                         anchors.fill: parent

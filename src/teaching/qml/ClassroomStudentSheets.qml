@@ -14,8 +14,8 @@ Item {
     AlertDialog {
         objectName: "classInviteAlert"
         title: qsTr("Join class?")
-        message: sheets.classroom.inviteMessage
-        visible: sheets.classroom.hasInvite
+        message: sheets.classroom.invitation.message
+        visible: sheets.classroom.invitation.pending
         font.capitalization: Font.MixedCase
         Button {
             objectName: "declineClass"

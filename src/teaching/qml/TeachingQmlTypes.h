@@ -56,3 +56,43 @@ struct ClassroomPlayerModelForeign
     QML_NAMED_ELEMENT(ClassroomPlayerModel)
     QML_UNCREATABLE("Read from a classroom host or client.")
 };
+
+struct ClassroomInvitationForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ClassroomInvitation)
+    QML_NAMED_ELEMENT(ClassroomInvitation)
+    QML_UNCREATABLE("Read from a classroom client.")
+};
+
+struct ClassroomVerdictForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ClassroomVerdict)
+    QML_NAMED_ELEMENT(ClassroomVerdict)
+    QML_UNCREATABLE("Read from a classroom client.")
+};
+
+struct ClassroomSharedQuizForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ClassroomSharedQuiz)
+    QML_NAMED_ELEMENT(ClassroomSharedQuiz)
+    QML_UNCREATABLE("Read from a classroom client.")
+};
+
+struct ClassroomShownQuestionForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ClassroomShownQuestion)
+    QML_NAMED_ELEMENT(ClassroomShownQuestion)
+    QML_UNCREATABLE("Read from a classroom host.")
+};
+
+struct ClassroomGameSettingsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ClassroomGameSettings)
+    QML_NAMED_ELEMENT(ClassroomGameSettings)
+    QML_UNCREATABLE("Read from a classroom host.")
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ClassroomProtocol.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringListModel>
+
+#include <optional>
+
+// Parts of the teacher's screens that bind apart from the game's phase, each kept by ClassroomHost.
+
+// The question the projector shows (the first one before the start): its text, kind, choices and answer.
+class ClassroomShownQuestion : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString prompt READ prompt NOTIFY changed)
+    Q_PROPERTY(QString type READ type NOTIFY changed)
+    Q_PROPERTY(QString correctText READ correctText NOTIFY changed)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
+    // The kinds that are graded ("typed", "2choice", "blank").
+    Q_PROPERTY(bool graded READ isGraded NOTIFY changed)
+    Q_PROPERTY(QStringListModel *choices READ choicesModel CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    QString prompt() const { return m_question ? m_question->prompt : QString(); }
+    QString type() const { return m_question ? m_question->type() : QString(); }
+    QString correctText() const { return m_question ? m_question->correctText() : QString(); }
+    QString explanation() const { return m_question ? m_question->explanation : QString(); }
+    bool isGraded() const { return m_question && m_question->isGraded(); }
+    QStringListModel *choicesModel() { return &m_choices; }
+
+    // question: null when the quiz has none at that place.
+    void show(const ClassroomQuestion *question);
+
+signals:
+    void changed();
+
+private:
+    std::optional<ClassroomQuestion> m_question;
+    QStringListModel m_choices;
+};
+
+// What the teacher sets in the lobby for the game about to start.
+class ClassroomGameSettings : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool allowStudentSave READ allowStudentSave WRITE setAllowStudentSave NOTIFY changed)
+    Q_PROPERTY(int secondsPerQuestion READ secondsPerQuestion WRITE setSecondsPerQuestion NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    bool allowStudentSave() const { return m_allowStudentSave; }
+    void setAllowStudentSave(bool allow);
+    int secondsPerQuestion() const { return int(m_secondsPerQuestion); }
+    void setSecondsPerQuestion(int seconds);
+
+signals:
+    void changed();
+
+private:
+    bool m_allowStudentSave = true;
+    qint64 m_secondsPerQuestion = 20;
+};

@@ -1,0 +1,121 @@
+#include "ClassroomStudentParts.h"
+
+#include "LibraryStorage.h"
+#include "MessageText.h"
+#include "QuizDocument.h"
+#include "SafeFileName.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+QString ClassroomInvitation::message(const QString &hostName, const QString &title)
+{
+    return hostName + QStringLiteral(" invited you to \"") + title + QLatin1Char('"');
+}
+
+void ClassroomInvitation::set(const PeerInvitation &invitation)
+{
+    m_title = QStringLiteral("a class");
+    if (invitation.context) {
+        auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(*invitation.context);
+        if (!decoder.hasError())
+            m_title = text;
+    }
+    m_invite = invitation;
+    emit changed();
+}
+
+void ClassroomInvitation::clear()
+{
+    if (!m_invite)
+        return;
+    m_invite.reset();
+    emit changed();
+}
+
+void ClassroomVerdict::startQuestion()
+{
+    m_wasCorrect.reset();
+    m_gained = 0;
+    emit changed();
+}
+
+void ClassroomVerdict::setResult(bool correct, qint64 gained, qint64 total)
+{
+    m_wasCorrect = correct;
+    m_gained = gained;
+    m_myScore = total;
+    emit changed();
+}
+
+void ClassroomVerdict::setRevealed(const QString &correctAnswer, const QString &explanation)
+{
+    m_correctAnswer = correctAnswer;
+    m_explanation = explanation;
+    emit changed();
+}
+
+void ClassroomVerdict::clear()
+{
+    m_wasCorrect.reset();
+    m_gained = 0;
+    m_myScore = 0;
+    emit changed();
+}
+
+void ClassroomSharedQuiz::setFinished(const QString &title, const std::optional<QByteArray> &file, bool follows)
+{
+    m_title = title;
+    m_file = file;
+    m_errorText.clear();
+    m_pending = !m_file && follows;
+    emit changed();
+}
+
+void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error)
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    QFile file(localPath);
+    if (!error.isEmpty())
+        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + error));
+    else if (!file.open(QIODevice::ReadOnly))
+        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + file.errorString()));
+    else
+        m_file = file.readAll();
+    emit changed();
+}
+
+void ClassroomSharedQuiz::save()
+{
+    if (!m_file)
+        return;
+    if (const auto quiz = QuizDocument::decode(*m_file); !quiz)
+        return fail(quiz.error());
+    const QString base = SafeFileName::fromTitle(m_title, SafeFileName::Target::Library);
+    auto written = SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), *m_file);
+    if (!written)
+        return fail(written.error());
+    m_savedPath = *written;
+    m_saved = true;
+    emit changed();
+}
+
+void ClassroomSharedQuiz::fail(const QString &reason)
+{
+    m_errorText = MessageText::oneLine(QString(tr("Couldn't save the quiz.") + u' ' + reason));
+    emit changed();
+}
+
+void ClassroomSharedQuiz::clear()
+{
+    m_file.reset();
+    m_pending = false;
+    m_saved = false;
+    m_errorText.clear();
+    emit changed();
+}
+
+#include "moc_ClassroomStudentParts.cpp"
