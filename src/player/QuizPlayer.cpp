@@ -1,27 +1,13 @@
 #include "QuizPlayer.h"
 
-#include "CoreKeys.h"
-#include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "OptionOrder.h"
-#include "PlayerKeys.h"
 #include "PlayerTexts.h"
 #include "Preferences.h"
 
 #include <QRandomGenerator>
 
 namespace {
-
-const QString LibraryModeKey = QString::fromLatin1(CoreKeys::LibraryMode);
-const QString EngagementKey = QString::fromLatin1(PlayerKeys::Engagement);
-const QString TeacherShowAnswersKey = QString::fromLatin1(CoreKeys::TeacherShowAnswers);
-const QString LibraryBackgroundKey = QString::fromLatin1(CoreKeys::LibraryBackground);
-const QString QuizBackgroundFlagKey = QString::fromLatin1(CoreKeys::QuizLibraryBackground);
-
-LibraryMode libraryMode()
-{
-    return storedLibraryMode(Preferences::shared());
-}
 
 QString kindWord(QuestionKind kind)
 {
@@ -43,7 +29,13 @@ bool needsTyping(QuestionKind kind)
 } // namespace
 
 QuizPlayer::QuizPlayer(QObject *parent)
-    : QObject(parent), m_seed(QRandomGenerator::system()->generate64())
+    : QObject(parent),
+      m_seed(QRandomGenerator::system()->generate64()),
+      m_looks(new QuizLooks(Preferences::shared(), this)),
+      m_setup(new QuizSetupForm(this)),
+      m_countdown(new QuizCountdown(*m_looks, this)),
+      m_results(new QuizResultsSummary(*m_looks, this)),
+      m_recap(new QuizGroupRecap(this))
 {
     m_digitTimer.setSingleShot(true);
     m_digitTimer.setInterval(DigitWaitMs);
@@ -53,14 +45,6 @@ QuizPlayer::QuizPlayer(QObject *parent)
     connect(&m_burstTimer, &QTimer::timeout, this, [this] {
         m_showCorrectBurst = false;
         emit showCorrectBurstChanged();
-    });
-    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
-        if (key == LibraryModeKey || key == EngagementKey || key == TeacherShowAnswersKey
-            || key == LibraryBackgroundKey || key == QuizBackgroundFlagKey) {
-            emit looksChanged();
-            emit frameChanged();
-            emit resultsChanged();
-        }
     });
 }
 
@@ -75,28 +59,26 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
     m_connections.clear();
     m_vm = vm;
     if (vm) {
-        auto setup = [this] { emit setupChanged(); };
-        auto frame = [this] { emit frameChanged(); };
         for (auto signal : {&LumoretViewModel::selectedFileChanged, &LumoretViewModel::questionsChanged})
-            m_connections << connect(vm, signal, this, setup);
+            m_connections << connect(vm, signal, m_setup, &QuizSetupForm::changed);
         for (auto signal : {&RunSetup::groupsChanged, &RunSetup::skippedGroupsChanged,
                             &RunSetup::customTimerMinutesChanged, &RunSetup::timerEnabledChanged,
                             &RunSetup::timerOptionChanged})
-            m_connections << connect(vm->setup(), signal, this, setup);
+            m_connections << connect(vm->setup(), signal, m_setup, &QuizSetupForm::changed);
         for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged})
-            m_connections << connect(vm, signal, this, frame);
+            m_connections << connect(vm, signal, this, &QuizPlayer::frameChanged);
         for (auto signal : {&RunCountdown::activeChanged, &RunCountdown::timeRemainingChanged})
-            m_connections << connect(vm->countdown(), signal, this, frame);
+            m_connections << connect(vm->countdown(), signal, m_countdown, &QuizCountdown::changed);
         m_connections << connect(vm, &LumoretViewModel::questionsChanged, this, &QuizPlayer::refreshQuestion);
         // The question says whether it can be graded, which follows the model's availability.
         m_connections << connect(vm, &LumoretViewModel::modelAvailabilityChanged, this, &QuizPlayer::refreshQuestion);
         m_connections << connect(vm, &LumoretViewModel::bundleFolderChanged, this, &QuizPlayer::refreshQuestion);
         m_connections << connect(vm, &LumoretViewModel::currentIndexChanged, this, &QuizPlayer::onIndexChanged);
-        m_connections << connect(vm, &LumoretViewModel::resultsChanged, this, &QuizPlayer::resultsChanged);
-        m_connections << connect(vm, &LumoretViewModel::quizFinishedChanged, this, &QuizPlayer::resultsChanged);
+        for (auto signal : {&LumoretViewModel::resultsChanged, &LumoretViewModel::quizFinishedChanged})
+            m_connections << connect(vm, signal, m_results, &QuizResultsSummary::changed);
+        m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, m_results, &QuizResultsSummary::changed);
         m_connections << connect(vm, &LumoretViewModel::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
         m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
-        m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, this, &QuizPlayer::resultsChanged);
         for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::resultsChanged,
                             &LumoretViewModel::userAnswerChanged})
             m_connections << connect(vm, signal, this, &QuizPlayer::leaveChanged);
@@ -104,14 +86,15 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
         m_connections << connect(vm, &LumoretViewModel::quizStartedChanged, this, [this] {
             // The recap belongs to the running screen; a reset takes it away with the screen.
             if (m_vm && !m_vm->quizStarted())
-                dismissGroupRecap();
+                m_recap->dismiss();
         });
     }
     refreshQuestion();
     emit viewModelChanged();
-    emit setupChanged();
+    m_setup->setViewModel(vm);
     emit frameChanged();
-    emit resultsChanged();
+    m_countdown->setViewModel(vm);
+    m_results->setViewModel(vm);
     emit canSubmitChanged();
     emit leaveChanged();
 }
@@ -120,117 +103,6 @@ void QuizPlayer::leave()
 {
     if (m_vm && canLeave())
         m_vm->resetQuiz();
-}
-
-// ---- Looks ------------------------------------------------------------------------------------------
-
-bool QuizPlayer::simpleMode() const { return libraryMode() == LibraryMode::simple; }
-
-bool QuizPlayer::engagement() const { return Preferences::shared().boolOr(EngagementKey, false); }
-
-bool QuizPlayer::showTeacherAnswers() const
-{
-    return libraryMode() == LibraryMode::teacher && Preferences::shared().boolOr(TeacherShowAnswersKey, true);
-}
-
-bool QuizPlayer::showLibraryBackground() const
-{
-    const Preferences &prefs = Preferences::shared();
-    return prefs.textOr(LibraryBackgroundKey, QStringLiteral("none")) != QLatin1String("none")
-           && prefs.boolOr(QuizBackgroundFlagKey, false);
-}
-
-// ---- Setup -------------------------------------------------------------------------------------------
-
-QString QuizPlayer::title() const
-{
-    return PlayerTexts::quizTitle(m_vm ? m_vm->selectedFile() : QString());
-}
-
-QString QuizPlayer::allQuestionsText() const
-{
-    return PlayerTexts::questionCount(m_vm ? m_vm->questionCount() : 0);
-}
-
-QString QuizPlayer::activeQuestionsText() const
-{
-    return PlayerTexts::questionCount(m_vm ? m_vm->activeQuestionCount() : 0);
-}
-
-QVariantList QuizPlayer::groupRows() const
-{
-    QVariantList rows;
-    if (!m_vm || !m_vm->hasGroups())
-        return rows;
-    const QSet<QString> &skipped = m_vm->skippedGroupSet();
-    for (const QString &name : m_vm->groupNames()) {
-        rows.append(QVariantMap{{QStringLiteral("name"), name},
-                                {QStringLiteral("label"), name.isEmpty() ? QStringLiteral("Ungrouped") : name},
-                                {QStringLiteral("count"), m_vm->groupQuestionCount(name)},
-                                {QStringLiteral("on"), !skipped.contains(name)}});
-    }
-    return rows;
-}
-
-QString QuizPlayer::customMinutesText() const
-{
-    return PlayerTexts::minuteCount(m_vm ? m_vm->customTimerMinutes() : 0);
-}
-
-bool QuizPlayer::showsCustomMinutes() const
-{
-    return m_vm && m_vm->timerEnabled() && m_vm->timerOption() == LumoretViewModel::TimerOption::Custom;
-}
-
-void QuizPlayer::setGroupOn(const QString &name, bool on)
-{
-    if (!m_vm)
-        return;
-    QSet<QString> skipped = m_vm->skippedGroupSet();
-    if (on)
-        skipped.remove(name);
-    else
-        skipped.insert(name);
-    m_vm->setSkippedGroups(skipped);
-}
-
-void QuizPlayer::selectAllGroups()
-{
-    if (m_vm)
-        m_vm->setSkippedGroups({});
-}
-
-void QuizPlayer::selectNoGroups()
-{
-    if (!m_vm)
-        return;
-    const QStringList names = m_vm->groupNames();
-    m_vm->setSkippedGroups(QSet<QString>(names.begin(), names.end()));
-}
-
-void QuizPlayer::onlyThisGroup(const QString &name)
-{
-    if (!m_vm)
-        return;
-    QStringList names = m_vm->groupNames();
-    names.removeAll(name);
-    m_vm->setSkippedGroups(QSet<QString>(names.begin(), names.end()));
-}
-
-void QuizPlayer::startFromSimpleCard()
-{
-    if (!m_vm || m_vm->questionCount() == 0)
-        return;
-    m_vm->setShuffleQuestions(true);
-    m_vm->setTimerEnabled(false);
-    m_vm->startQuiz();
-}
-
-void QuizPlayer::startFromSetup()
-{
-    if (!m_vm || m_vm->activeQuestionCount() == 0)
-        return;
-    m_vm->startQuizWithGroups();
 }
 
 // ---- Frame -------------------------------------------------------------------------------------------
@@ -253,14 +125,6 @@ double QuizPlayer::progress() const
         return 0;
     return qBound(0.0, double(m_vm->currentIndex()) / double(m_vm->questionCount()), 1.0);
 }
-
-bool QuizPlayer::showCountdown() const { return m_vm && m_vm->timerActive() && !simpleMode(); }
-
-QString QuizPlayer::countdownText() const { return PlayerTexts::countdown(m_vm ? m_vm->timeRemaining() : 0); }
-
-bool QuizPlayer::countdownWarning() const { return m_vm && m_vm->timeRemaining() <= 30; }
-
-bool QuizPlayer::countdownPulsing() const { return engagement() && m_vm && m_vm->timeRemaining() <= 10; }
 
 // ---- Question ----------------------------------------------------------------------------------------
 
@@ -326,11 +190,6 @@ void QuizPlayer::refreshQuestion()
     emit questionChanged();
 }
 
-QString QuizPlayer::submitTitle() const
-{
-    return simpleMode() ? QStringLiteral("Check! ✅") : QStringLiteral("Submit");
-}
-
 QString QuizPlayer::blankPromptMarkup(const QVariantMap &question, const QColor &accent) const
 {
     return PlayerTexts::blankPromptMarkup(question.value(QStringLiteral("blankStart")).toString(),
@@ -349,7 +208,7 @@ void QuizPlayer::animateSelection(const QString &option)
     if (!m_vm)
         return;
     m_vm->setUserAnswer(option);
-    if (engagement())
+    if (m_looks->engagement())
         emit selectionTapped();
 }
 
@@ -407,7 +266,7 @@ void QuizPlayer::answerFeedback()
         return;
     const qsizetype before = m_vm->results().size();
     m_vm->submitAnswer();
-    if (!engagement() || m_vm->results().size() <= before)
+    if (!m_looks->engagement() || m_vm->results().size() <= before)
         return;
     if (m_vm->results().last().isCorrect) {
         emit correctAnswer();
@@ -419,101 +278,6 @@ void QuizPlayer::answerFeedback()
     }
 }
 
-// ---- Results -----------------------------------------------------------------------------------------
-
-const Question *QuizPlayer::questionFor(const QString &key) const
-{
-    if (!m_vm)
-        return nullptr;
-    for (const QuestionEntry &entry : m_vm->questions()) {
-        if (entry.first == key)
-            return &entry.second;
-    }
-    if (m_vm->data()) {
-        const auto it = m_vm->data()->questions.constFind(key);
-        if (it != m_vm->data()->questions.constEnd())
-            return &it.value();
-    }
-    return nullptr;
-}
-
-QVariantList QuizPlayer::reviewCards() const
-{
-    QVariantList cards;
-    if (!m_vm)
-        return cards;
-    int position = 0;
-    for (const QuizResult &r : m_vm->results()) {
-        cards.append(QVariantMap{{QStringLiteral("id"), r.id.toString(QUuid::WithoutBraces)},
-                                 {QStringLiteral("position"), position++},
-                                 {QStringLiteral("question"), PlayerTexts::displayQuestion(r.question, questionFor(r.question))},
-                                 {QStringLiteral("userAnswer"), r.userAnswer},
-                                 {QStringLiteral("correctAnswers"), r.correctAnswers.join(QStringLiteral(", "))},
-                                 {QStringLiteral("isCorrect"), r.isCorrect},
-                                 {QStringLiteral("unanswered"), false}});
-    }
-    for (const QuestionEntry &entry : m_vm->unansweredQuestions()) {
-        cards.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("unanswered-%1").arg(position)},
-                                 {QStringLiteral("position"), position++},
-                                 {QStringLiteral("question"), PlayerTexts::displayQuestion(entry.first, &entry.second)},
-                                 {QStringLiteral("userAnswer"), QString()},
-                                 {QStringLiteral("correctAnswers"),
-                                  LumoretViewModel::acceptedAnswers(entry.second).join(QStringLiteral(", "))},
-                                 {QStringLiteral("isCorrect"), false},
-                                 {QStringLiteral("unanswered"), true}});
-    }
-    return cards;
-}
-
-double QuizPlayer::scoreFraction() const
-{
-    // Questions the countdown cut off count as wrong, as in the score and the points.
-    if (!m_vm || m_vm->scoredCount() == 0)
-        return 0;
-    return double(m_vm->correctCount()) / double(m_vm->scoredCount());
-}
-
-int QuizPlayer::scorePercent() const
-{
-    return m_vm ? int(m_vm->runScore()) : 0;
-}
-
-int QuizPlayer::missedCount() const
-{
-    if (!m_vm)
-        return 0;
-    return int(m_vm->results().size()) - m_vm->correctCount() + int(m_vm->unansweredQuestions().size());
-}
-
-QString QuizPlayer::resultsTitle() const
-{
-    if (simpleMode())
-        return QStringLiteral("Great Job! 🎉");
-    return m_vm && m_vm->quizFinished() ? QStringLiteral("Your Results") : QStringLiteral("Done!");
-}
-
-QString QuizPlayer::timeUpText() const
-{
-    if (!m_vm || !m_vm->timedOut())
-        return QString();
-    return PlayerTexts::timeUpNote(m_vm->unansweredQuestions().size());
-}
-
-void QuizPlayer::redoMissed()
-{
-    if (!m_vm)
-        return;
-    QStringList keys;
-    for (const QuizResult &r : m_vm->results()) {
-        if (!r.isCorrect)
-            keys.append(r.question);
-    }
-    for (const QuestionEntry &entry : m_vm->unansweredQuestions())
-        keys.append(entry.first);
-    if (!keys.isEmpty())
-        m_vm->retryQuiz(keys);
-}
-
 // ---- Group recap -------------------------------------------------------------------------------------
 
 void QuizPlayer::checkGroupRecap(int newIndex)
@@ -522,21 +286,7 @@ void QuizPlayer::checkGroupRecap(int newIndex)
         return;
     if (!GroupRecaps::groupChangedAt(m_vm->questions(), newIndex))
         return;
-    m_groupRecap = GroupRecaps::make(m_vm->questions(), m_vm->results(), newIndex - 1);
-    emit groupRecapChanged();
-}
-
-QVariantMap QuizPlayer::groupRecapValue() const
-{
-    return m_groupRecap ? m_groupRecap->toVariant() : QVariantMap();
-}
-
-void QuizPlayer::dismissGroupRecap()
-{
-    if (!m_groupRecap)
-        return;
-    m_groupRecap.reset();
-    emit groupRecapChanged();
+    m_recap->show(GroupRecaps::make(m_vm->questions(), m_vm->results(), newIndex - 1));
 }
 
 #include "moc_QuizPlayer.cpp"

@@ -6,48 +6,13 @@
 #include <QFileInfo>
 #include <QUuid>
 
-// ---- VoiceResultsModel -------------------------------------------------------------------------------
-
-void VoiceResultsModel::setResults(const QList<QuizResult> &results)
-{
-    if (results == m_results)
-        return;
-    beginResetModel();
-    m_results = results;
-    endResetModel();
-}
-
-int VoiceResultsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_results.size());
-}
-
-QVariant VoiceResultsModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_results.size())
-        return {};
-    const QuizResult &result = m_results.at(index.row());
-    switch (role) {
-    case QuestionRole: return result.question;
-    case UserAnswerRole: return result.userAnswer;
-    case CorrectAnswersRole: return result.correctAnswers.join(QStringLiteral(", "));
-    case IsCorrectRole: return result.isCorrect;
-    }
-    return {};
-}
-
-QHash<int, QByteArray> VoiceResultsModel::roleNames() const
-{
-    return {{QuestionRole, "question"},
-            {UserAnswerRole, "userAnswer"},
-            {CorrectAnswersRole, "correctAnswers"},
-            {IsCorrectRole, "isCorrect"}};
-}
-
 // ---- VoiceQuiz ---------------------------------------------------------------------------------------
 
 VoiceQuiz::VoiceQuiz(QObject *parent) : QObject(parent)
 {
+    // The views' small models change with the rest of the screen's state.
+    connect(this, &VoiceQuiz::stateChanged, &m_intro, &VoiceQuizIntro::changed);
+    connect(this, &VoiceQuiz::stateChanged, &m_completion, &VoiceQuizCompletion::changed);
     m_readingTimer.setSingleShot(true);
     connect(&m_readingTimer, &QTimer::timeout, this, [this] {
         // Only for the screen still shown and the run the reading was planned in.
@@ -85,7 +50,7 @@ void VoiceQuiz::setViewModel(LumoretViewModel *vm)
                             &LumoretViewModel::quizFinishedChanged})
             connect(vm, signal, this, &VoiceQuiz::stateChanged);
         connect(vm, &LumoretViewModel::resultsChanged, this, [this] {
-            m_results.setResults(m_vm->results());
+            m_completion.refreshResults();
             emit stateChanged();
         });
         connect(vm, &LumoretViewModel::quizActiveChanged, this, [this] {
@@ -94,8 +59,9 @@ void VoiceQuiz::setViewModel(LumoretViewModel *vm)
                 newRunToken();
             emit stateChanged();
         });
-        m_results.setResults(vm->results());
     }
+    m_intro.setViewModel(vm);
+    m_completion.setViewModel(vm);
     emit viewModelChanged();
     emit stateChanged();
 }
@@ -144,26 +110,6 @@ void VoiceQuiz::setGradingError(const QString &message)
     emit stateChanged();
 }
 
-QString VoiceQuiz::questionCountText() const
-{
-    const int count = m_vm ? m_vm->questionCount() : 0;
-    return QStringLiteral("%1 question%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
-}
-
-bool VoiceQuiz::canStart() const
-{
-    return m_vm && m_vm->questionCount() > 0 && !m_checkingModel;
-}
-
-QString VoiceQuiz::permissionText() const
-{
-    if (!m_speech.authorizationDenied())
-        return {};
-    return m_speech.errorMessage().isEmpty()
-               ? QStringLiteral("Microphone and speech recognition permission is required.")
-               : m_speech.errorMessage();
-}
-
 QString VoiceQuiz::progressText() const
 {
     const int count = m_vm ? m_vm->questionCount() : 0;
@@ -202,36 +148,6 @@ QString VoiceQuiz::submitLabel() const
     return m_gradingError.isEmpty() ? QStringLiteral("Submit Answer") : QStringLiteral("Grade Again");
 }
 
-int VoiceQuiz::correctCount() const
-{
-    if (!m_vm)
-        return 0;
-    return int(std::count_if(m_vm->results().cbegin(), m_vm->results().cend(),
-                             [](const QuizResult &r) { return r.isCorrect; }));
-}
-
-int VoiceQuiz::resultCount() const
-{
-    return m_vm ? m_vm->resultCount() : 0;
-}
-
-double VoiceQuiz::scoreFraction() const
-{
-    // A countdown that cut the run off left questions that count as wrong.
-    const qsizetype total = m_vm ? m_vm->scoredCount() : 0;
-    return total > 0 ? double(correctCount()) / double(total) : 0.0;
-}
-
-int VoiceQuiz::percentage() const
-{
-    return m_vm ? int(m_vm->runScore()) : 0;
-}
-
-QString VoiceQuiz::correctLine() const
-{
-    return QStringLiteral("%1 of %2 correct").arg(correctCount()).arg(resultCount());
-}
-
 qint64 VoiceQuiz::pointsFor(qsizetype correct, qsizetype total)
 {
     if (total <= 0)
@@ -250,11 +166,11 @@ void VoiceQuiz::prepareOnAppear()
         return;
     }
     // A server that was up at start-up may be gone: its answer now decides, before a run can start.
-    m_checkingModel = true;
+    m_intro.setCheckingModel(true);
     disconnect(m_healthAnswer);
     m_healthAnswer = connect(model, &LanguageModel::healthChecked, this, [this, model] {
         disconnect(m_healthAnswer);
-        m_checkingModel = false;
+        m_intro.setCheckingModel(false);
         if (!model->isAvailable() && !m_hasStarted)
             m_aiUnavailable = true;
         emit stateChanged();
@@ -265,7 +181,7 @@ void VoiceQuiz::prepareOnAppear()
 
 void VoiceQuiz::startVoiceQuiz()
 {
-    if (!m_vm || !canStart())
+    if (!m_vm || !m_intro.canStart())
         return;
     m_vm->resetQuiz();
     m_vm->startQuiz();
@@ -393,7 +309,7 @@ void VoiceQuiz::awardPoints()
 {
     if (!m_vm || m_vm->results().isEmpty())
         return;
-    m_vm->addPoints(pointsFor(correctCount(), resultCount()));
+    m_vm->addPoints(pointsFor(m_completion.correctCount(), m_completion.resultCount()));
 }
 
 #include "moc_VoiceQuiz.cpp"

@@ -3,35 +3,19 @@
 #include "LumoretViewModel.h"
 #include "StatsStore.h"
 #include "VoiceGrading.h"
+#include "VoiceQuizCompletion.h"
+#include "VoiceQuizIntro.h"
 #include "VoiceQuizSpeaker.h"
 #include "VoiceQuizSpeechRecognizer.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QTimer>
 
-// The graded answers of the run for the completion view's review, one row per result in answer order.
-class VoiceResultsModel : public QAbstractListModel
-{
-    Q_OBJECT
-
-public:
-    enum Role { QuestionRole = Qt::UserRole + 1, UserAnswerRole, CorrectAnswersRole, IsCorrectRole };
-
-    using QAbstractListModel::QAbstractListModel;
-    void setResults(const QList<QuizResult> &results);
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<QuizResult> m_results;
-};
-
 // The voice quiz screen's state: which of its four views shows (intro, question, completion,
 // unavailable), the run it plays on the window's view model, reading questions aloud, listening,
-// grading through the on-device model, the results and the points. The QML screen only lays it out.
+// grading through the on-device model and the points; the intro and completion views have small models of
+// their own. The QML screen only lays it out.
 // Each screen makes its own; the delayed readings and late grades die with it or with its run.
 class VoiceQuiz : public QObject, public QQmlParserStatus
 {
@@ -40,18 +24,13 @@ class VoiceQuiz : public QObject, public QQmlParserStatus
     Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(VoiceQuizSpeechRecognizer *speech READ speech CONSTANT)
     Q_PROPERTY(VoiceQuizSpeaker *speaker READ speaker CONSTANT)
-    Q_PROPERTY(VoiceResultsModel *results READ results CONSTANT)
+    Q_PROPERTY(VoiceQuizIntro *intro READ intro CONSTANT)
+    Q_PROPERTY(VoiceQuizCompletion *completion READ completion CONSTANT)
     Q_PROPERTY(View view READ view NOTIFY stateChanged)
     Q_PROPERTY(QString answerText READ answerText WRITE setAnswerText NOTIFY answerTextChanged)
     Q_PROPERTY(bool isGrading READ isGrading NOTIFY stateChanged)
     Q_PROPERTY(bool aiUnavailable READ aiUnavailable NOTIFY stateChanged)
     Q_PROPERTY(bool hasStarted READ hasStarted NOTIFY stateChanged)
-    // Intro
-    Q_PROPERTY(QString questionCountText READ questionCountText NOTIFY stateChanged)
-    Q_PROPERTY(bool canStart READ canStart NOTIFY stateChanged)
-    Q_PROPERTY(QString permissionText READ permissionText NOTIFY stateChanged)
-    // The model's server is being asked whether it answers; Start waits for it.
-    Q_PROPERTY(bool checkingModel READ checkingModel NOTIFY stateChanged)
     // Question
     Q_PROPERTY(QString progressText READ progressText NOTIFY stateChanged)
     Q_PROPERTY(double progressFraction READ progressFraction NOTIFY stateChanged)
@@ -62,13 +41,6 @@ class VoiceQuiz : public QObject, public QQmlParserStatus
     // Why the last submitted answer got no grade; empty while there is none. The answer stays.
     Q_PROPERTY(QString gradingError READ gradingError NOTIFY stateChanged)
     Q_PROPERTY(bool canSkip READ canSkip NOTIFY stateChanged)
-    // Completion
-    Q_PROPERTY(int correctCount READ correctCount NOTIFY stateChanged)
-    Q_PROPERTY(int resultCount READ resultCount NOTIFY stateChanged)
-    Q_PROPERTY(double scoreFraction READ scoreFraction NOTIFY stateChanged)
-    Q_PROPERTY(int percentage READ percentage NOTIFY stateChanged)
-    Q_PROPERTY(QString correctLine READ correctLine NOTIFY stateChanged)
-    Q_PROPERTY(bool highScore READ highScore NOTIFY stateChanged)
 
 public:
     enum class View { Unavailable, Completion, Intro, Question };
@@ -85,7 +57,8 @@ public:
     void componentComplete() override {}
     VoiceQuizSpeechRecognizer *speech() { return &m_speech; }
     VoiceQuizSpeaker *speaker() { return &m_speaker; }
-    VoiceResultsModel *results() { return &m_results; }
+    VoiceQuizIntro *intro() { return &m_intro; }
+    VoiceQuizCompletion *completion() { return &m_completion; }
 
     View view() const;
     QString answerText() const { return m_answerText; }
@@ -94,10 +67,6 @@ public:
     bool aiUnavailable() const { return m_aiUnavailable; }
     bool hasStarted() const { return m_hasStarted; }
 
-    QString questionCountText() const;
-    bool canStart() const;
-    QString permissionText() const;
-    bool checkingModel() const { return m_checkingModel; }
     QString progressText() const;
     double progressFraction() const;
     bool hasCurrentQuestion() const;
@@ -106,12 +75,6 @@ public:
     QString submitLabel() const;
     QString gradingError() const { return m_gradingError; }
     bool canSkip() const { return !m_gradingError.isEmpty() && !m_isGrading; }
-    int correctCount() const;
-    int resultCount() const;
-    double scoreFraction() const;
-    int percentage() const;
-    QString correctLine() const;
-    bool highScore() const { return scoreFraction() >= 0.8; }
 
     static QString questionText(const Question &question, const QString &key)
     {
@@ -163,13 +126,13 @@ private:
     QPointer<StatsStore> m_stats;
     VoiceQuizSpeechRecognizer m_speech;
     VoiceQuizSpeaker m_speaker;
-    VoiceResultsModel m_results;
+    VoiceQuizIntro m_intro{m_speech};
+    VoiceQuizCompletion m_completion;
     QString m_answerText;
     bool m_isGrading = false;
     bool m_aiUnavailable = false;
     bool m_hasStarted = false;
     bool m_shown = false;
-    bool m_checkingModel = false;
     QString m_gradingError;
     QMetaObject::Connection m_healthAnswer;
     quint64 m_runToken = 0;

@@ -13,64 +13,18 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 WebBuilderState::WebBuilderState(QObject *parent)
-    : QObject(parent), m_opts(new WebBuilderOptions(this)), m_localFiles(new WebBuilderChoiceModel(this)),
-      m_presets(new WebBuilderChoiceModel(this)), m_swatches(new WebBuilderChoiceModel(this)), m_fonts(new WebBuilderChoiceModel(this)),
-      m_corners(new WebBuilderChoiceModel(this)), m_playOptions(new WebBuilderChoiceModel(this)), m_timers(new WebBuilderChoiceModel(this))
+    : QObject(parent), m_opts(new WebBuilderOptions(this)),
+      m_choices(new WebBuilderChoices(*m_opts, this)), m_localFiles(new WebBuilderChoiceModel(this))
 {
     m_importPool.setMaxThreadCount(1);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(rebuildDelayMilliseconds);
     connect(&m_rebuild, &QTimer::timeout, this, &WebBuilderState::rebuildNow);
     connect(m_opts, &WebBuilderOptions::changed, this, [this] {
-        refreshSelections();
         if (loaded())
             m_rebuild.start();
     });
 
-    QList<WebBuilderChoiceModel::Choice> presets;
-    for (const QString &name : WebBuilderOptions::presetNames()) {
-        const WebBuilderOptions::Theme theme = WebBuilderOptions::themes().value(name);
-        presets.append({name, name, QString(), theme.bg, theme.text, theme.accent});
-    }
-    m_presets->setChoices(presets);
-    m_presets->setSelectedTest([this](const auto &c) { return m_opts->theme() == c.label; });
-
-    QList<WebBuilderChoiceModel::Choice> swatches;
-    for (const QColor &color : WebBuilderOptions::swatches())
-        swatches.append({WebPage::hexString(color), color, QString(), color, {}, {}});
-    m_swatches->setChoices(swatches);
-    m_swatches->setSelectedTest(
-        [this](const auto &c) { return WebPage::hexString(m_opts->accent()) == WebPage::hexString(c.color); });
-
-    QList<WebBuilderChoiceModel::Choice> fonts;
-    for (const QString &name : WebBuilderOptions::fontNames())
-        fonts.append({QStringLiteral("Aa ") + name, name, QString(), {}, {}, {}});
-    m_fonts->setChoices(fonts);
-    m_fonts->setSelectedTest([this](const auto &c) { return m_opts->font() == c.value.toString(); });
-
-    QList<WebBuilderChoiceModel::Choice> corners;
-    for (double radius : {0.0, 8.0, 16.0, 24.0, 30.0})
-        corners.append({QStringLiteral("Corners %1").arg(radius), radius, QString(), {}, {}, {}});
-    m_corners->setChoices(corners);
-    m_corners->setSelectedTest([this](const auto &c) { return m_opts->cornerRadius() == c.value.toDouble(); });
-
-    m_playOptions->setChoices({
-        {QStringLiteral("Shuffle"), QStringLiteral("shuffleQuestions"), QStringLiteral("shuffle"), {}, {}, {}},
-        {QStringLiteral("Explanations"), QStringLiteral("showExplanations"), QStringLiteral("text.bubble"), {}, {}, {}},
-        {QStringLiteral("Progress bar"), QStringLiteral("showProgress"), QStringLiteral("chart.bar"), {}, {}, {}},
-        {QStringLiteral("Show answers"), QStringLiteral("teacherMode"), QStringLiteral("eye"), {}, {}, {}},
-        {QStringLiteral("Case sensitive"), QStringLiteral("caseSensitive"), QStringLiteral("textformat"), {}, {}, {}},
-    });
-    m_playOptions->setSelectedTest([this](const auto &c) {
-        return m_opts->property(c.value.toString().toLatin1().constData()).toBool();
-    });
-
-    QList<WebBuilderChoiceModel::Choice> timers;
-    for (int seconds : {0, 10, 20, 30, 60})
-        timers.append({seconds == 0 ? QStringLiteral("Off") : QStringLiteral("%1s").arg(seconds), seconds, QString(),
-                       {}, {}, {}});
-    m_timers->setChoices(timers);
-    m_timers->setSelectedTest([this](const auto &c) { return m_opts->timerSeconds() == c.value.toInt(); });
 }
 
 WebBuilderState::~WebBuilderState()
@@ -221,12 +175,6 @@ void WebBuilderState::setError(const QString &error)
         return;
     m_error = error;
     emit errorChanged();
-}
-
-void WebBuilderState::refreshSelections()
-{
-    for (WebBuilderChoiceModel *model : {m_presets, m_swatches, m_fonts, m_corners, m_playOptions, m_timers})
-        model->refresh();
 }
 
 #include "moc_WebBuilderState.cpp"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WebBuilderChoiceModel.h"
+#include "WebBuilderChoices.h"
 #include "WebBuilderOptions.h"
 #include "WebBuilderQuestion.h"
 
@@ -21,6 +22,7 @@ class WebBuilderState : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(WebBuilderOptions *opts READ opts CONSTANT)
+    Q_PROPERTY(WebBuilderChoices *choices READ choices CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY quizChanged)
     Q_PROPERTY(int questionCount READ questionCount NOTIFY quizChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY quizChanged)
@@ -38,12 +40,6 @@ class WebBuilderState : public QObject
     // The written file the share menu offers; the menu clears it when it closes.
     Q_PROPERTY(QString shareFile READ shareFile WRITE setShareFile NOTIFY shareFileChanged)
     Q_PROPERTY(WebBuilderChoiceModel *localFiles READ localFiles CONSTANT)
-    Q_PROPERTY(WebBuilderChoiceModel *presets READ presets CONSTANT)
-    Q_PROPERTY(WebBuilderChoiceModel *swatches READ swatches CONSTANT)
-    Q_PROPERTY(WebBuilderChoiceModel *fonts READ fonts CONSTANT)
-    Q_PROPERTY(WebBuilderChoiceModel *corners READ corners CONSTANT)
-    Q_PROPERTY(WebBuilderChoiceModel *playOptions READ playOptions CONSTANT)
-    Q_PROPERTY(WebBuilderChoiceModel *timers READ timers CONSTANT)
     Q_PROPERTY(QStringList sectionNames READ sectionNames CONSTANT)
     Q_PROPERTY(QStringList pickerNameFilters READ pickerNameFilters CONSTANT)
     // Where the import dialog starts: the library (not the folder the program was started in).
@@ -57,6 +53,7 @@ public:
     ~WebBuilderState() override;
 
     WebBuilderOptions *opts() const { return m_opts; }
+    WebBuilderChoices *choices() const { return m_choices; }
     QString title() const { return m_title; }
     const QList<WebBuilderQuestion> &questions() const { return m_questions; }
     int questionCount() const { return int(m_questions.size()); }
@@ -72,12 +69,6 @@ public:
     QString shareFile() const { return m_shareFile; }
     void setShareFile(const QString &path);
     WebBuilderChoiceModel *localFiles() const { return m_localFiles; }
-    WebBuilderChoiceModel *presets() const { return m_presets; }
-    WebBuilderChoiceModel *swatches() const { return m_swatches; }
-    WebBuilderChoiceModel *fonts() const { return m_fonts; }
-    WebBuilderChoiceModel *corners() const { return m_corners; }
-    WebBuilderChoiceModel *playOptions() const { return m_playOptions; }
-    WebBuilderChoiceModel *timers() const { return m_timers; }
     QStringList sectionNames() const;
     QStringList pickerNameFilters() const;
     QUrl pickerFolder() const;
@@ -115,9 +106,9 @@ signals:
 private:
     void setError(const QString &error);
     void setImporting(bool importing);
-    void refreshSelections();
 
     WebBuilderOptions *m_opts;
+    WebBuilderChoices *m_choices;
     QString m_title;
     QList<WebBuilderQuestion> m_questions;
     QString m_importNotes;
@@ -132,12 +123,6 @@ private:
     QString m_localFolder;
     QTimer m_rebuild;
     WebBuilderChoiceModel *m_localFiles;
-    WebBuilderChoiceModel *m_presets;
-    WebBuilderChoiceModel *m_swatches;
-    WebBuilderChoiceModel *m_fonts;
-    WebBuilderChoiceModel *m_corners;
-    WebBuilderChoiceModel *m_playOptions;
-    WebBuilderChoiceModel *m_timers;
     QThreadPool m_importPool; // one import at a time; waited for when the state goes
     QFuture<void> m_import;   // the newest
 };

@@ -224,10 +224,10 @@ private slots:
                           {"b1", typed("p", "x", "Beta")}, {"u1", typed("p", "x")}}));
         QuizPlayer player;
         player.setViewModel(&vm);
-        QCOMPARE(player.title(), QStringLiteral("G"));
+        QCOMPARE(player.setup()->title(), QStringLiteral("G"));
         auto labels = [&] {
             QStringList out;
-            for (const QVariant &row : player.groupRows()) {
+            for (const QVariant &row : player.setup()->groupRows()) {
                 const QVariantMap m = row.toMap();
                 out << QStringLiteral("%1:%2:%3").arg(m["label"].toString(), m["count"].toString(),
                                                        m["on"].toBool() ? "on" : "off");
@@ -235,23 +235,23 @@ private slots:
             return out;
         };
         QCOMPARE(labels(), (QStringList{"Alpha:2:on", "Beta:1:on", "Ungrouped:1:on"}));
-        QCOMPARE(player.activeQuestionsText(), QStringLiteral("4 questions"));
+        QCOMPARE(player.setup()->activeQuestionsText(), QStringLiteral("4 questions"));
 
-        player.selectNoGroups();
+        player.setup()->selectNoGroups();
         QCOMPARE(labels(), (QStringList{"Alpha:2:off", "Beta:1:off", "Ungrouped:1:off"}));
-        QCOMPARE(player.activeQuestionsText(), QStringLiteral("0 questions"));
-        player.startFromSetup();
+        QCOMPARE(player.setup()->activeQuestionsText(), QStringLiteral("0 questions"));
+        player.setup()->startFromSetup();
         QVERIFY(!vm.quizStarted());
 
-        player.selectAllGroups();
-        player.onlyThisGroup(QStringLiteral("Beta"));
+        player.setup()->selectAllGroups();
+        player.setup()->onlyThisGroup(QStringLiteral("Beta"));
         QCOMPARE(labels(), (QStringList{"Alpha:2:off", "Beta:1:on", "Ungrouped:1:off"}));
-        QCOMPARE(player.activeQuestionsText(), QStringLiteral("1 question"));
-        player.setGroupOn(QString(), true);
-        QCOMPARE(player.activeQuestionsText(), QStringLiteral("2 questions"));
-        QCOMPARE(player.allQuestionsText(), QStringLiteral("4 questions"));
+        QCOMPARE(player.setup()->activeQuestionsText(), QStringLiteral("1 question"));
+        player.setup()->setGroupOn(QString(), true);
+        QCOMPARE(player.setup()->activeQuestionsText(), QStringLiteral("2 questions"));
+        QCOMPARE(player.setup()->allQuestionsText(), QStringLiteral("4 questions"));
 
-        player.startFromSetup();
+        player.setup()->startFromSetup();
         QVERIFY(vm.quizStarted());
         QCOMPARE(vm.questionCount(), 2);
     }
@@ -262,13 +262,13 @@ private slots:
         LumoretViewModel vm;
         QuizPlayer player;
         player.setViewModel(&vm);
-        QSignalSpy setup(&player, &QuizPlayer::setupChanged);
+        QSignalSpy setup(player.setup(), &QuizSetupForm::changed);
         vm.setTimerOption(LumoretViewModel::TimerOption::Custom);
-        QVERIFY(!player.showsCustomMinutes());
+        QVERIFY(!player.setup()->showsCustomMinutes());
         vm.setTimerEnabled(true);
-        QVERIFY(player.showsCustomMinutes());
+        QVERIFY(player.setup()->showsCustomMinutes());
         vm.setTimerOption(LumoretViewModel::TimerOption::TwentyMinutes);
-        QVERIFY(!player.showsCustomMinutes());
+        QVERIFY(!player.setup()->showsCustomMinutes());
         QCOMPARE(setup.count(), 3);
     }
 
@@ -284,7 +284,7 @@ private slots:
         vm.setCramMode(true);
         QuizPlayer player;
         player.setViewModel(&vm);
-        player.startFromSimpleCard();
+        player.setup()->startFromSimpleCard();
         QVERIFY(vm.quizStarted());
         QCOMPARE(vm.questionCount(), 2);
         QVERIFY(vm.shuffleQuestions());
@@ -306,13 +306,13 @@ private slots:
         QCOMPARE(player.shownNumber(), 1);
         QCOMPARE(player.total(), 2);
         QCOMPARE(player.progress(), 0.0);
-        QVERIFY(player.showCountdown());
-        QCOMPARE(player.countdownText(), QStringLiteral("10:00"));
-        QVERIFY(!player.countdownWarning());
+        QVERIFY(player.countdown()->shown());
+        QCOMPARE(player.countdown()->text(), QStringLiteral("10:00"));
+        QVERIFY(!player.countdown()->warning());
         QCOMPARE(player.focusTarget(), QStringLiteral("answer"));
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
-        QVERIFY(!player.showCountdown());
-        QCOMPARE(player.submitTitle(), QStringLiteral("Check! ✅"));
+        QVERIFY(!player.countdown()->shown());
+        QCOMPARE(player.looks()->submitTitle(), QStringLiteral("Check! ✅"));
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
         vm.setUserAnswer(QStringLiteral("x"));
         player.answerFeedback();
@@ -424,16 +424,16 @@ private slots:
         QuizPlayer player;
         player.setViewModel(&vm);
         vm.startQuiz();
-        QCOMPARE(player.resultsTitle(), QStringLiteral("Done!"));
+        QCOMPARE(player.results()->title(), QStringLiteral("Done!"));
         for (const char *answer : {"x", "nope", "z"}) {
             vm.setUserAnswer(QString::fromLatin1(answer));
             player.answerFeedback();
         }
         QVERIFY(player.showingResults());
-        QCOMPARE(player.scorePercent(), 67);
-        QCOMPARE(player.missedCount(), 1);
-        QCOMPARE(player.resultsTitle(), QStringLiteral("Your Results"));
-        const QVariantList cards = player.reviewCards();
+        QCOMPARE(player.results()->scorePercent(), 67);
+        QCOMPARE(player.results()->missedCount(), 1);
+        QCOMPARE(player.results()->title(), QStringLiteral("Your Results"));
+        const QVariantList cards = player.results()->reviewCards();
         QCOMPARE(cards.size(), 3);
         QCOMPARE(cards[0].toMap()["question"].toString(), QStringLiteral("First?"));
         QCOMPARE(cards[1].toMap()["question"].toString(), QStringLiteral("k2")); // no prompt: the key
@@ -441,13 +441,13 @@ private slots:
         QCOMPARE(cards[1].toMap()["correctAnswers"].toString(), QStringLiteral("y"));
         QVERIFY(!cards[1].toMap()["isCorrect"].toBool());
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
-        QCOMPARE(player.resultsTitle(), QStringLiteral("Great Job! 🎉"));
+        QCOMPARE(player.results()->title(), QStringLiteral("Great Job! 🎉"));
 
-        player.redoMissed();
+        player.results()->redoMissed();
         QVERIFY(!player.showingResults());
         QCOMPARE(vm.questionKeys(), QStringList{QStringLiteral("k2")});
-        QCOMPARE(player.reviewCards().size(), 0);
-        QCOMPARE(player.scorePercent(), 0);
+        QCOMPARE(player.results()->reviewCards().size(), 0);
+        QCOMPARE(player.results()->scorePercent(), 0);
     }
 
     // When a recap comes up: groups A, A, B, B and shuffled A, B, A, B; never under Exam Lock.
@@ -486,12 +486,12 @@ private slots:
         for (int i = 0; i < groups.size() && !player.showingResults(); ++i) {
             vm.setUserAnswer(i == 1 ? QStringLiteral("bad") : QStringLiteral("ok"));
             player.answerFeedback();
-            if (player.hasGroupRecap()) {
-                const GroupRecap r = *player.groupRecap();
+            if (player.recap()->shown()) {
+                const GroupRecap r = *player.recap()->recap();
                 seen << QStringLiteral("%1:%2/%3").arg(r.name).arg(r.correct).arg(r.total);
                 if (!r.missed.isEmpty())
                     QCOMPARE(r.missed.first().question, QStringLiteral("Prompt 1"));
-                player.dismissGroupRecap();
+                player.recap()->dismiss();
             }
             if (vm.cramMode() && i == 1)
                 break;

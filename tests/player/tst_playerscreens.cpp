@@ -244,7 +244,7 @@ private slots:
         settle();
         QCOMPARE(find("setupCount")->property("text").toString(), QStringLiteral("2 questions"));
         QVERIFY(find("groupRow_Beta")->findChild<QObject *>("groupMenu"));
-        QVERIFY(QMetaObject::invokeMethod(player(), "onlyThisGroup", Q_ARG(QString, QStringLiteral("Beta"))));
+        QVERIFY(QMetaObject::invokeMethod(player()->setup(), "onlyThisGroup", Q_ARG(QString, QStringLiteral("Beta"))));
         settle();
         QCOMPARE(find("setupCount")->property("text").toString(), QStringLiteral("1 question"));
 
@@ -605,7 +605,7 @@ private slots:
         settle();
         QVERIFY(sheet->property("visible").toBool());
         QVERIFY(click(find("recapContinue")));
-        QVERIFY(!player()->hasGroupRecap());
+        QVERIFY(!player()->recap()->shown());
         // The sheet fades out before it is gone.
         QTRY_VERIFY(!sheet->property("visible").toBool());
     }
@@ -633,7 +633,7 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_2);
         QCOMPARE(vm.userAnswer(), QString());
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QVERIFY(!player()->hasGroupRecap());
+        QVERIFY(!player()->recap()->shown());
         QCOMPARE(vm.resultCount(), 1);
         QCOMPARE(vm.currentIndex(), 1);
         QTRY_VERIFY(!sheet->property("visible").toBool());

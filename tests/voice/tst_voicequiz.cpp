@@ -42,8 +42,8 @@ struct Fixture
         quiz.setViewModel(&vm);
         quiz.setStatsStore(&stats);
         quiz.prepareOnAppear();
-        QVERIFY(quiz.checkingModel() && !quiz.canStart());
-        QTRY_VERIFY(!quiz.checkingModel());
+        QVERIFY(quiz.intro()->checkingModel() && !quiz.intro()->canStart());
+        QTRY_VERIFY(!quiz.intro()->checkingModel());
     }
 
     void answer(const QString &text, const QByteArray &reply)
@@ -92,13 +92,13 @@ private slots:
     {
         for (int n : {1, 3}) {
             Fixture f(n);
-            QCOMPARE(f.quiz.questionCountText(), n == 1 ? u"1 question"_s : u"3 questions"_s);
-            QVERIFY(f.quiz.canStart());
+            QCOMPARE(f.quiz.intro()->questionCountText(), n == 1 ? u"1 question"_s : u"3 questions"_s);
+            QVERIFY(f.quiz.intro()->canStart());
             QCOMPARE(f.quiz.view(), VoiceQuiz::View::Intro);
         }
         Fixture empty(0);
-        QCOMPARE(empty.quiz.questionCountText(), u"0 questions"_s);
-        QVERIFY(!empty.quiz.canStart());
+        QCOMPARE(empty.quiz.intro()->questionCountText(), u"0 questions"_s);
+        QVERIFY(!empty.quiz.intro()->canStart());
         empty.quiz.startVoiceQuiz();
         QVERIFY(!empty.quiz.hasStarted());
     }
@@ -134,9 +134,9 @@ private slots:
         QTRY_VERIFY(f.vm.quizFinished());
         QVERIFY(!f.vm.quizActive());
         QCOMPARE(f.quiz.view(), VoiceQuiz::View::Completion);
-        QCOMPARE(f.quiz.percentage(), 67);
-        QCOMPARE(f.quiz.correctLine(), u"2 of 3 correct"_s);
-        QVERIFY(!f.quiz.highScore());
+        QCOMPARE(f.quiz.completion()->percentage(), 67);
+        QCOMPARE(f.quiz.completion()->correctLine(), u"2 of 3 correct"_s);
+        QVERIFY(!f.quiz.completion()->highScore());
         QCOMPARE(f.vm.quizPoints(), pointsBefore + 67);
 
         const QList<QuizResult> &results = f.vm.results();
@@ -145,8 +145,8 @@ private slots:
         QCOMPARE(results[0].userAnswer, u"France"_s);
         QCOMPARE(results[0].correctAnswers, QStringList{u"France"_s});
         QCOMPARE(results[1].isCorrect, false);
-        QCOMPARE(f.quiz.results()->rowCount(), 3);
-        QCOMPARE(f.quiz.results()->index(1).data(VoiceResultsModel::CorrectAnswersRole).toString(), u"4"_s);
+        QCOMPARE(f.quiz.completion()->results()->rowCount(), 3);
+        QCOMPARE(f.quiz.completion()->results()->index(1).data(VoiceResultsModel::CorrectAnswersRole).toString(), u"4"_s);
 
         const QList<QuizAttemptRecord> log = f.stats.recentAttempts(1);
         QCOMPARE(log.size(), 3);
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(f.vm.quizFinished());
         QCOMPARE(f.quiz.view(), VoiceQuiz::View::Completion);
         QCOMPARE(f.vm.resultCount(), 1);
-        QCOMPARE(f.quiz.correctLine(), u"1 of 1 correct"_s);
+        QCOMPARE(f.quiz.completion()->correctLine(), u"1 of 1 correct"_s);
         QCOMPARE(f.vm.quizPoints(), points + 100);
         QCOMPARE(f.stats.recentAttempts(1).size(), 1);
     }
@@ -219,9 +219,9 @@ private slots:
         quiz.setViewModel(&vm);
         quiz.prepareOnAppear();
         QCOMPARE(quiz.view(), VoiceQuiz::View::Intro);
-        QVERIFY(!quiz.canStart());
+        QVERIFY(!quiz.intro()->canStart());
         QTRY_COMPARE(quiz.view(), VoiceQuiz::View::Unavailable);
-        QVERIFY(!quiz.checkingModel());
+        QVERIFY(!quiz.intro()->checkingModel());
         Preferences::shared().remove(u"localModelURL"_s);
     }
 

@@ -585,25 +585,25 @@ void TestWebBuilder::choicesFollowTheOptions()
                 labels.append(model->labelAt(row));
         return labels;
     };
-    QCOMPARE(selected(state.presets()), QStringList{"Midnight"});
-    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(WebBuilderOptions::swatches().first())});
-    QCOMPARE(selected(state.fonts()), QStringList{"Aa System"});
-    QCOMPARE(selected(state.playOptions()), (QStringList{"Shuffle", "Explanations", "Progress bar"}));
-    QCOMPARE(selected(state.timers()), QStringList{"Off"});
-    QCOMPARE(state.timers()->labelAt(4), QStringLiteral("60s"));
+    QCOMPARE(selected(state.choices()->presets()), QStringList{"Midnight"});
+    QCOMPARE(selected(state.choices()->swatches()), QStringList{WebPage::hexString(WebBuilderOptions::swatches().first())});
+    QCOMPARE(selected(state.choices()->fonts()), QStringList{"Aa System"});
+    QCOMPARE(selected(state.choices()->playOptions()), (QStringList{"Shuffle", "Explanations", "Progress bar"}));
+    QCOMPARE(selected(state.choices()->timers()), QStringList{"Off"});
+    QCOMPARE(state.choices()->timers()->labelAt(4), QStringLiteral("60s"));
     state.opts()->applyTheme(QStringLiteral("Forest"));
     state.opts()->setBackground(Qt::black);
     state.opts()->setTimerSeconds(15);
     state.opts()->setCornerRadius(16.5);
-    QCOMPARE(selected(state.presets()), QStringList{"Forest"});
-    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(WebBuilderOptions::standardColor("green"))});
-    QVERIFY(selected(state.timers()).isEmpty());
-    QVERIFY(selected(state.corners()).isEmpty());
+    QCOMPARE(selected(state.choices()->presets()), QStringList{"Forest"});
+    QCOMPARE(selected(state.choices()->swatches()), QStringList{WebPage::hexString(WebBuilderOptions::standardColor("green"))});
+    QVERIFY(selected(state.choices()->timers()).isEmpty());
+    QVERIFY(selected(state.choices()->corners()).isEmpty());
     // Same 8-bit colour at another opacity still rings the swatch.
     QColor teal = WebBuilderOptions::standardColor(QStringLiteral("teal"));
     teal.setAlphaF(0.3f);
     state.opts()->setAccent(teal);
-    QCOMPARE(selected(state.swatches()), QStringList{WebPage::hexString(teal)});
+    QCOMPARE(selected(state.choices()->swatches()), QStringList{WebPage::hexString(teal)});
 }
 
 QTEST_GUILESS_MAIN(TestWebBuilder)

@@ -10,7 +10,7 @@ Popup {
 
     required property var player
 
-    readonly property var recap: player.groupRecap
+    readonly property var recap: player.recap.summary
 
     modal: true
     Overlay.modal: ModalDim {}
@@ -19,7 +19,7 @@ Popup {
     // Button texts stand as written, not in the style's capitals.
     font.capitalization: Font.MixedCase
     closePolicy: Popup.NoAutoClose
-    visible: player.hasGroupRecap
+    visible: player.recap.shown
     width: Math.min(parent ? parent.width - 48 : 480, 480)
     height: Math.min(parent ? parent.height - 48 : 520, content.implicitHeight + topPadding + bottomPadding)
     padding: 24
@@ -92,9 +92,9 @@ Popup {
             Layout.fillWidth: true
             // Return continues, as the button is the sheet's only way on.
             focus: true
-            Keys.onReturnPressed: root.player.dismissGroupRecap()
-            Keys.onEnterPressed: root.player.dismissGroupRecap()
-            onClicked: root.player.dismissGroupRecap()
+            Keys.onReturnPressed: root.player.recap.dismiss()
+            Keys.onEnterPressed: root.player.recap.dismiss()
+            onClicked: root.player.recap.dismiss()
         }
     }
 }

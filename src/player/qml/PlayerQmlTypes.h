@@ -17,6 +17,46 @@ struct QuizPlayerForeign
     QML_NAMED_ELEMENT(QuizPlayer)
 };
 
+struct QuizLooksForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizLooks)
+    QML_NAMED_ELEMENT(QuizLooks)
+    QML_UNCREATABLE("The looks belong to the player.")
+};
+
+struct QuizSetupFormForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizSetupForm)
+    QML_NAMED_ELEMENT(QuizSetupForm)
+    QML_UNCREATABLE("The setup form belongs to the player.")
+};
+
+struct QuizCountdownForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizCountdown)
+    QML_NAMED_ELEMENT(QuizCountdown)
+    QML_UNCREATABLE("The countdown belongs to the player.")
+};
+
+struct QuizResultsSummaryForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizResultsSummary)
+    QML_NAMED_ELEMENT(QuizResultsSummary)
+    QML_UNCREATABLE("The results belong to the player.")
+};
+
+struct QuizGroupRecapForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizGroupRecap)
+    QML_NAMED_ELEMENT(QuizGroupRecap)
+    QML_UNCREATABLE("The group recap belongs to the player.")
+};
+
 struct StudyDeckForeign
 {
     Q_GADGET

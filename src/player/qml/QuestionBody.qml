@@ -15,7 +15,7 @@ ColumnLayout {
 
     readonly property var question: player.question
     readonly property string kind: question.kind !== undefined ? question.kind : ""
-    readonly property bool simple: player.simpleMode
+    readonly property bool simple: player.looks.simpleMode
 
     signal wantsQuizFocus()
     signal runCode()
@@ -24,7 +24,7 @@ ColumnLayout {
 
     function takeFocus() {
         // A group recap over the question keeps the keys until its Continue.
-        if (root.player.hasGroupRecap)
+        if (root.player.recap.shown)
             return
         if (root.player.focusTarget === "answer" && input.item && input.item.answerField)
             input.item.answerField.forceActiveFocus()
@@ -108,7 +108,7 @@ ColumnLayout {
 
     Loader {
         objectName: "teacherAnswerBox"
-        active: root.player.showTeacherAnswers && root.kind !== ""
+        active: root.player.looks.showTeacherAnswers && root.kind !== ""
         visible: active
         Layout.fillWidth: true
         Layout.leftMargin: 16
@@ -233,10 +233,10 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    scale: chosen && root.player.engagement ? 1.03 : 1
-                    opacity: root.player.engagement && !options.appeared ? 0 : 1
+                    scale: chosen && root.player.looks.engagement ? 1.03 : 1
+                    opacity: root.player.looks.engagement && !options.appeared ? 0 : 1
                     Behavior on opacity {
-                        enabled: root.player.engagement
+                        enabled: root.player.looks.engagement
                         SequentialAnimation {
                             PauseAnimation { duration: 60 * option.index }
                             NumberAnimation { duration: 300; easing.type: Easing.OutCubic }

@@ -24,7 +24,7 @@ Item {
             Layout.fillWidth: true
             Label {
                 objectName: "setupTitle"
-                text: root.player.title
+                text: root.player.setup.title
                 textFormat: Text.PlainText
                 font.pixelSize: 30
                 font.bold: true
@@ -35,7 +35,7 @@ Item {
             }
             Label {
                 objectName: "setupCount"
-                text: root.player.activeQuestionsText
+                text: root.player.setup.activeQuestionsText
                 font.pixelSize: 20
                 opacity: 0.7
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -78,7 +78,7 @@ Item {
                             color: Material.accent
                         }
                         Repeater {
-                            model: root.player.groupRows
+                            model: root.player.setup.groupRows
                             delegate: Item {
                                 id: groupRow
                                 required property var modelData
@@ -107,7 +107,7 @@ Item {
                                         topPadding: 4
                                         bottomPadding: 4
                                         checked: groupRow.modelData.on
-                                        onToggled: root.player.setGroupOn(groupRow.modelData.name, checked)
+                                        onToggled: root.player.setup.setGroupOn(groupRow.modelData.name, checked)
                                     }
                                 }
                                 // A secondary click or a long press offers doing only this group.
@@ -123,7 +123,7 @@ Item {
                                     objectName: "groupMenu"
                                     MenuItem {
                                         text: qsTr("Only This Group")
-                                        onTriggered: root.player.onlyThisGroup(groupRow.modelData.name)
+                                        onTriggered: root.player.setup.onlyThisGroup(groupRow.modelData.name)
                                     }
                                 }
                             }
@@ -139,7 +139,7 @@ Item {
                                 implicitWidth: implicitContentWidth
                                 text: qsTr("All")
                                 flat: true
-                                onClicked: root.player.selectAllGroups()
+                                onClicked: root.player.setup.selectAllGroups()
                             }
                             Item { Layout.fillWidth: true }
                             Button {
@@ -151,7 +151,7 @@ Item {
                                 implicitWidth: implicitContentWidth
                                 text: qsTr("None")
                                 flat: true
-                                onClicked: root.player.selectNoGroups()
+                                onClicked: root.player.setup.selectNoGroups()
                             }
                         }
                         SetupRow {
@@ -221,12 +221,12 @@ Item {
                         }
                         RowLayout {
                             objectName: "customMinutes"
-                            visible: root.player.showsCustomMinutes
+                            visible: root.player.setup.showsCustomMinutes
                             spacing: 12
                             Layout.fillWidth: true
                             Label {
                                 objectName: "customMinutesLabel"
-                                text: root.player.customMinutesText
+                                text: root.player.setup.customMinutesText
                                 font.pixelSize: 15
                                 Layout.fillWidth: true
                             }
@@ -270,7 +270,7 @@ Item {
             Layout.rightMargin: 40
             Layout.bottomMargin: 24
             Layout.topMargin: 8
-            onClicked: root.player.startFromSetup()
+            onClicked: root.player.setup.startFromSetup()
         }
     }
 }

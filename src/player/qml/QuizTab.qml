@@ -51,7 +51,7 @@ Pane {
             id: backdrop
             objectName: "quizBackdrop"
             anchors.fill: parent
-            active: quizPlayer.showLibraryBackground && root.viewModel && root.viewModel.quizStarted
+            active: quizPlayer.looks.showLibraryBackground && root.viewModel && root.viewModel.quizStarted
             sourceComponent: root.backgroundComponent
         }
     }
@@ -67,7 +67,7 @@ Pane {
         anchors.fill: parent
         sourceComponent: root.viewModel && root.viewModel.quizStarted
                          ? running
-                         : (quizPlayer.simpleMode ? startCard : setup)
+                         : (quizPlayer.looks.simpleMode ? startCard : setup)
     }
 
     Component {

@@ -28,16 +28,16 @@ ScrollView {
         Item {
             id: ring
             objectName: "scoreRing"
-            visible: root.player.engagement
+            visible: root.player.looks.engagement
             implicitWidth: 140
             implicitHeight: 140
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             Accessible.role: Accessible.ProgressBar
             Accessible.name: qsTr("Score")
-            Accessible.description: qsTr("%1 percent").arg(root.player.scorePercent)
+            Accessible.description: qsTr("%1 percent").arg(root.player.results.scorePercent)
 
-            property real shown: root.appeared ? root.player.scoreFraction : 0
+            property real shown: root.appeared ? root.player.results.scoreFraction : 0
             Behavior on shown { SpringAnimation { spring: 2; damping: 0.5 } }
             // The room inside the stroke, for the label.
             readonly property real innerDiameter: 2 * (63 - 7)
@@ -72,7 +72,7 @@ ScrollView {
                 // Its corners stay inside the stroke, "100%" too: the box's diagonal is the inner diameter.
                 width: ring.innerDiameter * 0.88
                 height: ring.innerDiameter * 0.47
-                text: root.player.scorePercent + "%"
+                text: root.player.results.scorePercent + "%"
                 font.pixelSize: 34
                 font.bold: true
                 fontSizeMode: Text.Fit
@@ -84,17 +84,17 @@ ScrollView {
 
         Label {
             objectName: "resultsTitle"
-            text: root.player.resultsTitle
-            font.pixelSize: root.player.simpleMode ? 40 : 30
+            text: root.player.results.title
+            font.pixelSize: root.player.looks.simpleMode ? 40 : 30
             font.bold: true
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: root.player.engagement ? 0 : 8
+            Layout.topMargin: root.player.looks.engagement ? 0 : 8
         }
 
         Label {
             objectName: "timeUpNote"
             visible: text.length > 0
-            text: root.player.timeUpText
+            text: root.player.results.timeUpText
             font.pixelSize: 16
             color: AppTheme.incorrect
             wrapMode: Text.Wrap
@@ -104,20 +104,20 @@ ScrollView {
 
         Button {
             objectName: "redoMissedButton"
-            visible: root.player.missedCount > 0
-            text: qsTr("Redo Missed (%1)").arg(root.player.missedCount)
+            visible: root.player.results.missedCount > 0
+            text: qsTr("Redo Missed (%1)").arg(root.player.results.missedCount)
             highlighted: true
             font.bold: true
             leftPadding: 24
             rightPadding: 24
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 8
-            onClicked: root.player.redoMissed()
+            onClicked: root.player.results.redoMissed()
         }
 
         Repeater {
             objectName: "reviewCards"
-            model: root.player.reviewCards
+            model: root.player.results.reviewCards
             delegate: Pane {
                 id: reviewCard
                 required property var modelData
@@ -125,20 +125,20 @@ ScrollView {
                 Material.elevation: 1
                 padding: 16
                 Layout.fillWidth: true
-                Layout.leftMargin: root.player.engagement ? 16 : 0
-                Layout.rightMargin: root.player.engagement ? 16 : 0
-                opacity: root.player.engagement && !root.appeared ? 0 : 1
+                Layout.leftMargin: root.player.looks.engagement ? 16 : 0
+                Layout.rightMargin: root.player.looks.engagement ? 16 : 0
+                opacity: root.player.looks.engagement && !root.appeared ? 0 : 1
 
                 readonly property color verdictColor: modelData.isCorrect ? AppTheme.correct : AppTheme.incorrect
 
                 ColumnLayout {
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    spacing: root.player.simpleMode ? 8 : 4
+                    spacing: root.player.looks.simpleMode ? 8 : 4
 
                     // Simple mode: a star or a retry mark next to the question.
                     RowLayout {
-                        visible: root.player.simpleMode
+                        visible: root.player.looks.simpleMode
                         spacing: 8
                         Layout.fillWidth: true
                         SymbolIcon {
@@ -156,7 +156,7 @@ ScrollView {
                         }
                     }
                     Label {
-                        visible: root.player.simpleMode && !reviewCard.modelData.isCorrect
+                        visible: root.player.looks.simpleMode && !reviewCard.modelData.isCorrect
                         text: qsTr("Answer: %1").arg(reviewCard.modelData.correctAnswers)
                         textFormat: Text.PlainText
                         font.pixelSize: 18
@@ -167,7 +167,7 @@ ScrollView {
 
                     Label {
                         objectName: "reviewQuestion"
-                        visible: !root.player.simpleMode
+                        visible: !root.player.looks.simpleMode
                         text: reviewCard.modelData.question
                         textFormat: Text.PlainText
                         font.pixelSize: 15
@@ -176,7 +176,7 @@ ScrollView {
                         Layout.fillWidth: true
                     }
                     RowLayout {
-                        visible: !root.player.simpleMode
+                        visible: !root.player.looks.simpleMode
                         spacing: 6
                         Layout.fillWidth: true
                         Accessible.name: reviewCard.modelData.unanswered
@@ -200,7 +200,7 @@ ScrollView {
                         }
                     }
                     Label {
-                        visible: !root.player.simpleMode
+                        visible: !root.player.looks.simpleMode
                         text: qsTr("Correct: %1").arg(reviewCard.modelData.correctAnswers)
                         textFormat: Text.PlainText
                         font.pixelSize: 15

@@ -97,17 +97,17 @@ FocusScope {
             Label {
                 id: countdown
                 objectName: "countdown"
-                visible: root.player.showCountdown
-                text: root.player.countdownText
+                visible: root.player.countdown.shown
+                text: root.player.countdown.text
                 font.pixelSize: 20
                 font.bold: true
                 font.family: "monospace"
-                color: root.player.countdownWarning ? AppTheme.countdownWarning : Material.foreground
+                color: root.player.countdown.warning ? AppTheme.countdownWarning : Material.foreground
                 Layout.alignment: Qt.AlignHCenter
                 transformOrigin: Item.Center
 
                 SequentialAnimation on scale {
-                    running: root.player.countdownPulsing
+                    running: root.player.countdown.pulsing
                     loops: Animation.Infinite
                     alwaysRunToEnd: true
                     NumberAnimation { from: 1.0; to: 1.1; duration: 500; easing.type: Easing.InOutQuad }
@@ -117,7 +117,7 @@ FocusScope {
             Item {
                 id: bar
                 objectName: "progressBar"
-                implicitHeight: root.player.engagement ? 12 : 10
+                implicitHeight: root.player.looks.engagement ? 12 : 10
                 Layout.fillWidth: true
 
                 Rectangle {
@@ -190,14 +190,14 @@ FocusScope {
                     Button {
                         id: submit
                         objectName: "submitButton"
-                        text: root.player.submitTitle
+                        text: root.player.looks.submitTitle
                         highlighted: true
-                        font.pixelSize: root.player.simpleMode ? 20 : 15
+                        font.pixelSize: root.player.looks.simpleMode ? 20 : 15
                         font.bold: true
                         leftPadding: 28
                         rightPadding: 28
-                        topPadding: root.player.simpleMode ? 16 : 12
-                        bottomPadding: root.player.simpleMode ? 16 : 12
+                        topPadding: root.player.looks.simpleMode ? 16 : 12
+                        bottomPadding: root.player.looks.simpleMode ? 16 : 12
                         enabled: root.player.canSubmit
                         onClicked: root.player.answerFeedback()
                     }
@@ -213,7 +213,7 @@ FocusScope {
                     }
                     CorrectBurst {
                         anchors.centerIn: submit
-                        active: root.player.engagement && root.player.showCorrectBurst
+                        active: root.player.looks.engagement && root.player.showCorrectBurst
                     }
                 }
             }

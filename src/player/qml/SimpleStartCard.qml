@@ -28,7 +28,7 @@ Item {
         }
         Label {
             objectName: "startCardTitle"
-            text: root.player.title
+            text: root.player.setup.title
             textFormat: Text.PlainText
             font.pixelSize: 34
             font.weight: Font.Black
@@ -40,7 +40,7 @@ Item {
         }
         Label {
             objectName: "startCardCount"
-            text: root.player.allQuestionsText
+            text: root.player.setup.allQuestionsText
             font.pixelSize: 20
             opacity: 0.7
             Layout.alignment: Qt.AlignHCenter
@@ -60,7 +60,7 @@ Item {
             Layout.fillWidth: true
             Layout.maximumWidth: 520
             Layout.alignment: Qt.AlignHCenter
-            onClicked: root.player.startFromSimpleCard()
+            onClicked: root.player.setup.startFromSimpleCard()
         }
     }
 }

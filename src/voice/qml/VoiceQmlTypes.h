@@ -41,3 +41,19 @@ struct VoiceResultsModelForeign
     QML_NAMED_ELEMENT(VoiceResultsModel)
     QML_UNCREATABLE("made by VoiceQuiz")
 };
+
+struct VoiceQuizIntroForeign
+{
+    Q_GADGET
+    QML_FOREIGN(VoiceQuizIntro)
+    QML_NAMED_ELEMENT(VoiceQuizIntro)
+    QML_UNCREATABLE("made by VoiceQuiz")
+};
+
+struct VoiceQuizCompletionForeign
+{
+    Q_GADGET
+    QML_FOREIGN(VoiceQuizCompletion)
+    QML_NAMED_ELEMENT(VoiceQuizCompletion)
+    QML_UNCREATABLE("made by VoiceQuiz")
+};

@@ -82,7 +82,7 @@ Item {
                 Label {
                     objectName: "voiceQuestionCount"
                     Layout.alignment: Qt.AlignHCenter
-                    text: voice.questionCountText
+                    text: voice.intro.questionCountText
                     font.pixelSize: 20
                     opacity: 0.7
                 }
@@ -99,13 +99,13 @@ Item {
             }
             RowLayout {
                 objectName: "voicePermissionLabel"
-                visible: voice.permissionText.length > 0
+                visible: voice.intro.permissionText.length > 0
                 Layout.alignment: Qt.AlignHCenter
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 14; color: "red" }
                 Label {
-                    text: voice.permissionText
+                    text: voice.intro.permissionText
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.pixelSize: 13
@@ -115,7 +115,7 @@ Item {
             Item { Layout.fillHeight: true }
             RowLayout {
                 objectName: "voiceCheckingModel"
-                visible: voice.checkingModel
+                visible: voice.intro.checkingModel
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 8
                 BusyIndicator { running: parent.visible; implicitWidth: 22; implicitHeight: 22 }
@@ -130,7 +130,7 @@ Item {
                 Layout.rightMargin: 32
                 Layout.bottomMargin: 24
                 highlighted: true
-                enabled: voice.canStart
+                enabled: voice.intro.canStart
                 topPadding: 16
                 bottomPadding: 16
                 contentItem: RowLayout {
@@ -480,10 +480,10 @@ Item {
                         Layout.alignment: Qt.AlignHCenter
                         implicitWidth: 110
                         implicitHeight: 110
-                        color: voice.highScore ? Qt.alpha("green", 0.15) : Qt.alpha(Material.accent, 0.12)
-                        symbol: voice.highScore ? "checkmark.circle.fill" : "chart.bar.fill"
+                        color: voice.completion.highScore ? Qt.alpha("green", 0.15) : Qt.alpha(Material.accent, 0.12)
+                        symbol: voice.completion.highScore ? "checkmark.circle.fill" : "chart.bar.fill"
                         symbolSize: 54
-                        symbolColor: voice.highScore ? "green" : Material.accent
+                        symbolColor: voice.completion.highScore ? "green" : Material.accent
                     }
                     Label {
                         Layout.alignment: Qt.AlignHCenter
@@ -497,20 +497,20 @@ Item {
                         Label {
                             objectName: "voicePercentage"
                             Layout.alignment: Qt.AlignHCenter
-                            text: voice.percentage + "%"
+                            text: voice.completion.percentage + "%"
                             font.pixelSize: 52
                             font.bold: true
                         }
                         Label {
                             objectName: "voiceCorrectLine"
                             Layout.alignment: Qt.AlignHCenter
-                            text: voice.correctLine
+                            text: voice.completion.correctLine
                             font.pixelSize: 20
                             opacity: 0.7
                         }
                     }
                     Repeater {
-                        model: voice.results
+                        model: voice.completion.results
                         delegate: Pane {
                             id: row
                             required property string question

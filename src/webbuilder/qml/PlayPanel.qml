@@ -15,7 +15,7 @@ ColumnLayout {
         columnSpacing: 10
         rowSpacing: 10
         Repeater {
-            model: panel.state.playOptions
+            model: panel.state.choices.playOptions
             delegate: WebBuilderChip {
                 objectName: "play_" + model.value
                 Layout.fillWidth: true
@@ -33,7 +33,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Repeater {
-            model: panel.state.timers
+            model: panel.state.choices.timers
             delegate: WebBuilderChip {
                 objectName: "timer_" + model.value
                 width: 72

@@ -21,7 +21,7 @@ ColumnLayout {
         columnSpacing: 10
         rowSpacing: 10
         Repeater {
-            model: panel.state.fonts
+            model: panel.state.choices.fonts
             delegate: AbstractButton {
                 id: fontChip
                 required property string label
@@ -61,7 +61,7 @@ ColumnLayout {
     Row {
         spacing: 12
         Repeater {
-            model: panel.state.corners
+            model: panel.state.choices.corners
             delegate: AbstractButton {
                 id: corner
                 required property string label

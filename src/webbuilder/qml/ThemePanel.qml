@@ -20,7 +20,7 @@ ColumnLayout {
         spacing: 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: panel.state.presets
+        model: panel.state.choices.presets
         delegate: AbstractButton {
             id: preset
             required property string label
@@ -89,7 +89,7 @@ ColumnLayout {
             spacing: 12
             anchors.verticalCenter: parent.verticalCenter
             Repeater {
-                model: panel.state.swatches
+                model: panel.state.choices.swatches
                 delegate: AbstractButton {
                     id: swatch
                     objectName: "swatch" + index

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WebBuilderChoiceModel.h"
+#include "WebBuilderChoices.h"
 #include "WebBuilderOptions.h"
 #include "WebBuilderState.h"
 
@@ -22,6 +23,14 @@ struct WebBuilderOptionsForeign
     QML_FOREIGN(WebBuilderOptions)
     QML_NAMED_ELEMENT(WebBuilderOptions)
     QML_UNCREATABLE("A screen's options come from its WebBuilderState.")
+};
+
+struct WebBuilderChoicesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(WebBuilderChoices)
+    QML_NAMED_ELEMENT(WebBuilderChoices)
+    QML_UNCREATABLE("A screen's choices come from its WebBuilderState.")
 };
 
 struct WebBuilderChoiceModelForeign

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+class LumoretViewModel;
+class QuizLooks;
+struct Question;
+
+// The results screen of a run: the score ring, the title, the time-up note, a card per answered or
+// cut-off question, and "Redo Missed". Reads the view model's results.
+class QuizResultsSummary : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList reviewCards READ reviewCards NOTIFY changed)
+    Q_PROPERTY(double scoreFraction READ scoreFraction NOTIFY changed)
+    Q_PROPERTY(int scorePercent READ scorePercent NOTIFY changed)
+    Q_PROPERTY(int missedCount READ missedCount NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // Empty unless the countdown ended the run.
+    Q_PROPERTY(QString timeUpText READ timeUpText NOTIFY changed)
+
+public:
+    explicit QuizResultsSummary(const QuizLooks &looks, QObject *parent = nullptr);
+
+    void setViewModel(LumoretViewModel *vm);
+
+    QVariantList reviewCards() const;
+    double scoreFraction() const;
+    int scorePercent() const;
+    int missedCount() const;
+    QString title() const;
+    QString timeUpText() const;
+    // Retries the wrong answers, then the questions the countdown cut off.
+    Q_INVOKABLE void redoMissed();
+
+signals:
+    void changed();
+
+private:
+    const Question *questionFor(const QString &key) const;
+
+    const QuizLooks &m_looks;
+    QPointer<LumoretViewModel> m_vm;
+};

@@ -1,0 +1,103 @@
+#include "QuizSetupForm.h"
+
+#include "LumoretViewModel.h"
+#include "PlayerTexts.h"
+
+void QuizSetupForm::setViewModel(LumoretViewModel *vm)
+{
+    m_vm = vm;
+    emit changed();
+}
+
+QString QuizSetupForm::title() const
+{
+    return PlayerTexts::quizTitle(m_vm ? m_vm->selectedFile() : QString());
+}
+
+QString QuizSetupForm::allQuestionsText() const
+{
+    return PlayerTexts::questionCount(m_vm ? m_vm->questionCount() : 0);
+}
+
+QString QuizSetupForm::activeQuestionsText() const
+{
+    return PlayerTexts::questionCount(m_vm ? m_vm->activeQuestionCount() : 0);
+}
+
+QVariantList QuizSetupForm::groupRows() const
+{
+    QVariantList rows;
+    if (!m_vm || !m_vm->hasGroups())
+        return rows;
+    const QSet<QString> &skipped = m_vm->skippedGroupSet();
+    for (const QString &name : m_vm->groupNames()) {
+        rows.append(QVariantMap{{QStringLiteral("name"), name},
+                                {QStringLiteral("label"), name.isEmpty() ? QStringLiteral("Ungrouped") : name},
+                                {QStringLiteral("count"), m_vm->groupQuestionCount(name)},
+                                {QStringLiteral("on"), !skipped.contains(name)}});
+    }
+    return rows;
+}
+
+QString QuizSetupForm::customMinutesText() const
+{
+    return PlayerTexts::minuteCount(m_vm ? m_vm->customTimerMinutes() : 0);
+}
+
+bool QuizSetupForm::showsCustomMinutes() const
+{
+    return m_vm && m_vm->timerEnabled() && m_vm->timerOption() == LumoretViewModel::TimerOption::Custom;
+}
+
+void QuizSetupForm::setGroupOn(const QString &name, bool on)
+{
+    if (!m_vm)
+        return;
+    QSet<QString> skipped = m_vm->skippedGroupSet();
+    if (on)
+        skipped.remove(name);
+    else
+        skipped.insert(name);
+    m_vm->setSkippedGroups(skipped);
+}
+
+void QuizSetupForm::selectAllGroups()
+{
+    if (m_vm)
+        m_vm->setSkippedGroups({});
+}
+
+void QuizSetupForm::selectNoGroups()
+{
+    if (!m_vm)
+        return;
+    const QStringList names = m_vm->groupNames();
+    m_vm->setSkippedGroups(QSet<QString>(names.begin(), names.end()));
+}
+
+void QuizSetupForm::onlyThisGroup(const QString &name)
+{
+    if (!m_vm)
+        return;
+    QStringList names = m_vm->groupNames();
+    names.removeAll(name);
+    m_vm->setSkippedGroups(QSet<QString>(names.begin(), names.end()));
+}
+
+void QuizSetupForm::startFromSimpleCard()
+{
+    if (!m_vm || m_vm->questionCount() == 0)
+        return;
+    m_vm->setShuffleQuestions(true);
+    m_vm->setTimerEnabled(false);
+    m_vm->startQuiz();
+}
+
+void QuizSetupForm::startFromSetup()
+{
+    if (!m_vm || m_vm->activeQuestionCount() == 0)
+        return;
+    m_vm->startQuizWithGroups();
+}
+
+#include "moc_QuizSetupForm.cpp"

@@ -1,0 +1,26 @@
+#include "VoiceQuizIntro.h"
+
+#include "LumoretViewModel.h"
+#include "VoiceQuizSpeechRecognizer.h"
+
+QString VoiceQuizIntro::questionCountText() const
+{
+    const int count = m_vm ? m_vm->questionCount() : 0;
+    return QStringLiteral("%1 question%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+bool VoiceQuizIntro::canStart() const
+{
+    return m_vm && m_vm->questionCount() > 0 && !m_checkingModel;
+}
+
+QString VoiceQuizIntro::permissionText() const
+{
+    if (!m_speech.authorizationDenied())
+        return {};
+    return m_speech.errorMessage().isEmpty()
+               ? QStringLiteral("Microphone and speech recognition permission is required.")
+               : m_speech.errorMessage();
+}
+
+#include "moc_VoiceQuizIntro.cpp"
