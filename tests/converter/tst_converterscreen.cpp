@@ -481,8 +481,7 @@ private slots:
         QVERIFY(waitIdle(*vm));
         QQuickItem *libraryButton = root->findChild<QQuickItem *>(QStringLiteral("libraryButton"));
         QVERIFY(QMetaObject::invokeMethod(libraryButton, "clicked"));
-        QTRY_VERIFY(root->findChild<QQuickItem *>(QStringLiteral("libraryEntry"))
-                    && root->findChild<QQuickItem *>(QStringLiteral("libraryEntry"))->isVisible());
+        QTRY_VERIFY(converter.visibleItem(QStringLiteral("libraryEntry")));
 
         // The text items on show whose text holds markup, by whether they render it.
         QStringList rendered;

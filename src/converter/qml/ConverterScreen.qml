@@ -198,19 +198,51 @@ Page {
                     visible: screen.viewModel.libraryNames.length > 0
                     onClicked: libraryMenu.open()
 
-                    FittedMenu {
+                    // A list that makes only the rows it shows: a library can hold thousands of quizzes.
+                    Popup {
                         id: libraryMenu
+                        objectName: "libraryMenu"
                         y: libraryButton.height
+                        // Kept inside the window: shorter, or moved up, where the window ends.
+                        margins: 8
+                        padding: 0
+                        focus: true
+                        width: Math.min(Math.max(libraryButton.width, 360),
+                                        libraryButton.Window.window ? libraryButton.Window.window.width - 16 : 360)
+                        height: Math.min(libraryList.contentHeight, 400)
+                        onOpened: {
+                            libraryList.currentIndex = 0
+                            libraryList.positionViewAtBeginning()
+                            libraryList.forceActiveFocus()
+                        }
 
-                        Instantiator {
+                        ListView {
+                            id: libraryList
+                            anchors.fill: parent
+                            clip: true
+                            boundsBehavior: Flickable.StopAtBounds
+                            keyNavigationWraps: true
+                            highlightMoveDuration: 0
                             model: screen.viewModel.libraryNames
-                            delegate: MenuItem {
+                            ScrollIndicator.vertical: ScrollIndicator { }
+                            Keys.onReturnPressed: libraryList.choose(libraryList.currentIndex)
+                            Keys.onEnterPressed: libraryList.choose(libraryList.currentIndex)
+
+                            function choose(index) {
+                                libraryMenu.close()
+                                if (index >= 0)
+                                    screen.viewModel.addFromLibrary(index)
+                            }
+
+                            delegate: ItemDelegate {
                                 id: libraryEntry
                                 required property string modelData
                                 required property int index
                                 objectName: "libraryEntry"
-                                text: MenuText.escaped(modelData)
-                                onTriggered: screen.viewModel.addFromLibrary(index)
+                                width: ListView.view.width
+                                text: modelData
+                                highlighted: ListView.isCurrentItem
+                                onClicked: libraryList.choose(index)
                                 // The style's label would read a file name as markup.
                                 contentItem: Label {
                                     text: libraryEntry.modelData
@@ -218,12 +250,8 @@ Page {
                                     font: libraryEntry.font
                                     elide: Text.ElideRight
                                     verticalAlignment: Text.AlignVCenter
-                                    color: libraryEntry.enabled ? libraryEntry.Material.foreground
-                                                                : libraryEntry.Material.hintTextColor
                                 }
                             }
-                            onObjectAdded: (index, object) => libraryMenu.insertItem(index, object)
-                            onObjectRemoved: (index, object) => libraryMenu.removeItem(object)
                         }
                     }
                 }
