@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <unicode/uchar.h>
 
@@ -87,12 +88,14 @@ public:
         return -1;
     }
 
-    // The numbers a trimmed correct cell names, in order: ".0" removed (spreadsheet numbers such as 1.0),
-    // then each run of number characters that reads as a decimal integer.
+    // The numbers a trimmed correct cell names, in order: a fraction of zeros removed (spreadsheet numbers
+    // such as 1.0, or 1.00 in a two-decimal format), then each run of number characters that reads as a
+    // decimal integer.
     QList<qint64> correctNumbers(const QString &cell)
     {
         return remembered(m_numbers, cell, [](QString text) {
-            text.remove(QStringLiteral(".0"));
+            static const QRegularExpression zeroFraction(QStringLiteral("\\.0+(?![0-9])"));
+            text.remove(zeroFraction);
             QList<qint64> numbers;
             for (const QString &run : splitOnNonDigits(text)) {
                 if (const auto number = decimalInteger(run))

@@ -310,6 +310,9 @@ void TestKahoot::correctCellRuns_data()
     const QList<qint64> fallback;
     QTest::newRow("ascii") << QStringLiteral("2") << QList<qint64>{1};
     QTest::newRow("spreadsheet numbers") << QStringLiteral("2.0, 4.0") << QList<qint64>{1, 3};
+    // A column shown with two decimals: "1.00" is answer 1, never 10.
+    QTest::newRow("two decimals") << QStringLiteral("1.00;3.00") << QList<qint64>{0, 2};
+    QTest::newRow("ten with a decimal") << QStringLiteral("10.0") << QList<qint64>{};
     QTest::newRow("ideographic comma") << QStringLiteral("4\u30012") << QList<qint64>{3, 1};
     QTest::newRow("cjk numeral as its own run") << QStringLiteral("4 \u4E09 2") << QList<qint64>{3, 1};
     QTest::newRow("cjk numeral joins its run") << QStringLiteral("1\u4E093") << fallback;
