@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 ConverterQuestion question(const QString &text, const QStringList &answers, const QList<qint64> &correct,
@@ -146,7 +148,10 @@ private slots:
         const ConverterQuestion &q = read.value().quiz.questions.first();
         QCOMPARE(q.text, text);
         QCOMPARE(q.answers, answers);
-        QTEST(q.correct, "correct");
+        QFETCH(QList<qint64>, correct);
+        // Compared as vectors: Qt's own comparison of two empty lists hands memcmp a null pointer.
+        QCOMPARE(std::vector<qint64>(q.correct.cbegin(), q.correct.cend()),
+                 std::vector<qint64>(correct.cbegin(), correct.cend()));
         QCOMPARE(q.timeLimit, qint64(20));
         QVERIFY(q.explanation.isEmpty());
     }
