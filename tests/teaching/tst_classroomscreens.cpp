@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -149,6 +150,14 @@ private slots:
         QTRY_COMPARE(client.phase(), ClassroomClient::Phase::lobby);
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Ann"))); // the lobby's list
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Capitals"))); // the title
+        // Both screens show one code of the two devices' keys: beside Ann's name and on her waiting screen.
+        const QString code = host->verificationCode(QStringLiteral("Ann"));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(code).hasMatch());
+        QCOMPARE(client.verificationCode(), code);
+        QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode")));
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("nearbyCode"))), code);
+        QTRY_VERIFY(student.visibleItem(QStringLiteral("studentVerificationCode")));
+        QVERIFY(shownText(student.visibleItem(QStringLiteral("studentVerificationCode"))).contains(code));
         QVERIFY(phaseButton->isEnabled());
 
         click(teacher.window, phaseButton);

@@ -104,10 +104,23 @@ Item {
                             rightPadding: 12
                             topPadding: 6
                             bottomPadding: 6
-                            contentItem: Label {
-                                text: parent.model.display
-                                textFormat: Text.PlainText
-                                color: "white"
+                            contentItem: Row {
+                                spacing: 8
+                                Label {
+                                    text: model.display
+                                    textFormat: Text.PlainText
+                                    color: "white"
+                                }
+                                Label {
+                                    objectName: "nearbyCode"
+                                    readonly property string code: screen.host ? (screen.host.nearbyCodes[index] ?? "") : ""
+                                    visible: code.length > 0
+                                    text: code
+                                    textFormat: Text.PlainText
+                                    color: "white"
+                                    opacity: 0.7
+                                    font.family: "monospace"
+                                }
                             }
                             background: Rectangle {
                                 radius: 16
@@ -117,6 +130,16 @@ Item {
                         }
                     }
                 }
+            }
+            Label {
+                objectName: "inviteError"
+                visible: rows.inLobby && text.length > 0
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: screen.host ? screen.host.inviteError : ""
+                color: "#ffd0d0"
+                font.pixelSize: 13
             }
             Label {
                 objectName: "discoveryStatus"
