@@ -22,12 +22,15 @@ QVariant NearbyPeerModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == DisplayNameRole || role == Qt::DisplayRole)
         return m_peers.at(index.row()).displayName();
+    if (role == VerificationCodeRole)
+        return PeerIdentity::verificationCode(PeerIdentity::forThisInstall().publicKey(),
+            m_peers.at(index.row()).publicKey());
     return {};
 }
 
 QHash<int, QByteArray> NearbyPeerModel::roleNames() const
 {
-    return {{DisplayNameRole, "displayName"}};
+    return {{DisplayNameRole, "displayName"}, {VerificationCodeRole, "verificationCode"}};
 }
 
 void NearbyPeerModel::add(const PeerId &peer)
@@ -381,7 +384,8 @@ void QuizShareService::handleInvitation(const PeerInvitation &invitation)
     m_incoming = IncomingShareRequest{QUuid::createUuid(), sender, file, [self, advertiser, id, peer](bool accept) {
                                           if (self && advertiser && advertiser == self->m_advertiser)
                                               self->answerInvitation(id, peer, accept);
-                                      }};
+                                      },
+        invitation.verificationCode};
     m_incomingInvitation = id;
     m_incomingAdvertiser = m_advertiser;
     emit incomingChanged();
