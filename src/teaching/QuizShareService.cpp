@@ -162,6 +162,11 @@ void QuizShareService::start()
     // Files over the limit are refused while they stream in, not after they filled the disk.
     session->setMaxResourceBytes(MaxReceivedBytes);
     connect(session, &PeerSession::peerStateChanged, this, &QuizShareService::sendPendingFile);
+    // A device that cannot prove the key it advertised is not sent to; the sender learns why at once.
+    connect(session, &PeerSession::invitationFailed, this, [this](const PeerId &peer, const QString &reason) {
+        if (m_pendingPeer && *m_pendingPeer == peer)
+            sendCompleted(reason, peer);
+    });
     connect(session, &PeerSession::resourceFinished, this,
             [this](const QString &name, const PeerId &peer, const QString &path, const QString &error) {
                 saveReceivedFile(name, peer, path, error);

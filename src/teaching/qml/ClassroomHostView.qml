@@ -98,6 +98,7 @@ Item {
                         delegate: AbstractButton {
                             required property int index
                             required property var model
+                            objectName: "nearbyStudent_" + index
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             padding: 0
                             leftPadding: 12
