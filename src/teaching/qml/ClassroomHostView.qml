@@ -139,7 +139,8 @@ Item {
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 text: screen.host ? screen.host.inviteError : ""
-                color: "#ffd0d0"
+                color: "white"
+                font.bold: true
                 font.pixelSize: 13
             }
             Label {
