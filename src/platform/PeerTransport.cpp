@@ -106,6 +106,11 @@ QString PeerAdvertiser::backendName() const
     return m_discovery ? m_discovery->backendName() : PeerTransport::backendName();
 }
 
+const PeerIdentity &PeerAdvertiser::identity() const
+{
+    return m_identity.isNull() ? PeerIdentity::forThisInstall() : m_identity;
+}
+
 bool PeerAdvertiser::isAdvertising() const
 {
     return m_server != nullptr;
@@ -134,6 +139,7 @@ void PeerAdvertiser::start()
     record.serviceType = m_serviceType;
     record.instanceId = m_myPeer.instanceId();
     record.displayName = m_myPeer.displayName();
+    record.publicKey = identity().publicKey();
     record.info = m_discoveryInfo;
     record.address = m_discovery->listenAddress() == QHostAddress(QHostAddress::LocalHost)
         ? QHostAddress(QHostAddress::LocalHost)
@@ -164,7 +170,7 @@ void PeerAdvertiser::incoming()
             socket->deleteLater();
             continue;
         }
-        auto *connection = new PeerConnection(socket, PeerConnection::Role::Listener, this);
+        auto *connection = new PeerConnection(socket, PeerConnection::Role::Listener, identity(), {}, this);
         connect(connection, &PeerConnection::closed, this, [this, connection] {
             connection->deleteLater();
             withdraw(connection);
@@ -192,6 +198,8 @@ void PeerAdvertiser::incoming()
                 pending.invitation.id = m_nextInvitation++;
                 pending.invitation.peer.m_displayName = m.displayName;
                 pending.invitation.peer.m_instanceId = m.instanceId;
+                pending.invitation.peer.m_publicKey = connection->peerKey();
+                pending.invitation.verificationCode = connection->verificationCode();
                 if (m.hasContext)
                     pending.invitation.context = m.bytes;
                 pending.connection = connection;
@@ -291,6 +299,7 @@ void PeerBrowser::start()
         PeerId peer;
         peer.m_displayName = r.displayName;
         peer.m_instanceId = r.instanceId;
+        peer.m_publicKey = r.publicKey;
         peer.m_address = r.address;
         peer.m_port = r.port;
         m_found.removeIf([&](const PeerId &p) { return p.instanceId() == r.instanceId; });
@@ -340,6 +349,20 @@ PeerSession::PeerSession(const PeerId &myPeer, QObject *parent) : QObject(parent
 PeerSession::~PeerSession()
 {
     disconnectPeers();
+}
+
+const PeerIdentity &PeerSession::identity() const
+{
+    return m_identity.isNull() ? PeerIdentity::forThisInstall() : m_identity;
+}
+
+QString PeerSession::verificationCode(const PeerId &peer) const
+{
+    for (const auto &l : m_links) {
+        if (l->peer == peer && l->state == State::Connected)
+            return l->connection->verificationCode();
+    }
+    return {};
 }
 
 QList<PeerId> PeerSession::connectedPeers() const
@@ -395,13 +418,16 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
             return;
         drop(existing->connection, false); // a repeated invitation replaces the one under way
     }
-    const bool reachable = !peer.isNull() && peer.m_port != 0 && !peer.m_address.isNull();
+    // Only a peer whose key was advertised can be checked, so only such a peer is dialled.
+    const bool reachable = !peer.isNull() && peer.m_port != 0 && !peer.m_address.isNull()
+        && PeerIdentity::isPublicKey(peer.m_publicKey);
     if (!reachable || (context && context->size() > PeerWire::MaxDataBytes)) {
         reportGone(peer);
         return;
     }
     auto *socket = new QTcpSocket;
-    auto *connection = new PeerConnection(socket, PeerConnection::Role::Dialer, this);
+    auto *connection
+        = new PeerConnection(socket, PeerConnection::Role::Dialer, identity(), peer.m_publicKey, this);
     auto l = std::make_unique<Link>();
     l->peer = peer;
     l->connection = connection;
@@ -424,7 +450,14 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
         invite.number = l->timeoutMs;
         connection->send(invite);
     });
-    connect(connection, &PeerConnection::closed, this, [this, connection] { drop(connection, true); });
+    connect(connection, &PeerConnection::closed, this, [this, connection](const QString &reason) {
+        Link *l = link(connection);
+        if (l && l->state == State::Connecting && !connection->wasSecured()) {
+            const PeerId peer = l->peer;
+            emit invitationFailed(peer, reason);
+        }
+        drop(connection, true);
+    });
     connect(connection, &PeerConnection::messageReceived, this,
         [this, connection](const PeerWire::Message &m) { onMessage(connection, m); });
     m_links.push_back(std::move(l));

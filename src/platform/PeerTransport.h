@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PeerIdentity.h"
 #include "Result.h"
 
 #include <QByteArray>
@@ -26,11 +27,15 @@
 // and no thread ever touches the state. Discovery goes through Avahi (DNS-SD, service "_<type>._tcp",
 // instance name = the peer's instance id, display name in the TXT record) when its daemon answers, else
 // through a registry folder on this machine (LUMORET_PEER_REGISTRY, or a folder in the runtime location),
-// one file per advertiser, without any network traffic. Sessions are TCP; each connection agrees keys with
-// crypto_kx and encrypts every length-prefixed frame with secretstream (one key per direction). There is no
-// security identity: encryption is always on, but a peer is who it says it is. What a connection delivers
-// is always reported with the peer of that connection, so callers can check who sent what. A peer that
-// sends an over-long frame, garbage or a frame that fails to decrypt is disconnected.
+// one file per advertiser, without any network traffic. Each install has a long-term key pair
+// (PeerIdentity) whose public key is advertised with the service. Sessions are TCP; each connection agrees
+// keys with crypto_kx, bound to both devices' long-term keys by signatures, and encrypts every
+// length-prefixed frame with secretstream (one key per direction). An inviter only connects to the device
+// holding the key the browser found, so nobody on the path can read or alter what passes; an invitee cannot
+// know the inviter in advance, so both sides show a short verification code of the two keys for people
+// to compare. Display names are still only claims. What a connection delivers is always reported with the
+// peer of that connection, so callers can check who sent what. A peer that sends an over-long frame,
+// garbage or a frame that fails to decrypt is disconnected.
 
 // A peer's identity: a display name (at most 63 bytes of UTF-8, never empty) and a random instance id.
 // Two identities are equal only when both match; two devices using one name are different peers.
@@ -46,6 +51,9 @@ public:
     const QString &displayName() const { return m_displayName; }
     // 32 lower-case hex digits.
     const QString &instanceId() const { return m_instanceId; }
+    // Its long-term public key: as advertised for a found peer, as proven for an inviter or a connected
+    // peer; empty for a peer made here from a name.
+    const QByteArray &publicKey() const { return m_publicKey; }
 
     // The display name a peer made from this name gets.
     static QString fitDisplayName(const QString &name);
@@ -61,6 +69,7 @@ private:
     friend class PeerAdvertiser;
     QString m_displayName;
     QString m_instanceId;
+    QByteArray m_publicKey;
     // Where its advertiser listens, as the browser found it (not part of the identity).
     QHostAddress m_address;
     quint16 m_port = 0;
@@ -93,6 +102,8 @@ struct PeerInvitation
     quint64 id = 0;
     PeerId peer;
     std::optional<QByteArray> context;
+    // The code of the inviter's key and ours, for the person answering to compare with the inviter's.
+    QString verificationCode;
 };
 Q_DECLARE_METATYPE(PeerInvitation)
 
@@ -110,6 +121,9 @@ public:
     const QString &serviceType() const { return m_serviceType; }
     QString backendName() const;
     bool isAdvertising() const;
+    // The key pair advertised and proven; this install's unless set (before start()).
+    void setIdentity(const PeerIdentity &identity) { m_identity = identity; }
+    const PeerIdentity &identity() const;
 
     // Failures arrive as startFailed().
     void start();
@@ -137,6 +151,7 @@ private:
     bool isWaiting(PeerConnection *connection) const;
 
     PeerId m_myPeer;
+    PeerIdentity m_identity;
     QMap<QString, QString> m_discoveryInfo;
     QString m_serviceType;
     class QTcpServer *m_server = nullptr;
@@ -219,9 +234,14 @@ public:
     ~PeerSession() override; // drops every peer
 
     const PeerId &myPeer() const { return m_myPeer; }
+    // The key pair proven to invited peers; this install's unless set.
+    void setIdentity(const PeerIdentity &identity) { m_identity = identity; }
+    const PeerIdentity &identity() const;
     // In the order they connected.
     QList<PeerId> connectedPeers() const;
     State state(const PeerId &peer) const;
+    // The code of this connection's two keys ("042 917"), the same on both sides; empty until connected.
+    QString verificationCode(const PeerId &peer) const;
 
     // Connects to the peer (as found by a browser) and invites it, carrying the own identity and the
     // context. Reports connecting, then connected when it accepts or not connected when it declines, does
@@ -246,6 +266,10 @@ public:
 
 signals:
     void peerStateChanged(const PeerId &peer, PeerSession::State state);
+    // The connection to an invited peer failed before the invitation reached it (followed by the
+    // not-connected state): unreachable, or refused because its key does not match its advertisement.
+    // The reason is a sentence for the screen.
+    void invitationFailed(const PeerId &peer, const QString &reason);
     void dataReceived(const QByteArray &data, const PeerId &peer);
     void resourceStarted(const QString &name, const PeerId &peer);
     // localPath is a temporary file holding the resource (empty with an error): move it away while
@@ -286,6 +310,7 @@ private:
     void finishTransfer(Link &link, PeerTransfer *transfer, const QString &error);
 
     PeerId m_myPeer;
+    PeerIdentity m_identity;
     std::vector<std::unique_ptr<Link>> m_links;
     qint64 m_maxResourceBytes = 256LL * 1024 * 1024;
     quint32 m_nextResource = 1;

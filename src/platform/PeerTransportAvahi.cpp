@@ -2,6 +2,7 @@
 // served by socket notifiers and timers, so every callback arrives on the thread of the objects.
 #include "PeerTransportDiscovery.h"
 
+#include "PeerIdentity.h"
 #include "PeerTransportWire.h"
 
 #include <QSocketNotifier>
@@ -36,6 +37,8 @@ struct AvahiTimeout
 namespace {
 
 const QString NameKey = QStringLiteral("name");
+// The advertiser's long-term public key, base64.
+const QString KeyKey = QStringLiteral("pk");
 
 void watchUpdate(AvahiWatch *w, AvahiWatchEvent events)
 {
@@ -213,8 +216,9 @@ private:
             return;
         }
         AvahiStringList *txt = avahi_string_list_add_pair(nullptr, "name", m_record.displayName.toUtf8().constData());
+        txt = avahi_string_list_add_pair(txt, "pk", m_record.publicKey.toBase64().constData());
         for (auto it = m_record.info.begin(); it != m_record.info.end(); ++it) {
-            if (it.key() != NameKey)
+            if (it.key() != NameKey && it.key() != KeyKey)
                 txt = avahi_string_list_add_pair(txt, it.key().toUtf8().constData(), it.value().toUtf8().constData());
         }
         const int rc = avahi_entry_group_add_service_strlst(m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
@@ -278,13 +282,16 @@ private:
                     const QString v = value ? QString::fromUtf8(value, qsizetype(size)) : QString();
                     if (k == NameKey)
                         record.displayName = v;
+                    else if (k == KeyKey)
+                        record.publicKey = QByteArray::fromBase64(v.toLatin1());
                     else
                         record.info.insert(k, v);
                     avahi_free(key);
                     avahi_free(value);
                 }
             }
-            if (PeerWire::isDisplayName(record.displayName) && port != 0 && !record.address.isNull()) {
+            if (PeerWire::isDisplayName(record.displayName) && PeerIdentity::isPublicKey(record.publicKey) && port != 0
+                && !record.address.isNull()) {
                 self->m_reported.insert(id);
                 emit self->found(record);
             }

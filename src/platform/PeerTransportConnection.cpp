@@ -9,13 +9,25 @@ Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
 
 namespace {
 
-constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '1'};
+// Version 2: the hello carries the long-term key and a signed transcript follows (version 1 had neither).
+constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '2'};
+constexpr qsizetype HelloBytes = sizeof Magic + crypto_kx_PUBLICKEYBYTES + PeerIdentity::PublicKeyBytes;
+constexpr qsizetype ProofBytes = PeerIdentity::SignatureBytes + crypto_secretstream_xchacha20poly1305_HEADERBYTES;
 constexpr int HandshakeMs = 10000;
+
+// What each side signs: its role, then both hellos in dialer-listener order, so a signature made for one
+// connection or one direction is worth nothing in another.
+QByteArray signedPart(PeerConnection::Role role, const QByteArray &transcript)
+{
+    return (role == PeerConnection::Role::Dialer ? QByteArrayLiteral("dialer\n") : QByteArrayLiteral("listener\n"))
+        + transcript;
+}
 
 } // namespace
 
-PeerConnection::PeerConnection(QTcpSocket *socket, Role role, QObject *parent)
-    : QObject(parent), m_socket(socket), m_role(role)
+PeerConnection::PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity &identity,
+    const QByteArray &expectedKey, QObject *parent)
+    : QObject(parent), m_socket(socket), m_role(role), m_identity(identity), m_expectedKey(expectedKey)
 {
     if (sodium_init() < 0)
         qFatal("libsodium could not be initialised");
@@ -54,6 +66,7 @@ void PeerConnection::startHandshake()
     m_state = State::Keys;
     QByteArray hello(Magic, sizeof Magic);
     hello.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
+    hello.append(m_identity.publicKey());
     m_socket->write(hello);
     readAvailable();
 }
@@ -92,6 +105,11 @@ void PeerConnection::close()
     m_socket = nullptr;
 }
 
+QString PeerConnection::verificationCode() const
+{
+    return isSecure() ? PeerIdentity::verificationCode(m_identity.publicKey(), m_theirIdentity) : QString();
+}
+
 qint64 PeerConnection::bytesToWrite() const
 {
     return m_socket ? m_socket->bytesToWrite() : 0;
@@ -117,30 +135,45 @@ void PeerConnection::readAvailable()
     m_reader.append(m_socket->readAll());
 
     if (m_state == State::Keys) {
-        const QByteArray hello = m_reader.takeRaw(sizeof Magic + crypto_kx_PUBLICKEYBYTES);
+        const QByteArray hello = m_reader.takeRaw(HelloBytes);
         if (hello.isEmpty())
             return;
         if (!hello.startsWith(QByteArray(Magic, sizeof Magic)))
             return fail(QStringLiteral("The peer does not speak this protocol."));
         const auto *theirs = reinterpret_cast<const unsigned char *>(hello.constData() + sizeof Magic);
+        m_theirIdentity = hello.mid(sizeof Magic + crypto_kx_PUBLICKEYBYTES);
+        if (m_role == Role::Dialer && !m_expectedKey.isEmpty() && m_theirIdentity != m_expectedKey)
+            return fail(tr("The device that answered does not hold the key it advertised, so another device may "
+                           "be posing as it. The connection was refused."));
         const int rc = m_role == Role::Dialer
             ? crypto_kx_client_session_keys(m_rx, m_tx, m_publicKey, m_secretKey, theirs)
             : crypto_kx_server_session_keys(m_rx, m_tx, m_publicKey, m_secretKey, theirs);
         if (rc != 0)
             return fail(QStringLiteral("The peer sent an unusable key."));
+        QByteArray mine(Magic, sizeof Magic);
+        mine.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
+        mine.append(m_identity.publicKey());
+        m_transcript = m_role == Role::Dialer ? mine + hello : hello + mine;
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, m_tx);
+        m_socket->write(m_identity.sign(signedPart(m_role, m_transcript)));
         m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
-        m_state = State::Header;
+        m_state = State::Proof;
     }
-    if (m_state == State::Header) {
-        const QByteArray header = m_reader.takeRaw(crypto_secretstream_xchacha20poly1305_HEADERBYTES);
-        if (header.isEmpty())
+    if (m_state == State::Proof) {
+        const QByteArray proof = m_reader.takeRaw(ProofBytes);
+        if (proof.isEmpty())
             return;
-        if (crypto_secretstream_xchacha20poly1305_init_pull(&m_pull,
-                reinterpret_cast<const unsigned char *>(header.constData()), m_rx) != 0)
+        const Role theirRole = m_role == Role::Dialer ? Role::Listener : Role::Dialer;
+        if (!PeerIdentity::verify(m_theirIdentity, signedPart(theirRole, m_transcript),
+                proof.left(PeerIdentity::SignatureBytes)))
+            return fail(tr("The other device could not prove the key it presented, so another device may be "
+                           "sitting between the two. The connection was refused."));
+        const auto *header = reinterpret_cast<const unsigned char *>(proof.constData() + PeerIdentity::SignatureBytes);
+        if (crypto_secretstream_xchacha20poly1305_init_pull(&m_pull, header, m_rx) != 0)
             return fail(QStringLiteral("The peer sent an unusable stream header."));
         m_state = State::Secure;
+        m_secured = true;
         m_handshakeTimer.stop();
         emit secured();
         if (m_state != State::Secure)

@@ -1,5 +1,6 @@
 #include "PeerTransportDiscovery.h"
 
+#include "PeerIdentity.h"
 #include "PeerTransportWire.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,7 @@ std::optional<PeerServiceRecord> readRecord(const QString &path, qint64 *pid)
     r.serviceType = o.value(QLatin1String("service")).toString();
     r.instanceId = o.value(QLatin1String("id")).toString();
     r.displayName = o.value(QLatin1String("name")).toString();
+    r.publicKey = QByteArray::fromBase64(o.value(QLatin1String("key")).toString().toLatin1());
     r.address = QHostAddress(o.value(QLatin1String("address")).toString());
     const int port = o.value(QLatin1String("port")).toInt();
     *pid = qint64(o.value(QLatin1String("pid")).toDouble());
@@ -42,7 +44,7 @@ std::optional<PeerServiceRecord> readRecord(const QString &path, qint64 *pid)
     for (auto it = info.begin(); it != info.end(); ++it)
         r.info.insert(it.key(), it.value().toString());
     if (!PeerWire::isInstanceId(r.instanceId) || !PeerWire::isDisplayName(r.displayName) || r.address.isNull()
-        || port <= 0 || port > 65535)
+        || !PeerIdentity::isPublicKey(r.publicKey) || port <= 0 || port > 65535)
         return std::nullopt;
     r.port = quint16(port);
     return r;
@@ -93,6 +95,7 @@ Result<void> PeerRegistryDiscovery::publish(const PeerServiceRecord &record)
         {QStringLiteral("service"), record.serviceType},
         {QStringLiteral("id"), record.instanceId},
         {QStringLiteral("name"), record.displayName},
+        {QStringLiteral("key"), QString::fromLatin1(record.publicKey.toBase64())},
         {QStringLiteral("address"), record.address.toString()},
         {QStringLiteral("port"), int(record.port)},
         {QStringLiteral("pid"), double(QCoreApplication::applicationPid())},

@@ -18,6 +18,7 @@ struct PeerServiceRecord
     QString serviceType;
     QString instanceId;
     QString displayName;
+    QByteArray publicKey; // the advertiser's long-term key; records without a valid one are not reported
     QMap<QString, QString> info;
     QHostAddress address;
     quint16 port = 0;

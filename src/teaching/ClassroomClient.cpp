@@ -81,6 +81,7 @@ void ClassroomClient::acceptInvite()
     dropSession();
     m_session = new PeerSession(m_advertiser->myPeer(), this);
     m_host = invitation.peer;
+    m_verificationCode = invitation.verificationCode;
     connect(m_session, &PeerSession::peerStateChanged, this, &ClassroomClient::handleStateChange);
     connect(m_session, &PeerSession::dataReceived, this, &ClassroomClient::receiveData);
     connect(m_session, &PeerSession::resourceFinished, this, &ClassroomClient::receiveResource);

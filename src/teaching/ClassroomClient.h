@@ -38,6 +38,9 @@ class ClassroomClient : public QObject
     Q_PROPERTY(QString questionType READ questionType NOTIFY gameChanged)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
     Q_PROPERTY(bool hasAnswered READ hasAnswered NOTIFY gameChanged)
+    // The code of this device's key and the teacher's, to compare with the one beside the name on the
+    // teacher's screen; empty until an invitation is accepted.
+    Q_PROPERTY(QString verificationCode READ verificationCode NOTIFY gameChanged)
     Q_PROPERTY(ClassroomPlayerModel *lobbyModel READ lobbyModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *leaderboardModel READ leaderboardModel CONSTANT)
     Q_PROPERTY(QStringListModel *choicesModel READ choicesModel CONSTANT)
@@ -94,6 +97,7 @@ public:
     // An empty name, or the name already advertised, changes nothing; another name starts over under it.
     Q_INVOKABLE void startAdvertising(const QString &displayName);
     // Joins; the screen stays awake from here until reset().
+    QString verificationCode() const { return m_host.isNull() ? QString() : m_verificationCode; }
     Q_INVOKABLE void acceptInvite();
     Q_INVOKABLE void declineInvite();
     Q_INVOKABLE void submitAnswer(const QString &text);
@@ -124,7 +128,8 @@ private:
     QString m_myName;
     PeerAdvertiser *m_advertiser = nullptr;
     PeerSession *m_session = nullptr;
-    PeerId m_host; // the peer whose invitation was accepted
+    PeerId m_host;
+    QString m_verificationCode; // the peer whose invitation was accepted
     QString m_classTitle;
     QList<ClassroomPlayer> m_lobbyPlayers;
     std::optional<ClassroomQuestionPublic> m_question;

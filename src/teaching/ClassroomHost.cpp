@@ -39,6 +39,13 @@ void ClassroomHost::refreshLists()
         labels.append(nearbyLabel(name));
     if (labels != m_nearbyLabels.stringList())
         m_nearbyLabels.setStringList(labels);
+    QStringList codes;
+    for (const QString &name : std::as_const(m_nearby))
+        codes.append(verificationCode(name));
+    if (codes != m_nearbyCodes) {
+        m_nearbyCodes = codes;
+        emit nearbyCodesChanged();
+    }
     emit phaseButtonChanged();
 }
 
@@ -69,6 +76,12 @@ QString ClassroomHost::nearbyLabel(const QString &name) const
     if (m_invited.contains(name))
         return QStringLiteral("\u2026 ") + name;
     return name;
+}
+
+QString ClassroomHost::verificationCode(const QString &name) const
+{
+    const auto it = m_peers.constFind(name);
+    return it == m_peers.cend() || !hasPlayer(name) ? QString() : it->session->verificationCode(it->peer);
 }
 
 void ClassroomHost::inviteAt(int nearbyIndex)
@@ -159,6 +172,10 @@ void ClassroomHost::invite(const QString &name)
     if (found == m_found.cend() || hasPlayer(name))
         return;
     PeerSession *session = sessionWithRoom();
+    if (!m_inviteError.isEmpty()) {
+        m_inviteError.clear();
+        emit inviteErrorChanged();
+    }
     m_peers.insert(name, Invitee{*found, session});
     m_invited.insert(name);
     emit nearbyChanged();
@@ -185,6 +202,10 @@ PeerSession *ClassroomHost::sessionWithRoom()
     connect(session, &PeerSession::peerStateChanged, this,
         [this, session](const PeerId &peer, PeerSession::State state) { peerStateChanged(session, peer, state); });
     connect(session, &PeerSession::dataReceived, this, &ClassroomHost::receiveData);
+    connect(session, &PeerSession::invitationFailed, this, [this](const PeerId &peer, const QString &reason) {
+        m_inviteError = tr("%1 could not be invited. %2").arg(peer.displayName(), reason);
+        emit inviteErrorChanged();
+    });
     m_sessions.append(session);
     return session;
 }

@@ -37,6 +37,11 @@ class ClassroomHost : public QObject
     Q_PROPERTY(ClassroomPlayerModel *topFive READ topFiveModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *topTen READ topTenModel CONSTANT)
     Q_PROPERTY(QStringListModel *nearbyLabels READ nearbyLabelsModel CONSTANT)
+    // Beside each nearby label: the joined student's verification code, else empty.
+    Q_PROPERTY(QStringList nearbyCodes READ nearbyCodes NOTIFY nearbyCodesChanged)
+    // Why the last invitation could not reach its student (e.g. a key that does not match); empty when
+    // none failed since the last invitation.
+    Q_PROPERTY(QString inviteError READ inviteError NOTIFY inviteErrorChanged)
     Q_PROPERTY(QString phaseButtonText READ phaseButtonText NOTIFY phaseButtonChanged)
     Q_PROPERTY(bool phaseButtonEnabled READ phaseButtonEnabled NOTIFY phaseButtonChanged)
     // Why the last "Export results (CSV)" wrote nothing; empty after one that worked.
@@ -88,6 +93,10 @@ public:
 
     // A nearby student's button: "✓ name" once joined, "… name" while invited, else the name.
     Q_INVOKABLE QString nearbyLabel(const QString &name) const;
+    // The code of the joined student's key and ours, the same the student's screen shows; else empty.
+    Q_INVOKABLE QString verificationCode(const QString &name) const;
+    QStringList nearbyCodes() const { return m_nearbyCodes; }
+    QString inviteError() const { return m_inviteError; }
     Q_INVOKABLE void inviteAt(int nearbyIndex);
 
     // Starts finding students (the host screen calls it when it appears) and keeps the screen awake until
@@ -122,6 +131,8 @@ signals:
     void answeredCountChanged();
     void phaseButtonChanged();
     void exportErrorChanged();
+    void nearbyCodesChanged();
+    void inviteErrorChanged();
 
 private:
     struct Invitee
@@ -174,6 +185,8 @@ private:
     ClassroomPlayerModel m_topFiveModel;
     ClassroomPlayerModel m_topTenModel;
     QStringListModel m_nearbyLabels;
+    QStringList m_nearbyCodes;
+    QString m_inviteError;
     ClassroomShownQuestion m_shown;
     QString m_exportError;
     ScreenAwakeHold m_awake{QStringLiteral("A live class is being hosted")};

@@ -22,12 +22,15 @@ QVariant NearbyPeerModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == DisplayNameRole || role == Qt::DisplayRole)
         return m_peers.at(index.row()).displayName();
+    if (role == VerificationCodeRole)
+        return PeerIdentity::verificationCode(PeerIdentity::forThisInstall().publicKey(),
+            m_peers.at(index.row()).publicKey());
     return {};
 }
 
 QHash<int, QByteArray> NearbyPeerModel::roleNames() const
 {
-    return {{DisplayNameRole, "displayName"}};
+    return {{DisplayNameRole, "displayName"}, {VerificationCodeRole, "verificationCode"}};
 }
 
 void NearbyPeerModel::add(const PeerId &peer)
@@ -159,6 +162,11 @@ void QuizShareService::start()
     // Files over the limit are refused while they stream in, not after they filled the disk.
     session->setMaxResourceBytes(MaxReceivedBytes);
     connect(session, &PeerSession::peerStateChanged, this, &QuizShareService::sendPendingFile);
+    // A device that cannot prove the key it advertised is not sent to; the sender learns why at once.
+    connect(session, &PeerSession::invitationFailed, this, [this](const PeerId &peer, const QString &reason) {
+        if (m_pendingPeer && *m_pendingPeer == peer)
+            sendCompleted(reason, peer);
+    });
     connect(session, &PeerSession::resourceFinished, this,
             [this](const QString &name, const PeerId &peer, const QString &path, const QString &error) {
                 saveReceivedFile(name, peer, path, error);
@@ -381,7 +389,8 @@ void QuizShareService::handleInvitation(const PeerInvitation &invitation)
     m_incoming = IncomingShareRequest{QUuid::createUuid(), sender, file, [self, advertiser, id, peer](bool accept) {
                                           if (self && advertiser && advertiser == self->m_advertiser)
                                               self->answerInvitation(id, peer, accept);
-                                      }};
+                                      },
+        invitation.verificationCode};
     m_incomingInvitation = id;
     m_incomingAdvertiser = m_advertiser;
     emit incomingChanged();

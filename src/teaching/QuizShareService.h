@@ -23,7 +23,8 @@ class NearbyPeerModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role { DisplayNameRole = Qt::UserRole + 1 };
+    // The code of this device's key and the found one's (what the receiver's offer shows).
+    enum Role { DisplayNameRole = Qt::UserRole + 1, VerificationCodeRole };
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_peers.size()); }
@@ -50,6 +51,8 @@ struct IncomingShareRequest
     QString senderName;
     QString fileName;
     std::function<void(bool)> handler;
+    // The code of the sender's key and ours, as the sender's sheet showed it beside this device's name.
+    QString verificationCode;
 };
 
 // Moves one quiz file at a time to another nearby copy of the app (service "lumoret-share"). Every copy
@@ -65,6 +68,7 @@ class QuizShareService : public QObject
     Q_PROPERTY(QString incomingFileName READ incomingFileName NOTIFY incomingChanged)
     Q_PROPERTY(QString incomingId READ incomingId NOTIFY incomingChanged)
     Q_PROPERTY(QString incomingMessage READ incomingMessage NOTIFY incomingChanged)
+    Q_PROPERTY(QString incomingCode READ incomingCode NOTIFY incomingChanged)
     Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY statusMessageChanged)
     Q_PROPERTY(QString statusMessage READ statusText NOTIFY statusMessageChanged)
     Q_PROPERTY(QString shareName READ shareDisplayName NOTIFY shareNameChanged)
@@ -95,6 +99,7 @@ public:
     bool hasIncoming() const { return m_incoming.has_value(); }
     QString incomingSenderName() const { return m_incoming ? m_incoming->senderName : QString(); }
     QString incomingFileName() const { return m_incoming ? m_incoming->fileName : QString(); }
+    QString incomingCode() const { return m_incoming ? m_incoming->verificationCode : QString(); }
     QString incomingId() const { return m_incoming ? m_incoming->id.toString(QUuid::WithoutBraces) : QString(); }
     // "<sender> wants to send you “<file>”."
     QString incomingMessage() const;

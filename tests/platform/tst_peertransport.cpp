@@ -1,3 +1,4 @@
+#include "PeerIdentity.h"
 #include "PeerTransport.h"
 #include "PeerTransportConnection.h"
 #include "PeerTransportWire.h"
@@ -56,38 +57,46 @@ public:
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { m_in += m_socket->readAll(); });
     }
 
-    // As the listening side of the handshake.
-    bool handshake()
+    // As the listening side of the handshake, presenting claimedKey (its own key unless given) and signing
+    // with its own secret. False when the dialer refuses or sends no valid proof of its key.
+    bool handshake(const QByteArray &claimedKey = QByteArray())
     {
         unsigned char pk[crypto_kx_PUBLICKEYBYTES], sk[crypto_kx_SECRETKEYBYTES];
         crypto_kx_keypair(pk, sk);
-        QByteArray hello("LUMPEER1");
+        QByteArray hello("LUMPEER2");
         hello.append(reinterpret_cast<const char *>(pk), sizeof pk);
+        hello.append(claimedKey.isEmpty() ? identity.publicKey() : claimedKey);
         m_socket->write(hello);
-        if (!QTest::qWaitFor([this] { return m_in.size() >= 40; }, 5000))
+        if (!waitFor(72))
             return false;
-        const QByteArray theirs = take(40);
+        const QByteArray theirs = take(72);
+        const QByteArray transcript = theirs + hello;
         unsigned char rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
         if (crypto_kx_server_session_keys(rx, tx, pk, sk,
                 reinterpret_cast<const unsigned char *>(theirs.constData()) + 8) != 0)
             return false;
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, tx);
+        m_socket->write(identity.sign("listener\n" + transcript));
         m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
-        if (!QTest::qWaitFor([this] { return m_in.size() >= 24; }, 5000))
+        if (!waitFor(88))
             return false;
-        const QByteArray theirHeader = take(24);
+        const QByteArray proof = take(88);
+        if (!PeerIdentity::verify(theirs.mid(40), "dialer\n" + transcript, proof.left(64)))
+            return false;
         return crypto_secretstream_xchacha20poly1305_init_pull(&m_pull,
-                   reinterpret_cast<const unsigned char *>(theirHeader.constData()), rx)
+                   reinterpret_cast<const unsigned char *>(proof.constData()) + 64, rx)
             == 0;
     }
 
+    PeerIdentity identity = PeerIdentity::generate();
+
     std::optional<PeerWire::Message> read()
     {
-        if (!QTest::qWaitFor([this] { return m_in.size() >= 4; }, 5000))
+        if (!waitFor(4))
             return std::nullopt;
         const quint32 length = qFromBigEndian<quint32>(m_in.constData());
-        if (!QTest::qWaitFor([&] { return m_in.size() >= 4 + qsizetype(length); }, 5000))
+        if (!waitFor(4 + qsizetype(length)))
             return std::nullopt;
         take(4);
         const QByteArray cipher = take(length);
@@ -113,6 +122,14 @@ public:
     void write(const QByteArray &raw) { m_socket->write(raw); }
 
 private:
+    // Until that many bytes arrived; false at once when the other side hung up first.
+    bool waitFor(qsizetype n)
+    {
+        return QTest::qWaitFor(
+                   [&] { return m_in.size() >= n || m_socket->state() == QAbstractSocket::UnconnectedState; }, 5000)
+            && m_in.size() >= n;
+    }
+
     QByteArray take(qsizetype n)
     {
         const QByteArray head = m_in.left(n);
@@ -124,6 +141,48 @@ private:
     QByteArray m_in;
     crypto_secretstream_xchacha20poly1305_state m_push;
     crypto_secretstream_xchacha20poly1305_state m_pull;
+};
+
+// A man in the middle on loopback: takes each connection made to it and forwards it to the real peer,
+// keeping a copy of every byte; once told to tamper, it flips a bit in every block the peer sends back.
+class Relay : public QObject
+{
+public:
+    explicit Relay(quint16 upstreamPort) : m_upstreamPort(upstreamPort)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *down = m_server.nextPendingConnection()) {
+                auto *up = new QTcpSocket(down);
+                connect(down, &QTcpSocket::readyRead, up, [this, down, up] {
+                    if (up->state() == QAbstractSocket::ConnectedState)
+                        pass(down, up, false);
+                });
+                connect(up, &QTcpSocket::connected, up, [this, down, up] { pass(down, up, false); });
+                connect(up, &QTcpSocket::readyRead, down, [this, down, up] { pass(up, down, tamper); });
+                connect(down, &QTcpSocket::disconnected, up, &QTcpSocket::disconnectFromHost);
+                connect(up, &QTcpSocket::disconnected, down, &QTcpSocket::disconnectFromHost);
+                up->connectToHost(QHostAddress::LocalHost, m_upstreamPort);
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    QByteArray seen;
+    bool tamper = false;
+
+private:
+    void pass(QTcpSocket *from, QTcpSocket *to, bool alter)
+    {
+        QByteArray bytes = from->readAll();
+        seen += bytes;
+        if (alter && !bytes.isEmpty())
+            bytes[bytes.size() - 1] = char(bytes.back() ^ 0x01);
+        to->write(bytes);
+    }
+
+    QTcpServer m_server;
+    quint16 m_upstreamPort;
 };
 
 } // namespace
@@ -170,23 +229,25 @@ private:
         }
     };
 
-    QString writeRegistryEntry(const QString &type, const PeerId &peer, quint16 port, qint64 pid)
+    QString writeRegistryEntry(const QString &type, const PeerId &peer, quint16 port, qint64 pid,
+        const QByteArray &publicKey = PeerIdentity::generate().publicKey())
     {
         const QString path = m_registry.filePath(type + QLatin1Char('-') + peer.instanceId() + QStringLiteral(".json"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return {};
         const QJsonObject o{{QStringLiteral("service"), type}, {QStringLiteral("id"), peer.instanceId()},
-            {QStringLiteral("name"), peer.displayName()}, {QStringLiteral("address"), QStringLiteral("127.0.0.1")},
+            {QStringLiteral("name"), peer.displayName()}, {QStringLiteral("key"), QString::fromLatin1(publicKey.toBase64())},
+            {QStringLiteral("address"), QStringLiteral("127.0.0.1")},
             {QStringLiteral("port"), int(port)}, {QStringLiteral("pid"), double(pid)},
             {QStringLiteral("info"), QJsonObject()}};
         file.write(QJsonDocument(o).toJson());
         return path;
     }
 
-    quint16 advertisedPort(const PeerId &peer)
+    quint16 advertisedPort(const PeerId &peer, const QString &type = Type)
     {
-        QFile file(m_registry.filePath(Type + QLatin1Char('-') + peer.instanceId() + QStringLiteral(".json")));
+        QFile file(m_registry.filePath(type + QLatin1Char('-') + peer.instanceId() + QStringLiteral(".json")));
         if (!file.open(QIODevice::ReadOnly))
             return 0;
         return quint16(QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("port")).toInt());
@@ -545,7 +606,7 @@ private slots:
 
         // A proper handshake, then data without an invitation.
         auto *socket = new QTcpSocket;
-        PeerConnection uninvited(socket, PeerConnection::Role::Dialer);
+        PeerConnection uninvited(socket, PeerConnection::Role::Dialer, PeerIdentity::generate());
         QSignalSpy closed(&uninvited, &PeerConnection::closed);
         socket->connectToHost(QHostAddress::LocalHost, port);
         QTRY_VERIFY(uninvited.isSecure());
@@ -574,8 +635,9 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const PeerId fake(QStringLiteral("Fake"));
+        const PeerIdentity fakeIdentity = PeerIdentity::generate();
         const QString entry = writeRegistryEntry(QStringLiteral("lumoret-fake"), fake, server.serverPort(),
-            QCoreApplication::applicationPid());
+            QCoreApplication::applicationPid(), fakeIdentity.publicKey());
         const auto removeEntry = qScopeGuard([&] { QFile::remove(entry); });
         const PeerId host(QStringLiteral("Host"));
         PeerBrowser browser(host, QStringLiteral("lumoret-fake"));
@@ -589,6 +651,7 @@ private slots:
         QTRY_VERIFY(server.hasPendingConnections());
         QTcpSocket *socket = server.nextPendingConnection();
         RawPeer raw(socket);
+        raw.identity = fakeIdentity;
         QVERIFY(raw.handshake());
         const auto invite = raw.read();
         QVERIFY(invite);
@@ -634,6 +697,100 @@ private slots:
         QCOMPARE(statesOf(changes, fake).last(), State::NotConnected);
         QCOMPARE(data.size(), 1);
         QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+    }
+
+
+    void relayCannotReadOrAlter_data()
+    {
+        QTest::addColumn<QString>("relay");
+        QTest::newRow("forwards and reads") << "forward";
+        QTest::newRow("forwards and alters an answer") << "alter";
+        QTest::newRow("answers with its own key") << "own key";
+        QTest::newRow("answers claiming the student's key") << "claimed key";
+    }
+
+    // The host finds the student through a forged advertisement: the student's name, id and key, but the
+    // address of a relay in between.
+    void relayCannotReadOrAlter()
+    {
+        QFETCH(QString, relay);
+        const QString hiddenType = QStringLiteral("lumoret-real");
+        const QString forgedType = QStringLiteral("lumoret-mitm");
+        const PeerIdentity hostKey = PeerIdentity::generate();
+        const PeerIdentity studentKey = PeerIdentity::generate();
+        const PeerId host(QStringLiteral("Host"));
+        const PeerId student(QStringLiteral("Student 1"));
+        PeerAdvertiser advertiser(student, {}, hiddenType);
+        advertiser.setIdentity(studentKey);
+        PeerSession studentSession(student);
+        studentSession.setIdentity(studentKey);
+        QSignalSpy invitations(&advertiser, &PeerAdvertiser::invitationReceived);
+        connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
+            [&](const PeerInvitation &i) { advertiser.answerInvitation(i.id, &studentSession); });
+        advertiser.start();
+        QTRY_VERIFY(advertisedPort(student, hiddenType) != 0);
+
+        Relay forwarder(advertisedPort(student, hiddenType));
+        QTcpServer terminator;
+        QVERIFY(terminator.listen(QHostAddress::LocalHost));
+        const bool forwarding = relay == QLatin1String("forward") || relay == QLatin1String("alter");
+        const QString entry = writeRegistryEntry(forgedType, student, forwarding ? forwarder.port() : terminator.serverPort(),
+            QCoreApplication::applicationPid(), studentKey.publicKey());
+        const auto removeEntry = qScopeGuard([&] { QFile::remove(entry); });
+
+        PeerBrowser browser(host, forgedType);
+        QSignalSpy found(&browser, &PeerBrowser::peerFound);
+        browser.start();
+        QTRY_COMPARE(found.size(), 1);
+        const PeerId target = found.first().at(0).value<PeerId>();
+        QCOMPARE(target.publicKey(), studentKey.publicKey());
+        PeerSession hostSession(host);
+        hostSession.setIdentity(hostKey);
+        QSignalSpy changes(&hostSession, &PeerSession::peerStateChanged);
+        QSignalSpy refused(&hostSession, &PeerSession::invitationFailed);
+        QSignalSpy atHost(&hostSession, &PeerSession::dataReceived);
+        hostSession.invite(target, QByteArray("quiz: Unit 3 secret context"), 5s);
+
+        if (!forwarding) {
+            QTRY_VERIFY(terminator.hasPendingConnections());
+            RawPeer raw(terminator.nextPendingConnection());
+            // It may finish its half of the handshake, but never gets the invitation nor anything else.
+            raw.handshake(relay == QLatin1String("claimed key") ? studentKey.publicKey() : QByteArray());
+            QTRY_COMPARE(refused.size(), 1);
+            const QString reason = refused.first().at(1).toString();
+            QVERIFY2(reason.contains(relay == QLatin1String("own key") ? QLatin1String("does not hold the key it advertised")
+                                                                   : QLatin1String("could not prove the key")),
+                qPrintable(reason));
+            QVERIFY(!raw.read());
+            QCOMPARE(statesOf(changes, target), (QList<State>{State::Connecting, State::NotConnected}));
+            QCOMPARE(invitations.size(), 0);
+            return;
+        }
+
+        QTRY_COMPARE(hostSession.state(target), State::Connected);
+        QTRY_COMPARE(studentSession.connectedPeers().size(), 1);
+        // Both ends see the same code, made from the two real keys.
+        const QString code = PeerIdentity::verificationCode(hostKey.publicKey(), studentKey.publicKey());
+        QCOMPARE(hostSession.verificationCode(target), code);
+        QCOMPARE(invitations.first().at(0).value<PeerInvitation>().verificationCode, code);
+        QCOMPARE(studentSession.verificationCode(studentSession.connectedPeers().first()), code);
+        QCOMPARE(studentSession.connectedPeers().first().publicKey(), hostKey.publicKey());
+
+        forwarder.tamper = relay == QLatin1String("alter");
+        const QByteArray answer("{\"answer\":\"4\",\"question\":7}");
+        QVERIFY(studentSession.send(answer, studentSession.connectedPeers()));
+        if (relay == QLatin1String("alter")) {
+            // The altered frame does not decrypt: the host drops the connection instead of scoring it.
+            QTRY_COMPARE(hostSession.state(target), State::NotConnected);
+            QCOMPARE(atHost.size(), 0);
+        } else {
+            QTRY_COMPARE(atHost.size(), 1);
+            QCOMPARE(atHost.first().at(0).toByteArray(), answer);
+        }
+        QVERIFY(!forwarder.seen.isEmpty());
+        QVERIFY(!forwarder.seen.contains("secret context"));
+        QVERIFY(!forwarder.seen.contains("answer"));
+        QVERIFY(!forwarder.seen.contains("Student 1"));
     }
 
     void twoProcesses()

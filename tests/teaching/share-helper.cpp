@@ -1,6 +1,6 @@
 // A second process for the nearby-sending tests, with preferences of its own (the test gives it its own
 // HOME). "send FILE RECEIVER": a teacher's service browses for RECEIVER and sends FILE, then prints its last
-// status. "push FILE1 FILE2 RECEIVER": a bare peer invites RECEIVER and, once accepted, sends both files,
+// status and "code CODE", the code its send sheet showed beside RECEIVER. "push FILE1 FILE2 RECEIVER": a bare peer invites RECEIVER and, once accepted, sends both files,
 // printing "finished NAME ERROR" for each; "declined" when it is turned away.
 #include "PeerTransport.h"
 #include "PreferenceKeys.h"
@@ -29,11 +29,15 @@ int send(QCoreApplication &app, const QString &file, const QString &receiver)
     prefs.setValue(QString::fromLatin1(PreferenceKeys::LibraryMode.text), QStringLiteral("teacher"));
     QuizShareService service;
     bool sent = false;
+    QString code;
     const auto tryPeers = [&] {
         const QList<PeerId> peers = service.nearbyPeers()->peers();
         for (qsizetype row = 0; row < peers.size() && !sent; ++row) {
             if (peers.at(row).displayName() == receiver) {
                 sent = true;
+                code = service.nearbyPeers()
+                           ->data(service.nearbyPeers()->index(int(row)), NearbyPeerModel::VerificationCodeRole)
+                           .toString();
                 service.sendToRow(file, int(row));
             }
         }
@@ -43,6 +47,7 @@ int send(QCoreApplication &app, const QString &file, const QString &receiver)
         const QString status = service.statusText();
         if (status.startsWith(u"Sent to") || status.startsWith(u"Send failed") || status.endsWith(u"didn't accept.")) {
             say(status);
+            say(QStringLiteral("code ") + code);
             QCoreApplication::exit(0);
         }
     });

@@ -87,14 +87,14 @@ private slots:
         QFETCH(std::optional<QByteArray>, context);
         ClassroomClient client;
         client.startAdvertising(QStringLiteral("Ann"));
-        client.receiveInvitation(PeerInvitation{1, PeerId(QStringLiteral("Ms Lee")), context});
+        client.receiveInvitation(PeerInvitation{1, PeerId(QStringLiteral("Ms Lee")), context, QString()});
         QVERIFY(client.invitation()->isPending());
         QTEST(client.invitation()->title(), "title");
         QCOMPARE(client.invitation()->message(),
             QStringLiteral("Ms Lee invited you to \"%1\"").arg(client.invitation()->title()));
 
         // A second invitation while one is pending is turned down; the first stays.
-        client.receiveInvitation(PeerInvitation{2, PeerId(QStringLiteral("Mr Bo")), QByteArray("Other")});
+        client.receiveInvitation(PeerInvitation{2, PeerId(QStringLiteral("Mr Bo")), QByteArray("Other"), QString()});
         QCOMPARE(client.invitation()->hostName(), QStringLiteral("Ms Lee"));
         client.declineInvite();
         QVERIFY(!client.invitation()->isPending());
@@ -107,7 +107,7 @@ private slots:
     {
         ClassroomClient client;
         client.startAdvertising(QStringLiteral("Ann"));
-        client.receiveInvitation(PeerInvitation{1, PeerId(QStringLiteral("Ms Lee")), QByteArray("Maths")});
+        client.receiveInvitation(PeerInvitation{1, PeerId(QStringLiteral("Ms Lee")), QByteArray("Maths"), QString()});
         client.acceptInvite();
         QCOMPARE(client.phase(), ClassroomClient::Phase::joining);
         // A packet from a peer that is not the inviting host changes nothing.

@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -149,6 +154,14 @@ private slots:
         QTRY_COMPARE(client.phase(), ClassroomClient::Phase::lobby);
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Ann"))); // the lobby's list
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Capitals"))); // the title
+        // Both screens show one code of the two devices' keys: beside Ann's name and on her waiting screen.
+        const QString code = host->verificationCode(QStringLiteral("Ann"));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(code).hasMatch());
+        QCOMPARE(client.verificationCode(), code);
+        QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode")));
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("nearbyCode"))), code);
+        QTRY_VERIFY(student.visibleItem(QStringLiteral("studentVerificationCode")));
+        QVERIFY(shownText(student.visibleItem(QStringLiteral("studentVerificationCode"))).contains(code));
         QVERIFY(phaseButton->isEnabled());
 
         click(teacher.window, phaseButton);
@@ -185,6 +198,67 @@ private slots:
 
         QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
         QVERIFY2(student.warningText().isEmpty(), qPrintable(student.warningText()));
+    }
+
+    // A device advertising a student's name and key but answering with another key is refused, and the
+    // lobby says why.
+    void impostorIsRefusedInTheLobby()
+    {
+        const QString quizPath = m_dir.filePath(QStringLiteral("Impostor.lumoret"));
+        QFile file(quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"q":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]}}})");
+        file.close();
+
+        // It speaks the start of the handshake, presenting a key other than the advertised one.
+        QTcpServer impostor;
+        QVERIFY(impostor.listen(QHostAddress::LocalHost));
+        connect(&impostor, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = impostor.nextPendingConnection();
+            socket->write(QByteArray("LUMPEER2") + QByteArray(32, '\x11') + QByteArray(32, '\x22'));
+        });
+        const QString instance(32, u'a');
+        const QString entry = m_dir.filePath(QStringLiteral("registry/lumoret-class-") + instance
+            + QStringLiteral(".json"));
+        QFile record(entry);
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write(QJsonDocument(QJsonObject{{QStringLiteral("service"), QStringLiteral("lumoret-class")},
+                                       {QStringLiteral("id"), instance}, {QStringLiteral("name"), QStringLiteral("Bea")},
+                                       {QStringLiteral("key"), QString::fromLatin1(QByteArray(32, '\x33').toBase64())},
+                                       {QStringLiteral("address"), QStringLiteral("127.0.0.1")},
+                                       {QStringLiteral("port"), int(impostor.serverPort())},
+                                       {QStringLiteral("pid"), double(QCoreApplication::applicationPid())}})
+                         .toJson());
+        record.close();
+        const auto removeEntry = qScopeGuard([&] { QFile::remove(entry); });
+
+        ScreenTest::Screen teacher("import Lumoret.Teaching",
+            "ClassroomHostView { objectName: \"hostView\"; anchors.fill: parent; quizFile: \"" + quizPath.toUtf8()
+                + "\"; hostName: \"Ms Lee\" }",
+            QSize(1000, 700));
+        QVERIFY(teacher.window);
+        QTRY_VERIFY_WITH_TIMEOUT(teacher.visibleItem(QStringLiteral("nearbyStudent_0")), 10000);
+        QVERIFY(!teacher.visibleItem(QStringLiteral("inviteError")));
+        // Clicked once the panel has settled with the chip on top at its centre.
+        QQuickItem *chip = teacher.visibleItem(QStringLiteral("nearbyStudent_0"));
+        const auto centre = [&] { return chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)); };
+        const auto chipOnTop = [&] {
+            QQuickItem *item = teacher.window->contentItem();
+            for (QQuickItem *child = item; child;) {
+                item = child;
+                const QPointF here = item->mapFromScene(centre());
+                child = item->childAt(here.x(), here.y());
+            }
+            return item == chip || chip->isAncestorOf(item);
+        };
+        QTRY_VERIFY(chipOnTop());
+        QTest::mouseClick(teacher.window, Qt::LeftButton, {}, centre().toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(teacher.visibleItem(QStringLiteral("inviteError")), 10000);
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("inviteError"))),
+            QStringLiteral("Bea could not be invited. The device that answered does not hold the key it advertised, "
+                           "so another device may be posing as it. The connection was refused."));
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("phaseButton"))), QStringLiteral("Start (0 joined)"));
+        QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
     }
 
     // A class as the screens play it: Return sends a typed answer, a student who left is no longer waited

@@ -172,6 +172,24 @@ private slots:
 
     // One acceptance admits one file: a second resource on the same connection never lands. The offer
     // shows the context's sender and file.
+    // The offer shows the code the sender's sheet showed beside this device: the same two keys.
+    void offerShowsTheSendersCode()
+    {
+        const QString source = m_work.filePath(u"coded.lumoret"_s);
+        QVERIFY(writeRandom(source, 1000));
+        QString code;
+        connect(m_service.get(), &QuizShareService::incomingChanged, this, [&] {
+            if (m_service->hasIncoming())
+                code = m_service->incomingCode();
+        });
+        QStringList output;
+        runHelper({u"send"_s, source, u"Receiver"_s}, &output);
+        QCOMPARE(output.value(0), u"Sent to Receiver."_s);
+        QVERIFY(QRegularExpression(u"^\\d{3} \\d{3}$"_s).match(code).hasMatch());
+        QCOMPARE(output.value(1), u"code "_s + code);
+        QFile::remove(source);
+    }
+
     void oneAcceptanceAdmitsOneFile()
     {
         const QString first = m_work.filePath(u"first.lumoret"_s);

@@ -98,16 +98,30 @@ Item {
                         delegate: AbstractButton {
                             required property int index
                             required property var model
+                            objectName: "nearbyStudent_" + index
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             padding: 0
                             leftPadding: 12
                             rightPadding: 12
                             topPadding: 6
                             bottomPadding: 6
-                            contentItem: Label {
-                                text: parent.model.display
-                                textFormat: Text.PlainText
-                                color: "white"
+                            contentItem: Row {
+                                spacing: 8
+                                Label {
+                                    text: model.display
+                                    textFormat: Text.PlainText
+                                    color: "white"
+                                }
+                                Label {
+                                    objectName: "nearbyCode"
+                                    readonly property string code: screen.host ? (screen.host.nearbyCodes[index] ?? "") : ""
+                                    visible: code.length > 0
+                                    text: code
+                                    textFormat: Text.PlainText
+                                    color: "white"
+                                    opacity: 0.7
+                                    font.family: "monospace"
+                                }
                             }
                             background: Rectangle {
                                 radius: 16
@@ -117,6 +131,17 @@ Item {
                         }
                     }
                 }
+            }
+            Label {
+                objectName: "inviteError"
+                visible: rows.inLobby && text.length > 0
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: screen.host ? screen.host.inviteError : ""
+                color: "white"
+                font.bold: true
+                font.pixelSize: 13
             }
             Label {
                 objectName: "discoveryStatus"

@@ -75,6 +75,18 @@ Page {
             wrapMode: Text.Wrap
             text: qsTr("You're in! Waiting for the teacher to start…")
         }
+        Label {
+            objectName: "studentVerificationCode"
+            visible: text.length > 0
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: view.client.verificationCode.length > 0
+                ? qsTr("Code %1: the teacher's screen shows the same beside your name.").arg(view.client.verificationCode)
+                : ""
+            opacity: 0.7
+        }
         ListView {
             Layout.fillWidth: true
             Layout.fillHeight: true

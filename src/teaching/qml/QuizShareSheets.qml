@@ -46,7 +46,9 @@ Item {
     AlertDialog {
         objectName: "incomingQuizAlert"
         title: qsTr("Incoming Quiz")
-        message: sheets.share.incomingMessage
+        message: sheets.share.incomingCode.length > 0
+            ? sheets.share.incomingMessage + "\n\n" + qsTr("Code %1: the sender's screen shows the same beside this device's name.").arg(sheets.share.incomingCode)
+            : sheets.share.incomingMessage
         visible: sheets.share.hasIncoming
         // Only the buttons end the offer.
         closePolicy: Popup.NoAutoClose

@@ -103,6 +103,7 @@ Dialog {
             delegate: ItemDelegate {
                 required property int index
                 required property string displayName
+                required property string verificationCode
                 objectName: "sendQuizPeer_" + index
                 width: ListView.view.width
                 contentItem: RowLayout {
@@ -115,6 +116,13 @@ Dialog {
                         text: displayName
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "sendQuizPeerCode"
+                        text: verificationCode
+                        textFormat: Text.PlainText
+                        font.family: "monospace"
+                        opacity: 0.7
                     }
                 }
                 onClicked: {
