@@ -1,5 +1,6 @@
 #!/usr/bin/python3
 """Writes a small seed corpus for every fuzz target into OUTDIR/<target>/ (a few files each)."""
+import json
 import os
 import struct
 import sys
@@ -18,6 +19,32 @@ def peer_frames():
         + struct.pack(">I", 30000)
     data = b"\x04" + b'{"lobby": {}}'
     return b"".join(struct.pack(">I", len(m)) + m for m in (invite, data))
+
+
+def stores():
+    """One seed per reader of fuzz-stores: the first byte picks it (the order of the target's Reader)."""
+    exam = {"id": "6F9619FF-8B86-D011-B42D-00CF4FC964FF", "title": "Algebra \ud800 test", "examDate": 800000000,
+            "quizFileName": "Algebra.lumoret", "notificationHour": 18, "notificationMinute": 30,
+            "remindersEnabled": True, "addedToCalendar": False}
+    event = {"id": "6F9619FF-8B86-D011-B42D-00CF4FC964FF", "name": "quiz_started", "ts": 800000000.5,
+             "session": "S", "install": "I", "props": {"deck": "A\udc00"}, "variants": {"GlassyScan": True},
+             "appVersion": "1.0 (1)", "os": "Linux", "mode": "normal"}
+    ics = (b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a@b\r\nDTSTART;VALUE=DATE:20270115\r\n"
+           b"SUMMARY:Exam: Algebra\\, part 1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    tag = [{"id": "6F9619FF-8B86-D011-B42D-00CF4FC964FF", "name": "Maths", "colorIndex": 3}]
+    qs = qf.sample_questions()
+    return {
+        "exams.json": b"\x00" + json.dumps([exam]).encode(),
+        "stats.json": b"\x01" + b'{"Algebra.lumoret": {"attempts": 2, "correct": 1}}',
+        "attempts.json": b"\x02" + b'[{"file": "Algebra.lumoret", "date": 800000000, "correct": 3, "total": 4}]',
+        "queue.json": b"\x03" + json.dumps({"events": [event]}).encode(),
+        "exams.ics": b"\x04" + ics,
+        "preferences.json": b"\x05" + b'{"a": {"b": true}, "n": {"i": "42"}, "t": {"s": "x"}}',
+        "assignments.json": b"\x06" + b'{"contexts": [{"path": ["A.lumoret", "once"], "title": "A"}], "activities": []}',
+        "tags.json": b"\x07" + json.dumps(tag).encode(),
+        "web.csv": b"\x08" + qf.csv_text(qf.blooket_rows(2)),
+        "web.lumoret": b"\x09" + qf.quiz_json(qs),
+    }
 
 
 def seeds():
@@ -48,6 +75,7 @@ def seeds():
                         "utf16.csv": qf.csv_text(qf.blooket_rows(2)).decode("utf-8").encode("utf-16")},
         "native": {"sample.lumoretn": native, "one.json": qf.quiz_json(one)},
         "peer-frames": {"invite-data.bin": peer_frames()},
+        "stores": stores(),
         "zip": {"deflated.zip": kahoot, "stored.zip": qf.zip_bytes([("a.txt", b"Paris"), ("d/", b""),
                                                                     ("d/b.txt", b"Lyon" * 20)], zipfile.ZIP_STORED)},
     }

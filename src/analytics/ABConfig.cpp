@@ -6,6 +6,7 @@
 #include "Json.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -61,10 +62,9 @@ ABConfig ABConfig::load(const QString &configFile)
     QString url = QString::fromUtf8(LUMORET_ANALYTICS_URL);
     QString key = QString::fromUtf8(LUMORET_ANALYTICS_INGEST_KEY);
 
-    QFile file(configFile);
-    if (file.exists()) {
-        const auto object = file.open(QIODevice::ReadOnly) ? Json::parseObject(file.read(64 * 1024))
-                                                            : Result<QJsonObject>(Failure{file.errorString()});
+    if (QFileInfo::exists(configFile)) {
+        const Result<QByteArray> bytes = FilePaths::readRegular(configFile, 64 * 1024);
+        const auto object = bytes ? Json::parseObject(*bytes) : Result<QJsonObject>(bytes.failure());
         if (!object.ok()) {
             Diagnostics::print(QStringLiteral("Analytics: ignoring %1:").arg(configFile), object.error());
         } else {

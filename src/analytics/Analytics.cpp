@@ -426,14 +426,11 @@ void Analytics::finishForQuit(int msecs)
 void Analytics::loadQueueFile()
 {
     m_queueRead = true;
-    QFile file(m_setup.queueFile);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_setup.queueFile))
         return;
     std::optional<QList<Event>> events;
-    if (file.open(QIODevice::ReadOnly)) {
-        events = decode(file.readAll());
-        file.close();
-    }
+    if (const Result<QByteArray> bytes = FilePaths::readRegular(m_setup.queueFile, MaxQueueFileBytes))
+        events = decode(*bytes);
     if (!events) {
         // Kept for whoever wants to look, and never overwritten by the next recording or a later bad file.
         const QString base = m_setup.queueFile + QStringLiteral(".unreadable");

@@ -61,6 +61,8 @@ public:
     };
 
     static constexpr qsizetype MaxPending = 2000;
+    // MaxPending events of a few hundred bytes each, with room to spare.
+    static constexpr qint64 MaxQueueFileBytes = 16LL * 1024 * 1024;
     static constexpr qsizetype BatchSize = 100;
     static constexpr qsizetype FlushThreshold = 20;
     static constexpr qint64 SessionGapSeconds = 1800;

@@ -736,18 +736,14 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
         meta.save(projectFolder);
         return meta;
     }
-    // A folder, pipe or device under that name (the folder may be synced from elsewhere) is never opened:
-    // reading one could block or never end.
-    if (!QFileInfo(path).isFile())
+    // A folder, pipe or device under that name (the folder may be synced from elsewhere) is never read,
+    // and an unreadable file is not ours to replace. A record past the limit counts as one that does not
+    // decode, so it never fills the memory.
+    const Result<QByteArray> data = FilePaths::readRegular(path, MaxFileSize);
+    if (!data && data.code() != FilePaths::OverCap)
         return defaults(projectFolder);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return defaults(projectFolder); // unreadable for now: not ours to replace
-    // A record past the limit counts as one that does not decode, so it never fills the memory.
-    const QByteArray data = file.read(MaxFileSize + 1);
-    file.close();
-    if (data.size() <= MaxFileSize)
-        if (Result<ProjectMeta> meta = decode(data))
+    if (data)
+        if (Result<ProjectMeta> meta = decode(*data))
             return *meta;
 
     // Keep what was there; only a file moved out of the way is replaced by the defaults.

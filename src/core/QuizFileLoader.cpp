@@ -1,6 +1,7 @@
 #include "QuizFileLoader.h"
 
 #include "AnkiReader.h"
+#include "FilePaths.h"
 #include "SafeFileName.h"
 #include "Unzip.h"
 #include "WorkFolder.h"
@@ -20,26 +21,18 @@ namespace {
 // only for records of a few bytes each.
 constexpr qint64 kQuizJsonCost = 16;
 
-// With room > 0, the bytes come with at least that much capacity behind them when the file's size is
-// known ahead (the JSON parser then reads them where they are instead of copying a large file first).
-Result<QByteArray> readWholeFile(const QString &path, qsizetype room = 0)
+// A bundle's "info" names a file and a title.
+constexpr qint64 MaxInfoBytes = 1024 * 1024;
+
+// A regular file of at most cap bytes; with room > 0 the bytes come with that much capacity behind them
+// (the JSON parser then reads them where they are instead of copying a large file first).
+Result<QByteArray> readWholeFile(const QString &path, qint64 cap, qsizetype room = 0)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QuizError::file(path, file.errorString());
-    QByteArray bytes;
-    const qint64 expected = file.size();
-    if (room > 0 && expected > 0 && expected < std::numeric_limits<qsizetype>::max() - room) {
-        bytes.reserve(qsizetype(expected) + room);
-        bytes.resize(qsizetype(expected));
-        const qint64 got = file.read(bytes.data(), expected);
-        bytes.truncate(std::max<qint64>(got, 0));
-    }
-    // A file that grew since, or whose size isn't known ahead, is read to its end as it comes.
-    if (file.error() == QFileDevice::NoError)
-        bytes += file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QuizError::file(path, file.errorString());
+    Result<QByteArray> bytes = FilePaths::readRegular(path, cap, room);
+    if (!bytes && bytes.code() == FilePaths::OverCap)
+        return QuizError::tooLarge();
+    if (!bytes)
+        return QuizError::file(path, bytes.error());
     return bytes;
 }
 
@@ -144,7 +137,7 @@ Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
 
 Result<TitledQuiz> QuizFileLoader::readTitledQuizJson(const QString &path)
 {
-    auto bytes = readWholeFile(path, QuizDocument::ParseRoom);
+    auto bytes = readWholeFile(path, MaxQuizJsonBytes, QuizDocument::ParseRoom);
     if (!bytes)
         return bytes.failure();
     return QuizDocument::decodeTitled(*bytes);
@@ -157,7 +150,7 @@ Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)
 
 Result<LoadedQuizFile> QuizFileLoader::loadBundleWithin(const QString &folder, qint64 maxQuizBytes)
 {
-    auto infoBytes = readWholeFile(folder + QLatin1String("/info"));
+    auto infoBytes = readWholeFile(folder + QLatin1String("/info"), MaxInfoBytes);
     if (!infoBytes)
         return infoBytes.failure();
     auto info = QuizDocument::decodeBundleInfo(*infoBytes);

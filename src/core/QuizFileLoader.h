@@ -47,6 +47,10 @@ public:
     // inside is compressed, so the archive's own size is the measure.
     static qint64 memoryBudget(qint64 archiveBytes);
 
+    // The largest quiz JSON read: several times the 300 MB a quiz of clips the maker saves may reach,
+    // while what it takes once read (about 16 times its bytes) may still fit in memory.
+    static constexpr qint64 MaxQuizJsonBytes = 1LL << 30;
+
     // The picture file of a question inside bundleFolder, when it names one safely and the file exists.
     static std::optional<QString> questionImagePath(const QString &bundleFolder, const Question &question);
 

@@ -348,6 +348,9 @@ Result<EditorQuiz> readQuiz(const QString &path)
     const QFileInfo info(path);
     if (info.isDir())
         return Failure{invalidQuiz(QStringLiteral("It is a folder, not a file."))};
+    // A FIFO would hold the open until a writer came, a device could be read for ever.
+    if (!info.isFile())
+        return Failure{invalidQuiz(QStringLiteral("It is not a regular file."))};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Failure{invalidQuiz(file.errorString())};

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "Clock.h"
+#include "FilePaths.h"
 
 #include <QFile>
 #include <QPointer>
@@ -119,10 +120,12 @@ void CalendarStore::requestAccess(QObject *context, std::function<void(bool)> do
 
 QList<CalendarEvent> CalendarStore::events() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Exams are a few hundred bytes each.
+    constexpr qint64 MaxFileBytes = 16LL * 1024 * 1024;
+    const Result<QByteArray> bytes = FilePaths::readRegular(m_path, MaxFileBytes);
+    if (!bytes)
         return {};
-    return fromICalendar(file.readAll());
+    return fromICalendar(*bytes);
 }
 
 std::optional<CalendarEvent> CalendarStore::event(const QString &identifier) const

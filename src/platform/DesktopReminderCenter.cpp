@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "Json.h"
 
 #include <QDBusConnection>
@@ -350,14 +351,16 @@ void DesktopReminderCenter::arm()
 
 void DesktopReminderCenter::read()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_path))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Diagnostics::print(QStringLiteral("Reminders:"), file.errorString());
+    // Pending reminders are a few hundred bytes each.
+    constexpr qint64 MaxFileBytes = 16LL * 1024 * 1024;
+    const Result<QByteArray> bytes = FilePaths::readRegular(m_path, MaxFileBytes);
+    if (!bytes) {
+        Diagnostics::print(QStringLiteral("Reminders:"), bytes.error());
         return;
     }
-    const Result<QJsonArray> list = Json::parseArray(file.readAll());
+    const Result<QJsonArray> list = Json::parseArray(*bytes);
     if (!list) {
         Diagnostics::print(QStringLiteral("Reminders:"), list.failure().message);
         return;

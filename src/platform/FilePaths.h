@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Result.h"
+
+#include <QByteArray>
 #include <QString>
 
 // Small helpers on file paths written with '/'.
@@ -19,5 +22,17 @@ QString cleanAbsolute(const QString &path, const QString &base = QString());
 
 // Something holds this name, even a dangling symlink (lstat, no link is followed).
 bool nameTaken(const QString &path);
+
+// Why readRegular refused.
+enum ReadCode { NotRegularFile = 1, OverCap = 2, CannotRead = 3 };
+
+// The whole of a regular file (a link is followed) of at most cap bytes; every reader of a file the user
+// or another program could have put there goes through it. A FIFO, socket, device or folder is refused
+// without a byte read: opening a FIFO waits for a writer and a device may never end. The type is checked on
+// the descriptor that is read, so a name swapped in between is not read either; a file that grows past the
+// cap while read is refused after cap + 1 bytes. room > 0 reserves that much capacity behind the bytes.
+// The failure's message is a short reason ("not a regular file", "larger than 4 MB", the system's words);
+// its code is a ReadCode.
+Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room = 0);
 
 } // namespace FilePaths

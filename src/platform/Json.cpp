@@ -610,15 +610,35 @@ private:
             m_out.reserve(std::max(m_out.size() + extra, 2 * m_out.capacity()));
     }
 
-    // Runs that need no escaping are copied whole; only the few special bytes go one at a time.
     void writeString(const QString &text)
     {
+        m_out += '"';
+        // A lone surrogate has no UTF-8 form (toUtf8 would make it U+FFFD): it is written as its escape,
+        // which the reader takes back as the same code unit, so a text is never altered by a save.
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t unit = text.at(i).unicode();
+            if (!QChar::isSurrogate(unit))
+                continue;
+            if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+                ++i;
+                continue;
+            }
+            writeUtf8Run(QStringView(text).sliced(from, i - from).toUtf8());
+            m_out += QByteArray("\\u") + QByteArray::number(unit, 16);
+            from = i + 1;
+        }
+        writeUtf8Run(from == 0 ? text.toUtf8() : QStringView(text).sliced(from).toUtf8());
+        m_out += '"';
+    }
+
+    // Runs that need no escaping are copied whole; only the few special bytes go one at a time.
+    void writeUtf8Run(const QByteArray &utf8)
+    {
         static const char hex[] = "0123456789abcdef";
-        const QByteArray utf8 = text.toUtf8();
         const char *data = utf8.constData();
         const qsizetype size = utf8.size();
         ensureRoom(size + 2);
-        m_out += '"';
         qsizetype runStart = 0;
         for (qsizetype i = 0; i < size; ++i) {
             const char c = data[i];
@@ -658,7 +678,6 @@ private:
             }
         }
         m_out.append(data + runStart, size - runStart);
-        m_out += '"';
     }
 
     Value::Options m_options;

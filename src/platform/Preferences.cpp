@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "MessageText.h"
 
 #include <QCoreApplication>
@@ -188,19 +189,15 @@ QString Preferences::setAsidePath() const
 
 void Preferences::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_path))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAside(QStringLiteral("cannot be opened: ") + file.errorString());
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setAside(QStringLiteral("cannot be read: ") + file.errorString());
+    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
+    if (!read) {
+        setAside(read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
+                                                      : QStringLiteral("is ") + read.error());
         return;
     }
-    file.close();
+    const QByteArray &bytes = *read;
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);

@@ -26,6 +26,8 @@ public:
     Q_ENUM(Type)
 
     static constexpr const char *SuiteName = "group.ulv.Lumoret-Kesk";
+    // The largest file read: the statistics and attempt logs kept here stay far below it.
+    static constexpr qint64 MaxFileBytes = 64LL * 1024 * 1024;
 
     // The standard store: "preferences.json" under the application config folder.
     static Preferences &shared();

@@ -1,6 +1,9 @@
 #include "ClassroomAssignmentStore.h"
 
 #include "AppPaths.h"
+#include "Clock.h"
+#include "FilePaths.h"
+#include "SafeFileName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,21 +88,30 @@ void ClassroomAssignmentStore::ensureLoaded() const
 void ClassroomAssignmentStore::load()
 {
     m_loaded = true;
-    QFile file(m_filePath);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(m_filePath)) {
         m_dirty = true; // the first save makes the file
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadError = file.errorString();
+    const Result<QByteArray> read = FilePaths::readRegular(m_filePath, MaxFileBytes);
+    if (!read && read.code() == FilePaths::CannotRead) {
+        // Unreadable for now: not ours to replace.
+        m_loadError = read.error();
+        m_saveBlocked = true;
         return;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    QJsonParseError error{};
+    const QJsonDocument document = read ? QJsonDocument::fromJson(*read, &error) : QJsonDocument();
     if (!document.isObject()) {
-        // A broken store starts empty; the next save replaces it.
-        m_loadError = error.errorString();
-        m_dirty = true;
+        // A broken store starts empty once what was there is kept aside; the next save makes a new one.
+        m_loadError = read ? error.errorString() : read.error();
+        const QFileInfo info(m_filePath);
+        const QString aside = SafeFileName::uniqueName(
+            info.absolutePath(),
+            QStringLiteral("%1.bad-%2").arg(info.fileName()).arg(Clock::current().now().toSecsSinceEpoch()), QString());
+        if (SafeFileName::renameNoReplace(m_filePath, FilePaths::joined(info.absolutePath(), aside)))
+            m_dirty = true;
+        else
+            m_saveBlocked = true;
         return;
     }
     const QJsonObject root = document.object();
@@ -236,6 +248,8 @@ Result<void> ClassroomAssignmentStore::save()
     QMutexLocker lock(&m_mutex);
     if (!m_loaded || !m_dirty)
         return {};
+    if (m_saveBlocked)
+        return Failure{QStringLiteral("The classroom assignments were not saved: their file could not be read or moved aside.")};
     // Sorted by path, so the same contexts always give the same file.
     QList<const ClassKitContext *> sorted;
     sorted.reserve(m_contexts.size());

@@ -70,7 +70,10 @@ public:
     // Writes the file when something changed since it was read or last written; otherwise succeeds
     // without touching it.
     Result<void> save();
-    // The problem met while reading the file, empty when it read fine or did not exist.
+    // The largest file read; a larger one is damaged and kept aside like one that does not decode.
+    static constexpr qint64 MaxFileBytes = 16LL * 1024 * 1024;
+    // The problem met while reading the file, empty when it read fine or did not exist. A file that does
+    // not decode is renamed "<name>.bad-<seconds>" and the store starts empty.
     QString loadError() const;
 
     // Runs work on the store's own thread, one piece at a time in the order given.
@@ -87,6 +90,7 @@ private:
     Delegate m_delegate;
     bool m_loaded = false;
     bool m_dirty = false; // the file no longer matches what is held
+    bool m_saveBlocked = false; // a file that could neither be read nor moved aside is never written over
     QHash<QStringList, ClassKitContext> m_contexts;
     QList<ClassroomActivity> m_activities;
     QString m_loadError;

@@ -1,10 +1,12 @@
 #include "ClassroomProtocol.h"
 
 #include "ChoiceOptions.h"
+#include "FilePaths.h"
 
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "QuizDocument.h"
+#include "QuizFileLoader.h"
 #include "SeededShuffle.h"
 
 #include <QFile>
@@ -240,11 +242,13 @@ Result<LoadedQuiz> LoadedQuiz::load(const QString &fileOrUrl)
 {
     const QUrl url(fileOrUrl);
     const QString path = url.isLocalFile() ? url.toLocalFile() : fileOrUrl;
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    Result<QByteArray> bytes = FilePaths::readRegular(path, QuizFileLoader::MaxQuizJsonBytes);
+    if (!bytes && bytes.code() == FilePaths::OverCap)
+        return QuizError::tooLarge();
+    if (!bytes)
         return Failure{QStringLiteral("The file “%1” couldn’t be opened.").arg(QFileInfo(path).fileName())};
     LoadedQuiz quiz;
-    quiz.raw = file.readAll();
+    quiz.raw = std::move(*bytes);
     auto data = QuizDocument::decode(quiz.raw);
     if (!data)
         return data.failure();

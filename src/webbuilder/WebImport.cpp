@@ -4,6 +4,7 @@
 #include "MessageText.h"
 
 #include "CsvText.h"
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "QuizFileLoader.h"
 #include "WorkFolder.h"
@@ -140,18 +141,10 @@ Result<Imported> importPath(const QString &path)
             return std::move(*imported);
         return Failure{cantReadMessage()};
     }
-    if (info.size() > MaxFileBytes)
-        return QuizError::tooLarge();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure{cantReadMessage()};
-    // One byte past the limit: a file that grew since the check is still refused.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Failure{cantReadMessage()};
-    if (bytes.size() > MaxFileBytes)
-        return QuizError::tooLarge();
-    return loadQuizFile(bytes, info.fileName());
+    const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxFileBytes);
+    if (!bytes)
+        return bytes.code() == FilePaths::OverCap ? QuizError::tooLarge() : Failure{cantReadMessage()};
+    return loadQuizFile(*bytes, info.fileName());
 }
 
 } // namespace

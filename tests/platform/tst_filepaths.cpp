@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class Tst_filepaths : public QObject
 {
     Q_OBJECT
@@ -11,6 +14,8 @@ class Tst_filepaths : public QObject
 private slots:
     void cleanAbsolute_data();
     void cleanAbsolute();
+    void readRegular_data();
+    void readRegular();
 };
 
 void Tst_filepaths::cleanAbsolute_data()
@@ -40,6 +45,70 @@ void Tst_filepaths::cleanAbsolute()
     QFETCH(QString, expected);
     expected.replace(QStringLiteral("<cwd>"), QDir::currentPath());
     QCOMPARE(FilePaths::cleanAbsolute(path, base), expected);
+}
+
+void Tst_filepaths::readRegular_data()
+{
+    QTest::addColumn<QString>("kind"); // what is made under the name
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<int>("code"); // 0: read
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("regular file") << "file" << qint64(8) << 0 << QByteArray("12345678");
+    QTest::newRow("empty file") << "empty" << qint64(8) << 0 << QByteArray();
+    QTest::newRow("one byte past the cap") << "file" << qint64(7) << int(FilePaths::OverCap) << QByteArray();
+    QTest::newRow("link to a regular file") << "link" << qint64(8) << 0 << QByteArray("12345678");
+    // Opening a FIFO with no writer would wait for ever; /dev/zero never ends.
+    QTest::newRow("FIFO") << "fifo" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray();
+    QTest::newRow("link to /dev/zero") << "zero" << qint64(1 << 30) << int(FilePaths::NotRegularFile) << QByteArray();
+    QTest::newRow("link to a FIFO") << "fifo link" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray();
+    QTest::newRow("folder") << "folder" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray();
+    QTest::newRow("missing") << "missing" << qint64(8) << int(FilePaths::CannotRead) << QByteArray();
+    QTest::newRow("dangling link") << "dangling" << qint64(8) << int(FilePaths::CannotRead) << QByteArray();
+}
+
+// Only a regular file is read, and never past its cap.
+void Tst_filepaths::readRegular()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, cap);
+    QFETCH(int, code);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("x.lumoretn"));
+    const QString file = dir.filePath(QStringLiteral("data"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(kind == QLatin1String("empty") ? QByteArray() : QByteArray("12345678"));
+    out.close();
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    if (kind == QLatin1String("file") || kind == QLatin1String("empty"))
+        QVERIFY(QFile::rename(file, path));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(file, path));
+    else if (kind == QLatin1String("fifo"))
+        QVERIFY(QFile::rename(QFile::decodeName(fifo), path));
+    else if (kind == QLatin1String("fifo link"))
+        QVERIFY(QFile::link(QFile::decodeName(fifo), path));
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.lumoretn")));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
+
+    const Result<QByteArray> read = FilePaths::readRegular(path, cap, 64);
+    if (code == 0) {
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+        QCOMPARE(*read, expected);
+        QVERIFY(read->capacity() >= read->size() + 64);
+    } else {
+        QVERIFY(!read.ok());
+        QCOMPARE(read.code(), code);
+        QVERIFY(!read.error().isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(Tst_filepaths)

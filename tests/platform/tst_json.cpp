@@ -107,6 +107,50 @@ private slots:
                  QByteArray(kPythonView));
     }
 
+    void loneSurrogatesSurviveASave_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        const auto units = [](std::initializer_list<char16_t> list) {
+            QString text;
+            for (char16_t unit : list)
+                text += QChar(unit);
+            return text;
+        };
+        QTest::newRow("lone high") << units({u'a', 0xD800, u'b'}) << QByteArray("\"a\\ud800b\"");
+        QTest::newRow("lone low") << units({0xDC00}) << QByteArray("\"\\udc00\"");
+        QTest::newRow("high at the end") << units({u'x', 0xDBFF}) << QByteArray("\"x\\udbff\"");
+        QTest::newRow("pair reversed") << units({0xDE00, 0xD83D}) << QByteArray("\"\\ude00\\ud83d\"");
+        QTest::newRow("lone high before quote") << units({0xD83D, char16_t(0x22)}) << QByteArray("\"\\ud83d\\\"\"");
+        QTest::newRow("pair stays UTF-8") << units({0xD83D, 0xDE00}) << QByteArray("\"\xF0\x9F\x98\x80\"");
+    }
+
+    // A text read from a file is written back as the same code units: nothing is replaced on a save.
+    void loneSurrogatesSurviveASave()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        const QByteArray bytes = Json::Value(text).compact().value_or("<failed>");
+        QCOMPARE(bytes, written);
+        const Result<QJsonArray> read = Json::parseArray('[' + bytes + ']');
+        QVERIFY(read);
+        QCOMPARE(read->at(0).toString(), text);
+        // Python's reader agrees on the code units.
+        const auto result = TestSupport::run(TestSupport::python3(),
+            {QStringLiteral("-c"), QStringLiteral("import json, sys\n"
+                                                  "t = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+                                                  "sys.stdout.write(' '.join('%04x' % ord(c) for c in t))\n")},
+            bytes);
+        QStringList expected; // code points, a lone surrogate as itself
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+            const char32_t point = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+            i += pair ? 1 : 0;
+            expected << QStringLiteral("%1").arg(uint(point), 4, 16, QLatin1Char('0'));
+        }
+        QCOMPARE(QString::fromUtf8(result.out), expected.join(u' '));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<double>("value");

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -139,6 +140,39 @@ private slots:
         QVERIFY(reread.context({u"A.lumoret"_s, u"once"_s}));
         QCOMPARE(reread.context({u"B.lumoret"_s, u"times5"_s}).value_or(ClassKitContext{}).title,
                  u"B \u2013 Complete 5 times"_s);
+    }
+
+    void damagedStoreIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("not JSON") << "{\"contexts\": [tor"_ba;
+        QTest::newRow("not an object") << "[1, 2]"_ba;
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    // What was there is kept beside the new store, never written over by the next save.
+    void damagedStoreIsSetAside()
+    {
+        QFETCH(QByteArray, damaged);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"store.json"_s);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        ClassroomAssignmentStore store(path);
+        store.setDelegate(&ClassKitManager::makeContext);
+        QVERIFY(store.descendantMatchingIdentifierPath({u"A.lumoret"_s, u"once"_s}));
+        QVERIFY(!store.loadError().isEmpty());
+        QVERIFY(store.save());
+
+        const QStringList aside = QDir(dir.path()).entryList({u"store.json.bad-*"_s}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(dir.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QVERIFY(ClassroomAssignmentStore(path).context({u"A.lumoret"_s, u"once"_s}));
     }
 
     void contextsForTheStore_data()

@@ -1,6 +1,7 @@
 #include "ConverterViewModel.h"
 #include "MessageText.h"
 
+#include "FilePaths.h"
 #include "ImportDispatch.h"
 #include "LibraryStorage.h"
 #include "NativeFormat.h"
@@ -28,27 +29,13 @@ const QString middleDot = QStringLiteral(" \u00B7 ");
 // Reads a picked or listed file whole; nullopt when it is not a readable regular file or is too large.
 std::optional<QByteArray> readWhole(const QString &path, qint64 limit, bool *tooLarge = nullptr)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return std::nullopt;
-    if (info.size() > limit) {
-        if (tooLarge)
+    Result<QByteArray> bytes = FilePaths::readRegular(path, limit);
+    if (!bytes) {
+        if (tooLarge && bytes.code() == FilePaths::OverCap)
             *tooLarge = true;
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Read one byte past the limit: a file that grew since the check is still refused.
-    QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    if (bytes.size() > limit) {
-        if (tooLarge)
-            *tooLarge = true;
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(*bytes);
 }
 
 QString cantReadMessage(const QString &fileName)

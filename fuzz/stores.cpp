@@ -1,0 +1,134 @@
+// The small stores the app writes every day, in one target so that they share one run: the first byte
+// picks the reader, the rest is the stored value. What decodes must encode to a value that decodes the
+// same (a lone surrogate or an odd number kept, never changed on a save).
+#include "Analytics.h"
+#include "CalendarStore.h"
+#include "ClassroomAssignmentStore.h"
+#include "Exam.h"
+#include "FuzzSupport.h"
+#include "Preferences.h"
+#include "QuizStatsStore.h"
+#include "QuizTagStore.h"
+#include "WebImport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+enum Reader : uint8_t { Exams, Stats, AttemptLog, AnalyticsQueue, Calendar, PreferencesFile, Assignments, Tags,
+                        WebCsv, WebQuiz, ReaderCount };
+
+template <typename T>
+void sameAgain(const T &first, const T &again)
+{
+    if (!(first == again)) {
+        std::fprintf(stderr, "decoded value changed by encoding it again\n");
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+// Found by argument-dependent lookup from the lists' comparison, so outside the unnamed namespace.
+static bool operator==(const Analytics::Event &a, const Analytics::Event &b)
+{
+    return a.id == b.id && a.name == b.name && a.ts == b.ts && a.session == b.session && a.install == b.install
+           && a.props == b.props && a.variants == b.variants && a.appVersion == b.appVersion && a.os == b.os
+           && a.mode == b.mode;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzSupport::initialize(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray bytes = FuzzSupport::bytes(data + 1, size - 1);
+    switch (Reader(data[0] % ReaderCount)) {
+    case Exams: {
+        const ExamCoding::Decoded decoded = ExamCoding::decode(bytes);
+        for (const QString &error : decoded.errors)
+            FuzzSupport::checkMessage(error);
+        if (const Result<QByteArray> encoded = ExamCoding::encode(decoded.exams))
+            sameAgain(decoded.exams, ExamCoding::decode(*encoded).exams);
+        FuzzSupport::report(QStringLiteral("exams: %1").arg(decoded.exams.size()));
+        break;
+    }
+    case Stats:
+        if (const auto stats = QuizStatsStore::decodeStats(bytes)) {
+            if (const auto encoded = QuizStatsStore::encodeStats(*stats))
+                sameAgain(std::optional(*stats), QuizStatsStore::decodeStats(*encoded));
+            FuzzSupport::report(QStringLiteral("stats: %1").arg(stats->size()));
+        }
+        break;
+    case AttemptLog:
+        if (const auto log = QuizStatsStore::decodeAttemptLog(bytes)) {
+            if (const auto encoded = QuizStatsStore::encodeAttemptLog(*log))
+                sameAgain(std::optional(*log), QuizStatsStore::decodeAttemptLog(*encoded));
+            FuzzSupport::report(QStringLiteral("attempts: %1").arg(log->size()));
+        }
+        break;
+    case AnalyticsQueue:
+        if (const auto events = Analytics::decode(bytes)) {
+            sameAgain(std::optional(*events), Analytics::decode(Analytics::encode(*events)));
+            FuzzSupport::report(QStringLiteral("events: %1").arg(events->size()));
+        }
+        break;
+    case Calendar: {
+        const QList<CalendarEvent> events = CalendarStore::fromICalendar(bytes);
+        sameAgain(events, CalendarStore::fromICalendar(CalendarStore::toICalendar(events)));
+        FuzzSupport::report(QStringLiteral("calendar events: %1").arg(events.size()));
+        break;
+    }
+    case PreferencesFile: {
+        const QString path = FuzzSupport::writeInput(data + 1, size - 1, QStringLiteral("json"));
+        const Preferences prefs(path);
+        if (!prefs.loadError().isEmpty())
+            FuzzSupport::checkMessage(prefs.loadError());
+        QFile::remove(prefs.setAsidePath());
+        break;
+    }
+    case Assignments: {
+        const QString path = FuzzSupport::writeInput(data + 1, size - 1, QStringLiteral("assignments"));
+        {
+            ClassroomAssignmentStore store(path);
+            FuzzSupport::report(QStringLiteral("activities: %1").arg(store.activities().size()));
+        }
+        break;
+    }
+    case Tags: {
+        // A store of its own, never written: nothing carries over to the next input.
+        const QString path = QDir::home().filePath(QStringLiteral("tags.json"));
+        QFile::remove(path);
+        Preferences prefs(path);
+        prefs.setBytes(QString::fromLatin1(QuizTagStore::AllTagsKey), bytes);
+        const QList<QuizTag> tags = QuizTagStore::allTags(prefs);
+        if (!QuizTagStore::allTagsUnreadable(prefs)) {
+            QuizTagStore::saveAllTags(prefs, tags);
+            sameAgain(tags, QuizTagStore::allTags(prefs));
+        }
+        FuzzSupport::report(QStringLiteral("tags: %1").arg(tags.size()));
+        break;
+    }
+    case WebCsv:
+    case WebQuiz: {
+        const auto imported = WebImport::loadQuizFile(
+            bytes, data[0] % ReaderCount == WebCsv ? QStringLiteral("input.csv") : QStringLiteral("input.lumoret"));
+        if (!imported)
+            FuzzSupport::checkMessage(imported.error());
+        else
+            FuzzSupport::report(QStringLiteral("questions: %1").arg(imported->questions.size()));
+        break;
+    }
+    case ReaderCount:
+        break;
+    }
+    return 0;
+}
