@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Diagnostics.h"
 #include "Json.h"
+#include "WriteError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -142,7 +143,7 @@ void SingleInstance::recordServerName() const
     if (m_addressFile.isEmpty())
         return;
     QSaveFile file(m_addressFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(m_server->fullServerName().toUtf8() + '\n') >= 0 && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(m_server->fullServerName().toUtf8() + '\n') >= 0 && WriteError::commitWhole(file))
         return;
     Diagnostics::print(QStringLiteral("Lumoret: later launches from another session can't find this one: ")
                        + file.errorString());

@@ -594,7 +594,7 @@ bool Preferences::save()
         error = WriteError::describe(m_path, data.size(), file.errorString());
     } else {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(data) != data.size() || !file.commit())
+        if (file.write(data) != data.size() || !WriteError::commitWhole(file))
             error = WriteError::describe(m_path, data.size(), file.errorString());
     }
 

@@ -1,6 +1,7 @@
 #include "WriteError.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -29,6 +30,11 @@ QString describe(const QString &path, qint64 size, const QString &errorString)
         && storage.bytesAvailable() < size + overhead)
         return noSpace();
     return errorString;
+}
+
+bool commitWhole(QSaveFile &file)
+{
+    return file.flush() && file.commit();
 }
 
 } // namespace WriteError
