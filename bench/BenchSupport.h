@@ -84,6 +84,8 @@ inline int usage()
                "       lumoret-bench recognize FILE.wav\n"
                "       lumoret-bench stats N\n"
                "       lumoret-bench reminders COUNT\n"
+               "       lumoret-bench store-loop preferences|exams|statistics|maker [QUIZ FOLDER]\n"
+               "       lumoret-bench store-check preferences|exams|statistics|maker [FOLDER]\n"
                "       lumoret-bench track COUNT\n"
                "       lumoret-bench classroom STUDENTS\n"
                "       lumoret-bench startup [DIR]\n"

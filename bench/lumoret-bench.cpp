@@ -1,6 +1,7 @@
 // lumoret-bench OPERATION ARGS...: runs one operation and prints its result, so a whole run can be timed
 // against another tool doing the same job.
 #include "ABManager.h"
+#include "AppPaths.h"
 #include "BenchSupport.h"
 #include "Analytics.h"
 #include "CardAppearance.h"
@@ -22,6 +23,8 @@
 #include "DesktopReminderCenter.h"
 #include "SeededShuffle.h"
 #include "QuizStatsStore.h"
+#include "SafeFileName.h"
+#include "SaveLeftovers.h"
 #include "StatsScreen.h"
 #include "SubsystemWiring.h"
 #include "Unzip.h"
@@ -556,6 +559,123 @@ int reminders(const QStringList &args)
     return 0;
 }
 
+// The stores a kill may cut short (bench/hostile/kill-stores). store-loop writes one over and over until
+// it is killed, every version whole and telling which it is; store-check runs the start-up cleanup, then
+// reads the store back and says "ok" or what is wrong. Both need LUMORET_BENCH_KEEP_HOME, so the files
+// outlive the process. The maker and the converter write into FOLDER; the maker resaves QUIZ.
+constexpr const char *killKey = "benchKillVersion";
+
+QByteArray versionBlob(qint64 version)
+{
+    // Big enough that a write takes a while; every piece names the version, so a mix shows.
+    return QByteArray("v" + QByteArray::number(version) + ";").repeated(20000);
+}
+
+int storeLoop(const QStringList &args)
+{
+    const QString store = args.value(0);
+    Preferences &prefs = Preferences::shared();
+    qint64 version = prefs.intOr(QString::fromLatin1(killKey), 0);
+    if (store == QLatin1String("preferences")) {
+        for (;;) {
+            ++version;
+            prefs.setBytes(QStringLiteral("benchKillBlob"), versionBlob(version));
+            prefs.setInt(QString::fromLatin1(killKey), version);
+            if (!prefs.flush())
+                return 1;
+        }
+    }
+    if (store == QLatin1String("exams")) {
+        ExamPlannerViewModel &planner = ExamPlannerViewModel::shared();
+        for (;;) {
+            Exam exam;
+            exam.title = QStringLiteral("Exam %1").arg(++version);
+            exam.examDate = QDateTime::currentDateTimeUtc().addDays(30);
+            if (planner.count() >= 200)
+                (void)planner.deleteExam(planner.exams().first());
+            if (!planner.addExam(exam, false))
+                return 1;
+        }
+    }
+    if (store == QLatin1String("statistics")) {
+        QuizStatsStore stats;
+        // Written as the application writes it at the end of each event-loop turn.
+        for (qint64 attempt = 0;; ++attempt) {
+            stats.recordAttempt(QStringLiteral("Bench"), QStringLiteral("q%1").arg(attempt % 500),
+                                QStringLiteral("Prompt"), {QStringLiteral("typed")}, attempt % 2 == 0);
+            if (!prefs.flush())
+                return 1;
+        }
+    }
+    if (store == QLatin1String("maker") && args.size() == 3) {
+        const auto loaded = MakerQuizFile::loadQuiz(args[1]);
+        if (!loaded)
+            return 1;
+        for (;;) {
+            const auto saved = MakerQuizFile::saveQuiz(loaded->title, loaded->drafts, args[2]);
+            if (!saved)
+                return 1;
+            QFile::remove(saved->path); // the folder keeps only what a kill leaves
+        }
+    }
+    return usage();
+}
+
+int storeCheck(const QStringList &args)
+{
+    const QString store = args.value(0);
+    const int leftovers = SaveLeftovers::remove(AppPaths::configFolder(), 0) + SaveLeftovers::remove(AppPaths::dataFolder(), 0);
+    Preferences &prefs = Preferences::shared();
+    if (!prefs.loadError().isEmpty()) {
+        std::printf("torn preferences: %s\n", qPrintable(prefs.loadError()));
+        return 1;
+    }
+    if (store == QLatin1String("preferences")) {
+        const qint64 version = prefs.intOr(QString::fromLatin1(killKey), 0);
+        if (version > 0 && prefs.bytesValue(QStringLiteral("benchKillBlob")) != versionBlob(version)) {
+            std::printf("torn: the blob is not version %lld\n", static_cast<long long>(version));
+            return 1;
+        }
+        std::printf("ok version %lld, %d leftovers removed\n", static_cast<long long>(version), leftovers);
+        return 0;
+    }
+    if (store == QLatin1String("exams")) {
+        const std::optional<QByteArray> bytes = prefs.bytesValue(ExamPlannerViewModel::shared().storageKey());
+        const ExamCoding::Decoded decoded = ExamCoding::decode(bytes.value_or("[]"));
+        if (decoded.unreadable()) {
+            std::printf("torn exam list\n");
+            return 1;
+        }
+        std::printf("ok %lld exams, %d leftovers removed\n", static_cast<long long>(decoded.exams.size()), leftovers);
+        return 0;
+    }
+    if (store == QLatin1String("statistics")) {
+        const QuizStatsStore stats;
+        std::printf("ok %lld statistics, %lld attempts, %d leftovers removed\n",
+                    static_cast<long long>(stats.loadStats().size()),
+                    static_cast<long long>(stats.loadAttemptLog().size()), leftovers);
+        return 0;
+    }
+    if (store == QLatin1String("maker") && args.size() == 2) {
+        const QDir folder(args[1]);
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            const QString path = folder.filePath(name);
+            if (SafeFileName::isTemporaryName(name, false)) {
+                QFile::remove(path); // what the library's own cleanup takes away
+                continue;
+            }
+            if (const auto loaded = MakerQuizFile::loadQuiz(path); !loaded) {
+                std::printf("torn quiz %s: %s\n", qPrintable(name), qPrintable(loaded.error()));
+                return 1;
+            }
+            QFile::remove(path);
+        }
+        std::printf("ok\n");
+        return 0;
+    }
+    return usage();
+}
+
 // The window operations run in lumoret-bench-gui next to this program; the bare window of startup-minimal in
 // lumoret-bench-window, which loads no more than Qt Quick.
 static void handOver(const char *op, char **argv)
@@ -610,6 +730,8 @@ int main(int argc, char **argv)
         {QStringLiteral("track"), track},
         {QStringLiteral("classroom"), classroomBench},
         {QStringLiteral("classroom-student"), classroomBenchStudent},
+        {QStringLiteral("store-loop"), storeLoop},
+        {QStringLiteral("store-check"), storeCheck},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

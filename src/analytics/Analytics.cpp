@@ -8,6 +8,7 @@
 #include "Json.h"
 #include "PreferenceKeys.h"
 #include "Preferences.h"
+#include "WriteError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -268,7 +269,7 @@ void Analytics::save()
     if (!bytes)
         return;
     QSaveFile file(m_setup.queueFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !WriteError::commitWhole(file))
         Diagnostics::print(QStringLiteral("Couldn't write the analytics queue:"), file.errorString());
 }
 

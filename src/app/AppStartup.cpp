@@ -3,6 +3,7 @@
 #include "ActivityStatusCenter.h"
 #include "ABManager.h"
 #include "Analytics.h"
+#include "AppPaths.h"
 #include "AppTheme.h"
 #include "ClassKitManager.h"
 #include "ClassroomClient.h"
@@ -18,6 +19,7 @@
 #include "QuizSaveActivity.h"
 #include "QuizShareService.h"
 #include "ReminderCenter.h"
+#include "SaveLeftovers.h"
 #include "SubsystemWiring.h"
 #include "WindowManager.h"
 #include "WorkFolder.h"
@@ -44,6 +46,8 @@ void configureApplication()
 void housekeeping()
 {
     WorkFolder::cleanLeftovers();
+    SaveLeftovers::remove(AppPaths::configFolder());
+    SaveLeftovers::remove(AppPaths::dataFolder());
 }
 
 void registerQmlTypes()

@@ -1,12 +1,16 @@
 #include "SingleInstance.h"
 
+#include "AppPaths.h"
 #include "Diagnostics.h"
 #include "Json.h"
+#include "WriteError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
@@ -22,6 +26,8 @@ constexpr int connectTimeoutMs = 1000;
 constexpr int answerTimeoutMs = 5000;
 // A connection that closes before sending anything is no message at all, so it is not reported.
 const QString closedEarly = QStringLiteral("the connection closed early");
+// A socket path is far shorter; anything longer is not an address this program wrote.
+constexpr qint64 maxAddressSize = 4096;
 
 } // namespace
 
@@ -33,7 +39,13 @@ QString SingleInstance::defaultServerName()
     return folder + QStringLiteral("/lumoret-") + QString::number(::getuid());
 }
 
-SingleInstance::SingleInstance(const QString &serverName, QObject *parent) : QObject(parent), m_serverName(serverName)
+QString SingleInstance::defaultAddressFile()
+{
+    return AppPaths::configFolder() + QStringLiteral("/instance");
+}
+
+SingleInstance::SingleInstance(const QString &serverName, const QString &addressFile, QObject *parent)
+    : QObject(parent), m_serverName(serverName), m_addressFile(addressFile)
 {
 }
 
@@ -79,13 +91,19 @@ Result<SingleInstance::Role> SingleInstance::start(const Message &message)
 {
     // Two launches at the same moment must not both decide to be the instance: the decision is made
     // under a lock file (a lock left by a crashed process is taken over).
-    QLockFile lock(m_serverName + QStringLiteral(".lock"));
+    QLockFile lock((m_addressFile.isEmpty() ? m_serverName : m_addressFile) + QStringLiteral(".lock"));
     if (!lock.tryLock(5000))
         Diagnostics::print(QStringLiteral("Lumoret: could not lock %1; going on without it").arg(lock.fileName()));
 
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (socket.waitForConnected(connectTimeoutMs)) {
+    QStringList candidates;
+    if (const QString recorded = recordedServerName(); !recorded.isEmpty() && recorded != m_serverName)
+        candidates.append(recorded);
+    candidates.append(m_serverName);
+    for (const QString &name : std::as_const(candidates)) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(connectTimeoutMs))
+            continue;
         if (const Result<void> forwarded = forward(socket, message); !forwarded)
             return forwarded.failure();
         return Role::Forwarded;
@@ -101,7 +119,34 @@ Result<SingleInstance::Role> SingleInstance::start(const Message &message)
         return Role::Primary;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    recordServerName();
     return Role::Primary;
+}
+
+QString SingleInstance::recordedServerName() const
+{
+    if (m_addressFile.isEmpty())
+        return {};
+    // Only a small regular file: a FIFO or a device put in its place must not hang the launch.
+    const QFileInfo info(m_addressFile);
+    if (!info.isFile() || info.isSymLink() || info.size() > maxAddressSize)
+        return {};
+    QFile file(m_addressFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString name = QString::fromUtf8(file.read(maxAddressSize)).trimmed();
+    return QDir::isAbsolutePath(name) ? name : QString();
+}
+
+void SingleInstance::recordServerName() const
+{
+    if (m_addressFile.isEmpty())
+        return;
+    QSaveFile file(m_addressFile);
+    if (file.open(QIODevice::WriteOnly) && file.write(m_server->fullServerName().toUtf8() + '\n') >= 0 && WriteError::commitWhole(file))
+        return;
+    Diagnostics::print(QStringLiteral("Lumoret: later launches from another session can't find this one: ")
+                       + file.errorString());
 }
 
 Result<void> SingleInstance::forward(QLocalSocket &socket, const Message &message)

@@ -14,6 +14,9 @@ class QLocalSocket;
 // arguments (and working directory) to it and exits. Each connection carries one message: a 4-byte
 // big-endian length, then that many bytes of JSON {"cwd": text, "args": [text]}; the receiver answers
 // "OK" once it has taken the message.
+// The socket lives in the runtime folder, which another session may name differently; the path it
+// listens on is also written to an address file in the config folder, which every launch of the user
+// reads first, and the decision is made under a lock beside that file.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -33,8 +36,12 @@ public:
 
     // "lumoret-<uid>" in the user's runtime folder (mode 0700).
     static QString defaultServerName();
+    // "instance" in the config folder: the socket path of the running instance.
+    static QString defaultAddressFile();
 
-    explicit SingleInstance(const QString &serverName, QObject *parent = nullptr);
+    // Without an address file, only serverName is tried and the lock sits beside it.
+    explicit SingleInstance(const QString &serverName, const QString &addressFile = QString(),
+                            QObject *parent = nullptr);
     ~SingleInstance() override;
 
     enum class Role {
@@ -55,10 +62,13 @@ signals:
 
 private:
     Result<void> forward(QLocalSocket &socket, const Message &message);
+    QString recordedServerName() const;
+    void recordServerName() const;
     void accept();
     void serve(QLocalSocket *socket);
 
     QString m_serverName;
+    QString m_addressFile;
     QLocalServer *m_server = nullptr;
     int m_connections = 0;
 };

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     }
 
     // A later launch hands everything to the running instance and leaves.
-    SingleInstance instance(SingleInstance::defaultServerName());
+    SingleInstance instance(SingleInstance::defaultServerName(), SingleInstance::defaultAddressFile());
     const Result<SingleInstance::Role> role = instance.start({arguments.mid(1), workingDirectory});
     if (!role) {
         std::fprintf(stderr, "lumoret: %s\n", qPrintable(role.error()));

@@ -8,6 +8,7 @@
 #include "MessageText.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
+#include "WriteError.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -723,7 +724,7 @@ Result<void> ProjectMeta::save(const QString &projectFolder) const
         file.cancelWriting();
         return failure;
     }
-    if (!file.commit())
+    if (!WriteError::commitWhole(file))
         return failed();
     return {};
 }

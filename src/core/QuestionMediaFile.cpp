@@ -1,6 +1,7 @@
 #include "QuestionMediaFile.h"
 
 #include "WorkFolder.h"
+#include "WriteError.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -173,7 +174,7 @@ Result<QString> temporaryFile(const QuestionMedia &media, const QString &folder)
     if (!clearForWriting(path))
         return Failure{QStringLiteral("The clip's file could not be replaced: ") + QString::fromLocal8Bit(strerror(errno))};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !WriteError::commitWhole(file))
         return Failure{QStringLiteral("The clip's file could not be written: ") + file.errorString()};
     return path;
 }

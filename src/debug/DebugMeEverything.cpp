@@ -5,6 +5,7 @@
 #include "LumoretViewModel.h"
 #include "MessageText.h"
 #include "Preferences.h"
+#include "WriteError.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,7 +236,7 @@ void DebugMeEverything::copyDummyQuizzes()
     for (int i = 1; i <= m_count; ++i) {
         // A save file replaces the old copy only once the new one is whole.
         QSaveFile file(folder.filePath(QStringLiteral("%1.lumoretn").arg(i)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
             setStatus(QStringLiteral("Copy failed: ") + file.errorString());
             return;
         }

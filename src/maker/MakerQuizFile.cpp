@@ -10,6 +10,7 @@
 #include "TextOrder.h"
 #include "UniqueKeys.h"
 #include "WorkFolder.h"
+#include "WriteError.h"
 
 #include <QDir>
 #include <QFile>
@@ -422,7 +423,7 @@ Result<void> writeReplacing(const QString &folder, const QString &name, const Sa
         return Failure{QStringLiteral("There is no private folder for shared files.")};
     QSaveFile file(folder + u'/' + name);
     const auto put = [&file](const char *data, qsizetype size) { return file.write(data, size) == size; };
-    if (!file.open(QIODevice::WriteOnly) || !content(put) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !content(put) || !WriteError::commitWhole(file))
         return Failure{file.errorString()};
     return {};
 }

@@ -8,6 +8,7 @@
 #include "Json.h"
 #include "PlannerKeys.h"
 #include "Preferences.h"
+#include "WriteError.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -76,7 +77,7 @@ Result<QString> ExamPlannerViewModel::setAside(const QByteArray &bytes)
     if (QFile::exists(path))
         return path;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
         Diagnostics::print(QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
         return Failure{file.errorString()};
     }
@@ -117,7 +118,20 @@ Result<void> ExamPlannerViewModel::save()
     }
     bytes += ']';
     m_encoded = std::move(kept);
-    Preferences::shared().setBytes(m_storageKey, bytes);
+    // Written at once, so a full disk is told on the screen that saved, not found at the next start.
+    Preferences &prefs = Preferences::shared();
+    const std::optional<QByteArray> before = prefs.bytesValue(m_storageKey);
+    prefs.setBytes(m_storageKey, bytes);
+    if (!prefs.flush()) {
+        if (before)
+            prefs.setBytes(m_storageKey, *before);
+        else
+            prefs.remove(m_storageKey);
+        const Failure failure{MessageText::oneLine(
+            QString(QStringLiteral("Couldn't save the exams: ") + prefs.lastSaveError() + u'.'))};
+        setFailure(failure.message);
+        return failure;
+    }
     return {};
 }
 
@@ -194,8 +208,15 @@ Result<void> ExamPlannerViewModel::deleteExam(const Exam &exam)
     if (m_reminders)
         removePendingReminders(m_reminders->pendingIdentifiers(reminderPrefix(exam.id)), exam.id);
     removeCalendarEvent(exam);
+    const QList<Exam> kept = m_exams;
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
-    return save();
+    const Result<void> saved = save();
+    if (!saved) {
+        // Still in the stored list, so it stays on the screen too.
+        m_exams = kept;
+        emit examsChanged();
+    }
+    return saved;
 }
 
 QString ExamPlannerViewModel::reminderPrefix(const QUuid &examId)

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "FilePaths.h"
+#include "WriteError.h"
 
 #include <QFile>
 #include <QPointer>
@@ -178,7 +179,7 @@ Result<void> CalendarStore::write(const QList<CalendarEvent> &events)
 {
     QSaveFile file(m_path);
     const QByteArray bytes = toICalendar(events);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))
         return Failure{QObject::tr("The calendar file could not be saved: %1").arg(file.errorString())};
     return {};
 }

@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "Json.h"
+#include "WriteError.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -425,7 +426,7 @@ void DesktopReminderCenter::write() const
     out += ']';
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out.data(), qint64(out.size())) != qint64(out.size())
-        || !file.commit())
+        || !WriteError::commitWhole(file))
         Diagnostics::print(QStringLiteral("Reminders: could not save:"), file.errorString());
 }
 

@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "MessageText.h"
+#include "WriteError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QThread>
 
@@ -26,6 +28,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 // The file is one JSON object. Each key maps to an object with exactly one member whose name gives the
 // value's type, so a reload gives back the very same types:
 //   {"b": true}  {"i": "9007199254740993"}  {"d": 1.5}  {"s": "text"}  {"l": ["a", "b"]}  {"x": "AAE="}
@@ -35,6 +39,9 @@
 // silently mix old values with defaults.
 
 namespace {
+
+// Long enough for another process's save of a large file; a lock left by a dead process is taken at once.
+constexpr int lockWaitMs = 10000;
 
 QString tagFor(Preferences::Type type)
 {
@@ -119,6 +126,13 @@ bool sameDouble(double a, double b)
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
+bool sameValue(Preferences::Type typeA, const QVariant &a, Preferences::Type typeB, const QVariant &b)
+{
+    if (typeA != typeB)
+        return false;
+    return typeA == Preferences::Type::Double ? sameDouble(a.toDouble(), b.toDouble()) : a == b;
+}
+
 // The registry of suite stores; they live until the process exits.
 struct Suites
 {
@@ -191,6 +205,8 @@ void Preferences::load()
 {
     if (!QFileInfo::exists(m_path))
         return;
+    // Stamped before reading: a change made meanwhile then looks newer, and the next save merges it.
+    const FileStamp stampBeforeRead = FileStamp::ofPath(m_path);
     const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
     if (!read) {
         setAside(read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
@@ -199,17 +215,30 @@ void Preferences::load()
     }
     const QByteArray &bytes = *read;
 
+    QString error;
+    std::optional<QHash<QString, Entry>> values = parse(bytes, error);
+    if (!values) {
+        setAside(error);
+        return;
+    }
+    m_values = std::move(*values);
+    m_stamp = stampBeforeRead;
+}
+
+// The values a file holds, or why it holds none.
+std::optional<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &bytes, QString &error)
+{
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        setAside(QStringLiteral("not valid JSON (%1 at offset %2)")
-                     .arg(MessageText::oneLine(parseError.errorString(), 80))
-                     .arg(parseError.offset));
-        return;
+        error = QStringLiteral("not valid JSON (%1 at offset %2)")
+                    .arg(MessageText::oneLine(parseError.errorString(), 80))
+                    .arg(parseError.offset);
+        return std::nullopt;
     }
     if (!document.isObject()) {
-        setAside(QStringLiteral("the top level is not an object"));
-        return;
+        error = QStringLiteral("the top level is not an object");
+        return std::nullopt;
     }
 
     QHash<QString, Entry> values;
@@ -218,12 +247,11 @@ void Preferences::load()
         const QString key = it.key();
         const QJsonObject holder = it.value().toObject();
         const auto bad = [&](const QString &why) {
-            setAside(QStringLiteral("entry \"%1\": %2").arg(MessageText::quoted(key), why));
+            error = QStringLiteral("entry \"%1\": %2").arg(MessageText::quoted(key), why);
+            return std::nullopt;
         };
-        if (!it.value().isObject() || holder.size() != 1) {
-            bad(QStringLiteral("expected an object with one typed member"));
-            return;
-        }
+        if (!it.value().isObject() || holder.size() != 1)
+            return bad(QStringLiteral("expected an object with one typed member"));
         const QString tag = holder.begin().key();
         const QJsonValue v = holder.begin().value();
         Entry entry;
@@ -232,10 +260,8 @@ void Preferences::load()
         } else if (tag == QLatin1String("i") && v.isString()) {
             bool ok = false;
             const qint64 n = v.toString().toLongLong(&ok);
-            if (!ok) {
-                bad(QStringLiteral("not a 64-bit integer"));
-                return;
-            }
+            if (!ok)
+                return bad(QStringLiteral("not a 64-bit integer"));
             entry = {Type::Int, n};
         } else if (tag == QLatin1String("d") && decodeDouble(v)) {
             entry = {Type::Double, *decodeDouble(v)};
@@ -244,28 +270,23 @@ void Preferences::load()
         } else if (tag == QLatin1String("l") && v.isArray()) {
             QStringList list;
             for (const QJsonValue &element : v.toArray()) {
-                if (!element.isString()) {
-                    bad(QStringLiteral("a text list holds something other than text"));
-                    return;
-                }
+                if (!element.isString())
+                    return bad(QStringLiteral("a text list holds something other than text"));
                 list.append(element.toString());
             }
             entry = {Type::TextList, list};
         } else if (tag == QLatin1String("x") && v.isString()) {
             const auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
                                                                 QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) {
-                bad(QStringLiteral("bad Base64"));
-                return;
-            }
+            if (!decoded)
+                return bad(QStringLiteral("bad Base64"));
             entry = {Type::Bytes, decoded.decoded};
         } else {
-            bad(QStringLiteral("unknown value shape"));
-            return;
+            return bad(QStringLiteral("unknown value shape"));
         }
         values.insert(key, entry);
     }
-    m_values = values;
+    return values;
 }
 
 // Moves the unreadable file out of the way, keeping its bytes for the user, and starts empty.
@@ -383,13 +404,12 @@ void Preferences::store(const QString &key, Entry entry)
                 return;
             m_values.erase(it);
         } else {
-            if (it != m_values.constEnd() && it->type == entry.type
-                && (entry.type == Type::Double ? sameDouble(it->value.toDouble(), entry.value.toDouble())
-                                               : it->value == entry.value))
+            if (it != m_values.constEnd() && sameValue(it->type, it->value, entry.type, entry.value))
                 return;
             m_values.insert(key, std::move(entry));
         }
         m_dirty = true;
+        m_changed.insert(key);
         ++m_generation;
         ++m_revision;
         post = !m_saveScheduled;
@@ -431,29 +451,54 @@ bool Preferences::flush()
     return save();
 }
 
-bool Preferences::save()
+Preferences::FileStamp Preferences::FileStamp::of(int fd)
 {
-    // Held across the write so that snapshots reach the disk in the order they were taken.
-    QMutexLocker saving(&m_saveMutex);
-    QHash<QString, Entry> snapshot;
-    quint64 generation = 0;
-    {
-        QReadLocker lock(&m_lock);
-        if (!m_dirty)
-            return true;
-        if (m_writeBlocked)
-            return false;
-        snapshot = m_values;
-        generation = m_generation;
-    }
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 
+Preferences::FileStamp Preferences::FileStamp::ofPath(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The file's values when another process wrote it since this store last read or wrote it; nothing
+// when it is still ours or gone. A file that can't be read is set aside, as at start-up.
+std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges()
+{
+    if (FileStamp::ofPath(m_path) == m_stamp)
+        return std::nullopt;
+    if (!QFileInfo::exists(m_path))
+        return std::nullopt;
+    QString error;
+    std::optional<QHash<QString, Entry>> values;
+    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
+    if (!read)
+        error = read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
+                                                     : QStringLiteral("is ") + read.error();
+    else
+        values = parse(*read, error);
+    if (!values)
+        setAside(error);
+    return values;
+}
+
+QByteArray Preferences::encode(const QHash<QString, Entry> &values) const
+{
     // Compact, and Base64 values spliced in as they are: the alphabet needs no JSON escaping, and pushing
     // a large blob through QJsonDocument costs more than the rest of the file.
     // QJsonObject keeps its keys sorted, so inserting in hash order shifts half the object each time;
     // in key order every insert lands at the end.
     std::vector<QHash<QString, Entry>::const_iterator> ordered;
-    ordered.reserve(size_t(snapshot.size()));
-    for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it)
+    ordered.reserve(size_t(values.size()));
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         ordered.push_back(it);
     std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.key() < b.key(); });
 
@@ -489,15 +534,60 @@ bool Preferences::save()
         bytesMembers += QByteArrayView(data).sliced(1);
         data = std::move(bytesMembers);
     }
-    QString error;
+    return data;
+}
+
+bool Preferences::save()
+{
+    // Held across the write so that snapshots reach the disk in the order they were taken.
+    QMutexLocker saving(&m_saveMutex);
+    {
+        QReadLocker lock(&m_lock);
+        if (!m_dirty)
+            return true;
+        if (m_writeBlocked)
+            return false;
+    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Another process saving the same file waits here, so neither writes over what the other just read.
+    // Without the lock (an unwritable folder) the write below fails and says why.
+    QLockFile fileLock(m_path + QStringLiteral(".lock"));
+    fileLock.tryLock(lockWaitMs);
+
+    const std::optional<QHash<QString, Entry>> others = readOthersChanges();
+    QHash<QString, Entry> snapshot;
+    QSet<QString> changed;
+    quint64 generation = 0;
+    {
+        QWriteLocker lock(&m_lock);
+        if (m_writeBlocked)
+            return false;
+        changed = m_changed;
+        generation = m_generation;
+        if (others) {
+            // The other process's file is the base; this store's own changes go over it.
+            QHash<QString, Entry> merged = *others;
+            for (const QString &key : std::as_const(changed)) {
+                if (const auto it = m_values.constFind(key); it != m_values.constEnd())
+                    merged.insert(key, *it);
+                else
+                    merged.remove(key);
+            }
+            snapshot = std::move(merged);
+        } else {
+            snapshot = m_values;
+        }
+    }
+
+    const QByteArray data = encode(snapshot);
+    QString error;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+        error = WriteError::describe(m_path, data.size(), file.errorString());
     } else {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(data) != data.size() || !file.commit())
-            error = file.errorString();
+        if (file.write(data) != data.size() || !WriteError::commitWhole(file))
+            error = WriteError::describe(m_path, data.size(), file.errorString());
     }
 
     QWriteLocker lock(&m_lock);
@@ -511,9 +601,44 @@ bool Preferences::save()
         return false;
     }
     m_lastSaveError.clear();
-    if (m_generation == generation)
+    m_stamp = FileStamp::ofPath(m_path);
+    QStringList adopted;
+    if (others) {
+        // Take in what the other process wrote, except keys changed here since the snapshot.
+        for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) {
+            if (m_changed.contains(it.key()))
+                continue;
+            const auto mine = m_values.constFind(it.key());
+            if (mine == m_values.constEnd() || !sameValue(mine->type, mine->value, it->type, it->value)) {
+                m_values.insert(it.key(), *it);
+                adopted.append(it.key());
+            }
+        }
+        for (auto it = m_values.begin(); it != m_values.end();) {
+            if (!snapshot.contains(it.key()) && !m_changed.contains(it.key())) {
+                adopted.append(it.key());
+                it = m_values.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!adopted.isEmpty())
+            ++m_revision;
+    }
+    if (m_generation == generation) {
         m_dirty = false;
+        m_changed.clear();
+    }
+    lock.unlock();
+    for (const QString &key : std::as_const(adopted))
+        announce(key);
     return true;
+}
+
+QString Preferences::lastSaveError() const
+{
+    QReadLocker lock(&m_lock);
+    return m_lastSaveError;
 }
 
 int Preferences::revision() const

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,7 +13,9 @@
 
 // Typed key/value store behind every setting of the application. Values keep their type (a stored
 // integer is not a double or a text), reads come from memory, and changes reach the JSON file on disk at
-// the end of the current event-loop turn (and on quit) through QSaveFile. Safe to use from any thread;
+// the end of the current event-loop turn (and on quit) through QSaveFile. Another process may write the
+// same file: a save re-reads a file it did not write last, keeps the other's keys, puts its own changed
+// keys over them (under a lock file) and takes the other's values in. Safe to use from any thread;
 // valueChanged and revisionChanged are emitted on the store's own thread (queued when the change comes
 // from another thread), so QML bindings and windows are never touched from a worker.
 class Preferences : public QObject
@@ -72,6 +75,9 @@ public:
     // Writes pending changes now, on the calling thread (writes never overlap). Returns false and keeps
     // them pending when the file can't be written.
     bool flush();
+    // Why the last save failed ("there isn't enough space on the disk" when it is full); empty after a
+    // save that worked.
+    QString lastSaveError() const;
 
     int revision() const;
 
@@ -95,7 +101,19 @@ private:
         Type type = Type::None;
         QVariant value;
     };
+    // What tells one version of the file from another: a save renames a new file into place.
+    struct FileStamp
+    {
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, modifiedNs = 0;
+        static FileStamp of(int fd);
+        static FileStamp ofPath(const QString &path);
+        bool operator==(const FileStamp &) const = default;
+    };
     void load();
+    static std::optional<QHash<QString, Entry>> parse(const QByteArray &bytes, QString &error);
+    std::optional<QHash<QString, Entry>> readOthersChanges();
+    QByteArray encode(const QHash<QString, Entry> &values) const;
     void setAside(const QString &reason);
     void store(const QString &key, Entry entry);
     void announce(const QString &key);
@@ -109,6 +127,8 @@ private:
     QString m_loadError;
     QString m_setAside;
     QHash<QString, Entry> m_values;
+    QSet<QString> m_changed;       // keys set or removed here since the last save
+    FileStamp m_stamp;             // the file as this store last read or wrote it
     bool m_dirty = false;
     bool m_saveScheduled = false;
     bool m_writeBlocked = false; // an unreadable file that could not be moved aside is never overwritten

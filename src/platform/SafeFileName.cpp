@@ -4,6 +4,7 @@
 #include "FilePaths.h"
 #include "MessageText.h"
 #include "TextOrder.h"
+#include "WriteError.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -60,7 +61,7 @@ QString replaceUnpairedSurrogates(QString s)
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
-QString errnoText(int error) { return qt_error_string(error); }
+QString errnoText(int error) { return WriteError::fromErrno(error); }
 
 QString dottedExtension(const QString &extension)
 {

@@ -6,6 +6,7 @@
 #include "PlayerTexts.h"
 #include "SafeFileName.h"
 #include "WorkFolder.h"
+#include "WriteError.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -94,7 +95,7 @@ bool AnswerKey::exportAnswerKey()
     const QString path = QDir(m_workFolder).filePath(name);
     QSaveFile file(path);
     const QByteArray bytes = exportText(m_title, m_questions).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
         setExport(QString(), tr("Could not export the answer key: %1")
             .arg(MessageText::oneLine(file.errorString(), 150)));
         return false;

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "MessageText.h"
 #include "SettingsKeys.h"
+#include "WriteError.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ Result<void> store(QImageReader &reader, Preferences &prefs, const QString &targ
         file.cancelWriting();
         return Failure{tr("The background photo could not be saved: %1").arg(MessageText::oneLine(writer.errorString()))};
     }
-    if (!file.commit())
+    if (!WriteError::commitWhole(file))
         return Failure{tr("The background photo could not be saved: %1").arg(MessageText::oneLine(file.errorString()))};
 
     prefs.setInt(revKey, prefs.intOr(revKey, 0) + 1);

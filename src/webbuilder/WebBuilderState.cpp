@@ -6,6 +6,7 @@
 #include "WebImport.h"
 #include "WebPage.h"
 #include "WorkFolder.h"
+#include "WriteError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,7 +145,7 @@ bool WebBuilderState::exportHTML()
         QSaveFile out(path);
         if (out.open(QIODevice::WriteOnly)) {
             out.write(WebPage::buildHTML(m_title, m_questions, *m_opts).toUtf8());
-            written = out.commit();
+            written = WriteError::commitWhole(out);
         }
     }
     if (!written) {

@@ -58,17 +58,24 @@ class TstSingleInstance : public QObject
         QByteArray out;
     };
 
-    static QProcessEnvironment environment()
+    // runtimeFolder: another session's XDG_RUNTIME_DIR (created 0700), or the test's own when empty.
+    QProcessEnvironment environment(const QString &runtimeFolder = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!runtimeFolder.isEmpty()) {
+            const QString path = m_dir.filePath(runtimeFolder);
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path);
+        }
         return env;
     }
 
     // Starts the real application and waits until it listens for other launches.
-    bool startPrimary(QProcess &process, QByteArray &out)
+    bool startPrimary(QProcess &process, QByteArray &out, const QString &runtimeFolder = QString())
     {
-        process.setProcessEnvironment(environment());
+        process.setProcessEnvironment(environment(runtimeFolder));
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(QStringLiteral(LUMORET_BINARY), {});
         if (!process.waitForStarted(30000))
@@ -95,10 +102,11 @@ class TstSingleInstance : public QObject
         return out.contains(line);
     }
 
-    TestSupport::ProcessResult launchSecond(const QStringList &args, const QString &workingDirectory)
+    TestSupport::ProcessResult launchSecond(const QStringList &args, const QString &workingDirectory,
+                                            const QString &runtimeFolder = QString())
     {
         QProcess p;
-        p.setProcessEnvironment(environment());
+        p.setProcessEnvironment(environment(runtimeFolder));
         p.setWorkingDirectory(workingDirectory);
         p.start(QStringLiteral(LUMORET_BINARY), args);
         TestSupport::ProcessResult r;
@@ -183,6 +191,23 @@ private slots:
         QVERIFY2(third.exitCode == 0, third.err.constData());
         QVERIFY(waitForLine(next, nextOut, "Lumoret: opening " + folder.toUtf8() + "/Cells.lumoret"));
         stop(next);
+    }
+
+    // A launch from another session (its own XDG_RUNTIME_DIR) still reaches the running instance.
+    void launchFromAnotherRuntimeFolderFindsTheRunningOne()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("session"));
+        QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/Atoms.lumoret"), "{\"questions\":{}}"));
+
+        QProcess first;
+        QByteArray firstOut;
+        QVERIFY2(startPrimary(first, firstOut, QStringLiteral("runtime-a")), firstOut.constData());
+        const TestSupport::ProcessResult second
+            = launchSecond({QStringLiteral("Atoms.lumoret")}, folder, QStringLiteral("runtime-b"));
+        QVERIFY2(second.exitCode == 0, second.err.constData());
+        QVERIFY2(second.out.contains("Lumoret: handed over to the running instance"), second.out.constData());
+        QVERIFY(waitForLine(first, firstOut, "Lumoret: opening " + folder.toUtf8() + "/Atoms.lumoret"));
+        stop(first);
     }
 };
 

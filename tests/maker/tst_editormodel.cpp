@@ -1,4 +1,5 @@
 #include "DraftQuestionList.h"
+#include "FullDisk.h"
 #include "LibraryStorage.h"
 #include "MakerQuizFile.h"
 #include "MediaAttachment.h"
@@ -520,6 +521,36 @@ private slots:
         QVERIFY(!editor.alerts()->showSavedAlert());
         QCOMPARE(editor.questionCount(), 3);
         QCOMPARE(editor.quizTitle(), QStringLiteral("Rivers"));
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
+    void saveIntoAFullDiskSaysSo()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        LibraryRoot::setCustomLibraryFolder(disk.path());
+        QVERIFY(TestSupport::writeFile(disk.path() + QStringLiteral("/Older.lumoretn"), "older quiz"));
+        QVERIFY(disk.fill());
+
+        QuizEditorModel editor;
+        editor.setQuizTitle("Rivers");
+        addCompleteQuestions(editor);
+        QVERIFY(editor.saveQuiz());
+        QTRY_VERIFY(!editor.saving());
+        QVERIFY(editor.alerts()->showSaveError());
+        QVERIFY2(editor.alerts()->saveErrorMessage().endsWith(QStringLiteral("there isn't enough space on the disk")),
+                 qPrintable(editor.alerts()->saveErrorMessage()));
+        // Nothing half-written is left beside the quizzes, and what was there is untouched.
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral(".filler"), QStringLiteral("Older.lumoretn")}));
+        QCOMPARE(TestSupport::readFile(disk.path() + QStringLiteral("/Older.lumoretn")), QByteArray("older quiz"));
+        QCOMPARE(editor.questionCount(), 3);
+
+        QVERIFY(disk.makeRoom());
+        QVERIFY(editor.saveQuiz());
+        QTRY_VERIFY(!editor.saving());
+        QCOMPARE(editor.alerts()->savedFileName(), QStringLiteral("Rivers.lumoretn"));
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@ private slots:
     void failedWriteKeepsChangesPending();
     void valueChangedOncePerEffectiveChange();
     void concurrentWritersLoseNothing();
+    void twoProcessesLoseNothingTheOtherWrote();
     void qmlBindingFollowsChangesAndSetValueMapsTypes();
     void sharedStoresLiveInTheirFolders();
 
@@ -396,6 +398,52 @@ void Tst_preferences::concurrentWritersLoseNothing()
     for (int w = 0; w < writers; ++w)
         for (int i = 0; i < perWriter; ++i)
             QCOMPARE(reread.intValue(QStringLiteral("w%1-%2").arg(w).arg(i)), qint64(w) * 1000 + i);
+}
+
+void Tst_preferences::twoProcessesLoseNothingTheOtherWrote()
+{
+    constexpr int perWriter = 200;
+    Preferences running(path());
+    running.setText(QStringLiteral("mine"), QStringLiteral("before"));
+    QVERIFY(running.flush());
+    QSignalSpy changed(&running, &Preferences::valueChanged);
+
+    // Two other processes save key after key while this one saves its own.
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString &prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(QStringLiteral(PREFERENCES_WRITER), {path(), prefix, QString::number(perWriter)});
+        QVERIFY(writers.back()->waitForStarted(10000));
+    }
+    for (int i = 0; i < 50; ++i) {
+        running.setInt(QStringLiteral("here-%1").arg(i), i);
+        QVERIFY(running.flush());
+    }
+    for (auto &writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        QCOMPARE(writer->exitCode(), 0);
+    }
+    running.setText(QStringLiteral("mine"), QStringLiteral("after"));
+    QVERIFY(running.flush());
+
+    // The running store took in the others' keys, announced them, and the file holds everything.
+    QCOMPARE(running.intValue(QStringLiteral("a-%1").arg(perWriter - 1)), perWriter - 1);
+    QVERIFY(changed.size() >= 2 * perWriter);
+    Preferences reread(path());
+    QCOMPARE(reread.keys().size(), 2 * perWriter + 50 + 1);
+    QCOMPARE(reread.textValue(QStringLiteral("mine")), QStringLiteral("after"));
+    for (int i = 0; i < perWriter; ++i) {
+        QCOMPARE(reread.intValue(QStringLiteral("a-%1").arg(i)), i);
+        QCOMPARE(reread.intValue(QStringLiteral("b-%1").arg(i)), i);
+    }
+    // A key the other process removed is gone here too, unless this one changed it since.
+    Preferences other(path());
+    other.remove(QStringLiteral("a-0"));
+    QVERIFY(other.flush());
+    running.setInt(QStringLiteral("here-0"), 100);
+    QVERIFY(running.flush());
+    QVERIFY(!running.contains(QStringLiteral("a-0")));
+    QVERIFY(!Preferences(path()).contains(QStringLiteral("a-0")));
 }
 
 void Tst_preferences::qmlBindingFollowsChangesAndSetValueMapsTypes()

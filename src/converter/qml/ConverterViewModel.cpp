@@ -9,6 +9,7 @@
 #include "SafeFileName.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
+#include "WriteError.h"
 
 #include <QDir>
 #include <QFile>
@@ -557,7 +558,7 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
                     shared->addFolder(folder);
                     QSaveFile file(folder + u'/' + fileName);
                     const QByteArray &bytes = converted.value().output.bytes;
-                    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+                    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
                         result.error = QStringLiteral("Couldn't write the converted file: %1").arg(file.errorString());
                         WorkFolder::removeFolder(folder);
                         shared->forgetFolder(folder);

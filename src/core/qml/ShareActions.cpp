@@ -3,6 +3,7 @@
 #include "FilePaths.h"
 #include "MessageText.h"
 #include "WebLink.h"
+#include "WriteError.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -91,7 +92,7 @@ bool ShareActions::saveCopy(const QVariant &source, const QUrl &destination)
         out.cancelWriting();
         return fail(in.errorString());
     }
-    if (!out.commit())
+    if (!WriteError::commitWhole(out))
         return fail(out.errorString());
     return true;
 }
