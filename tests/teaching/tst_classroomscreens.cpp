@@ -130,6 +130,18 @@ private slots:
         QVERIFY(!phaseButton->isEnabled());
         QVERIFY(teacher.visibleItem(QStringLiteral("lookingForStudents")));
         QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("discoveryStatus"))), LocalOnly);
+        // The class reads the joined count above the controls, also in the sheet of a 720-pixel-high window.
+        for (const QSize size : {QSize(585, 550), QSize(1000, 700)}) {
+            teacher.window->resize(size);
+            QQuickItem *count = teacher.visibleItem(QStringLiteral("projectorJoinedCount"));
+            QQuickItem *controls = teacher.visibleItem(QStringLiteral("classroomControlPanel"));
+            QVERIFY(count && controls);
+            QTRY_COMPARE(controls->width(), size.width() - 32.0); // laid out for the new size
+            QTest::qWait(100); // the column's layout runs at the next frame
+            QVERIFY2(count->mapRectToScene(count->boundingRect()).bottom()
+                    <= controls->mapToScene(QPointF(0, 0)).y(),
+                qPrintable(QStringLiteral("at %1x%2").arg(size.width()).arg(size.height())));
+        }
         QCOMPARE(ScreenAwake::shared().holderCount(), 1);
         QCOMPARE(teacher.visibleItem(QStringLiteral("timePerQuestion"))->property("text").toString(),
             QStringLiteral("Time per question: 20s"));

@@ -32,6 +32,8 @@ Item {
         active: screen.host !== null
         sourceComponent: ClassroomProjectorView {
             host: screen.host
+            // What the class reads (the joined count, the answers) ends above the controls.
+            coveredBottom: panel.visible ? panel.height + 2 * panel.anchors.margins : 0
             onTapped: screen.controlsVisible = !screen.controlsVisible
         }
     }

@@ -12,6 +12,8 @@ Item {
     required property ClassroomHost host
     // The answer tiles' colours, used in turn.
     property list<color> tileColors: [AppTheme.red, AppTheme.blue, AppTheme.orange, AppTheme.green]
+    // The height at the bottom that something is drawn over.
+    property real coveredBottom: 0
     signal tapped()
 
     readonly property bool inLobby: host.phaseName === "lobby"
@@ -30,7 +32,7 @@ Item {
         anchors.leftMargin: 32
         anchors.rightMargin: 32
         anchors.topMargin: 32
-        anchors.bottomMargin: view.inLobby ? 260 : 130
+        anchors.bottomMargin: 32 + view.coveredBottom
 
         // Lobby: title, who has joined.
         Flickable {
@@ -42,7 +44,8 @@ Item {
             ColumnLayout {
                 id: lobbyColumn
                 width: parent.width
-                spacing: 20
+                // Tighter in a short window; the joined count comes right after the title so it stays in view.
+                spacing: content.height < 300 ? 8 : 20
                 Label {
                     Layout.fillWidth: true
                     text: view.host.title
@@ -50,8 +53,16 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     color: "white"
-                    font.pixelSize: 44
+                    font.pixelSize: Math.max(24, Math.min(44, content.height / 5))
                     font.bold: true
+                }
+                Label {
+                    objectName: "projectorJoinedCount"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("%1 joined").arg(view.host.playerCount)
+                    color: "white"
+                    font.pixelSize: Math.max(32, Math.min(72, content.height / 3))
+                    font.weight: Font.Black
                 }
                 Label {
                     Layout.fillWidth: true
@@ -60,14 +71,6 @@ Item {
                     text: qsTr("Waiting for students to accept their invite…")
                     color: "white"
                     font.pixelSize: 22
-                }
-                Label {
-                    objectName: "projectorJoinedCount"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("%1 joined").arg(view.host.playerCount)
-                    color: "white"
-                    font.pixelSize: 72
-                    font.weight: Font.Black
                 }
                 Flow {
                     Layout.fillWidth: true
