@@ -766,6 +766,41 @@ private slots:
         QCOMPARE(p.studentSession.connectedPeers().size(), 1);
     }
 
+    // Every slot the advertiser has, each holding a frame of the largest size short of its last byte: together
+    // more than this process holds unread, so the last to send is dropped and the total stays under the cap.
+    void unreadInputIsCappedInTotal()
+    {
+        Pair p;
+        QVERIFY(p.discover());
+        const quint16 port = advertisedPort(p.student);
+        char header[4];
+        qToBigEndian<quint32>(PeerWire::MaxFrameBytes, header);
+        const QByteArray partial = QByteArray(header, 4) + QByteArray(PeerWire::MaxFrameBytes - 1, 'p');
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        qint64 highest = 0;
+        for (int i = 0; i < PeerLimits::MaxOpenConnections; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / PeerLimits::MaxConnectionsPerAddress))));
+            socket->connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(socket->waitForConnected(5000));
+            auto raw = std::make_unique<RawPeer>(socket.get());
+            QVERIFY(raw->handshake({}, true));
+            raw->write(partial);
+            QTRY_VERIFY(socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState);
+            QTest::qWait(20);
+            highest = std::max(highest, PeerConnection::totalUnreadBytes());
+            sockets.push_back(std::move(socket));
+            peers.push_back(std::move(raw));
+        }
+        QTRY_VERIFY(std::any_of(sockets.begin(), sockets.end(),
+            [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; }));
+        QVERIFY(highest <= PeerLimits::MaxTotalUnreadBytes);
+        QVERIFY(highest > PeerLimits::MaxTotalUnreadBytes - 2 * PeerLimits::MaxUnreadBytes);
+        sockets.clear();
+        QTRY_COMPARE(PeerConnection::totalUnreadBytes(), 0);
+    }
+
     // Two devices advertise one name; the browser keeps both, each reached with its own key and code.
     void twoAdvertisersWithOneName()
     {
