@@ -87,7 +87,7 @@ void PeerConnection::startHandshake()
         return;
     m_state = State::Keys;
     m_peerAddress = plainAddress(m_socket->peerAddress());
-    m_handshakeClock.start();
+    m_clock.start();
     startDeadline(PeerLimits::HelloWaitMs, tr("The other device did not introduce itself in time."));
     QByteArray hello(Magic, sizeof Magic);
     hello.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
@@ -142,11 +142,11 @@ void PeerConnection::watchFrame()
     }
     if (!m_frameWatched) {
         m_frameWatched = true;
-        m_handshakeClock.start();
+        m_clock.start();
     }
     const qint64 allowed
         = PeerLimits::FrameGraceMs + qint64(m_reader.announcedLength()) * 1000 / PeerLimits::MinFrameBytesPerSecond;
-    startDeadline(int(allowed - m_handshakeClock.elapsed()), tr("The other device sent a message too slowly."));
+    startDeadline(int(allowed - m_clock.elapsed()), tr("The other device sent a message too slowly."));
 }
 
 // What is left after the whole frames: the start of the next one, within both caps and its deadline.
@@ -263,7 +263,7 @@ void PeerConnection::readAvailable()
         mine.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
         mine.append(m_identity.publicKey());
         m_transcript = m_role == Role::Dialer ? mine + hello : hello + mine;
-        startDeadline(int(PeerLimits::HandshakeMs - m_handshakeClock.elapsed()),
+        startDeadline(int(PeerLimits::HandshakeMs - m_clock.elapsed()),
             tr("The other device did not complete the handshake in time."));
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, m_tx);

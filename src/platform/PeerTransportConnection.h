@@ -119,7 +119,7 @@ private:
     // One deadline at a time: connecting, the hello, the handshake, or the frame under way.
     QTimer m_deadline;
     QString m_deadlineReason;
-    QElapsedTimer m_handshakeClock;
+    QElapsedTimer m_clock; // since the handshake or the frame under way began
     bool m_frameWatched = false;
     bool m_failScheduled = false;
     qint64 m_accountedUnread = 0;
