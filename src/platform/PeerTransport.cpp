@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -16,13 +17,14 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
+Q_DECLARE_LOGGING_CATEGORY(lcPeers)
+
 namespace {
 
 
 // Invitations kept waiting for an answer at once; more are declined straight away.
 constexpr int MaxPendingInvitations = 16;
-// Connections an advertiser holds before they invite or while their invitation waits.
-constexpr int MaxOpenConnections = 64;
+static_assert(MaxPendingInvitations < PeerLimits::MaxOpenConnections, "an idle connection must be left to evict");
 // Resources one peer may be sending at once.
 constexpr size_t MaxIncomingResources = 4;
 // An invitee never waits longer than this for the inviter, whatever time-out it announced.
@@ -127,6 +129,8 @@ void PeerAdvertiser::start()
     m_discovery = PeerDiscovery::create();
     connect(m_discovery.get(), &PeerDiscovery::failed, this, &PeerAdvertiser::startFailed);
     m_server = new QTcpServer(this);
+    // Room in the kernel for a burst of connections, so one arriving beside a flood waits in no SYN retry.
+    m_server->setListenBacklogSize(4 * PeerLimits::MaxOpenConnections);
     connect(m_server, &QTcpServer::newConnection, this, &PeerAdvertiser::incoming);
     if (!m_server->listen(m_discovery->listenAddress(), 0)) {
         const QString error = m_server->errorString();
@@ -165,10 +169,31 @@ void PeerAdvertiser::stop()
 void PeerAdvertiser::incoming()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        if (findChildren<PeerConnection *>(Qt::FindDirectChildrenOnly).size() >= MaxOpenConnections) {
+        const QList<PeerConnection *> open = findChildren<PeerConnection *>(Qt::FindDirectChildrenOnly);
+        const QHostAddress from = socket->peerAddress();
+        const auto fromThere = std::count_if(open.begin(), open.end(), [&](PeerConnection *c) {
+            return c->isOpen() && PeerConnection::sameMachine(c->peerAddress(), from);
+        });
+        if (fromThere >= PeerLimits::MaxConnectionsPerAddress) {
+            qCDebug(lcPeers) << "refused a connection from" << from.toString() << "over the per-address cap";
             socket->abort();
             socket->deleteLater();
             continue;
+        }
+        if (std::count_if(open.begin(), open.end(), [](PeerConnection *c) { return c->isOpen(); })
+            >= PeerLimits::MaxOpenConnections) {
+            // Full: the oldest connection that has not invited goes, so idle ones cannot keep out a newcomer.
+            // Waiting invitations are fewer than the slots, so there is always one.
+            const auto oldest = std::find_if(open.begin(), open.end(),
+                [this](PeerConnection *c) { return c->isOpen() && !isWaiting(c); });
+            if (oldest == open.end()) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            qCDebug(lcPeers) << "closed the oldest idle connection to make room";
+            (*oldest)->close();
+            (*oldest)->deleteLater();
         }
         auto *connection = new PeerConnection(socket, PeerConnection::Role::Listener, identity(), {}, this);
         connect(connection, &PeerConnection::closed, this, [this, connection] {
@@ -456,7 +481,7 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
             const PeerId peer = l->peer;
             emit invitationFailed(peer, reason);
         }
-        drop(connection, true);
+        drop(connection, true, reason);
     });
     connect(connection, &PeerConnection::messageReceived, this,
         [this, connection](const PeerWire::Message &m) { onMessage(connection, m); });
@@ -468,13 +493,14 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
 void PeerSession::adopt(PeerConnection *connection, const PeerId &peer)
 {
     if (Link *existing = link(peer))
-        drop(existing->connection, true);
+        drop(existing->connection, true, tr("The device connected again; its earlier connection was closed."));
     connection->setParent(this);
     auto l = std::make_unique<Link>();
     l->peer = peer;
     l->connection = connection;
     l->state = State::Connected;
-    connect(connection, &PeerConnection::closed, this, [this, connection] { drop(connection, true); });
+    connect(connection, &PeerConnection::closed, this,
+        [this, connection](const QString &reason) { drop(connection, true, reason); });
     connect(connection, &PeerConnection::messageReceived, this,
         [this, connection](const PeerWire::Message &m) { onMessage(connection, m); });
     connect(connection, &PeerConnection::bytesWritten, this, [this, connection] {
@@ -681,8 +707,9 @@ void PeerSession::pump(Link &l)
         if (chunk.bytes.isEmpty()) {
             // The file shrank or broke while sending: the receiver can never complete it.
             PeerConnection *connection = l.connection;
-            finishTransfer(l, t, tr("The file could not be read to the end."));
-            drop(connection, true);
+            const QString error = tr("The file could not be read to the end.");
+            finishTransfer(l, t, error);
+            drop(connection, true, error);
             return;
         }
         l.connection->send(chunk);
@@ -709,7 +736,7 @@ void PeerSession::finishTransfer(Link &l, PeerTransfer *transfer, const QString 
     emit transfer->finished(error);
 }
 
-void PeerSession::drop(PeerConnection *connection, bool report)
+void PeerSession::drop(PeerConnection *connection, bool report, const QString &reason)
 {
     const auto it = std::find_if(m_links.begin(), m_links.end(),
         [connection](const auto &l) { return l->connection == connection; });
@@ -728,6 +755,10 @@ void PeerSession::drop(PeerConnection *connection, bool report)
         t->m_done = true;
         t->deleteLater();
     }
+    if (report && l->state == State::Connected)
+        emit connectionLost(l->peer,
+            reason.isEmpty() ? tr("The other device sent a message this exchange does not allow, so it was disconnected.")
+                             : reason);
     if (report)
         emit peerStateChanged(l->peer, State::NotConnected);
     for (PeerTransfer *t : outgoing)

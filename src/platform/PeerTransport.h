@@ -35,7 +35,10 @@
 // know the inviter in advance, so both sides show a short verification code of the two keys for people
 // to compare. Display names are still only claims. What a connection delivers is always reported with the
 // peer of that connection, so callers can check who sent what. A peer that sends an over-long frame,
-// garbage or a frame that fails to decrypt is disconnected.
+// garbage, a frame that fails to decrypt (a replayed one among them: each frame's nonce follows the one before),
+// that stalls in the handshake or mid-frame, or that stops reading is disconnected; an advertiser closes
+// connections that do not invite in time, caps them per machine and makes room by closing the oldest idle one
+// (PeerLimits in PeerTransportConnection.h).
 
 // A peer's identity: a display name (at most 63 bytes of UTF-8, never empty) and a random instance id.
 // Two identities are equal only when both match; two devices using one name are different peers.
@@ -270,6 +273,9 @@ signals:
     // not-connected state): unreachable, or refused because its key does not match its advertisement.
     // The reason is a sentence for the screen.
     void invitationFailed(const PeerId &peer, const QString &reason);
+    // The connection to a connected peer ended from the far side or was dropped for what it sent or failed to
+    // read (followed by the not-connected state). The reason is a sentence for the screen.
+    void connectionLost(const PeerId &peer, const QString &reason);
     void dataReceived(const QByteArray &data, const PeerId &peer);
     void resourceStarted(const QString &name, const PeerId &peer);
     // localPath is a temporary file holding the resource (empty with an error): move it away while
@@ -305,7 +311,8 @@ private:
     Link *link(const PeerId &peer);
     Link *link(PeerConnection *connection);
     void onMessage(PeerConnection *connection, const PeerWire::Message &message);
-    void drop(PeerConnection *connection, bool report);
+    // A connected peer dropped with report also gets connectionLost, with the reason (a protocol fault when empty).
+    void drop(PeerConnection *connection, bool report, const QString &reason = QString());
     void pump(Link &link);
     void finishTransfer(Link &link, PeerTransfer *transfer, const QString &error);
 

@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <QTcpSocket>
 
+#include <atomic>
+
 // Why connections end, for QT_LOGGING_RULES="lumoret.peers.debug=true".
 Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
 
@@ -13,7 +15,21 @@ namespace {
 constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '2'};
 constexpr qsizetype HelloBytes = sizeof Magic + crypto_kx_PUBLICKEYBYTES + PeerIdentity::PublicKeyBytes;
 constexpr qsizetype ProofBytes = PeerIdentity::SignatureBytes + crypto_secretstream_xchacha20poly1305_HEADERBYTES;
-constexpr int HandshakeMs = 10000;
+
+std::atomic<qint64> totalUnread{0};
+std::atomic<qint64> totalQueued{0};
+
+QHostAddress plainAddress(const QHostAddress &address)
+{
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ipv4) : address;
+}
+
+QString mebibytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024));
+}
 
 // What each side signs: its role, then both hellos in dialer-listener order, so a signature made for one
 // connection or one direction is worth nothing in another.
@@ -32,26 +48,32 @@ PeerConnection::PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity
     if (sodium_init() < 0)
         qFatal("libsodium could not be initialised");
     m_socket->setParent(this);
+    m_socket->setReadBufferSize(PeerLimits::ReadChunkBytes);
     crypto_kx_keypair(m_publicKey, m_secretKey);
-    m_handshakeTimer.setSingleShot(true);
-    connect(&m_handshakeTimer, &QTimer::timeout, this,
-        [this] { fail(QStringLiteral("The peer did not complete the handshake in time.")); });
-    m_handshakeTimer.start(HandshakeMs);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { fail(m_deadlineReason); });
     connect(m_socket, &QTcpSocket::readyRead, this, &PeerConnection::readAvailable);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &PeerConnection::bytesWritten);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        account();
+        emit bytesWritten();
+    });
     connect(m_socket, &QTcpSocket::disconnected, this,
         [this] { fail(QStringLiteral("The peer closed the connection.")); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         fail(m_socket->errorString());
     });
-    if (m_socket->state() == QAbstractSocket::ConnectedState)
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
         startHandshake();
-    else
+    } else {
+        startDeadline(PeerLimits::ConnectWaitMs, tr("The other device could not be reached in time."));
         connect(m_socket, &QTcpSocket::connected, this, &PeerConnection::startHandshake);
+    }
 }
 
 PeerConnection::~PeerConnection()
 {
+    totalUnread -= std::exchange(m_accountedUnread, 0);
+    totalQueued -= std::exchange(m_accountedQueued, 0);
     sodium_memzero(m_secretKey, sizeof m_secretKey);
     sodium_memzero(m_rx, sizeof m_rx);
     sodium_memzero(m_tx, sizeof m_tx);
@@ -64,6 +86,9 @@ void PeerConnection::startHandshake()
     if (m_state != State::Connecting)
         return;
     m_state = State::Keys;
+    m_peerAddress = plainAddress(m_socket->peerAddress());
+    m_clock.start();
+    startDeadline(PeerLimits::HelloWaitMs, tr("The other device did not introduce itself in time."));
     QByteArray hello(Magic, sizeof Magic);
     hello.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
     hello.append(m_identity.publicKey());
@@ -82,6 +107,87 @@ void PeerConnection::send(const PeerWire::Message &message)
         &length, reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(), nullptr, 0, 0);
     cipher.resize(qsizetype(length));
     m_socket->write(PeerWire::frame(cipher));
+    account();
+    // Dropped from the event loop: the caller may be walking its list of peers or transfers.
+    if (m_socket->bytesToWrite() > PeerLimits::MaxQueuedBytes)
+        failLater(tr("The other device stopped reading: more than %1 MiB waited for it.")
+                      .arg(mebibytes(PeerLimits::MaxQueuedBytes)));
+    else if (totalQueued > PeerLimits::MaxTotalQueuedBytes)
+        failLater(tr("More than %1 MiB waited for the devices of this session to read it; the one that added most "
+                     "recently was dropped.")
+                      .arg(mebibytes(PeerLimits::MaxTotalQueuedBytes)));
+}
+
+void PeerConnection::failLater(const QString &reason)
+{
+    if (m_failScheduled)
+        return;
+    m_failScheduled = true;
+    QMetaObject::invokeMethod(this, [this, reason] { fail(reason); }, Qt::QueuedConnection);
+}
+
+void PeerConnection::startDeadline(int ms, const QString &reason)
+{
+    m_deadlineReason = reason;
+    m_deadline.start(std::max(ms, 0));
+}
+
+// Times the frame under way from its first byte; none under way, no deadline (a quiet peer is fine).
+void PeerConnection::watchFrame()
+{
+    if (m_reader.buffered() == 0) {
+        m_frameWatched = false;
+        m_deadline.stop();
+        return;
+    }
+    if (!m_frameWatched) {
+        m_frameWatched = true;
+        m_clock.start();
+    }
+    const qint64 allowed
+        = PeerLimits::FrameGraceMs + qint64(m_reader.announcedLength()) * 1000 / PeerLimits::MinFrameBytesPerSecond;
+    startDeadline(int(allowed - m_clock.elapsed()), tr("The other device sent a message too slowly."));
+}
+
+// What is left after the whole frames: the start of the next one, within both caps and its deadline.
+void PeerConnection::holdRest()
+{
+    account();
+    if (m_reader.buffered() > PeerLimits::MaxUnreadBytes)
+        return fail(tr("The other device sent more than %1 MiB that could not be read yet.")
+                        .arg(mebibytes(PeerLimits::MaxUnreadBytes)));
+    if (totalUnread > PeerLimits::MaxTotalUnreadBytes)
+        return fail(tr("Nearby devices together sent more than the %1 MiB this device holds unread; the last one "
+                       "to send was dropped.")
+                        .arg(mebibytes(PeerLimits::MaxTotalUnreadBytes)));
+    watchFrame();
+}
+
+bool PeerConnection::sameMachine(const QHostAddress &a, const QHostAddress &b)
+{
+    const QHostAddress x = plainAddress(a);
+    const QHostAddress y = plainAddress(b);
+    if (x.protocol() == QAbstractSocket::IPv6Protocol && y.protocol() == QAbstractSocket::IPv6Protocol)
+        return x.isInSubnet(y, 64);
+    return x.isEqual(y);
+}
+
+qint64 PeerConnection::totalUnreadBytes()
+{
+    return totalUnread;
+}
+
+qint64 PeerConnection::totalQueuedBytes()
+{
+    return totalQueued;
+}
+
+void PeerConnection::account()
+{
+    const qint64 unread = m_state == State::Closed ? 0 : m_reader.buffered();
+    const qint64 queued = m_state == State::Closed || !m_socket ? 0 : m_socket->bytesToWrite();
+    totalUnread += unread - std::exchange(m_accountedUnread, unread);
+    totalQueued += queued - std::exchange(m_accountedQueued, queued);
 }
 
 void PeerConnection::close()
@@ -89,7 +195,8 @@ void PeerConnection::close()
     if (m_state == State::Closed)
         return;
     m_state = State::Closed;
-    m_handshakeTimer.stop();
+    m_deadline.stop();
+    account();
     m_socket->disconnect(this);
     if (m_socket->bytesToWrite() == 0) {
         m_socket->disconnectFromHost();
@@ -120,7 +227,8 @@ void PeerConnection::fail(const QString &reason)
     if (m_state == State::Closed)
         return;
     m_state = State::Closed;
-    m_handshakeTimer.stop();
+    m_deadline.stop();
+    account();
     m_socket->disconnect(this);
     qCDebug(lcPeers) << "connection to" << m_socket->peerAddress().toString() << m_socket->peerPort()
                      << "closed:" << reason;
@@ -133,6 +241,7 @@ void PeerConnection::readAvailable()
     if (m_state == State::Connecting || m_state == State::Closed)
         return;
     m_reader.append(m_socket->readAll());
+    account();
 
     if (m_state == State::Keys) {
         const QByteArray hello = m_reader.takeRaw(HelloBytes);
@@ -154,6 +263,8 @@ void PeerConnection::readAvailable()
         mine.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
         mine.append(m_identity.publicKey());
         m_transcript = m_role == Role::Dialer ? mine + hello : hello + mine;
+        startDeadline(int(PeerLimits::HandshakeMs - m_clock.elapsed()),
+            tr("The other device did not complete the handshake in time."));
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, m_tx);
         m_socket->write(m_identity.sign(signedPart(m_role, m_transcript)));
@@ -174,7 +285,7 @@ void PeerConnection::readAvailable()
             return fail(QStringLiteral("The peer sent an unusable stream header."));
         m_state = State::Secure;
         m_secured = true;
-        m_handshakeTimer.stop();
+        m_deadline.stop();
         emit secured();
         if (m_state != State::Secure)
             return;
@@ -183,7 +294,7 @@ void PeerConnection::readAvailable()
     while (m_state == State::Secure) {
         const auto status = m_reader.next(&cipher);
         if (status == PeerWire::FrameReader::Status::NeedMore)
-            return;
+            return holdRest();
         if (status == PeerWire::FrameReader::Status::Broken)
             return fail(QStringLiteral("The peer sent a frame that is too large."));
         if (cipher.size() < qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES))
@@ -199,6 +310,7 @@ void PeerConnection::readAvailable()
         const auto message = PeerWire::decode(plain);
         if (!message)
             return fail(QStringLiteral("The peer sent a malformed message."));
+        m_frameWatched = false;
         emit messageReceived(*message);
     }
 }

@@ -3,12 +3,45 @@
 #include "PeerIdentity.h"
 #include "PeerTransportWire.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QObject>
 #include <QTimer>
 
 #include <sodium.h>
 
 class QTcpSocket;
+
+// What one peer may cost this process, and for how long it may stall. Internal to PeerTransport.
+namespace PeerLimits {
+// A genuine peer sends its hello with its first packet; three seconds is generous even on a busy Wi-Fi, and a
+// connection that says nothing frees its slot soon.
+constexpr int HelloWaitMs = 3000;
+// Both hellos and both proofs are four small messages, a few round trips on any network.
+constexpr int HandshakeMs = 5000;
+// A dialer's connection to its peer, including the retries of a SYN dropped while the listener is flooded.
+constexpr int ConnectWaitMs = 10000;
+// A frame under way must arrive within this plus its length at the slowest rate below, so a peer that trickles
+// bytes (one a second) is dropped while an honest 1 MiB frame over a poor Wi-Fi link still makes it.
+constexpr int FrameGraceMs = 5000;
+constexpr qint64 MinFrameBytesPerSecond = 32 * 1024;
+// Read from the socket at most this much at once, so a fast sender waits in TCP instead of in our memory.
+constexpr qint64 ReadChunkBytes = 256 * 1024;
+// Unread input one connection may hold: one frame under way and a read's worth after it.
+constexpr qint64 MaxUnreadBytes = PeerWire::MaxFrameBytes + 4 + ReadChunkBytes;
+// Unread input of all connections together: a class of 60 each mid-way through a 1 MiB frame fits.
+constexpr qint64 MaxTotalUnreadBytes = 64 * 1024 * 1024;
+// Output queued for one peer that does not read: far more than a class queues (messages are a few KiB and a
+// resource waits for a 2 MiB window), so only a peer that stopped reading reaches it.
+constexpr qint64 MaxQueuedBytes = 16 * 1024 * 1024;
+// Output queued for all peers together: 60 students each receiving a resource with its window full fit.
+constexpr qint64 MaxTotalQueuedBytes = 256 * 1024 * 1024;
+// Connections an advertiser holds before they invite or while their invitation waits.
+constexpr int MaxOpenConnections = 64;
+// Of those, from one machine (one IPv4 address or one IPv6 /64): an inviter needs one and a retry, so one
+// machine cannot take every slot; connections over it are closed at once.
+constexpr int MaxConnectionsPerAddress = 8;
+} // namespace PeerLimits
 
 // One encrypted TCP connection between two peers. Each side sends a fresh crypto_kx public key with its
 // long-term public key, then signs the transcript of both with its long-term key, so the session keys of
@@ -36,6 +69,14 @@ public:
     // Ends the connection without emitting closed().
     void close();
     qint64 bytesToWrite() const;
+    // The far side's address; an IPv4 peer reached over IPv6 as its IPv4 address.
+    QHostAddress peerAddress() const { return m_peerAddress; }
+    // Whether two addresses are one machine for the per-address cap: equal IPv4 addresses (an IPv4-mapped
+    // IPv6 address counts as its IPv4 one) or IPv6 addresses in one /64, which one machine may fill at will.
+    static bool sameMachine(const QHostAddress &a, const QHostAddress &b);
+    // Unread input and queued output all open connections of this process hold now.
+    static qint64 totalUnreadBytes();
+    static qint64 totalQueuedBytes();
     // The far side's long-term public key, once it proved it (secured()).
     QByteArray peerKey() const { return isSecure() ? m_theirIdentity : QByteArray(); }
     // The code both sides show for this connection; empty before secured().
@@ -53,6 +94,11 @@ private:
     void startHandshake();
     void readAvailable();
     void fail(const QString &reason);
+    void failLater(const QString &reason);
+    void startDeadline(int ms, const QString &reason);
+    void watchFrame();
+    void holdRest();
+    void account();
 
     QTcpSocket *m_socket = nullptr;
     Role m_role;
@@ -69,5 +115,13 @@ private:
     unsigned char m_tx[crypto_kx_SESSIONKEYBYTES];
     crypto_secretstream_xchacha20poly1305_state m_push;
     crypto_secretstream_xchacha20poly1305_state m_pull;
-    QTimer m_handshakeTimer;
+    QHostAddress m_peerAddress;
+    // One deadline at a time: connecting, the hello, the handshake, or the frame under way.
+    QTimer m_deadline;
+    QString m_deadlineReason;
+    QElapsedTimer m_clock; // since the handshake or the frame under way began
+    bool m_frameWatched = false;
+    bool m_failScheduled = false;
+    qint64 m_accountedUnread = 0;
+    qint64 m_accountedQueued = 0;
 };

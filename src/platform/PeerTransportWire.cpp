@@ -227,6 +227,11 @@ FrameReader::Status FrameReader::next(QByteArray *frame)
     return Status::Frame;
 }
 
+quint32 FrameReader::announcedLength() const
+{
+    return buffered() < 4 ? 0 : qFromBigEndian<quint32>(m_buffer.constData() + m_offset);
+}
+
 void FrameReader::compact()
 {
     // Drop consumed bytes only now and then, so a burst of small frames does not copy the buffer each time.

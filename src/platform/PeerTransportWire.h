@@ -63,6 +63,8 @@ public:
     QByteArray takeRaw(qsizetype count);
     Status next(QByteArray *frame);
     qsizetype buffered() const { return m_buffer.size() - m_offset; }
+    // The length the frame under way announced; 0 before its 4 length bytes arrived.
+    quint32 announcedLength() const;
 
 private:
     QByteArray m_buffer;

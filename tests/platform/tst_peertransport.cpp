@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QtEndian>
 
@@ -57,32 +58,42 @@ public:
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { m_in += m_socket->readAll(); });
     }
 
-    // As the listening side of the handshake, presenting claimedKey (its own key unless given) and signing
-    // with its own secret. False when the dialer refuses or sends no valid proof of its key.
-    bool handshake(const QByteArray &claimedKey = QByteArray())
+    // The first message of the handshake: a fresh exchange key and the long-term key it claims (its own
+    // unless given).
+    QByteArray hello(const QByteArray &claimedKey = QByteArray())
     {
-        unsigned char pk[crypto_kx_PUBLICKEYBYTES], sk[crypto_kx_SECRETKEYBYTES];
-        crypto_kx_keypair(pk, sk);
-        QByteArray hello("LUMPEER2");
-        hello.append(reinterpret_cast<const char *>(pk), sizeof pk);
-        hello.append(claimedKey.isEmpty() ? identity.publicKey() : claimedKey);
-        m_socket->write(hello);
+        if (m_hello.isEmpty()) {
+            crypto_kx_keypair(m_pk, m_sk);
+            m_hello = QByteArray("LUMPEER2") + QByteArray(reinterpret_cast<const char *>(m_pk), sizeof m_pk)
+                + (claimedKey.isEmpty() ? identity.publicKey() : claimedKey);
+        }
+        return m_hello;
+    }
+
+    // The handshake as the listening side (or the dialing one), presenting claimedKey and signing with its
+    // own secret. False when the other side refuses or sends no valid proof of its key.
+    bool handshake(const QByteArray &claimedKey = QByteArray(), bool dialer = false)
+    {
+        const QByteArray mine = hello(claimedKey);
+        m_socket->write(mine);
         if (!waitFor(72))
             return false;
         const QByteArray theirs = take(72);
-        const QByteArray transcript = theirs + hello;
+        const QByteArray transcript = dialer ? mine + theirs : theirs + mine;
         unsigned char rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
-        if (crypto_kx_server_session_keys(rx, tx, pk, sk,
-                reinterpret_cast<const unsigned char *>(theirs.constData()) + 8) != 0)
+        const auto *far = reinterpret_cast<const unsigned char *>(theirs.constData()) + 8;
+        if ((dialer ? crypto_kx_client_session_keys(rx, tx, m_pk, m_sk, far)
+                    : crypto_kx_server_session_keys(rx, tx, m_pk, m_sk, far))
+            != 0)
             return false;
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, tx);
-        m_socket->write(identity.sign("listener\n" + transcript));
+        m_socket->write(identity.sign((dialer ? "dialer\n" : "listener\n") + transcript));
         m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
         if (!waitFor(88))
             return false;
         const QByteArray proof = take(88);
-        if (!PeerIdentity::verify(theirs.mid(40), "dialer\n" + transcript, proof.left(64)))
+        if (!PeerIdentity::verify(theirs.mid(40), (dialer ? "listener\n" : "dialer\n") + transcript, proof.left(64)))
             return false;
         return crypto_secretstream_xchacha20poly1305_init_pull(&m_pull,
                    reinterpret_cast<const unsigned char *>(proof.constData()) + 64, rx)
@@ -121,6 +132,13 @@ public:
 
     void write(const QByteArray &raw) { m_socket->write(raw); }
 
+    // Leaves whatever arrives in the kernel's buffers, as a peer that stopped reading does.
+    void stopReading()
+    {
+        QObject::disconnect(m_socket, &QTcpSocket::readyRead, m_socket, nullptr);
+        m_socket->setReadBufferSize(1);
+    }
+
 private:
     // Until that many bytes arrived; false at once when the other side hung up first.
     bool waitFor(qsizetype n)
@@ -139,6 +157,9 @@ private:
 
     QTcpSocket *m_socket;
     QByteArray m_in;
+    QByteArray m_hello;
+    unsigned char m_pk[crypto_kx_PUBLICKEYBYTES];
+    unsigned char m_sk[crypto_kx_SECRETKEYBYTES];
     crypto_secretstream_xchacha20poly1305_state m_push;
     crypto_secretstream_xchacha20poly1305_state m_pull;
 };
@@ -185,6 +206,27 @@ private:
     quint16 m_upstreamPort;
 };
 
+QList<PeerConnection *> openConnections(const PeerAdvertiser &advertiser)
+{
+    QList<PeerConnection *> open = advertiser.findChildren<PeerConnection *>(Qt::FindDirectChildrenOnly);
+    open.removeIf([](PeerConnection *c) { return !c->isOpen(); });
+    return open;
+}
+
+// Writes the bytes one a second, as a peer that trickles them to hold a connection open.
+void trickle(QTcpSocket *socket, const QByteArray &bytes)
+{
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [=] {
+        if (*sent < bytes.size())
+            socket->write(bytes.mid((*sent)++, 1));
+    });
+    socket->write(bytes.left(1));
+    *sent = 1;
+    timer->start(1000);
+}
+
 } // namespace
 
 class TestPeerTransport : public QObject
@@ -216,10 +258,11 @@ private:
             return true;
         }
 
-        bool connect()
+        bool connect() { return discover() && join(); }
+
+        // The host invites the discovered student, which accepts.
+        bool join()
         {
-            if (!discover())
-                return false;
             QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
                 [this](const PeerInvitation &i) { advertiser.answerInvitation(i.id, &studentSession); });
             browser.invitePeer(found, &hostSession, QByteArray("Unit 3"), 5s);
@@ -617,6 +660,196 @@ private slots:
         QCOMPARE(invitations.size(), 0);
     }
 
+    void genuinePeerGetsInBesideAFlood_data()
+    {
+        QTest::addColumn<int>("connections");
+        QTest::addColumn<int>("machines");
+        QTest::newRow("70 idle connections from 10 machines") << 70 << 10;
+        QTest::newRow("500 at once from one machine") << 500 << 1;
+        QTest::newRow("500 at once from 50 machines") << 500 << 50;
+    }
+
+    // Idle connections from other loopback addresses (each a machine of its own) hold the advertiser's slots
+    // when the host invites the student.
+    void genuinePeerGetsInBesideAFlood()
+    {
+        QFETCH(int, connections);
+        QFETCH(int, machines);
+        Pair p;
+        QVERIFY(p.discover());
+        const quint16 port = advertisedPort(p.student);
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        for (int i = 0; i < connections; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % machines))));
+            socket->connectToHost(QHostAddress::LocalHost, port);
+            flood.push_back(std::move(socket));
+        }
+        const int held = std::min({connections, machines * PeerLimits::MaxConnectionsPerAddress,
+            PeerLimits::MaxOpenConnections});
+        QTRY_COMPARE(openConnections(p.advertiser).size(), held);
+        for (int m = 0; m < machines; ++m) {
+            const QHostAddress machine(QStringLiteral("127.0.0.%1").arg(2 + m));
+            const QList<PeerConnection *> open = openConnections(p.advertiser);
+            QVERIFY(std::count_if(open.begin(), open.end(), [&](PeerConnection *c) { return c->peerAddress() == machine; })
+                <= PeerLimits::MaxConnectionsPerAddress);
+        }
+
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        QVERIFY(p.join());
+        QCOMPARE(invitations.size(), 1);
+        QCOMPARE(invitations.first().at(0).value<PeerInvitation>().context, QByteArray("Unit 3"));
+        QVERIFY(p.hostSession.send("question 1", {p.found}));
+        QSignalSpy data(&p.studentSession, &PeerSession::dataReceived);
+        QTRY_COMPARE(data.size(), 1);
+
+        // None of the flood said hello: every one is closed soon after, and the class goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(flood.begin(), flood.end(),
+                                     [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; }),
+            2 * PeerLimits::HelloWaitMs + 5000);
+        QVERIFY(openConnections(p.advertiser).isEmpty());
+        QCOMPARE(p.hostSession.state(p.found), State::Connected);
+    }
+
+    void advertiserDropsHostileConnection_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::newRow("never says hello") << "silent";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("hello one byte a second") << "slow hello";
+        QTest::newRow("hello, then no proof") << "no proof";
+        QTest::newRow("frame header announcing 4 GiB") << "4 GiB";
+        QTest::newRow("invitation one byte a second") << "slow frame";
+    }
+
+    // A connected host and student, then a client of the test's own at the student's advertiser.
+    void advertiserDropsHostileConnection()
+    {
+        QFETCH(QString, attack);
+        Pair p;
+        QVERIFY(p.connect());
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        auto *socket = new QTcpSocket(this);
+        const auto cleanup = qScopeGuard([socket] { delete socket; });
+        RawPeer raw(socket);
+        socket->connectToHost(QHostAddress::LocalHost, advertisedPort(p.student));
+        QVERIFY(socket->waitForConnected(5000));
+        QElapsedTimer clock;
+        clock.start();
+        if (attack == QLatin1String("garbage")) {
+            raw.write(QByteArray(100, '\x17'));
+        } else if (attack == QLatin1String("slow hello")) {
+            trickle(socket, raw.hello());
+        } else if (attack == QLatin1String("no proof")) {
+            raw.write(raw.hello());
+        } else if (attack != QLatin1String("silent")) {
+            QVERIFY(raw.handshake({}, true));
+            clock.restart();
+            if (attack == QLatin1String("4 GiB")) {
+                raw.write(QByteArray("\xff\xff\xff\xff", 4) + QByteArray(4096, 'x'));
+            } else {
+                auto invite = PeerWire::Message::of(PeerWire::Kind::Invite);
+                invite.instanceId = PeerId(QStringLiteral("Slow")).instanceId();
+                invite.displayName = QStringLiteral("Slow");
+                invite.number = 30000;
+                trickle(socket, PeerWire::frame(raw.seal(PeerWire::encode(invite))));
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 20000);
+        qInfo("%s: dropped after %lld ms", qPrintable(attack), clock.elapsed());
+        QCOMPARE(invitations.size(), 0);
+        QCOMPARE(PeerConnection::totalUnreadBytes(), 0);
+        // The class goes on.
+        QSignalSpy data(&p.studentSession, &PeerSession::dataReceived);
+        QVERIFY(p.hostSession.send("question 2", {p.found}));
+        QTRY_COMPARE(data.size(), 1);
+        QCOMPARE(p.studentSession.connectedPeers().size(), 1);
+    }
+
+    // Every slot the advertiser has, each holding a frame of the largest size short of its last byte: together
+    // more than this process holds unread, so the last to send is dropped and the total stays under the cap.
+    void unreadInputIsCappedInTotal()
+    {
+        Pair p;
+        QVERIFY(p.discover());
+        const quint16 port = advertisedPort(p.student);
+        char header[4];
+        qToBigEndian<quint32>(PeerWire::MaxFrameBytes, header);
+        const QByteArray partial = QByteArray(header, 4) + QByteArray(PeerWire::MaxFrameBytes - 1, 'p');
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        qint64 highest = 0;
+        for (int i = 0; i < PeerLimits::MaxOpenConnections; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / PeerLimits::MaxConnectionsPerAddress))));
+            socket->connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(socket->waitForConnected(5000));
+            auto raw = std::make_unique<RawPeer>(socket.get());
+            QVERIFY(raw->handshake({}, true));
+            raw->write(partial);
+            QTRY_VERIFY(socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState);
+            QTest::qWait(20);
+            highest = std::max(highest, PeerConnection::totalUnreadBytes());
+            sockets.push_back(std::move(socket));
+            peers.push_back(std::move(raw));
+        }
+        QTRY_VERIFY(std::any_of(sockets.begin(), sockets.end(),
+            [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; }));
+        QVERIFY(highest <= PeerLimits::MaxTotalUnreadBytes);
+        QVERIFY(highest > PeerLimits::MaxTotalUnreadBytes - 2 * PeerLimits::MaxUnreadBytes);
+        sockets.clear();
+        QTRY_COMPARE(PeerConnection::totalUnreadBytes(), 0);
+    }
+
+    // Two devices advertise one name; the browser keeps both, each reached with its own key and code.
+    void twoAdvertisersWithOneName()
+    {
+        const QString type = QStringLiteral("lumoret-twins");
+        const PeerIdentity realKey = PeerIdentity::generate();
+        const PeerIdentity impostorKey = PeerIdentity::generate();
+        const PeerId real(QStringLiteral("Student 1"));
+        const PeerId impostor(QStringLiteral("Student 1"));
+        PeerAdvertiser realAdvertiser(real, {}, type);
+        PeerAdvertiser impostorAdvertiser(impostor, {}, type);
+        realAdvertiser.setIdentity(realKey);
+        impostorAdvertiser.setIdentity(impostorKey);
+        PeerSession realSession(real);
+        PeerSession impostorSession(impostor);
+        realSession.setIdentity(realKey);
+        impostorSession.setIdentity(impostorKey);
+        connect(&realAdvertiser, &PeerAdvertiser::invitationReceived, &realAdvertiser,
+            [&](const PeerInvitation &i) { realAdvertiser.answerInvitation(i.id, &realSession); });
+        connect(&impostorAdvertiser, &PeerAdvertiser::invitationReceived, &impostorAdvertiser,
+            [&](const PeerInvitation &i) { impostorAdvertiser.answerInvitation(i.id, &impostorSession); });
+        realAdvertiser.start();
+        impostorAdvertiser.start();
+
+        const PeerId host(QStringLiteral("Host"));
+        PeerBrowser browser(host, type);
+        QSignalSpy found(&browser, &PeerBrowser::peerFound);
+        browser.start();
+        QTRY_COMPARE(browser.foundPeers().size(), 2);
+        PeerSession hostSession(host);
+        for (const PeerId &peer : browser.foundPeers()) {
+            QCOMPARE(peer.displayName(), QStringLiteral("Student 1"));
+            hostSession.invite(peer, std::nullopt, 5s);
+        }
+        QTRY_COMPARE(hostSession.connectedPeers().size(), 2);
+        QSignalSpy atReal(&realSession, &PeerSession::dataReceived);
+        for (const PeerId &peer : hostSession.connectedPeers()) {
+            const bool isReal = peer.instanceId() == real.instanceId();
+            QCOMPARE(peer.publicKey(), (isReal ? realKey : impostorKey).publicKey());
+            QCOMPARE(hostSession.verificationCode(peer),
+                PeerIdentity::verificationCode(hostSession.identity().publicKey(), peer.publicKey()));
+            if (isReal)
+                QVERIFY(hostSession.send("for the real one", {peer}));
+        }
+        QVERIFY(hostSession.verificationCode(hostSession.connectedPeers().at(0))
+            != hostSession.verificationCode(hostSession.connectedPeers().at(1)));
+        QTRY_COMPARE(atReal.size(), 1);
+        QCOMPARE(impostorSession.connectedPeers().size(), 1);
+    }
+
     void sessionDropsHostilePeer_data()
     {
         QTest::addColumn<QString>("attack");
@@ -626,6 +859,10 @@ private slots:
         QTest::newRow("plain garbage") << "garbage";
         QTest::newRow("chunk of unknown resource") << "chunk";
         QTest::newRow("answer from another peer") << "impostor";
+        QTest::newRow("the same frame sent twice") << "replay";
+        QTest::newRow("an old frame sent again") << "old frame";
+        QTest::newRow("a frame one byte a second") << "slow frame";
+        QTest::newRow("stops reading") << "not reading";
     }
 
     // The session invites a peer whose far end is written by hand here.
@@ -647,6 +884,7 @@ private slots:
         PeerSession session(host);
         QSignalSpy changes(&session, &PeerSession::peerStateChanged);
         QSignalSpy data(&session, &PeerSession::dataReceived);
+        QSignalSpy lost(&session, &PeerSession::connectionLost);
         session.invite(found.first().at(0).value<PeerId>(), QByteArray("ctx"), 5s);
         QTRY_VERIFY(server.hasPendingConnections());
         QTcpSocket *socket = server.nextPendingConnection();
@@ -671,9 +909,11 @@ private slots:
         QTRY_COMPARE(session.state(fake), State::Connected);
         auto hello = PeerWire::Message::of(PeerWire::Kind::Data);
         hello.bytes = "hello";
-        raw.write(PeerWire::frame(raw.seal(PeerWire::encode(hello))));
+        const QByteArray first = PeerWire::frame(raw.seal(PeerWire::encode(hello)));
+        raw.write(first);
         QTRY_COMPARE(data.size(), 1);
         QCOMPARE(data.first().at(1).value<PeerId>(), fake);
+        qsizetype delivered = 1;
 
         if (attack == QLatin1String("overcap")) {
             char length[4];
@@ -692,11 +932,40 @@ private slots:
             chunk.number = 9;
             chunk.bytes = "bytes";
             raw.write(PeerWire::frame(raw.seal(PeerWire::encode(chunk))));
+        } else if (attack == QLatin1String("replay")) {
+            // Each frame's nonce follows the one before, so the copy no longer decrypts.
+            raw.write(first);
+        } else if (attack == QLatin1String("old frame")) {
+            raw.write(PeerWire::frame(raw.seal(PeerWire::encode(hello))));
+            raw.write(PeerWire::frame(raw.seal(PeerWire::encode(hello))));
+            delivered = 3;
+            QTRY_COMPARE(data.size(), delivered);
+            raw.write(first);
+        } else if (attack == QLatin1String("slow frame")) {
+            trickle(socket, PeerWire::frame(raw.seal(PeerWire::encode(hello))));
+        } else if (attack == QLatin1String("not reading")) {
+            raw.stopReading();
+            const QByteArray message(PeerWire::MaxDataBytes, 'q');
+            int sent = 0;
+            while (session.state(fake) == State::Connected && sent < 200) {
+                QVERIFY(session.send(message, {fake}));
+                ++sent;
+                QTest::qWait(1);
+            }
+            qInfo("dropped after %d messages of 1 MiB", sent);
+            QCOMPARE(lost.size(), 1);
+            QVERIFY2(lost.first().at(1).toString().contains(QLatin1String("stopped reading")),
+                qPrintable(lost.first().at(1).toString()));
         }
-        QTRY_COMPARE(session.state(fake), State::NotConnected);
+        QTRY_COMPARE_WITH_TIMEOUT(session.state(fake), State::NotConnected, 20000);
         QCOMPARE(statesOf(changes, fake).last(), State::NotConnected);
-        QCOMPARE(data.size(), 1);
-        QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(lost.size(), 1);
+        QVERIFY(!lost.first().at(1).toString().isEmpty());
+        QCOMPARE(data.size(), delivered);
+        QTRY_COMPARE(PeerConnection::totalQueuedBytes(), 0);
+        QCOMPARE(PeerConnection::totalUnreadBytes(), 0);
+        if (attack != QLatin1String("not reading")) // it would notice only when it reads again
+            QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
     }
 
 
