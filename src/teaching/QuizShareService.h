@@ -157,7 +157,7 @@ private:
     void sendPendingFile(const PeerId &peer, PeerSession::State state);
     void sendCompleted(const QString &error, const PeerId &peer);
     void handleInvitation(const PeerInvitation &invitation);
-    void answerInvitation(quint64 invitationId, const PeerId &peer, bool accept);
+    void answerInvitation(quint64 invitationId, const PeerId &peer, bool accept, const QString &fileName);
     void invitationWithdrawn(quint64 invitationId);
     void postFilesChanged();
     void dropBrowser();
