@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -34,6 +35,18 @@ with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         return {};
     return path;
+}
+
+// Every file and folder under folder, recursively and sorted: what must not change when one is refused.
+inline QStringList filesUnder(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(it.next());
+    found.sort();
+    return found;
 }
 
 } // namespace HostileArchive

@@ -6,7 +6,6 @@
 #include "QuizFileLoader.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -30,17 +29,7 @@ class TstClassroomHostile : public QObject
     QString m_temp;    // where the transport keeps what is on its way in
     QString m_sources; // what the hostile peers send
 
-    // Every file and folder under the library's parent, recursively.
-    QStringList filesAround() const
-    {
-        QStringList found;
-        QDirIterator it(m_area, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-            QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found.append(it.next());
-        found.sort();
-        return found;
-    }
+    QStringList filesAround() const { return HostileArchive::filesUnder(m_area); }
 
     QStringList incomingLeftovers() const
     {

@@ -10,7 +10,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -327,21 +326,14 @@ private slots:
         const QString offered = m_work.filePath(u"Unit 4."_s + extension);
         QFile::remove(offered);
         QVERIFY(QFile::copy(archive, offered));
-        const auto around = [&] {
-            QStringList found;
-            QDirIterator it(area, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                found.append(it.next());
-            return found;
-        };
-        const QStringList before = around();
+        const QStringList before = HostileArchive::filesUnder(area);
         const QStringList work = QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
         QCOMPARE(sendFile(offered), u"Sent to Receiver."_s);
         const auto reader = QuizFileLoader::load(offered);
         QVERIFY(!reader);
         QTRY_COMPARE(m_service->statusText(), u"Couldn't save the received quiz. "_s + reader.error());
-        QCOMPARE(around(), before);
+        QCOMPARE(HostileArchive::filesUnder(area), before);
         QCOMPARE(QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), work);
         QFile::remove(offered);
     }
