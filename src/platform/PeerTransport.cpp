@@ -25,8 +25,11 @@ namespace {
 // Invitations kept waiting for an answer at once; more are declined straight away.
 constexpr int MaxPendingInvitations = 16;
 static_assert(MaxPendingInvitations < PeerLimits::MaxOpenConnections, "an idle connection must be left to evict");
-// Resources one peer may be sending at once.
-constexpr size_t MaxIncomingResources = 4;
+// Resources one peer may be sending at once: one, so a peer holds at most one admitted file on our disk.
+constexpr size_t MaxIncomingResources = 1;
+// Refused resources whose chunks may still arrive; a peer that keeps offering more is dropped, since an
+// honest one waits for the answer before offering the next.
+constexpr qsizetype MaxRefusedResources = 16;
 // An invitee never waits longer than this for the inviter, whatever time-out it announced.
 constexpr quint32 MaxInvitationMs = 5 * 60 * 1000;
 constexpr quint32 DefaultInvitationMs = 30 * 1000;
@@ -547,35 +550,28 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
         emit dataReceived(m.bytes, l->peer);
         return;
     case Kind::ResourceStart: {
-        const bool duplicate = std::any_of(l->incoming.begin(), l->incoming.end(),
+        const bool duplicate = l->refused.contains(m.number) || std::any_of(l->incoming.begin(), l->incoming.end(),
             [&](const auto &in) { return in->number == m.number; });
-        if (duplicate || l->incoming.size() >= MaxIncomingResources)
+        if (duplicate || l->incoming.size() >= MaxIncomingResources || l->refused.size() >= MaxRefusedResources)
             return drop(connection, true);
-        const PeerId peer = l->peer;
-        if (m.size > quint64(m_maxResourceBytes)) {
-            l->refused.insert(m.number);
-            auto done = PeerWire::Message::of(Kind::ResourceDone);
-            done.number = m.number;
-            done.text = tr("The resource is larger than the receiver takes.");
-            connection->send(done);
-            emit resourceFinished(m.text, peer, {}, done.text);
-            return;
-        }
+        const auto admission = std::find_if(m_admissions.begin(), m_admissions.end(), [&](const Admission &a) {
+            return a.peer == l->peer && (a.name.isEmpty() || a.name == m.text);
+        });
+        if (admission == m_admissions.end())
+            return refuseResource(*l, m, tr("The receiver did not ask for this resource."));
+        const qint64 maxBytes = admission->maxBytes;
+        m_admissions.erase(admission);
+        if (m.size > quint64(std::max<qint64>(maxBytes, 0)))
+            return refuseResource(*l, m, tr("The resource is larger than the receiver takes."));
         auto in = std::make_unique<Incoming>();
         in->number = m.number;
         in->name = m.text;
         in->size = qint64(m.size);
         in->file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/lumoret-peer-XXXXXX"));
         in->file->setAutoRemove(false);
-        if (!in->file->open()) {
-            l->refused.insert(m.number);
-            auto done = PeerWire::Message::of(Kind::ResourceDone);
-            done.number = m.number;
-            done.text = tr("The receiver cannot store the resource.");
-            connection->send(done);
-            emit resourceFinished(m.text, peer, {}, done.text);
-            return;
-        }
+        if (!in->file->open())
+            return refuseResource(*l, m, tr("The receiver cannot store the resource."));
+        const PeerId peer = l->peer;
         l->incoming.push_back(std::move(in));
         emit resourceStarted(m.text, peer);
         if (!link(connection))
@@ -644,6 +640,26 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
         QFile::remove(path);
 }
 
+void PeerSession::refuseResource(Link &l, const PeerWire::Message &start, const QString &reason)
+{
+    l.refused.insert(start.number);
+    auto done = PeerWire::Message::of(PeerWire::Kind::ResourceDone);
+    done.number = start.number;
+    done.text = reason;
+    l.connection->send(done);
+    emit resourceFinished(start.text, l.peer, {}, reason);
+}
+
+void PeerSession::expectResource(const PeerId &peer, qint64 maxBytes, const QString &name)
+{
+    m_admissions.append(Admission{peer, name, maxBytes});
+}
+
+void PeerSession::cancelExpectedResources(const PeerId &peer)
+{
+    m_admissions.removeIf([&](const Admission &a) { return a.peer == peer; });
+}
+
 Result<void> PeerSession::send(const QByteArray &data, const QList<PeerId> &peers)
 {
     if (data.size() > PeerWire::MaxDataBytes)
@@ -682,11 +698,6 @@ Result<PeerTransfer *> PeerSession::sendResource(const QString &filePath, const 
     transfer->m_peer = peer;
     transfer->m_total = file->size();
     transfer->m_clock.start();
-    auto start = PeerWire::Message::of(PeerWire::Kind::ResourceStart);
-    start.number = transfer->m_number;
-    start.size = quint64(transfer->m_total);
-    start.text = name;
-    l->connection->send(start);
     l->outgoing.append(transfer);
     pump(*l);
     return transfer;
@@ -697,6 +708,15 @@ void PeerSession::pump(Link &l)
     // One transfer at a time per peer, in the order they were asked for; data messages pass in between.
     while (!l.outgoing.isEmpty() && l.connection->bytesToWrite() < SendWindowBytes) {
         PeerTransfer *t = l.outgoing.first();
+        if (!t->m_announced) {
+            // Announced only when its turn comes: a receiver takes one resource at a time.
+            auto start = PeerWire::Message::of(PeerWire::Kind::ResourceStart);
+            start.number = t->m_number;
+            start.size = quint64(t->m_total);
+            start.text = t->m_name;
+            l.connection->send(start);
+            t->m_announced = true;
+        }
         if (t->m_sent >= t->m_total) {
             // Everything is out: wait for the receiver's answer before the next one starts.
             return;
@@ -767,6 +787,7 @@ void PeerSession::drop(PeerConnection *connection, bool report, const QString &r
 
 void PeerSession::disconnectPeers()
 {
+    m_admissions.clear();
     while (!m_links.empty())
         drop(m_links.front()->connection, false);
 }

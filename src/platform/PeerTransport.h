@@ -224,6 +224,7 @@ private:
     qint64 m_lastReport = -1;
     QElapsedTimer m_clock;
     bool m_done = false;
+    bool m_announced = false;
 };
 
 class PeerSession : public QObject
@@ -260,9 +261,12 @@ public:
     // cannot be read.
     Result<PeerTransfer *> sendResource(const QString &filePath, const QString &name, const PeerId &peer);
 
-    // Incoming resources larger than this are refused (the sender's transfer fails). Default 256 MiB.
-    void setMaxResourceBytes(qint64 bytes) { m_maxResourceBytes = bytes; }
-    qint64 maxResourceBytes() const { return m_maxResourceBytes; }
+    // Admits one incoming resource from the peer: under that name (any when empty) and announcing at most
+    // maxBytes. Resources are received one at a time, each only when admitted; any other is refused at
+    // once (the sender's transfer fails, nothing is stored). Admissions are used in the order given.
+    void expectResource(const PeerId &peer, qint64 maxBytes, const QString &name = QString());
+    // Withdraws the peer's admissions not used yet.
+    void cancelExpectedResources(const PeerId &peer);
 
     // Drops every peer and any invitation under way, without reporting them.
     void disconnectPeers();
@@ -304,6 +308,12 @@ private:
         std::vector<std::unique_ptr<Incoming>> incoming;
         QSet<quint32> refused; // resources answered with an error whose chunks may still arrive
     };
+    struct Admission
+    {
+        PeerId peer;
+        QString name;
+        qint64 maxBytes = 0;
+    };
 
     // Takes over an accepted invitation's connection.
     void adopt(PeerConnection *connection, const PeerId &peer);
@@ -315,10 +325,11 @@ private:
     void drop(PeerConnection *connection, bool report, const QString &reason = QString());
     void pump(Link &link);
     void finishTransfer(Link &link, PeerTransfer *transfer, const QString &error);
+    void refuseResource(Link &link, const PeerWire::Message &start, const QString &reason);
 
     PeerId m_myPeer;
     PeerIdentity m_identity;
     std::vector<std::unique_ptr<Link>> m_links;
-    qint64 m_maxResourceBytes = 256LL * 1024 * 1024;
+    QList<Admission> m_admissions;
     quint32 m_nextResource = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "CoreKeys.h"
 #include "DiscoveryStatus.h"
+#include "QuizFileLoader.h"
 #include "Preferences.h"
 #include "TeachingKeys.h"
 
@@ -80,6 +81,7 @@ void ClassroomClient::acceptInvite()
     m_invitation.clear();
     dropSession();
     m_session = new PeerSession(m_advertiser->myPeer(), this);
+    m_resourceAdmitted = false;
     m_host = invitation.peer;
     m_verificationCode = invitation.verificationCode;
     connect(m_session, &PeerSession::peerStateChanged, this, &ClassroomClient::handleStateChange);
@@ -153,6 +155,13 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_leaderboard = finished->leaderboard;
         m_classTitle = finished->title;
         m_sharedQuiz.setFinished(finished->title, finished->quizFile, finished->quizFileFollows);
+        // The one resource this client ever takes: the quiz the host just said would follow, no larger
+        // than a quiz the host could have loaded.
+        if (m_sharedQuiz.isPending() && m_session && !m_resourceAdmitted) {
+            m_resourceAdmitted = true;
+            m_session->expectResource(m_host, QuizFileLoader::MaxQuizJsonBytes,
+                QLatin1String(ClassroomWire::QuizResourceName));
+        }
         setPhase(Phase::finished);
         emit leaderboardChanged();
         emit gameChanged();

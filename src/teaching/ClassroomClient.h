@@ -130,6 +130,7 @@ private:
     PeerSession *m_session = nullptr;
     PeerId m_host;
     QString m_verificationCode; // the peer whose invitation was accepted
+    bool m_resourceAdmitted = false; // a class admits one handed-out quiz, however often "finished" comes
     QString m_classTitle;
     QList<ClassroomPlayer> m_lobbyPlayers;
     std::optional<ClassroomQuestionPublic> m_question;

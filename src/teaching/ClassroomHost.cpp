@@ -35,13 +35,13 @@ void ClassroomHost::refreshLists()
     m_topFiveModel.setPlayers(ranked, QString(), 5);
     m_topTenModel.setPlayers(ranked, QString(), 10);
     QStringList labels;
-    for (const QString &name : std::as_const(m_nearby))
-        labels.append(nearbyLabel(name));
+    QStringList codes;
+    for (int i = 0; i < m_nearby.size(); ++i) {
+        labels.append(nearbyLabelAt(i));
+        codes.append(verificationCodeAt(i));
+    }
     if (labels != m_nearbyLabels.stringList())
         m_nearbyLabels.setStringList(labels);
-    QStringList codes;
-    for (const QString &name : std::as_const(m_nearby))
-        codes.append(verificationCode(name));
     if (codes != m_nearbyCodes) {
         m_nearbyCodes = codes;
         emit nearbyCodesChanged();
@@ -69,25 +69,53 @@ bool ClassroomHost::phaseButtonEnabled() const
     return m_phase != Phase::lobby || !m_players.isEmpty();
 }
 
-QString ClassroomHost::nearbyLabel(const QString &name) const
+QString ClassroomHost::nearbyLabelAt(int nearbyIndex) const
 {
-    if (hasPlayer(name))
-        return QStringLiteral("\u2713 ") + name;
-    if (m_invited.contains(name))
-        return QStringLiteral("\u2026 ") + name;
-    return name;
+    if (nearbyIndex < 0 || nearbyIndex >= m_nearby.size())
+        return {};
+    const PeerId &peer = m_nearby.at(nearbyIndex);
+    if (hasPlayer(peer.instanceId()))
+        return QStringLiteral("\u2713 ") + peer.displayName();
+    if (m_invited.contains(peer.instanceId()))
+        return QStringLiteral("\u2026 ") + peer.displayName();
+    return peer.displayName();
+}
+
+QString ClassroomHost::verificationCodeAt(int nearbyIndex) const
+{
+    if (nearbyIndex < 0 || nearbyIndex >= m_nearby.size())
+        return {};
+    const QString device = m_nearby.at(nearbyIndex).instanceId();
+    const auto it = m_peers.constFind(device);
+    return it == m_peers.cend() || !hasPlayer(device) ? QString() : it->session->verificationCode(it->peer);
 }
 
 QString ClassroomHost::verificationCode(const QString &name) const
 {
-    const auto it = m_peers.constFind(name);
-    return it == m_peers.cend() || !hasPlayer(name) ? QString() : it->session->verificationCode(it->peer);
+    return verificationCodeAt(int(nearbyIndexOf(name)));
+}
+
+qsizetype ClassroomHost::nearbyIndexOf(const QString &name) const
+{
+    for (qsizetype i = 0; i < m_nearby.size(); ++i) {
+        if (m_nearby.at(i).displayName() == name)
+            return i;
+    }
+    return -1;
 }
 
 void ClassroomHost::inviteAt(int nearbyIndex)
 {
     if (nearbyIndex >= 0 && nearbyIndex < m_nearby.size())
-        invite(m_nearby.at(nearbyIndex));
+        inviteDevice(m_nearby.at(nearbyIndex));
+}
+
+QStringList ClassroomHost::nearby() const
+{
+    QStringList names;
+    for (const PeerId &peer : m_nearby)
+        names.append(peer.displayName());
+    return names;
 }
 
 ClassroomHost::~ClassroomHost()
@@ -98,9 +126,9 @@ ClassroomHost::~ClassroomHost()
 QStringList ClassroomHost::invitedNames() const
 {
     QStringList names;
-    for (const QString &name : m_nearby) {
-        if (m_invited.contains(name))
-            names.append(name);
+    for (const PeerId &peer : m_nearby) {
+        if (m_invited.contains(peer.instanceId()))
+            names.append(peer.displayName());
     }
     return names;
 }
@@ -132,62 +160,67 @@ QString ClassroomHost::discoveryStatus() const
     return DiscoveryStatus::text();
 }
 
-bool ClassroomHost::hasPlayer(const QString &name) const
+bool ClassroomHost::hasPlayer(const QString &device) const
 {
-    return std::any_of(m_players.cbegin(), m_players.cend(),
-        [&](const ClassroomPlayer &player) { return player.name == name; });
+    return m_playerDevices.contains(device);
 }
 
 void ClassroomHost::peerFound(const PeerId &peer)
 {
-    const QString name = peer.displayName();
-    if (name == m_myPeer.displayName())
+    if (peer.displayName() == m_myPeer.displayName())
         return;
-    m_found.insert(name, peer);
-    if (!m_nearby.contains(name)) {
-        m_nearby.append(name);
+    const auto same = std::find_if(m_nearby.begin(), m_nearby.end(),
+        [&](const PeerId &known) { return known.instanceId() == peer.instanceId(); });
+    if (same == m_nearby.end()) {
+        m_nearby.append(peer);
         emit nearbyChanged();
+    } else if (!m_invited.contains(peer.instanceId())) {
+        *same = peer; // found again, perhaps at another address
     }
 }
 
 void ClassroomHost::peerLost(const PeerId &peer)
 {
-    const QString name = peer.displayName();
-    auto it = m_found.find(name);
-    if (it == m_found.end() || !(*it == peer))
+    const qsizetype index = m_nearby.indexOf(peer);
+    if (index < 0 || hasPlayer(peer.instanceId()))
         return;
-    m_found.erase(it);
-    if (hasPlayer(name))
-        return;
-    m_nearby.removeAll(name);
-    m_invited.remove(name);
+    m_nearby.removeAt(index);
+    m_invited.remove(peer.instanceId());
     emit nearbyChanged();
 }
 
 void ClassroomHost::invite(const QString &name)
 {
-    if (m_phase != Phase::lobby)
-        return;
-    auto found = m_found.constFind(name);
-    if (found == m_found.cend() || hasPlayer(name))
+    for (const PeerId &peer : std::as_const(m_nearby)) {
+        if (peer.displayName() == name && !m_invited.contains(peer.instanceId()) && !hasPlayer(peer.instanceId()))
+            return inviteDevice(peer);
+    }
+}
+
+void ClassroomHost::inviteDevice(const PeerId &peer)
+{
+    const QString device = peer.instanceId();
+    if (m_phase != Phase::lobby || hasPlayer(device))
         return;
     PeerSession *session = sessionWithRoom();
     if (!m_inviteError.isEmpty()) {
         m_inviteError.clear();
         emit inviteErrorChanged();
     }
-    m_peers.insert(name, Invitee{*found, session});
-    m_invited.insert(name);
+    m_peers.insert(device, Invitee{peer, session});
+    m_invited.insert(device);
     emit nearbyChanged();
-    m_browser->invitePeer(*found, session, m_quiz.title.toUtf8(),
+    m_browser->invitePeer(peer, session, m_quiz.title.toUtf8(),
         std::chrono::milliseconds(ClassroomWire::InvitationTimeoutMs));
 }
 
 void ClassroomHost::inviteAll()
 {
-    const QStringList names = m_nearby;
-    for (const QString &name : names)
-        invite(name);
+    const QList<PeerId> devices = m_nearby;
+    for (const PeerId &peer : devices) {
+        if (!m_invited.contains(peer.instanceId()))
+            inviteDevice(peer);
+    }
 }
 
 PeerSession *ClassroomHost::sessionWithRoom()
@@ -212,33 +245,38 @@ PeerSession *ClassroomHost::sessionWithRoom()
 
 void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, PeerSession::State state)
 {
-    const QString name = peer.displayName();
+    const QString device = peer.instanceId();
+    auto it = m_peers.constFind(device);
+    // Only the connection this host made to that device speaks for it.
+    if (it == m_peers.cend() || !(it->peer == peer) || it->session != session)
+        return;
     if (state == PeerSession::State::Connected) {
-        if (!hasPlayer(name)) {
-            m_players.append(ClassroomPlayer{name, 0});
+        if (!hasPlayer(device)) {
+            m_players.append(ClassroomPlayer{peer.displayName(), 0});
+            m_playerDevices.append(device);
             emit playersChanged();
-        } else if (m_gone.remove(name)) {
+        } else if (m_gone.remove(device)) {
             emit playersChanged();
             emit answeredCountChanged();
         }
         broadcastLobby();
     } else if (state == PeerSession::State::NotConnected) {
-        auto it = m_peers.constFind(name);
-        if (it == m_peers.cend() || !(it->peer == peer) || it->session != session)
-            return;
         if (m_phase != Phase::lobby) {
             // A student who left keeps the score, but the questions stop waiting for the answer.
-            if (!hasPlayer(name) || m_gone.contains(name))
+            if (!hasPlayer(device) || m_gone.contains(device))
                 return;
-            m_gone.insert(name);
+            m_gone.insert(device);
             emit playersChanged();
             emit answeredCountChanged();
             revealWhenAllAnswered();
             return;
         }
-        m_players.removeIf([&](const ClassroomPlayer &player) { return player.name == name; });
-        m_peers.remove(name);
-        m_invited.remove(name);
+        if (const qsizetype seat = m_playerDevices.indexOf(device); seat >= 0) {
+            m_players.removeAt(seat);
+            m_playerDevices.removeAt(seat);
+        }
+        m_peers.remove(device);
+        m_invited.remove(device);
         emit playersChanged();
         emit nearbyChanged();
         broadcastLobby();
@@ -248,7 +286,7 @@ void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, P
 int ClassroomHost::answeredCount() const
 {
     return int(std::count_if(m_answers.keyBegin(), m_answers.keyEnd(),
-        [this](const QString &name) { return !m_gone.contains(name); }));
+        [this](const QString &device) { return !m_gone.contains(device); }));
 }
 
 void ClassroomHost::revealWhenAllAnswered()
@@ -267,18 +305,20 @@ void ClassroomHost::receiveData(const QByteArray &data, const PeerId &peer)
     auto answer = ClassroomWire::decodeAnswer(data);
     if (!answer)
         return;
-    // Only an invited student's own connection speaks for that name.
-    auto it = m_peers.constFind(peer.displayName());
-    if (it == m_peers.cend() || !(it->peer == peer))
+    // Only an invited student's own connection speaks for that device.
+    auto it = m_peers.constFind(peer.instanceId());
+    if (it == m_peers.cend() || !(it->peer == peer) || !hasPlayer(peer.instanceId()))
         return;
-    receiveAnswer(answer->index, answer->text, peer.displayName());
+    receiveAnswer(answer->index, answer->text, peer.instanceId());
 }
 
-void ClassroomHost::receiveAnswer(qint64 index, const QString &text, const QString &name)
+void ClassroomHost::receiveAnswer(qint64 index, const QString &text, const QString &device)
 {
-    if (m_phase != Phase::question || index != m_currentIndex || m_answers.contains(name))
+    // One answer per device to the question being asked; anything else (another question, one that does
+    // not exist, a second answer, one after the reveal) is not counted.
+    if (m_phase != Phase::question || index != m_currentIndex || m_answers.contains(device))
         return;
-    m_answers.insert(name, Answer{text, m_secondsLeft});
+    m_answers.insert(device, Answer{text, m_secondsLeft});
     emit answeredCountChanged();
     revealWhenAllAnswered();
 }
@@ -332,14 +372,16 @@ void ClassroomHost::reveal()
     m_timer.stop();
     const ClassroomQuestion &q = m_quiz.questions.at(m_currentIndex);
     const bool graded = q.isGraded();
-    for (ClassroomPlayer &player : m_players) {
-        auto answer = m_answers.constFind(player.name);
+    for (qsizetype seat = 0; seat < m_players.size(); ++seat) {
+        ClassroomPlayer &player = m_players[seat];
+        const QString &device = m_playerDevices.at(seat);
+        auto answer = m_answers.constFind(device);
         const bool correct = graded && answer != m_answers.cend()
             && std::any_of(q.accepted.cbegin(), q.accepted.cend(),
                 [&](const QString &accepted) { return answersMatch(answer->text, accepted); });
         const qint64 gained = correct ? points(answer->secondsLeft, m_settings.secondsPerQuestion()) : 0;
         player.score += gained;
-        send(ClassroomMessages::Result{correct, gained, player.score}, player.name);
+        send(ClassroomMessages::Result{correct, gained, player.score}, device);
     }
     emit playersChanged();
     setPhase(Phase::reveal);
@@ -409,9 +451,9 @@ void ClassroomHost::broadcast(const ClassroomMessage &message)
     }
 }
 
-void ClassroomHost::send(const ClassroomMessage &message, const QString &name)
+void ClassroomHost::send(const ClassroomMessage &message, const QString &device)
 {
-    auto it = m_peers.constFind(name);
+    auto it = m_peers.constFind(device);
     if (it == m_peers.cend())
         return;
     if (const auto bytes = ClassroomWire::encode(message))

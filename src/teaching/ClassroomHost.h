@@ -16,7 +16,8 @@
 
 // The teacher's side of a live classroom game: finds students, invites them (at most seven to a session),
 // runs the timed questions, grades, keeps the scores and writes the results. Students are known by their
-// display name everywhere. Everything runs on the GUI thread.
+// device: two devices under one display name are two students, told apart by their verification codes.
+// Everything runs on the GUI thread.
 class ClassroomHost : public QObject
 {
     Q_OBJECT
@@ -67,9 +68,9 @@ public:
     int questionCount() const { return int(m_quiz.questions.size()); }
     const LoadedQuiz &quiz() const { return m_quiz; }
     const PeerId &myPeer() const { return m_myPeer; }
-    QStringList nearby() const { return m_nearby; }
+    // The found students' names, one per device in the order found (a name may appear twice).
+    QStringList nearby() const;
     QStringList invitedNames() const;
-    const QSet<QString> &invited() const { return m_invited; }
     const QList<ClassroomPlayer> &players() const { return m_players; }
     QStringList playerNames() const;
     int currentIndex() const { return int(m_currentIndex); }
@@ -92,8 +93,11 @@ public:
     bool phaseButtonEnabled() const;
 
     // A nearby student's button: "✓ name" once joined, "… name" while invited, else the name.
-    Q_INVOKABLE QString nearbyLabel(const QString &name) const;
+    QString nearbyLabelAt(int nearbyIndex) const;
     // The code of the joined student's key and ours, the same the student's screen shows; else empty.
+    QString verificationCodeAt(int nearbyIndex) const;
+    // The same for the first nearby device with that name.
+    QString nearbyLabel(const QString &name) const { return nearbyLabelAt(int(nearbyIndexOf(name))); }
     Q_INVOKABLE QString verificationCode(const QString &name) const;
     QStringList nearbyCodes() const { return m_nearbyCodes; }
     QString inviteError() const { return m_inviteError; }
@@ -102,6 +106,7 @@ public:
     // Starts finding students (the host screen calls it when it appears) and keeps the screen awake until
     // stop().
     Q_INVOKABLE void beginHosting();
+    // Invites the first nearby device with that name that is neither invited nor joined.
     Q_INVOKABLE void invite(const QString &name);
     Q_INVOKABLE void inviteAll();
     Q_INVOKABLE void start();
@@ -149,17 +154,19 @@ private:
     void peerLost(const PeerId &peer);
     void peerStateChanged(PeerSession *session, const PeerId &peer, PeerSession::State state);
     void receiveData(const QByteArray &data, const PeerId &peer);
-    void receiveAnswer(qint64 index, const QString &text, const QString &name);
+    void receiveAnswer(qint64 index, const QString &text, const QString &device);
+    void inviteDevice(const PeerId &peer);
     void revealWhenAllAnswered();
     void showQuestion(qint64 position);
     void timerTick();
     void finish();
     void handOutAsResource();
     void broadcast(const ClassroomMessage &message);
-    void send(const ClassroomMessage &message, const QString &name);
+    void send(const ClassroomMessage &message, const QString &device);
     void broadcastLobby();
     PeerSession *sessionWithRoom();
-    bool hasPlayer(const QString &name) const;
+    bool hasPlayer(const QString &device) const;
+    qsizetype nearbyIndexOf(const QString &name) const;
     void setPhase(Phase phase);
     void refreshLists();
 
@@ -167,10 +174,11 @@ private:
     PeerId m_myPeer;
     PeerBrowser *m_browser;
     Phase m_phase = Phase::lobby;
+    // Every set below is keyed by the device (its instance id), never by the name a student chose.
     QList<ClassroomPlayer> m_players;
-    QStringList m_nearby;
+    QStringList m_playerDevices; // beside m_players
+    QList<PeerId> m_nearby;
     QSet<QString> m_invited;
-    QHash<QString, PeerId> m_found;
     QList<PeerSession *> m_sessions;
     QHash<QString, Invitee> m_peers;
     QHash<QString, Answer> m_answers;

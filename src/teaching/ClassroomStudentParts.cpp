@@ -70,7 +70,19 @@ void ClassroomSharedQuiz::setFinished(const QString &title, const std::optional<
     m_file = file;
     m_errorText.clear();
     m_pending = !m_file && follows;
+    refuseUnreadable();
     emit changed();
+}
+
+void ClassroomSharedQuiz::refuseUnreadable()
+{
+    // Whatever the host handed out is judged by the quiz reader before the student is offered to save it.
+    if (!m_file)
+        return;
+    if (const auto quiz = QuizDocument::decode(*m_file); !quiz) {
+        m_file.reset();
+        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + quiz.error()));
+    }
 }
 
 void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error)
@@ -85,6 +97,7 @@ void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error
         m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + file.errorString()));
     else
         m_file = file.readAll();
+    refuseUnreadable();
     emit changed();
 }
 

@@ -117,6 +117,7 @@ signals:
 
 private:
     void fail(const QString &sentence);
+    void refuseUnreadable();
 
     QString m_title;
     std::optional<QByteArray> m_file;

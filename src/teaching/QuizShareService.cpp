@@ -6,9 +6,11 @@
 #include "LibraryStorage.h"
 #include "MessageText.h"
 #include "PreferenceKeys.h"
+#include "QuizFileLoader.h"
 #include "Preferences.h"
 #include "SafeFileName.h"
 #include "TeachingKeys.h"
+#include "WorkFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -159,8 +161,6 @@ void QuizShareService::start()
     stop();
     const PeerId me(name);
     auto *session = new PeerSession(me, this);
-    // Files over the limit are refused while they stream in, not after they filled the disk.
-    session->setMaxResourceBytes(MaxReceivedBytes);
     connect(session, &PeerSession::peerStateChanged, this, &QuizShareService::sendPendingFile);
     // A device that cannot prove the key it advertised is not sent to; the sender learns why at once.
     connect(session, &PeerSession::invitationFailed, this, [this](const PeerId &peer, const QString &reason) {
@@ -386,22 +386,29 @@ void QuizShareService::handleInvitation(const PeerInvitation &invitation)
     QPointer<QuizShareService> self = this;
     // Invitation ids are per advertiser: an answer after a restart must not reach a newer invitation.
     QPointer<PeerAdvertiser> advertiser = m_advertiser;
-    m_incoming = IncomingShareRequest{QUuid::createUuid(), sender, file, [self, advertiser, id, peer](bool accept) {
-                                          if (self && advertiser && advertiser == self->m_advertiser)
-                                              self->answerInvitation(id, peer, accept);
-                                      },
+    // The file accepted is the one offered: an offer naming none admits one file under any name.
+    const QString offeredName = context.value(QStringLiteral("file"));
+    m_incoming = IncomingShareRequest{QUuid::createUuid(), sender, file,
+        [self, advertiser, id, peer, offeredName](bool accept) {
+            if (self && advertiser && advertiser == self->m_advertiser)
+                self->answerInvitation(id, peer, accept, offeredName);
+        },
         invitation.verificationCode};
     m_incomingInvitation = id;
     m_incomingAdvertiser = m_advertiser;
     emit incomingChanged();
 }
 
-void QuizShareService::answerInvitation(quint64 invitationId, const PeerId &peer, bool accept)
+void QuizShareService::answerInvitation(quint64 invitationId, const PeerId &peer, bool accept,
+                                         const QString &fileName)
 {
     if (!m_advertiser)
         return; // stopped meanwhile: the invitation went with the advertiser
     if (accept && m_session) {
         m_acceptedPeer = peer;
+        m_session->cancelExpectedResources(peer);
+        // Files over the limit are refused from their announced size, not after they filled the disk.
+        m_session->expectResource(peer, MaxReceivedBytes, fileName);
         m_advertiser->answerInvitation(invitationId, m_session);
     } else {
         m_advertiser->answerInvitation(invitationId, nullptr);
@@ -451,6 +458,25 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
     if (!name || tooBig || name->startsWith(u'.') || !isAllowedExtension(QFileInfo(*name).suffix())) {
         discard();
         return;
+    }
+    // An archive is opened once in a private work folder before it joins the library, so a zip bomb or an
+    // entry reaching outside its folder is refused here, with the reader's reason, and never unpacked there.
+    const QString suffix = QFileInfo(*name).suffix().toLower();
+    if (suffix == u"lumbun" || suffix == u"apkg") {
+        // The loader picks its reader by the name, so the check reads a copy named like the offer.
+        WorkFolder check;
+        const QString named = check.filePath(*name);
+        if (named.isEmpty() || !QFile::copy(localPath, named)) {
+            discard();
+            return;
+        }
+        const auto opened = QuizFileLoader::load(named);
+        if (!opened) {
+            QFile::remove(localPath);
+            setStatus(MessageText::oneLine(QString(notSaved + u' ' + opened.error())));
+            return;
+        }
+        WorkFolder::removeFolder(opened->workFolder);
     }
     // The transport keeps its temporary files private; in the library the quiz is an ordinary file.
     QFile::setPermissions(localPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser

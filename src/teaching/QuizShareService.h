@@ -57,8 +57,9 @@ struct IncomingShareRequest
 
 // Moves one quiz file at a time to another nearby copy of the app (service "lumoret-share"). Every copy
 // whose user set a share name advertises under it and can receive; a teacher browses while the send sheet
-// is open, invites a peer with {"sender", "file"} and sends the file once the peer accepted. A received
-// file lands in the library folder. Everything runs on the GUI thread, in the transport's signal order.
+// is open, invites a peer with {"sender", "file"} and sends the file once the peer accepted. The receiver
+// admits that one file and nothing else; it lands in the library folder, an archive only once its reader
+// has opened it. Everything runs on the GUI thread, in the transport's signal order.
 class QuizShareService : public QObject
 {
     Q_OBJECT
@@ -157,7 +158,7 @@ private:
     void sendPendingFile(const PeerId &peer, PeerSession::State state);
     void sendCompleted(const QString &error, const PeerId &peer);
     void handleInvitation(const PeerInvitation &invitation);
-    void answerInvitation(quint64 invitationId, const PeerId &peer, bool accept);
+    void answerInvitation(quint64 invitationId, const PeerId &peer, bool accept, const QString &fileName);
     void invitationWithdrawn(quint64 invitationId);
     void postFilesChanged();
     void dropBrowser();

@@ -20,7 +20,10 @@ int main(int argc, char **argv)
     PeerAdvertiser advertiser(me, {{QStringLiteral("role"), QStringLiteral("helper")}}, args.at(1));
     PeerSession session(me);
     QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &app,
-        [&](const PeerInvitation &invitation) { advertiser.answerInvitation(invitation.id, &session); });
+        [&](const PeerInvitation &invitation) {
+            session.expectResource(invitation.peer, 64 * 1024 * 1024);
+            advertiser.answerInvitation(invitation.id, &session);
+        });
     QObject::connect(&advertiser, &PeerAdvertiser::startFailed, &app, [](const QString &error) {
         std::fprintf(stderr, "peer-helper: %s\n", qPrintable(error));
         QCoreApplication::exit(1);
@@ -38,6 +41,7 @@ int main(int argc, char **argv)
                 answer = "sha256:" + hash.result().toHex();
             }
             (void)session.send(answer, {from});
+            session.expectResource(from, 64 * 1024 * 1024);
         });
     advertiser.start();
     std::printf("ready %s\n", qPrintable(me.instanceId()));

@@ -545,6 +545,7 @@ private slots:
                 tempPath = path;
                 QFile::rename(path, kept);
             });
+        p.studentSession.expectResource(p.host, 256LL * 1024 * 1024, QStringLiteral("Unit 3.lumoret"));
         QElapsedTimer clock;
         clock.start();
         auto transfer = p.hostSession.sendResource(source, QStringLiteral("Unit 3.lumoret"), p.student);
@@ -572,7 +573,7 @@ private slots:
     {
         Pair p;
         QVERIFY(p.connect());
-        p.studentSession.setMaxResourceBytes(1000);
+        p.studentSession.expectResource(p.host, 1000);
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("a.lumoret"));
         QFile file(source);
@@ -620,6 +621,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(contents.at(i));
             file.close();
+            p.studentSession.expectResource(p.host, 1024 * 1024);
             auto transfer = p.hostSession.sendResource(path, QStringLiteral("file %1").arg(i), p.student);
             QVERIFY(transfer.ok());
             connect(*transfer, &PeerTransfer::finished, this, [&](const QString &error) {
@@ -630,6 +632,49 @@ private slots:
         QTRY_COMPARE(finished, 3);
         QCOMPARE(names, (QStringList{QStringLiteral("file 0"), QStringLiteral("file 1"), QStringLiteral("file 2")}));
         QCOMPARE(arrived, contents);
+    }
+
+    // A receiver holds only what it admitted: a resource it did not ask for, one under another name, or a
+    // second one on a single admission is refused from its first frame, and no temporary file stays.
+    void unadmittedResourcesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("admitted"); // names admitted before the two sends; "*" for any
+        QTest::addColumn<QStringList>("errors");   // the sender's outcome per send, "" when it arrived
+        const QString notAsked = QStringLiteral("The receiver did not ask for this resource.");
+        QTest::newRow("nothing admitted") << QStringList() << QStringList{notAsked, notAsked};
+        QTest::newRow("another name") << QStringList{QStringLiteral("b")} << QStringList{notAsked, QString()};
+        QTest::newRow("one admission, two sends")
+            << QStringList{QStringLiteral("*")} << QStringList{QString(), notAsked};
+        QTest::newRow("two admissions") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                        << QStringList{QString(), QString()};
+    }
+
+    void unadmittedResourcesAreRefused()
+    {
+        QFETCH(QStringList, admitted);
+        QFETCH(QStringList, errors);
+        QTemporaryDir temp;
+        qputenv("TMPDIR", temp.path().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("TMPDIR"); });
+        Pair p;
+        QVERIFY(p.connect());
+        for (const QString &name : std::as_const(admitted))
+            p.studentSession.expectResource(p.host, 1000, name == u"*" ? QString() : name);
+        const QString source = temp.filePath(QStringLiteral("source"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(500, 'x'));
+        file.close();
+        QStringList outcomes;
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b")}) {
+            auto transfer = p.hostSession.sendResource(source, name, p.student);
+            QVERIFY(transfer.ok());
+            connect(*transfer, &PeerTransfer::finished, this, [&](const QString &error) { outcomes.append(error); });
+            QTRY_COMPARE(outcomes.size(), name == u"a" ? 1 : 2);
+        }
+        QCOMPARE(outcomes, errors);
+        QCOMPARE(p.studentSession.state(p.host), State::Connected);
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Files), QStringList{QStringLiteral("source")});
     }
 
     void advertiserRefusesUninvitedTalk()
@@ -863,6 +908,8 @@ private slots:
         QTest::newRow("an old frame sent again") << "old frame";
         QTest::newRow("a frame one byte a second") << "slow frame";
         QTest::newRow("stops reading") << "not reading";
+        QTest::newRow("resources offered after refusals") << "resource flood";
+        QTest::newRow("a second resource while one streams") << "second resource";
     }
 
     // The session invites a peer whose far end is written by hand here.
@@ -927,6 +974,19 @@ private slots:
             raw.write(PeerWire::frame(raw.seal(QByteArray("\x63junk"))));
         } else if (attack == QLatin1String("garbage")) {
             raw.write(QByteArray("\0\0\0\x20", 4) + QByteArray(32, 'g'));
+        } else if (attack == QLatin1String("resource flood") || attack == QLatin1String("second resource")) {
+            // An honest sender offers the next resource only after the answer to the last.
+            if (attack == QLatin1String("second resource")) {
+                session.expectResource(fake, 1000);
+                session.expectResource(fake, 1000);
+            }
+            for (quint32 number = 1; number <= 20; ++number) {
+                auto start = PeerWire::Message::of(PeerWire::Kind::ResourceStart);
+                start.number = number;
+                start.size = 100;
+                start.text = QStringLiteral("r");
+                raw.write(PeerWire::frame(raw.seal(PeerWire::encode(start))));
+            }
         } else if (attack == QLatin1String("chunk")) {
             auto chunk = PeerWire::Message::of(PeerWire::Kind::ResourceChunk);
             chunk.number = 9;

@@ -9,6 +9,8 @@
 #include "TeachingKeys.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -66,7 +68,10 @@ int push(QCoreApplication &app, const QString &first, const QString &second, con
         if (invited || peer.displayName() != receiver)
             return;
         invited = true;
-        browser.invitePeer(peer, &session, QByteArray(R"({"sender":"Pusher","file":"x.lumoret"})"),
+        // Offers the first file, then sends both: only the one offered may land.
+        const QJsonObject context{{QStringLiteral("sender"), QStringLiteral("Pusher")},
+                                  {QStringLiteral("file"), QFileInfo(first).fileName()}};
+        browser.invitePeer(peer, &session, QJsonDocument(context).toJson(QJsonDocument::Compact),
                            std::chrono::seconds(30));
     });
     QObject::connect(&session, &PeerSession::peerStateChanged, &app, [&](const PeerId &peer, PeerSession::State state) {

@@ -175,10 +175,13 @@ private slots:
         game.host->reveal();
         game.host->next();
         QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::finished);
-        QVERIFY(game.client.sharedQuiz()->hasFile());
+        // What the reader refuses is refused on arrival: there is nothing to save.
+        QCOMPARE(game.client.sharedQuiz()->hasFile(), libraryIsAFile);
         game.client.sharedQuiz()->save();
         const QString error = game.client.sharedQuiz()->errorText();
-        QVERIFY2(error.startsWith(QStringLiteral("Couldn't save the quiz. ")) && error.endsWith(reason), qPrintable(error));
+        const QString start = libraryIsAFile ? QStringLiteral("Couldn't save the quiz. ")
+                                             : QStringLiteral("Couldn't receive the quiz: ");
+        QVERIFY2(error.startsWith(start) && error.endsWith(reason), qPrintable(error));
         QVERIFY(!game.client.sharedQuiz()->saved());
         QCOMPARE(QDir(m_library).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }

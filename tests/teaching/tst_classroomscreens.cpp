@@ -273,6 +273,74 @@ private slots:
         QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
     }
 
+    // Two devices under one name in the lobby: both chips, each invited by its own click, each then showing
+    // its own code (the second a process with a key of its own), the real student's beside the right chip.
+    void twoStudentsUnderOneName()
+    {
+        const QString quizPath = m_dir.filePath(QStringLiteral("Twins.lumoret"));
+        QFile file(quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"q":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]}}})");
+        file.close();
+        ScreenTest::Screen teacher("import Lumoret.Teaching",
+            "ClassroomHostView { objectName: \"hostView\"; anchors.fill: parent; quizFile: \"" + quizPath.toUtf8()
+                + "\"; hostName: \"Ms Lee\" }",
+            QSize(1000, 700));
+        QVERIFY(teacher.window);
+        ClassroomClient real;
+        real.startAdvertising(QStringLiteral("Student 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(teacher.visibleItem(QStringLiteral("nearbyStudent_0")), 10000);
+        const QString home = m_dir.filePath(QStringLiteral("twin"));
+        QVERIFY(QDir().mkpath(home));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *key : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            env.insert(QLatin1String(key), home + QLatin1Char('/') + QLatin1String(key));
+        QProcess twin;
+        twin.setProcessEnvironment(env);
+        twin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        twin.start(QStringLiteral(CLASSROOM_STUDENT), {QStringLiteral("Student 1"), QStringLiteral("4"), home});
+        QVERIFY(twin.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            twin.kill();
+            twin.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(teacher.visibleItem(QStringLiteral("nearbyStudent_1")), 10000);
+        auto *host = teacher.find<QObject>(QStringLiteral("hostView"))->property("host").value<ClassroomHost *>();
+        QVERIFY(host);
+        QCOMPARE(host->nearbyLabelsModel()->stringList(), QStringList(2, QStringLiteral("Student 1")));
+        for (const QString &name : {QStringLiteral("nearbyStudent_0"), QStringLiteral("nearbyStudent_1")}) {
+            QQuickItem *chip = teacher.visibleItem(name);
+            // Clicked once the panel has settled with the chip on top at its centre.
+            const auto centre = [&] { return chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)); };
+            const auto chipOnTop = [&] {
+                QQuickItem *item = teacher.window->contentItem();
+                for (QQuickItem *child = item; child;) {
+                    item = child;
+                    const QPointF here = item->mapFromScene(centre());
+                    child = item->childAt(here.x(), here.y());
+                }
+                return item == chip || chip->isAncestorOf(item);
+            };
+            QTRY_VERIFY(chipOnTop());
+            QTest::mouseClick(teacher.window, Qt::LeftButton, {}, centre().toPoint());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(real.invitation()->isPending(), 10000);
+        real.acceptInvite();
+        QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(phaseButton), QStringLiteral("Start (2 joined)"), 10000);
+        QStringList codes;
+        for (const QString &chip : {QStringLiteral("nearbyStudent_0"), QStringLiteral("nearbyStudent_1")}) {
+            QQuickItem *item = teacher.visibleItem(chip);
+            QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode"), item));
+            codes.append(shownText(teacher.visibleItem(QStringLiteral("nearbyCode"), item)));
+        }
+        QCOMPARE(host->nearbyLabelsModel()->stringList(), QStringList(2, QStringLiteral("\u2713 Student 1")));
+        QCOMPARE(codes.at(0), real.verificationCode());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(codes.at(1)).hasMatch());
+        QVERIFY(codes.at(1) != codes.at(0));
+        QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
+    }
+
     // A class as the screens play it: Return sends a typed answer, a student who left is no longer waited
     // for, and the results of a long title with names holding "%1" export as the names were given.
     void typedAnswersLeavingAndResults()

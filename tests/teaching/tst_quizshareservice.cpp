@@ -1,8 +1,11 @@
 #include "AppNotifications.h"
+#include "HostileArchive.h"
 #include "PeerTransport.h"
 #include "Preferences.h"
+#include "QuizFileLoader.h"
 #include "QuizShareService.h"
 #include "TeachingKeys.h"
+#include "WorkFolder.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -202,8 +205,9 @@ private slots:
         });
         QStringList output;
         runHelper({u"push"_s, first, second, u"Receiver"_s}, &output);
-        QCOMPARE(offer, u"Pusher wants to send you \u201Cx.lumoret\u201D."_s);
+        QCOMPARE(offer, u"Pusher wants to send you \u201Cfirst.lumoret\u201D."_s);
         QCOMPARE(output.size(), 2);
+        QCOMPARE(output.value(1), u"finished second.lumoret The receiver did not ask for this resource."_s);
         QCOMPARE(visibleEntries(m_library->path()), QStringList{u"first.lumoret"_s});
         QCOMPARE(sha256(m_library->filePath(u"first.lumoret"_s)), sha256(first));
     }
@@ -256,7 +260,8 @@ private slots:
         QTest::newRow("upper-case extension keeps its name")
             << u"Quiz.LUMORET"_s << true << QString() << true << u"Quiz.LUMORET"_s << u"Received Quiz from Peer."_s;
         QTest::newRow("folders in the name are dropped")
-            << u"../../x/evil.apkg"_s << true << QString() << true << u"evil.apkg"_s << u"Received evil from Peer."_s;
+            << u"../../x/evil.lumoretn"_s << true << QString() << true << u"evil.lumoretn"_s
+            << u"Received evil from Peer."_s;
         QTest::newRow("other kind") << u"notes.txt"_s << true << QString() << true << QString() << notSaved;
         QTest::newRow("no base name") << u".lumoret"_s << true << QString() << true << QString() << notSaved;
         QTest::newRow("dot-dot") << u".."_s << true << QString() << true << QString() << notSaved;
@@ -294,6 +299,43 @@ private slots:
             QVERIFY(!m_service->hasStatus());
             QFile::remove(temporary);
         }
+    }
+
+    // An accepted archive that is a zip bomb or names entries outside its folder is refused with the
+    // reader's sentence; nothing lands in or around the library, nor stays in the work folder.
+    void hostileArchivesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("zip bomb as a bundle") << u"bomb"_s << u"lumbun"_s;
+        QTest::newRow("zip bomb as a deck") << u"bomb"_s << u"apkg"_s;
+        QTest::newRow("dot-dot entry") << u"dotdot"_s << u"lumbun"_s;
+        QTest::newRow("absolute entry") << u"absolute"_s << u"apkg"_s;
+    }
+
+    void hostileArchivesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, extension);
+        const QString area = m_work.filePath(u"area"_s);
+        const QString library = area + u"/library"_s;
+        QVERIFY(QDir().mkpath(library));
+        m_service->setDestinationFolder(library);
+        const QString archive = HostileArchive::make(kind, m_work.path(), area + u"/escaped-absolute.txt"_s);
+        QVERIFY(!archive.isEmpty());
+        const QString offered = m_work.filePath(u"Unit 4."_s + extension);
+        QFile::remove(offered);
+        QVERIFY(QFile::copy(archive, offered));
+        const QStringList before = HostileArchive::filesUnder(area);
+        const QStringList work = QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QCOMPARE(sendFile(offered), u"Sent to Receiver."_s);
+        const auto reader = QuizFileLoader::load(offered);
+        QVERIFY(!reader);
+        QTRY_COMPARE(m_service->statusText(), u"Couldn't save the received quiz. "_s + reader.error());
+        QCOMPARE(HostileArchive::filesUnder(area), before);
+        QCOMPARE(QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), work);
+        QFile::remove(offered);
     }
 
     // A library that cannot take the file says why, and the received file is not left behind there.

@@ -1,0 +1,334 @@
+#include "ClassroomClient.h"
+#include "ClassroomHost.h"
+#include "HostileArchive.h"
+#include "LibraryStorage.h"
+#include "QuizDocument.h"
+#include "QuizFileLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+// Classroom peers that do what an honest one would not, written by hand in this process (registry
+// discovery, 127.0.0.1): a student forging answers, a host pushing resources nobody asked for or a quiz
+// that is an archive bomb, and two students under one name.
+class TstClassroomHostile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_quizPath;
+    QString m_area;    // the library folder and its surroundings, which must not change
+    QString m_library;
+    QString m_temp;    // where the transport keeps what is on its way in
+    QString m_sources; // what the hostile peers send
+
+    QStringList filesAround() const { return HostileArchive::filesUnder(m_area); }
+
+    QStringList incomingLeftovers() const
+    {
+        return QDir(m_temp).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    QString makeArchive(const QString &kind)
+    {
+        return HostileArchive::make(kind, m_sources, m_area + QStringLiteral("/escaped-absolute.txt"));
+    }
+
+    static QByteArray contentsOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The host's side written by hand: it invites Ann's client and then says what the test makes it say.
+    struct HostileHost
+    {
+        PeerId me{QStringLiteral("Ms Lee")};
+        PeerBrowser browser{me, QLatin1String(ClassroomWire::ServiceType)};
+        PeerSession session{me};
+        PeerId student;
+
+        bool join(ClassroomClient &client)
+        {
+            QSignalSpy found(&browser, &PeerBrowser::peerFound);
+            client.startAdvertising(QStringLiteral("Ann"));
+            browser.start();
+            if (!QTest::qWaitFor([&] { return !found.isEmpty(); }, 10000))
+                return false;
+            student = found.first().at(0).value<PeerId>();
+            browser.invitePeer(student, &session, QByteArray("Class"), 10s);
+            if (!QTest::qWaitFor([&] { return client.invitation()->isPending(); }, 10000))
+                return false;
+            client.acceptInvite();
+            return QTest::qWaitFor([&] {
+                return session.state(student) == PeerSession::State::Connected
+                    && client.phase() == ClassroomClient::Phase::lobby;
+            }, 10000);
+        }
+
+        void say(const ClassroomMessage &message) { QVERIFY(session.send(*ClassroomWire::encode(message), {student})); }
+
+        // The sender's outcome: empty when the student took the file, else the student's refusal.
+        QString push(const QString &path)
+        {
+            auto transfer = session.sendResource(path, QLatin1String(ClassroomWire::QuizResourceName), student);
+            if (!transfer)
+                return QStringLiteral("not sent: ") + transfer.error();
+            std::optional<QString> outcome;
+            QObject::connect(*transfer, &PeerTransfer::finished, &session, [&](const QString &e) { outcome = e; });
+            if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 30000))
+                return QStringLiteral("no answer");
+            return *outcome;
+        }
+    };
+
+    // A student's side written by hand, joining whatever invites it and answering the way the test says.
+    struct HostileStudent
+    {
+        PeerId me;
+        PeerAdvertiser advertiser;
+        PeerSession session;
+        PeerId host;
+        std::function<void(const ClassroomMessage &)> onMessage;
+
+        explicit HostileStudent(const QString &name)
+            : me(name), advertiser(me, {}, QLatin1String(ClassroomWire::ServiceType)), session(me)
+        {
+            QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
+                [this](const PeerInvitation &invitation) {
+                    host = invitation.peer;
+                    advertiser.answerInvitation(invitation.id, &session);
+                });
+            QObject::connect(&session, &PeerSession::dataReceived, &session, [this](const QByteArray &data) {
+                if (const auto message = ClassroomWire::decodeMessage(data); message && onMessage)
+                    onMessage(*message);
+            });
+            advertiser.start();
+        }
+
+        void answer(qint64 index, const QString &text)
+        {
+            (void)session.send(*ClassroomWire::encode(ClassroomAnswer{index, text}), {host});
+        }
+    };
+
+    std::unique_ptr<ClassroomHost> hostQuiz()
+    {
+        auto quiz = LoadedQuiz::load(m_quizPath);
+        if (!quiz)
+            return nullptr;
+        auto host = std::make_unique<ClassroomHost>(*quiz, QStringLiteral("Ms Lee"));
+        host->beginHosting();
+        return host;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("registry")));
+        qputenv("LUMORET_PEER_REGISTRY", m_dir.filePath(QStringLiteral("registry")).toUtf8());
+        m_area = m_dir.filePath(QStringLiteral("area"));
+        m_library = m_area + QStringLiteral("/library");
+        m_temp = m_dir.filePath(QStringLiteral("temp"));
+        m_sources = m_dir.filePath(QStringLiteral("sources"));
+        for (const QString &folder : {m_library, m_temp, m_sources})
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile(m_area + QStringLiteral("/neighbour.lumoret")).open(QIODevice::WriteOnly));
+        qputenv("TMPDIR", m_temp.toUtf8());
+        LibraryRoot::setCustomLibraryFolder(m_library);
+        m_quizPath = m_sources + QStringLiteral("/Sums.lumoret");
+        // Two questions with one answer, in whatever order the host shuffles them.
+        writeFile(m_quizPath, R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]},)"
+                              R"("q2":{"type":["typed"],"prompts":["3 + 1 = ?"],"answers":["4"]}}})");
+    }
+
+    // Mallory answers a question that does not exist, the current one twice (wrong, then right), again
+    // after the reveal, and offers the host a file. None of it counts; Ann's class goes on and is scored.
+    void forgedAnswersAreNotCounted()
+    {
+        auto host = hostQuiz();
+        QVERIFY(host);
+        ClassroomClient ann;
+        ann.startAdvertising(QStringLiteral("Ann"));
+        HostileStudent mallory(QStringLiteral("Mallory"));
+        QString offered = QStringLiteral("none yet");
+        bool lateSent = false;
+        mallory.onMessage = [&](const ClassroomMessage &message) {
+            if (const auto *q = std::get_if<ClassroomMessages::Question>(&message)) {
+                if (q->question.index == 0) {
+                    for (const qint64 index : {qint64(5), qint64(-1), qint64(2)})
+                        mallory.answer(index, QStringLiteral("4"));
+                    mallory.answer(0, QStringLiteral("nope"));
+                    mallory.answer(0, QStringLiteral("4"));
+                    auto transfer = mallory.session.sendResource(m_quizPath, QStringLiteral("x"), mallory.host);
+                    if (transfer)
+                        connect(*transfer, &PeerTransfer::finished, this, [&](const QString &e) { offered = e; });
+                } else {
+                    mallory.answer(q->question.index, QStringLiteral("nope"));
+                }
+            } else if (std::holds_alternative<ClassroomMessages::Reveal>(message) && !lateSent) {
+                lateSent = true;
+                mallory.answer(0, QStringLiteral("4"));
+            }
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(host->nearby().size(), 2, 10000);
+        host->inviteAll();
+        QTRY_VERIFY_WITH_TIMEOUT(ann.invitation()->isPending(), 10000);
+        ann.acceptInvite();
+        QTRY_COMPARE_WITH_TIMEOUT(host->playerCount(), 2, 10000);
+        QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::lobby);
+        host->start();
+
+        for (int question = 0; question < 2; ++question) {
+            QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::question);
+            QCOMPARE(ann.questionIndex(), question);
+            ann.submitAnswer(QStringLiteral("4"));
+            // Mallory's one answer and Ann's: the question ends without waiting for the clock.
+            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
+            QCOMPARE(host->answeredCount(), 2);
+            QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::reveal);
+            QCOMPARE(ann.verdict()->wasCorrect(), std::optional<bool>(true));
+            host->next();
+        }
+        QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::finished);
+        QCOMPARE(offered, QStringLiteral("The receiver did not ask for this resource."));
+        const QList<ClassroomPlayer> ranked = host->rankedPlayers();
+        QCOMPARE(ranked.size(), 2);
+        QCOMPARE(ranked.at(0).name, QStringLiteral("Ann"));
+        QVERIFY(ranked.at(0).score >= 2 * ClassroomHost::points(0, 20));
+        QCOMPARE(ranked.at(1), (ClassroomPlayer{QStringLiteral("Mallory"), 0}));
+    }
+
+    // Two devices under "Student 1" (the second an impostor in a process with a key of its own) are two
+    // students: both listed, told apart by their codes, both invited and each scored for its own answer.
+    void sameNameTwoStudents()
+    {
+        auto host = hostQuiz();
+        QVERIFY(host);
+        ClassroomClient real;
+        real.startAdvertising(QStringLiteral("Student 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(host->nearby().size(), 1, 10000);
+        const QString home = m_dir.filePath(QStringLiteral("impostor"));
+        QVERIFY(QDir().mkpath(home));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *key : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            env.insert(QLatin1String(key), home + QLatin1Char('/') + QLatin1String(key));
+        QProcess impostor;
+        impostor.setProcessEnvironment(env);
+        impostor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        impostor.start(QStringLiteral(CLASSROOM_STUDENT), {QStringLiteral("Student 1"), QStringLiteral("nope"), home});
+        QVERIFY(impostor.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            impostor.kill();
+            impostor.waitForFinished();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(host->nearby(), QStringList(2, QStringLiteral("Student 1")), 10000);
+        host->inviteAll();
+        QTRY_VERIFY_WITH_TIMEOUT(real.invitation()->isPending(), 10000);
+        real.acceptInvite();
+        QTRY_COMPARE_WITH_TIMEOUT(host->playerCount(), 2, 10000);
+        QCOMPARE(host->nearbyLabelsModel()->stringList(), QStringList(2, QStringLiteral("\u2713 Student 1")));
+        const QStringList codes = host->nearbyCodes();
+        QCOMPARE(codes.size(), 2);
+        QCOMPARE(codes.at(0), real.verificationCode());
+        QVERIFY(!codes.at(1).isEmpty() && codes.at(1) != codes.at(0));
+
+        QTRY_COMPARE(real.phase(), ClassroomClient::Phase::lobby);
+        host->start();
+        QTRY_COMPARE(real.phase(), ClassroomClient::Phase::question);
+        real.submitAnswer(QStringLiteral("4"));
+        QTRY_COMPARE_WITH_TIMEOUT(host->phase(), ClassroomHost::Phase::reveal, 10000);
+        QTRY_COMPARE(real.verdict()->wasCorrect(), std::optional<bool>(true));
+        // Ranked: the real student's right answer first, the impostor's wrong one scoring nothing.
+        const QList<ClassroomPlayer> ranked = host->rankedPlayers();
+        QCOMPARE(ranked.size(), 2);
+        QCOMPARE(ranked.at(0).name, QStringLiteral("Student 1"));
+        QVERIFY(ranked.at(0).score > 0);
+        QCOMPARE(ranked.at(1), (ClassroomPlayer{QStringLiteral("Student 1"), 0}));
+        QString said;
+        QTRY_VERIFY((said += QString::fromUtf8(impostor.readAllStandardOutput())).contains(u"result false 0 0"));
+    }
+
+    // What a host pushes at a student: a resource only once it said the quiz follows, one, within a
+    // quiz's size, and only a quiz the reader takes. Nothing else lands anywhere.
+    void studentTakesOnlyTheAnnouncedQuiz_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::addColumn<QString>("pushed");      // the first push's outcome at the host
+        QTest::addColumn<QString>("errorShown");  // the student's finished screen; "reader" for the reader's
+        QTest::addColumn<bool>("offeredToSave");
+        const QString notAsked = QStringLiteral("The receiver did not ask for this resource.");
+        const QString tooLarge = QStringLiteral("The resource is larger than the receiver takes.");
+        QTest::newRow("resource in the lobby") << "lobby" << notAsked << QString() << false;
+        QTest::newRow("larger than any quiz") << "huge" << tooLarge
+                                              << QStringLiteral("Couldn't receive the quiz: ") + tooLarge << false;
+        QTest::newRow("zip bomb as the quiz") << "bomb" << QString() << "reader" << false;
+        QTest::newRow("entries climbing out") << "dotdot" << QString() << "reader" << false;
+        QTest::newRow("zip bomb in the message") << "inline bomb" << QString() << "reader" << false;
+        QTest::newRow("a second quiz after the first") << "second" << QString() << QString() << true;
+        QTest::newRow("finished twice, two quizzes") << "finished twice" << QString() << QString() << true;
+    }
+
+    void studentTakesOnlyTheAnnouncedQuiz()
+    {
+        QFETCH(QString, attack);
+        QFETCH(QString, pushed);
+        QFETCH(QString, errorShown);
+        QFETCH(bool, offeredToSave);
+        const QStringList before = filesAround();
+        ClassroomClient client;
+        HostileHost host;
+        QVERIFY(host.join(client));
+
+        QString path = m_quizPath;
+        if (attack == u"huge") {
+            path = m_sources + QStringLiteral("/huge");
+            QFile sparse(path);
+            QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(QuizFileLoader::MaxQuizJsonBytes + 1));
+        } else if (attack.endsWith(u"bomb") || attack == u"dotdot") {
+            path = makeArchive(attack == u"dotdot" ? attack : QStringLiteral("bomb"));
+            QVERIFY(!path.isEmpty());
+        }
+        if (attack == u"inline bomb") {
+            host.say(ClassroomMessages::Finished{{}, QStringLiteral("Class"), contentsOf(path), false});
+        } else if (attack != u"lobby") {
+            for (int i = 0; i < (attack == u"finished twice" ? 2 : 1); ++i)
+                host.say(ClassroomMessages::Finished{{}, QStringLiteral("Class"), std::nullopt, true});
+            QTRY_COMPARE(client.phase(), ClassroomClient::Phase::finished);
+        }
+        if (attack != u"inline bomb")
+            QCOMPARE(host.push(path), pushed);
+        if (attack == u"second" || attack == u"finished twice" || attack == u"lobby")
+            QCOMPARE(host.push(path), QStringLiteral("The receiver did not ask for this resource."));
+        QTRY_VERIFY(!client.sharedQuiz()->isPending());
+        QTRY_COMPARE(client.phase(),
+            attack == u"lobby" ? ClassroomClient::Phase::lobby : ClassroomClient::Phase::finished);
+
+        if (errorShown == u"reader")
+            errorShown = QStringLiteral("Couldn't receive the quiz: ") + QuizDocument::decode(contentsOf(path)).error();
+        QCOMPARE(client.sharedQuiz()->errorText(), errorShown);
+        QCOMPARE(client.sharedQuiz()->hasFile(), offeredToSave);
+        if (offeredToSave)
+            QCOMPARE(*client.sharedQuiz()->file(), contentsOf(m_quizPath));
+        QCOMPARE(host.session.state(host.student), PeerSession::State::Connected);
+        QCOMPARE(filesAround(), before);
+        QTRY_COMPARE(incomingLeftovers(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstClassroomHostile)
+#include "tst_classroomhostile.moc"
