@@ -34,12 +34,18 @@ QString unescaped(const QString &text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        // A bare carriage return (only CR LF ends a line) is a line break to the writer, so it is one here too:
+        // kept as read, it would come back from a save as a line feed.
+        if (c == u'\r') {
+            out += u'\n';
+            continue;
+        }
         if (c != u'\\' || i + 1 == text.size()) {
             out += c;
             continue;
         }
         const QChar next = text[++i];
-        out += (next == u'n' || next == u'N') ? QChar(u'\n') : next;
+        out += (next == u'n' || next == u'N' || next == u'\r') ? QChar(u'\n') : next;
     }
     return out;
 }

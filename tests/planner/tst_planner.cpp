@@ -507,6 +507,14 @@ private slots:
             QVERIFY2(line.size() <= 76, line.constData()); // 75 octets plus the CR
         QCOMPARE(CalendarStore::fromICalendar(text), events);
         QVERIFY(CalendarStore::fromICalendar("BEGIN:VEVENT\r\nUID:x\r\nDTSTART:garbage\r\nEND:VEVENT\r\n").isEmpty());
+
+        // A bare CR in another program's file reads as the line break a save writes for it.
+        const QList<CalendarEvent> read = CalendarStore::fromICalendar(
+            "BEGIN:VEVENT\r\nUID:x\r\nSUMMARY:a\rb\\\rc\r\nDTSTART:20250102T030400Z\r\nDTEND:20250102T040400Z\r\n"
+            "END:VEVENT\r\n");
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().title, u"a\nb\nc"_s);
+        QCOMPARE(CalendarStore::fromICalendar(CalendarStore::toICalendar(read)), read);
     }
 
     void tapOpensOnlyALinkedQuiz()
