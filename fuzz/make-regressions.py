@@ -116,6 +116,8 @@ def cases():
                    "link-dot-segments.txt": b"\x0d" + b"lumoret://openQuiz?file=a/%2E%2E/%2E%2E/x.lumoret",
                    "calendar-bare-cr.ics": b"\x04" + b"BEGIN:VEVENT\r\nUID:c@d\r\nDTSTART:20270201T090000Z\r\n"
                    b"DTEND:20270201T100000Z\r\nDESCRIPTION:\r\x10\x00\\\r\r\nEND:VEVENT\r\n",
+                   "calendar-day-ends-where-it-starts.ics": b"\x04" + b"BEGIN:VEVENT\r\nUID:d\r\n"
+                   b"DTSTART;VALUE=DATE:20270115\r\nDTEND;VALUE=DATE:20270115\r\nEND:VEVENT\r\n",
                    "offer-surrogates.json": b"\x0c" + b'{"sender":"\\ud800","file":"\\udfff.lumoret"}',
                    "home-recents-bad-bookmark.json": b"\x0b" + b'[{"id":"6F9619FF-8B86-D011-B42D-00CF4FC964FF",'
                    b'"name":"x","path":"\\/x","bookmark":"%%%","date":1}]'},

@@ -239,8 +239,18 @@ QList<CalendarEvent> CalendarStore::fromICalendar(const QByteArray &bytes)
         if (name == u"BEGIN" && value == u"VEVENT") {
             current = CalendarEvent{};
         } else if (name == u"END" && value == u"VEVENT") {
-            if (current && !current->identifier.isEmpty() && current->start.isValid() && current->end.isValid())
-                events.append(*current);
+            if (current && !current->identifier.isEmpty() && current->start.isValid() && current->end.isValid()) {
+                // An all-day event lasts at least its first day, as it is written: read that way at once, a
+                // save does not change it.
+                if (current->allDay) {
+                    const QDate first = current->start.toLocalTime().date();
+                    const QDate after = std::max(current->end.toLocalTime().date(), first.addDays(1));
+                    current->end = fromDateStamp(dateStamp(after));
+                }
+                // A day the writer could not put back (past the year 9999) is left out now rather than then.
+                if (current->end.isValid())
+                    events.append(*current);
+            }
             current.reset();
         } else if (current) {
             if (name == u"UID")

@@ -515,6 +515,13 @@ private slots:
         QCOMPARE(read.size(), 1);
         QCOMPARE(read.first().title, u"a\nb\nc"_s);
         QCOMPARE(CalendarStore::fromICalendar(CalendarStore::toICalendar(read)), read);
+
+        // An all-day event that ends where it starts lasts its day, as a save writes it.
+        const QList<CalendarEvent> day = CalendarStore::fromICalendar(
+            "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20270115\r\nDTEND;VALUE=DATE:20270115\r\nEND:VEVENT\r\n");
+        QCOMPARE(day.size(), 1);
+        QCOMPARE(day.first().end.toLocalTime().date(), QDate(2027, 1, 16));
+        QCOMPARE(CalendarStore::fromICalendar(CalendarStore::toICalendar(day)), day);
     }
 
     void tapOpensOnlyALinkedQuiz()
