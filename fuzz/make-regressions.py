@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes the crafted regression cases into fuzz/regressions/<target>/ (run again after changing a case).
 Each is small: the same faults at full size are the hostile-file benchmark's (bench/hostile)."""
+import json
 import os
 import sys
 import zipfile
@@ -108,6 +109,18 @@ def cases():
                         "question-newline.csv": qf.csv_text(qf.blooket_rows(1, "Line one\nline two {}"))},
         "native": {"duplicates.lumoretn": qf.quiz_json(same), "key-newline.lumoretn": bad_key_quiz(),
                    "deep-nesting.lumoretn": deep_json(3000)},
+        # The first byte picks the reader (the order of fuzz-stores' Reader).
+        "stores": {"launch-control-option.json": b"\x0e" + json.dumps({"cwd": "/", "args": ["-\r\x00x"]}).encode(),
+                   "launch-newline-argument.json": b"\x0e" + json.dumps({"cwd": "/", "args": ["a\nb:c"]}).encode(),
+                   "link-newline.txt": b"\x0d" + b"lumoret://openQuiz?file=a%0Ab.lumoretn",
+                   "link-dot-segments.txt": b"\x0d" + b"lumoret://openQuiz?file=a/%2E%2E/%2E%2E/x.lumoret",
+                   "calendar-bare-cr.ics": b"\x04" + b"BEGIN:VEVENT\r\nUID:c@d\r\nDTSTART:20270201T090000Z\r\n"
+                   b"DTEND:20270201T100000Z\r\nDESCRIPTION:\r\x10\x00\\\r\r\nEND:VEVENT\r\n",
+                   "calendar-day-ends-where-it-starts.ics": b"\x04" + b"BEGIN:VEVENT\r\nUID:d\r\n"
+                   b"DTSTART;VALUE=DATE:20270115\r\nDTEND;VALUE=DATE:20270115\r\nEND:VEVENT\r\n",
+                   "offer-surrogates.json": b"\x0c" + b'{"sender":"\\ud800","file":"\\udfff.lumoret"}',
+                   "home-recents-bad-bookmark.json": b"\x0b" + b'[{"id":"6F9619FF-8B86-D011-B42D-00CF4FC964FF",'
+                   b'"name":"x","path":"\\/x","bookmark":"%%%","date":1}]'},
         "zip": {"bad-crc.zip": qf.corrupt_text(qf.zip_bytes([("a.txt", b"Paris")], zipfile.ZIP_STORED), "a.txt",
                                             b"Paris"),
                 "entry-name-newline.zip": qf.zip_bytes([("../evil\nname.txt", b"x")]),

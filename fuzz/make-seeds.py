@@ -29,22 +29,56 @@ def stores():
     event = {"id": "6F9619FF-8B86-D011-B42D-00CF4FC964FF", "name": "quiz_started", "ts": 800000000.5,
              "session": "S", "install": "I", "props": {"deck": "A\udc00"}, "variants": {"GlassyScan": True},
              "appVersion": "1.0 (1)", "os": "Linux", "mode": "normal"}
-    ics = (b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a@b\r\nDTSTART;VALUE=DATE:20270115\r\n"
-           b"SUMMARY:Exam: Algebra\\, part 1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    # As the calendar's writer puts it: an all-day exam and a timed one, with escaped text.
+    ics = (b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lumoret//Exam Planner//EN\r\nCALSCALE:GREGORIAN\r\n"
+           b"X-WR-CALNAME:Lumoret Exams\r\nBEGIN:VEVENT\r\nUID:a@b\r\nDTSTAMP:20261214T020000Z\r\n"
+           b"SUMMARY:Exam: Algebra\\, part 1\r\nDTSTART;VALUE=DATE:20270115\r\nDTEND;VALUE=DATE:20270116\r\n"
+           b"DESCRIPTION:Bring a\\ncalculator\\; and a pen\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:c@d\r\n"
+           b"DTSTAMP:20261214T020000Z\r\nSUMMARY:Exam: Poems\r\nDTSTART:20270201T090000Z\r\n"
+           b"DTEND:20270201T100000Z\r\nDESCRIPTION:\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
     tag = [{"id": "6F9619FF-8B86-D011-B42D-00CF4FC964FF", "name": "Maths", "colorIndex": 3}]
     qs = qf.sample_questions()
     return {
         "exams.json": b"\x00" + json.dumps([exam]).encode(),
-        "stats.json": b"\x01" + b'{"Algebra.lumoret": {"attempts": 2, "correct": 1}}',
-        "attempts.json": b"\x02" + b'[{"file": "Algebra.lumoret", "date": 800000000, "correct": 3, "total": 4}]',
-        "queue.json": b"\x03" + json.dumps({"events": [event]}).encode(),
+        "stats.json": b"\x01" + compact({"Algebra.lumoret||q1": {"attempts": 2, "correct": 1,
+                                                                  "type": ["multipleChoice"]}}),
+        "attempts.json": b"\x02" + compact([{"date": 800000000.5, "deck": "Algebra.lumoret", "questionKey": "q1",
+                                             "prompt": "2 + 2 = ?", "type": ["typed"], "isCorrect": True}]),
+        "queue.json": b"\x03" + compact([event]),
         "exams.ics": b"\x04" + ics,
         "preferences.json": b"\x05" + b'{"a": {"b": true}, "n": {"i": "42"}, "t": {"s": "x"}}',
-        "assignments.json": b"\x06" + b'{"contexts": [{"path": ["A.lumoret", "once"], "title": "A"}], "activities": []}',
+        "assignments.json": b"\x06" + compact({"activities": [{"context": ["A.lumoret", "once"], "goalsMet": ["once"],
+                                                               "maxScore": 4, "progress": [[0, 0.5]], "score": 3}],
+                                               "contexts": [{"assignable": True, "path": ["A.lumoret", "once"],
+                                                             "title": "A", "topic": "literacyAndWriting"}]}),
         "tags.json": b"\x07" + json.dumps(tag).encode(),
         "web.csv": b"\x08" + qf.csv_text(qf.blooket_rows(2)),
         "web.lumoret": b"\x09" + qf.quiz_json(qs),
+        # The shell's recent lists and the texts other programs hand in, as the app's writers put them.
+        "recents.json": b"\x0a" + compact([{"title": "Algebra", "fileName": "Algebra.lumoret"},
+                                           {"title": "Poems \ud800", "fileName": "Poems \ud800.lumoretn"}]),
+        "recents-empty.json": b"\x0a[]",
+        "home-recents.json": b"\x0b" + compact([{"id": exam["id"], "name": "Algebra",
+                                                  "path": "/home/ann/Algebra.lumoret",
+                                                  "bookmark": "L2hvbWUvYW5uL0FsZ2VicmEubHVtb3JldA==",
+                                                  "date": 800000000.25}]),
+        "offer.json": b"\x0c" + compact({"sender": "Ms Lee", "file": "Algebra.lumoret"}),
+        "offer-file-only.json": b"\x0c" + compact({"file": "Unit 3 \udc00.lumoretn"}),
+        "offer-not-text.json": b"\x0c" + b'{"sender":7,"file":"a.lumoret"}',
+        "link.txt": b"\x0d" + b"lumoret://openQuiz?file=Unit%201/Poems.lumoretn",
+        "link-outside.txt": b"\x0d" + b"lumoret://openQuiz?file=..%2F..%2Fetc%2Fpasswd",
+        "link-assignment.txt": b"\x0d" + b"lumoret://assignment?deck=Algebra.lumoret&goal=once",
+        "launch-quick-action.json": b"\x0e" + compact({"cwd": "/home/ann", "args": [
+            "--quick-action", "ulv.Lumoret-Kesk.openQuiz", "--file", "Algebra.lumoret"]}),
+        "launch-files.json": b"\x0e" + compact({"cwd": "/home/ann", "args": [
+            "Algebra.lumoret", "lumoret://openQuiz?file=Algebra.lumoret", "--file", "x"]}),
+        "launch-bad-option.json": b"\x0e" + compact({"cwd": "/", "args": ["--quick-action"]}),
     }
+
+
+def compact(value):
+    """JSON as the app's writer puts it: compact, slashes escaped, lone surrogates as escapes."""
+    return json.dumps(value, separators=(",", ":")).replace("/", "\\/").encode()
 
 
 def seeds():

@@ -1,14 +1,24 @@
-// The small stores the app writes every day, in one target so that they share one run: the first byte
-// picks the reader, the rest is the stored value. What decodes must encode to a value that decodes the
-// same (a lone surrogate or an odd number kept, never changed on a save).
+// The small stores the app writes every day and the short texts other programs hand it (a share offer's
+// words, lumoret:// links, a forwarded command line), in one target so that they share one run: the first
+// byte picks the reader, the rest is the value. What decodes must encode to a value that decodes the same
+// (a lone surrogate or an odd number kept, never changed on a save); a path read from outside stays inside
+// the library.
 #include "Analytics.h"
 #include "CalendarStore.h"
+#include "ClassKitManager.h"
 #include "ClassroomAssignmentStore.h"
 #include "Exam.h"
 #include "FuzzSupport.h"
+#include "LaunchArguments.h"
+#include "MacRecentQuizzes.h"
+#include "OpenRouter.h"
 #include "Preferences.h"
+#include "QuickActionManager.h"
+#include "QuizShareService.h"
 #include "QuizStatsStore.h"
 #include "QuizTagStore.h"
+#include "RecentQuizzesStore.h"
+#include "SingleInstance.h"
 #include "WebImport.h"
 
 #include <QDir>
@@ -19,7 +29,7 @@
 namespace {
 
 enum Reader : uint8_t { Exams, Stats, AttemptLog, AnalyticsQueue, Calendar, PreferencesFile, Assignments, Tags,
-                        WebCsv, WebQuiz, ReaderCount };
+                        WebCsv, WebQuiz, Recents, HomeRecents, ShareOffer, Link, ForwardedLaunch, ReaderCount };
 
 template <typename T>
 void sameAgain(const T &first, const T &again)
@@ -28,6 +38,43 @@ void sameAgain(const T &first, const T &again)
         std::fprintf(stderr, "decoded value changed by encoding it again\n");
         __builtin_trap();
     }
+}
+
+// A library with a quiz at the top and one in a folder, for the links and quick actions to find.
+QString libraryRoot()
+{
+    static const QString root = [] {
+        const QString folder = QDir::home().filePath(QStringLiteral("library"));
+        QDir().mkpath(folder + QStringLiteral("/Unit 1"));
+        for (const QString &name : {QStringLiteral("/Algebra.lumoret"), QStringLiteral("/Unit 1/Poems.lumoretn")}) {
+            QFile file(folder + name);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("{}");
+        }
+        return folder;
+    }();
+    return root;
+}
+
+void checkInsideLibrary(const QString &path)
+{
+    if (!path.startsWith(libraryRoot() + u'/')) {
+        std::fprintf(stderr, "a path from outside leads out of the library\n");
+        __builtin_trap();
+    }
+}
+
+void checkLink(const QString &link)
+{
+    const Result<QString> quiz = OpenRouter::resolveQuizLink(link, libraryRoot());
+    const std::optional<QStringList> assignment = ClassKitManager::identifierPathFromLink(link);
+    FuzzSupport::report(QStringLiteral("link: %1, assignment: %2")
+                            .arg(quiz ? QStringLiteral("a quiz") : quiz.error(),
+                                 assignment ? QString::number(assignment->size()) : QStringLiteral("none")));
+    if (quiz)
+        checkInsideLibrary(*quiz);
+    else
+        FuzzSupport::checkMessage(quiz.error());
 }
 
 } // namespace
@@ -125,6 +172,59 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FuzzSupport::checkMessage(imported.error());
         else
             FuzzSupport::report(QStringLiteral("questions: %1").arg(imported->questions.size()));
+        break;
+    }
+    case Recents:
+        if (const auto recents = RecentQuizzesStore::decode(bytes)) {
+            if (const auto encoded = RecentQuizzesStore::encode(*recents))
+                sameAgain(recents, RecentQuizzesStore::decode(*encoded));
+            FuzzSupport::report(QStringLiteral("recents: %1").arg(recents->size()));
+        }
+        break;
+    case HomeRecents:
+        if (const auto recents = MacRecentQuizzes::decode(bytes)) {
+            if (const auto encoded = MacRecentQuizzes::encode(*recents))
+                sameAgain(recents, MacRecentQuizzes::decode(*encoded));
+            for (const MacRecentQuiz &recent : *recents)
+                MacRecentQuizzes::resolveBookmark(recent.bookmark);
+            FuzzSupport::report(QStringLiteral("home recents: %1").arg(recents->size()));
+        }
+        break;
+    case ShareOffer: {
+        const QuizShareService::Offer offer = QuizShareService::decodeOffer(bytes);
+        sameAgain(offer, QuizShareService::decodeOffer(QuizShareService::encodeOffer(offer)));
+        FuzzSupport::report(QStringLiteral("offer from %1").arg(offer.sender ? QStringLiteral("a named sender")
+                                                                               : QStringLiteral("the device")));
+        break;
+    }
+    case Link:
+        checkLink(QString::fromUtf8(bytes));
+        break;
+    case ForwardedLaunch: {
+        // What another launch forwards: its working folder and command line, as the first launch reads them.
+        const Result<SingleInstance::Message> message = SingleInstance::decode(bytes);
+        if (!message) {
+            FuzzSupport::checkMessage(message.error());
+            break;
+        }
+        sameAgain(*message, *SingleInstance::decode(SingleInstance::frame(*message).mid(4)));
+        const LaunchArguments launch = LaunchArguments::parse(QStringList{QStringLiteral("lumoret")}
+                                                              + message->arguments, message->workingDirectory);
+        if (!launch.error.isEmpty())
+            FuzzSupport::checkMessage(launch.error);
+        else
+            FuzzSupport::report(QStringLiteral("launch requests: %1").arg(launch.requests.size()));
+        for (const QString &problem : launch.problems)
+            FuzzSupport::checkMessage(problem);
+        for (const LaunchRequest &request : launch.requests) {
+            if (request.kind == LaunchRequest::Kind::OpenLink)
+                checkLink(request.value);
+            if (request.kind == LaunchRequest::Kind::QuickAction && request.hasFileName
+                && QuickActionManager::typeFromText(request.value) == QuickActionType::openQuiz) {
+                if (const Result<QString> quiz = OpenRouter::resolveLibraryPath(request.fileName, libraryRoot(), false))
+                    checkInsideLibrary(*quiz);
+            }
+        }
         break;
     }
     case ReaderCount:

@@ -1,6 +1,7 @@
 #include "LaunchArguments.h"
 
 #include "FilePaths.h"
+#include "MessageText.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -31,7 +32,8 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
     result.helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("lumoret"));
 
     if (!parser.parse(arguments)) {
-        result.error = parser.errorText();
+        // The parser repeats what it was given, which may hold line breaks and other control characters.
+        result.error = MessageText::oneLine(parser.errorText());
         return result;
     }
     result.helpRequested = parser.isSet(helpOption);
@@ -53,7 +55,8 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
                 result.requests.append(
                     {LaunchRequest::Kind::OpenFile, FilePaths::cleanAbsolute(url.toLocalFile()), {}, false});
             } else {
-                result.problems.append(QStringLiteral("ignored \u201C%1\u201D: not a file or a lumoret link").arg(argument));
+                result.problems.append(QStringLiteral("ignored \u201C%1\u201D: not a file or a lumoret link")
+                                           .arg(MessageText::quoted(argument)));
             }
             continue;
         }

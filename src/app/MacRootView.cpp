@@ -8,10 +8,12 @@
 #include "LibraryFolder.h"
 #include "LibraryStorage.h"
 #include "MacRecentQuizzes.h"
+#include "MessageText.h"
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "WelcomeCover.h"
 
+#include <QFileInfo>
 #include <QUuid>
 
 namespace MacSections {
@@ -86,6 +88,43 @@ void MacRootView::onFirstAppear()
         return;
     m_showWelcome = true;
     emit showWelcomeChanged();
+}
+
+namespace {
+// One alert per run, however many main windows come and go.
+bool settingsNoticeDismissed = false;
+} // namespace
+
+QString MacRootView::settingsNoticeText(const QString &loadError, const QString &setAsidePath, const QString &path)
+{
+    if (loadError.isEmpty())
+        return {};
+    // The reasons read after the file's name ("is not a regular file"); here they stand in brackets.
+    const QString reason = loadError.startsWith(QLatin1String("is ")) ? loadError.mid(3) : loadError;
+    if (setAsidePath.isEmpty()) {
+        return MessageText::oneLine(
+            QStringLiteral("Your settings couldn\u2019t be read (%1), so they start from their defaults and changes "
+                           "to them are not saved until \u201C%2\u201D is moved away.")
+                .arg(reason, MessageText::quoted(path)));
+    }
+    return MessageText::oneLine(QStringLiteral("Your settings couldn\u2019t be read (%1), so they start from their "
+                                               "defaults. The old file was kept as \u201C%2\u201D.")
+                                    .arg(reason, MessageText::quoted(QFileInfo(setAsidePath).fileName())));
+}
+
+QString MacRootView::settingsNotice() const
+{
+    if (settingsNoticeDismissed)
+        return {};
+    return settingsNoticeText(m_prefs.loadError(), m_prefs.setAsidePath(), m_prefs.filePath());
+}
+
+void MacRootView::dismissSettingsNotice()
+{
+    if (settingsNoticeDismissed)
+        return;
+    settingsNoticeDismissed = true;
+    emit settingsNoticeChanged();
 }
 
 void MacRootView::finishWelcome()

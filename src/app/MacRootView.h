@@ -53,6 +53,8 @@ class MacRootView : public QObject
     Q_PROPERTY(bool offersLibrarySheets READ offersLibrarySheets NOTIFY settingsChanged)
     // The welcome pages cover the window (a new install's first launch, until finished).
     Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY showWelcomeChanged)
+    // Why the settings file was set aside at start-up, until the user has seen it; else empty.
+    Q_PROPERTY(QString settingsNotice READ settingsNotice NOTIFY settingsNoticeChanged)
 
 public:
     // The sheets of the Library section the View menu opens.
@@ -89,6 +91,11 @@ public:
     void setShowFolderPanel(bool shown);
     static QStringList quizFileNameFilters();
     bool showWelcome() const { return m_showWelcome; }
+    QString settingsNotice() const;
+    // The one line for a preferences file that could not be read: its reason and where the file went.
+    static QString settingsNoticeText(const QString &loadError, const QString &setAsidePath, const QString &path);
+    // The alert was closed: it does not come back in this run.
+    Q_INVOKABLE void dismissSettingsNotice();
 
     // The window came on screen: the welcome pages show when they were never finished.
     Q_INVOKABLE void onFirstAppear();
@@ -120,6 +127,7 @@ signals:
     void showOpenPanelChanged();
     void showFolderPanelChanged();
     void showWelcomeChanged();
+    void settingsNoticeChanged();
 
 private:
     void onPosted(const QString &name, const QVariantMap &userInfo);

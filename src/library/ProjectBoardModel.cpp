@@ -17,6 +17,8 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 const QSet<QString> &imageExtensions()
@@ -464,7 +466,8 @@ void ProjectBoardModel::showPreview(const QString &path)
     bool truncated = false;
     if (kind == PreviewKind::text) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
+        // Only the start of a regular file is read: a FIFO in the project would hold the open.
+        if (FilePaths::openRegular(file, std::numeric_limits<qint64>::max())) {
             const QByteArray bytes = file.read(PreviewTextLimit + 1);
             truncated = bytes.size() > PreviewTextLimit;
             QStringDecoder decode(QStringDecoder::Utf8);

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "MakerQuizFile.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
@@ -163,10 +164,10 @@ bool ClassicMaker::saveQuiz()
 bool ClassicMaker::loadQuiz()
 {
     const QString file = fileName();
-    QFile in(QDir(m_folder).filePath(file));
-    const Result<QuizMakerData> data = !in.open(QIODevice::ReadOnly) ? Failure{in.errorString()}
-        : in.size() > MaxFileSize ? Failure{QStringLiteral("the file is too large to be a quiz")}
-                                  : ClassicMakerFile::decode(in.readAll());
+    const Result<QByteArray> bytes = FilePaths::readRegular(QDir(m_folder).filePath(file), MaxFileSize);
+    const Result<QuizMakerData> data = bytes ? ClassicMakerFile::decode(*bytes)
+        : bytes.code() == FilePaths::OverCap ? Failure{QStringLiteral("the file is too large to be a quiz")}
+                                             : bytes.failure();
     if (!data) {
         Diagnostics::print(data.error());
         setErrorMessage(QStringLiteral("Couldn't load \"%1\": %2").arg(file, data.error()));

@@ -2,10 +2,12 @@
 
 #include "ChoiceOptions.h"
 #include "ClipText.h"
+#include "FilePaths.h"
 #include "Json.h"
 #include "LibraryStorage.h"
 #include "MessageText.h"
 #include "QuizDocument.h"
+#include "QuizFileLoader.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 #include "UniqueKeys.h"
@@ -349,12 +351,24 @@ Result<EditorQuiz> readQuiz(const QString &path)
     const QFileInfo info(path);
     if (info.isDir())
         return Failure{invalidQuiz(QStringLiteral("It is a folder, not a file."))};
-    // A FIFO would hold the open until a writer came, a device could be read for ever.
-    if (!info.isFile())
-        return Failure{invalidQuiz(QStringLiteral("It is not a regular file."))};
+    // A FIFO would hold the open until a writer came, a device could be read for ever; the type is checked
+    // on what is opened, so a name swapped in after a look at it is refused too.
+    const auto openQuizFile = [](QFile &file) -> Result<void> {
+        const Result<void> opened = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes);
+        if (opened)
+            return {};
+        switch (opened.code()) {
+        case FilePaths::NotRegularFile:
+            return Failure{invalidQuiz(QStringLiteral("It is not a regular file."))};
+        case FilePaths::OverCap:
+            return Failure{QuizError::tooLarge().message};
+        default:
+            return Failure{invalidQuiz(opened.error())};
+        }
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure{invalidQuiz(file.errorString())};
+    if (const Result<void> opened = openQuizFile(file); !opened)
+        return opened.failure();
     // Large clips are set apart while reading, so the file, the parsed document and the clips are
     // never all held at once.
     const auto split = ClipText::read(file);
@@ -369,8 +383,8 @@ Result<EditorQuiz> readQuiz(const QString &path)
     } else if (!data && !split->clips.isEmpty()) {
         // The failure is reported as the whole file words it (its offsets are the file's own).
         file.close();
-        if (!file.open(QIODevice::ReadOnly))
-            return Failure{invalidQuiz(file.errorString())};
+        if (const Result<void> opened = openQuizFile(file); !opened)
+            return opened.failure();
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return Failure{invalidQuiz(file.errorString())};

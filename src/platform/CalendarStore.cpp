@@ -34,12 +34,18 @@ QString unescaped(const QString &text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        // A bare carriage return (only CR LF ends a line) is a line break to the writer, so it is one here too:
+        // kept as read, it would come back from a save as a line feed.
+        if (c == u'\r') {
+            out += u'\n';
+            continue;
+        }
         if (c != u'\\' || i + 1 == text.size()) {
             out += c;
             continue;
         }
         const QChar next = text[++i];
-        out += (next == u'n' || next == u'N') ? QChar(u'\n') : next;
+        out += (next == u'n' || next == u'N' || next == u'\r') ? QChar(u'\n') : next;
     }
     return out;
 }
@@ -233,8 +239,18 @@ QList<CalendarEvent> CalendarStore::fromICalendar(const QByteArray &bytes)
         if (name == u"BEGIN" && value == u"VEVENT") {
             current = CalendarEvent{};
         } else if (name == u"END" && value == u"VEVENT") {
-            if (current && !current->identifier.isEmpty() && current->start.isValid() && current->end.isValid())
-                events.append(*current);
+            if (current && !current->identifier.isEmpty() && current->start.isValid() && current->end.isValid()) {
+                // An all-day event lasts at least its first day, as it is written: read that way at once, a
+                // save does not change it.
+                if (current->allDay) {
+                    const QDate first = current->start.toLocalTime().date();
+                    const QDate after = std::max(current->end.toLocalTime().date(), first.addDays(1));
+                    current->end = fromDateStamp(dateStamp(after));
+                }
+                // A day the writer could not put back (past the year 9999) is left out now rather than then.
+                if (current->end.isValid())
+                    events.append(*current);
+            }
             current.reset();
         } else if (current) {
             if (name == u"UID")

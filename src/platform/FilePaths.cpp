@@ -44,31 +44,71 @@ bool nameTaken(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
+namespace {
+
+Failure systemFailure()
 {
-    const auto systemFailure = [] { return Failure{QString::fromLocal8Bit(std::strerror(errno)), CannotRead}; };
+    return Failure{QString::fromLocal8Bit(std::strerror(errno)), CannotRead};
+}
+
+Failure overCap(qint64 cap)
+{
+    return Failure{QStringLiteral("larger than %1").arg(QLocale::c().formattedDataSize(cap, 0)), OverCap};
+}
+
+// A descriptor of the regular file at path, or why not; its size goes to size.
+Result<int> openChecked(const QString &path, qint64 cap, qint64 &size)
+{
     // O_NONBLOCK: a FIFO with no writer would hold the open until one comes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return errno == ENXIO ? Failure{QStringLiteral("not a regular file"), NotRegularFile} : systemFailure();
+    struct stat st;
+    Failure failure;
+    if (::fstat(fd, &st) != 0)
+        failure = systemFailure();
+    else if (!S_ISREG(st.st_mode))
+        failure = Failure{QStringLiteral("not a regular file"), NotRegularFile};
+    else if (st.st_size > cap)
+        failure = overCap(cap);
+    else {
+        size = st.st_size;
+        return fd;
+    }
+    ::close(fd);
+    return failure;
+}
+
+} // namespace
+
+Result<void> openRegular(QFile &file, qint64 cap)
+{
+    qint64 size = 0;
+    const Result<int> fd = openChecked(file.fileName(), cap, size);
+    if (!fd)
+        return fd.failure();
+    if (!file.open(*fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(*fd);
+        return Failure{file.errorString(), CannotRead};
+    }
+    return {};
+}
+
+Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
+{
+    qint64 size = 0;
+    const Result<int> opened = openChecked(path, cap, size);
+    if (!opened)
+        return opened.failure();
+    const int fd = *opened;
     struct Closer
     {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return systemFailure();
-    if (!S_ISREG(st.st_mode))
-        return Failure{QStringLiteral("not a regular file"), NotRegularFile};
-    const auto overCap = [cap] {
-        return Failure{QStringLiteral("larger than %1").arg(QLocale::c().formattedDataSize(cap, 0)), OverCap};
-    };
-    if (st.st_size > cap)
-        return overCap();
 
     QByteArray bytes;
-    const qint64 expected = std::min<qint64>(st.st_size, cap) + 1;
+    const qint64 expected = std::min<qint64>(size, cap) + 1;
     bytes.reserve(qsizetype(expected + std::max<qsizetype>(room, 0)));
     // Read one byte past the cap at most: a file that grew since the check is still refused.
     while (bytes.size() <= cap) {
@@ -88,7 +128,7 @@ Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
             break;
     }
     if (bytes.size() > cap)
-        return overCap();
+        return overCap(cap);
     return bytes;
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 // Small helpers on file paths written with '/'.
 namespace FilePaths {
 
@@ -34,5 +36,10 @@ enum ReadCode { NotRegularFile = 1, OverCap = 2, CannotRead = 3 };
 // The failure's message is a short reason ("not a regular file", "larger than 4 MB", the system's words);
 // its code is a ReadCode.
 Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room = 0);
+
+// Opens file (its fileName() is the path) for reading when, like readRegular, it is a regular file of at most
+// cap bytes, for readers that stream a large file instead of holding it whole. Fails with the same
+// messages and codes.
+Result<void> openRegular(QFile &file, qint64 cap);
 
 } // namespace FilePaths

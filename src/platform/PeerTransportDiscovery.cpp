@@ -1,5 +1,6 @@
 #include "PeerTransportDiscovery.h"
 
+#include "FilePaths.h"
 #include "PeerIdentity.h"
 #include "PeerTransportWire.h"
 
@@ -28,10 +29,11 @@ bool processRuns(qint64 pid)
 
 std::optional<PeerServiceRecord> readRecord(const QString &path, qint64 *pid)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxRecordBytes)
+    // Anyone on the machine can drop a FIFO or a device in the shared folder.
+    const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxRecordBytes);
+    if (!bytes)
         return std::nullopt;
-    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject o = QJsonDocument::fromJson(*bytes).object();
     PeerServiceRecord r;
     r.serviceType = o.value(QLatin1String("service")).toString();
     r.instanceId = o.value(QLatin1String("id")).toString();

@@ -3,6 +3,7 @@
 #include "AppNotifications.h"
 #include "Diagnostics.h"
 #include "DiscoveryStatus.h"
+#include "Json.h"
 #include "LibraryStorage.h"
 #include "MessageText.h"
 #include "PreferenceKeys.h"
@@ -14,7 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -280,13 +280,12 @@ void QuizShareService::send(const QString &filePath, const PeerId &peer)
     m_pendingFile = filePath;
     m_pendingPeer = peer;
     m_transfer = nullptr;
-    const QJsonObject context{{QStringLiteral("sender"), shareDisplayName()},
-                              {QStringLiteral("file"), QFileInfo(filePath).fileName()}};
+    const QByteArray context = encodeOffer({shareDisplayName(), QFileInfo(filePath).fileName()});
     // A receiver admits one file per acceptance, so a peer still connected from an earlier send is asked
     // again rather than left alone by the session.
     if (m_session->state(peer) == PeerSession::State::Connected)
         m_session->disconnectPeers();
-    m_browser->invitePeer(peer, m_session, QJsonDocument(context).toJson(QJsonDocument::Compact),
+    m_browser->invitePeer(peer, m_session, context,
                           std::chrono::milliseconds(InvitationTimeoutMs));
     setStatus(QStringLiteral("Waiting for ") + peer.displayName() + QStringLiteral(" to accept\u2026"));
     setSendingActivity(QStringLiteral("Waiting for ") + peer.displayName() + QStringLiteral("\u2026"), std::nullopt);
@@ -355,25 +354,37 @@ void QuizShareService::finishSend()
     m_nearbyPeers.clear();
 }
 
+QuizShareService::Offer QuizShareService::decodeOffer(const QByteArray &context)
+{
+    const Result<QJsonObject> object = Json::parseObject(context);
+    if (!object)
+        return {};
+    for (auto it = object->constBegin(); it != object->constEnd(); ++it) {
+        if (!it.value().isString())
+            return {};
+    }
+    Offer offer;
+    if (object->contains(QStringLiteral("sender")))
+        offer.sender = object->value(QStringLiteral("sender")).toString();
+    if (object->contains(QStringLiteral("file")))
+        offer.file = object->value(QStringLiteral("file")).toString();
+    return offer;
+}
+
+QByteArray QuizShareService::encodeOffer(const Offer &offer)
+{
+    Json::Value object = Json::Value::object();
+    object.insertOptional(QStringLiteral("sender"), offer.sender);
+    object.insert(QStringLiteral("file"), offer.file);
+    // Only text goes in, and text always serialises.
+    return object.compact().value_or(QByteArray());
+}
+
 void QuizShareService::handleInvitation(const PeerInvitation &invitation)
 {
-    QMap<QString, QString> context;
-    if (invitation.context) {
-        const QJsonDocument document = QJsonDocument::fromJson(*invitation.context);
-        const QJsonObject object = document.object();
-        bool allText = document.isObject();
-        for (auto it = object.constBegin(); allText && it != object.constEnd(); ++it) {
-            if (!it.value().isString())
-                allText = false;
-            else
-                context.insert(it.key(), it.value().toString());
-        }
-        if (!allText)
-            context.clear();
-    }
-    const QString sender = context.contains(QStringLiteral("sender")) ? context.value(QStringLiteral("sender"))
-                                                                      : invitation.peer.displayName();
-    const QString file = context.value(QStringLiteral("file"), QStringLiteral("a quiz"));
+    const Offer offer = invitation.context ? decodeOffer(*invitation.context) : Offer{};
+    const QString sender = offer.sender.value_or(invitation.peer.displayName());
+    const QString file = offer.file;
 
     if (m_incoming) {
         // One offer at a time: a second sender is turned away at once.

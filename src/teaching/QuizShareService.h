@@ -119,6 +119,18 @@ public:
     static bool isTeacherMode();
     static bool isAllowedExtension(const QString &extension);
 
+    // What an invitation says about its file: {"sender", "file"}, every value text. Anything else (not an
+    // object, a value that is not text) reads as nothing said: the sender goes by its advertised name and
+    // the file is "a quiz".
+    struct Offer
+    {
+        std::optional<QString> sender;
+        QString file = QStringLiteral("a quiz");
+        bool operator==(const Offer &) const = default;
+    };
+    static Offer decodeOffer(const QByteArray &context);
+    static QByteArray encodeOffer(const Offer &offer);
+
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
     Q_INVOKABLE void scheduleRestart();

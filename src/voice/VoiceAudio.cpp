@@ -1,6 +1,7 @@
 #include "VoiceAudio.h"
 
-#include <QFile>
+#include "FilePaths.h"
+
 #include <QMutex>
 #include <QtEndian>
 
@@ -89,10 +90,12 @@ QVector<qint16> Converter::convert(const char *data, qsizetype bytes)
 
 Result<QVector<qint16>> readWav(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure{QStringLiteral("The recording could not be opened: %1").arg(file.errorString())};
-    const QByteArray bytes = file.readAll();
+    // About 25 minutes of CD-quality stereo: a demo recording fits many times over, a device never ends.
+    constexpr qint64 MaxRecordingBytes = 256 * 1024 * 1024;
+    const Result<QByteArray> read = FilePaths::readRegular(path, MaxRecordingBytes);
+    if (!read)
+        return Failure{QStringLiteral("The recording could not be opened: %1").arg(read.error())};
+    const QByteArray &bytes = *read;
     const Failure notWav{QStringLiteral("The recording is not a WAV file this program can read.")};
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
         return notWav;

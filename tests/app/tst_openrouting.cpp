@@ -136,6 +136,11 @@ private slots:
         QVERIFY(!LaunchArguments::parse({"lumoret", "--bogus"}, cwd).error.isEmpty());
         QVERIFY(!LaunchArguments::parse({"lumoret", "--quick-action"}, cwd).error.isEmpty());
         QCOMPARE(LaunchArguments::parse({"lumoret", "--file", "x"}, cwd).problems.size(), 1);
+        // What another launch forwards can hold line breaks and NULs: what is said about them stays one line.
+        QCOMPARE(LaunchArguments::parse({"lumoret", QStringLiteral("-\r") + QChar(0) + "x"}, cwd).error,
+                 QStringLiteral("Unknown options: \\r, \\u0000, x."));
+        QCOMPARE(LaunchArguments::parse({"lumoret", "https://a\nb"}, cwd).problems,
+                 QStringList{QStringLiteral("ignored \u201Chttps://a\\nb\u201D: not a file or a lumoret link")});
 
         // The demo option for the voice quiz: a path made absolute, kept out of --help and out of the requests.
         const LaunchArguments voice = LaunchArguments::parse({"lumoret", "--voice-input", "answer.wav"}, cwd);

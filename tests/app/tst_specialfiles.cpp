@@ -1,10 +1,15 @@
 // Every reader of a file a user or another program could have put there, handed a FIFO (opening one waits
 // for a writer) or a link to /dev/zero (which never ends) under the name it reads: each must come back at
-// once with a refusal or an empty store, never hang or fill the memory.
+// once with a refusal or an empty store, never hang or fill the memory. A user meets them on the screens:
+// the settings file at start-up, the library's cards and "All Quizzes", the web builder's import.
+#include "AppPaths.h"
 #include "CalendarStore.h"
 #include "ClassroomAssignmentStore.h"
 #include "ClassroomProtocol.h"
+#include "FreshLaunch.h"
+#include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "MacRootView.h"
 #include "MakerQuizFile.h"
 #include "Preferences.h"
 #include "QuizFileLoader.h"
@@ -19,14 +24,152 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A FIFO, or a link to /dev/zero, under path.
+bool makeSpecial(const QString &path, bool fifo)
+{
+    QFile::remove(path);
+    return fifo ? ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 : QFile::link(u"/dev/zero"_s, path);
+}
+
+} // namespace
+
 class Tst_specialfiles : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<FreshLaunch::MainWindow> m_main;
+    QString m_setAside; // where start-up put the settings file that was a FIFO
+
+    QQuickWindow *window() const { return m_main->window(); }
+
+    QQuickItem *shown(const QString &name) const
+    {
+        auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window()->contentItem(), name));
+        return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+    }
+
+    // Once it is enabled and has come into the window (the welcome pages slide in from the side).
+    bool click(const QString &name) const
+    {
+        QQuickItem *item = nullptr;
+        const auto inWindow = [this](QQuickItem *item) {
+            return QRectF(0, 0, window()->width(), window()->height())
+                .contains(item->mapToScene(item->boundingRect().center()));
+        };
+        if (!QTest::qWaitFor([&] { return (item = shown(name)) && item->isEnabled() && inWindow(item); }))
+            return false;
+        QTest::mouseClick(window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+        return true;
+    }
+
+    bool popupGone(const QString &name) const
+    {
+        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
+        return !popup || !popup->property("visible").toBool();
+    }
+
+    QString shownText(const QString &name) const
+    {
+        QQuickItem *item = shown(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    // The window a new user gets, the welcome pages stepped through as a teacher (the web builder is theirs).
+    void launch()
+    {
+        m_main = std::make_unique<FreshLaunch::MainWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        if (Preferences::shared().boolOr(u"hasShownWelcome"_s, false))
+            return;
+        QVERIFY(click(u"welcomeButton"_s));
+        QVERIFY(click(u"welcomeButton"_s));
+        QVERIFY(click(u"segment_teacher"_s));
+        QVERIFY(click(u"welcomeButton"_s));
+        QVERIFY(click(u"welcomeButton"_s));
+        QTRY_VERIFY(popupGone(u"welcomeCover"_s));
+    }
+
 private slots:
+    void initTestCase();
+    void cleanup() { m_main.reset(); }
+    void settingsSetAsideAtStartUpSaySo();
+    void settingsNoticeSaysWhy_data();
+    void settingsNoticeSaysWhy();
     void readersRefuseWhatIsNotAFile_data();
     void readersRefuseWhatIsNotAFile();
+    void libraryRefusesWhatIsNotAFile_data();
+    void libraryRefusesWhatIsNotAFile();
+    void webImportRefusesWhatIsNotAFile_data();
+    void webImportRefusesWhatIsNotAFile();
 };
+
+// The settings file is a FIFO when the app starts: read at once, set aside, and the window says so.
+void Tst_specialfiles::initTestCase()
+{
+    const QString settings = AppPaths::configFolder() + u"/preferences.json"_s;
+    QVERIFY(makeSpecial(settings, true));
+    FreshLaunch::startUp();
+    QVERIFY(!QFileInfo(settings).exists());
+    m_setAside = Preferences::shared().setAsidePath();
+    QVERIFY(QFileInfo(m_setAside).fileName().startsWith(u"preferences.json.bad-"_s));
+}
+
+void Tst_specialfiles::settingsSetAsideAtStartUpSaySo()
+{
+    m_main = std::make_unique<FreshLaunch::MainWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    QObject *alert = ScreenTest::findNamed(window()->contentItem(), u"settingsResetAlert"_s);
+    QVERIFY(alert);
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QCOMPARE(alert->property("contentItem").value<QQuickItem *>()->property("text").toString(),
+             u"Your settings couldn\u2019t be read (not a regular file), so they start from their defaults. The old "
+             "file was kept as \u201C%1\u201D."_s.arg(QFileInfo(m_setAside).fileName()));
+    QVERIFY(click(u"settingsResetOK"_s));
+    QTRY_VERIFY(popupGone(u"settingsResetAlert"_s));
+    QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+
+    // Said once: the next window of this run does not bring it back.
+    m_main = std::make_unique<FreshLaunch::MainWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    QTest::qWait(200);
+    QVERIFY(popupGone(u"settingsResetAlert"_s));
+}
+
+// What the alert says for each settings file that cannot be read, as a store of its own reads it.
+void Tst_specialfiles::settingsNoticeSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << u"fifo"_s << u"not a regular file"_s;
+    QTest::newRow("/dev/zero") << u"zero"_s << u"not a regular file"_s;
+    QTest::newRow("too big") << u"big"_s << u"larger than 64 MiB"_s;
+    QTest::newRow("damaged") << u"damaged"_s << u"not valid JSON (illegal value at offset 1)"_s;
+}
+
+void Tst_specialfiles::settingsNoticeSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"preferences.json"_s);
+    if (kind == u"big") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(Preferences::MaxFileBytes + 1));
+    } else if (kind == u"damaged") {
+        QVERIFY(TestSupport::writeFile(path, "]"));
+    } else {
+        QVERIFY(makeSpecial(path, kind == u"fifo"));
+    }
+    const Preferences prefs(path);
+    QCOMPARE(MacRootView::settingsNoticeText(prefs.loadError(), prefs.setAsidePath(), path),
+             u"Your settings couldn\u2019t be read (%1), so they start from their defaults. The old file was kept as "
+             "\u201C%2\u201D."_s.arg(reason, QFileInfo(prefs.setAsidePath()).fileName()));
+    QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
+    QCOMPARE(MacRootView::settingsNoticeText({}, {}, path), QString());
+}
 
 void Tst_specialfiles::readersRefuseWhatIsNotAFile_data()
 {
@@ -59,10 +202,7 @@ void Tst_specialfiles::readersRefuseWhatIsNotAFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(name);
-    if (fifo)
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    QVERIFY(makeSpecial(path, fifo));
 
     if (reader == u"quiz") {
         const auto loaded = QuizFileLoader::load(path);
@@ -97,5 +237,53 @@ void Tst_specialfiles::readersRefuseWhatIsNotAFile()
     }
 }
 
-QTEST_GUILESS_MAIN(Tst_specialfiles)
+// A quiz in the library that is a FIFO or a link to /dev/zero: its card opens to the refusal in the
+// library's error line, and "All Quizzes" leaves it out.
+void Tst_specialfiles::libraryRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("/dev/zero") << false;
+}
+
+void Tst_specialfiles::libraryRefusesWhatIsNotAFile()
+{
+    QFETCH(bool, fifo);
+    const QString quiz = LibraryStorage::libraryRoot() + u"/x.lumoretn"_s;
+    QVERIFY(makeSpecial(quiz, fifo));
+    launch();
+    QVERIFY(click(u"section_library"_s));
+    QTRY_VERIFY(shown(u"libraryTab"_s));
+
+    QVERIFY(click(u"allQuizzesCard"_s));
+    QTRY_COMPARE(shownText(u"libraryErrorText"_s), u"No quizzes found in your library."_s);
+
+    QVERIFY(click(u"quizCard"_s));
+    QVERIFY(click(u"openOption_0"_s));
+    QTRY_COMPARE(shownText(u"libraryErrorText"_s),
+                 u"\u201Cx\u201D couldn\u2019t be opened. Could not read \u201Cx.lumoretn\u201D: not a regular file."_s);
+    QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    QVERIFY(QFile::remove(quiz));
+}
+
+// The same file offered by the web builder beside its import button: a click says it can't be read.
+void Tst_specialfiles::webImportRefusesWhatIsNotAFile_data()
+{
+    libraryRefusesWhatIsNotAFile_data();
+}
+
+void Tst_specialfiles::webImportRefusesWhatIsNotAFile()
+{
+    QFETCH(bool, fifo);
+    const QString quiz = LibraryStorage::libraryRoot() + u"/x.lumoretn"_s;
+    QVERIFY(makeSpecial(quiz, fifo));
+    launch();
+    QVERIFY(click(u"section_webBuilder"_s));
+    QVERIFY(click(u"localFileButton"_s));
+    QTRY_COMPARE(shownText(u"importError"_s), WebImport::cantReadMessage());
+    QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    QVERIFY(QFile::remove(quiz));
+}
+
+QTEST_MAIN(Tst_specialfiles)
 #include "tst_specialfiles.moc"

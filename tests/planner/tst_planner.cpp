@@ -507,6 +507,21 @@ private slots:
             QVERIFY2(line.size() <= 76, line.constData()); // 75 octets plus the CR
         QCOMPARE(CalendarStore::fromICalendar(text), events);
         QVERIFY(CalendarStore::fromICalendar("BEGIN:VEVENT\r\nUID:x\r\nDTSTART:garbage\r\nEND:VEVENT\r\n").isEmpty());
+
+        // A bare CR in another program's file reads as the line break a save writes for it.
+        const QList<CalendarEvent> read = CalendarStore::fromICalendar(
+            "BEGIN:VEVENT\r\nUID:x\r\nSUMMARY:a\rb\\\rc\r\nDTSTART:20250102T030400Z\r\nDTEND:20250102T040400Z\r\n"
+            "END:VEVENT\r\n");
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().title, u"a\nb\nc"_s);
+        QCOMPARE(CalendarStore::fromICalendar(CalendarStore::toICalendar(read)), read);
+
+        // An all-day event that ends where it starts lasts its day, as a save writes it.
+        const QList<CalendarEvent> day = CalendarStore::fromICalendar(
+            "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20270115\r\nDTEND;VALUE=DATE:20270115\r\nEND:VEVENT\r\n");
+        QCOMPARE(day.size(), 1);
+        QCOMPARE(day.first().end.toLocalTime().date(), QDate(2027, 1, 16));
+        QCOMPARE(CalendarStore::fromICalendar(CalendarStore::toICalendar(day)), day);
     }
 
     void tapOpensOnlyALinkedQuiz()

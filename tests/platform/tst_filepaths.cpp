@@ -109,6 +109,16 @@ void Tst_filepaths::readRegular()
         QCOMPARE(read.code(), code);
         QVERIFY(!read.error().isEmpty());
     }
+
+    // Opened to be streamed, the same file gets the same verdict, and a refused one leaves nothing open.
+    QFile streamed(path);
+    const Result<void> opened = FilePaths::openRegular(streamed, cap);
+    QCOMPARE(opened ? 0 : opened.code(), code);
+    QCOMPARE(streamed.isOpen(), code == 0);
+    if (code == 0)
+        QCOMPARE(streamed.readAll(), expected);
+    else
+        QCOMPARE(opened.error(), read.error());
 }
 
 QTEST_GUILESS_MAIN(Tst_filepaths)

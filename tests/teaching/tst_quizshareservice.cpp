@@ -104,6 +104,32 @@ private slots:
         Preferences::shared().setValue(QString::fromLatin1(TeachingKeys::ShareDisplayName), u" Receiver "_s);
     }
 
+    // What an invitation says about its file, as the offer shows it: text values only, else nothing said; a
+    // name with a lone surrogate comes back unchanged when the sender's side writes it.
+    void offerWords_data()
+    {
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QString>("sender"); // "-": absent, the device's name stands
+        QTest::addColumn<QString>("file");
+        QTest::newRow("both") << R"({"sender":"Ms Lee","file":"Algebra.lumoret"})"_ba << u"Ms Lee"_s << u"Algebra.lumoret"_s;
+        QTest::newRow("file only") << R"({"file":"a.lumoret"})"_ba << u"-"_s << u"a.lumoret"_s;
+        QTest::newRow("a value not text") << R"({"sender":7,"file":"a.lumoret"})"_ba << u"-"_s << u"a quiz"_s;
+        QTest::newRow("not an object") << R"(["Ms Lee"])"_ba << u"-"_s << u"a quiz"_s;
+        QTest::newRow("not JSON") << "\xff{"_ba << u"-"_s << u"a quiz"_s;
+        QTest::newRow("lone surrogate") << "{\"sender\":\"A\\ud800\",\"file\":\"b\\udc00.lumoret\"}"_ba
+                                        << u"A"_s + QChar(0xd800) << u"b"_s + QChar(0xdc00) + u".lumoret"_s;
+    }
+    void offerWords()
+    {
+        QFETCH(QByteArray, context);
+        QFETCH(QString, sender);
+        QFETCH(QString, file);
+        const QuizShareService::Offer offer = QuizShareService::decodeOffer(context);
+        QCOMPARE(offer.sender, sender == u"-" ? std::nullopt : std::optional(sender));
+        QCOMPARE(offer.file, file);
+        QCOMPARE(QuizShareService::decodeOffer(QuizShareService::encodeOffer(offer)), offer);
+    }
+
     void init()
     {
         m_library = std::make_unique<QTemporaryDir>();

@@ -32,7 +32,11 @@ ApplicationWindow {
     MacRootView { id: rootView }
     // Live classes: the student's invitation alert and cover, whichever section is shown.
     ClassroomStudentSheets { classroom: rootView.classroom }
-    Component.onCompleted: rootView.onFirstAppear()
+    Component.onCompleted: {
+        rootView.onFirstAppear()
+        if (rootView.settingsNotice.length > 0)
+            settingsReset.open()
+    }
     WelcomePages {
         shown: rootView.showWelcome
         onFinished: rootView.finishWelcome()
@@ -156,6 +160,21 @@ ApplicationWindow {
         target: rootView
         function onShowOpenPanelChanged() { if (rootView.showOpenPanel) window.openPanels().openQuizPanel() }
         function onShowFolderPanelChanged() { if (rootView.showFolderPanel) window.openPanels().openFolderPanel() }
+    }
+
+    // The settings file could not be read at start-up and was set aside: said once, on the window.
+    AlertDialog {
+        id: settingsReset
+        objectName: "settingsResetAlert"
+        title: qsTr("Settings Were Reset")
+        message: rootView.settingsNotice
+        onClosed: rootView.dismissSettingsNotice()
+        Button {
+            objectName: "settingsResetOK"
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
     }
 
     AlertDialog {

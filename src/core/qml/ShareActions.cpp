@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <limits>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -75,8 +76,8 @@ bool ShareActions::saveCopy(const QVariant &source, const QUrl &destination)
         return true;
 
     QFile in(sourcePath);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
+    if (const Result<void> opened = FilePaths::openRegular(in, std::numeric_limits<qint64>::max()); !opened)
+        return fail(opened.error());
     QSaveFile out(targetPath);
     if (!out.open(QIODevice::WriteOnly))
         return fail(out.errorString());
