@@ -398,7 +398,7 @@ void QuizShareService::handleInvitation(const PeerInvitation &invitation)
     // Invitation ids are per advertiser: an answer after a restart must not reach a newer invitation.
     QPointer<PeerAdvertiser> advertiser = m_advertiser;
     // The file accepted is the one offered: an offer naming none admits one file under any name.
-    const QString offeredName = context.value(QStringLiteral("file"));
+    const QString offeredName = offer.file;
     m_incoming = IncomingShareRequest{QUuid::createUuid(), sender, file,
         [self, advertiser, id, peer, offeredName](bool accept) {
             if (self && advertiser && advertiser == self->m_advertiser)
