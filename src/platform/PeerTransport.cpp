@@ -785,6 +785,11 @@ void PeerSession::drop(PeerConnection *connection, bool report, const QString &r
         emit t->finished(tr("The peer disconnected before the resource arrived."));
 }
 
+QString PeerSession::closedByPeer()
+{
+    return PeerConnection::closedByPeer();
+}
+
 void PeerSession::disconnectPeers()
 {
     m_admissions.clear();

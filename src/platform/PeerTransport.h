@@ -233,6 +233,8 @@ class PeerSession : public QObject
 public:
     enum class State { NotConnected, Connecting, Connected };
     Q_ENUM(State)
+    // The connectionLost reason when the far side closed the connection itself, rather than being dropped.
+    static QString closedByPeer();
 
     explicit PeerSession(const PeerId &myPeer, QObject *parent = nullptr);
     ~PeerSession() override; // drops every peer
@@ -279,6 +281,7 @@ signals:
     void invitationFailed(const PeerId &peer, const QString &reason);
     // The connection to a connected peer ended from the far side or was dropped for what it sent or failed to
     // read (followed by the not-connected state). The reason is a sentence for the screen.
+    // closedByPeer() is the reason when the far side ended it itself.
     void connectionLost(const PeerId &peer, const QString &reason);
     void dataReceived(const QByteArray &data, const PeerId &peer);
     void resourceStarted(const QString &name, const PeerId &peer);

@@ -58,9 +58,9 @@ PeerConnection::PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity
         emit bytesWritten();
     });
     connect(m_socket, &QTcpSocket::disconnected, this,
-        [this] { fail(QStringLiteral("The peer closed the connection.")); });
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        fail(m_socket->errorString());
+        [this] { fail(closedByPeer()); });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        fail(error == QAbstractSocket::RemoteHostClosedError ? closedByPeer() : m_socket->errorString());
     });
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         startHandshake();
@@ -220,6 +220,11 @@ QString PeerConnection::verificationCode() const
 qint64 PeerConnection::bytesToWrite() const
 {
     return m_socket ? m_socket->bytesToWrite() : 0;
+}
+
+QString PeerConnection::closedByPeer()
+{
+    return tr("The other device closed the connection.");
 }
 
 void PeerConnection::fail(const QString &reason)

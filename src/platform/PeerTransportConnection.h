@@ -77,6 +77,8 @@ public:
     // Unread input and queued output all open connections of this process hold now.
     static qint64 totalUnreadBytes();
     static qint64 totalQueuedBytes();
+    // The reason given when the far side closed the connection itself.
+    static QString closedByPeer();
     // The far side's long-term public key, once it proved it (secured()).
     QByteArray peerKey() const { return isSecure() ? m_theirIdentity : QByteArray(); }
     // The code both sides show for this connection; empty before secured().

@@ -84,6 +84,11 @@ void ClassroomClient::acceptInvite()
     m_resourceAdmitted = false;
     m_host = invitation.peer;
     m_verificationCode = invitation.verificationCode;
+    m_invitation.setLostReason(QString());
+    connect(m_session, &PeerSession::connectionLost, this, [this](const PeerId &peer, const QString &reason) {
+        if (peer == m_host && m_phase != Phase::idle && m_phase != Phase::finished)
+            m_invitation.setLostReason(reason);
+    });
     connect(m_session, &PeerSession::peerStateChanged, this, &ClassroomClient::handleStateChange);
     connect(m_session, &PeerSession::dataReceived, this, &ClassroomClient::receiveData);
     connect(m_session, &PeerSession::resourceFinished, this, &ClassroomClient::receiveResource);

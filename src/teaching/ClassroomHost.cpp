@@ -239,6 +239,13 @@ PeerSession *ClassroomHost::sessionWithRoom()
         m_inviteError = tr("%1 could not be invited. %2").arg(peer.displayName(), reason);
         emit inviteErrorChanged();
     });
+    // A student dropped for what their device sent: the lobby says who and why. One who left is simply gone.
+    connect(session, &PeerSession::connectionLost, this, [this](const PeerId &peer, const QString &reason) {
+        if (m_phase != Phase::lobby || reason == PeerSession::closedByPeer())
+            return;
+        m_inviteError = tr("%1 was disconnected. %2").arg(peer.displayName(), reason);
+        emit inviteErrorChanged();
+    });
     m_sessions.append(session);
     return session;
 }

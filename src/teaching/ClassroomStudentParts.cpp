@@ -34,6 +34,14 @@ void ClassroomInvitation::clear()
     emit changed();
 }
 
+void ClassroomInvitation::setLostReason(const QString &reason)
+{
+    if (m_lostReason == reason)
+        return;
+    m_lostReason = reason;
+    emit changed();
+}
+
 void ClassroomVerdict::startQuestion()
 {
     m_wasCorrect.reset();

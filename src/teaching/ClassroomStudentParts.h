@@ -20,6 +20,8 @@ class ClassroomInvitation : public QObject
     Q_PROPERTY(QString hostName READ hostName NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
+    // Why the class this student was in ended for them (the host went or was disconnected); "" otherwise.
+    Q_PROPERTY(QString lostReason READ lostReason NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -35,6 +37,9 @@ public:
     // title: "a class" when the host sent none that reads as UTF-8.
     void set(const PeerInvitation &invitation);
     void clear();
+    QString lostReason() const { return m_lostReason; }
+    void setLostReason(const QString &reason);
+    Q_INVOKABLE void dismissLostReason() { setLostReason(QString()); }
 
 signals:
     void changed();
@@ -42,6 +47,7 @@ signals:
 private:
     std::optional<PeerInvitation> m_invite;
     QString m_title;
+    QString m_lostReason;
 };
 
 // The reveal's verdict: the host's result for this student's answer and the answer the host reveals.

@@ -265,6 +265,20 @@ private slots:
 
     // What a host pushes at a student: a resource only once it said the quiz follows, one, within a
     // quiz's size, and only a quiz the reader takes. Nothing else lands anywhere.
+    // A class that ends under the student, not by the host's finish, says why once the cover is gone.
+    void classLostIsSaid()
+    {
+        ClassroomClient client;
+        HostileHost host;
+        QVERIFY(host.join(client));
+        QCOMPARE(client.invitation()->lostReason(), QString());
+        host.session.disconnectPeers();
+        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::idle);
+        QCOMPARE(client.invitation()->lostReason(), PeerSession::closedByPeer());
+        client.invitation()->dismissLostReason();
+        QCOMPARE(client.invitation()->lostReason(), QString());
+    }
+
     void studentTakesOnlyTheAnnouncedQuiz_data()
     {
         QTest::addColumn<QString>("attack");

@@ -33,6 +33,21 @@ Item {
         onRejected: sheets.classroom.declineInvite()
     }
 
+    AlertDialog {
+        objectName: "classLostAlert"
+        title: qsTr("Disconnected from the class")
+        message: sheets.classroom.invitation.lostReason
+        visible: message.length > 0 && !sheets.classroom.active
+        font.capitalization: Font.MixedCase
+        Button {
+            text: qsTr("OK")
+            highlighted: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: sheets.classroom.invitation.dismissLostReason()
+        onRejected: sheets.classroom.invitation.dismissLostReason()
+    }
+
     ClassCover {
         objectName: "studentClassCover"
         visible: sheets.classroom.active
