@@ -30,19 +30,19 @@ QVariant LibraryListModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows.at(index.row());
     switch (role) {
+    case FirstColorRole: return look(index.row()).firstColor;
+    case SecondColorRole: return look(index.row()).secondColor;
+    case SymbolNameRole: return look(index.row()).symbolName;
+    case CustomSymbolRole: return look(index.row()).customSymbol;
+    case PinnedRole: return look(index.row()).pinned;
+    case TagsRole: return look(index.row()).tags;
     case KindRole: return kindText(row.kind);
     case PathRole: return row.path;
     case Qt::DisplayRole:
     case TitleRole: return row.title;
     case FileNameRole: return row.fileName;
     case ColorIndexRole: return row.colorIndex;
-    case FirstColorRole: return row.firstColor;
-    case SecondColorRole: return row.secondColor;
-    case SymbolNameRole: return row.symbolName;
-    case CustomSymbolRole: return row.customSymbol;
-    case PinnedRole: return row.pinned;
     case ExtensionRole: return row.extension;
-    case TagsRole: return row.tags;
     default: return {};
     }
 }
@@ -53,6 +53,21 @@ QHash<int, QByteArray> LibraryListModel::roleNames() const
             {ColorIndexRole, "colorIndex"}, {FirstColorRole, "firstColor"}, {SecondColorRole, "secondColor"},
             {SymbolNameRole, "symbolName"}, {CustomSymbolRole, "customSymbol"}, {PinnedRole, "pinned"},
             {ExtensionRole, "extension"}, {TagsRole, "tags"}};
+}
+
+LibraryListModel::Look LibraryListModel::look(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || !m_lookSource)
+        return {};
+    const Row &entry = m_rows.at(row);
+    return entry.kind == Kind::file || entry.kind == Kind::pinnedFile ? m_lookSource(entry) : Look{};
+}
+
+void LibraryListModel::looksChanged()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1),
+                         {FirstColorRole, SecondColorRole, SymbolNameRole, CustomSymbolRole, PinnedRole, TagsRole});
 }
 
 void LibraryListModel::setRows(const QList<Row> &rows)

@@ -89,15 +89,17 @@ private slots:
                                                             "header:Folders newFolder folder:Sub file:alpha file:beta"));
 
         CardAppearance cards(prefs());
-        const LibraryListModel::Row card = state.libraryGrid()->rows().at(5);
-        QCOMPARE(card.path, alpha);
-        QCOMPARE(card.extension, QStringLiteral("LUMORETN"));
+        QCOMPARE(state.libraryGrid()->rows().at(5).path, alpha);
+        QCOMPARE(state.libraryGrid()->rows().at(5).extension, QStringLiteral("LUMORETN"));
+        // A card's look is read when it shows, and that first read stores its colour.
+        QCOMPARE(cards.colorIndex(alpha), -1);
+        const LibraryListModel::Look card = state.libraryGrid()->look(5);
         const int first = cards.colorIndex(alpha);
         QVERIFY2(first >= 0 && first < CardAppearance::PaletteSize, "the card stored a colour of the palette");
         QCOMPARE(card.firstColor, cards.cardPalette().at(first));
         QCOMPARE(card.secondColor, cards.cardPalette().at(4));
         QCOMPARE(card.symbolName, cards.cardSymbols().first().name);
-        QVERIFY(state.libraryGrid()->rows().at(4).pinned);
+        QVERIFY(state.libraryGrid()->look(4).pinned);
 
         // Pinning redraws the cards without a rescan; the pinned ones come in the library scan's order.
         prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, alpha), true);
@@ -327,7 +329,8 @@ private slots:
         LibraryScreenState state(&vm, {});
         const auto chipNames = [&state] {
             QStringList names;
-            for (const QVariant &chip : state.libraryGrid()->rows().last().tags)
+            const LibraryListModel *grid = state.libraryGrid();
+            for (const QVariant &chip : grid->data(grid->index(grid->rowCount() - 1), LibraryListModel::TagsRole).toList())
                 names.append(chip.toMap().value(QStringLiteral("name")).toString());
             return names;
         };
