@@ -1,5 +1,7 @@
 #include "LibraryListModel.h"
 
+#include <algorithm>
+
 LibraryListModel::LibraryListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int LibraryListModel::rowCount(const QModelIndex &parent) const
@@ -84,13 +86,22 @@ void LibraryListModel::setRows(const QList<Row> &rows)
            && m_rows.at(oldCount - 1 - tail) == rows.at(newCount - 1 - tail))
         ++tail;
 
-    if (oldCount - tail > head) {
-        beginRemoveRows(QModelIndex(), int(head), int(oldCount - tail - 1));
-        m_rows.remove(head, oldCount - tail - head);
+    // Rows that take the place of others change in place, so the view rebinds the delegates it has rather
+    // than making new ones: a search keystroke redraws the cards shown, whatever the number it drops.
+    const qsizetype oldRun = oldCount - tail - head;
+    const qsizetype newRun = newCount - tail - head;
+    const qsizetype replaced = std::min(oldRun, newRun);
+    if (replaced > 0) {
+        std::copy(rows.cbegin() + head, rows.cbegin() + head + replaced, m_rows.begin() + head);
+        emit dataChanged(index(int(head)), index(int(head + replaced - 1)));
+    }
+    if (oldRun > replaced) {
+        beginRemoveRows(QModelIndex(), int(head + replaced), int(head + oldRun - 1));
+        m_rows.remove(head + replaced, oldRun - replaced);
         endRemoveRows();
     }
-    if (newCount - tail > head) {
-        beginInsertRows(QModelIndex(), int(head), int(newCount - tail - 1));
+    if (newRun > replaced) {
+        beginInsertRows(QModelIndex(), int(head + replaced), int(head + newRun - 1));
         m_rows = rows; // the rows kept around the gap are equal in both lists
         endInsertRows();
     }

@@ -9,8 +9,8 @@
 #include <functional>
 
 // The entries of the Library tab's list (sections included: a header row, then the section's rows) or of
-// its grid (no headers). A new set of rows replaces only the run that differs from the current one, so the
-// view keeps its place and its delegates when a file comes or goes, and never rebuilds per row. A quiz
+// its grid (no headers). A new set of rows replaces only the run that differs from the current one, in place
+// where it can, so the view keeps its place and its delegates when a file comes or goes or a search narrows. A quiz
 // file's look (colours, symbol, pin, tag chips) is asked of the look source only when a delegate reads it,
 // so the cards the view never shows cost nothing.
 class LibraryListModel : public QAbstractListModel
@@ -56,8 +56,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<Row> &rows() const { return m_rows; }
-    // Removes the rows between the longest common start and end of the old and new lists and inserts the
-    // new ones there; nothing happens when the lists are equal.
+    // Between the longest common start and end of the old and new lists, the old rows take the new ones'
+    // values as far as both go, then the rest is removed or inserted; nothing happens when the lists are equal.
     void setRows(const QList<Row> &rows);
     // Where the quiz files' looks come from; asked again for a row whenever a delegate reads one.
     void setLookSource(LookSource source) { m_lookSource = std::move(source); }

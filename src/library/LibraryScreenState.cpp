@@ -107,10 +107,14 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
     connect(m_vm, &LumoretViewModel::modelAvailabilityChanged, this, &LibraryScreenState::updateRows);
     refreshTags();
     refreshTagChips();
-    // The view model scanned the library when it was made.
-    refreshFiles();
-    refreshFolders();
-    refreshProjects();
+    // The view model scanned the library when it was made. The rows are built once, from all three.
+    {
+        const QScopedValueRollback gathering(m_gathering, true);
+        refreshFiles();
+        refreshFolders();
+        refreshProjects();
+    }
+    updateRows();
 }
 
 LibraryScreenState::~LibraryScreenState() = default;
@@ -239,6 +243,8 @@ void LibraryScreenState::refreshEmptyStateOffers()
 
 void LibraryScreenState::updateRows()
 {
+    if (m_gathering)
+        return;
     refreshEmptyStateOffers();
     // Everything here was read when the folder, the tags or the looks changed: a search keystroke only
     // filters and copies.

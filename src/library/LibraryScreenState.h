@@ -262,6 +262,7 @@ private:
     QList<CardSymbol> m_symbols;
     QHash<QString, QVariantList> m_tagChips; // by file name
     bool m_readingLooks = false;             // the first read of a card stores its defaults
+    bool m_gathering = false;                // the parts are read; the rows are built after them
     bool m_archiveOpen = false;
     QString m_expandedFile;
     QString m_searchText;

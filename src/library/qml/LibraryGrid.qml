@@ -29,6 +29,8 @@ GridView {
     cellWidth: Math.min(grid.state.looks.gridColumnMaximum + grid.state.looks.gridSpacing, (width - barRoom) / columns)
     cellHeight: 156
     model: grid.state.libraryGrid
+    // Only the cards in sight are made: a search redraws those and no more.
+    cacheBuffer: 0
     clip: true
     focus: true
     keyNavigationEnabled: true
