@@ -184,12 +184,21 @@ void LibraryScreenState::refreshVisibleFiles(bool retag)
                 }
         }
     }
-    m_visibleFiles = m_taggedFiles;
     // The clean mode ignores the tag but not the search.
-    if (!m_searchText.isEmpty()) {
-        const QString needle = TextOrder::searchFolded(m_searchText);
-        m_visibleFiles.removeIf([&needle](const FileEntry &entry) { return !entry.searchKey.contains(needle); });
+    const QString needle = m_searchText.isEmpty() ? QString() : TextOrder::searchFolded(m_searchText);
+    if (needle.isEmpty()) {
+        m_visibleFiles = m_taggedFiles;
+    } else {
+        // A longer search only narrows: the files it keeps are among those shown now.
+        const bool narrowing = !retag && !m_shownNeedle.isEmpty() && needle.contains(m_shownNeedle);
+        const QList<FileEntry> &from = narrowing ? m_visibleFiles : m_taggedFiles;
+        QList<FileEntry> shown;
+        for (const FileEntry &entry : from)
+            if (entry.searchKey.contains(needle))
+                shown.append(entry);
+        m_visibleFiles = std::move(shown);
     }
+    m_shownNeedle = needle;
     updateRows();
     emit visibleFilesChanged();
 }

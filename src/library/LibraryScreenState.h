@@ -254,6 +254,7 @@ private:
     QList<FileEntry> m_files;       // every file of the folder, in name order
     QList<FileEntry> m_taggedFiles; // those the tag filter lets through
     QList<FileEntry> m_visibleFiles; // and the search
+    QString m_shownNeedle;           // the folded search that m_visibleFiles answers
     QList<LibraryListModel::Row> m_folderRows;
     QList<LibraryListModel::Row> m_projectRows;
     QStringList m_pinnedFiles;               // of the whole library

@@ -127,6 +127,40 @@ private slots:
         QCOMPARE(written.count(), 0);
     }
 
+    // Typed one key at a time, narrowed from what shows, then widened, the search shows what a fresh
+    // screen shows for the same text; a file that arrives mid-search shows when it matches.
+    void searchTypedKeyByKey_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("narrowing") << QStringList{"m", "ma", "mat", "math", "math f"};
+        QTest::newRow("widening") << QStringList{"math f", "math ", "math", "m", ""};
+        QTest::newRow("another word") << QStringList{"ma", "his", "h", "th"};
+        QTest::newRow("folded") << QStringList{"É", "é", "ét", "ÉTU"};
+    }
+    void searchTypedKeyByKey()
+    {
+        QFETCH(QStringList, typed);
+        for (const char *name : {"Maths", "History", "Math Facts", "Études", "Algebra"})
+            quiz(QString::fromUtf8(name) + QStringLiteral(".lumoret"));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        const auto fresh = [](const QString &text) {
+            LumoretViewModel other;
+            LibraryScreenState shown(&other, {});
+            shown.setLibrarySearchText(text);
+            return shown.visibleFilePaths();
+        };
+        for (const QString &text : std::as_const(typed)) {
+            state.setLibrarySearchText(text);
+            QCOMPARE(state.visibleFilePaths(), fresh(text));
+        }
+        quiz(QStringLiteral("Math Late.lumoret"));
+        vm.loadFiles();
+        QCOMPARE(state.visibleFilePaths(), fresh(typed.last()));
+        state.setLibrarySearchText(typed.last() + u'a');
+        QCOMPARE(state.visibleFilePaths(), fresh(typed.last() + u'a'));
+    }
+
     // Delete moves the file to Recently Deleted and only then forgets its look and tags; when the move
     // fails, the file keeps both and the user is told.
     void deleteKeepsLookAndTagsUntilTheMoveSucceeds()
