@@ -79,6 +79,7 @@ inline int usage()
                "       lumoret-bench resave FILE DIR\n"
                "       lumoret-bench pdf FILE OUT.pdf\n"
                "       lumoret-bench librarytab DIR [TEXT]\n"
+               "       lumoret-bench librarysection DIR [TEXT]\n"
                "       lumoret-bench projects DIR\n"
                "       lumoret-bench webpage FILE OUT.html\n"
                "       lumoret-bench recognize FILE.wav\n"

@@ -25,8 +25,10 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -179,6 +181,138 @@ ApplicationWindow {
     return 0;
 }
 
+// Watches the GUI thread while a step runs: a zero timer fires on every turn of the event loop, so the
+// longest gap between two of its firings is the longest time the thread was away from its events.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { turn(); });
+    }
+    void start()
+    {
+        m_longestNs = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    // The longest gap in ms, the one still open included.
+    double stop()
+    {
+        turn();
+        m_timer.stop();
+        return double(m_longestNs) / 1e6;
+    }
+
+private:
+    void turn()
+    {
+        m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed());
+        m_clock.restart();
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longestNs = 0;
+};
+
+// The main window as `lumoret` shows it at start (Home), then a click on the sidebar's Library section and
+// TEXT (Latin-1) typed into the library's search field one key at a time. The events come through the window
+// system's queue as a user's do; each step is timed from its event to the frame swapped after it, with the
+// longest stall of the GUI thread meanwhile.
+int librarySection(int argc, char **argv, const QStringList &args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return usage();
+    AppStartup::configureApplication();
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
+    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
+    Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
+    AppStartup::housekeeping();
+    AppStartup::registerQmlTypes();
+    AppStartup::startUp();
+    WindowManager windows;
+    if (!windows.showMainWindow()) {
+        std::fputs("The main window could not be created.\n", stderr);
+        return 1;
+    }
+    QQuickWindow *window = windows.mainWindow();
+    QElapsedTimer clock;
+    StallWatch stalls;
+    // Waits for the next swapped frame (or 10 s); true when one came.
+    const auto nextFrame = [window] {
+        QEventLoop loop;
+        bool swapped = false;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        const QMetaObject::Connection done = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+            swapped = true;
+            loop.quit();
+        }, Qt::DirectConnection);
+        loop.exec();
+        QObject::disconnect(done);
+        return swapped;
+    };
+    double slowestKey = 0;
+    double longestKeyStall = 0;
+    // Delivers the events as the window system does, then times them up to the frame that shows their result.
+    const auto step = [&](const std::string &name, const std::function<void()> &deliver) {
+        stalls.start();
+        clock.start();
+        deliver();
+        window->update(); // a frame even when the step changed nothing
+        const bool shown = nextFrame();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const double stall = stalls.stop();
+        std::printf("%s: %.1f ms to the frame, longest stall %.1f ms\n", name.c_str(), ms, stall);
+        return shown ? std::pair{ms, stall} : std::pair{-1.0, stall};
+    };
+    if (!nextFrame()) {
+        std::fputs("The main window showed no frame.\n", stderr);
+        return 1;
+    }
+    window->update();
+    nextFrame(); // the window settled on Home
+
+    auto *section = qobject_cast<QQuickItem *>(findNamed(window->contentItem(), QStringLiteral("section_library")));
+    if (!section) {
+        std::fputs("The sidebar has no Library section.\n", stderr);
+        return 1;
+    }
+    const QPoint at = section->mapToScene(section->boundingRect().center()).toPoint();
+    if (step("click Library", [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at); }).first < 0) {
+        std::fputs("No frame after the click.\n", stderr);
+        return 1;
+    }
+    auto *field = qobject_cast<QQuickItem *>(findNamed(window->contentItem(), QStringLiteral("librarySearchField")));
+    if (!field) {
+        std::fputs("The search field is missing.\n", stderr);
+        return 1;
+    }
+    field->forceActiveFocus();
+    window->update();
+    nextFrame();
+    const QString text = args.size() > 1 ? args[1] : QString();
+    for (const QChar c : text) {
+        const auto [ms, stall] = step("key '" + QString(c).toStdString() + "'",
+                                      [&] { QTest::keyClick(window, c.toLatin1()); });
+        slowestKey = std::max(slowestKey, ms);
+        longestKeyStall = std::max(longestKeyStall, stall);
+    }
+    QObject *grid = findNamed(window->contentItem(), QStringLiteral("libraryGrid"));
+    if (!grid)
+        grid = findNamed(window->contentItem(), QStringLiteral("libraryList"));
+    if (!text.isEmpty())
+        std::printf("slowest key: %.1f ms to the frame, longest stall %.1f ms\n", slowestKey, longestKeyStall);
+    std::printf("search field: %s\nrows shown: %d\n", qPrintable(field->property("text").toString()),
+                grid ? grid->property("count").toInt() : -1);
+    std::fflush(stdout);
+    // Like `startup`: no tear-down, so a whole-process time is the run's.
+    Bench::privateHome.remove();
+    _exit(0);
+}
+
 // The quiz sheet followed by the answer key, as "Quiz + Answer Key" exports it; prints the page bytes.
 int pdf(const QStringList &args)
 {
@@ -265,6 +399,8 @@ int main(int argc, char **argv)
     // The start-up operations make their application objects as the application does.
     if (op == "startup")
         return startup(argc, argv, args);
+    if (op == "librarysection")
+        return librarySection(argc, argv, args);
     // The Library tab is a real window: the application's style, and every frame drawn on the GUI thread so
     // its time is all counted. PDF pages need fonts; the recognizer needs no more than an application.
     if (op == "librarytab") {

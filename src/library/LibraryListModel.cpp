@@ -1,5 +1,7 @@
 #include "LibraryListModel.h"
 
+#include <algorithm>
+
 LibraryListModel::LibraryListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int LibraryListModel::rowCount(const QModelIndex &parent) const
@@ -30,19 +32,19 @@ QVariant LibraryListModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows.at(index.row());
     switch (role) {
+    case FirstColorRole: return look(index.row()).firstColor;
+    case SecondColorRole: return look(index.row()).secondColor;
+    case SymbolNameRole: return look(index.row()).symbolName;
+    case CustomSymbolRole: return look(index.row()).customSymbol;
+    case PinnedRole: return look(index.row()).pinned;
+    case TagsRole: return look(index.row()).tags;
     case KindRole: return kindText(row.kind);
     case PathRole: return row.path;
     case Qt::DisplayRole:
     case TitleRole: return row.title;
     case FileNameRole: return row.fileName;
     case ColorIndexRole: return row.colorIndex;
-    case FirstColorRole: return row.firstColor;
-    case SecondColorRole: return row.secondColor;
-    case SymbolNameRole: return row.symbolName;
-    case CustomSymbolRole: return row.customSymbol;
-    case PinnedRole: return row.pinned;
     case ExtensionRole: return row.extension;
-    case TagsRole: return row.tags;
     default: return {};
     }
 }
@@ -53,6 +55,21 @@ QHash<int, QByteArray> LibraryListModel::roleNames() const
             {ColorIndexRole, "colorIndex"}, {FirstColorRole, "firstColor"}, {SecondColorRole, "secondColor"},
             {SymbolNameRole, "symbolName"}, {CustomSymbolRole, "customSymbol"}, {PinnedRole, "pinned"},
             {ExtensionRole, "extension"}, {TagsRole, "tags"}};
+}
+
+LibraryListModel::Look LibraryListModel::look(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || !m_lookSource)
+        return {};
+    const Row &entry = m_rows.at(row);
+    return entry.kind == Kind::file || entry.kind == Kind::pinnedFile ? m_lookSource(entry) : Look{};
+}
+
+void LibraryListModel::looksChanged()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1),
+                         {FirstColorRole, SecondColorRole, SymbolNameRole, CustomSymbolRole, PinnedRole, TagsRole});
 }
 
 void LibraryListModel::setRows(const QList<Row> &rows)
@@ -69,13 +86,22 @@ void LibraryListModel::setRows(const QList<Row> &rows)
            && m_rows.at(oldCount - 1 - tail) == rows.at(newCount - 1 - tail))
         ++tail;
 
-    if (oldCount - tail > head) {
-        beginRemoveRows(QModelIndex(), int(head), int(oldCount - tail - 1));
-        m_rows.remove(head, oldCount - tail - head);
+    // Rows that take the place of others change in place, so the view rebinds the delegates it has rather
+    // than making new ones: a search keystroke redraws the cards shown, whatever the number it drops.
+    const qsizetype oldRun = oldCount - tail - head;
+    const qsizetype newRun = newCount - tail - head;
+    const qsizetype replaced = std::min(oldRun, newRun);
+    if (replaced > 0) {
+        std::copy(rows.cbegin() + head, rows.cbegin() + head + replaced, m_rows.begin() + head);
+        emit dataChanged(index(int(head)), index(int(head + replaced - 1)));
+    }
+    if (oldRun > replaced) {
+        beginRemoveRows(QModelIndex(), int(head + replaced), int(head + oldRun - 1));
+        m_rows.remove(head + replaced, oldRun - replaced);
         endRemoveRows();
     }
-    if (newCount - tail > head) {
-        beginInsertRows(QModelIndex(), int(head), int(newCount - tail - 1));
+    if (newRun > replaced) {
+        beginInsertRows(QModelIndex(), int(head + replaced), int(head + newRun - 1));
         m_rows = rows; // the rows kept around the gap are equal in both lists
         endInsertRows();
     }

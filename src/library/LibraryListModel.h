@@ -6,10 +6,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 // The entries of the Library tab's list (sections included: a header row, then the section's rows) or of
-// its grid (no headers). A new set of rows replaces only the run that differs from the current one, so the
-// view keeps its place and its delegates when a file comes or goes, and never rebuilds per row. A quiz
-// file's row carries its card look as it was read when the rows were built, so drawing reads nothing.
+// its grid (no headers). A new set of rows replaces only the run that differs from the current one, in place
+// where it can, so the view keeps its place and its delegates when a file comes or goes or a search narrows. A quiz
+// file's look (colours, symbol, pin, tag chips) is asked of the look source only when a delegate reads it,
+// so the cards the view never shows cost nothing.
 class LibraryListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,17 +29,22 @@ public:
         QString title{};
         QString fileName{};
         qint64 colorIndex = 0; // projects
-        // Quiz files (plain and pinned): the card's look and its tag chips ({name, color} maps).
+        QString extension{};   // quiz files
+
+        bool operator==(const Row &other) const = default;
+    };
+
+    // A quiz file's card look and its tag chips ({name, color} maps).
+    struct Look
+    {
         QColor firstColor{};
         QColor secondColor{};
         QString symbolName{};
         bool customSymbol = false;
         bool pinned = false;
-        QString extension{};
         QVariantList tags{};
-
-        bool operator==(const Row &other) const = default;
     };
+    using LookSource = std::function<Look(const Row &row)>;
 
     enum Role { KindRole = Qt::UserRole + 1, PathRole, TitleRole, FileNameRole, ColorIndexRole, FirstColorRole,
                 SecondColorRole, SymbolNameRole, CustomSymbolRole, PinnedRole, ExtensionRole, TagsRole };
@@ -48,12 +56,19 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<Row> &rows() const { return m_rows; }
-    // Removes the rows between the longest common start and end of the old and new lists and inserts the
-    // new ones there; nothing happens when the lists are equal.
+    // Between the longest common start and end of the old and new lists, the old rows take the new ones'
+    // values as far as both go, then the rest is removed or inserted; nothing happens when the lists are equal.
     void setRows(const QList<Row> &rows);
+    // Where the quiz files' looks come from; asked again for a row whenever a delegate reads one.
+    void setLookSource(LookSource source) { m_lookSource = std::move(source); }
+    // The look of a quiz file's row (plain or pinned); a default look for other rows.
+    Look look(int row) const;
+    // The looks changed: the delegates shown read them again.
+    void looksChanged();
 
     static QString kindText(Kind kind);
 
 private:
     QList<Row> m_rows;
+    LookSource m_lookSource;
 };

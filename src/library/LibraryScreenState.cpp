@@ -87,6 +87,9 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
         if (!m_projects->errorMessage().isEmpty())
             setLibraryError(m_projects->errorMessage());
     });
+    const auto looks = [this](const LibraryListModel::Row &row) { return rowLook(row); };
+    m_grid->setLookSource(looks);
+    m_rows->setLookSource(looks);
     connect(m_tagFilterBar, &TagFilterBarModel::selectedChanged, this, [this] { refreshVisibleFiles(true); });
     // The content's choice follows each of its inputs.
     for (auto signal : {&LibraryScreenState::visibleFilesChanged, &LibraryScreenState::folderRowsChanged,
@@ -104,10 +107,14 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
     connect(m_vm, &LumoretViewModel::modelAvailabilityChanged, this, &LibraryScreenState::updateRows);
     refreshTags();
     refreshTagChips();
-    // The view model scanned the library when it was made.
-    refreshFiles();
-    refreshFolders();
-    refreshProjects();
+    // The view model scanned the library when it was made. The rows are built once, from all three.
+    {
+        const QScopedValueRollback gathering(m_gathering, true);
+        refreshFiles();
+        refreshFolders();
+        refreshProjects();
+    }
+    updateRows();
 }
 
 LibraryScreenState::~LibraryScreenState() = default;
@@ -148,7 +155,8 @@ void LibraryScreenState::refreshFiles()
     for (const QString &path : std::as_const(paths)) {
         const QString fileName = path.sliced(path.lastIndexOf(u'/') + 1);
         m_files.append({path, fileName, displayName(path),
-                        TextOrder::searchFolded(LibraryStorage::deletingPathExtension(fileName))});
+                        TextOrder::searchFolded(LibraryStorage::deletingPathExtension(fileName)),
+                        FileMenus::rowTitle(path), FileMenus::extensionLabel(path)});
     }
     // A rescan follows every move, delete and import anywhere in the library.
     refreshPinned();
@@ -176,12 +184,21 @@ void LibraryScreenState::refreshVisibleFiles(bool retag)
                 }
         }
     }
-    m_visibleFiles = m_taggedFiles;
     // The clean mode ignores the tag but not the search.
-    if (!m_searchText.isEmpty()) {
-        const QString needle = TextOrder::searchFolded(m_searchText);
-        m_visibleFiles.removeIf([&needle](const FileEntry &entry) { return !entry.searchKey.contains(needle); });
+    const QString needle = m_searchText.isEmpty() ? QString() : TextOrder::searchFolded(m_searchText);
+    if (needle.isEmpty()) {
+        m_visibleFiles = m_taggedFiles;
+    } else {
+        // A longer search only narrows: the files it keeps are among those shown now.
+        const bool narrowing = !retag && !m_shownNeedle.isEmpty() && needle.contains(m_shownNeedle);
+        const QList<FileEntry> &from = narrowing ? m_visibleFiles : m_taggedFiles;
+        QList<FileEntry> shown;
+        for (const FileEntry &entry : from)
+            if (entry.searchKey.contains(needle))
+                shown.append(entry);
+        m_visibleFiles = std::move(shown);
     }
+    m_shownNeedle = needle;
     updateRows();
     emit visibleFilesChanged();
 }
@@ -235,6 +252,8 @@ void LibraryScreenState::refreshEmptyStateOffers()
 
 void LibraryScreenState::updateRows()
 {
+    if (m_gathering)
+        return;
     refreshEmptyStateOffers();
     // Everything here was read when the folder, the tags or the looks changed: a search keystroke only
     // filters and copies.
@@ -274,6 +293,8 @@ QList<LibraryListModel::Row> LibraryScreenState::rowsOf(const QList<LibraryEntry
     using Entry = LibraryEntry::Kind;
     QList<LibraryListModel::Row> rows;
     rows.reserve(entries.size());
+    // The files come in the order of the visible ones, whose texts the scan made: a keystroke only copies.
+    qsizetype nextFile = 0;
     for (const LibraryEntry &entry : entries) {
         switch (entry.kind) {
         case Entry::newProject: rows.append({Kind::newProject, QString(), tr("New Project")}); break;
@@ -290,7 +311,12 @@ QList<LibraryListModel::Row> LibraryScreenState::rowsOf(const QList<LibraryEntry
         case Entry::newFolder: rows.append({Kind::newFolder, QString(), tr("New Folder")}); break;
         case Entry::folder: rows.append({Kind::folder, entry.path, FilePaths::lastComponent(entry.path)}); break;
         case Entry::pinnedFile: rows.append(fileRow(Kind::pinnedFile, entry.path, grid)); break;
-        case Entry::file: rows.append(fileRow(Kind::file, entry.path, grid)); break;
+        case Entry::file:
+            if (nextFile < m_visibleFiles.size() && m_visibleFiles.at(nextFile).path == entry.path)
+                rows.append(fileRow(m_visibleFiles.at(nextFile++), grid));
+            else
+                rows.append(fileRow(Kind::file, entry.path, grid));
+            break;
         }
     }
     return rows;
@@ -300,16 +326,43 @@ LibraryListModel::Row LibraryScreenState::fileRow(LibraryListModel::Kind kind, c
 {
     LibraryListModel::Row row{kind, path, grid ? CardAppearance::displayName(path) : FileMenus::rowTitle(path),
                               FilePaths::lastComponent(path)};
-    const Look look = m_looks.value(path);
-    row.firstColor = look.first;
-    row.secondColor = look.second;
-    row.symbolName = look.symbol.name;
-    row.customSymbol = look.symbol.kind == CardSymbol::Kind::custom;
-    row.pinned = look.pinned;
     row.extension = FileMenus::extensionLabel(path);
-    if (filtersEnabled())
-        row.tags = m_tagChips.value(row.fileName);
     return row;
+}
+
+LibraryListModel::Row LibraryScreenState::fileRow(const FileEntry &file, bool grid)
+{
+    LibraryListModel::Row row{LibraryListModel::Kind::file, file.path, grid ? file.title : file.rowTitle, file.fileName};
+    row.extension = file.extension;
+    return row;
+}
+
+LibraryListModel::Look LibraryScreenState::rowLook(const LibraryListModel::Row &row)
+{
+    const Look &look = lookOf(row.path);
+    LibraryListModel::Look shown{look.first, look.second, look.symbol.name,
+                                 look.symbol.kind == CardSymbol::Kind::custom, look.pinned, {}};
+    if (filtersEnabled())
+        shown.tags = m_tagChips.value(row.fileName);
+    return shown;
+}
+
+const LibraryScreenState::Look &LibraryScreenState::lookOf(const QString &path)
+{
+    auto it = m_looks.find(path);
+    if (it == m_looks.end()) {
+        const QScopedValueRollback reading(m_readingLooks, true);
+        const CardStyle style = CardAppearance(m_prefs).style(path, int(m_symbols.size()));
+        it = m_looks.insert(path, {m_palette.value(style.colorIndex), m_palette.value(style.secondColorIndex),
+                                   m_symbols.value(style.symbolIndex), style.pinned});
+    }
+    return *it;
+}
+
+void LibraryScreenState::redrawLooks()
+{
+    m_grid->looksChanged();
+    m_rows->looksChanged();
 }
 
 void LibraryScreenState::refreshPinned()
@@ -320,23 +373,13 @@ void LibraryScreenState::refreshPinned()
 
 void LibraryScreenState::refreshLooks()
 {
-    // Only through CardAppearance: indices outside the palette or the symbol list never reach a card.
-    const QScopedValueRollback reading(m_readingLooks, true);
+    // Only through CardAppearance: indices outside the palette or the symbol list never reach a card. The
+    // cards are read again as they show, not all at once: a large folder shows a few dozen.
     CardAppearance cards(m_prefs);
-    const QList<QColor> palette = cards.cardPalette();
-    const QList<CardSymbol> symbols = cards.cardSymbols();
+    m_palette = cards.cardPalette();
+    m_symbols = cards.cardSymbols();
     m_looks.clear();
-    const auto read = [&](const QString &path) {
-        if (m_looks.contains(path))
-            return;
-        const CardStyle style = cards.style(path, int(symbols.size()));
-        m_looks.insert(path, {palette.value(style.colorIndex), palette.value(style.secondColorIndex),
-                              symbols.value(style.symbolIndex), style.pinned});
-    };
-    for (const FileEntry &entry : std::as_const(m_files))
-        read(entry.path);
-    for (const QString &path : std::as_const(m_pinnedFiles))
-        read(path);
+    redrawLooks();
 }
 
 void LibraryScreenState::refreshTagChips()
@@ -354,6 +397,7 @@ void LibraryScreenState::refreshTagChips()
         if (!chips.isEmpty())
             m_tagChips.insert(it.key(), chips);
     }
+    redrawLooks();
 }
 
 QStringList LibraryScreenState::visibleFilePaths() const
@@ -479,6 +523,7 @@ void LibraryScreenState::onPreferenceChanged(const QString &key)
 {
     if (key == modeKey) {
         emit tagFilterBarChanged();
+        redrawLooks(); // the clean mode shows no tag chips
         refreshVisibleFiles(true);
         refreshFolders();
         refreshProjects();

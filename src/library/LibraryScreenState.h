@@ -202,6 +202,8 @@ private:
         QString fileName;
         QString title;
         QString searchKey; // the name without extension, folded once per scan for the search
+        QString rowTitle;  // the list's title
+        QString extension; // as the card and the row show it
     };
     // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
     // hands the whole list to the model once.
@@ -217,9 +219,12 @@ private:
     void refreshTagChips();
     void refreshPinned();
     void refreshLooks();
+    // Both models' delegates read their looks again.
+    void redrawLooks();
     // The grid's or the list's rows of these entries.
     QList<LibraryListModel::Row> rowsOf(const QList<LibraryEntry> &entries, bool grid) const;
     LibraryListModel::Row fileRow(LibraryListModel::Kind kind, const QString &path, bool grid) const;
+    static LibraryListModel::Row fileRow(const FileEntry &file, bool grid);
     void setExpandedFile(const QString &path);
     bool deleteFolderNow(const QString &folder);
 
@@ -231,6 +236,9 @@ private:
         CardSymbol symbol;
         bool pinned = false;
     };
+    // Read on a card's first showing, which also stores its defaults.
+    const Look &lookOf(const QString &path);
+    LibraryListModel::Look rowLook(const LibraryListModel::Row &row);
 
     Preferences &m_prefs;
     LumoretViewModel *m_vm;
@@ -246,12 +254,16 @@ private:
     QList<FileEntry> m_files;       // every file of the folder, in name order
     QList<FileEntry> m_taggedFiles; // those the tag filter lets through
     QList<FileEntry> m_visibleFiles; // and the search
+    QString m_shownNeedle;           // the folded search that m_visibleFiles answers
     QList<LibraryListModel::Row> m_folderRows;
     QList<LibraryListModel::Row> m_projectRows;
     QStringList m_pinnedFiles;               // of the whole library
-    QHash<QString, Look> m_looks;            // by path: the folder's files and the pinned ones
+    QHash<QString, Look> m_looks;            // by path: the cards shown so far
+    QList<QColor> m_palette;                 // of the cards, read with the looks
+    QList<CardSymbol> m_symbols;
     QHash<QString, QVariantList> m_tagChips; // by file name
     bool m_readingLooks = false;             // the first read of a card stores its defaults
+    bool m_gathering = false;                // the parts are read; the rows are built after them
     bool m_archiveOpen = false;
     QString m_expandedFile;
     QString m_searchText;

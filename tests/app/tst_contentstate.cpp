@@ -232,8 +232,8 @@ private slots:
         QCOMPARE(state.library()->visibleFilePaths().size(), 6);
     }
 
-    // A search keystroke changes the list in one step: one removal and one insertion at most, never a
-    // reset or a change per row, and the order stays.
+    // A search keystroke changes the list in one step: one change, one removal and one insertion at most,
+    // never a reset or a signal per row, and the order stays.
     void searchChangesTheListInOneStep()
     {
         const QString folder = m_root.filePath(QStringLiteral("Ordered"));
@@ -256,16 +256,17 @@ private slots:
         for (const auto &[text, titles] : steps) {
             removed.clear();
             inserted.clear();
+            changed.clear();
             count.clear();
             state.library()->setLibrarySearchText(text);
             QCOMPARE(titlesOf(rowsOf(state, Kind::file)), titles);
             QCOMPARE(rowsOf(state, Kind::header).size(), text.isEmpty() ? 2 : 0); // a search shows the quizzes alone
-            QVERIFY2(removed.size() <= 1 && inserted.size() <= 1, qPrintable(text));
+            // Rows that take another's place change in place, the rest go or come in one run each.
+            QVERIFY2(changed.size() <= 1 && removed.size() <= 1 && inserted.size() <= 1, qPrintable(text));
             QCOMPARE(state.library()->visibleFileCount(), titles.size());
             QCOMPARE(count.size(), 1);
         }
         QCOMPARE(reset.size(), 0);
-        QCOMPARE(changed.size(), 0);
     }
 
     void tabLayouts_data()

@@ -35,31 +35,38 @@ private slots:
         TestSupport::clearPreferences(prefs());
     }
 
-    // The list replaces only the run of rows that differs.
+    // The list replaces only the run of rows that differs, changing rows in place as far as it can.
     void listReplacesOnlyWhatChanged_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::addColumn<QList<int>>("removed"); // first, last; empty: no removal
+        QTest::addColumn<QList<int>>("changed"); // first, last; empty: none
+        QTest::addColumn<QList<int>>("removed");
         QTest::addColumn<QList<int>>("inserted");
-        QTest::newRow("same rows") << "#q a b c" << "#q a b c" << QList<int>{} << QList<int>{};
-        QTest::newRow("from empty") << "" << "#q a b" << QList<int>{} << QList<int>{0, 2};
-        QTest::newRow("to empty") << "#q a b" << "" << QList<int>{0, 2} << QList<int>{};
-        QTest::newRow("one added in the middle") << "#q a c" << "#q a b c" << QList<int>{} << QList<int>{2, 2};
-        QTest::newRow("one gone at the end") << "#q a b c" << "#q a b" << QList<int>{3, 3} << QList<int>{};
-        QTest::newRow("one replaced") << "#q a b c" << "#q a x c" << QList<int>{2, 2} << QList<int>{2, 2};
-        QTest::newRow("a repeated row") << "#q a a b" << "#q a b" << QList<int>{2, 2} << QList<int>{};
-        QTest::newRow("section gone") << "#f x #q a" << "#q a" << QList<int>{0, 1} << QList<int>{};
+        const QList<int> none;
+        QTest::newRow("same rows") << "#q a b c" << "#q a b c" << none << none << none;
+        QTest::newRow("from empty") << "" << "#q a b" << none << none << QList<int>{0, 2};
+        QTest::newRow("to empty") << "#q a b" << "" << none << QList<int>{0, 2} << none;
+        QTest::newRow("one added in the middle") << "#q a c" << "#q a b c" << none << none << QList<int>{2, 2};
+        QTest::newRow("one gone at the end") << "#q a b c" << "#q a b" << none << QList<int>{3, 3} << none;
+        QTest::newRow("one replaced") << "#q a b c" << "#q a x c" << QList<int>{2, 2} << none << none;
+        QTest::newRow("a repeated row") << "#q a a b" << "#q a b" << none << QList<int>{2, 2} << none;
+        QTest::newRow("section gone") << "#f x #q a" << "#q a" << none << QList<int>{0, 1} << none;
+        // A search narrowing the files: the first rows take the matches, the rest go.
+        QTest::newRow("narrowed") << "#q a b c d" << "#q b d" << QList<int>{1, 1} << QList<int>{2, 3} << none;
+        QTest::newRow("widened") << "#q b" << "#q a b c" << QList<int>{1, 1} << none << QList<int>{2, 3};
     }
 
     void listReplacesOnlyWhatChanged()
     {
         QFETCH(QString, before);
         QFETCH(QString, after);
+        QFETCH(QList<int>, changed);
         QFETCH(QList<int>, removed);
         QFETCH(QList<int>, inserted);
         LibraryListModel model;
         model.setRows(rowsNamed(before));
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
         model.setRows(rowsNamed(after));
@@ -68,7 +75,10 @@ private slots:
         const auto range = [](const QSignalSpy &spy) {
             return spy.isEmpty() ? QList<int>{} : QList<int>{spy.at(0).at(1).toInt(), spy.at(0).at(2).toInt()};
         };
-        QVERIFY(removals.size() <= 1 && insertions.size() <= 1);
+        QVERIFY(changes.size() <= 1 && removals.size() <= 1 && insertions.size() <= 1);
+        const QList<int> changedRange = changes.isEmpty() ? QList<int>{}
+            : QList<int>{changes.at(0).at(0).toModelIndex().row(), changes.at(0).at(1).toModelIndex().row()};
+        QCOMPARE(changedRange, changed);
         QCOMPARE(range(removals), removed);
         QCOMPARE(range(insertions), inserted);
         if (!model.rows().isEmpty()) {

@@ -89,15 +89,17 @@ private slots:
                                                             "header:Folders newFolder folder:Sub file:alpha file:beta"));
 
         CardAppearance cards(prefs());
-        const LibraryListModel::Row card = state.libraryGrid()->rows().at(5);
-        QCOMPARE(card.path, alpha);
-        QCOMPARE(card.extension, QStringLiteral("LUMORETN"));
+        QCOMPARE(state.libraryGrid()->rows().at(5).path, alpha);
+        QCOMPARE(state.libraryGrid()->rows().at(5).extension, QStringLiteral("LUMORETN"));
+        // A card's look is read when it shows, and that first read stores its colour.
+        QCOMPARE(cards.colorIndex(alpha), -1);
+        const LibraryListModel::Look card = state.libraryGrid()->look(5);
         const int first = cards.colorIndex(alpha);
         QVERIFY2(first >= 0 && first < CardAppearance::PaletteSize, "the card stored a colour of the palette");
         QCOMPARE(card.firstColor, cards.cardPalette().at(first));
         QCOMPARE(card.secondColor, cards.cardPalette().at(4));
         QCOMPARE(card.symbolName, cards.cardSymbols().first().name);
-        QVERIFY(state.libraryGrid()->rows().at(4).pinned);
+        QVERIFY(state.libraryGrid()->look(4).pinned);
 
         // Pinning redraws the cards without a rescan; the pinned ones come in the library scan's order.
         prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, alpha), true);
@@ -123,6 +125,40 @@ private slots:
         state.setLibrarySearchText(QString());
         QCOMPARE(state.libraryGrid()->rowCount(), 3 + 3);
         QCOMPARE(written.count(), 0);
+    }
+
+    // Typed one key at a time, narrowed from what shows, then widened, the search shows what a fresh
+    // screen shows for the same text; a file that arrives mid-search shows when it matches.
+    void searchTypedKeyByKey_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("narrowing") << QStringList{"m", "ma", "mat", "math", "math f"};
+        QTest::newRow("widening") << QStringList{"math f", "math ", "math", "m", ""};
+        QTest::newRow("another word") << QStringList{"ma", "his", "h", "th"};
+        QTest::newRow("folded") << QStringList{"É", "é", "ét", "ÉTU"};
+    }
+    void searchTypedKeyByKey()
+    {
+        QFETCH(QStringList, typed);
+        for (const char *name : {"Maths", "History", "Math Facts", "Études", "Algebra"})
+            quiz(QString::fromUtf8(name) + QStringLiteral(".lumoret"));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        const auto fresh = [](const QString &text) {
+            LumoretViewModel other;
+            LibraryScreenState shown(&other, {});
+            shown.setLibrarySearchText(text);
+            return shown.visibleFilePaths();
+        };
+        for (const QString &text : std::as_const(typed)) {
+            state.setLibrarySearchText(text);
+            QCOMPARE(state.visibleFilePaths(), fresh(text));
+        }
+        quiz(QStringLiteral("Math Late.lumoret"));
+        vm.loadFiles();
+        QCOMPARE(state.visibleFilePaths(), fresh(typed.last()));
+        state.setLibrarySearchText(typed.last() + u'a');
+        QCOMPARE(state.visibleFilePaths(), fresh(typed.last() + u'a'));
     }
 
     // Delete moves the file to Recently Deleted and only then forgets its look and tags; when the move
@@ -327,7 +363,8 @@ private slots:
         LibraryScreenState state(&vm, {});
         const auto chipNames = [&state] {
             QStringList names;
-            for (const QVariant &chip : state.libraryGrid()->rows().last().tags)
+            const LibraryListModel *grid = state.libraryGrid();
+            for (const QVariant &chip : grid->data(grid->index(grid->rowCount() - 1), LibraryListModel::TagsRole).toList())
                 names.append(chip.toMap().value(QStringLiteral("name")).toString());
             return names;
         };

@@ -258,16 +258,18 @@ private slots:
     {
         Preferences::shared().setBool(QStringLiteral("AB_cardexpand"), true);
         QTRY_VERIFY(card(QStringLiteral("Chemistry")));
-        // The panel's popup grows in; a click during that lands beside the swatch, and on a loaded machine
-        // the growing can outlast any wait. The popup here opens without its transition.
-        QPointer<QObject> popup;
-        for (QQuickItem *item = card(QStringLiteral("Chemistry")); item && !popup; item = item->parentItem())
-            popup = ScreenTest::findNamed(item, QStringLiteral("cardPanelPopup"));
-        QVERIFY(popup);
-        popup->setProperty("enter", QVariant::fromValue<QObject *>(nullptr));
+        // The panel's popup is made as it opens, then grows in; a click during that lands beside the swatch,
+        // so the test waits until it has opened.
+        const auto panelPopup = [this] {
+            QObject *popup = nullptr;
+            for (QQuickItem *item = card(QStringLiteral("Chemistry")); item && !popup; item = item->parentItem())
+                popup = ScreenTest::findNamed(item, QStringLiteral("cardPanelPopup"));
+            return popup;
+        };
+        QVERIFY2(!panelPopup(), "a closed panel has no popup");
         menuAction(QStringLiteral("Chemistry"), QStringLiteral("toggleExpanded"));
-        QTRY_VERIFY2(popup && popup->property("opened").toBool(),
-                     qPrintable(QStringLiteral("expanded: %1").arg(m_state->expandedFile())));
+        QTRY_VERIFY2_WITH_TIMEOUT(panelPopup() && panelPopup()->property("opened").toBool(),
+                                  qPrintable(QStringLiteral("expanded: %1").arg(m_state->expandedFile())), 20000);
         QVERIFY(m_screen->visibleItem(QStringLiteral("customisePanel")));
         QCOMPARE(m_state->expandedFile(), path(QStringLiteral("Chemistry.lumoret")));
         QTRY_COMPARE(visible(QStringLiteral("colorSwatch")).size() >= 13, true);

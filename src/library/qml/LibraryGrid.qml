@@ -29,6 +29,8 @@ GridView {
     cellWidth: Math.min(grid.state.looks.gridColumnMaximum + grid.state.looks.gridSpacing, (width - barRoom) / columns)
     cellHeight: 156
     model: grid.state.libraryGrid
+    // Only the cards in sight are made: a search redraws those and no more.
+    cacheBuffer: 0
     clip: true
     focus: true
     keyNavigationEnabled: true
@@ -171,22 +173,25 @@ GridView {
             ArchiveCard { library: grid.state }
         }
 
-        // The panel lies over the cards below rather than lengthening this row of the grid.
-        Popup {
-            objectName: "cardPanelPopup"
-            y: cell.height
-            width: Math.min(grid.width, 580)
-            x: Math.min(0, grid.width - width - cell.x)
-            visible: cell.expanded
-            padding: 10
-            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-            onClosed: if (cell.expanded) grid.state.toggleExpanded(cell.path)
-            contentItem: Loader {
-                active: cell.expanded
-                sourceComponent: CustomisePanel {
-                    file: cell.path
-                    tags: grid.tags
-                    onEditTagsRequested: grid.editTagsRequested(cell.path)
+        // The panel lies over the cards below rather than lengthening this row of the grid. Its popup is made
+        // only while it is open: one in every card would cost each card the popup's making.
+        Loader {
+            active: cell.expanded
+            sourceComponent: Item {
+                Popup {
+                    objectName: "cardPanelPopup"
+                    y: cell.height
+                    width: Math.min(grid.width, 580)
+                    x: Math.min(0, grid.width - width - cell.x)
+                    visible: cell.expanded
+                    padding: 10
+                    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                    onClosed: if (cell.expanded) grid.state.toggleExpanded(cell.path)
+                    contentItem: CustomisePanel {
+                        file: cell.path
+                        tags: grid.tags
+                        onEditTagsRequested: grid.editTagsRequested(cell.path)
+                    }
                 }
             }
         }
