@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // Typed key/value store behind every setting of the application. Values keep their type (a stored
@@ -79,6 +80,15 @@ public:
     // save that worked.
     QString lastSaveError() const;
 
+    // Joins two processes' changes to one bytes value that holds many records (the exam list, the
+    // statistics): called at a save when this store changed the key and another process wrote it since it
+    // was last read, with the value as last read here (base; absent when there was none), the other's and
+    // this store's own. Returns the value to keep, or nothing to let this store's own win. Runs under the
+    // store's lock: it must not call the store.
+    using Merge = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &base,
+                                                          const QByteArray &theirs, const QByteArray &mine)>;
+    void setMerge(const QString &key, Merge merge);
+
     int revision() const;
 
     // QML access. value() gives an invalid QVariant for a missing key; setValue() stores by the variant's
@@ -114,6 +124,7 @@ private:
     static std::optional<QHash<QString, Entry>> parse(const QByteArray &bytes, QString &error);
     std::optional<QHash<QString, Entry>> readOthersChanges();
     QByteArray encode(const QHash<QString, Entry> &values) const;
+    std::optional<Entry> join(const QString &key, const Entry *base, const Entry &theirs, const Entry &mine) const;
     void setAside(const QString &reason);
     void store(const QString &key, Entry entry);
     void announce(const QString &key);
@@ -127,6 +138,8 @@ private:
     QString m_loadError;
     QString m_setAside;
     QHash<QString, Entry> m_values;
+    QHash<QString, Entry> m_base;  // the values the file held as this store last read or wrote it
+    QHash<QString, Merge> m_merges;
     QSet<QString> m_changed;       // keys set or removed here since the last save
     FileStamp m_stamp;             // the file as this store last read or wrote it
     bool m_dirty = false;
