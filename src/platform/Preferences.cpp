@@ -438,6 +438,14 @@ void Preferences::announce(const QString &key)
         Qt::QueuedConnection);
 }
 
+void Preferences::announceSaveError()
+{
+    if (QThread::currentThread() == thread())
+        emit saveErrorChanged();
+    else
+        QMetaObject::invokeMethod(this, &Preferences::saveErrorChanged, Qt::QueuedConnection);
+}
+
 void Preferences::saveNow()
 {
     {
@@ -611,10 +619,13 @@ bool Preferences::save()
         const bool report = error != m_lastSaveError;
         m_lastSaveError = error;
         lock.unlock();
-        if (report)
+        if (report) {
             Diagnostics::print(QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
+            announceSaveError();
+        }
         return false;
     }
+    const bool recovered = !m_lastSaveError.isEmpty();
     m_lastSaveError.clear();
     m_stamp = FileStamp::ofPath(m_path);
     m_base = snapshot;
@@ -661,6 +672,8 @@ bool Preferences::save()
     lock.unlock();
     for (const QString &key : std::as_const(adopted))
         announce(key);
+    if (recovered)
+        announceSaveError();
     return true;
 }
 

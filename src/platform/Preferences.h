@@ -24,6 +24,8 @@ class Preferences : public QObject
     Q_OBJECT
     // Bumped on every change, so a QML binding that reads it re-evaluates: `prefs.revision, prefs.text(...)`.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // Why the last save failed; empty once a save works again.
+    Q_PROPERTY(QString saveError READ lastSaveError NOTIFY saveErrorChanged)
 
 public:
     enum class Type { None, Bool, Int, Double, Text, TextList, Bytes };
@@ -104,6 +106,8 @@ public:
 signals:
     void valueChanged(const QString &key);
     void revisionChanged();
+    // On the store's own thread, like valueChanged.
+    void saveErrorChanged();
 
 private:
     struct Entry
@@ -128,6 +132,7 @@ private:
     void setAside(const QString &reason);
     void store(const QString &key, Entry entry);
     void announce(const QString &key);
+    void announceSaveError();
     Q_INVOKABLE void saveNow();
     bool save();
     std::optional<QVariant> read(const QString &key, Type type) const;
