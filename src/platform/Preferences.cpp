@@ -223,6 +223,7 @@ void Preferences::load()
     }
     m_values = std::move(*values);
     m_base = m_values;
+    m_contentHash = qHash(bytes);
     m_stamp = stampBeforeRead;
 }
 
@@ -482,13 +483,19 @@ Preferences::FileStamp Preferences::FileStamp::ofPath(const QString &path)
 // when it is still ours or gone. A file that can't be read is set aside, as at start-up.
 std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges()
 {
-    if (FileStamp::ofPath(m_path) == m_stamp)
+    const FileStamp stamp = FileStamp::ofPath(m_path);
+    // File times are coarse and a freed inode comes back: a file another process saved a moment ago can
+    // carry this store's stamp, so a recent one is told apart by its content.
+    const bool recent = QDateTime::currentMSecsSinceEpoch() * 1000000 - stamp.modifiedNs < 2000000000LL;
+    if (stamp == m_stamp && !recent)
         return std::nullopt;
     if (!QFileInfo::exists(m_path))
         return std::nullopt;
     QString error;
     std::optional<QHash<QString, Entry>> values;
     const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
+    if (read && stamp == m_stamp && qHash(*read) == m_contentHash)
+        return std::nullopt;
     if (!read)
         error = read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
                                                      : QStringLiteral("is ") + read.error();
@@ -628,6 +635,7 @@ bool Preferences::save()
     const bool recovered = !m_lastSaveError.isEmpty();
     m_lastSaveError.clear();
     m_stamp = FileStamp::ofPath(m_path);
+    m_contentHash = qHash(data);
     m_base = snapshot;
     QStringList adopted;
     for (auto it = joinedFromMine.constBegin(); it != joinedFromMine.constEnd(); ++it) {

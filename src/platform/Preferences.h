@@ -147,6 +147,7 @@ private:
     QHash<QString, Merge> m_merges;
     QSet<QString> m_changed;       // keys set or removed here since the last save
     FileStamp m_stamp;             // the file as this store last read or wrote it
+    size_t m_contentHash = 0;      // and its bytes
     bool m_dirty = false;
     bool m_saveScheduled = false;
     bool m_writeBlocked = false; // an unreadable file that could not be moved aside is never overwritten
