@@ -6,6 +6,7 @@
 #include "Analytics.h"
 #include "CardAppearance.h"
 #include "CalendarStore.h"
+#include "ClassroomAssignmentStore.h"
 #include "ClassroomBench.h"
 #include "ExamPlannerViewModel.h"
 #include "FilePaths.h"
@@ -32,6 +33,7 @@
 #include "WebImport.h"
 #include "WebPage.h"
 #include "WorkFolder.h"
+#include "WriteError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -571,6 +573,24 @@ QByteArray versionBlob(qint64 version)
     return QByteArray("v" + QByteArray::number(version) + ";").repeated(20000);
 }
 
+// The converter's export of version: a Kahoot sheet whose first question names it, among 300 more.
+QByteArray converterVersion(qint64 version)
+{
+    ConverterQuiz quiz;
+    quiz.title = QStringLiteral("Export");
+    for (int i = 0; i <= 300; ++i) {
+        ConverterQuestion question;
+        question.text = i == 0 ? QStringLiteral("Version %1").arg(version) : QStringLiteral("Question %1 of the export").arg(i);
+        question.answers = {QStringLiteral("Right"), QStringLiteral("Wrong"), QStringLiteral("Also wrong")};
+        question.correct = {0};
+        quiz.questions.append(question);
+    }
+    const auto exported = Converter::exportQuiz(quiz, ConverterFormat::kahoot);
+    return exported ? exported->bytes : QByteArray();
+}
+
+constexpr const char *tagPrefix = "Bench tag ";
+
 int storeLoop(const QStringList &args)
 {
     const QString store = args.value(0);
@@ -605,6 +625,57 @@ int storeLoop(const QStringList &args)
                                 QStringLiteral("Prompt"), {QStringLiteral("typed")}, attempt % 2 == 0);
             if (!prefs.flush())
                 return 1;
+        }
+    }
+    if (store == QLatin1String("tags")) {
+        // Tags come and go as a user makes and deletes them; the newest names the version.
+        for (;;) {
+            const QList<QuizTag> tags = QuizTagStore::allTags(prefs);
+            if (tags.size() >= 40)
+                (void)QuizTagStore::deleteTags(prefs, tags.first().id);
+            if (!QuizTagStore::createTag(prefs, QString::fromLatin1(tagPrefix) + QString::number(++version)))
+                return 1;
+            prefs.setInt(QString::fromLatin1(killKey), version);
+            if (!prefs.flush())
+                return 1;
+        }
+    }
+    if (store == QLatin1String("assignments")) {
+        ClassroomAssignmentStore &assignments = ClassroomAssignmentStore::shared();
+        assignments.setDelegate([](const QString &identifier, const QStringList &) {
+            // A long title, so a write takes a while.
+            ClassKitContext context;
+            context.title = identifier + QString(20000, u'x');
+            return std::optional<ClassKitContext>(context);
+        });
+        const QStringList path{QStringLiteral("Bench.lumoretn")};
+        if (!assignments.descendantMatchingIdentifierPath(path))
+            return 1;
+        const QList<ClassroomActivity> before = assignments.activities();
+        for (const ClassroomActivity &activity : before)
+            version = std::max(version, qint64(activity.score.value_or(0)));
+        const int activity = assignments.startActivity(path);
+        for (;;) {
+            assignments.setScore(activity, double(++version), 1e12);
+            if (!assignments.save())
+                return 1;
+        }
+    }
+    if (store == QLatin1String("converter")) {
+        // As the converter screen keeps its output: each in a work folder of its own, the older one
+        // removed once the newer is whole.
+        QString previous;
+        for (;;) {
+            const QByteArray bytes = converterVersion(++version);
+            const Result<QString> folder = WorkFolder::create();
+            if (bytes.isEmpty() || !folder)
+                return 1;
+            QSaveFile file(*folder + QStringLiteral("/Export.xlsx"));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))
+                return 1;
+            if (!previous.isEmpty())
+                WorkFolder::removeFolder(previous);
+            previous = *folder;
         }
     }
     if (store == QLatin1String("maker") && args.size() == 3) {
@@ -654,6 +725,64 @@ int storeCheck(const QStringList &args)
         std::printf("ok %lld statistics, %lld attempts, %d leftovers removed\n",
                     static_cast<long long>(stats.loadStats().size()),
                     static_cast<long long>(stats.loadAttemptLog().size()), leftovers);
+        return 0;
+    }
+    if (store == QLatin1String("tags")) {
+        if (QuizTagStore::allTagsUnreadable(prefs) || QuizTagStore::assignmentsUnreadable(prefs)) {
+            std::printf("torn tags\n");
+            return 1;
+        }
+        const qint64 version = prefs.intOr(QString::fromLatin1(killKey), 0);
+        qint64 newest = 0;
+        for (const QuizTag &tag : QuizTagStore::allTags(prefs))
+            if (tag.name.startsWith(QLatin1String(tagPrefix)))
+                newest = std::max(newest, tag.name.mid(int(std::strlen(tagPrefix))).toLongLong());
+        if (newest != version) {
+            std::printf("torn: the newest tag is %lld, the version %lld\n", static_cast<long long>(newest),
+                        static_cast<long long>(version));
+            return 1;
+        }
+        std::printf("ok version %lld, %d leftovers removed\n", static_cast<long long>(version), leftovers);
+        return 0;
+    }
+    if (store == QLatin1String("assignments")) {
+        ClassroomAssignmentStore &assignments = ClassroomAssignmentStore::shared();
+        const QList<ClassroomActivity> activities = assignments.activities();
+        if (!assignments.loadError().isEmpty()) {
+            std::printf("torn assignments: %s\n", qPrintable(assignments.loadError()));
+            return 1;
+        }
+        qint64 version = 0;
+        for (const ClassroomActivity &activity : activities)
+            version = std::max(version, qint64(activity.score.value_or(0)));
+        std::printf("ok version %lld, %d leftovers removed\n", static_cast<long long>(version), leftovers);
+        return 0;
+    }
+    if (store == QLatin1String("converter")) {
+        // The newest whole export; the start-up cleanup then empties the work folders.
+        qint64 version = 0;
+        const QDir root(WorkFolder::root());
+        for (const QString &job : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QString path = root.filePath(job + QStringLiteral("/Export.xlsx"));
+            if (!QFileInfo::exists(path))
+                continue;
+            const Result<QByteArray> bytes = FilePaths::readRegular(path, 64LL * 1024 * 1024);
+            const auto read = bytes ? Converter::importQuiz(*bytes, ConverterFormat::kahoot, QStringLiteral("Export"), {})
+                                    : Result<ConverterImport>(Failure{bytes.error()});
+            if (!read || read->quiz.questions.size() != 301
+                || !read->quiz.questions.first().text.startsWith(QLatin1String("Version "))) {
+                std::printf("torn export %s: %s\n", qPrintable(job), read ? "questions missing" : qPrintable(read.error()));
+                return 1;
+            }
+            version = std::max(version, read->quiz.questions.first().text.mid(8).toLongLong());
+        }
+        const int jobs = int(root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
+        WorkFolder::cleanLeftovers();
+        if (const QStringList left = root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); !left.isEmpty()) {
+            std::printf("leftovers in the work folder after the start-up cleanup: %s\n", qPrintable(left.join(u',')));
+            return 1;
+        }
+        std::printf("ok %lld, %d leftovers removed\n", static_cast<long long>(version), leftovers + jobs);
         return 0;
     }
     if (store == QLatin1String("maker") && args.size() == 2) {

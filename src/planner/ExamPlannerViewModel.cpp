@@ -15,9 +15,51 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 ReminderCenter *sharedReminders = nullptr;
+
+// Another process changed the list since this one read it: its list, without the exams removed here,
+// with the ones added or changed here. Nothing (this list wins) when either list can't be read whole.
+std::optional<QByteArray> mergeExams(const std::optional<QByteArray> &base, const QByteArray &theirs,
+                                     const QByteArray &mine)
+{
+    const ExamCoding::Decoded other = ExamCoding::decode(theirs);
+    const ExamCoding::Decoded own = ExamCoding::decode(mine);
+    if (!other.isArray || other.unreadable() || !own.isArray || own.unreadable())
+        return std::nullopt;
+    QHash<QUuid, Exam> before;
+    if (base)
+        for (const Exam &exam : ExamCoding::decode(*base).exams)
+            before.insert(exam.id, exam);
+    QSet<QUuid> kept;
+    for (const Exam &exam : own.exams)
+        kept.insert(exam.id);
+
+    QList<Exam> merged;
+    QSet<QUuid> present;
+    for (const Exam &exam : other.exams)
+        if (!before.contains(exam.id) || kept.contains(exam.id)) {
+            merged.append(exam);
+            present.insert(exam.id);
+        }
+    for (const Exam &exam : own.exams) {
+        const auto was = before.constFind(exam.id);
+        const bool changedHere = was == before.constEnd() || !(*was == exam);
+        if (!changedHere)
+            continue; // as it was read: theirs stands, or they removed it
+        if (present.contains(exam.id))
+            std::replace_if(merged.begin(), merged.end(), [&](const Exam &e) { return e.id == exam.id; }, exam);
+        else
+            merged.append(exam);
+    }
+    ExamCoding::sortByDate(merged);
+    const Result<QByteArray> bytes = ExamCoding::encode(merged);
+    return bytes ? std::optional<QByteArray>(*bytes) : std::nullopt;
 }
+} // namespace
 
 void ExamPlannerViewModel::useReminderCenter(ReminderCenter &reminders)
 {
@@ -39,6 +81,8 @@ ExamPlannerViewModel::ExamPlannerViewModel(QString storageKey, ReminderCenter *r
                                            QObject *parent)
     : QObject(parent), m_storageKey(std::move(storageKey)), m_reminders(reminders), m_calendar(calendar)
 {
+    // A second Lumoret saving exams at the same time keeps this one's, and this one keeps its.
+    Preferences::shared().setMerge(m_storageKey, mergeExams);
 }
 
 void ExamPlannerViewModel::load()
@@ -131,6 +175,15 @@ Result<void> ExamPlannerViewModel::save()
             QString(QStringLiteral("Couldn't save the exams: ") + prefs.lastSaveError() + u'.'))};
         setFailure(failure.message);
         return failure;
+    }
+    // Exams another process saved meanwhile were joined in: show them too.
+    if (const std::optional<QByteArray> stored = prefs.bytesValue(m_storageKey); stored && *stored != bytes) {
+        ExamCoding::Decoded joined = ExamCoding::decode(*stored);
+        if (joined.isArray && !joined.unreadable()) {
+            ExamCoding::sortByDate(joined.exams);
+            m_exams = joined.exams;
+            emit examsChanged();
+        }
     }
     return {};
 }

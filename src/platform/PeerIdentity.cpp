@@ -1,6 +1,7 @@
 #include "PeerIdentity.h"
 
 #include "AppPaths.h"
+#include "WriteError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -95,7 +96,7 @@ Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, bool *repla
     QSaveFile file(path);
     // Owner-only before the secret is written, so it is never readable by others, not even for a moment.
     const bool saved = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly)
-        && file.write(bytes) == bytes.size() && file.commit();
+        && file.write(bytes) == bytes.size() && WriteError::commitWhole(file);
     sodium_memzero(bytes.data(), bytes.size());
     if (!saved)
         return Failure{tr("The key that identifies this device to nearby devices cannot be saved.")};

@@ -3,6 +3,7 @@
 #include "FilePaths.h"
 #include "PeerIdentity.h"
 #include "PeerTransportWire.h"
+#include "WriteError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,7 +108,7 @@ Result<void> PeerRegistryDiscovery::publish(const PeerServiceRecord &record)
         + QStringLiteral(".json");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit())
+        || !WriteError::commitWhole(file))
         return Failure{QCoreApplication::translate("PeerTransport", "The peer registry cannot be written.")};
     m_published = path;
     return {};

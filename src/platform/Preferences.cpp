@@ -222,6 +222,8 @@ void Preferences::load()
         return;
     }
     m_values = std::move(*values);
+    m_base = m_values;
+    m_contentHash = qHash(bytes);
     m_stamp = stampBeforeRead;
 }
 
@@ -437,6 +439,14 @@ void Preferences::announce(const QString &key)
         Qt::QueuedConnection);
 }
 
+void Preferences::announceSaveError()
+{
+    if (QThread::currentThread() == thread())
+        emit saveErrorChanged();
+    else
+        QMetaObject::invokeMethod(this, &Preferences::saveErrorChanged, Qt::QueuedConnection);
+}
+
 void Preferences::saveNow()
 {
     {
@@ -473,13 +483,19 @@ Preferences::FileStamp Preferences::FileStamp::ofPath(const QString &path)
 // when it is still ours or gone. A file that can't be read is set aside, as at start-up.
 std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges()
 {
-    if (FileStamp::ofPath(m_path) == m_stamp)
+    const FileStamp stamp = FileStamp::ofPath(m_path);
+    // File times are coarse and a freed inode comes back: a file another process saved a moment ago can
+    // carry this store's stamp, so a recent one is told apart by its content.
+    const bool recent = QDateTime::currentMSecsSinceEpoch() * 1000000 - stamp.modifiedNs < 2000000000LL;
+    if (stamp == m_stamp && !recent)
         return std::nullopt;
     if (!QFileInfo::exists(m_path))
         return std::nullopt;
     QString error;
     std::optional<QHash<QString, Entry>> values;
     const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
+    if (read && stamp == m_stamp && qHash(*read) == m_contentHash)
+        return std::nullopt;
     if (!read)
         error = read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
                                                      : QStringLiteral("is ") + read.error();
@@ -558,6 +574,8 @@ bool Preferences::save()
     QHash<QString, Entry> snapshot;
     QSet<QString> changed;
     quint64 generation = 0;
+    // Keys whose value joins both processes' changes, with this store's own value they were made from.
+    QHash<QString, Entry> joinedFromMine;
     {
         QWriteLocker lock(&m_lock);
         if (m_writeBlocked)
@@ -568,10 +586,22 @@ bool Preferences::save()
             // The other process's file is the base; this store's own changes go over it.
             QHash<QString, Entry> merged = *others;
             for (const QString &key : std::as_const(changed)) {
-                if (const auto it = m_values.constFind(key); it != m_values.constEnd())
-                    merged.insert(key, *it);
-                else
+                const auto it = m_values.constFind(key);
+                if (it == m_values.constEnd()) {
                     merged.remove(key);
+                    continue;
+                }
+                Entry mine = *it;
+                const auto theirs = others->constFind(key);
+                const auto base = m_base.constFind(key);
+                std::optional<Entry> joined;
+                if (theirs != others->constEnd())
+                    joined = join(key, base == m_base.constEnd() ? nullptr : &*base, *theirs, mine);
+                if (joined) {
+                    joinedFromMine.insert(key, mine);
+                    mine = std::move(*joined);
+                }
+                merged.insert(key, std::move(mine));
             }
             snapshot = std::move(merged);
         } else {
@@ -596,13 +626,31 @@ bool Preferences::save()
         const bool report = error != m_lastSaveError;
         m_lastSaveError = error;
         lock.unlock();
-        if (report)
+        if (report) {
             Diagnostics::print(QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
+            announceSaveError();
+        }
         return false;
     }
+    const bool recovered = !m_lastSaveError.isEmpty();
     m_lastSaveError.clear();
     m_stamp = FileStamp::ofPath(m_path);
+    m_contentHash = qHash(data);
+    m_base = snapshot;
     QStringList adopted;
+    for (auto it = joinedFromMine.constBegin(); it != joinedFromMine.constEnd(); ++it) {
+        const Entry written = snapshot.value(it.key());
+        const auto now = m_values.constFind(it.key());
+        if (now == m_values.constEnd())
+            continue; // removed here meanwhile: the next save removes it
+        if (sameValue(now->type, now->value, it->type, it->value)) {
+            m_values.insert(it.key(), written);
+        } else {
+            // Changed here again during the write: those changes go over the joined value.
+            m_values.insert(it.key(), join(it.key(), &*it, written, *now).value_or(*now));
+        }
+        adopted.append(it.key());
+    }
     if (others) {
         // Take in what the other process wrote, except keys changed here since the snapshot.
         for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) {
@@ -622,9 +670,9 @@ bool Preferences::save()
                 ++it;
             }
         }
-        if (!adopted.isEmpty())
-            ++m_revision;
     }
+    if (!adopted.isEmpty())
+        ++m_revision;
     if (m_generation == generation) {
         m_dirty = false;
         m_changed.clear();
@@ -632,7 +680,36 @@ bool Preferences::save()
     lock.unlock();
     for (const QString &key : std::as_const(adopted))
         announce(key);
+    if (recovered)
+        announceSaveError();
     return true;
+}
+
+void Preferences::setMerge(const QString &key, Merge merge)
+{
+    QWriteLocker lock(&m_lock);
+    m_merges.insert(key, std::move(merge));
+}
+
+// The joined value of a key changed here (mine) and in the other process's file (theirs) since base;
+// nothing when it has no merge or theirs is still base.
+std::optional<Preferences::Entry> Preferences::join(const QString &key, const Entry *base, const Entry &theirs,
+                                                    const Entry &mine) const
+{
+    const auto merge = m_merges.constFind(key);
+    if (merge == m_merges.constEnd() || theirs.type != Type::Bytes || mine.type != Type::Bytes)
+        return std::nullopt;
+    std::optional<QByteArray> baseBytes;
+    if (base) {
+        if (sameValue(base->type, base->value, theirs.type, theirs.value))
+            return std::nullopt;
+        if (base->type == Type::Bytes)
+            baseBytes = base->value.toByteArray();
+    }
+    const std::optional<QByteArray> joined = (*merge)(baseBytes, theirs.value.toByteArray(), mine.value.toByteArray());
+    if (!joined)
+        return std::nullopt;
+    return Entry{Type::Bytes, *joined};
 }
 
 QString Preferences::lastSaveError() const

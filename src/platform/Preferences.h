@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // Typed key/value store behind every setting of the application. Values keep their type (a stored
@@ -23,6 +24,8 @@ class Preferences : public QObject
     Q_OBJECT
     // Bumped on every change, so a QML binding that reads it re-evaluates: `prefs.revision, prefs.text(...)`.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // Why the last save failed; empty once a save works again.
+    Q_PROPERTY(QString saveError READ lastSaveError NOTIFY saveErrorChanged)
 
 public:
     enum class Type { None, Bool, Int, Double, Text, TextList, Bytes };
@@ -79,6 +82,15 @@ public:
     // save that worked.
     QString lastSaveError() const;
 
+    // Joins two processes' changes to one bytes value that holds many records (the exam list, the
+    // statistics): called at a save when this store changed the key and another process wrote it since it
+    // was last read, with the value as last read here (base; absent when there was none), the other's and
+    // this store's own. Returns the value to keep, or nothing to let this store's own win. Runs under the
+    // store's lock: it must not call the store.
+    using Merge = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &base,
+                                                          const QByteArray &theirs, const QByteArray &mine)>;
+    void setMerge(const QString &key, Merge merge);
+
     int revision() const;
 
     // QML access. value() gives an invalid QVariant for a missing key; setValue() stores by the variant's
@@ -94,6 +106,8 @@ public:
 signals:
     void valueChanged(const QString &key);
     void revisionChanged();
+    // On the store's own thread, like valueChanged.
+    void saveErrorChanged();
 
 private:
     struct Entry
@@ -114,9 +128,11 @@ private:
     static std::optional<QHash<QString, Entry>> parse(const QByteArray &bytes, QString &error);
     std::optional<QHash<QString, Entry>> readOthersChanges();
     QByteArray encode(const QHash<QString, Entry> &values) const;
+    std::optional<Entry> join(const QString &key, const Entry *base, const Entry &theirs, const Entry &mine) const;
     void setAside(const QString &reason);
     void store(const QString &key, Entry entry);
     void announce(const QString &key);
+    void announceSaveError();
     Q_INVOKABLE void saveNow();
     bool save();
     std::optional<QVariant> read(const QString &key, Type type) const;
@@ -127,8 +143,11 @@ private:
     QString m_loadError;
     QString m_setAside;
     QHash<QString, Entry> m_values;
+    QHash<QString, Entry> m_base;  // the values the file held as this store last read or wrote it
+    QHash<QString, Merge> m_merges;
     QSet<QString> m_changed;       // keys set or removed here since the last save
     FileStamp m_stamp;             // the file as this store last read or wrote it
+    size_t m_contentHash = 0;      // and its bytes
     bool m_dirty = false;
     bool m_saveScheduled = false;
     bool m_writeBlocked = false; // an unreadable file that could not be moved aside is never overwritten

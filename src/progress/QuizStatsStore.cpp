@@ -291,6 +291,61 @@ qint64 increment(qint64 value)
     return value == std::numeric_limits<qint64>::max() ? value : value + 1;
 }
 
+qint64 addClamped(qint64 value, qint64 delta)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(value, delta, &sum))
+        return delta > 0 ? std::numeric_limits<qint64>::max() : 0;
+    return std::max<qint64>(sum, 0);
+}
+
+// Two processes counted answers since this one last read the tallies: theirs plus what was counted here.
+std::optional<QByteArray> mergeStats(const std::optional<QByteArray> &base, const QByteArray &theirs,
+                                     const QByteArray &mine)
+{
+    const auto other = QuizStatsStore::decodeStats(theirs);
+    const auto own = QuizStatsStore::decodeStats(mine);
+    if (!other || !own)
+        return std::nullopt;
+    const QMap<QString, QuizStatEntry> before = base ? QuizStatsStore::decodeStats(*base).value_or(QMap<QString, QuizStatEntry>())
+                                                     : QMap<QString, QuizStatEntry>();
+    QMap<QString, QuizStatEntry> merged = *other;
+    for (auto it = own->constBegin(); it != own->constEnd(); ++it) {
+        const QuizStatEntry was = before.value(it.key());
+        if (*it == was)
+            continue;
+        QuizStatEntry &entry = merged[it.key()];
+        entry.attempts = addClamped(entry.attempts, it->attempts - was.attempts);
+        entry.correct = addClamped(entry.correct, it->correct - was.correct);
+        entry.type = it->type;
+    }
+    return QuizStatsStore::encodeStats(merged);
+}
+
+// Both processes' new attempts in the log: theirs, then the records added here, by date.
+std::optional<QByteArray> mergeAttemptLog(const std::optional<QByteArray> &base, const QByteArray &theirs,
+                                          const QByteArray &mine)
+{
+    const auto other = QuizStatsStore::decodeAttemptLog(theirs);
+    const auto own = QuizStatsStore::decodeAttemptLog(mine);
+    if (!other || !own)
+        return std::nullopt;
+    QList<QuizAttemptRecord> known = base ? QuizStatsStore::decodeAttemptLog(*base).value_or(QList<QuizAttemptRecord>())
+                                          : QList<QuizAttemptRecord>();
+    QList<QuizAttemptRecord> merged = *other;
+    for (const QuizAttemptRecord &record : *own) {
+        if (const qsizetype at = known.indexOf(record); at >= 0)
+            known.remove(at); // read before, not recorded here
+        else
+            merged.append(record);
+    }
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const QuizAttemptRecord &a, const QuizAttemptRecord &b) { return a.date < b.date; });
+    if (merged.size() > QuizStatsStore::LogLimit)
+        merged.remove(0, merged.size() - QuizStatsStore::LogLimit);
+    return QuizStatsStore::encodeAttemptLog(merged);
+}
+
 // The calendar day `days` days before now, in the user's time zone; nullopt when the calendar can't
 // produce it (then nothing is cut).
 std::optional<QDateTime> cutoff(int days)
@@ -432,6 +487,13 @@ void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionK
 {
     QMutexLocker lock(&recordMutex);
     Preferences &prefs = Preferences::shared();
+    // A second Lumoret recording answers at the same time: both are counted.
+    static const bool joinsOthers = [&prefs] {
+        prefs.setMerge(key(StatsKey), mergeStats);
+        prefs.setMerge(key(AttemptLogKey), mergeAttemptLog);
+        return true;
+    }();
+    Q_UNUSED(joinsOthers);
 
     const QString statsName = key(StatsKey);
     auto stats = take(statsCache, prefs, statsName, decodeStats, layOut);

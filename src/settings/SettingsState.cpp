@@ -24,6 +24,13 @@ SettingsState::SettingsState(QObject *parent) : QObject(parent), m_prefs(Prefere
         if (watched.contains(changed))
             emit valuesChanged();
     });
+    connect(&m_prefs, &Preferences::saveErrorChanged, this, &SettingsState::saveFailureChanged);
+}
+
+QString SettingsState::saveFailure() const
+{
+    const QString error = m_prefs.lastSaveError();
+    return error.isEmpty() ? QString() : QStringLiteral("Couldn't save the settings: ") + error + u'.';
 }
 
 bool SettingsState::useListLayout() const { return m_prefs.boolOr(key(SettingsKeys::UseListLayout), false); }

@@ -26,6 +26,8 @@ class SettingsState : public QObject
     // The product website (a build setting); empty means no website button.
     Q_PROPERTY(QUrl websiteUrl READ websiteUrl CONSTANT)
     Q_PROPERTY(bool hasWebsite READ hasWebsite CONSTANT)
+    // Why the last change could not be stored ("Couldn't save the settings: …"); empty when it was.
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 
 public:
     explicit SettingsState(QObject *parent = nullptr);
@@ -46,9 +48,11 @@ public:
     QString backgroundFooter() const;
     static QUrl websiteUrl();
     static bool hasWebsite() { return !websiteUrl().isEmpty(); }
+    QString saveFailure() const;
 
 signals:
     void valuesChanged();
+    void saveFailureChanged();
 
 private:
     Preferences &m_prefs;

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "FilePaths.h"
 #include "SafeFileName.h"
+#include "WriteError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -288,8 +289,8 @@ Result<void> ClassroomAssignmentStore::save()
     if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
         return Failure{QStringLiteral("Could not create the folder of %1").arg(m_filePath)};
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Failure{file.errorString()};
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))
+        return Failure{WriteError::describe(m_filePath, bytes.size(), file.errorString())};
     m_dirty = false;
     return {};
 }

@@ -6,6 +6,7 @@
 #include "SafeFileName.h"
 #include "TextOrder.h"
 #include "WorkFolder.h"
+#include "WriteError.h"
 
 #include <QSaveFile>
 #include <QUrl>
@@ -430,7 +431,7 @@ void ClassroomHost::handOutAsResource()
         return;
     const QString path = m_handOutFolder.filePath(QStringLiteral("quiz"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_quiz.raw) != m_quiz.raw.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_quiz.raw) != m_quiz.raw.size() || !WriteError::commitWhole(file))
         return;
     for (PeerSession *session : std::as_const(m_sessions)) {
         for (const PeerId &peer : session->connectedPeers())
@@ -491,8 +492,9 @@ Result<QString> ClassroomHost::writeResults() const
     const QString name = SafeFileName::asTyped(title + suffix, QStringLiteral("csv"));
     const QByteArray bytes = resultsCsv(rankedPlayers()).toUtf8();
     QSaveFile file(folder + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Failure{tr("The results couldn’t be written: %1").arg(MessageText::oneLine(file.errorString(), 120))};
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))
+        return Failure{tr("The results couldn’t be written: %1")
+                           .arg(MessageText::oneLine(WriteError::describe(file.fileName(), bytes.size(), file.errorString()), 120))};
     return file.fileName();
 }
 

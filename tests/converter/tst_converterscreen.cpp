@@ -1,6 +1,7 @@
 #include "ClassicQuizFixture.h"
 #include "ConverterViewModel.h"
 #include "CsvText.h"
+#include "FullDisk.h"
 #include "ScreenTest.h"
 #include "LibraryStorage.h"
 #include "TestSupport.h"
@@ -13,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -634,6 +636,55 @@ private slots:
         for (const QQmlError &e : warnings)
             qWarning() << e.toString();
         QVERIFY(warnings.isEmpty());
+    }
+
+    // Converting and adding to the library with the disk full: the row and the alert say there isn't
+    // enough space, and nothing half-written is left in the library.
+    void fullDiskSaysSo()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString library = disk.path() + QStringLiteral("/library");
+        const QString runtime = disk.path() + QStringLiteral("/runtime");
+        QVERIFY(QDir().mkpath(library) && QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        LibraryRoot::setCustomLibraryFolder(library);
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8()); // the converted files' work folder
+        const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+        QVERIFY(WorkFolder::root().startsWith(runtime));
+        const QString source = file(QStringLiteral("capitals.lumoretn"), nativeCapitals);
+        QVERIFY(disk.fill());
+
+        const ConverterWindow converter;
+        auto *window = qobject_cast<QQuickWindow *>(converter.root.get());
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        auto *vm = converter.root->findChild<QQuickItem *>(QStringLiteral("converterScreen"))
+                       ->property("viewModel").value<ConverterViewModel *>();
+        QVERIFY(vm);
+        vm->addPaths({source});
+        QVERIFY(waitIdle(*vm));
+        QQuickItem *error = nullptr;
+        QTRY_VERIFY((error = converter.visibleItem(QStringLiteral("itemError"))));
+        QString shown;
+        for (QQuickItem *child : error->childItems())
+            shown += child->property("text").toString();
+        QVERIFY2(shown.endsWith(QStringLiteral("Couldn't write the converted file: there isn't enough space on the disk")),
+                 qPrintable(shown)); // after the row's warning symbol
+        QVERIFY(!converter.visibleItem(QStringLiteral("shareButton")));
+
+        QQuickItem *add = converter.visibleItem(QStringLiteral("addToLibraryButton"));
+        QVERIFY(add);
+        QTest::mouseClick(window, Qt::LeftButton, {}, add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint());
+        QObject *alert = converter.root->findChild<QObject *>(QStringLiteral("alertDialog"));
+        QTRY_VERIFY(alert->property("visible").toBool());
+        const QString message = alert->property("message").toString();
+        QVERIFY2(message.startsWith(QStringLiteral("Couldn't save: "))
+                     && message.endsWith(QStringLiteral("there isn't enough space on the disk")),
+                 qPrintable(message));
+        QCOMPARE(QDir(library).entryList(QDir::Files | QDir::Hidden), QStringList());
+        LibraryRoot::setCustomLibraryFolder(m_library);
     }
 };
 

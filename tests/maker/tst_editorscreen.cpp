@@ -1,8 +1,10 @@
+#include "FullDisk.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "QuizCreationChooser.h"
 #include "QuizEditorModel.h"
 #include "ScreenTest.h"
+#include "TestSupport.h"
 
 #include <QColor>
 #include <QQmlComponent>
@@ -10,6 +12,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -321,6 +325,37 @@ private slots:
         QVERIFY(editor->alerts()->pendingImportUrl().isEmpty());
         QCOMPARE(editor->quizTitle(), QStringLiteral("Mine"));
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    // Saving into a full library: the alert says there isn't enough space and the quiz there stays whole.
+    void saveIntoAFullDiskSaysSo()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        LibraryRoot::setCustomLibraryFolder(disk.path());
+        const auto restore = qScopeGuard([] { LibraryRoot::setCustomLibraryFolder(std::nullopt); });
+        QVERIFY(TestSupport::writeFile(disk.path() + QStringLiteral("/Rivers.lumoretn"), "older quiz"));
+        QVERIFY(disk.fill());
+
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        typeInto(*s.window, s.find("titleField"), "Rivers");
+        QMetaObject::invokeMethod(s.find("addQuestionButton"), "clicked");
+        editor->questions()->setField(0, "prompt", "Longest river?");
+        editor->questions()->setField(0, "typedAnswer", "Nile");
+        QQuickItem *save = s.find("saveButton");
+        QVERIFY(save->isEnabled());
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
+
+        auto *alert = s.find<QObject>("saveErrorAlert");
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
+        const QString message = findIn<QObject>(alert, "alertMessage")->property("text").toString();
+        QVERIFY2(message.endsWith(QStringLiteral("there isn't enough space on the disk")), qPrintable(message));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral(".filler"), QStringLiteral("Rivers.lumoretn")}));
+        QCOMPARE(TestSupport::readFile(disk.path() + QStringLiteral("/Rivers.lumoretn")), QByteArray("older quiz"));
     }
 
     // "Load File" starts in the library and offers every kind of quiz file the editor reads.

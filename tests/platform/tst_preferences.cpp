@@ -39,6 +39,7 @@ private slots:
     void valueChangedOncePerEffectiveChange();
     void concurrentWritersLoseNothing();
     void twoProcessesLoseNothingTheOtherWrote();
+    void recordValuesJoinBothStoresChanges();
     void qmlBindingFollowsChangesAndSetValueMapsTypes();
     void sharedStoresLiveInTheirFolders();
 
@@ -444,6 +445,48 @@ void Tst_preferences::twoProcessesLoseNothingTheOtherWrote()
     QVERIFY(running.flush());
     QVERIFY(!running.contains(QStringLiteral("a-0")));
     QVERIFY(!Preferences(path()).contains(QStringLiteral("a-0")));
+}
+
+// Two stores on one file stand for two processes: a key holding records is joined, not overwritten.
+void Tst_preferences::recordValuesJoinBothStoresChanges()
+{
+    QList<QByteArrayList> calls;
+    // Records are letters; the join is theirs plus the letters added here since base.
+    const Preferences::Merge letters = [&calls](const std::optional<QByteArray> &base, const QByteArray &theirs,
+                                                const QByteArray &mine) -> std::optional<QByteArray> {
+        calls.append({base.value_or("<none>"), theirs, mine});
+        QByteArray joined = theirs;
+        for (char c : mine)
+            if (!base.value_or(QByteArray()).contains(c) && !joined.contains(c))
+                joined += c;
+        return joined;
+    };
+    Preferences first(path());
+    first.setBytes(QStringLiteral("records"), "a");
+    QVERIFY(first.flush());
+    Preferences second(path());
+    second.setMerge(QStringLiteral("records"), letters);
+    first.setBytes(QStringLiteral("records"), "ab");
+    first.setText(QStringLiteral("plain"), QStringLiteral("first"));
+    QVERIFY(first.flush());
+    QSignalSpy changed(&second, &Preferences::valueChanged);
+    second.setBytes(QStringLiteral("records"), "ac");
+    second.setText(QStringLiteral("plain"), QStringLiteral("second"));
+    QVERIFY(second.flush());
+
+    QCOMPARE(calls, (QList<QByteArrayList>{{"a", "ab", "ac"}}));
+    QCOMPARE(second.bytesValue(QStringLiteral("records")), QByteArray("abc"));
+    QVERIFY(changed.contains(QVariantList{QStringLiteral("records")}));
+    // A plain key is still the last writer's; the file holds the joined records.
+    const Preferences reread(path());
+    QCOMPARE(reread.bytesValue(QStringLiteral("records")), QByteArray("abc"));
+    QCOMPARE(reread.textValue(QStringLiteral("plain")), QStringLiteral("second"));
+
+    // Unchanged elsewhere since it was last written here: no join, the value is simply written.
+    second.setBytes(QStringLiteral("records"), "abcd");
+    QVERIFY(second.flush());
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(Preferences(path()).bytesValue(QStringLiteral("records")), QByteArray("abcd"));
 }
 
 void Tst_preferences::qmlBindingFollowsChangesAndSetValueMapsTypes()

@@ -559,7 +559,8 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
                     QSaveFile file(folder + u'/' + fileName);
                     const QByteArray &bytes = converted.value().output.bytes;
                     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
-                        result.error = QStringLiteral("Couldn't write the converted file: %1").arg(file.errorString());
+                        result.error = QStringLiteral("Couldn't write the converted file: %1")
+                                           .arg(WriteError::describe(file.fileName(), bytes.size(), file.errorString()));
                         WorkFolder::removeFolder(folder);
                         shared->forgetFolder(folder);
                     } else {

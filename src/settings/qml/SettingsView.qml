@@ -70,6 +70,17 @@ Page {
 
             Item { implicitHeight: 2 }
 
+            // Every control stores at once, so a change that could not be stored is said here.
+            Label {
+                objectName: "settingsSaveFailure"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: view.settings.saveFailure
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: AppTheme.red
+            }
+
             // 1: App Style
             SettingsSection {
                 header: qsTr("App Style")

@@ -1,0 +1,73 @@
+#include "AppPaths.h"
+#include "Exam.h"
+#include "PlannerKeys.h"
+#include "Preferences.h"
+#include "QuizStatsStore.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// Two Lumoret processes saving at the same moment: the preferences, the exam list and the statistics
+// keep what each of them wrote.
+class TstTwoInstances : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Lumoret")); }
+
+    void twoWritersLoseNothing()
+    {
+        constexpr int perWriter = 40;
+        const QStringList prefixes{QStringLiteral("a"), QStringLiteral("b")};
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (const QString &prefix : prefixes) {
+            writers.push_back(std::make_unique<QProcess>());
+            writers.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            writers.back()->start(QStringLiteral(STORE_WRITER), {prefix, QString::number(perWriter)});
+            QVERIFY(writers.back()->waitForStarted(10000));
+        }
+        for (auto &writer : writers) {
+            QVERIFY(writer->waitForFinished(180000));
+            QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(writer->exitCode(), 0);
+        }
+
+        const Preferences stored(AppPaths::configFolder() + QStringLiteral("/preferences.json"));
+        QVERIFY2(stored.loadError().isEmpty(), qPrintable(stored.loadError()));
+        QStringList expectedExams;
+        for (const QString &prefix : prefixes)
+            for (int i = 0; i < perWriter; ++i) {
+                const QString name = prefix + u'-' + QString::number(i);
+                QCOMPARE(stored.intValue(name), i);
+                if (i % 4 != 3)
+                    expectedExams.append(name);
+            }
+
+        const ExamCoding::Decoded exams =
+            ExamCoding::decode(stored.bytesValue(QString::fromLatin1(PlannerKeys::PlannerExams)).value_or("[]"));
+        QVERIFY(!exams.unreadable());
+        QStringList titles;
+        for (const Exam &exam : exams.exams)
+            titles.append(exam.title);
+        titles.sort();
+        expectedExams.sort();
+        QCOMPARE(titles, expectedExams);
+
+        const auto tallies = QuizStatsStore::decodeStats(stored.bytesValue(QString::fromLatin1(QuizStatsStore::StatsKey)).value_or("{}"));
+        QVERIFY(tallies);
+        const QuizStatEntry shared = tallies->value(QuizStatsStore::statKey(QStringLiteral("Deck"), QStringLiteral("shared")));
+        QCOMPARE(shared.attempts, qint64(2 * perWriter));
+        QCOMPARE(shared.correct, qint64(perWriter));
+        const auto log = QuizStatsStore::decodeAttemptLog(stored.bytesValue(QString::fromLatin1(QuizStatsStore::AttemptLogKey)).value_or("[]"));
+        QVERIFY(log);
+        QCOMPARE(log->size(), 2 * perWriter);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTwoInstances)
+#include "tst_twoinstances.moc"
