@@ -465,15 +465,6 @@ bool Preferences::flush()
     return save();
 }
 
-Preferences::FileStamp Preferences::FileStamp::of(int fd)
-{
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0)
-        return {};
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
 Preferences::FileStamp Preferences::FileStamp::ofPath(const QString &path)
 {
     struct stat st;
