@@ -10,12 +10,7 @@
 
 namespace {
 
-void click(QQuickItem *item)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
-}
+using ScreenTest::click;
 
 // From the window's root item, so popups are searched too.
 QQuickItem *item(QQuickWindow *window, const char *name)

@@ -21,20 +21,8 @@ class TstLibraryFailures : public QObject
 
     QQuickWindow *window() const { return m_main->window(); }
 
-    QQuickItem *shown(const QString &name) const
-    {
-        auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window()->contentItem(), name));
-        return item && item->isVisible() && item->width() > 0 ? item : nullptr;
-    }
-
-    bool click(const QString &name) const
-    {
-        QQuickItem *item = nullptr;
-        if (!QTest::qWaitFor([&] { return (item = shown(name)) && item->isEnabled(); }))
-            return false;
-        QTest::mouseClick(window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-        return true;
-    }
+    QQuickItem *shown(const QString &name) const { return m_main->shown(name); }
+    bool click(const QString &name) const { return m_main->click(name); }
 
     bool popupOpen(const QString &name) const
     {

@@ -17,12 +17,7 @@ QQuickItem *shownItem(QQuickWindow *window, const QString &name)
     return item && item->isVisible() ? item : nullptr;
 }
 
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    QVERIFY(item->isEnabled());
-    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
+using ScreenTest::click;
 
 // The menu bar's button of a menu: MenuBar makes it, without a name.
 QQuickItem *menuBarItem(QQuickItem *item, QObject *menu)

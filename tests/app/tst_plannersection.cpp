@@ -14,12 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
+using ScreenTest::click;
 
 // ScreenTest.h would import the platform's module a second time: the window's objects are found by name here.
 QQuickItem *named(QQuickWindow *window, const QString &name)

@@ -44,25 +44,8 @@ class Tst_specialfiles : public QObject
 
     QQuickWindow *window() const { return m_main->window(); }
 
-    QQuickItem *shown(const QString &name) const
-    {
-        auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window()->contentItem(), name));
-        return item && item->isVisible() && item->width() > 0 ? item : nullptr;
-    }
-
-    // Once it is enabled and has come into the window (the welcome pages slide in from the side).
-    bool click(const QString &name) const
-    {
-        QQuickItem *item = nullptr;
-        const auto inWindow = [this](QQuickItem *item) {
-            return QRectF(0, 0, window()->width(), window()->height())
-                .contains(item->mapToScene(item->boundingRect().center()));
-        };
-        if (!QTest::qWaitFor([&] { return (item = shown(name)) && item->isEnabled() && inWindow(item); }))
-            return false;
-        QTest::mouseClick(window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-        return true;
-    }
+    QQuickItem *shown(const QString &name) const { return m_main->shown(name); }
+    bool click(const QString &name) const { return m_main->click(name); }
 
     bool popupGone(const QString &name) const
     {

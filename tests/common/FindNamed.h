@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSet>
 #include <QString>
+#include <QTest>
 
 namespace ScreenTest {
 
@@ -38,6 +40,19 @@ inline QObject *findNamed(QObject *root, const QString &name)
             stack << *it;
     }
     return nullptr;
+}
+
+// A click at the item's centre, as a user's.
+inline void click(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+{
+    QVERIFY(item);
+    QTest::mouseClick(window, button, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+}
+
+inline void click(QQuickItem *item)
+{
+    QVERIFY(item);
+    click(item->window(), item);
 }
 
 } // namespace ScreenTest

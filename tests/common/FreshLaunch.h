@@ -70,8 +70,7 @@ struct MainWindow
         if (!QTest::qWaitFor([&] { return shownButton() != nullptr; }, 2000))
             return false;
         for (int i = 0; i < maxClicks && shownButton(); ++i) {
-            QQuickItem *button = shownButton();
-            QTest::mouseClick(window(), Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());
+            ScreenTest::click(window(), shownButton());
             QTest::qWait(350); // the next page slides in
         }
         // Until the cover has faded out it still takes the clicks.
@@ -79,6 +78,28 @@ struct MainWindow
             QObject *cover = ScreenTest::findNamed(window(), QStringLiteral("welcomeCover"));
             return !cover || !cover->property("visible").toBool();
         }, 3000);
+    }
+
+    // The item of that name when it is shown (visible and laid out), else null.
+    QQuickItem *shown(const QString &name) const
+    {
+        auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window()->contentItem(), name));
+        return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+    }
+
+    // Clicks the item of that name once it is shown, enabled and inside the window (pages slide in from the
+    // side); false when it never is.
+    bool click(const QString &name) const
+    {
+        QQuickItem *item = nullptr;
+        const auto inWindow = [this](QQuickItem *item) {
+            return QRectF(0, 0, window()->width(), window()->height())
+                .contains(item->mapToScene(item->boundingRect().center()));
+        };
+        if (!QTest::qWaitFor([&] { return (item = shown(name)) && item->isEnabled() && inWindow(item); }))
+            return false;
+        ScreenTest::click(window(), item);
+        return true;
     }
 
     // The main window's sidebar section ("home", "library", "maker", "planner"…), chosen as a click does.

@@ -15,12 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
+using ScreenTest::click;
 
 } // namespace
 

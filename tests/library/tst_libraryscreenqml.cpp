@@ -33,12 +33,7 @@ void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
         collect(child, name, found);
 }
 
-void click(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, button, {}, centre.toPoint());
-}
+using ScreenTest::click;
 
 } // namespace
 

@@ -55,12 +55,7 @@ QQuickItem *visibleItem(QQuickWindow *window, const QString &name)
     return visibleItems(window->contentItem(), name).value(0);
 }
 
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
+using ScreenTest::click;
 
 // Key by key, as a user types (ASCII only).
 void typeText(QQuickWindow *window, const QString &text)

@@ -20,12 +20,7 @@ using namespace Qt::StringLiterals;
 // store is first used.
 static FullDisk *disk = nullptr;
 
-static void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
+using ScreenTest::click;
 
 // Saving an exam into a full disk: the stored list stays as it was and the add-exam sheet says why.
 class Tst_plannerfulldisk : public QObject

@@ -14,12 +14,7 @@ Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 using namespace Qt::StringLiterals;
 
-static void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
+using ScreenTest::click;
 
 // The planner screen and its add-exam sheet, offscreen, on the process's planner store.
 class Tst_plannerscreen : public QObject

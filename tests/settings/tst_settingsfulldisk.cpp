@@ -15,12 +15,7 @@ using namespace Qt::StringLiterals;
 // The preferences live on a 2 MB tmpfs; it must be in place before the store is first used.
 static FullDisk *disk = nullptr;
 
-static void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
+using ScreenTest::click;
 
 // A setting changed while the disk is full: the stored file stays as it was and the settings screen says why.
 class Tst_settingsfulldisk : public QObject

@@ -21,12 +21,7 @@ Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
 namespace {
 
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
+using ScreenTest::click;
 
 // Discovery in the tests is the registry's, which only reaches this computer.
 const QString LocalOnly

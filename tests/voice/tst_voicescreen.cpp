@@ -17,13 +17,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Only what a user could click: shown and enabled.
 void click(QQuickWindow *window, QQuickItem *item)
 {
     QVERIFY(item);
     QVERIFY(item->isVisible());
     QVERIFY(item->isEnabled());
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    ScreenTest::click(window, item);
 }
 
 // With LUMORET_VOICE_SHOTS set, each view is saved there as a picture to look at.
