@@ -4,6 +4,7 @@
 // (tests and tools may make more than one) gets the same objects, kept with C++ ownership.
 
 #include "ActivityStatusCenter.h"
+#include "ClassKitManager.h"
 #include "LibraryFolder.h"
 #include "MacRecentQuizzes.h"
 #include "PlatformQmlTypes.h"
@@ -63,6 +64,18 @@ struct LibraryFolderForeign
 
 public:
     static LibraryFolder *create(QQmlEngine *, QJSEngine *) { return PlatformQml::shared(LibraryFolder::shared()); }
+};
+
+// The class assignments a teacher publishes; the window says when they could not be saved.
+struct ClassAssignmentsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ClassKitManager)
+    QML_NAMED_ELEMENT(ClassAssignments)
+    QML_SINGLETON
+
+public:
+    static ClassKitManager *create(QQmlEngine *, QJSEngine *) { return PlatformQml::shared(ClassKitManager::shared()); }
 };
 
 // The manager of the windows on screen; none in a process that shows no window.

@@ -286,6 +286,7 @@ void ClassKitManager::saveAfterPublish(const QString &first)
         const Result<void> saved = store.save();
         if (!saved) {
             Diagnostics::print(QStringLiteral("ClassKit: save FAILED -> ") + saved.error());
+            ClassKitManager::shared().reportSaveFailure(saved.error());
             return;
         }
         const Result<ClassKitContext> back = store.descendantMatchingIdentifierPath({first, QStringLiteral("once")});
@@ -361,7 +362,8 @@ void ClassKitManager::endActivities()
         this,
         [this] {
             stopAllActivities();
-            (void)ClassroomAssignmentStore::shared().save();
+            if (const Result<void> saved = ClassroomAssignmentStore::shared().save(); !saved)
+                reportSaveFailure(saved.error());
         },
         Qt::QueuedConnection);
 }
@@ -399,9 +401,19 @@ void ClassKitManager::recordResult(const QString &deck, qint64 score, qint64 max
             }
             saveAssignments(records);
             stopAllActivities();
-            if (const Result<void> saved = store.save(); !saved)
+            if (const Result<void> saved = store.save(); !saved) {
                 Diagnostics::print(QStringLiteral("ClassKit save failed: ") + saved.error());
+                reportSaveFailure(saved.error());
+            }
         },
+        Qt::QueuedConnection);
+}
+
+void ClassKitManager::reportSaveFailure(const QString &error)
+{
+    // The store saves on its own thread; the screens hear of it on theirs.
+    QMetaObject::invokeMethod(
+        this, [this, error] { emit saveFailed(tr("Couldn't save the class assignments: %1.").arg(error)); },
         Qt::QueuedConnection);
 }
 

@@ -81,10 +81,16 @@ public:
     QStringList liveActivities() const; // record keys of the activities now running
     bool wasPublished(const QString &fileName) const;
 
+signals:
+    // The assignment store could not be written: the sentence for the screen. On the main thread.
+    void saveFailed(const QString &message);
+
 private:
     ClassKitManager();
     void stopAllActivities();
     void saveAfterPublish(const QString &first);
+    // From any thread: saveFailed() on the main thread with the store's error.
+    void reportSaveFailure(const QString &error);
 
     QStringList m_live;                // record keys, in the order started
     QHash<QString, int> m_liveActivity; // record key -> the store's activity

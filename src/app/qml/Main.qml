@@ -196,6 +196,25 @@ ApplicationWindow {
         }
     }
 
+    AlertDialog {
+        id: classSaveFailed
+        objectName: "classSaveFailedAlert"
+        title: qsTr("Couldn't Save Class Assignments")
+        Button {
+            objectName: "classSaveFailedOK"
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+    Connections {
+        target: ClassAssignments
+        function onSaveFailed(message) {
+            classSaveFailed.message = message
+            classSaveFailed.open()
+        }
+    }
+
     // ---- Sidebar and detail ---------------------------------------------------------------------------
 
     RowLayout {
