@@ -444,11 +444,35 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
         return Failure{QStringLiteral("No Anki collection found in this .apkg.")};
     files.clear();
 
+    // Each note becomes its question or flashcard as it is read: its raw fields are dropped at once rather
+    // than held, all of them, beside the texts made of them.
+    ConverterQuiz quiz;
+    quiz.title = name;
+    QList<Flashcard> flashcards;
+    qint64 clozeCount = 0;
+    bool media = false;
+    const auto visit = [&](const AnkiNote &note) {
+        const QStringList &fields = note.fields;
+        if (fields.size() < 2)
+            return;
+        if (fields.at(0).contains(QLatin1String("{{c"))) {
+            ++clozeCount;
+            return;
+        }
+        media = media || joinedContains(fields, u"<img") || joinedContains(fields, u"[sound:");
+        QString front = AnkiReader::fieldText(fields.at(0));
+        QString back = AnkiReader::fieldText(fields.at(1));
+        if (auto question = parseExportedAnkiCard(front, back, options.defaultTime))
+            quiz.questions.append(std::move(*question));
+        else if (!front.isEmpty() && !back.isEmpty())
+            flashcards.append({std::move(front), std::move(back)});
+    };
+
     const qint64 budget = QuizFileLoader::memoryBudget(data.size());
-    Result<QList<AnkiNote>> read = QList<AnkiNote>(); // set by one of the two ways below
+    Result<void> read;
     if (collection.size() <= kCollectionInMemory) {
         // SQLite reads the unpacked bytes where they are: no temporary file to write and read back.
-        read = AnkiReader::readNotesInMemory(std::move(collection), budget);
+        read = AnkiReader::visitNotesInMemory(std::move(collection), budget, visit);
     } else {
         // A big collection goes to a file first, so its bytes need not stay in memory beside the notes.
         // The folder (and with it the .db and any journal SQLite leaves) goes when this function returns.
@@ -464,7 +488,7 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
                 return fileError(QStringLiteral("write a temporary file"), file.errorString());
         }
         collection = QByteArray();
-        read = AnkiReader::readNotes(path, budget);
+        read = AnkiReader::visitNotes(path, budget, visit);
     }
     if (!read) {
         if (read.code() == QuizError::TooLarge)
@@ -474,36 +498,6 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
                              : QStringLiteral("Couldn't read notes from this Anki deck.")};
     }
 
-    struct Pair
-    {
-        QString front;
-        QString back;
-    };
-    QList<Pair> pairs;
-    pairs.reserve(read->size());
-    qint64 clozeCount = 0;
-    bool media = false;
-    for (const AnkiNote &note : std::as_const(*read)) {
-        const QStringList &fields = note.fields;
-        if (fields.size() < 2)
-            continue;
-        if (fields.at(0).contains(QLatin1String("{{c"))) {
-            ++clozeCount;
-            continue;
-        }
-        media = media || joinedContains(fields, u"<img") || joinedContains(fields, u"[sound:");
-        pairs.append({AnkiReader::fieldText(fields.at(0)), AnkiReader::fieldText(fields.at(1))});
-    }
-
-    ConverterQuiz quiz;
-    quiz.title = name;
-    QList<Flashcard> flashcards;
-    for (const Pair &pair : std::as_const(pairs)) {
-        if (auto question = parseExportedAnkiCard(pair.front, pair.back, options.defaultTime))
-            quiz.questions.append(std::move(*question));
-        else if (!pair.front.isEmpty() && !pair.back.isEmpty())
-            flashcards.append({pair.front, pair.back});
-    }
     QStringList notes;
     quiz.questions.append(flashcardQuestions(flashcards, options, notes));
     if (clozeCount > 0)

@@ -63,7 +63,7 @@ bool distrustSchema(sqlite3 *db, qint64 budget)
     return true;
 }
 
-Result<QList<AnkiNote>> notesOf(Connection &c, qint64 budget)
+Result<void> notesOf(Connection &c, qint64 budget, const NoteVisitor &visit)
 {
     // A view named "notes" could yield rows without end (a recursive query), which sorting would wait for.
     if (sqlite3_prepare_v2(c.db,
@@ -80,8 +80,8 @@ Result<QList<AnkiNote>> notesOf(Connection &c, qint64 budget)
         return QuizError::anki(QuizError::AnkiReadFailed);
 
     const QChar separator(0x1f);
-    QList<AnkiNote> notes;
     qint64 used = 0;
+    AnkiNote note;
     for (;;) {
         const int rc = sqlite3_step(c.statement);
         if (rc == SQLITE_DONE)
@@ -91,8 +91,8 @@ Result<QList<AnkiNote>> notesOf(Connection &c, qint64 budget)
         // A damaged file stops mid-way: report it rather than hand back part of the deck.
         if (rc != SQLITE_ROW)
             return QuizError::anki(QuizError::AnkiReadFailed);
-        AnkiNote note;
         note.id = sqlite3_column_int64(c.statement, 0);
+        note.fields.clear();
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(c.statement, 1));
         const int bytes = sqlite3_column_bytes(c.statement, 1);
         // Counted before the text is copied, so neither many notes nor many fields outgrow the budget.
@@ -112,14 +112,23 @@ Result<QList<AnkiNote>> notesOf(Connection &c, qint64 budget)
         } else {
             note.fields = QString::fromUtf8(row).split(separator, Qt::KeepEmptyParts);
         }
-        notes.append(std::move(note));
+        visit(note);
     }
-    return notes;
+    return {};
 }
 
 } // namespace
 
 Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget)
+{
+    QList<AnkiNote> notes;
+    auto read = visitNotes(databasePath, budget, [&notes](const AnkiNote &note) { notes.append(note); });
+    if (!read)
+        return read.failure();
+    return notes;
+}
+
+Result<void> visitNotes(const QString &databasePath, qint64 budget, const NoteVisitor &visit)
 {
     Connection c;
     const QByteArray path = QFile::encodeName(databasePath);
@@ -127,10 +136,10 @@ Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget)
             != SQLITE_OK
         || !distrustSchema(c.db, budget))
         return QuizError::anki(QuizError::AnkiOpenFailed);
-    return notesOf(c, budget);
+    return notesOf(c, budget, visit);
 }
 
-Result<QList<AnkiNote>> readNotesInMemory(QByteArray collection, qint64 budget)
+Result<void> visitNotesInMemory(QByteArray collection, qint64 budget, const NoteVisitor &visit)
 {
     // SQLite keeps no write-ahead log in memory and refuses a file that asks for one. A package carries no
     // log beside its collection, so the file alone is the whole database: read it as a rollback-journal one.
@@ -148,7 +157,7 @@ Result<QList<AnkiNote>> readNotesInMemory(QByteArray collection, qint64 budget)
                             SQLITE_DESERIALIZE_READONLY)
         != SQLITE_OK)
         return QuizError::anki(QuizError::AnkiOpenFailed);
-    return notesOf(c, budget);
+    return notesOf(c, budget, visit);
 }
 
 Result<QMap<QString, QString>> readMediaMap(const QString &folder, qint64 budget)

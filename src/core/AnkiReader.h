@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // One note row of an Anki collection: its id and its field values in field order.
@@ -27,8 +28,14 @@ namespace AnkiReader {
 // not a table); QuizError::TooLarge when the notes, with the questions a loader makes of them, would take
 // more than budget bytes.
 Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget);
+
+// The same notes handed to visit one at a time as they are read, none kept: a caller that keeps less of a
+// note than its raw fields never holds them all. The budget is counted as readNotes counts it. On failure
+// visit may have seen the notes before it.
+using NoteVisitor = std::function<void(const AnkiNote &note)>;
+Result<void> visitNotes(const QString &databasePath, qint64 budget, const NoteVisitor &visit);
 // The same from the collection file's bytes, read where they lie (no file is written).
-Result<QList<AnkiNote>> readNotesInMemory(QByteArray collection, qint64 budget);
+Result<void> visitNotesInMemory(QByteArray collection, qint64 budget, const NoteVisitor &visit);
 
 // The package's "media" map: stored file name (key) -> name the card text uses (value). Members whose
 // value is not text are dropped; a missing or unreadable file gives an empty map. QuizError::TooLarge when

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string_view>
 
 namespace HtmlText {
 
@@ -272,9 +273,87 @@ void initializeOnce()
     Q_UNUSED(initialized);
 }
 
+// Inline elements whose tags change nothing in the text; sorted.
+constexpr std::string_view kInlineElements[] = {"b", "em", "i", "span", "strong", "sub", "sup", "u"};
+
+// Lays out html into writer when it holds no more than text, the tags of kInlineElements and <br> without
+// attributes, and the entities below: what Anki's editor writes for most cards. A parse per field costs a
+// parser context and a copy to UTF-8, many times the field itself. False for anything else (the writer may
+// then hold part of the text); characters the parser would drop or replace go to it too.
+bool layOutSimpleMarkup(QStringView html, Writer &writer)
+{
+    const qsizetype size = html.size();
+    qsizetype run = 0; // start of the text not yet written
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = html[i].unicode();
+        if (c >= 0x20 && c != u'<' && c != u'&' && !QChar::isSurrogate(c) && c < 0xfffe) {
+            ++i;
+            continue;
+        }
+        if (c == u'\t' || c == u'\n' || c == u'\r') {
+            ++i;
+            continue;
+        }
+        if (c != u'<' && c != u'&')
+            return false;
+        writer.text(html.sliced(run, i - run));
+        if (c == u'&') {
+            static constexpr struct
+            {
+                std::u16string_view name;
+                char16_t value;
+            } kEntities[] = {{u"amp;", u'&'}, {u"lt;", u'<'}, {u"gt;", u'>'}, {u"quot;", u'"'}, {u"nbsp;", 0xa0}};
+            const QStringView rest = html.sliced(i + 1);
+            bool known = false;
+            for (const auto &entity : kEntities) {
+                if (rest.startsWith(QStringView(entity.name))) {
+                    writer.text(QStringView(&entity.value, 1));
+                    i += 1 + qsizetype(entity.name.size());
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return false;
+        } else {
+            qsizetype j = i + 1;
+            const bool closing = j < size && html[j] == u'/';
+            if (closing)
+                ++j;
+            char name[8];
+            std::size_t length = 0;
+            for (; j < size && length < sizeof name; ++j) {
+                const char16_t n = html[j].unicode();
+                if (n >= u'A' && n <= u'Z')
+                    name[length++] = char(n + 32);
+                else if ((n >= u'a' && n <= u'z') || (n >= u'0' && n <= u'9'))
+                    name[length++] = char(n);
+                else
+                    break;
+            }
+            const std::string_view tag(name, length);
+            const bool lineBreak = tag == "br";
+            while (j < size && (html[j] == u' ' || html[j] == u'\t' || html[j] == u'\n'))
+                ++j;
+            if (lineBreak && !closing && j < size && html[j] == u'/')
+                ++j;
+            if (j >= size || html[j] != u'>' || (closing && lineBreak))
+                return false;
+            if (!lineBreak && !std::binary_search(std::begin(kInlineElements), std::end(kInlineElements), tag))
+                return false;
+            if (lineBreak)
+                writer.lineBreak();
+            i = j + 1;
+        }
+        run = i;
+    }
+    writer.text(html.sliced(run));
+    return true;
+}
+
 } // namespace
 
-QString plainText(const QString &html)
+QString plainText(const QString &html, Path path)
 {
     Writer writer;
     writer.out.reserve(html.size());
@@ -283,6 +362,10 @@ QString plainText(const QString &html)
         writer.text(html);
         return TextOrder::trimWhitespaceAndNewlines(writer.out);
     }
+    if (path == Path::Auto && layOutSimpleMarkup(html, writer))
+        return TextOrder::trimWhitespaceAndNewlines(writer.out);
+    writer = Writer();
+    writer.out.reserve(html.size());
     initializeOnce();
     const QByteArray utf8 = html.toUtf8();
     for (qsizetype from = 0; from < utf8.size() && !writer.outOfMemory;)

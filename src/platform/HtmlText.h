@@ -10,6 +10,9 @@ namespace HtmlText {
 // divs, headings, list items, table rows and each table cell) stand on lines of their own; every named
 // and numeric entity is decoded, a no-break space becoming a plain one; script, style and title text is
 // dropped, and so are images. No more than one blank line in a row; the ends are trimmed.
-QString plainText(const QString &html);
+// Which reader a call may use: markup of the kind card editors write (inline emphasis, line breaks, the
+// common entities) is laid out without the parser, to the same text; ParserOnly always parses (for comparing).
+enum class Path { Auto, ParserOnly };
+QString plainText(const QString &html, Path path = Path::Auto);
 
 } // namespace HtmlText

@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
@@ -99,6 +100,31 @@ private slots:
                                                                          : QString::fromUcs4(&code, 1))
                                      + QStringLiteral("x");
             QCOMPARE(HtmlText::plainText(QStringLiteral("x&") + name + QStringLiteral(";x")), expected);
+        }
+    }
+
+    // Card markup laid out without the parser reads as the parser reads it: random mixes of the inline tags,
+    // line breaks, entities and white space it takes, and of the near misses it must leave to the parser.
+    void simpleMarkupAsParsed()
+    {
+        const QStringList pieces = {
+            QStringLiteral("word"), QStringLiteral("two words"), QStringLiteral(" "), QStringLiteral("\n"),
+            QStringLiteral("\t \r\n"), QStringLiteral("<b>"), QStringLiteral("</b>"), QStringLiteral("<I>"),
+            QStringLiteral("</i >"), QStringLiteral("<br>"), QStringLiteral("<BR/>"), QStringLiteral("<br />"),
+            QStringLiteral("<span>"), QStringLiteral("</span>"), QStringLiteral("<strong>"), QStringLiteral("</em>"),
+            QStringLiteral("<sub>"), QStringLiteral("</sup>"), QStringLiteral("<u>"), QStringLiteral("&amp;"),
+            QStringLiteral("&lt;"), QStringLiteral("&gt;"), QStringLiteral("&quot;"), QStringLiteral("&nbsp;"),
+            QStringLiteral("\u00e9\u4e2d"), QStringLiteral("\U0001F600"), QStringLiteral("&amp"),
+            QStringLiteral("<b/>"), QStringLiteral("</br>"), QStringLiteral("<p>"), QStringLiteral("<div>"),
+            QStringLiteral("< "), QStringLiteral("<b class=x>"), QStringLiteral("&eacute;"), QStringLiteral("&#39;"),
+            QStringLiteral("\u0001"), QStringLiteral("\f"), QStringLiteral("<"), QStringLiteral(">"),
+            QStringLiteral("&"), QStringLiteral("<strongest>")};
+        QRandomGenerator rng(31);
+        for (int round = 0; round < 4000; ++round) {
+            QString html;
+            for (int n = int(rng.bounded(1, 14)); n > 0; --n)
+                html += pieces.at(rng.bounded(int(pieces.size())));
+            QCOMPARE(HtmlText::plainText(html), HtmlText::plainText(html, HtmlText::Path::ParserOnly));
         }
     }
 
