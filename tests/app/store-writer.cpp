@@ -24,6 +24,7 @@ int main(int argc, char **argv)
     Preferences &prefs = Preferences::shared();
     ExamPlannerViewModel &planner = ExamPlannerViewModel::shared();
     QuizStatsStore stats;
+    stats.decodeInBackground();
     for (int i = 0; i < count; ++i) {
         const QString name = prefix + u'-' + QString::number(i);
         prefs.setInt(name, i);
