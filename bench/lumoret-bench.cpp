@@ -333,14 +333,19 @@ int stats(const QStringList &args)
     const double handedOff = decoding.nsecsElapsed() / 1e6;
     store.decodedInMemory();
     const double decoded = decoding.nsecsElapsed() / 1e6;
+    // As the application saves: at the end of the turn, on a worker.
+    prefs.setSavesInBackground(true);
+    QList<double> turn;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer timer;
         timer.start();
         store.recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question %1").arg(run),
                             QStringLiteral("Prompt"), {QStringLiteral("typed")}, run % 2 == 0);
         record.append(timer.nsecsElapsed() / 1e6);
-        // What the end of the turn would write, on the GUI thread too.
-        timer.restart();
+        // The end of the turn hands the save to the worker.
+        QCoreApplication::processEvents();
+        turn.append(timer.nsecsElapsed() / 1e6);
+        // Until the answer is on disk, the save included.
         prefs.flush();
         save.append(timer.nsecsElapsed() / 1e6);
         timer.restart();
@@ -357,10 +362,13 @@ int stats(const QStringList &args)
                         {QStringLiteral("typed")}, true);
     const double afterOthers = timer.nsecsElapsed() / 1e6;
     std::fprintf(stderr,
-                 "recordAttempt: %.2f ms\nfirst recordAttempt: %.2f ms\nsave: %.2f ms\nfirst save: %.2f ms\n"
+                 "recordAttempt: %.2f ms\nfirst recordAttempt: %.2f ms\n"
+                 "answer on the GUI thread, end of turn included: %.2f ms (longest %.2f ms)\n"
+                 "answer written (worker save): %.2f ms\nfirst answer written: %.2f ms\n"
                  "summary: %.2f ms\nbackground decoding: %.2f ms (handed off in %.2f ms)\n"
                  "recordAttempt right after another's blobs: %.2f ms\n",
-                 median(record), record.first(), median(save), save.first(), median(summary), decoded, handedOff,
+                 median(record), record.first(), median(turn), *std::max_element(turn.begin(), turn.end()),
+                 median(save), save.first(), median(summary), decoded, handedOff,
                  afterOthers);
     put(QStringLiteral("tallies: %1\nrows: %2\n").arg(store.loadStats().size()).arg(rows));
     return 0;
