@@ -287,8 +287,9 @@ int projects(const QStringList &args)
 // The question statistics with N tallies and a full 2,000-record log: the time of one recorded answer
 // (read, count and write both blobs), of the preferences save that follows it at the end of the event-loop
 // turn, and of the stats screen's summaries (read the tallies, group, sort), each the median of a few runs,
-// and of the first answer after the blobs were stored from outside, on stderr. Prints the tally count and the
-// rows.
+// of the first answer after the start-up's background decoding, of that decoding, and of an answer right
+// after another process's blobs were taken in (it waits for their decoding), on stderr. Prints the tally
+// count and the rows.
 int stats(const QStringList &args)
 {
     if (args.size() != 1)
@@ -325,14 +326,26 @@ int stats(const QStringList &args)
     QList<double> summary;
     qint64 rows = 0;
     QuizStatsStore store;
+    // As the application starts: the blobs are decoded on a worker while the window opens.
+    QElapsedTimer decoding;
+    decoding.start();
+    store.decodeInBackground();
+    const double handedOff = decoding.nsecsElapsed() / 1e6;
+    store.decodedInMemory();
+    const double decoded = decoding.nsecsElapsed() / 1e6;
+    // As the application saves: at the end of the turn, on a worker.
+    prefs.setSavesInBackground(true);
+    QList<double> turn;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer timer;
         timer.start();
         store.recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question %1").arg(run),
                             QStringLiteral("Prompt"), {QStringLiteral("typed")}, run % 2 == 0);
         record.append(timer.nsecsElapsed() / 1e6);
-        // What the end of the turn would write, on the GUI thread too.
-        timer.restart();
+        // The end of the turn hands the save to the worker.
+        QCoreApplication::processEvents();
+        turn.append(timer.nsecsElapsed() / 1e6);
+        // Until the answer is on disk, the save included.
         prefs.flush();
         save.append(timer.nsecsElapsed() / 1e6);
         timer.restart();
@@ -340,8 +353,23 @@ int stats(const QStringList &args)
         summary.append(timer.nsecsElapsed() / 1e6);
         rows = screen.strongest()->count() + screen.weakest()->count() + screen.byType()->count();
     }
-    std::fprintf(stderr, "recordAttempt: %.2f ms\nfirst recordAttempt: %.2f ms\nsave: %.2f ms\nsummary: %.2f ms\n",
-                 median(record), record.first(), median(save), median(summary));
+    // Another process's blobs taken in: the answer right after waits for their decoding on the worker.
+    prefs.setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), *QuizStatsStore::encodeStats(tallies));
+    prefs.setBytes(QString::fromLatin1(QuizStatsStore::AttemptLogKey), *QuizStatsStore::encodeAttemptLog(log));
+    QElapsedTimer timer;
+    timer.start();
+    store.recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question 0"), QStringLiteral("Prompt"),
+                        {QStringLiteral("typed")}, true);
+    const double afterOthers = timer.nsecsElapsed() / 1e6;
+    std::fprintf(stderr,
+                 "recordAttempt: %.2f ms\nfirst recordAttempt: %.2f ms\n"
+                 "answer on the GUI thread, end of turn included: %.2f ms (longest %.2f ms)\n"
+                 "answer written (worker save): %.2f ms\nfirst answer written: %.2f ms\n"
+                 "summary: %.2f ms\nbackground decoding: %.2f ms (handed off in %.2f ms)\n"
+                 "recordAttempt right after another's blobs: %.2f ms\n",
+                 median(record), record.first(), median(turn), *std::max_element(turn.begin(), turn.end()),
+                 median(save), save.first(), median(summary), decoded, handedOff,
+                 afterOthers);
     put(QStringLiteral("tallies: %1\nrows: %2\n").arg(store.loadStats().size()).arg(rows));
     return 0;
 }

@@ -18,7 +18,12 @@ LanguageModel &languageModel()
 
 StatsStore &statsStore()
 {
-    static QuizStatsStore *instance = new QuizStatsStore(); // lives for the whole process
+    static QuizStatsStore *instance = [] {
+        auto *made = new QuizStatsStore();
+        // Made with the first window's engine: the tallies are decoded before the first answer needs them.
+        made->decodeInBackground();
+        return made;
+    }(); // lives for the whole process
     return *instance;
 }
 

@@ -62,6 +62,8 @@ bool launchTasksFlag = false;
 
 void startUp()
 {
+    // The statistics and logs kept in the preferences make a save take longer than a frame.
+    Preferences::shared().setSavesInBackground(true);
     AppTheme::shared();
     makeNotificationDelegateCurrent();
     // After the missed reminders were shown: re-scheduling drops the pending ones it replaces.

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Diagnostics.h"
+#include "FastJson.h"
 #include "FilePaths.h"
 #include "Json.h"
 #include "WriteError.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -361,6 +364,8 @@ void DesktopReminderCenter::read()
         Diagnostics::print(QStringLiteral("Reminders:"), bytes.error());
         return;
     }
+    if (readDirect(*bytes))
+        return;
     const Result<QJsonArray> list = Json::parseArray(*bytes);
     if (!list) {
         Diagnostics::print(QStringLiteral("Reminders:"), list.failure().message);
@@ -390,6 +395,68 @@ void DesktopReminderCenter::read()
     }
     if (skipped > 0)
         Diagnostics::print(QStringLiteral("Reminders: skipped unreadable requests:"), QString::number(skipped));
+}
+
+// The file as this centre writes it, read straight from simdjson's view: thousands of requests are read at every
+// start. False for anything else (a damaged file, a request the Qt reader would skip); the Qt reader then
+// reads it, with its own messages.
+bool DesktopReminderCenter::readDirect(const QByteArray &bytes)
+{
+    namespace dom = FastJson::dom;
+    dom::parser parser;
+    dom::element root;
+    dom::array array;
+    if (FastJson::parse(parser, bytes, root) != simdjson::SUCCESS || root.get(array) != simdjson::SUCCESS)
+        return false;
+    // Titles and bodies repeat across an exam's requests and across exams, and its requests share their user
+    // info: equal ones share one copy. Views into the parser's buffer, alive until it goes.
+    std::unordered_map<std::string_view, QString> texts;
+    const auto text = [&texts](std::string_view raw) {
+        if (const auto found = texts.find(raw); found != texts.end())
+            return found->second;
+        QString made = FastJson::fromUtf8(raw);
+        if (texts.size() < 4096)
+            texts.emplace(raw, made);
+        return made;
+    };
+    std::vector<std::pair<std::string_view, std::string_view>> lastInfoRaw, infoRaw;
+    QVariantMap lastInfo;
+
+    QMap<QString, ReminderRequest> pending;
+    for (dom::element element : array) {
+        dom::object object;
+        std::string_view identifier, title, body;
+        double fireTime = 0;
+        if (element.get(object) != simdjson::SUCCESS || object["identifier"].get(identifier) != simdjson::SUCCESS
+            || identifier.empty() || object["title"].get(title) != simdjson::SUCCESS
+            || object["body"].get(body) != simdjson::SUCCESS || object["fireTime"].get(fireTime) != simdjson::SUCCESS)
+            return false;
+        infoRaw.clear();
+        dom::element infoElement;
+        if (object["userInfo"].get(infoElement) == simdjson::SUCCESS) {
+            dom::object info;
+            if (infoElement.get(info) == simdjson::SUCCESS) {
+                for (const dom::key_value_pair member : info) {
+                    std::string_view value;
+                    if (member.value.get(value) != simdjson::SUCCESS)
+                        return false;
+                    infoRaw.emplace_back(member.key, value);
+                }
+            }
+        }
+        if (infoRaw != lastInfoRaw) {
+            lastInfo.clear();
+            for (const auto &[key, value] : infoRaw)
+                lastInfo.insert(text(key), text(value));
+            std::swap(lastInfoRaw, infoRaw);
+        }
+        ReminderRequest request{FastJson::fromUtf8(identifier), text(title), text(body), lastInfo,
+                                Json::fromReferenceSeconds(fireTime)};
+        // The file is written in identifier order: appending at the end is then a constant step.
+        pending.insert(pending.cend(), request.identifier, std::move(request));
+    }
+    m_pending = std::move(pending);
+    return true;
 }
 
 // Written straight into bytes (the layout of Json::Value's compact form), in no particular order.

@@ -72,6 +72,7 @@ private slots:
 
 private:
     void read();
+    bool readDirect(const QByteArray &bytes);
     void write() const;
     void settle();
     void arm();

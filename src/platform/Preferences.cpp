@@ -180,12 +180,33 @@ Preferences::Preferences(const QString &filePath, QObject *parent)
 {
     load();
     if (auto *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { flush(); }, Qt::DirectConnection);
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { finishSaves(); }, Qt::DirectConnection);
 }
 
 Preferences::~Preferences()
 {
+    finishSaves();
+}
+
+// What a quit must not lose: the save a worker is doing or about to do, then anything changed since.
+void Preferences::finishSaves()
+{
+    if (m_writer)
+        m_writer->waitForDone();
     flush();
+}
+
+void Preferences::setSavesInBackground(bool on)
+{
+    if (on == bool(m_writer))
+        return;
+    if (!on) {
+        finishSaves();
+        m_writer.reset();
+        return;
+    }
+    m_writer = std::make_unique<QThreadPool>();
+    m_writer->setMaxThreadCount(1);
 }
 
 QString Preferences::filePath() const
@@ -453,6 +474,11 @@ void Preferences::announceSaveError()
 
 void Preferences::saveNow()
 {
+    if (QThread::currentThread() == thread() && m_writer) {
+        // Still marked as scheduled until the worker takes its snapshot: what changes meanwhile rides along.
+        m_writer->start([this] { saveNow(); });
+        return;
+    }
     {
         QWriteLocker lock(&m_lock);
         m_saveScheduled = false;

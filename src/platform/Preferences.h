@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QThreadPool>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Typed key/value store behind every setting of the application. Values keep their type (a stored
@@ -75,9 +77,13 @@ public:
     void setBytes(const QString &key, const QByteArray &value);
     void remove(const QString &key);
 
-    // Writes pending changes now, on the calling thread (writes never overlap). Returns false and keeps
-    // them pending when the file can't be written.
+    // Writes pending changes now, on the calling thread, after any save under way (writes never overlap).
+    // Returns false and keeps them pending when the file can't be written.
     bool flush();
+    // From now on the save at the end of a turn runs on a worker thread, so the window never waits for the
+    // encoding, another process's lock or the disk; flush() and the save on quit still write before they
+    // return. Call on the store's thread.
+    void setSavesInBackground(bool on);
     // Why the last save failed ("there isn't enough space on the disk" when it is full); empty after a
     // save that worked.
     QString lastSaveError() const;
@@ -133,9 +139,12 @@ private:
     void announce(const QString &key);
     void announceSaveError();
     Q_INVOKABLE void saveNow();
+    void finishSaves();
     bool save();
     std::optional<QVariant> read(const QString &key, Type type) const;
 
+    // One thread for the saves at the end of a turn when they run in the background; the store's thread only.
+    std::unique_ptr<QThreadPool> m_writer;
     mutable QReadWriteLock m_lock; // guards everything below but m_path
     QMutex m_saveMutex;            // one write at a time, snapshots committed in order
     QString m_path;

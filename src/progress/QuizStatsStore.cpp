@@ -6,9 +6,12 @@
 #include "Preferences.h"
 
 #include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +64,10 @@ struct StatsLayout
     };
     QByteArray bytes; // null when a member can't be encoded
     std::vector<Slot> placed;
+    // Room for the next blob: the one before the current, reused once the preferences let go of it, or one
+    // a background decoding made and touched. A fresh buffer of the map's size costs tens of milliseconds of
+    // page faults, more than the rest of an answer.
+    QByteArray spare;
 };
 
 using StatsCache = Cache<QMap<QString, QuizStatEntry>, StatsLayout>;
@@ -71,6 +78,20 @@ using LogCache = Cache<QList<QuizAttemptRecord>, QList<QByteArray>>;
 QMutex cacheMutex;
 StatsCache statsCache;
 LogCache logCache;
+quint64 cacheChanges = 0; // bumped whenever a cache is filled or emptied here, so a stale decoding stays out
+
+// Background decodings not yet finished; readers wait for them rather than decode the same bytes again.
+QMutex decodingMutex;
+QWaitCondition decodingDone;
+int decodingsRunning = 0;
+bool decodingQueued = false;
+
+void awaitDecoding()
+{
+    QMutexLocker lock(&decodingMutex);
+    while (decodingsRunning > 0)
+        decodingDone.wait(&decodingMutex);
+}
 
 template <typename C, typename Decode>
 Loaded<decltype(C::value)> load(C &cache, const Preferences &prefs, const QString &name, Decode decode)
@@ -81,6 +102,7 @@ Loaded<decltype(C::value)> load(C &cache, const Preferences &prefs, const QStrin
     const std::optional<QByteArray> bytes = prefs.bytesValue(name); // a value of another type is unreadable too
     if (!bytes)
         return {T(), Stored::Unreadable};
+    awaitDecoding();
     {
         QMutexLocker lock(&cacheMutex);
         if (cache.holds(*bytes))
@@ -91,6 +113,7 @@ Loaded<decltype(C::value)> load(C &cache, const Preferences &prefs, const QStrin
         return {T(), Stored::Unreadable};
     QMutexLocker lock(&cacheMutex);
     cache = C{true, *bytes, *decoded, {}, false};
+    ++cacheChanges;
     return {std::move(*decoded), Stored::Readable};
 }
 
@@ -111,12 +134,14 @@ Working<C> take(C &cache, const Preferences &prefs, const QString &name, Decode 
     if (prefs.contains(name)) {
         working.loaded.state = Stored::Unreadable;
         if (const std::optional<QByteArray> bytes = prefs.bytesValue(name)) {
+            awaitDecoding();
             QMutexLocker lock(&cacheMutex);
             if (cache.holds(*bytes)) {
                 working.loaded = {std::move(cache.value), Stored::Readable};
                 working.pieces = std::move(cache.pieces);
                 hasPieces = cache.hasPieces;
                 cache = C();
+                ++cacheChanges;
             } else {
                 lock.unlock();
                 // Not into the cache: a copy left there would make the change below copy the whole value.
@@ -140,6 +165,46 @@ void keep(C &cache, const QByteArray &bytes, Working<C> &&working, bool exact)
         cache = C{true, bytes, std::move(working.loaded.value), std::move(working.pieces), true};
     else
         cache = C();
+    ++cacheChanges;
+}
+
+// Whether an answer would find the stored blob decoded, with its pieces; a missing one needs nothing.
+template <typename C>
+bool holdsStored(const C &cache, const Preferences &prefs, const QString &name)
+{
+    if (!prefs.contains(name))
+        return true;
+    const std::optional<QByteArray> bytes = prefs.bytesValue(name);
+    QMutexLocker lock(&cacheMutex);
+    return bytes && cache.holds(*bytes) && cache.hasPieces;
+}
+
+// What take() would do on a miss, ahead of it: decode the stored blob and encode its pieces, then keep them
+// unless the cache changed meanwhile (an answer recorded from another thread is newer).
+template <typename C, typename Decode, typename EncodePieces>
+void prepare(C &cache, const Preferences &prefs, const QString &name, Decode decode, EncodePieces encodePieces)
+{
+    if (!prefs.contains(name))
+        return;
+    const std::optional<QByteArray> bytes = prefs.bytesValue(name);
+    if (!bytes)
+        return;
+    quint64 changes = 0;
+    {
+        QMutexLocker lock(&cacheMutex);
+        if (cache.holds(*bytes) && cache.hasPieces)
+            return;
+        changes = cacheChanges;
+    }
+    std::optional<decltype(C::value)> decoded = decode(*bytes);
+    if (!decoded)
+        return;
+    decltype(C::pieces) pieces = encodePieces(*decoded);
+    QMutexLocker lock(&cacheMutex);
+    if (changes != cacheChanges)
+        return;
+    cache = C{true, *bytes, std::move(*decoded), std::move(pieces), true};
+    ++cacheChanges;
 }
 
 // '{' or '[', the pieces joined by commas, and the closing bracket; nullopt when a piece can't be encoded.
@@ -201,6 +266,28 @@ StatsLayout layOut(const QMap<QString, QuizStatEntry> &stats)
     return layout;
 }
 
+// The layout with a spare buffer of its size and some to grow, touched now.
+StatsLayout layOutWithRoom(const QMap<QString, QuizStatEntry> &stats)
+{
+    StatsLayout layout = layOut(stats);
+    if (!layout.bytes.isNull()) {
+        layout.spare.fill('\0', layout.bytes.size() + 4096);
+        layout.spare.resize(0); // keeps the capacity
+    }
+    return layout;
+}
+
+// An empty buffer for at least `size` bytes: the spare one when it is big enough.
+QByteArray buffer(StatsLayout &layout, qsizetype size)
+{
+    QByteArray out = std::exchange(layout.spare, QByteArray());
+    if (!out.isDetached() || out.capacity() < size)
+        out = QByteArray();
+    out.resize(0); // keeps the capacity
+    out.reserve(size);
+    return out;
+}
+
 // Puts `member` in for `stat`: over its old member, or as a new one in key order (the map's order).
 void splice(StatsLayout &layout, const QString &stat, const QByteArray &member)
 {
@@ -216,14 +303,14 @@ void splice(StatsLayout &layout, const QString &stat, const QByteArray &member)
         placed.push_back({stat, 1, size});
     } else if (at == placed.end()) {
         const qsizetype close = old.size() - 1;
-        out.reserve(old.size() + size + 1);
+        out = buffer(layout, old.size() + size + 1);
         out.append(old.first(close));
         out += ',';
         placed.push_back({stat, out.size(), size});
         out += member;
         out += '}';
     } else if (at->key == stat) {
-        out.reserve(old.size() - at->size + size);
+        out = buffer(layout, old.size() - at->size + size);
         out.append(old.first(at->start));
         out += member;
         out.append(old.sliced(at->start + at->size));
@@ -232,7 +319,7 @@ void splice(StatsLayout &layout, const QString &stat, const QByteArray &member)
         ++at;
     } else {
         const qsizetype start = at->start;
-        out.reserve(old.size() + size + 1);
+        out = buffer(layout, old.size() + size + 1);
         out.append(old.first(start));
         out += member;
         out += ',';
@@ -242,7 +329,7 @@ void splice(StatsLayout &layout, const QString &stat, const QByteArray &member)
     }
     for (; shift != 0 && at != placed.end(); ++at)
         at->start += shift;
-    layout.bytes = std::move(out);
+    layout.spare = std::exchange(layout.bytes, std::move(out));
 }
 
 QByteArray encodeRecord(const QuizAttemptRecord &record)
@@ -375,6 +462,48 @@ QList<QuizAttemptRecord> since(const QList<QuizAttemptRecord> &log, const std::o
             kept.append(record);
     }
     return kept;
+}
+
+// One worker, so decodings run in the order they were asked for and the last one sees the newest bytes.
+QThreadPool &decoder()
+{
+    // Made after the preferences, so it is gone (its decoding finished) before them at exit.
+    static QThreadPool pool;
+    static const bool single = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(single);
+    return pool;
+}
+
+void startDecoding(const Preferences &prefs)
+{
+    {
+        QMutexLocker lock(&decodingMutex);
+        if (decodingQueued)
+            return; // the one waiting will read the newest bytes
+        decodingQueued = true;
+        ++decodingsRunning;
+    }
+    decoder().start([&prefs] {
+        {
+            QMutexLocker lock(&decodingMutex);
+            decodingQueued = false;
+        }
+        prepare(statsCache, prefs, key(QuizStatsStore::StatsKey), QuizStatsStore::decodeStats, layOutWithRoom);
+        prepare(logCache, prefs, key(QuizStatsStore::AttemptLogKey), QuizStatsStore::decodeAttemptLog,
+                encodeRecords);
+        QMutexLocker lock(&decodingMutex);
+        --decodingsRunning;
+        decodingDone.wakeAll();
+    });
+}
+
+bool holdsBoth(const Preferences &prefs)
+{
+    return holdsStored(statsCache, prefs, key(QuizStatsStore::StatsKey))
+           && holdsStored(logCache, prefs, key(QuizStatsStore::AttemptLogKey));
 }
 
 } // namespace
@@ -560,6 +689,27 @@ void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionK
 QList<QuizAttemptRecord> QuizStatsStore::recentAttempts(int days) const
 {
     return since(loadAttemptLog(), cutoff(days));
+}
+
+void QuizStatsStore::decodeInBackground()
+{
+    const Preferences &prefs = Preferences::shared();
+    // Values recorded here are kept as written and need nothing; another process's, taken in at a save, do.
+    static const bool watching = [&prefs] {
+        QObject::connect(&prefs, &Preferences::valueChanged, &prefs, [&prefs](const QString &name) {
+            if ((name == key(StatsKey) || name == key(AttemptLogKey)) && !holdsBoth(prefs))
+                startDecoding(prefs);
+        });
+        return true;
+    }();
+    Q_UNUSED(watching);
+    startDecoding(prefs);
+}
+
+bool QuizStatsStore::decodedInMemory() const
+{
+    awaitDecoding();
+    return holdsBoth(Preferences::shared());
 }
 
 #include "moc_QuizStatsStore.cpp"

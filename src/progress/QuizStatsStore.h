@@ -11,7 +11,8 @@
 // call reads the stored blob; what it decodes to (and each tally's and record's encoding) is kept in memory
 // for as long as the stored bytes are the ones last decoded or written here, so an answer does not decode and
 // encode the whole map and log again. A value written to either key by anyone else is decoded afresh. What is
-// kept stands for the preferences' bytes, so every instance shares it.
+// kept stands for the preferences' bytes, so every instance shares it. decodeInBackground() does that decoding
+// on a worker thread, so an answer need not wait for it on the GUI thread.
 class QuizStatsStore final : public StatsStore
 {
     Q_OBJECT
@@ -39,6 +40,14 @@ public:
 
     // The log's records dated on or after the calendar day `days` days before now, in stored order.
     QList<QuizAttemptRecord> recentAttempts(int days) const override;
+
+    // Decodes both stored blobs on a worker thread now, and again whenever a value this process did not
+    // record here lands under either key (another process's save), so that the next answer splices its
+    // tally into what is kept. Reading or recording meanwhile waits for that decoding instead of doing it
+    // again. Call on the preferences' thread.
+    void decodeInBackground();
+    // Whether both stored blobs are decoded and ready for an answer, once any background decoding is done.
+    bool decodedInMemory() const;
 
     // Encoders and decoders of the two blobs (nullopt: not this format / can't be encoded).
     static std::optional<QMap<QString, QuizStatEntry>> decodeStats(const QByteArray &bytes);

@@ -1,6 +1,6 @@
 // A second Lumoret for the two-instance test: COUNT times, sets the preference PREFIX-i, adds the exam
 // "PREFIX-i" (deleting every fourth one it added again) and records an answer to the shared question, each
-// saved at once as the application saves them.
+// saved at the end of its turn as the application saves them (on a worker), the last one by the quit.
 #include "ExamPlannerViewModel.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
@@ -22,8 +22,10 @@ int main(int argc, char **argv)
     }
     const QString prefix = args.at(1);
     Preferences &prefs = Preferences::shared();
+    prefs.setSavesInBackground(true);
     ExamPlannerViewModel &planner = ExamPlannerViewModel::shared();
     QuizStatsStore stats;
+    stats.decodeInBackground();
     for (int i = 0; i < count; ++i) {
         const QString name = prefix + u'-' + QString::number(i);
         prefs.setInt(name, i);
@@ -38,8 +40,9 @@ int main(int argc, char **argv)
             return 1;
         stats.recordAttempt(QStringLiteral("Deck"), QStringLiteral("shared"), QStringLiteral("Prompt"),
                             {QStringLiteral("typed")}, i % 2 == 0);
-        if (!prefs.flush())
-            return 1;
+        QCoreApplication::processEvents();
     }
-    return 0;
+    QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    app.exec();
+    return prefs.lastSaveError().isEmpty() ? 0 : 1;
 }

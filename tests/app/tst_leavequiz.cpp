@@ -1,7 +1,9 @@
 #include "FreshLaunch.h"
 #include "LumoretViewModel.h"
+#include "QuizStatsStore.h"
 
 #include <QDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -219,6 +221,26 @@ private slots:
         QVERIFY(popupOpen(u"openModeCover"_s));
         QVERIFY(popupGone(u"leaveQuizAlert"_s));
         QVERIFY(coverModel()->quizActive());
+    }
+
+    // Quitting right after an answer: the answer is on disk once the application has quit, whether the
+    // background save had written it already or not.
+    void answerSurvivesAQuit()
+    {
+        startAndAnswerOne(QString(), false, true);
+        if (QTest::currentTestFailed())
+            return;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+
+        const Preferences stored(Preferences::shared().filePath());
+        const auto tallies = QuizStatsStore::decodeStats(
+            stored.bytesValue(QString::fromLatin1(QuizStatsStore::StatsKey)).value_or(QByteArray()));
+        QVERIFY(tallies);
+        qint64 attempts = 0;
+        for (const QuizStatEntry &entry : *tallies)
+            attempts += entry.attempts;
+        QCOMPARE(attempts, qint64(1));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "Preferences.h"
 #include "DesktopReminderCenter.h"
 #include "SharedWidgetData.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -327,6 +328,54 @@ private slots:
         f.reminders.flush();
         DesktopReminderCenter reopened(f.reminders.storePath());
         QCOMPARE(reopened.pendingRequests(), pending);
+    }
+
+    // Files another version or a hand wrote: what the reader took before it still takes, a request without
+    // an identifier is skipped and the others kept, user info of another shape reads as before.
+    void pendingFileShapes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("identifiers");
+        QTest::addColumn<QStringList>("quizzes"); // each request's user info "quiz"
+        const QByteArray a = R"({"identifier":"a","title":"Study","body":"Two days","fireTime":1,"userInfo":{"quiz":"Q.lumoret"}})";
+        const QByteArray b = R"({"identifier":"b","title":"Study","body":"One day","fireTime":2.5,"userInfo":{"quiz":"Q.lumoret"}})";
+        QTest::newRow("as written") << QByteArray("[" + a + "," + b + "]") << QStringList{u"a"_s, u"b"_s} << QStringList{u"Q.lumoret"_s, u"Q.lumoret"_s};
+        QTest::newRow("out of order, spaced") << QByteArray("[ " + b + " ,\n " + a + " ]") << QStringList{u"a"_s, u"b"_s}
+                                              << QStringList{u"Q.lumoret"_s, u"Q.lumoret"_s};
+        QTest::newRow("no identifier: skipped")
+            << QByteArray("[" + a + R"(,{"title":"Study","body":"x","fireTime":3})" + "," + b + "]") << QStringList{u"a"_s, u"b"_s}
+            << QStringList{u"Q.lumoret"_s, u"Q.lumoret"_s};
+        QTest::newRow("user info absent, not an object, not text")
+            << R"([{"identifier":"a","title":"","body":"","fireTime":1},)"
+               R"({"identifier":"b","title":"","body":"","fireTime":1,"userInfo":[1]},)"
+               R"({"identifier":"c","title":"","body":"","fireTime":1,"userInfo":{"quiz":7}}])"_ba
+            << QStringList{u"a"_s, u"b"_s, u"c"_s} << QStringList{QString(), QString(), QString()};
+        QTest::newRow("not JSON: nothing") << "[{"_ba << QStringList{} << QStringList{};
+    }
+
+    void pendingFileShapes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, identifiers);
+        QFETCH(QStringList, quizzes);
+        QTemporaryDir dir;
+        QVERIFY(TestSupport::writeFile(dir.filePath(u"reminders.json"_s), file));
+        Diagnostics::Capture capture;
+        const DesktopReminderCenter center(dir.filePath(u"reminders.json"_s));
+        QCOMPARE(center.pendingIdentifiers(), identifiers);
+        QStringList gotQuizzes;
+        for (const QString &identifier : identifiers) {
+            const ReminderRequest request = center.pendingRequests(identifier).value(0);
+            gotQuizzes.append(request.userInfo.value(u"quiz"_s).toString());
+            QVERIFY(request.fireTime.isValid());
+        }
+        QCOMPARE(gotQuizzes, quizzes);
+        if (identifiers.size() == 2) {
+            const ReminderRequest b = center.pendingRequests(u"b"_s).value(0);
+            QCOMPARE(b.title, u"Study"_s);
+            QCOMPARE(b.body, u"One day"_s);
+            QCOMPARE(b.fireTime, Json::fromReferenceSeconds(2.5));
+        }
     }
 
     void deleteRemovesOnlyThatExamsReminders()

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -42,6 +44,9 @@ private slots:
     void recordValuesJoinBothStoresChanges();
     void qmlBindingFollowsChangesAndSetValueMapsTypes();
     void sharedStoresLiveInTheirFolders();
+    void backgroundSaveLeavesTheThreadFree();
+    void backgroundChangesSurviveTheEnd_data();
+    void backgroundChangesSurviveTheEnd();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("preferences.json")); }
@@ -555,6 +560,67 @@ void Tst_preferences::sharedStoresLiveInTheirFolders()
     standard.setText(QStringLiteral("hello"), QStringLiteral("world"));
     QCoreApplication::processEvents();
     QCOMPARE(Preferences(standard.filePath()).textValue(QStringLiteral("hello")), QStringLiteral("world"));
+}
+
+// While another process holds the file's lock, the save at the end of the turn waits on its worker: the
+// thread that made the change keeps turning, reads its own values, and the file follows once the lock goes.
+void Tst_preferences::backgroundSaveLeavesTheThreadFree()
+{
+    Preferences p(path());
+    p.setSavesInBackground(true);
+    QLockFile other(path() + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+
+    p.setBytes(QStringLiteral("stats"), QByteArray(1 << 20, 'x'));
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+    timer.start(5);
+    QTRY_VERIFY(ticks >= 5);
+    QCOMPARE(p.bytesValue(QStringLiteral("stats"))->size(), 1 << 20);
+    QVERIFY(!QFile::exists(path()));
+    QVERIFY(p.lastSaveError().isEmpty());
+
+    other.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path()), 30000);
+    QCOMPARE(Preferences(path()).bytesValue(QStringLiteral("stats"))->size(), 1 << 20);
+}
+
+// A store that ends (the application quits) right after a change writes it, whether the worker already
+// had it or it was never scheduled; a failed background save still reaches the error the window shows.
+void Tst_preferences::backgroundChangesSurviveTheEnd_data()
+{
+    QTest::addColumn<bool>("turnEnded"); // the end of the turn handed the save to the worker
+    QTest::newRow("handed to the worker") << true;
+    QTest::newRow("not yet scheduled") << false;
+}
+
+void Tst_preferences::backgroundChangesSurviveTheEnd()
+{
+    QFETCH(bool, turnEnded);
+    {
+        Preferences p(path());
+        p.setSavesInBackground(true);
+        p.setInt(QStringLiteral("first"), 1);
+        QCoreApplication::processEvents();
+        p.setInt(QStringLiteral("answer"), 2);
+        if (turnEnded)
+            QCoreApplication::processEvents();
+    }
+    const Preferences reread(path());
+    QCOMPARE(reread.intValue(QStringLiteral("first")), 1);
+    QCOMPARE(reread.intValue(QStringLiteral("answer")), 2);
+
+    const QString blocker = m_dir->filePath(QStringLiteral("folder"));
+    QVERIFY(TestSupport::writeFile(blocker, "not a folder"));
+    Diagnostics::Capture capture;
+    Preferences failing(blocker + QStringLiteral("/preferences.json"));
+    failing.setSavesInBackground(true);
+    QSignalSpy errors(&failing, &Preferences::saveErrorChanged);
+    failing.setInt(QStringLiteral("kept"), 3);
+    QTRY_COMPARE(errors.size(), 1);
+    QVERIFY(!failing.lastSaveError().isEmpty());
+    QCOMPARE(failing.intValue(QStringLiteral("kept")), 3);
 }
 
 QTEST_GUILESS_MAIN(Tst_preferences)

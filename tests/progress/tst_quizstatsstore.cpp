@@ -255,6 +255,53 @@ private slots:
         QVERIFY(!prefs.contains(aside + u".3"_s));
         QCOMPARE(store.loadStats().value(u"D||q"_s).attempts, 2);
     }
+
+    // Start-up decodes what is stored on a worker thread, and again when another process's value is taken
+    // in; the answer after it counts on exactly the stored value, never on one decoded before it.
+    void decodesAheadOfTheFirstAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // null: nothing stored
+        QTest::addColumn<QByteArray>("theirs"); // what another process then wrote; null: nothing
+        QTest::addColumn<qint64>("attempts");
+        QTest::addColumn<int>("tallies");
+        const QByteArray ours = R"({"D||q":{"attempts":4,"correct":1,"type":["typed"]},"D||r":{"attempts":2,"correct":2,"type":[]}})"_ba;
+        QTest::newRow("nothing stored") << QByteArray() << QByteArray() << qint64(1) << 1;
+        QTest::newRow("stored") << ours << QByteArray() << qint64(5) << 2;
+        QTest::newRow("theirs taken in") << ours << R"({"D||q":{"attempts":9,"correct":1,"type":["typed"]},"E||s":{"attempts":1,"correct":0,"type":[]}})"_ba
+                                         << qint64(10) << 2;
+        QTest::newRow("theirs unreadable") << ours << R"({"D||q":{"attempts":9)"_ba << qint64(1) << 1;
+    }
+
+    void decodesAheadOfTheFirstAnswer()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, theirs);
+        QFETCH(qint64, attempts);
+        QFETCH(int, tallies);
+        ManualClock clock(start);
+        ScopedClock scoped(clock);
+        Preferences &prefs = Preferences::shared();
+        if (!stored.isNull())
+            prefs.setBytes(StatsKey, stored);
+        storeLog({record(start.addSecs(-60), u"earlier"_s)});
+
+        store.decodeInBackground();
+        if (!theirs.isNull())
+            prefs.setBytes(StatsKey, theirs);
+        // Nothing is left for the answer to decode, but a value that can't be read.
+        QCOMPARE(store.decodedInMemory(), theirs.isNull() || QuizStatsStore::decodeStats(theirs).has_value());
+
+        store.recordAttempt(u"D"_s, u"q"_s, u"p"_s, {u"typed"_s}, true);
+        const QByteArray bytes = prefs.bytesValue(StatsKey).value();
+        const auto written = QuizStatsStore::decodeStats(bytes);
+        QVERIFY(written);
+        QCOMPARE(bytes, QuizStatsStore::encodeStats(*written));
+        QCOMPARE(store.loadStats(), *written);
+        QCOMPARE(written->value(u"D||q"_s).attempts, attempts);
+        QCOMPARE(written->size(), tallies);
+        QCOMPARE(store.loadAttemptLog().size(), 2);
+        QVERIFY(store.decodedInMemory());
+    }
 };
 
 QTEST_GUILESS_MAIN(Tst_quizstatsstore)
