@@ -15,8 +15,9 @@
 #include <optional>
 
 // Typed key/value store behind every setting of the application. Values keep their type (a stored
-// integer is not a double or a text), reads come from memory, and changes reach the JSON file on disk at
-// the end of the current event-loop turn (and on quit) through QSaveFile. Another process may write the
+// integer is not a double or a text), reads come from memory, and a save of the changes starts at the end of
+// the current event-loop turn (written there, or on a worker with setSavesInBackground) and on quit, through
+// QSaveFile. Another process may write the
 // same file: a save re-reads a file it did not write last, keeps the other's keys, puts its own changed
 // keys over them (under a lock file) and takes the other's values in. Safe to use from any thread;
 // valueChanged and revisionChanged are emitted on the store's own thread (queued when the change comes
