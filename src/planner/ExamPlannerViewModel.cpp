@@ -10,6 +10,7 @@
 #include "Preferences.h"
 #include "WriteError.h"
 
+#include <QScopeGuard>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
@@ -83,6 +84,27 @@ ExamPlannerViewModel::ExamPlannerViewModel(QString storageKey, ReminderCenter *r
 {
     // A second Lumoret saving exams at the same time keeps this one's, and this one keeps its.
     Preferences::shared().setMerge(m_storageKey, mergeExams);
+    // Exams another process saved come in with whichever save reads them, not only this list's own: the
+    // list follows, or its next save would take their absence for a removal and drop them.
+    connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key == m_storageKey && !m_saving)
+            takeStored();
+    });
+}
+
+void ExamPlannerViewModel::takeStored()
+{
+    const std::optional<QByteArray> stored = Preferences::shared().bytesValue(m_storageKey);
+    if (!stored)
+        return;
+    ExamCoding::Decoded decoded = ExamCoding::decode(*stored);
+    if (!decoded.isArray || decoded.unreadable())
+        return;
+    ExamCoding::sortByDate(decoded.exams);
+    if (decoded.exams == m_exams)
+        return;
+    m_exams = decoded.exams;
+    emit examsChanged();
 }
 
 void ExamPlannerViewModel::load()
@@ -165,6 +187,8 @@ Result<void> ExamPlannerViewModel::save()
     // Written at once, so a full disk is told on the screen that saved, not found at the next start.
     Preferences &prefs = Preferences::shared();
     const std::optional<QByteArray> before = prefs.bytesValue(m_storageKey);
+    m_saving = true;
+    const auto saved = qScopeGuard([this] { m_saving = false; });
     prefs.setBytes(m_storageKey, bytes);
     if (!prefs.flush()) {
         if (before)

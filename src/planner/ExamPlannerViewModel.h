@@ -91,4 +91,6 @@ private:
         QByteArray bytes;
     };
     QHash<QUuid, EncodedExam> m_encoded; // each exam's stored record, as last saved
+    bool m_saving = false;               // its own save sets the stored list, and tells what came of it
+    void takeStored();
 };

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QThread>
@@ -42,6 +43,9 @@ namespace {
 
 // Long enough for another process's save of a large file; a lock left by a dead process is taken at once.
 constexpr int lockWaitMs = 10000;
+// While another live process holds the lock, a save waits this long in all before it gives up without
+// writing: two others saving in turn can keep it waiting past one lockWaitMs on a loaded machine.
+constexpr int lockGiveUpMs = 120000;
 
 QString tagFor(Preferences::Type type)
 {
@@ -461,15 +465,6 @@ bool Preferences::flush()
     return save();
 }
 
-Preferences::FileStamp Preferences::FileStamp::of(int fd)
-{
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0)
-        return {};
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
 Preferences::FileStamp Preferences::FileStamp::ofPath(const QString &path)
 {
     struct stat st;
@@ -568,7 +563,20 @@ bool Preferences::save()
     // Another process saving the same file waits here, so neither writes over what the other just read.
     // Without the lock (an unwritable folder) the write below fails and says why.
     QLockFile fileLock(m_path + QStringLiteral(".lock"));
-    fileLock.tryLock(lockWaitMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (!fileLock.tryLock(lockWaitMs) && fileLock.error() == QLockFile::LockFailedError) {
+        if (waited.elapsed() < lockGiveUpMs)
+            continue;
+        // Writing without it could undo what the other process is saving: the changes stay for the next save.
+        QWriteLocker lock(&m_lock);
+        m_lastSaveError = QStringLiteral("another Lumoret kept the settings file busy");
+        lock.unlock();
+        Diagnostics::print(QStringLiteral("Preferences: could not write %1: another process holds %1.lock")
+                               .arg(m_path));
+        announceSaveError();
+        return false;
+    }
 
     const std::optional<QHash<QString, Entry>> others = readOthersChanges();
     QHash<QString, Entry> snapshot;

@@ -120,7 +120,6 @@ private:
     {
         quint64 device = 0, inode = 0;
         qint64 size = -1, modifiedNs = 0;
-        static FileStamp of(int fd);
         static FileStamp ofPath(const QString &path);
         bool operator==(const FileStamp &) const = default;
     };

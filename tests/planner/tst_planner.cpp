@@ -232,6 +232,32 @@ private slots:
         QFile::remove(kept.fileName());
     }
 
+    // Exams another process saved and this one took in with an unrelated save stay when this list saves
+    // next: the list follows the stored value instead of taking their absence for a removal.
+    void examsTakenInByAnotherSaveAreKept()
+    {
+        Fixture f;
+        QVERIFY(f.planner.addExam(exam(u"Mine 1"_s, utc(2031, 3, 1, 9, 0)), false));
+        {
+            Preferences other(Preferences::shared().filePath()); // the other process's store
+            ExamCoding::Decoded theirs = ExamCoding::decode(other.bytesValue(f.key).value_or(QByteArray()));
+            QVERIFY(theirs.isArray);
+            theirs.exams.append(exam(u"Theirs"_s, utc(2031, 3, 2, 9, 0)));
+            const Result<QByteArray> bytes = ExamCoding::encode(theirs.exams);
+            QVERIFY(bytes);
+            other.setBytes(f.key, *bytes);
+            QVERIFY(other.flush());
+        }
+        Preferences::shared().setInt(f.key + u"-unrelated"_s, 1);
+        QVERIFY(Preferences::shared().flush()); // reads the other's file and takes its exams in
+        QTRY_COMPARE(f.planner.count(), 2);
+        QVERIFY(f.planner.addExam(exam(u"Mine 2"_s, utc(2031, 3, 3, 9, 0)), false));
+        QStringList titles;
+        for (const QJsonValue &record : f.stored())
+            titles.append(record.toObject().value(u"title"_s).toString());
+        QCOMPARE(titles, (QStringList{u"Mine 1"_s, u"Theirs"_s, u"Mine 2"_s}));
+    }
+
     void reminderDays_data()
     {
         QTest::addColumn<QDateTime>("now");
