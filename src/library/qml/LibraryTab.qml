@@ -318,10 +318,12 @@ Page {
                 // The grid takes the keys as soon as it shows.
                 onLoaded: if (library.state.libraryContent === LibraryContent.Grid) item.forceActiveFocus()
             }
-            // The grid needs room for two columns of cards.
+            // The grid needs room for two columns of cards. Before the first layout the width is 0: judged then,
+            // a large library's list would be made only to give way to its grid.
             Binding {
                 target: library.state
                 property: "regularWidth"
+                when: content.width > 0
                 value: content.width >= 2 * library.state.looks.gridColumnMinimum + 3 * library.state.looks.gridSpacing
             }
             Component {
