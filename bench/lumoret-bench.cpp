@@ -174,6 +174,7 @@ int scan(const QStringList &args)
         return usage();
     LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
     LumoretViewModel model;
+    SubsystemWiring::waitForWidgetSnapshot(); // written off the GUI thread, but part of the scan's cost
     put(QStringLiteral("files: %1\nfolders: %2\n").arg(model.files().size()).arg(model.folders().size()));
     return 0;
 }

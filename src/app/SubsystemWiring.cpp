@@ -10,6 +10,12 @@
 #include "Preferences.h"
 #include "StatsStore.h"
 
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThreadPool>
+
+#include <optional>
+
 namespace SubsystemWiring {
 
 namespace {
@@ -24,7 +30,75 @@ void writeWidgetSnapshot(const QStringList &files, qint64 quizPoints)
     WidgetCenter::reloadAllTimelines();
 }
 
+// A large library's snapshot reads three preferences a file and writes the suite's file, too long for the
+// GUI thread: it is written on a thread of its own, one at a time. A scan reported meanwhile replaces the
+// one still waiting, so the newest list is always the last written and older ones are skipped.
+class SnapshotWriter
+{
+public:
+    SnapshotWriter() { m_pool.setMaxThreadCount(1); }
+
+    void request(const QStringList &files, qint64 quizPoints)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_next = Request{files, quizPoints};
+        if (m_running)
+            return;
+        m_running = true;
+        m_pool.start([this] { run(); });
+    }
+
+    void wait() { m_pool.waitForDone(); }
+
+private:
+    struct Request
+    {
+        QStringList files;
+        qint64 quizPoints = 0;
+    };
+
+    void run()
+    {
+        for (;;) {
+            Request request;
+            {
+                QMutexLocker lock(&m_mutex);
+                if (!m_next) {
+                    m_running = false;
+                    return;
+                }
+                request = std::move(*m_next);
+                m_next.reset();
+            }
+            writeWidgetSnapshot(request.files, request.quizPoints);
+        }
+    }
+
+    QThreadPool m_pool;
+    QMutex m_mutex;
+    std::optional<Request> m_next;
+    bool m_running = false;
+};
+
+SnapshotWriter &snapshotWriter()
+{
+    static SnapshotWriter writer;
+    // The newest snapshot is on disk before the application goes, while the preferences still exist.
+    static const bool waitsAtQuit = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { snapshotWriter().wait(); });
+        return true;
+    }();
+    Q_UNUSED(waitsAtQuit);
+    return writer;
+}
+
 } // namespace
+
+void waitForWidgetSnapshot()
+{
+    snapshotWriter().wait();
+}
 
 void install()
 {
@@ -95,7 +169,7 @@ void install()
     QObject::connect(&events, &CoreEvents::libraryScanned, [](const QStringList &files, bool ok, qint64 quizPoints) {
         // An unreadable folder leaves the last snapshot alone; the teacher's list follows either way.
         if (ok)
-            writeWidgetSnapshot(files, quizPoints);
+            snapshotWriter().request(files, quizPoints);
         ClassKitManager::shared().publish(files);
     });
 }

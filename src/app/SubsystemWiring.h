@@ -13,6 +13,10 @@ namespace SubsystemWiring {
 // model is made, so the scan of its constructor is heard.
 void install();
 
+// Each successful scan's widget snapshot is written off the GUI thread; returns once the newest one
+// reported so far is written.
+void waitForWidgetSnapshot();
+
 // The widget entry of one library file.
 SharedQuizInfo quizStyle(const QString &file);
 

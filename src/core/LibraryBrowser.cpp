@@ -4,6 +4,14 @@
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QMutex>
+
+#include <optional>
+
+#include <sys/stat.h>
+
 LibraryBrowser::LibraryBrowser(PointsSource points, QObject *parent)
     : QObject(parent)
     , m_points(std::move(points))
@@ -19,18 +27,89 @@ void LibraryBrowser::setCurrentFolder(const QString &folder)
     emit currentFolderChanged();
 }
 
+namespace {
+
+// What a folder's entries were when it was listed: adding, removing or renaming an entry, or changing
+// the folder's permissions, moves its change times.
+struct FolderStamp
+{
+    quint64 device = 0, inode = 0;
+    qint64 modifiedNs = 0, changedNs = 0;
+    bool operator==(const FolderStamp &) const = default;
+};
+
+std::optional<FolderStamp> stampOf(const QString &folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderStamp{quint64(st.st_dev), quint64(st.st_ino),
+                       qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                       qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// The file system's clock ticks coarsely: a change in the same tick as the listing could leave the
+// folder's time as it was. Only a folder unchanged for a while before it was listed is sure to show
+// any later change in its time.
+bool settled(const FolderStamp &stamp, qint64 stampedAtMs)
+{
+    return stampedAtMs - stamp.modifiedNs / 1000000 > 2000;
+}
+
+// The newest listing of a settled folder, for the next window that opens on it.
+struct SharedListing
+{
+    QString folder;
+    FolderStamp stamp;
+    QStringList files;
+    QStringList folders;
+};
+
+QMutex sharedMutex;
+std::optional<SharedListing> sharedListing;
+
+} // namespace
+
 void LibraryBrowser::loadFiles()
 {
+    const qint64 stampedAtMs = QDateTime::currentMSecsSinceEpoch();
+    const std::optional<FolderStamp> before = stampOf(m_currentFolder);
     const LibraryScan scan = LibraryStorage::scan(m_currentFolder);
-    if (m_files != scan.files) {
-        m_files = scan.files;
+    {
+        QMutexLocker lock(&sharedMutex);
+        if (scan.ok && before && settled(*before, stampedAtMs))
+            sharedListing = SharedListing{m_currentFolder, *before, scan.files, scan.folders};
+        else if (sharedListing && sharedListing->folder == m_currentFolder)
+            sharedListing.reset();
+    }
+    show(scan.files, scan.folders, scan.ok);
+}
+
+void LibraryBrowser::loadFilesOrReuse()
+{
+    std::optional<SharedListing> reused;
+    {
+        QMutexLocker lock(&sharedMutex);
+        if (sharedListing && sharedListing->folder == m_currentFolder && stampOf(m_currentFolder) == sharedListing->stamp)
+            reused = sharedListing;
+    }
+    if (reused)
+        show(reused->files, reused->folders, true);
+    else
+        loadFiles();
+}
+
+void LibraryBrowser::show(const QStringList &files, const QStringList &folders, bool ok)
+{
+    if (m_files != files) {
+        m_files = files;
         emit filesChanged();
     }
-    if (m_folders != scan.folders) {
-        m_folders = scan.folders;
+    if (m_folders != folders) {
+        m_folders = folders;
         emit foldersChanged();
     }
-    emit CoreEvents::shared().libraryScanned(m_files, scan.ok, m_points ? m_points() : 0);
+    emit CoreEvents::shared().libraryScanned(m_files, ok, m_points ? m_points() : 0);
 }
 
 void LibraryBrowser::openFolder(const QString &folder)

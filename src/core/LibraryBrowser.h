@@ -31,6 +31,10 @@ public:
 
     // Rescans the current folder.
     void loadFiles();
+    // A new window's first listing: another window's listing of the same folder in this process while the
+    // folder has not changed since (the main window and its Library section list a large library once),
+    // otherwise a scan. Reported as a scan either way.
+    void loadFilesOrReuse();
     void openFolder(const QString &folder);
     void goBack();
     // Each rescans when it changed something; a refusal is printed and returned for the screen that asked.
@@ -49,6 +53,7 @@ signals:
 
 private:
     void setCurrentFolder(const QString &folder);
+    void show(const QStringList &files, const QStringList &folders, bool ok);
 
     PointsSource m_points;
     QStringList m_files;

@@ -39,7 +39,7 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     connect(&m_ledger, &PointsLedger::pointsChanged, this, &LumoretViewModel::quizPointsChanged);
     connect(&m_ledger, &PointsLedger::trophiesChanged, this, &LumoretViewModel::trophiesChanged);
 
-    loadFiles();
+    m_library.loadFilesOrReuse();
 }
 
 LumoretViewModel::~LumoretViewModel()

@@ -1,5 +1,6 @@
 #include "Analytics.h"
 #include "ClassKitManager.h"
+#include "CoreEvents.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
@@ -67,6 +68,22 @@ private slots:
         QCOMPARE(bundle, (SharedQuizInfo{QStringLiteral("Cells.lumoretbundle"), QStringLiteral("Cells"), 0, 0, 0}));
     }
 
+    static QJsonObject storedSnapshot()
+    {
+        SubsystemWiring::waitForWidgetSnapshot();
+        const std::optional<QByteArray> stored = Preferences::suite().bytesValue(QString::fromLatin1(SharedWidgetData::Key));
+        return stored ? QJsonDocument::fromJson(*stored).object() : QJsonObject();
+    }
+
+    static QStringList snapshotFileNames()
+    {
+        QStringList names;
+        for (const QJsonValue quiz : storedSnapshot().value(QStringLiteral("quizzes")).toArray())
+            names.append(quiz.toObject().value(QStringLiteral("fileName")).toString());
+        names.sort(); // the scan lists in the file system's order
+        return names;
+    }
+
     // The scan in a new view model's constructor already writes the widget snapshot.
     void constructorScanWritesTheWidgetSnapshot()
     {
@@ -74,14 +91,35 @@ private slots:
         Preferences::shared().setInt(QStringLiteral("quizSymbol-Deck.lumoret"), 3);
         Preferences::shared().setInt(QStringLiteral("quizPoints"), 5);
         LumoretViewModel vm;
-        const std::optional<QByteArray> stored = Preferences::suite().bytesValue(QString::fromLatin1(SharedWidgetData::Key));
-        QVERIFY(stored);
-        const QJsonObject snapshot = QJsonDocument::fromJson(*stored).object();
+        const QJsonObject snapshot = storedSnapshot();
         QCOMPARE(snapshot.value(QStringLiteral("quizPoints")).toInteger(), 5);
         const QJsonArray quizzes = snapshot.value(QStringLiteral("quizzes")).toArray();
         QCOMPARE(quizzes.size(), 1);
         QCOMPARE(quizzes[0].toObject().value(QStringLiteral("fileName")).toString(), QStringLiteral("Deck.lumoret"));
         QCOMPARE(quizzes[0].toObject().value(QStringLiteral("symbolIndex")).toInteger(), 3);
+    }
+
+    // Snapshots are written off the GUI thread: scans in quick succession leave the newest list, never an
+    // older one written after it; an unreadable folder leaves the last one alone.
+    void newestScanIsTheSnapshotLeft()
+    {
+        Preferences::suite().remove(QString::fromLatin1(SharedWidgetData::Key));
+        const QString extra = path(QStringLiteral("Extra.lumoret"));
+        LumoretViewModel vm;
+        QVERIFY(TestSupport::writeFile(extra, R"({"questions": {}})"));
+        for (int i = 0; i < 20; ++i)
+            vm.loadFiles();
+        QVERIFY(QFile::remove(extra));
+        vm.loadFiles();
+        QCOMPARE(snapshotFileNames(), QStringList{QStringLiteral("Deck.lumoret")});
+        QVERIFY(TestSupport::writeFile(extra, R"({"questions": {}})"));
+        vm.loadFiles();
+        QCOMPARE(snapshotFileNames(), (QStringList{QStringLiteral("Deck.lumoret"), QStringLiteral("Extra.lumoret")}));
+        QVERIFY(QFile::remove(extra));
+        vm.loadFiles();
+
+        emit CoreEvents::shared().libraryScanned({}, false, 0);
+        QCOMPARE(snapshotFileNames(), QStringList{QStringLiteral("Deck.lumoret")});
     }
 
     // One finished run: usage events once each and in order, the attempt in the statistics, the

@@ -12,9 +12,14 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -162,6 +167,63 @@ private slots:
         browser.moveFile(quiz, sub);
         QCOMPARE(order, (QStringList{sub + QStringLiteral("/A.lumoret"), quiz, QStringLiteral("rescanned")}));
         QVERIFY(browser.files().isEmpty());
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
+    // A window opening beside another may take that one's listing, but never one the folder has changed
+    // since, even within the same second.
+    void newBrowserListsTheFolderAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("file added") << "add" << QStringList{"A.lumoret", "B.lumoret"} << QStringList{};
+        QTest::newRow("file removed") << "remove" << QStringList{} << QStringList{};
+        QTest::newRow("file renamed") << "rename" << QStringList{"C.lumoret"} << QStringList{};
+        QTest::newRow("folder added") << "mkdir" << QStringList{"A.lumoret"} << QStringList{"Sub"};
+    }
+
+    void newBrowserListsTheFolderAsItIsNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QTemporaryDir root;
+        LibraryRoot::setCustomLibraryFolder(root.path());
+        QDir dir(root.path());
+        QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("A.lumoret")), "{\"questions\": {}}"));
+        // A folder last changed an hour ago, as a library is when a second window opens on it.
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(root.path()).constData(), times, 0), 0);
+        const auto names = [](const QStringList &paths) {
+            QStringList result;
+            for (const QString &path : paths)
+                result.append(QFileInfo(path).fileName());
+            result.sort();
+            return result;
+        };
+
+        LibraryBrowser first([] { return qint64(0); });
+        first.loadFiles();
+        QSignalSpy scanned(&CoreEvents::shared(), &CoreEvents::libraryScanned);
+        LibraryBrowser beside([] { return qint64(0); });
+        beside.loadFilesOrReuse();
+        QCOMPARE(beside.files(), first.files());
+        QCOMPARE(beside.folders(), first.folders());
+        QCOMPARE(scanned.count(), 1); // reported as a scan, for the widget snapshot
+
+        if (change == u"add")
+            QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("B.lumoret")), "{\"questions\": {}}"));
+        else if (change == u"remove")
+            QVERIFY(dir.remove(QStringLiteral("A.lumoret")));
+        else if (change == u"rename")
+            QVERIFY(dir.rename(QStringLiteral("A.lumoret"), QStringLiteral("C.lumoret")));
+        else
+            QVERIFY(dir.mkdir(QStringLiteral("Sub")));
+        LibraryBrowser later([] { return qint64(0); });
+        later.loadFilesOrReuse();
+        QCOMPARE(names(later.files()), files);
+        QCOMPARE(names(later.folders()), folders);
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 

@@ -79,30 +79,36 @@ Item {
         onOpened: nameField.forceActiveFocus()
     }
 
-    NameAlert {
-        objectName: "newFolderAlert"
-        title: qsTr("New Folder")
-        message: qsTr("Enter a name for the new folder.")
-        visible: alerts.folderAlerts.showNewFolderAlert
-        field.text: alerts.folderAlerts.newFolderName
-        field.onTextEdited: alerts.folderAlerts.newFolderName = field.text
-        failure: alerts.folderAlerts.failure
-        submitTitle: qsTr("Create")
-        submitName: "createFolder"
-        onSubmitted: alerts.folderAlerts.createFolder()
-        onClosed: alerts.folderAlerts.showNewFolderAlert = false
+    LazySheet {
+        wanted: alerts.folderAlerts.showNewFolderAlert
+        sourceComponent: NameAlert {
+            objectName: "newFolderAlert"
+            title: qsTr("New Folder")
+            message: qsTr("Enter a name for the new folder.")
+            visible: alerts.folderAlerts.showNewFolderAlert
+            field.text: alerts.folderAlerts.newFolderName
+            field.onTextEdited: alerts.folderAlerts.newFolderName = field.text
+            failure: alerts.folderAlerts.failure
+            submitTitle: qsTr("Create")
+            submitName: "createFolder"
+            onSubmitted: alerts.folderAlerts.createFolder()
+            onClosed: alerts.folderAlerts.showNewFolderAlert = false
+        }
     }
 
-    NameAlert {
-        objectName: "renameFolderAlert"
-        title: qsTr("Rename Folder")
-        visible: alerts.folderAlerts.renameFolderTarget.length > 0
-        field.text: alerts.folderAlerts.renameFolderName
-        field.onTextEdited: alerts.folderAlerts.renameFolderName = field.text
-        failure: alerts.folderAlerts.failure
-        submitTitle: qsTr("Rename")
-        submitName: "renameFolder"
-        onSubmitted: alerts.folderAlerts.renameFolder()
-        onClosed: alerts.folderAlerts.cancelRename()
+    LazySheet {
+        wanted: alerts.folderAlerts.renameFolderTarget.length > 0
+        sourceComponent: NameAlert {
+            objectName: "renameFolderAlert"
+            title: qsTr("Rename Folder")
+            visible: alerts.folderAlerts.renameFolderTarget.length > 0
+            field.text: alerts.folderAlerts.renameFolderName
+            field.onTextEdited: alerts.folderAlerts.renameFolderName = field.text
+            failure: alerts.folderAlerts.failure
+            submitTitle: qsTr("Rename")
+            submitName: "renameFolder"
+            onSubmitted: alerts.folderAlerts.renameFolder()
+            onClosed: alerts.folderAlerts.cancelRename()
+        }
     }
 }

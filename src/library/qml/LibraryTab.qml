@@ -318,10 +318,12 @@ Page {
                 // The grid takes the keys as soon as it shows.
                 onLoaded: if (library.state.libraryContent === LibraryContent.Grid) item.forceActiveFocus()
             }
-            // The grid needs room for two columns of cards.
+            // The grid needs room for two columns of cards. Before the first layout the width is 0: judged then,
+            // a large library's list would be made only to give way to its grid.
             Binding {
                 target: library.state
                 property: "regularWidth"
+                when: content.width > 0
                 value: content.width >= 2 * library.state.looks.gridColumnMinimum + 3 * library.state.looks.gridSpacing
             }
             Component {
@@ -351,7 +353,7 @@ Page {
                     subjectQuiz: library.subjectQuiz
                     onActivated: (path) => library.openFile(path)
                     onMenuRequested: (path, item, x, y) => library.showMenu(path, item, x, y, true)
-                    onEditTagsRequested: (path) => { tagPicker.file = path }
+                    onEditTagsRequested: (path) => { tagPicker.sheet().file = path }
                 }
             }
             Component {
@@ -363,7 +365,7 @@ Page {
                     subjectQuiz: library.subjectQuiz
                     onActivated: (path) => library.openFile(path)
                     onMenuRequested: (path, item, x, y) => library.showMenu(path, item, x, y, false)
-                    onEditTagsRequested: (path) => { tagPicker.file = path }
+                    onEditTagsRequested: (path) => { tagPicker.sheet().file = path }
                 }
             }
 
@@ -453,40 +455,47 @@ Page {
         id: alerts
         vm: library.vm
     }
-    SampleLibrarySheet {
+    // The sheets below are made the first time they are asked for: the tab's first frame waits for none.
+    LazySheet {
         id: sampleLibrary
-        vm: library.vm
+        sourceComponent: SampleLibrarySheet { vm: library.vm }
     }
 
     // A folder that holds anything is deleted for good only after this question.
     DeleteFolderAlert { library: library.state }
 
     // Share: the core's share menu for the file.
-    ShareSheet {
+    LazySheet {
         id: shareMenu
-        objectName: "libraryShareMenu"
-        onClosed: items = []
+        sourceComponent: ShareSheet {
+            objectName: "libraryShareMenu"
+            onClosed: items = []
+        }
     }
 
-    RecentlyDeletedView {
+    LazySheet {
         id: recentlyDeleted
-        viewModel: library.vm
-        onClosed: library.state.reload()
+        sourceComponent: RecentlyDeletedView {
+            viewModel: library.vm
+            onClosed: library.state.reload()
+        }
     }
     // The sheets without state of their own open on the state's request.
     Connections {
         target: library.state
         function onSheetRequested(sheet, file) {
             switch (sheet) {
-            case LibraryScreenState.Stats: statsSheet.open(); break
-            case LibraryScreenState.Trophies: trophiesSheet.open(); break
-            case LibraryScreenState.SampleLibrary: sampleLibrary.open(); break
-            case LibraryScreenState.TagManager: tagManager.open(); break
-            case LibraryScreenState.RecentlyDeleted: recentlyDeleted.open(); break
-            case LibraryScreenState.Share:
-                shareMenu.items = [file]
-                shareMenu.popup(library, library.width / 2, 80)
+            case LibraryScreenState.Stats: statsSheet.sheet().open(); break
+            case LibraryScreenState.Trophies: trophiesSheet.sheet().open(); break
+            case LibraryScreenState.SampleLibrary: sampleLibrary.sheet().open(); break
+            case LibraryScreenState.TagManager: tagManager.sheet().open(); break
+            case LibraryScreenState.RecentlyDeleted: recentlyDeleted.sheet().open(); break
+            case LibraryScreenState.Share: {
+                const menu = shareMenu.sheet()
+                menu.items = [file]
+                menu.popup(library, library.width / 2, 80)
                 break
+            }
             case LibraryScreenState.Move:
                 mover.file = file
                 mover.active = true
@@ -518,13 +527,18 @@ Page {
         target: library.tagStore
         function onChanged() { library.state.tagsChanged() }
     }
-    TagPickerSheet {
+    LazySheet {
         id: tagPicker
-        file: ""
-        fileTitle: library.state.displayName(file)
-        onDismissed: file = ""
+        sourceComponent: TagPickerSheet {
+            file: ""
+            fileTitle: library.state.displayName(file)
+            onDismissed: file = ""
+        }
     }
-    TagManagerSheet { id: tagManager }
+    LazySheet {
+        id: tagManager
+        sourceComponent: TagManagerSheet {}
+    }
     ProjectSheets { state: library.state }
 
     // Another subsystem's screen over the library, made afresh each time the sheet opens (so the stats
@@ -562,18 +576,22 @@ Page {
             sourceComponent: sheet.screen
         }
     }
-    ScreenSheet {
+    LazySheet {
         id: statsSheet
-        objectName: "statsSheet"
-        title: qsTr("Stats")
-        screen: library.statsComponent
+        sourceComponent: ScreenSheet {
+            objectName: "statsSheet"
+            title: qsTr("Stats")
+            screen: library.statsComponent
+        }
     }
-    ScreenSheet {
+    LazySheet {
         id: trophiesSheet
-        objectName: "trophiesSheet"
-        // The trophies screen carries its own large title.
-        title: ""
-        screen: library.trophiesComponent
+        sourceComponent: ScreenSheet {
+            objectName: "trophiesSheet"
+            // The trophies screen carries its own large title.
+            title: ""
+            screen: library.trophiesComponent
+        }
     }
 
     FileDialog {

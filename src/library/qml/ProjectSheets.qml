@@ -14,129 +14,140 @@ Item {
     required property LibraryScreenState state
 
     // "New Project" and "Rename Project", each showing with the model the opening call made.
-    Dialog {
+    LazySheet {
         id: alert
-        objectName: "projectNameAlert"
-        property ProjectNameAlertModel model: null
-        // A refused name keeps the alert open with its reason.
-        function submit() {
-            if (model && !model.submit())
-                return
-            close()
-        }
-        title: model ? model.title : ""
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 360, 360)
-        modal: true
-        Overlay.modal: ModalDim {}
-        font.capitalization: Font.MixedCase
-        ColumnLayout {
-            width: parent.width
-            spacing: 12
-            Label {
-                Layout.fillWidth: true
-                visible: text.length > 0
-                text: alert.model ? alert.model.message : ""
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                opacity: 0.7
+        sourceComponent: Dialog {
+            id: nameAlert
+            objectName: "projectNameAlert"
+            property ProjectNameAlertModel model: null
+            // A refused name keeps the alert open with its reason.
+            function submit() {
+                if (model && !model.submit())
+                    return
+                close()
             }
-            TextField {
-                id: nameField
-                objectName: "projectNameField"
-                Layout.fillWidth: true
-                placeholderText: qsTr("Project Name")
-                selectByMouse: true
-                text: alert.model ? alert.model.name : ""
-                onTextEdited: if (alert.model) alert.model.name = text
-                onAccepted: alert.submit()
+            title: model ? model.title : ""
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: Math.min(parent ? parent.width - 48 : 360, 360)
+            modal: true
+            Overlay.modal: ModalDim {}
+            font.capitalization: Font.MixedCase
+            ColumnLayout {
+                width: parent.width
+                spacing: 12
+                Label {
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: nameAlert.model ? nameAlert.model.message : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    opacity: 0.7
+                }
+                TextField {
+                    id: nameField
+                    objectName: "projectNameField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Project Name")
+                    selectByMouse: true
+                    text: nameAlert.model ? nameAlert.model.name : ""
+                    onTextEdited: if (nameAlert.model) nameAlert.model.name = text
+                    onAccepted: nameAlert.submit()
+                }
+                Label {
+                    objectName: "projectNameError"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: nameAlert.model ? nameAlert.model.errorMessage : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: AppTheme.red
+                }
             }
-            Label {
-                objectName: "projectNameError"
-                Layout.fillWidth: true
-                visible: text.length > 0
-                text: alert.model ? alert.model.errorMessage : ""
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: AppTheme.red
+            footer: DialogButtonBox {
+                Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button {
+                    objectName: "submitProjectName"
+                    text: nameAlert.model ? nameAlert.model.submitTitle : ""
+                    highlighted: true
+                    DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                    onClicked: nameAlert.submit()
+                }
             }
-        }
-        footer: DialogButtonBox {
-            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "submitProjectName"
-                text: alert.model ? alert.model.submitTitle : ""
-                highlighted: true
-                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
-                onClicked: alert.submit()
+            onOpened: nameField.forceActiveFocus()
+            onClosed: {
+                if (model)
+                    model.dismiss()
+                model = null
             }
-        }
-        onOpened: nameField.forceActiveFocus()
-        onClosed: {
-            if (model)
-                model.dismiss()
-            model = null
         }
     }
     Connections {
         target: sheets.state
         function onProjectNameAlertOpened(opened) {
-            alert.model = opened
-            alert.open()
+            const shown = alert.sheet()
+            shown.model = opened
+            shown.open()
         }
         function onSheetRequested(sheet, file) {
             if (sheet === LibraryScreenState.ProjectBoard) {
-                boardCover.folder = file
-                boardCover.open()
+                const cover = boardCover.sheet()
+                cover.folder = file
+                cover.open()
             }
         }
     }
 
-    Popup {
+    LazySheet {
         id: boardCover
-        objectName: "projectBoardCover"
-        property string folder
-        parent: Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        modal: true
-        Overlay.modal: ModalDim {}
-        padding: 0
-        closePolicy: Popup.CloseOnEscape
-        onClosed: folder = ""
-        background: Rectangle { color: Material.backgroundColor }
-        // Lives as long as the sheets: a quiz opened from the board arrives after the board has closed.
-        contentItem: ProjectBoard {
-            folder: boardCover.folder
-            onClosed: boardCover.close()
-            onOpenQuizRequested: path => sheets.state.openInQuiz(path)
-            onStudyQuizRequested: path => sheets.state.openInStudy(path)
-            onProjectsChanged: sheets.state.projects.projectChanged()
+        sourceComponent: Popup {
+            id: cover
+            objectName: "projectBoardCover"
+            property string folder
+            parent: Overlay.overlay
+            x: 0
+            y: 0
+            width: parent ? parent.width : 0
+            height: parent ? parent.height : 0
+            modal: true
+            Overlay.modal: ModalDim {}
+            padding: 0
+            closePolicy: Popup.CloseOnEscape
+            onClosed: folder = ""
+            background: Rectangle { color: Material.backgroundColor }
+            // Lives as long as the sheets: a quiz opened from the board arrives after the board has closed.
+            contentItem: ProjectBoard {
+                folder: cover.folder
+                onClosed: cover.close()
+                onOpenQuizRequested: path => sheets.state.openInQuiz(path)
+                onStudyQuizRequested: path => sheets.state.openInStudy(path)
+                onProjectsChanged: sheets.state.projects.projectChanged()
+            }
         }
     }
 
     // A project is deleted for good: one that holds anything goes only once this is answered.
-    AlertDialog {
-        objectName: "deleteProjectAlert"
-        title: qsTr("Delete Project?")
-        message: sheets.state.projects.pendingDeleteQuestion
-        visible: sheets.state.projects.pendingDeletePath.length > 0
-        onRejected: sheets.state.projects.cancelDelete()
-        Button {
-            text: qsTr("Cancel")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        Button {
-            objectName: "confirmProjectDelete"
-            text: qsTr("Delete")
-            flat: true
-            Material.foreground: Material.Red
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            onClicked: sheets.state.projects.confirmDelete()
+    LazySheet {
+        wanted: sheets.state.projects.pendingDeletePath.length > 0
+        sourceComponent: AlertDialog {
+            objectName: "deleteProjectAlert"
+            title: qsTr("Delete Project?")
+            message: sheets.state.projects.pendingDeleteQuestion
+            visible: sheets.state.projects.pendingDeletePath.length > 0
+            onRejected: sheets.state.projects.cancelDelete()
+            Button {
+                text: qsTr("Cancel")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "confirmProjectDelete"
+                text: qsTr("Delete")
+                flat: true
+                Material.foreground: Material.Red
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: sheets.state.projects.confirmDelete()
+            }
         }
     }
 }

@@ -23,7 +23,7 @@ Item {
         statsComponent: Component { StatsView {} }
         trophiesComponent: Component { TrophiesView { viewModel: tool.state.vm } }
         backgroundComponent: Component { LibraryBackgroundView {} }
-        onSendToNearbyRequested: (path) => sendQuizSheet.file = path
+        onSendToNearbyRequested: (path) => sendQuizSheet.sheet().file = path
     }
     // Three fingers on the Library tab: Recently Deleted.
     MultiFingerLongPress {
@@ -39,10 +39,12 @@ Item {
     SubjectQuizSheets { subjectQuiz: tool.state.subjectQuiz }
     OpenModeCover { state: tool.state }
 
-    // "Send to Nearby…" from the library: the devices to send the file to.
-    SendQuizSheet {
+    // "Send to Nearby…" from the library: the devices to send the file to, made on its first use.
+    LazySheet {
         id: sendQuizSheet
-        file: ""
-        onDismissed: file = ""
+        sourceComponent: SendQuizSheet {
+            file: ""
+            onDismissed: file = ""
+        }
     }
 }
