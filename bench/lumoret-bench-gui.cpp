@@ -19,7 +19,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -54,10 +53,7 @@ int startup(int argc, char **argv, const QStringList &args)
         return usage();
     AppStartup::configureApplication();
     QGuiApplication app(argc, argv);
-    QIcon icon;
-    for (const int size : {32, 48, 64, 256})
-        icon.addFile(QStringLiteral(":/icons/lumoret-%1.png").arg(size), QSize(size, size));
-    QGuiApplication::setWindowIcon(icon);
+    AppStartup::setWindowIcon();
     if (!args.isEmpty())
         LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
     Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);

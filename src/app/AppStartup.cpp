@@ -26,6 +26,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QQmlEngine>
 #include <QQuickStyle>
 
@@ -41,6 +43,15 @@ void configureApplication()
     // The code preview's web view shares the windows' OpenGL context, settled before the application
     // object exists; Qt WebEngine itself is loaded only with the first preview.
     CodePreviewWeb::initialize();
+}
+
+void setWindowIcon()
+{
+    // The files are named PNG: a file added by name alone is probed, which loads every image plugin.
+    QIcon icon;
+    for (const int size : {32, 48, 64, 256})
+        icon.addPixmap(QPixmap(QStringLiteral(":/icons/lumoret-%1.png").arg(size), "PNG"));
+    QGuiApplication::setWindowIcon(icon);
 }
 
 void housekeeping()

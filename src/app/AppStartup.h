@@ -10,6 +10,8 @@ namespace AppStartup {
 
 // Before QGuiApplication exists: style and identity.
 void configureApplication();
+// Once the application exists: the windows' icon.
+void setWindowIcon();
 // Once the application exists: leftovers of earlier runs go away.
 void housekeeping();
 // Before the first engine: the subsystems listen to core before the main window's view model (made by QML)

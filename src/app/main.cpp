@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 
@@ -37,10 +36,7 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
-    QIcon icon;
-    for (const int size : {32, 48, 64, 256})
-        icon.addFile(QStringLiteral(":/icons/lumoret-%1.png").arg(size), QSize(size, size));
-    QGuiApplication::setWindowIcon(icon);
+    AppStartup::setWindowIcon();
     // Qt's own options (-platform, -style…) are gone from the application's arguments.
     if (!launch.error.isEmpty()) {
         arguments = app.arguments();

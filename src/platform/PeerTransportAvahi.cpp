@@ -2,9 +2,11 @@
 // served by socket notifiers and timers, so every callback arrives on the thread of the objects.
 #include "PeerTransportDiscovery.h"
 
+#include "LateLibrary.h"
 #include "PeerIdentity.h"
 #include "PeerTransportWire.h"
 
+#include <QLibrary>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -35,6 +37,66 @@ struct AvahiTimeout
 };
 
 namespace {
+
+// avahi-client is opened when discovery first starts, not at start-up; create() fails without it as it does
+// without the daemon.
+struct AvahiApi
+{
+    decltype(&::avahi_address_snprint) address_snprint = nullptr;
+    decltype(&::avahi_age) age = nullptr;
+    decltype(&::avahi_client_errno) client_errno = nullptr;
+    decltype(&::avahi_client_free) client_free = nullptr;
+    decltype(&::avahi_client_get_state) client_get_state = nullptr;
+    decltype(&::avahi_client_new) client_new = nullptr;
+    decltype(&::avahi_entry_group_add_service_strlst) entry_group_add_service_strlst = nullptr;
+    decltype(&::avahi_entry_group_commit) entry_group_commit = nullptr;
+    decltype(&::avahi_entry_group_free) entry_group_free = nullptr;
+    decltype(&::avahi_entry_group_new) entry_group_new = nullptr;
+    decltype(&::avahi_free) free = nullptr;
+    decltype(&::avahi_service_browser_free) service_browser_free = nullptr;
+    decltype(&::avahi_service_browser_new) service_browser_new = nullptr;
+    decltype(&::avahi_service_resolver_free) service_resolver_free = nullptr;
+    decltype(&::avahi_service_resolver_new) service_resolver_new = nullptr;
+    decltype(&::avahi_strerror) strerror = nullptr;
+    decltype(&::avahi_string_list_add_pair) string_list_add_pair = nullptr;
+    decltype(&::avahi_string_list_free) string_list_free = nullptr;
+    decltype(&::avahi_string_list_get_next) string_list_get_next = nullptr;
+    decltype(&::avahi_string_list_get_pair) string_list_get_pair = nullptr;
+
+    static const AvahiApi *load()
+    {
+        static const AvahiApi *const loaded = [] {
+            auto a = std::make_unique<AvahiApi>();
+            QLibrary library(QStringLiteral("avahi-client"), 3);
+            using LateLibrary::bind;
+            const bool ok = library.load()
+                            && bind(library, a->address_snprint, "avahi_address_snprint")
+                            && bind(library, a->age, "avahi_age")
+                            && bind(library, a->client_errno, "avahi_client_errno")
+                            && bind(library, a->client_free, "avahi_client_free")
+                            && bind(library, a->client_get_state, "avahi_client_get_state")
+                            && bind(library, a->client_new, "avahi_client_new")
+                            && bind(library, a->entry_group_add_service_strlst, "avahi_entry_group_add_service_strlst")
+                            && bind(library, a->entry_group_commit, "avahi_entry_group_commit")
+                            && bind(library, a->entry_group_free, "avahi_entry_group_free")
+                            && bind(library, a->entry_group_new, "avahi_entry_group_new")
+                            && bind(library, a->free, "avahi_free")
+                            && bind(library, a->service_browser_free, "avahi_service_browser_free")
+                            && bind(library, a->service_browser_new, "avahi_service_browser_new")
+                            && bind(library, a->service_resolver_free, "avahi_service_resolver_free")
+                            && bind(library, a->service_resolver_new, "avahi_service_resolver_new")
+                            && bind(library, a->strerror, "avahi_strerror")
+                            && bind(library, a->string_list_add_pair, "avahi_string_list_add_pair")
+                            && bind(library, a->string_list_free, "avahi_string_list_free")
+                            && bind(library, a->string_list_get_next, "avahi_string_list_get_next")
+                            && bind(library, a->string_list_get_pair, "avahi_string_list_get_pair");
+            return ok ? a.release() : nullptr;
+        }();
+        return loaded;
+    }
+};
+
+const AvahiApi *api = nullptr;
 
 const QString NameKey = QStringLiteral("name");
 // The advertiser's long-term public key, base64.
@@ -87,7 +149,7 @@ void timeoutUpdate(AvahiTimeout *t, const struct timeval *tv)
         t->timer->stop();
         return;
     }
-    const AvahiUsec wait = -avahi_age(tv);
+    const AvahiUsec wait = -api->age(tv);
     t->timer->start(int(std::clamp<AvahiUsec>(wait / 1000, 0, 24 * 3600 * 1000)));
 }
 
@@ -139,13 +201,13 @@ public:
         withdraw();
         stopBrowsing();
         if (m_client)
-            avahi_client_free(m_client);
+            api->client_free(m_client);
     }
 
     bool connectDaemon()
     {
         int error = 0;
-        m_client = avahi_client_new(qtPoll(), AvahiClientFlags(0), &AvahiDiscovery::clientChanged, this, &error);
+        m_client = api->client_new(qtPoll(), AvahiClientFlags(0), &AvahiDiscovery::clientChanged, this, &error);
         return m_client != nullptr;
     }
 
@@ -157,7 +219,7 @@ public:
         withdraw();
         m_record = record;
         m_publishing = true;
-        if (avahi_client_get_state(m_client) == AVAHI_CLIENT_S_RUNNING)
+        if (api->client_get_state(m_client) == AVAHI_CLIENT_S_RUNNING)
             register_();
         return {};
     }
@@ -166,24 +228,24 @@ public:
     {
         m_publishing = false;
         if (m_group)
-            avahi_entry_group_free(m_group);
+            api->entry_group_free(m_group);
         m_group = nullptr;
     }
 
     Result<void> browse(const QString &serviceType) override
     {
         stopBrowsing();
-        m_browser = avahi_service_browser_new(m_client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+        m_browser = api->service_browser_new(m_client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
             dnsType(serviceType).constData(), nullptr, AvahiLookupFlags(0), &AvahiDiscovery::browsed, this);
         if (!m_browser)
-            return Failure{QString::fromUtf8(avahi_strerror(avahi_client_errno(m_client)))};
+            return Failure{QString::fromUtf8(api->strerror(api->client_errno(m_client)))};
         return {};
     }
 
     void stopBrowsing() override
     {
         if (m_browser)
-            avahi_service_browser_free(m_browser);
+            api->service_browser_free(m_browser);
         m_browser = nullptr;
         m_sightings.clear();
         m_reported.clear();
@@ -197,7 +259,7 @@ private:
             self->m_client = client; // may run inside avahi_client_new, before it returned
             self->register_();
         } else if (state == AVAHI_CLIENT_FAILURE) {
-            emit self->failed(QString::fromUtf8(avahi_strerror(avahi_client_errno(client))));
+            emit self->failed(QString::fromUtf8(api->strerror(api->client_errno(client))));
         }
     }
 
@@ -205,28 +267,28 @@ private:
     {
         auto *self = static_cast<AvahiDiscovery *>(userdata);
         if (state == AVAHI_ENTRY_GROUP_COLLISION || state == AVAHI_ENTRY_GROUP_FAILURE)
-            emit self->failed(QString::fromUtf8(avahi_strerror(avahi_client_errno(self->m_client))));
+            emit self->failed(QString::fromUtf8(api->strerror(api->client_errno(self->m_client))));
     }
 
     void register_()
     {
-        m_group = avahi_entry_group_new(m_client, &AvahiDiscovery::groupChanged, this);
+        m_group = api->entry_group_new(m_client, &AvahiDiscovery::groupChanged, this);
         if (!m_group) {
-            emit failed(QString::fromUtf8(avahi_strerror(avahi_client_errno(m_client))));
+            emit failed(QString::fromUtf8(api->strerror(api->client_errno(m_client))));
             return;
         }
-        AvahiStringList *txt = avahi_string_list_add_pair(nullptr, "name", m_record.displayName.toUtf8().constData());
-        txt = avahi_string_list_add_pair(txt, "pk", m_record.publicKey.toBase64().constData());
+        AvahiStringList *txt = api->string_list_add_pair(nullptr, "name", m_record.displayName.toUtf8().constData());
+        txt = api->string_list_add_pair(txt, "pk", m_record.publicKey.toBase64().constData());
         for (auto it = m_record.info.begin(); it != m_record.info.end(); ++it) {
             if (it.key() != NameKey && it.key() != KeyKey)
-                txt = avahi_string_list_add_pair(txt, it.key().toUtf8().constData(), it.value().toUtf8().constData());
+                txt = api->string_list_add_pair(txt, it.key().toUtf8().constData(), it.value().toUtf8().constData());
         }
-        const int rc = avahi_entry_group_add_service_strlst(m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+        const int rc = api->entry_group_add_service_strlst(m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
             AvahiPublishFlags(0), m_record.instanceId.toUtf8().constData(),
             dnsType(m_record.serviceType).constData(), nullptr, nullptr, m_record.port, txt);
-        avahi_string_list_free(txt);
-        if (rc < 0 || avahi_entry_group_commit(m_group) < 0)
-            emit failed(QString::fromUtf8(avahi_strerror(avahi_client_errno(m_client))));
+        api->string_list_free(txt);
+        if (rc < 0 || api->entry_group_commit(m_group) < 0)
+            emit failed(QString::fromUtf8(api->strerror(api->client_errno(m_client))));
     }
 
     static void browsed(AvahiServiceBrowser *, AvahiIfIndex interface, AvahiProtocol protocol, AvahiBrowserEvent event,
@@ -234,7 +296,7 @@ private:
     {
         auto *self = static_cast<AvahiDiscovery *>(userdata);
         if (event == AVAHI_BROWSER_FAILURE) {
-            emit self->failed(QString::fromUtf8(avahi_strerror(avahi_client_errno(self->m_client))));
+            emit self->failed(QString::fromUtf8(api->strerror(api->client_errno(self->m_client))));
             return;
         }
         if (event != AVAHI_BROWSER_NEW && event != AVAHI_BROWSER_REMOVE)
@@ -245,7 +307,7 @@ private:
         // One service shows up once per interface and protocol; it is lost when the last sighting goes.
         if (event == AVAHI_BROWSER_NEW) {
             self->m_sightings[id] += 1;
-            avahi_service_resolver_new(self->m_client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
+            api->service_resolver_new(self->m_client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
                 AvahiLookupFlags(0), &AvahiDiscovery::resolved, self);
         } else if (self->m_sightings.contains(id) && --self->m_sightings[id] <= 0) {
             self->m_sightings.remove(id);
@@ -268,16 +330,16 @@ private:
             record.serviceType = QString::fromUtf8(dns.mid(1, dns.indexOf('.') - 1));
             record.instanceId = id;
             char text[AVAHI_ADDRESS_STR_MAX];
-            avahi_address_snprint(text, sizeof text, address);
+            api->address_snprint(text, sizeof text, address);
             record.address = QHostAddress(QString::fromLatin1(text));
             if (record.address.protocol() == QAbstractSocket::IPv6Protocol && record.address.isLinkLocal())
                 record.address.setScopeId(QString::number(interface));
             record.port = port;
-            for (AvahiStringList *l = txt; l; l = avahi_string_list_get_next(l)) {
+            for (AvahiStringList *l = txt; l; l = api->string_list_get_next(l)) {
                 char *key = nullptr;
                 char *value = nullptr;
                 size_t size = 0;
-                if (avahi_string_list_get_pair(l, &key, &value, &size) == 0) {
+                if (api->string_list_get_pair(l, &key, &value, &size) == 0) {
                     const QString k = QString::fromUtf8(key);
                     const QString v = value ? QString::fromUtf8(value, qsizetype(size)) : QString();
                     if (k == NameKey)
@@ -286,8 +348,8 @@ private:
                         record.publicKey = QByteArray::fromBase64(v.toLatin1());
                     else
                         record.info.insert(k, v);
-                    avahi_free(key);
-                    avahi_free(value);
+                    api->free(key);
+                    api->free(value);
                 }
             }
             if (PeerWire::isDisplayName(record.displayName) && PeerIdentity::isPublicKey(record.publicKey) && port != 0
@@ -296,7 +358,7 @@ private:
                 emit self->found(record);
             }
         }
-        avahi_service_resolver_free(resolver);
+        api->service_resolver_free(resolver);
     }
 
     AvahiClient *m_client = nullptr;
@@ -312,6 +374,9 @@ private:
 
 std::unique_ptr<PeerDiscovery> PeerAvahi::create()
 {
+    api = AvahiApi::load();
+    if (!api)
+        return nullptr;
     auto discovery = std::make_unique<AvahiDiscovery>();
     if (!discovery->connectDaemon())
         return nullptr;

@@ -1,6 +1,7 @@
 // libsecret first: glib's headers use "signals" as a name, which Qt defines as a macro.
 #include <libsecret/secret.h>
 
+#include "LateLibrary.h"
 #include "SecretStore.h"
 
 #include <QByteArray>
@@ -11,6 +12,52 @@
 #include <memory>
 
 namespace {
+
+// libsecret and the GIO it brings are opened by the first keyring call, not at start. GLib itself is Qt's.
+struct Secret
+{
+    decltype(&::secret_password_lookup) lookup = nullptr;
+    decltype(&::secret_password_lookup_finish) lookupFinish = nullptr;
+    decltype(&::secret_password_free) passwordFree = nullptr;
+    decltype(&::secret_password_store) store = nullptr;
+    decltype(&::secret_password_store_finish) storeFinish = nullptr;
+    decltype(&::secret_password_clear) clear = nullptr;
+    decltype(&::secret_password_clear_finish) clearFinish = nullptr;
+    decltype(&::secret_error_get_quark) errorQuark = nullptr;
+    decltype(&::g_cancellable_new) cancellableNew = nullptr;
+    decltype(&::g_cancellable_cancel) cancellableCancel = nullptr;
+    decltype(&::g_object_ref) objectRef = nullptr;
+    decltype(&::g_object_unref) objectUnref = nullptr;
+
+    // Null when the library is missing; loaded once for the process.
+    static const Secret *get()
+    {
+        static const Secret *const loaded = [] {
+            auto secret = std::make_unique<Secret>();
+            QLibrary library(QStringLiteral("secret-1"), 0);
+            using LateLibrary::bind;
+            const bool ok = library.load() && bind(library, secret->lookup, "secret_password_lookup")
+                            && bind(library, secret->lookupFinish, "secret_password_lookup_finish")
+                            && bind(library, secret->passwordFree, "secret_password_free")
+                            && bind(library, secret->store, "secret_password_store")
+                            && bind(library, secret->storeFinish, "secret_password_store_finish")
+                            && bind(library, secret->clear, "secret_password_clear")
+                            && bind(library, secret->clearFinish, "secret_password_clear_finish")
+                            && bind(library, secret->errorQuark, "secret_error_get_quark")
+                            && bind(library, secret->cancellableNew, "g_cancellable_new")
+                            && bind(library, secret->cancellableCancel, "g_cancellable_cancel")
+                            && bind(library, secret->objectRef, "g_object_ref")
+                            && bind(library, secret->objectUnref, "g_object_unref");
+            return ok ? secret.release() : nullptr;
+        }();
+        return loaded;
+    }
+};
+
+Failure unreachable()
+{
+    return Failure{QStringLiteral("No keyring is available on this computer."), SecretStore::Unreachable};
+}
 
 // Items are matched on service and account alone, so ones stored by other tools under the same pair count.
 const SecretSchema *schema()
@@ -30,11 +77,12 @@ const SecretSchema *schema()
 // still answer later without touching freed memory.
 struct Answer
 {
+    const Secret *secret = nullptr;
     GAsyncResult *result = nullptr;
     ~Answer()
     {
         if (result)
-            g_object_unref(result);
+            secret->objectUnref(result);
     }
 };
 using AnswerPtr = std::shared_ptr<Answer>;
@@ -42,7 +90,7 @@ using AnswerPtr = std::shared_ptr<Answer>;
 void answered(GObject *, GAsyncResult *result, gpointer data)
 {
     auto *answer = static_cast<AnswerPtr *>(data);
-    (*answer)->result = G_ASYNC_RESULT(g_object_ref(result));
+    (*answer)->result = static_cast<GAsyncResult *>((*answer)->secret->objectRef(result));
     delete answer;
 }
 
@@ -69,7 +117,7 @@ bool waitFor(GMainContext *context, const Answer &answer, int ms)
 // Runs one asynchronous libsecret call on a private main context, so it neither needs nor disturbs the
 // application's event loop, and gives up after timeoutMs. start(cancellable, callback, data) begins the call.
 template <typename Start>
-Result<AnswerPtr> runBounded(Start start, int timeoutMs)
+Result<AnswerPtr> runBounded(const Secret &secret, Start start, int timeoutMs)
 {
     static QMutex mutex;
     static GMainContext *const context = g_main_context_new();
@@ -77,30 +125,31 @@ Result<AnswerPtr> runBounded(Start start, int timeoutMs)
     g_main_context_push_thread_default(context);
 
     auto answer = std::make_shared<Answer>();
-    GCancellable *cancellable = g_cancellable_new();
+    answer->secret = &secret;
+    GCancellable *cancellable = secret.cancellableNew();
     start(cancellable, answered, new AnswerPtr(answer));
     const bool inTime = waitFor(context, *answer, timeoutMs);
     if (!inTime) {
         // A cancelled call normally answers at once; one that does not is left behind, not waited for.
-        g_cancellable_cancel(cancellable);
+        secret.cancellableCancel(cancellable);
         waitFor(context, *answer, 250);
     }
-    g_object_unref(cancellable);
+    secret.objectUnref(cancellable);
     g_main_context_pop_thread_default(context);
     if (!inTime)
         return Failure{QStringLiteral("The keyring did not answer in time."), SecretStore::TimedOut};
     return answer;
 }
 
-Failure failureOf(GError *error)
+Failure failureOf(const Secret &secret, GError *error)
 {
     // Errors of the Secret Service itself come in libsecret's domain; anything else means it was never
     // reached (no bus, nothing owning the name, a broken address).
-    const bool refused = error->domain == SECRET_ERROR;
+    const bool refused = error->domain == secret.errorQuark();
     g_error_free(error);
     if (refused)
         return Failure{QStringLiteral("The keyring refused the request."), SecretStore::Refused};
-    return Failure{QStringLiteral("No keyring is available on this computer."), SecretStore::Unreachable};
+    return unreachable();
 }
 
 } // namespace
@@ -109,33 +158,41 @@ namespace SecretStore {
 
 Result<std::optional<QString>> read(const QString &service, const QString &account, int timeoutMs)
 {
+    const Secret *secret = Secret::get();
+    if (!secret)
+        return unreachable();
     const QByteArray s = service.toUtf8(), a = account.toUtf8();
     auto answer = runBounded(
+        *secret,
         [&](GCancellable *cancellable, GAsyncReadyCallback callback, gpointer data) {
-            secret_password_lookup(schema(), cancellable, callback, data, "service", s.constData(), "account",
+            secret->lookup(schema(), cancellable, callback, data, "service", s.constData(), "account",
                                    a.constData(), nullptr);
         },
         timeoutMs);
     if (!answer)
         return answer.failure();
     GError *error = nullptr;
-    gchar *secret = secret_password_lookup_finish((*answer)->result, &error);
+    gchar *found = secret->lookupFinish((*answer)->result, &error);
     if (error)
-        return failureOf(error);
+        return failureOf(*secret, error);
     std::optional<QString> text;
-    if (secret && g_utf8_validate(secret, -1, nullptr))
-        text = QString::fromUtf8(secret);
-    secret_password_free(secret);
+    if (found && g_utf8_validate(found, -1, nullptr))
+        text = QString::fromUtf8(found);
+    secret->passwordFree(found);
     return text;
 }
 
 Result<void> save(const QString &service, const QString &account, const QString &label, const QString &secret,
                   int timeoutMs)
 {
+    const Secret *library = Secret::get();
+    if (!library)
+        return unreachable();
     const QByteArray s = service.toUtf8(), a = account.toUtf8(), l = label.toUtf8(), value = secret.toUtf8();
     auto answer = runBounded(
+        *library,
         [&](GCancellable *cancellable, GAsyncReadyCallback callback, gpointer data) {
-            secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, l.constData(), value.constData(),
+            library->store(schema(), SECRET_COLLECTION_DEFAULT, l.constData(), value.constData(),
                                   cancellable, callback, data, "service", s.constData(), "account", a.constData(),
                                   nullptr);
         },
@@ -143,26 +200,30 @@ Result<void> save(const QString &service, const QString &account, const QString 
     if (!answer)
         return answer.failure();
     GError *error = nullptr;
-    if (!secret_password_store_finish((*answer)->result, &error))
-        return error ? failureOf(error) : Failure{QStringLiteral("The keyring refused the request."), Refused};
+    if (!library->storeFinish((*answer)->result, &error))
+        return error ? failureOf(*library, error) : Failure{QStringLiteral("The keyring refused the request."), Refused};
     return {};
 }
 
 Result<void> remove(const QString &service, const QString &account, int timeoutMs)
 {
+    const Secret *secret = Secret::get();
+    if (!secret)
+        return unreachable();
     const QByteArray s = service.toUtf8(), a = account.toUtf8();
     auto answer = runBounded(
+        *secret,
         [&](GCancellable *cancellable, GAsyncReadyCallback callback, gpointer data) {
-            secret_password_clear(schema(), cancellable, callback, data, "service", s.constData(), "account",
+            secret->clear(schema(), cancellable, callback, data, "service", s.constData(), "account",
                                   a.constData(), nullptr);
         },
         timeoutMs);
     if (!answer)
         return answer.failure();
     GError *error = nullptr;
-    secret_password_clear_finish((*answer)->result, &error); // false without an error: there was nothing
+    secret->clearFinish((*answer)->result, &error); // false without an error: there was nothing
     if (error)
-        return failureOf(error);
+        return failureOf(*secret, error);
     return {};
 }
 

@@ -1,20 +1,71 @@
 #include "SpeechDecoder.h"
 
+#include "LateLibrary.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <pocketsphinx.h>
 
+namespace {
+
+// pocketsphinx and its BLAS are loaded on the first decoder, not at start: most runs never recognise speech.
+struct Sphinx
+{
+    decltype(&::ps_args) args = nullptr;
+    decltype(&::cmd_ln_init) cmdLnInit = nullptr;
+    decltype(&::cmd_ln_free_r) cmdLnFree = nullptr;
+    decltype(&::ps_init) init = nullptr;
+    decltype(&::ps_free) free = nullptr;
+    decltype(&::ps_start_utt) startUtt = nullptr;
+    decltype(&::ps_process_raw) processRaw = nullptr;
+    decltype(&::ps_get_in_speech) inSpeech = nullptr;
+    decltype(&::ps_end_utt) endUtt = nullptr;
+    decltype(&::ps_get_hyp) hyp = nullptr;
+
+    // Null when the library or one of its functions is missing. Kept for the process once loaded.
+    static const Sphinx *load(const QString &libraryName)
+    {
+        static QMutex mutex;
+        static QHash<QString, const Sphinx *> loaded;
+        QMutexLocker lock(&mutex);
+        if (const auto found = loaded.constFind(libraryName); found != loaded.cend())
+            return found.value();
+        auto sphinx = std::make_unique<Sphinx>();
+        QLibrary library(libraryName, 3);
+        using LateLibrary::bind;
+        const bool ok = library.load() && bind(library, sphinx->args, "ps_args")
+                        && bind(library, sphinx->cmdLnInit, "cmd_ln_init")
+                        && bind(library, sphinx->cmdLnFree, "cmd_ln_free_r") && bind(library, sphinx->init, "ps_init")
+                        && bind(library, sphinx->free, "ps_free") && bind(library, sphinx->startUtt, "ps_start_utt")
+                        && bind(library, sphinx->processRaw, "ps_process_raw")
+                        && bind(library, sphinx->inSpeech, "ps_get_in_speech")
+                        && bind(library, sphinx->endUtt, "ps_end_utt") && bind(library, sphinx->hyp, "ps_get_hyp");
+        const Sphinx *result = ok ? sphinx.release() : nullptr;
+        if (!ok && library.isLoaded())
+            library.unload();
+        loaded.insert(libraryName, result);
+        return result;
+    }
+};
+
+} // namespace
+
 struct SpeechDecoder::Handles
 {
+    const Sphinx *sphinx = nullptr;
     cmd_ln_t *config = nullptr;
     ps_decoder_t *decoder = nullptr;
     ~Handles()
     {
         if (decoder)
-            ps_free(decoder);
+            sphinx->free(decoder);
         if (config)
-            cmd_ln_free_r(config);
+            sphinx->cmdLnFree(config);
     }
 };
 
@@ -39,21 +90,30 @@ bool SpeechDecoder::hasModel(const QString &folder)
            && QFileInfo(dictionary(folder)).isFile();
 }
 
-Result<std::unique_ptr<SpeechDecoder>> SpeechDecoder::create(const QString &modelFolder)
+QString SpeechDecoder::defaultLibrary()
+{
+    return QStringLiteral("pocketsphinx");
+}
+
+Result<std::unique_ptr<SpeechDecoder>> SpeechDecoder::create(const QString &modelFolder, const QString &library)
 {
     const Failure unavailable{QStringLiteral("Speech recognition is currently unavailable.")};
     if (!hasModel(modelFolder))
+        return unavailable;
+    const Sphinx *sphinx = Sphinx::load(library);
+    if (!sphinx)
         return unavailable;
     const QByteArray hmm = QFile::encodeName(acousticModel(modelFolder));
     const QByteArray lm = QFile::encodeName(languageModel(modelFolder));
     const QByteArray dict = QFile::encodeName(dictionary(modelFolder));
     auto handles = std::make_unique<Handles>();
+    handles->sphinx = sphinx;
     // The decoder's progress lines would flood standard output; diagnostics there are ours.
-    handles->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
+    handles->config = sphinx->cmdLnInit(nullptr, sphinx->args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
                                   dict.constData(), "-logfn", "/dev/null", nullptr);
     if (!handles->config)
         return unavailable;
-    handles->decoder = ps_init(handles->config);
+    handles->decoder = sphinx->init(handles->config);
     if (!handles->decoder)
         return unavailable;
     return std::unique_ptr<SpeechDecoder>(new SpeechDecoder(std::move(handles)));
@@ -61,7 +121,7 @@ Result<std::unique_ptr<SpeechDecoder>> SpeechDecoder::create(const QString &mode
 
 void SpeechDecoder::start()
 {
-    ps_start_utt(m_handles->decoder);
+    m_handles->sphinx->startUtt(m_handles->decoder);
     m_inUtterance = true;
     m_heardSpeech = false;
 }
@@ -70,15 +130,15 @@ bool SpeechDecoder::process(const QVector<qint16> &samples)
 {
     if (!m_inUtterance || samples.isEmpty())
         return false;
-    ps_process_raw(m_handles->decoder, samples.constData(), size_t(samples.size()), FALSE, FALSE);
-    const bool inSpeech = ps_get_in_speech(m_handles->decoder) != 0;
+    m_handles->sphinx->processRaw(m_handles->decoder, samples.constData(), size_t(samples.size()), FALSE, FALSE);
+    const bool inSpeech = m_handles->sphinx->inSpeech(m_handles->decoder) != 0;
     if (inSpeech) {
         m_heardSpeech = true;
         return false;
     }
     if (!m_heardSpeech)
         return false;
-    ps_end_utt(m_handles->decoder);
+    m_handles->sphinx->endUtt(m_handles->decoder);
     m_inUtterance = false;
     return true;
 }
@@ -87,13 +147,13 @@ void SpeechDecoder::end()
 {
     if (!m_inUtterance)
         return;
-    ps_end_utt(m_handles->decoder);
+    m_handles->sphinx->endUtt(m_handles->decoder);
     m_inUtterance = false;
 }
 
 QString SpeechDecoder::hypothesis() const
 {
     int32 score = 0;
-    const char *text = ps_get_hyp(m_handles->decoder, &score);
+    const char *text = m_handles->sphinx->hyp(m_handles->decoder, &score);
     return text ? QString::fromUtf8(text).trimmed() : QString();
 }

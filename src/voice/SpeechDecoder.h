@@ -21,8 +21,11 @@ public:
     static QString defaultModelFolder();
     // Whether the folder holds an acoustic model, a language model and a dictionary.
     static bool hasModel(const QString &folder);
-    // Loads the model; fails when it is missing or broken.
-    static Result<std::unique_ptr<SpeechDecoder>> create(const QString &modelFolder);
+    // The pocketsphinx library, loaded by the first decoder made.
+    static QString defaultLibrary();
+    // Loads the model; fails when it or the library is missing or broken.
+    static Result<std::unique_ptr<SpeechDecoder>> create(const QString &modelFolder,
+                                                         const QString &library = defaultLibrary());
 
     // Begins an utterance.
     void start();

@@ -2,6 +2,8 @@
 #include "LibraryStorage.h"
 #include "Preferences.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QTest>
 
@@ -31,8 +33,37 @@ class TstFirstLaunch : public QObject
         return titles;
     }
 
+    // The shared objects of the process whose file name starts with one of the prefixes.
+    static QStringList mapped(const QStringList &prefixes)
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(no /proc/self/maps)")};
+        QStringList found;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const QString name = QFileInfo(QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1))).fileName();
+            for (const QString &prefix : prefixes)
+                if (name.startsWith(prefix) && !found.contains(name))
+                    found << name;
+        }
+        return found;
+    }
+
 private slots:
     void initTestCase() { FreshLaunch::startUp(); }
+
+    // What the first window does not use is loaded when a feature first needs it: speech recognition, the
+    // keyring, nearby discovery. First, before any other window of this process.
+    void firstWindowWithoutLateLibraries()
+    {
+        FreshLaunch::MainWindow launch;
+        QVERIFY(launch.window());
+        QVERIFY(QTest::qWaitForWindowExposed(launch.window()));
+        const QStringList late{QStringLiteral("libpocketsphinx"), QStringLiteral("libsphinxbase"),
+                               QStringLiteral("libblas"), QStringLiteral("libsecret-1"),
+                               QStringLiteral("libavahi-client")};
+        QCOMPARE(mapped(late).join(u' '), QString());
+    }
 
     void welcomePagesOverTheMainWindowOnce()
     {

@@ -1,3 +1,4 @@
+#include "SpeechDecoder.h"
 #include "TestSupport.h"
 #include "VoiceAudio.h"
 #include "VoiceQuizSpeechRecognizer.h"
@@ -147,6 +148,12 @@ private slots:
         none.startListening();
         QCOMPARE(none.errorMessage(), u"Speech recognition is currently unavailable."_s);
         QVERIFY(!none.isListening());
+
+        // The model is there but the library is not (it is loaded on first use): the same sentence.
+        const auto noLibrary = SpeechDecoder::create(Model, u"no-such-pocketsphinx"_s);
+        QVERIFY(!noLibrary);
+        QCOMPARE(noLibrary.error(), u"Speech recognition is currently unavailable."_s);
+        QVERIFY(SpeechDecoder::create(Model));
 
         // No input device.
         VoiceQuizSpeechRecognizer noInput(nullptr, Model);
