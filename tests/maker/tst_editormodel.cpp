@@ -497,7 +497,9 @@ private slots:
         QCOMPARE(editor.scannedText(), QStringLiteral("Scan"));
 
         // What was saved loads back into the editor.
-        QVERIFY(editor.loadQuiz(path));
+        editor.loadQuiz(path);
+        QVERIFY(editor.loading());
+        QTRY_VERIFY(!editor.loading());
         QCOMPARE(editor.quizTitle(), QStringLiteral("Math: Unit 1/2?"));
         QCOMPARE(prompts(editor).mid(0, 2), (QStringList{"Capital of France?", "Largest planet?"}));
         QCOMPARE(editor.drafts().at(2).type, DraftQuestionType::blank);
