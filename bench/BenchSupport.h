@@ -80,6 +80,7 @@ inline int usage()
                "       lumoret-bench pdf FILE OUT.pdf\n"
                "       lumoret-bench librarytab DIR [TEXT]\n"
                "       lumoret-bench librarysection DIR [TEXT]\n"
+               "       lumoret-bench stalls DIR [TALLIES]\n"
                "       lumoret-bench projects DIR\n"
                "       lumoret-bench webpage FILE OUT.html\n"
                "       lumoret-bench recognize FILE.wav\n"

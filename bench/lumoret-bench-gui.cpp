@@ -5,11 +5,14 @@
 #include "BenchSupport.h"
 #include "FirstFrame.h"
 #include "ContentViewState.h"
+#include "LibraryBackgroundState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MakerQuizFile.h"
 #include "Preferences.h"
+#include "QuizEditorModel.h"
 #include "QuizPdf.h"
+#include "QuizStatsStore.h"
 #include "SpeechDecoder.h"
 #include "VoiceAudio.h"
 #include "WindowManager.h"
@@ -18,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
@@ -26,6 +30,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <csignal>
@@ -377,6 +382,82 @@ int recognize(const QStringList &args)
 }
 
 
+// The longest GUI-thread stall of each action that may keep the window waiting on large input, from the
+// fixtures in DIR that exist: the maker's Load File of "big.lumoret" (read on a worker, the drafts
+// installed here), "photo.jpg" picked as the library background, the library's quiz loader opening
+// "clips.lumoretn", and the first recorded answer with TALLIES statistics (default 10,000) written by
+// another process. Each line gives the longest stall and the action's whole time, in ms.
+int stalls(const QStringList &args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return usage();
+    const QDir dir(args[0]);
+    const qint64 tallyCount = args.size() == 2 ? args[1].toLongLong() : 10000;
+    if (tallyCount < 1)
+        return usage();
+    StallWatch watch;
+    // Runs start on a turn of the event loop and waits until done() answers true.
+    const auto measure = [&watch](const char *name, const std::function<void()> &start,
+                                  const std::function<bool()> &done) {
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        QElapsedTimer clock;
+        watch.start();
+        clock.start();
+        QTimer::singleShot(0, &loop, [&] {
+            start();
+            poll.start();
+        });
+        loop.exec();
+        const double whole = double(clock.nsecsElapsed()) / 1e6;
+        std::printf("%s: longest stall %.1f ms, %.1f ms in all\n", name, watch.stop(), whole);
+    };
+
+    if (const QString path = dir.filePath(QStringLiteral("big.lumoret")); QFileInfo::exists(path)) {
+        QuizEditorModel editor;
+        measure("maker load", [&] { editor.loadQuiz(path); }, [&] { return !editor.loading(); });
+        if (editor.alerts()->showLoadError())
+            std::fprintf(stderr, "%s\n", qPrintable(editor.alerts()->loadErrorMessage()));
+        std::printf("  questions: %d\n", editor.questionCount());
+    }
+    if (const QString path = dir.filePath(QStringLiteral("photo.jpg")); QFileInfo::exists(path)) {
+        LibraryBackgroundState background;
+        measure("background photo", [&] { background.saveImage(QUrl::fromLocalFile(path)); },
+                [&] { return !background.storing(); });
+        if (!background.errorMessage().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(background.errorMessage()));
+    }
+    if (const QString path = dir.filePath(QStringLiteral("clips.lumoretn")); QFileInfo::exists(path)) {
+        LumoretViewModel model;
+        bool opened = false;
+        measure("library quiz loader (clips)", [&] { model.openQuiz(path); opened = true; }, [&] { return opened; });
+        std::printf("  questions: %d\n", model.questionCount());
+    }
+    {
+        QMap<QString, QuizStatEntry> tallies;
+        for (qint64 i = 0; i < tallyCount; ++i)
+            tallies.insert(QuizStatsStore::statKey(QStringLiteral("Quiz %1.lumoretn").arg(i / 40),
+                                                   QStringLiteral("Question %1").arg(i)),
+                           {10 + i % 7, i % 11, {QStringLiteral("typed")}});
+        Preferences &prefs = Preferences::shared();
+        prefs.setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), *QuizStatsStore::encodeStats(tallies));
+        prefs.flush();
+        QuizStatsStore store;
+        bool recorded = false;
+        measure("first recorded answer", [&] {
+            store.recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question 1"),
+                                QStringLiteral("Prompt"), {QStringLiteral("typed")}, true);
+            recorded = true;
+        }, [&] { return recorded; });
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -409,6 +490,7 @@ int main(int argc, char **argv)
         {"pdf", pdf},
         {"librarytab", libraryTab},
         {"recognize", recognize},
+        {"stalls", stalls},
     };
     const auto it = ops.find(op);
     return it == ops.end() ? usage() : it->second(args);

@@ -841,7 +841,7 @@ static void handOver(const char *op, char **argv)
     static const std::pair<const char *, const char *> programs[] = {
         {"pdf", "lumoret-bench-gui"},     {"librarytab", "lumoret-bench-gui"},
         {"recognize", "lumoret-bench-gui"}, {"startup", "lumoret-bench-gui"},
-        {"librarysection", "lumoret-bench-gui"},
+        {"librarysection", "lumoret-bench-gui"}, {"stalls", "lumoret-bench-gui"},
         {"startup-minimal", "lumoret-bench-window"},
     };
     const auto *it = std::find_if(std::begin(programs), std::end(programs),

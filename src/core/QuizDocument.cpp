@@ -258,7 +258,6 @@ namespace {
 namespace dom = FastJson::dom;
 using FastJson::fromUtf8;
 using FastJson::Repeats;
-constexpr size_t kFastMaxDepth = FastJson::MaxDepth;
 static_assert(size_t(QuizDocument::ParseRoom) >= simdjson::SIMDJSON_PADDING);
 
 bool fastStringList(dom::element value, QStringList &into)
@@ -394,10 +393,9 @@ std::optional<QString> titleOf(const QJsonValue &value)
 // decodeDirect(), taking the title too when asked for it.
 std::optional<LumoretData> decodeDirectInto(const QByteArray &bytes, std::optional<QString> *title)
 {
-    dom::parser parser;
+    dom::document document;
     dom::element root;
-    if (parser.allocate(size_t(bytes.size()), kFastMaxDepth) != simdjson::SUCCESS
-        || FastJson::parse(parser, bytes, root) != simdjson::SUCCESS)
+    if (FastJson::parse(bytes, document, root) != simdjson::SUCCESS)
         return std::nullopt;
     dom::object top;
     if (root.get(top) != simdjson::SUCCESS)

@@ -25,12 +25,16 @@ inline QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Parses bytes in place when they have the parser's padding allocated behind them (a reader that knows
-// the size ahead can reserve it), else from a padded copy.
-inline simdjson::error_code parse(dom::parser &parser, const QByteArray &bytes, dom::element &root)
+// Parses bytes into doc, in place when they have the parser's padding allocated behind them (a reader that
+// knows the size ahead can reserve it), else from a padded copy. The parser's own index (four bytes per
+// token) is freed before returning, so it is not held while the caller builds its records from doc.
+inline simdjson::error_code parse(const QByteArray &bytes, dom::document &doc, dom::element &root)
 {
+    dom::parser parser;
+    if (const auto error = parser.allocate(size_t(bytes.size()), MaxDepth); error != simdjson::SUCCESS)
+        return error;
     const bool roomy = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-    return parser.parse(bytes.constData(), size_t(bytes.size()), !roomy).get(root);
+    return parser.parse_into_document(doc, bytes.constData(), size_t(bytes.size()), !roomy).get(root);
 }
 
 // An array of strings, or false (the Qt reader then has the last word). An element equal to `rawShared`

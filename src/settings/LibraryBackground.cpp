@@ -58,8 +58,14 @@ Result<QImage> decode(QImageReader &reader)
     reader.setAutoTransform(true);
     reader.setAllocationLimit(DecodeLimitMb);
     const QSize declared = reader.size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxSourcePixels)
+    // JPEG decodes straight to an eighth, a quarter or half of the size, so a camera's 100-megapixel photo
+    // costs about what its stored size does, in memory and in time; other formats go through every pixel.
+    const bool scalesWhileDecoding = reader.format() == "jpeg";
+    const qint64 maxPixels = scalesWhileDecoding ? MaxScaledSourcePixels : MaxSourcePixels;
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels)
         return Failure{tr("This picture is too large to use as a background.")};
+    if (declared.isValid() && scalesWhileDecoding && targetSize(declared) != declared)
+        reader.setScaledSize(targetSize(declared));
     QImage image = reader.read();
     if (image.isNull()) {
         if (declared.isValid() && reader.error() == QImageReader::InvalidDataError
@@ -70,7 +76,7 @@ Result<QImage> decode(QImageReader &reader)
     return image;
 }
 
-Result<void> store(QImageReader &reader, Preferences &prefs, const QString &target)
+Result<void> writePhoto(QImageReader &reader, const QString &target)
 {
     Result<QImage> decoded = decode(reader);
     if (!decoded)
@@ -99,10 +105,15 @@ Result<void> store(QImageReader &reader, Preferences &prefs, const QString &targ
     }
     if (!WriteError::commitWhole(file))
         return Failure{tr("The background photo could not be saved: %1").arg(MessageText::oneLine(file.errorString()))};
-
-    prefs.setInt(revKey, prefs.intOr(revKey, 0) + 1);
-    prefs.setText(backgroundKey, rawValue(LibraryBackgroundPreset::custom));
     return {};
+}
+
+Result<void> store(QImageReader &reader, Preferences &prefs, const QString &target)
+{
+    Result<void> written = writePhoto(reader, target);
+    if (written)
+        selectPhoto(prefs);
+    return written;
 }
 } // namespace
 
@@ -202,10 +213,24 @@ Result<void> saveImage(const QByteArray &bytes, Preferences &prefs, const QStrin
 
 Result<void> saveImageFile(const QString &path, Preferences &prefs, const QString &target)
 {
+    Result<void> written = writePhotoFile(path, target);
+    if (written)
+        selectPhoto(prefs);
+    return written;
+}
+
+Result<void> writePhotoFile(const QString &path, const QString &target)
+{
     if (!QFile::exists(path))
         return Failure{tr("The picture %1 could not be found.").arg(MessageText::quoted(path))};
     QImageReader reader(path);
-    return store(reader, prefs, target);
+    return writePhoto(reader, target);
+}
+
+void selectPhoto(Preferences &prefs)
+{
+    prefs.setInt(revKey, prefs.intOr(revKey, 0) + 1);
+    prefs.setText(backgroundKey, rawValue(LibraryBackgroundPreset::custom));
 }
 
 } // namespace LibraryBackground

@@ -41,6 +41,8 @@ QString customImagePath();
 inline constexpr int MaxPhotoSide = 1600;
 // Pictures with more pixels than this are refused before they are decoded.
 inline constexpr qint64 MaxSourcePixels = 100'000'000;
+// The same for JPEG, which is decoded straight to a fraction of its size.
+inline constexpr qint64 MaxScaledSourcePixels = 1'000'000'000;
 QSize targetSize(QSize source);
 
 // Decodes the picture (within the limits above), scales it, writes it as JPEG through a QSaveFile and only
@@ -50,5 +52,8 @@ Result<void> saveImage(const QByteArray &bytes, Preferences &prefs = Preferences
                        const QString &target = customImagePath());
 Result<void> saveImageFile(const QString &path, Preferences &prefs = Preferences::shared(),
                            const QString &target = customImagePath());
+// saveImageFile in two steps: the file alone (safe on a worker thread), then the choice that selects it.
+Result<void> writePhotoFile(const QString &path, const QString &target);
+void selectPhoto(Preferences &prefs = Preferences::shared());
 
 } // namespace LibraryBackground

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QStandardPaths>
 #include <QUrlQuery>
 
@@ -101,13 +103,34 @@ void LibraryBackgroundState::setBackgroundPreset(const QString &raw)
 
 bool LibraryBackgroundState::saveImage(const QUrl &file)
 {
-    const Result<void> saved = LibraryBackground::saveImageFile(file.toLocalFile(), m_prefs);
-    const QString error = saved ? QString() : saved.error();
-    if (error != m_error) {
-        m_error = error;
-        emit errorMessageChanged();
-    }
-    return saved.ok();
+    if (m_storing)
+        return false;
+    m_storing = true;
+    emit storingChanged();
+    // A camera's photo takes a second or more to decode: the window keeps turning, and only the choice is
+    // stored here once the file is written.
+    auto *watcher = new QFutureWatcher<Result<void>>(this);
+    connect(watcher, &QFutureWatcher<Result<void>>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const Result<void> saved = watcher->result();
+        if (saved)
+            LibraryBackground::selectPhoto(m_prefs);
+        const QString error = saved ? QString() : saved.error();
+        if (error != m_error) {
+            m_error = error;
+            emit errorMessageChanged();
+        }
+        m_storing = false;
+        emit storingChanged();
+        if (saved)
+            emit photoStored();
+        else
+            emit photoFailed();
+    });
+    watcher->setFuture(QtConcurrent::run([path = file.toLocalFile(), target = LibraryBackground::customImagePath()] {
+        return LibraryBackground::writePhotoFile(path, target);
+    }));
+    return true;
 }
 
 void LibraryBackgroundState::clearError()

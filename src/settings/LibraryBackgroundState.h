@@ -32,6 +32,8 @@ class LibraryBackgroundState : public QObject
     Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
     // The last store's failure, empty after a success.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    // A picked photo is being decoded and stored on a worker thread.
+    Q_PROPERTY(bool storing READ storing NOTIFY storingChanged)
 
 public:
     explicit LibraryBackgroundState(QObject *parent = nullptr);
@@ -45,22 +47,29 @@ public:
     bool showsPhoto() const;
     QUrl photoUrl() const;
     QString errorMessage() const { return m_error; }
+    bool storing() const { return m_storing; }
     static QStringList nameFilters();
     static QUrl pictureFolder();
 
     // A swatch: stores the preset's raw value, the revision stays.
     Q_INVOKABLE void setBackgroundPreset(const QString &raw);
-    // The photo button: stores the picked picture and selects it; false (and errorMessage) on failure.
+    // The photo button: decodes, scales and stores the picked picture on a worker thread, then selects it;
+    // false when a photo is still being stored. On failure photoFailed follows, with errorMessage set.
     Q_INVOKABLE bool saveImage(const QUrl &file);
     Q_INVOKABLE void clearError();
 
 signals:
     void backgroundChanged();
     void errorMessageChanged();
+    void storingChanged();
+    // saveImage ended: stored and selected, or not (errorMessage says why).
+    void photoStored();
+    void photoFailed();
 
 private:
     Preferences &m_prefs;
     QString m_error;
+    bool m_storing = false;
 };
 
 // The settings swatches: every preset but the photo, with its name and colours.

@@ -317,6 +317,7 @@ private slots:
             QVERIFY(!editor.alerts()->showOverwriteConfirm());
             QVERIFY(editor.alerts()->pendingImportUrl().isEmpty());
         }
+        QTRY_VERIFY(!editor.loading());
         QCOMPARE(editor.quizTitle(), QStringLiteral("Rivers"));
         QCOMPARE(prompts(editor), QStringList{"Longest river?"});
         QVERIFY(!editor.alerts()->showLoadError());
@@ -334,6 +335,7 @@ private slots:
         const QList<DraftQuestion> before = editor.drafts();
         editor.handleImport({fileUrl(bad)});
         editor.confirmPendingImport();
+        QTRY_VERIFY(!editor.loading());
         QVERIFY(editor.alerts()->showLoadError());
         QVERIFY2(editor.alerts()->loadErrorMessage().startsWith("That file doesn't look like a valid quiz: "),
                  qPrintable(editor.alerts()->loadErrorMessage()));
@@ -497,7 +499,9 @@ private slots:
         QCOMPARE(editor.scannedText(), QStringLiteral("Scan"));
 
         // What was saved loads back into the editor.
-        QVERIFY(editor.loadQuiz(path));
+        editor.loadQuiz(path);
+        QVERIFY(editor.loading());
+        QTRY_VERIFY(!editor.loading());
         QCOMPARE(editor.quizTitle(), QStringLiteral("Math: Unit 1/2?"));
         QCOMPARE(prompts(editor).mid(0, 2), (QStringList{"Capital of France?", "Largest planet?"}));
         QCOMPARE(editor.drafts().at(2).type, DraftQuestionType::blank);

@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
@@ -374,6 +377,86 @@ private slots:
             QVERIFY2(filters.contains(QLatin1String(pattern)), qPrintable(filters));
         QMetaObject::invokeMethod(importer, "reject");
         QTRY_VERIFY(!s.editor()->showImporter());
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    // Load File reads the quiz on a worker: the window keeps turning, a bar offers Cancel, and the editor
+    // keeps what it holds until the file is read; a cancelled load changes nothing, a broken file says why.
+    void loadFileRunsBesideTheWindow_data()
+    {
+        QTest::addColumn<bool>("broken");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("loaded") << false << false;
+        QTest::newRow("cancelled") << false << true;
+        QTest::newRow("broken file") << true << false;
+    }
+    void loadFileRunsBesideTheWindow()
+    {
+        QFETCH(bool, broken);
+        QFETCH(bool, cancel);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Big.lumoret");
+        // Few questions with large clips, as the maker saves them: the file is big, the screen's rows few.
+        constexpr int count = 12;
+        const QByteArray clip(4 * 1024 * 1024, 'A');
+        QByteArray json = "{\"title\": \"Big\", \"questions\": {";
+        for (int i = 0; i < count; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            json += (i ? ",\"Question " : "\"Question ") + n + "\": {\"type\": [\"typed\"], \"prompts\": [\"Question " + n
+                    + "\"], \"answers\": [\"answer\"], \"media\": {\"kind\": \"audio\", \"ext\": \"mp3\", \"data\": \""
+                    + clip + "\"}, \"order\": " + n + "}";
+        }
+        json += broken ? "," : "}}";
+        QVERIFY(TestSupport::writeFile(path, json));
+
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        editor->setQuizTitle("Mine");
+        // The file dialog's choice, as its onAccepted hands it over.
+        editor->handleImport({QUrl::fromLocalFile(path)});
+        auto *confirm = s.find<QObject>("replaceConfirm");
+        QTRY_VERIFY(confirm->property("opened").toBool());
+        QCOMPARE(editor->alerts()->pendingImportUrl(), QUrl::fromLocalFile(path));
+
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] { ticks += editor->loading() ? 1 : 0; });
+        timer.start();
+        QMetaObject::invokeMethod(s.find<QObject>("confirmLoadButton"), "clicked");
+        QVERIFY(editor->loading());
+        QTRY_VERIFY(shown(s.find("loadingBar")));
+        if (cancel) {
+            QMetaObject::invokeMethod(s.find<QObject>("cancelLoadButton"), "clicked");
+            QVERIFY(!editor->loading());
+            QThreadPool::globalInstance()->waitForDone();
+            QTest::qWait(50); // the worker's result arrives and is dropped
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->loading(), 30000);
+        QVERIFY(!shown(s.find("loadingBar")));
+
+        auto *loadError = s.find<QObject>("loadErrorAlert");
+        if (cancel || broken) {
+            QCOMPARE(editor->quizTitle(), QStringLiteral("Mine"));
+            QCOMPARE(editor->questionCount(), 0);
+        }
+        if (broken) {
+            QTRY_VERIFY(loadError->property("opened").toBool());
+            const QString message = findIn<QObject>(loadError, "alertMessage")->property("text").toString();
+            QVERIFY2(message.startsWith(QStringLiteral("That file doesn't look like a valid quiz: ")), qPrintable(message));
+        } else {
+            QVERIFY(!loadError->property("opened").toBool());
+        }
+        if (!cancel) {
+            // The event loop turned while the worker read the file.
+            QVERIFY2(ticks > 1, qPrintable(QString::number(ticks)));
+        }
+        if (!cancel && !broken) {
+            QCOMPARE(editor->quizTitle(), QStringLiteral("Big"));
+            QCOMPARE(editor->questionCount(), count);
+            QCOMPARE(editor->drafts().first().prompt, QStringLiteral("Question 0"));
+        }
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 // The backdrop presets and the photo store: scaled JPEG through a save file, the choice raised only after
 // the file is written, and pictures that cannot be used leaving everything as it was.
@@ -57,6 +59,27 @@ private:
         const quint32 crc = crc32(bytes.mid(12, 17)); // "IHDR" and its 13 bytes
         for (int i = 0; i < 4; ++i)
             bytes[29 + i] = char((crc >> (24 - 8 * i)) & 0xff);
+        return bytes;
+    }
+
+    // A JPEG whose frame header claims width x height over the pixels of a small one: the decoder fills
+    // the rest, so a camera-sized photo costs no camera-sized file.
+    static QByteArray jpegClaiming(quint16 width, quint16 height)
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(40, 90, 200));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        const qsizetype sof = bytes.indexOf(QByteArray("\xff\xc0", 2));
+        if (sof < 0)
+            return {};
+        // Marker, length (2), precision (1), then height and width, big-endian.
+        bytes[sof + 5] = char(height >> 8);
+        bytes[sof + 6] = char(height & 0xff);
+        bytes[sof + 7] = char(width >> 8);
+        bytes[sof + 8] = char(width & 0xff);
         return bytes;
     }
 
@@ -151,6 +174,7 @@ private slots:
         QTest::newRow("cut off PNG") << png(300, 200).left(60) << "could not be read as a picture";
         QTest::newRow("declares 30000 x 30000") << pngHeaderClaiming(30000, 30000) << "too large";
         QTest::newRow("declares 60000 x 2000") << pngHeaderClaiming(60000, 2000) << "too large";
+        QTest::newRow("JPEG declares 65000 x 65000") << jpegClaiming(65000, 65000) << "too large";
     }
     void unusablePicturesChangeNothing()
     {
@@ -190,12 +214,41 @@ private slots:
         file.write(png(64, 32));
         file.close();
         LibraryBackgroundState state;
+        QSignalSpy failed(&state, &LibraryBackgroundState::photoFailed);
         QVERIFY(state.saveImage(QUrl::fromLocalFile(source)));
+        QVERIFY(state.storing());
+        QVERIFY(!state.saveImage(QUrl::fromLocalFile(source))); // one photo at a time
+        QTRY_VERIFY(!state.storing());
         QVERIFY(state.showsPhoto());
         QCOMPARE(state.photoUrl().query(), QStringLiteral("rev=1"));
-        QVERIFY(!state.saveImage(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("gone.png")))));
+        QVERIFY(state.saveImage(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("gone.png")))));
+        QTRY_COMPARE(failed.count(), 1);
         QVERIFY(state.errorMessage().contains(QStringLiteral("could not be found")));
         QCOMPARE(state.rev(), 1);
+    }
+
+    // A camera's 100-megapixel photo (11648 x 8736) is used: decoded at the stored size on a worker while
+    // the GUI thread keeps turning.
+    void cameraPhotoIsStoredBesideTheWindow()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("camera.jpg"));
+        const QByteArray bytes = jpegClaiming(11648, 8736);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(TestSupport::writeFile(source, bytes));
+        QCOMPARE(QImageReader(source).size(), QSize(11648, 8736));
+        LibraryBackgroundState state;
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] { ticks += state.storing() ? 1 : 0; });
+        timer.start();
+        QSignalSpy stored(&state, &LibraryBackgroundState::photoStored);
+        QVERIFY(state.saveImage(QUrl::fromLocalFile(source)));
+        QTRY_VERIFY_WITH_TIMEOUT(!state.storing(), 30000);
+        QVERIFY2(state.errorMessage().isEmpty(), qPrintable(state.errorMessage()));
+        QCOMPARE(stored.count(), 1);
+        QVERIFY(ticks > 0);
+        QCOMPARE(QImageReader(LibraryBackground::customImagePath()).size(), QSize(1600, 1200));
     }
 };
 

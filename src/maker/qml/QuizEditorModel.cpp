@@ -224,16 +224,42 @@ void QuizEditorModel::confirmPendingImport()
 
 void QuizEditorModel::cancelPendingImport() { m_alerts->takePendingImport(); }
 
-bool QuizEditorModel::loadQuiz(const QString &path)
+void QuizEditorModel::loadQuiz(const QString &path)
 {
-    const auto loaded = MakerQuizFile::loadQuiz(path);
-    if (!loaded) {
-        m_alerts->showLoadFailure(loaded.error());
-        return false;
+    // Reading and decoding a large quiz takes a second or more: the window keeps turning meanwhile, and
+    // only the finished drafts are handed over here.
+    using Watcher = QFutureWatcher<Result<MakerQuizFile::EditorQuiz>>;
+    auto *watcher = new Watcher(this);
+    connect(watcher, &Watcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (m_load != watcher)
+            return; // cancelled or replaced
+        setLoad(nullptr);
+        loadFinished(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return MakerQuizFile::loadQuiz(path); }));
+    setLoad(watcher);
+}
+
+void QuizEditorModel::cancelLoad() { setLoad(nullptr); }
+
+void QuizEditorModel::setLoad(QObject *load)
+{
+    if (m_load == load)
+        return;
+    m_load = load;
+    emit loadingChanged();
+    emit busyChanged();
+}
+
+void QuizEditorModel::loadFinished(const Result<MakerQuizFile::EditorQuiz> &result)
+{
+    if (!result) {
+        m_alerts->showLoadFailure(result.error());
+        return;
     }
-    setQuizTitle(loaded->title);
-    m_questions->setDrafts(loaded->drafts);
-    return true;
+    setQuizTitle(result->title);
+    m_questions->setDrafts(result->drafts);
 }
 
 void QuizEditorModel::importMedia(const QList<QUrl> &urls, bool cancelled, const QString &failure)

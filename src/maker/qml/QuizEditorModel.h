@@ -46,6 +46,8 @@ class QuizEditorModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool importingMedia READ importingMedia NOTIFY importerChanged)
     Q_PROPERTY(bool showAI READ showAI WRITE setShowAI NOTIFY showAIChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // A quiz file is being read on a worker; the editor keeps what it shows until it is ready.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(double saveProgress READ saveProgress NOTIFY saveProgressChanged)
 
@@ -82,7 +84,8 @@ public:
     bool importingMedia() const { return !m_mediaTargetId.isNull(); }
     bool showAI() const { return m_showAI; }
     void setShowAI(bool show);
-    bool busy() const { return m_pendingClips > 0 || m_saving; }
+    bool busy() const { return m_pendingClips > 0 || m_saving || loading(); }
+    bool loading() const { return m_load != nullptr; }
     bool saving() const { return m_saving; }
     double saveProgress() const { return m_saveProgress; }
 
@@ -109,8 +112,11 @@ public:
     Q_INVOKABLE void importCancelled();
     Q_INVOKABLE void confirmPendingImport();
     Q_INVOKABLE void cancelPendingImport();
-    // Replaces title and questions with the file's, or reports why not and changes nothing.
-    Q_INVOKABLE bool loadQuiz(const QString &path);
+    // Reads the file on a worker thread, then replaces title and questions with the file's, or reports why
+    // not and changes nothing; loadingChanged tells when it ended. A newer load replaces a running one.
+    Q_INVOKABLE void loadQuiz(const QString &path);
+    // Drops the running load: the editor keeps its title and questions.
+    Q_INVOKABLE void cancelLoad();
 
     // Saving, sharing and export. A save runs on a worker thread with the drafts as they were; true when
     // it started, and savingChanged tells when it ended (alerts and saved() as before).
@@ -140,6 +146,7 @@ signals:
     void importerChanged();
     void showAIChanged();
     void busyChanged();
+    void loadingChanged();
     void savingChanged();
     void saveProgressChanged();
     // After every successful save (the host's onSave).
@@ -149,6 +156,8 @@ signals:
 
 private:
     void importMedia(const QList<QUrl> &urls, bool cancelled, const QString &failure);
+    void setLoad(QObject *load);
+    void loadFinished(const Result<MakerQuizFile::EditorQuiz> &result);
     void attachClipFinished(const QUuid &target, const Result<QuestionMedia> &result);
     void saveFinished(const Result<MakerQuizFile::SavedQuiz> &result);
     void setSaveProgress(double fraction);
@@ -166,6 +175,7 @@ private:
     QUuid m_mediaTargetId;
     bool m_showAI = false;
     int m_pendingClips = 0;
+    QObject *m_load = nullptr; // the watcher of the running load
     bool m_saving = false;
     double m_saveProgress = 0;
     QString m_savingTitle;

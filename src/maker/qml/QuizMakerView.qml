@@ -299,6 +299,31 @@ Page {
         anchors.margins: 16
     }
 
+    Pane {
+        objectName: "loadingBar"
+        visible: screen.editor.loading
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        Material.elevation: 4
+        padding: 8
+        RowLayout {
+            spacing: 12
+            BusyIndicator {
+                running: screen.editor.loading
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+            }
+            Label { text: qsTr("Loading quiz…") }
+            Button {
+                objectName: "cancelLoadButton"
+                text: qsTr("Cancel")
+                flat: true
+                onClicked: screen.editor.cancelLoad()
+            }
+        }
+    }
+
     // One importer for quiz files and clips: the editor knows which one is asked for.
     FileDialog {
         id: importer
@@ -391,6 +416,7 @@ Page {
             onClicked: screen.editor.cancelPendingImport()
         }
         Button {
+            objectName: "confirmLoadButton"
             text: qsTr("Load File")
             flat: true
             Material.foreground: Material.Red

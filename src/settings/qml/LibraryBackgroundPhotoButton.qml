@@ -26,6 +26,7 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
+    enabled: !choice.storing
     onClicked: dialog.open()
 
     FileDialog {
@@ -35,10 +36,22 @@ Button {
         fileMode: FileDialog.OpenFile
         nameFilters: button.choice.nameFilters
         currentFolder: button.choice.pictureFolder
-        onAccepted: {
-            if (!button.choice.saveImage(selectedFile))
-                failed.open()
-        }
+        onAccepted: button.choice.saveImage(selectedFile)
+    }
+
+    Connections {
+        target: button.choice
+        function onPhotoFailed() { failed.open() }
+    }
+
+    BusyIndicator {
+        objectName: "photoStoringIndicator"
+        visible: button.choice.storing
+        running: visible
+        width: 24
+        height: 24
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
     }
 
     AlertDialog {
