@@ -124,6 +124,17 @@ def rows(build):
             bench + ' convert kahoot.xlsx kahoot-out.csv' + quiet, openpyxl % ', read_only=True' + quiet,
             fixture=('kahoot.xlsx', gen('make-kahoot.py', 'kahoot.xlsx', '--rows', '10000', '--native', 'kahoot.lumoretn')),
             goal='>= 5x faster'),
+        Row('stalls', 'longest GUI-thread stall: maker Load File (284 MB), 100 MP photo, clips quiz, first answer',
+            bench + ' stalls stalls',
+            patterns=[('maker load ms', r'maker load: longest stall ([\d.]+) ms'),
+                      ('photo ms', r'background photo: longest stall ([\d.]+) ms'),
+                      ('clips loader ms', r'library quiz loader \(clips\): longest stall ([\d.]+) ms'),
+                      ('first answer ms', r'first recorded answer: longest stall ([\d.]+) ms')],
+            fixture=('stalls', 'mkdir -p stalls && ' + gen('make-clips-quiz.py', 'stalls/clips.lumoretn', '--clips', '20',
+                                                           '--mb', '10')
+                     + ' && cp stalls/clips.lumoretn stalls/big.lumoret'
+                     + ' && convert -size 11648x8736 gradient:red-blue stalls/photo.jpg'),
+            goal='each <= 50 ms'),
         Row('startup', 'start-up to the first frame (peer: startup-minimal)',
             bench + ' startup' + quiet, bench + ' startup-minimal' + quiet, goal='<= 1.3x'),
     ]
@@ -136,7 +147,7 @@ def main():
     parser.add_argument('--work', default='/tmp/lumoret-table')
     parser.add_argument('--runs', type=int, default=7)
     parser.add_argument('rows', nargs='*', help='librarysection classroom stats reminders browse scan10k scan100k '
-                        'load anki20k anki200k xlsx xlsx-ro startup (default: all)')
+                        'load anki20k anki200k xlsx xlsx-ro stalls startup (default: all)')
     args = parser.parse_args()
     table = rows(args.build)
     wanted = args.rows or [row.name for row in table]
