@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -76,7 +77,8 @@ int classroomBenchStudent(const QStringList &args)
         std::printf("finished %lld %lld\n", static_cast<long long>(nowNs()),
             static_cast<long long>(client.sharedQuiz()->file() ? client.sharedQuiz()->file()->size() : 0));
         std::fflush(stdout);
-        QCoreApplication::exit(0);
+        // A moment for the confirmation of the file to leave before the process ends.
+        QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(0); });
     };
     QObject::connect(&client, &ClassroomClient::gameChanged, &client, report);
     QObject::connect(&client, &ClassroomClient::phaseChanged, &client, [&] {
@@ -167,6 +169,19 @@ int classroomBench(const QStringList &args)
     }
     const qint64 finishSent = nowNs();
     host.next();
+    // The host's part of the hand-out ends when every student has confirmed the whole file, before each
+    // student's own check of the quiz it received.
+    const QList<PeerTransfer *> transfers = host.findChildren<PeerTransfer *>();
+    qint64 confirmedAt = 0;
+    qsizetype confirmed = 0;
+    for (PeerTransfer *transfer : transfers) {
+        QObject::connect(transfer, &PeerTransfer::finished, &host, [&](const QString &error) {
+            if (!error.isEmpty())
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+            if (error.isEmpty() && ++confirmed == transfers.size())
+                confirmedAt = nowNs();
+        });
+    }
     const bool allDone = waitUntil([&] {
         return std::all_of(students.begin(), students.end(),
             [](const auto &p) { return p->state() == QProcess::NotRunning; });
@@ -213,6 +228,9 @@ int classroomBench(const QStringList &args)
     std::printf("last answer to reveal: median %.2f ms, p99 %.2f ms\n", ms(percentile(revealLag, 0.5)),
         ms(percentile(revealLag, 0.99)));
     std::printf("hand-out of %lld bytes to every student: %.2f ms\n", static_cast<long long>(handedBytes), ms(handOut));
+    std::printf("of which every student holding the file: %.2f ms (%lld of %lld confirmed)\n",
+        confirmedAt > 0 ? ms(confirmedAt - finishSent) : -1.0, static_cast<long long>(confirmed),
+        static_cast<long long>(transfers.size()));
     host.stop();
     return handedBytes == quiz.size() ? 0 : 1;
 }

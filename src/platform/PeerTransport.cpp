@@ -33,8 +33,9 @@ constexpr qsizetype MaxRefusedResources = 16;
 // An invitee never waits longer than this for the inviter, whatever time-out it announced.
 constexpr quint32 MaxInvitationMs = 5 * 60 * 1000;
 constexpr quint32 DefaultInvitationMs = 30 * 1000;
-// How much a resource may queue in the socket before the next chunk is read from the file.
-constexpr qint64 SendWindowBytes = 2 * 1024 * 1024;
+// How much a resource may queue for a peer before the next chunk is read from the file: a few chunks keep the
+// link busy while the next is sealed, and a whole class receiving at once holds little more than its window each.
+constexpr qint64 SendWindowBytes = 1024 * 1024;
 constexpr qint64 ProgressIntervalMs = 100;
 // How long a connection to an advertiser may take to present its invitation.
 constexpr int InviteWaitMs = 15000;

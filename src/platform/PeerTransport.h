@@ -23,8 +23,9 @@
 // are a star: only peers that were invited, or whose invitation was accepted, are ever connected, so the
 // inviter sees all its invitees and an invitee sees only its inviter.
 //
-// Everything runs on the Qt event loop of the thread that made the objects; signals are emitted from there
-// and no thread ever touches the state. Discovery goes through Avahi (DNS-SD, service "_<type>._tcp",
+// Everything runs on the Qt event loop of the thread that made the objects and signals are emitted from there;
+// only the sealing of resource chunks runs on worker threads, one connection's chunks in order, so a class's
+// hand-out is encrypted for every student at once. Discovery goes through Avahi (DNS-SD, service "_<type>._tcp",
 // instance name = the peer's instance id, display name in the TXT record) when its daemon answers, else
 // through a registry folder on this machine (LUMORET_PEER_REGISTRY, or a folder in the runtime location),
 // one file per advertiser, without any network traffic. Each install has a long-term key pair

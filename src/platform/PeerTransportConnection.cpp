@@ -1,10 +1,17 @@
 #include "PeerTransportConnection.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QTcpSocket>
+#include <QThreadPool>
+#include <QWaitCondition>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
 
 #include <atomic>
+#include <deque>
 
 // Why connections end, for QT_LOGGING_RULES="lumoret.peers.debug=true".
 Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
@@ -39,11 +46,96 @@ QByteArray signedPart(PeerConnection::Role role, const QByteArray &transcript)
         + transcript;
 }
 
+// Its own pool, so a class's hand-out never queues behind other background work of the process.
+QThreadPool *sealingPool()
+{
+    static QThreadPool pool;
+    return &pool;
+}
+
 } // namespace
+
+// The outgoing stream of one connection. Its state is used by one thread at a time, always in the order the
+// frames are written: by the worker while it seals a chunk (busy), otherwise under the mutex.
+struct PeerConnection::Sealer
+{
+    QMutex mutex;
+    QWaitCondition idle;
+    crypto_secretstream_xchacha20poly1305_state push;
+    std::deque<PeerWire::Message> chunks;
+    QList<QByteArray> sealed; // frames of chunks, sealed and not written yet
+    qint64 waitingBytes = 0; // of the chunks queued and the frames sealed
+    bool running = false; // a worker is scheduled or sealing
+    bool busy = false;
+    bool stopped = false;
+
+    ~Sealer() { sodium_memzero(&push, sizeof push); }
+
+    QByteArray seal(const PeerWire::Message &message)
+    {
+        const QByteArray plain = PeerWire::encode(message);
+        QByteArray out(4 + plain.size() + qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES), Qt::Uninitialized);
+        unsigned long long length = 0;
+        crypto_secretstream_xchacha20poly1305_push(&push, reinterpret_cast<unsigned char *>(out.data()) + 4,
+            &length, reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(), nullptr, 0, 0);
+        qToBigEndian(quint32(length), out.data());
+        out.resize(4 + qsizetype(length));
+        return out;
+    }
+
+    // Waits until the worker is not sealing, so the caller may use the stream while it holds the lock.
+    void hold(QMutexLocker<QMutex> &lock)
+    {
+        while (busy)
+            idle.wait(lock.mutex());
+    }
+
+    QList<QByteArray> takeSealed()
+    {
+        for (const QByteArray &frame : std::as_const(sealed))
+            waitingBytes -= frame.size();
+        return std::exchange(sealed, {});
+    }
+
+    // On the worker: seals the next chunk; true when more are queued. One at a time, so each frame is written
+    // as soon as it is sealed and a message from the connection's thread may be sealed in between.
+    bool sealNext()
+    {
+        QMutexLocker lock(&mutex);
+        if (stopped || chunks.empty()) {
+            running = false;
+            return false;
+        }
+        const PeerWire::Message chunk = std::move(chunks.front());
+        chunks.pop_front();
+        busy = true;
+        lock.unlock();
+        QByteArray frame = seal(chunk);
+        lock.relock();
+        busy = false;
+        idle.wakeAll();
+        if (!stopped) {
+            waitingBytes += frame.size() - chunk.bytes.size();
+            sealed.append(std::move(frame));
+        }
+        running = !stopped && !chunks.empty();
+        return running;
+    }
+
+    void stop()
+    {
+        QMutexLocker lock(&mutex);
+        stopped = true;
+        chunks.clear();
+        sealed.clear();
+        waitingBytes = 0;
+    }
+};
 
 PeerConnection::PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity &identity,
     const QByteArray &expectedKey, QObject *parent)
-    : QObject(parent), m_socket(socket), m_role(role), m_identity(identity), m_expectedKey(expectedKey)
+    : QObject(parent), m_socket(socket), m_role(role), m_identity(identity), m_expectedKey(expectedKey),
+      m_sealer(std::make_shared<Sealer>())
 {
     if (sodium_init() < 0)
         qFatal("libsodium could not be initialised");
@@ -72,12 +164,12 @@ PeerConnection::PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity
 
 PeerConnection::~PeerConnection()
 {
+    m_sealer->stop(); // a worker still sealing drops the rest
     totalUnread -= std::exchange(m_accountedUnread, 0);
     totalQueued -= std::exchange(m_accountedQueued, 0);
     sodium_memzero(m_secretKey, sizeof m_secretKey);
     sodium_memzero(m_rx, sizeof m_rx);
     sodium_memzero(m_tx, sizeof m_tx);
-    sodium_memzero(&m_push, sizeof m_push);
     sodium_memzero(&m_pull, sizeof m_pull);
 }
 
@@ -100,22 +192,59 @@ void PeerConnection::send(const PeerWire::Message &message)
 {
     if (m_state != State::Secure)
         return;
-    const QByteArray plain = PeerWire::encode(message);
-    QByteArray cipher(plain.size() + crypto_secretstream_xchacha20poly1305_ABYTES, Qt::Uninitialized);
-    unsigned long long length = 0;
-    crypto_secretstream_xchacha20poly1305_push(&m_push, reinterpret_cast<unsigned char *>(cipher.data()),
-        &length, reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(), nullptr, 0, 0);
-    cipher.resize(qsizetype(length));
-    m_socket->write(PeerWire::frame(cipher));
+    Sealer &sealer = *m_sealer;
+    if (message.kind == PeerWire::Kind::ResourceChunk) {
+        QMutexLocker lock(&sealer.mutex);
+        sealer.chunks.push_back(message);
+        sealer.waitingBytes += message.bytes.size();
+        if (!std::exchange(sealer.running, true)) {
+            lock.unlock();
+            sealChunks();
+        }
+    } else {
+        // Sealed here and now, ahead of the chunks still queued; the chunks sealed before it go first.
+        QList<QByteArray> frames;
+        {
+            QMutexLocker lock(&sealer.mutex);
+            sealer.hold(lock);
+            frames = sealer.takeSealed();
+            frames.append(sealer.seal(message));
+        }
+        for (const QByteArray &frame : std::as_const(frames))
+            m_socket->write(frame);
+    }
     account();
     // Dropped from the event loop: the caller may be walking its list of peers or transfers.
-    if (m_socket->bytesToWrite() > PeerLimits::MaxQueuedBytes)
+    if (bytesToWrite() > PeerLimits::MaxQueuedBytes)
         failLater(tr("The other device stopped reading: more than %1 MiB waited for it.")
                       .arg(mebibytes(PeerLimits::MaxQueuedBytes)));
     else if (totalQueued > PeerLimits::MaxTotalQueuedBytes)
         failLater(tr("More than %1 MiB waited for the devices of this session to read it; the one that added most "
                      "recently was dropped.")
                       .arg(mebibytes(PeerLimits::MaxTotalQueuedBytes)));
+}
+
+void PeerConnection::sealChunks()
+{
+    QtConcurrent::run(sealingPool(), [sealer = m_sealer] { return sealer->sealNext(); }).then(this, [this](bool more) {
+        writeSealed();
+        if (more)
+            sealChunks();
+    });
+}
+
+void PeerConnection::writeSealed()
+{
+    if (m_state != State::Secure)
+        return;
+    QList<QByteArray> frames;
+    {
+        QMutexLocker lock(&m_sealer->mutex);
+        frames = m_sealer->takeSealed();
+    }
+    for (const QByteArray &frame : std::as_const(frames))
+        m_socket->write(frame);
+    account();
 }
 
 void PeerConnection::failLater(const QString &reason)
@@ -185,7 +314,7 @@ qint64 PeerConnection::totalQueuedBytes()
 void PeerConnection::account()
 {
     const qint64 unread = m_state == State::Closed ? 0 : m_reader.buffered();
-    const qint64 queued = m_state == State::Closed || !m_socket ? 0 : m_socket->bytesToWrite();
+    const qint64 queued = m_state == State::Closed || !m_socket ? 0 : bytesToWrite();
     totalUnread += unread - std::exchange(m_accountedUnread, unread);
     totalQueued += queued - std::exchange(m_accountedQueued, queued);
 }
@@ -196,6 +325,8 @@ void PeerConnection::close()
         return;
     m_state = State::Closed;
     m_deadline.stop();
+    // Chunks not sealed yet stay behind: the receiver could not complete their resource anyway.
+    m_sealer->stop();
     account();
     m_socket->disconnect(this);
     if (m_socket->bytesToWrite() == 0) {
@@ -219,7 +350,10 @@ QString PeerConnection::verificationCode() const
 
 qint64 PeerConnection::bytesToWrite() const
 {
-    return m_socket ? m_socket->bytesToWrite() : 0;
+    if (!m_socket)
+        return 0;
+    QMutexLocker lock(&m_sealer->mutex);
+    return m_socket->bytesToWrite() + m_sealer->waitingBytes;
 }
 
 QString PeerConnection::closedByPeer()
@@ -233,6 +367,7 @@ void PeerConnection::fail(const QString &reason)
         return;
     m_state = State::Closed;
     m_deadline.stop();
+    m_sealer->stop();
     account();
     m_socket->disconnect(this);
     qCDebug(lcPeers) << "connection to" << m_socket->peerAddress().toString() << m_socket->peerPort()
@@ -271,7 +406,7 @@ void PeerConnection::readAvailable()
         startDeadline(int(PeerLimits::HandshakeMs - m_clock.elapsed()),
             tr("The other device did not complete the handshake in time."));
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
-        crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, m_tx);
+        crypto_secretstream_xchacha20poly1305_init_push(&m_sealer->push, header, m_tx);
         m_socket->write(m_identity.sign(signedPart(m_role, m_transcript)));
         m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
         m_state = State::Proof;

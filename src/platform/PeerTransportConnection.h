@@ -10,6 +10,8 @@
 
 #include <sodium.h>
 
+#include <memory>
+
 class QTcpSocket;
 
 // What one peer may cost this process, and for how long it may stall. Internal to PeerTransport.
@@ -32,7 +34,7 @@ constexpr qint64 MaxUnreadBytes = PeerWire::MaxFrameBytes + 4 + ReadChunkBytes;
 // Unread input of all connections together: a class of 60 each mid-way through a 1 MiB frame fits.
 constexpr qint64 MaxTotalUnreadBytes = 64 * 1024 * 1024;
 // Output queued for one peer that does not read: far more than a class queues (messages are a few KiB and a
-// resource waits for a 2 MiB window), so only a peer that stopped reading reaches it.
+// resource waits for a 1 MiB window), so only a peer that stopped reading reaches it.
 constexpr qint64 MaxQueuedBytes = 16 * 1024 * 1024;
 // Output queued for all peers together: 60 students each receiving a resource with its window full fit.
 constexpr qint64 MaxTotalQueuedBytes = 256 * 1024 * 1024;
@@ -65,9 +67,13 @@ public:
     bool isOpen() const { return m_state != State::Closed; }
     // The handshake completed once (also after the connection closed).
     bool wasSecured() const { return m_secured; }
+    // Messages leave in the order sent, except that resource chunks not sealed yet let any other message go
+    // ahead of them, so a question never waits behind a hand-out. Chunks are sealed on a worker thread, so many
+    // connections seal at once; everything else is sealed at once on the calling thread.
     void send(const PeerWire::Message &message);
-    // Ends the connection without emitting closed().
+    // Ends the connection without emitting closed(); what was sent still goes out.
     void close();
+    // Output not written to the kernel yet, including chunks still waiting to be sealed.
     qint64 bytesToWrite() const;
     // The far side's address; an IPv4 peer reached over IPv6 as its IPv4 address.
     QHostAddress peerAddress() const { return m_peerAddress; }
@@ -101,6 +107,8 @@ private:
     void watchFrame();
     void holdRest();
     void account();
+    void sealChunks();
+    void writeSealed();
 
     QTcpSocket *m_socket = nullptr;
     Role m_role;
@@ -115,7 +123,9 @@ private:
     unsigned char m_secretKey[crypto_kx_SECRETKEYBYTES];
     unsigned char m_rx[crypto_kx_SESSIONKEYBYTES];
     unsigned char m_tx[crypto_kx_SESSIONKEYBYTES];
-    crypto_secretstream_xchacha20poly1305_state m_push;
+    // The outgoing stream and the chunks waiting for it, shared with the worker that seals them.
+    struct Sealer;
+    std::shared_ptr<Sealer> m_sealer;
     crypto_secretstream_xchacha20poly1305_state m_pull;
     QHostAddress m_peerAddress;
     // One deadline at a time: connecting, the hello, the handshake, or the frame under way.

@@ -569,6 +569,119 @@ private slots:
             qPrintable(QStringLiteral("%1 updates in %2 ms").arg(fractions.size()).arg(elapsed)));
     }
 
+    // One file handed to a class at once, beside a device that accepted and then stopped reading: each student
+    // gets it whole, a message sent after the hand-out began overtakes the rest of it, and the silent device
+    // holds up nobody until it is dropped at the cap for what waits for it.
+    void handOutToSeveralPeers()
+    {
+        constexpr int Students = 4;
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("class.lumoret"));
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray block(1024 * 1024, Qt::Uninitialized);
+            for (int i = 0; i < 5; ++i) {
+                QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+                file.write(block);
+            }
+            file.write("an odd tail, so the last chunk is short");
+        }
+        const QString type = QStringLiteral("lumoret-class5");
+        const PeerId host(QStringLiteral("Host"));
+        PeerBrowser browser(host, type);
+        PeerSession hostSession(host);
+        std::vector<std::unique_ptr<PeerSession>> sessions;
+        std::vector<std::unique_ptr<PeerAdvertiser>> advertisers;
+        QList<PeerId> students;
+        // What each student saw, in order: "q" for the message, "r" for the resource, and the file it kept.
+        QList<QString> events(Students);
+        for (int i = 0; i < Students; ++i) {
+            const PeerId student(QStringLiteral("Student %1").arg(i));
+            students.append(student);
+            auto *session = sessions.emplace_back(std::make_unique<PeerSession>(student)).get();
+            auto *advertiser = advertisers.emplace_back(std::make_unique<PeerAdvertiser>(
+                student, QMap<QString, QString>(), type)).get();
+            connect(advertiser, &PeerAdvertiser::invitationReceived, advertiser,
+                [advertiser, session](const PeerInvitation &inv) { advertiser->answerInvitation(inv.id, session); });
+            connect(session, &PeerSession::dataReceived, this, [&events, i] { events[i] += u'q'; });
+            const QString kept = dir.filePath(QStringLiteral("kept %1").arg(i));
+            connect(session, &PeerSession::resourceFinished, this,
+                [&events, i, kept](const QString &, const PeerId &, const QString &path, const QString &error) {
+                    events[i] += error.isEmpty() && QFile::rename(path, kept) ? u'r' : u'!';
+                });
+            session->expectResource(host, 64LL * 1024 * 1024);
+            advertiser->start();
+        }
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const PeerId silent(QStringLiteral("Silent"));
+        const PeerIdentity silentIdentity = PeerIdentity::generate();
+        const QString entry = writeRegistryEntry(type, silent, server.serverPort(), QCoreApplication::applicationPid(),
+            silentIdentity.publicKey());
+        const auto removeEntry = qScopeGuard([&] { QFile::remove(entry); });
+
+        QSignalSpy found(&browser, &PeerBrowser::peerFound);
+        browser.start();
+        QTRY_COMPARE(found.size(), Students + 1);
+        for (const auto &args : std::as_const(found))
+            browser.invitePeer(args.at(0).value<PeerId>(), &hostSession, std::nullopt, 5s);
+        QTRY_VERIFY(server.hasPendingConnections());
+        RawPeer raw(server.nextPendingConnection());
+        raw.identity = silentIdentity;
+        QVERIFY(raw.handshake());
+        QVERIFY(raw.read());
+        auto accept = PeerWire::Message::of(PeerWire::Kind::Accept);
+        accept.instanceId = silent.instanceId();
+        accept.displayName = silent.displayName();
+        raw.write(PeerWire::frame(raw.seal(PeerWire::encode(accept))));
+        QTRY_COMPARE(hostSession.connectedPeers().size(), Students + 1);
+
+        QSignalSpy lost(&hostSession, &PeerSession::connectionLost);
+        int handedOut = 0;
+        for (const PeerId &peer : hostSession.connectedPeers()) {
+            auto transfer = hostSession.sendResource(source, QStringLiteral("class.lumoret"), peer);
+            QVERIFY(transfer.ok());
+            connect(*transfer, &PeerTransfer::finished, this, [&handedOut](const QString &error) {
+                if (error.isEmpty())
+                    ++handedOut;
+            });
+        }
+        QVERIFY(hostSession.send("question", hostSession.connectedPeers()));
+        // The silent device reads until the question: it came behind no more than the chunks already queued.
+        int chunksFirst = 0;
+        for (auto m = raw.read(); m && m->kind != PeerWire::Kind::Data; m = raw.read())
+            chunksFirst += m->kind == PeerWire::Kind::ResourceChunk ? 1 : 0;
+        QVERIFY2(chunksFirst <= 4, qPrintable(QString::number(chunksFirst)));
+        raw.stopReading();
+        QTRY_COMPARE_WITH_TIMEOUT(handedOut, Students, 60000);
+        for (int i = 0; i < Students; ++i) {
+            QTRY_COMPARE(events.at(i), QStringLiteral("qr"));
+            QCOMPARE(sha256(dir.filePath(QStringLiteral("kept %1").arg(i))), sha256(source));
+        }
+        QCOMPARE(hostSession.state(silent), State::Connected);
+        QVERIFY(lost.isEmpty());
+
+        // Messages to the whole class keep arriving while the silent device's share piles up to the cap.
+        const QByteArray message(PeerWire::MaxDataBytes, 'm');
+        int sent = 0;
+        while (hostSession.state(silent) == State::Connected && sent < 100) {
+            QVERIFY(hostSession.send(message, hostSession.connectedPeers()));
+            ++sent;
+            QTest::qWait(5);
+        }
+        QCOMPARE(hostSession.state(silent), State::NotConnected);
+        QCOMPARE(lost.size(), 1);
+        QCOMPARE(lost.first().at(0).value<PeerId>(), silent);
+        QVERIFY2(lost.first().at(1).toString().contains(QLatin1String("stopped reading")),
+            qPrintable(lost.first().at(1).toString()));
+        const QString expected = QStringLiteral("qr") + QString(sent, u'q');
+        for (int i = 0; i < Students; ++i)
+            QTRY_COMPARE_WITH_TIMEOUT(events.at(i), expected, 20000);
+        const QList<PeerId> left = hostSession.connectedPeers();
+        QCOMPARE(QSet<PeerId>(left.begin(), left.end()), QSet<PeerId>(students.begin(), students.end()));
+    }
+
     void resourceOverReceiverCapFails()
     {
         Pair p;
