@@ -403,13 +403,13 @@ void DesktopReminderCenter::read()
 bool DesktopReminderCenter::readDirect(const QByteArray &bytes)
 {
     namespace dom = FastJson::dom;
-    dom::parser parser;
+    dom::document document;
     dom::element root;
     dom::array array;
-    if (FastJson::parse(parser, bytes, root) != simdjson::SUCCESS || root.get(array) != simdjson::SUCCESS)
+    if (FastJson::parse(bytes, document, root) != simdjson::SUCCESS || root.get(array) != simdjson::SUCCESS)
         return false;
     // Titles and bodies repeat across an exam's requests and across exams, and its requests share their user
-    // info: equal ones share one copy. Views into the parser's buffer, alive until it goes.
+    // info: equal ones share one copy. Views into the document's buffer, alive until it goes.
     std::unordered_map<std::string_view, QString> texts;
     const auto text = [&texts](std::string_view raw) {
         if (const auto found = texts.find(raw); found != texts.end())
