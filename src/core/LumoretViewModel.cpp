@@ -8,6 +8,7 @@
 #include "RecentlyDeletedBin.h"
 #include "WorkFolder.h"
 
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
@@ -131,6 +132,13 @@ bool LumoretViewModel::openQuizInBackground(const QString &path, std::function<v
     // A large quiz (clips of many megabytes) takes seconds to read; the window keeps responding.
     watcher->setFuture(QtConcurrent::run(&QuizFileLoader::load, path));
     return true;
+}
+
+bool LumoretViewModel::opensInBackground(const QString &path)
+{
+    // Takes a tenth of a second or more to read and decode.
+    constexpr qint64 largeQuizBytes = 8 * 1024 * 1024;
+    return QFileInfo(path).size() >= largeQuizBytes;
 }
 
 bool LumoretViewModel::installLoaded(const QString &path, Result<LoadedQuizFile> loaded)

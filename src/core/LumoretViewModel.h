@@ -110,6 +110,9 @@ public:
     // on this thread in one step, then done(opened) runs. False, and done is not called, while the
     // library is busy with another job.
     bool openQuizInBackground(const QString &path, std::function<void(bool)> done);
+    // Whether a file is large enough to be opened on a worker; a small one opens at once, without a
+    // busy bar flashing by.
+    static bool opensInBackground(const QString &path);
     // The play list in key order, from data.
     void rebuildQuestions() { m_session.rebuildQuestions(); }
 
