@@ -435,7 +435,10 @@ int stalls(const QStringList &args)
     if (const QString path = dir.filePath(QStringLiteral("clips.lumoretn")); QFileInfo::exists(path)) {
         LumoretViewModel model;
         bool opened = false;
-        measure("library quiz loader (clips)", [&] { model.openQuiz(path); opened = true; }, [&] { return opened; });
+        measure("library quiz loader (clips)",
+                [&] { model.openQuizInBackground(path, [&](bool) { opened = true; }); }, [&] { return opened; });
+        if (!model.loadError().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(model.loadError()));
         std::printf("  questions: %d\n", model.questionCount());
     }
     {

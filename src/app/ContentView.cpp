@@ -156,7 +156,21 @@ bool ContentView::load(const QString &path)
 
 bool ContentView::openQuiz(const QString &path)
 {
-    if (!load(path))
+    return opened(path, load(path));
+}
+
+bool ContentView::openQuizInBackground(const QString &path, std::function<void(bool)> done)
+{
+    return m_vm->openQuizInBackground(path, [this, path, done = std::move(done)](bool loaded) {
+        ++m_loadCount;
+        emit loadCountChanged();
+        done(opened(path, loaded));
+    });
+}
+
+bool ContentView::opened(const QString &path, bool loaded)
+{
+    if (!loaded)
         return false;
     const QString fileName = QFileInfo(path).fileName();
     RecentQuizzesStore::shared().add(LibraryStorage::deletingPathExtension(fileName), fileName);

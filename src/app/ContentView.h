@@ -76,6 +76,8 @@ public:
     // Loads the file and, when it could be read, records it in the recent quizzes. False when the file
     // could not be read; the view model's loadError says why.
     Q_INVOKABLE bool openQuiz(const QString &path);
+    // openQuiz with the file read on a worker; done(opened) follows. False while another open runs.
+    bool openQuizInBackground(const QString &path, std::function<void(bool)> done);
     // Loads the file for studying; reports "study_open"; no recent entry.
     Q_INVOKABLE void openStudy(const QString &path);
     // Loads the file for the teacher's answer key; no event, no recent entry.
@@ -93,6 +95,8 @@ signals:
 
 private:
     bool load(const QString &path);
+    // The recent quizzes learn of a file that opened; passes loaded on.
+    bool opened(const QString &path, bool loaded);
     void setActiveMode(const QString &mode);
 
     Preferences &m_prefs;

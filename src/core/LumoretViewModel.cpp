@@ -8,7 +8,10 @@
 #include "RecentlyDeletedBin.h"
 #include "WorkFolder.h"
 
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 
 LumoretViewModel::LumoretViewModel(QObject *parent)
@@ -110,7 +113,36 @@ bool LumoretViewModel::openQuiz(const QString &path)
 
 bool LumoretViewModel::loadQuiz(const QString &path)
 {
-    Result<LoadedQuizFile> loaded = QuizFileLoader::load(path);
+    return installLoaded(path, QuizFileLoader::load(path));
+}
+
+bool LumoretViewModel::openQuizInBackground(const QString &path, std::function<void(bool)> done)
+{
+    if (m_libraryBusy)
+        return false;
+    setLibraryBusy(true);
+    auto *watcher = new QFutureWatcher<Result<LoadedQuizFile>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, done = std::move(done)] {
+        watcher->deleteLater();
+        setLibraryBusy(false);
+        // What openQuiz does before loading, done here so a failure leaves nothing changed meanwhile.
+        setSelectedFile(path);
+        done(installLoaded(path, watcher->result()));
+    });
+    // A large quiz (clips of many megabytes) takes seconds to read; the window keeps responding.
+    watcher->setFuture(QtConcurrent::run(&QuizFileLoader::load, path));
+    return true;
+}
+
+bool LumoretViewModel::opensInBackground(const QString &path)
+{
+    // Takes a tenth of a second or more to read and decode.
+    constexpr qint64 largeQuizBytes = 8 * 1024 * 1024;
+    return QFileInfo(path).size() >= largeQuizBytes;
+}
+
+bool LumoretViewModel::installLoaded(const QString &path, Result<LoadedQuizFile> loaded)
+{
     if (!loaded) {
         Diagnostics::print(QStringLiteral("Decode error:"), QuizError::description(loaded.failure()));
         setLoadError(loaded.error());

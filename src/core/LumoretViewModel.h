@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+struct LoadedQuizFile;
+
 struct DeletedFileInfo;
 class RecentlyDeletedBin;
 
@@ -104,6 +106,13 @@ public:
     Q_INVOKABLE bool loadQuiz(const QString &path);
     // selectedFile = path, then loadQuiz.
     Q_INVOKABLE bool openQuiz(const QString &path);
+    // openQuiz with the file read and decoded on a worker while libraryBusy holds; the quiz is installed
+    // on this thread in one step, then done(opened) runs. False, and done is not called, while the
+    // library is busy with another job.
+    bool openQuizInBackground(const QString &path, std::function<void(bool)> done);
+    // Whether a file is large enough to be opened on a worker; a small one opens at once, without a
+    // busy bar flashing by.
+    static bool opensInBackground(const QString &path);
     // The play list in key order, from data.
     void rebuildQuestions() { m_session.rebuildQuestions(); }
 
@@ -287,6 +296,8 @@ private:
     void setLoadError(const QString &message);
     void setErrorMessage(const QString &message);
     void setLibraryBusy(bool busy);
+    // loadQuiz's second half: installs what the loader gave, or reports why it failed.
+    bool installLoaded(const QString &path, Result<LoadedQuizFile> loaded);
     // Installs an opened quiz: data, bundle folder and the work folder it owns.
     void install(LumoretData data, const QString &bundleFolder, const QString &workFolder);
     // Installs a merged quiz with no file selected.

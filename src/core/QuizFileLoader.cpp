@@ -1,6 +1,7 @@
 #include "QuizFileLoader.h"
 
 #include "AnkiReader.h"
+#include "ClipText.h"
 #include "FilePaths.h"
 #include "SafeFileName.h"
 #include "Unzip.h"
@@ -137,10 +138,36 @@ Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
 
 Result<TitledQuiz> QuizFileLoader::readTitledQuizJson(const QString &path)
 {
-    auto bytes = readWholeFile(path, MaxQuizJsonBytes, QuizDocument::ParseRoom);
-    if (!bytes)
-        return bytes.failure();
-    return QuizDocument::decodeTitled(*bytes);
+    QFile file(path);
+    const Result<void> opened = FilePaths::openRegular(file, MaxQuizJsonBytes);
+    if (!opened && opened.code() == FilePaths::OverCap)
+        return QuizError::tooLarge();
+    if (!opened)
+        return QuizError::file(path, opened.error());
+    // Clips are set apart while reading: the parser then walks a small document, and each clip's
+    // text is held once instead of in the file, the document and the question.
+    auto split = ClipText::read(file);
+    if (!split || file.error() != QFileDevice::NoError)
+        return QuizError::file(path, split ? file.errorString() : split.error());
+    file.close();
+    if (split->clips.isEmpty()) {
+        split->json.reserve(split->json.size() + QuizDocument::ParseRoom);
+        return QuizDocument::decodeTitled(split->json);
+    }
+    auto quiz = QuizDocument::decodeTitled(split->json);
+    if (!quiz) {
+        // The fault is worded as the whole file has it (its offsets are the file's own).
+        *split = ClipText::Split();
+        auto bytes = readWholeFile(path, MaxQuizJsonBytes, QuizDocument::ParseRoom);
+        if (!bytes)
+            return bytes.failure();
+        return QuizDocument::decodeTitled(*bytes);
+    }
+    for (auto it = quiz->data.questions.begin(); it != quiz->data.questions.end(); ++it) {
+        if (it->media)
+            ClipText::restore(*it->media, *split);
+    }
+    return quiz;
 }
 
 Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)

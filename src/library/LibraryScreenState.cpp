@@ -429,6 +429,14 @@ QString LibraryScreenState::projectName(const QString &folder)
     return ProjectMeta::loadOrCreate(folder).name;
 }
 
+void LibraryScreenState::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
 void LibraryScreenState::setLibraryError(const QString &error)
 {
     if (m_libraryError == error)

@@ -62,6 +62,8 @@ class LibraryScreenState : public QObject
     // The projects with their looks and counts; creating, renaming, recolouring and deleting go through it.
     Q_PROPERTY(ProjectListModel *projects READ projects CONSTANT)
     Q_PROPERTY(QString libraryError READ libraryError NOTIFY libraryErrorChanged)
+    // A quiz is being opened or built from the library off the GUI thread.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // Where "Library is Empty" leads.
     Q_PROPERTY(EmptyLibraryOffers *emptyOffers READ emptyOffers CONSTANT)
     Q_PROPERTY(QStringList quizFileNameFilters READ quizFileNameFilters CONSTANT)
@@ -111,6 +113,8 @@ public:
     QString libraryError() const { return m_libraryError; }
     EmptyLibraryOffers *emptyOffers() const { return m_emptyOffers; }
     void setLibraryError(const QString &error);
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy);
     Q_INVOKABLE void clearLibraryError() { setLibraryError(QString()); }
     QStringList quizFileNameFilters() const { return m_fileNameFilters; }
 
@@ -181,6 +185,7 @@ signals:
     void modeChanged();
     void tagFilterBarChanged();
     void libraryErrorChanged();
+    void busyChanged();
     void sheetRequested(LibraryScreenState::Sheet sheet, const QString &file);
     void projectNameAlertOpened(ProjectNameAlertModel *alert);
     void deleteFolderAlertOpened(DeleteFolderAlertModel *alert);
@@ -268,4 +273,5 @@ private:
     QString m_expandedFile;
     QString m_searchText;
     QString m_libraryError;
+    bool m_busy = false;
 };

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <limits>
 
@@ -178,6 +179,79 @@ private slots:
         // A good load clears the error.
         QVERIFY(vm.openQuiz(path(QStringLiteral("Good.lumoret"))));
         QCOMPARE(vm.loadError(), QString());
+    }
+
+    // A quiz opened on a worker ends as the same quiz, error and selection as one opened on this thread,
+    // and this thread keeps running its timers meanwhile.
+    void backgroundOpenMatchesDirectOpen_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("plain") << "Plain.lumoret" << true;
+        QTest::newRow("clips") << "Clips.lumoretn" << true;
+        QTest::newRow("clip not ASCII") << "Accent.lumoretn" << true;
+        QTest::newRow("clips, broken after") << "Cut.lumoretn" << false;
+        QTest::newRow("bundle") << "B.lumbun" << true;
+        QTest::newRow("missing") << "Missing.lumoret" << false;
+    }
+
+    void backgroundOpenMatchesDirectOpen()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, opens);
+        QVERIFY(writeQuiz(path(QStringLiteral("Plain.lumoret")), {{QStringLiteral("q"), typed("p", "a")}}));
+        // Clips of a few hundred kilobytes of Base64, "/" written as "\/" as the maker writes it.
+        const auto made = TestSupport::runPython(QStringLiteral(
+            "import sys, base64, json, random\n"
+            "r = random.Random(4)\n"
+            "def clip(n): return base64.b64encode(bytes(r.getrandbits(8) for _ in range(n))).decode()\n"
+            "qs = {f'Q{i}': {'type': ['typed'], 'prompts': [f'p{i}'], 'answers': ['a'],\n"
+            "      'media': {'kind': 'video', 'ext': 'mp4', 'data': clip(300000)}} for i in range(3)}\n"
+            "text = json.dumps({'title': 'Clips', 'questions': qs}).replace('/', '\\\\/')\n"
+            "open(sys.argv[1], 'w').write(text)\n"
+            "qs['Q1']['media']['data'] = 'é' + qs['Q1']['media']['data']\n"
+            "open(sys.argv[2], 'w', encoding='utf-8').write(json.dumps({'questions': qs}, ensure_ascii=False))\n"
+            "open(sys.argv[3], 'w').write(text[:-1] + ', \"x\": }')\n"),
+            {path(QStringLiteral("Clips.lumoretn")), path(QStringLiteral("Accent.lumoretn")), path(QStringLiteral("Cut.lumoretn"))});
+        QCOMPARE(made.exitCode, 0);
+        QVERIFY(zip(path(QStringLiteral("B.lumbun")),
+                    {{QStringLiteral("U.lumoretbundle/info"), "{\"title\":\"T\",\"file\":\"quiz.json\"}"},
+                     {QStringLiteral("U.lumoretbundle/quiz.json"), "{\"questions\":{\"k\":{\"type\":[\"typed\"],\"prompts\":[\"p\"]}}}"}}));
+
+        LumoretViewModel direct;
+        LumoretViewModel worker;
+        QVERIFY(direct.openQuiz(path(QStringLiteral("Plain.lumoret"))));
+        QVERIFY(worker.openQuiz(path(QStringLiteral("Plain.lumoret"))));
+        QCOMPARE(direct.openQuiz(path(file)), opens);
+
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(0);
+        std::optional<bool> done;
+        QVERIFY(worker.openQuizInBackground(path(file), [&](bool opened) { done = opened; }));
+        QVERIFY(worker.libraryBusy());
+        QVERIFY(!worker.openQuizInBackground(path(file), [](bool) { QFAIL("a second open ran"); }));
+        QCOMPARE(worker.selectedFile(), path(QStringLiteral("Plain.lumoret"))); // nothing changes before the end
+        QTRY_VERIFY_WITH_TIMEOUT(done.has_value(), 60000);
+        QVERIFY(ticks > 0);
+        QVERIFY(!worker.libraryBusy());
+        QCOMPARE(*done, opens);
+        QCOMPARE(worker.selectedFile(), direct.selectedFile());
+        QCOMPARE(worker.loadError(), direct.loadError());
+        QVERIFY(worker.data() == direct.data());
+        QCOMPARE(worker.questionKeys(), direct.questionKeys());
+        if (file.endsWith(QLatin1String(".lumoretn"))) {
+            // The clips are read apart from the document; the quiz is what the whole file decodes to.
+            const auto whole = QuizDocument::decodeTitled(TestSupport::readFile(path(file)));
+            QCOMPARE(bool(whole), opens);
+            if (whole) {
+                QVERIFY(worker.data()->questions == whole->data.questions);
+                QCOMPARE(worker.data()->questions.size(), 3);
+            } else {
+                QVERIFY(worker.loadError().contains(whole.error()));
+            }
+        }
     }
 
     void unpackedQuizFolderIsRemovedWhenReplaced()

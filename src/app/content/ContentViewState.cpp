@@ -66,6 +66,7 @@ ContentViewState::ContentViewState(QObject *parent)
         setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryModes::WholeLibraryPath)});
     });
     LumoretViewModel *model = vm();
+    connect(model, &LumoretViewModel::libraryBusyChanged, this, [this] { m_library->setBusy(vm()->libraryBusy()); });
     connect(model, &LumoretViewModel::modelAvailabilityChanged, this, &ContentViewState::settingsChanged);
     connect(model, &LumoretViewModel::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
     for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::wlpModeChanged,
@@ -229,6 +230,13 @@ bool ContentViewState::openInQuiz(const QString &fileOrUrl)
 {
     const LibraryOpenMode mode = LibraryOpenMode::make(LibraryOpenMode::Kind::quiz, fileOrUrl);
     Analytics::shared().track(QStringLiteral("quiz_open"));
+    if (LumoretViewModel::opensInBackground(mode.path)) {
+        // The cover opens once the quiz is in; meanwhile the library shows it is busy.
+        return m_content->openQuizInBackground(mode.path, [this, mode](bool loaded) {
+            if (!prepareFailed(loaded, mode.path))
+                setActiveMode(mode);
+        });
+    }
     if (prepareFailed(m_content->openQuiz(mode.path), mode.path))
         return false;
     setActiveMode(mode);

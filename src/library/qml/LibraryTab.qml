@@ -231,6 +231,13 @@ Page {
         anchors.rightMargin: 16
         spacing: 8
 
+        ProgressBar {
+            objectName: "libraryBusyBar"
+            Layout.fillWidth: true
+            visible: library.state.busy
+            indeterminate: true
+        }
+
         Pane {
             objectName: "libraryErrorBanner"
             Layout.fillWidth: true
