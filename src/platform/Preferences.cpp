@@ -488,6 +488,7 @@ void Preferences::saveNow()
 
 bool Preferences::flush()
 {
+    emit flushing();
     return save();
 }
 

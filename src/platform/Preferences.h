@@ -115,6 +115,9 @@ signals:
     void revisionChanged();
     // On the store's own thread, like valueChanged.
     void saveErrorChanged();
+    // On the flushing thread, as flush() or a quit starts to write, so that whoever holds changes not yet
+    // set can set them first. Connect directly.
+    void flushing();
 
 private:
     struct Entry

@@ -6,6 +6,7 @@
 #include "Preferences.h"
 
 #include <QMutex>
+#include <QScopedValueRollback>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -86,6 +87,18 @@ QWaitCondition decodingDone;
 int decodingsRunning = 0;
 bool decodingQueued = false;
 
+// An answer given while a decoding runs, kept until the decoding ends so it waits for nothing.
+struct Answer
+{
+    QString deck;
+    QString questionKey;
+    QString prompt;
+    QStringList type;
+    bool isCorrect = false;
+    QDateTime date;
+};
+QList<Answer> waiting; // guarded by decodingMutex, in the order given
+
 void awaitDecoding()
 {
     QMutexLocker lock(&decodingMutex);
@@ -93,16 +106,19 @@ void awaitDecoding()
         decodingDone.wait(&decodingMutex);
 }
 
+void applyEnded();
+
 template <typename C, typename Decode>
 Loaded<decltype(C::value)> load(C &cache, const Preferences &prefs, const QString &name, Decode decode)
 {
     using T = decltype(C::value);
+    awaitDecoding();
+    applyEnded();
     if (!prefs.contains(name))
         return {};
     const std::optional<QByteArray> bytes = prefs.bytesValue(name); // a value of another type is unreadable too
     if (!bytes)
         return {T(), Stored::Unreadable};
-    awaitDecoding();
     {
         QMutexLocker lock(&cacheMutex);
         if (cache.holds(*bytes))
@@ -464,6 +480,113 @@ QList<QuizAttemptRecord> since(const QList<QuizAttemptRecord> &log, const std::o
     return kept;
 }
 
+// Set while this thread writes an answer, whose change signals may reach readers.
+thread_local bool recordingHere = false;
+
+// Counts one answer in both blobs and writes them. Under recordMutex.
+void record(Preferences &prefs, const Answer &answer)
+{
+    const QScopedValueRollback<bool> recording(recordingHere, true);
+    const QString &deck = answer.deck;
+    const QString &questionKey = answer.questionKey;
+    const QStringList &type = answer.type;
+    const bool isCorrect = answer.isCorrect;
+
+    const QString statsName = key(QuizStatsStore::StatsKey);
+    auto stats = take(statsCache, prefs, statsName, QuizStatsStore::decodeStats, layOut);
+    const QString stat = QuizStatsStore::statKey(deck, questionKey);
+    QuizStatEntry entry;
+    if (const auto old = stats.loaded.value.constFind(stat); old != stats.loaded.value.constEnd()) {
+        entry.attempts = increment(old->attempts);
+        entry.correct = isCorrect ? increment(old->correct) : old->correct;
+    } else {
+        entry.attempts = 1;
+        entry.correct = isCorrect ? 1 : 0;
+    }
+    entry.type = type;
+    const QByteArray member = encodeMember(stat, entry);
+    const bool memberExact = !member.isNull() && readsBackAs(member, stat, entry);
+    stats.loaded.value.insert(stat, entry);
+    if (!stats.pieces.bytes.isNull() && !member.isNull()) {
+        splice(stats.pieces, stat, member);
+        const QByteArray bytes = stats.pieces.bytes;
+        if (stats.loaded.state == Stored::Unreadable)
+            setAside(prefs, statsName);
+        keep(statsCache, bytes, std::move(stats), memberExact);
+        prefs.setBytes(statsName, bytes);
+    }
+
+    const QString logName = key(QuizStatsStore::AttemptLogKey);
+    auto log = take(logCache, prefs, logName, QuizStatsStore::decodeAttemptLog, encodeRecords);
+    const QuizAttemptRecord added{answer.date, deck, questionKey, answer.prompt, type, isCorrect};
+    const QByteArray record = encodeRecord(added);
+    // Kept as decoding the stored log will give it (a UTC date, to the millisecond).
+    const auto readBack = record.isNull() ? std::nullopt : QuizStatsStore::decodeAttemptLog('[' + record + ']');
+    log.loaded.value.append(readBack && readBack->size() == 1 ? readBack->first() : added);
+    log.pieces.append(record);
+    if (const std::optional<QDateTime> from = cutoff(QuizStatsStore::LogDays)) {
+        const qint64 cutoffMs = from->toMSecsSinceEpoch();
+        QList<QuizAttemptRecord> kept;
+        QList<QByteArray> keptRecords;
+        kept.reserve(log.loaded.value.size());
+        keptRecords.reserve(log.loaded.value.size());
+        for (qsizetype i = 0; i < log.loaded.value.size(); ++i) {
+            // The new record by its own date, which is the stored one to the millisecond.
+            const QDateTime &date = i + 1 == log.loaded.value.size() ? added.date : log.loaded.value.at(i).date;
+            if (date.toMSecsSinceEpoch() >= cutoffMs) {
+                kept.append(log.loaded.value.at(i));
+                keptRecords.append(log.pieces.at(i));
+            }
+        }
+        log.loaded.value = std::move(kept);
+        log.pieces = std::move(keptRecords);
+    }
+    if (log.loaded.value.size() > QuizStatsStore::LogLimit) {
+        const qsizetype dropped = log.loaded.value.size() - QuizStatsStore::LogLimit;
+        log.loaded.value.remove(0, dropped);
+        log.pieces.remove(0, dropped);
+    }
+    if (const std::optional<QByteArray> bytes = join('[', log.pieces, ']')) {
+        if (log.loaded.state == Stored::Unreadable)
+            setAside(prefs, logName);
+        keep(logCache, *bytes, std::move(log), readBack && readBack->size() == 1);
+        prefs.setBytes(logName, *bytes);
+    }
+}
+
+// Records the answers that came during a decoding, once it is over. A quit or flush waits for it (wait);
+// otherwise, with another decoding begun meanwhile, they stay for the end of that one.
+void applyWaiting(bool wait)
+{
+    if (recordingHere)
+        return; // a listener to the answer being written; what waits is recorded after it
+    QMutexLocker lock(&recordMutex);
+    QList<Answer> answers;
+    {
+        QMutexLocker decoding(&decodingMutex);
+        while (decodingsRunning > 0) {
+            if (!wait)
+                return;
+            decodingDone.wait(&decodingMutex);
+        }
+        answers.swap(waiting);
+    }
+    Preferences &prefs = Preferences::shared();
+    for (const Answer &answer : std::as_const(answers))
+        record(prefs, answer);
+}
+
+// For readers: the answers given during a decoding that has ended count before anything is read.
+void applyEnded()
+{
+    {
+        QMutexLocker decoding(&decodingMutex);
+        if (waiting.isEmpty())
+            return;
+    }
+    applyWaiting(false);
+}
+
 // One worker, so decodings run in the order they were asked for and the last one sees the newest bytes.
 QThreadPool &decoder()
 {
@@ -497,6 +620,8 @@ void startDecoding(const Preferences &prefs)
         QMutexLocker lock(&decodingMutex);
         --decodingsRunning;
         decodingDone.wakeAll();
+        if (decodingsRunning == 0 && !waiting.isEmpty())
+            QMetaObject::invokeMethod(&Preferences::shared(), [] { applyWaiting(false); }, Qt::QueuedConnection);
     });
 }
 
@@ -620,70 +745,22 @@ void QuizStatsStore::recordAttempt(const QString &deck, const QString &questionK
     static const bool joinsOthers = [&prefs] {
         prefs.setMerge(key(StatsKey), mergeStats);
         prefs.setMerge(key(AttemptLogKey), mergeAttemptLog);
+        // A flush or a quit during a decoding writes the answers waiting for it too.
+        QObject::connect(&prefs, &Preferences::flushing, &prefs, [] { applyWaiting(true); }, Qt::DirectConnection);
         return true;
     }();
     Q_UNUSED(joinsOthers);
 
-    const QString statsName = key(StatsKey);
-    auto stats = take(statsCache, prefs, statsName, decodeStats, layOut);
-    const QString stat = statKey(deck, questionKey);
-    QuizStatEntry entry;
-    if (const auto old = stats.loaded.value.constFind(stat); old != stats.loaded.value.constEnd()) {
-        entry.attempts = increment(old->attempts);
-        entry.correct = isCorrect ? increment(old->correct) : old->correct;
-    } else {
-        entry.attempts = 1;
-        entry.correct = isCorrect ? 1 : 0;
-    }
-    entry.type = type;
-    const QByteArray member = encodeMember(stat, entry);
-    const bool memberExact = !member.isNull() && readsBackAs(member, stat, entry);
-    stats.loaded.value.insert(stat, entry);
-    if (!stats.pieces.bytes.isNull() && !member.isNull()) {
-        splice(stats.pieces, stat, member);
-        const QByteArray bytes = stats.pieces.bytes;
-        if (stats.loaded.state == Stored::Unreadable)
-            setAside(prefs, statsName);
-        keep(statsCache, bytes, std::move(stats), memberExact);
-        prefs.setBytes(statsName, bytes);
-    }
-
-    const QString logName = key(AttemptLogKey);
-    auto log = take(logCache, prefs, logName, decodeAttemptLog, encodeRecords);
-    const QuizAttemptRecord added{Clock::current().now(), deck, questionKey, prompt, type, isCorrect};
-    const QByteArray record = encodeRecord(added);
-    // Kept as decoding the stored log will give it (a UTC date, to the millisecond).
-    const auto readBack = record.isNull() ? std::nullopt : decodeAttemptLog('[' + record + ']');
-    log.loaded.value.append(readBack && readBack->size() == 1 ? readBack->first() : added);
-    log.pieces.append(record);
-    if (const std::optional<QDateTime> from = cutoff(LogDays)) {
-        const qint64 cutoffMs = from->toMSecsSinceEpoch();
-        QList<QuizAttemptRecord> kept;
-        QList<QByteArray> keptRecords;
-        kept.reserve(log.loaded.value.size());
-        keptRecords.reserve(log.loaded.value.size());
-        for (qsizetype i = 0; i < log.loaded.value.size(); ++i) {
-            // The new record by its own date, which is the stored one to the millisecond.
-            const QDateTime &date = i + 1 == log.loaded.value.size() ? added.date : log.loaded.value.at(i).date;
-            if (date.toMSecsSinceEpoch() >= cutoffMs) {
-                kept.append(log.loaded.value.at(i));
-                keptRecords.append(log.pieces.at(i));
-            }
+    Answer answer{deck, questionKey, prompt, type, isCorrect, Clock::current().now()};
+    {
+        QMutexLocker decoding(&decodingMutex);
+        // Behind the answers already waiting, so they are counted in the order given.
+        if (decodingsRunning > 0 || !waiting.isEmpty()) {
+            waiting.append(std::move(answer));
+            return;
         }
-        log.loaded.value = std::move(kept);
-        log.pieces = std::move(keptRecords);
     }
-    if (log.loaded.value.size() > LogLimit) {
-        const qsizetype dropped = log.loaded.value.size() - LogLimit;
-        log.loaded.value.remove(0, dropped);
-        log.pieces.remove(0, dropped);
-    }
-    if (const std::optional<QByteArray> bytes = join('[', log.pieces, ']')) {
-        if (log.loaded.state == Stored::Unreadable)
-            setAside(prefs, logName);
-        keep(logCache, *bytes, std::move(log), readBack && readBack->size() == 1);
-        prefs.setBytes(logName, *bytes);
-    }
+    record(prefs, answer);
 }
 
 QList<QuizAttemptRecord> QuizStatsStore::recentAttempts(int days) const
@@ -709,6 +786,7 @@ void QuizStatsStore::decodeInBackground()
 bool QuizStatsStore::decodedInMemory() const
 {
     awaitDecoding();
+    applyEnded();
     return holdsBoth(Preferences::shared());
 }
 

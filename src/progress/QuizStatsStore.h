@@ -33,7 +33,8 @@ public:
     QList<QuizAttemptRecord> loadAttemptLog() const override;
 
     // Counts the answer in the tallies and appends it to the log (which then keeps only the last 30
-    // days and at most 2000 records). A stored blob that can't be read is kept under another key
+    // days and at most 2000 records). During a background decoding the answer waits in memory, in order,
+    // and is counted as soon as the decoding ends, before any read, or by a flush or quit, which wait. A stored blob that can't be read is kept under another key
     // ("<key>.unreadable", numbered when taken) before the fresh one replaces it.
     void recordAttempt(const QString &deck, const QString &questionKey, const QString &prompt,
                        const QStringList &type, bool isCorrect) override;
@@ -43,8 +44,8 @@ public:
 
     // Decodes both stored blobs on a worker thread now, and again whenever a value this process did not
     // record here lands under either key (another process's save), so that the next answer splices its
-    // tally into what is kept. Reading or recording meanwhile waits for that decoding instead of doing it
-    // again. Call on the preferences' thread.
+    // tally into what is kept. Reading meanwhile waits for that decoding instead of doing it
+    // again; an answer does not wait for it. Call on the preferences' thread.
     void decodeInBackground();
     // Whether both stored blobs are decoded and ready for an answer, once any background decoding is done.
     bool decodedInMemory() const;

@@ -1,6 +1,7 @@
 // A second Lumoret for the two-instance test: COUNT times, sets the preference PREFIX-i, adds the exam
 // "PREFIX-i" (deleting every fourth one it added again) and records an answer to the shared question, each
 // saved at the end of its turn as the application saves them (on a worker), the last one by the quit.
+// With --answers-only it records the COUNT answers alone, straight after start-up, and quits.
 #include "ExamPlannerViewModel.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
@@ -15,9 +16,10 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Lumoret"));
     const QStringList args = app.arguments();
     bool ok = false;
-    const int count = args.size() == 3 ? args.at(2).toInt(&ok) : 0;
+    const bool answersOnly = args.size() == 4 && args.at(3) == QLatin1String("--answers-only");
+    const int count = args.size() == 3 || answersOnly ? args.at(2).toInt(&ok) : 0;
     if (!ok) {
-        std::fprintf(stderr, "usage: store-writer PREFIX COUNT\n");
+        std::fprintf(stderr, "usage: store-writer PREFIX COUNT [--answers-only]\n");
         return 2;
     }
     const QString prefix = args.at(1);
@@ -26,7 +28,11 @@ int main(int argc, char **argv)
     ExamPlannerViewModel &planner = ExamPlannerViewModel::shared();
     QuizStatsStore stats;
     stats.decodeInBackground();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; answersOnly && i < count; ++i) {
+        stats.recordAttempt(QStringLiteral("Deck"), QStringLiteral("shared"), QStringLiteral("Prompt"),
+                            {QStringLiteral("typed")}, i % 2 == 0);
+    }
+    for (int i = 0; !answersOnly && i < count; ++i) {
         const QString name = prefix + u'-' + QString::number(i);
         prefs.setInt(name, i);
         Exam exam;

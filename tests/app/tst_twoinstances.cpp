@@ -5,6 +5,7 @@
 #include "QuizStatsStore.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -66,6 +67,42 @@ private slots:
         const auto log = QuizStatsStore::decodeAttemptLog(stored.bytesValue(QString::fromLatin1(QuizStatsStore::AttemptLogKey)).value_or("[]"));
         QVERIFY(log);
         QCOMPARE(log->size(), 2 * perWriter);
+    }
+
+    // A Lumoret that answers and quits while it is still decoding a large map at start-up writes those
+    // answers with the quit, and keeps every tally it found.
+    void answersDuringStartUpDecodingSurviveTheQuit()
+    {
+        const QString path = AppPaths::configFolder() + QStringLiteral("/preferences.json");
+        QFile::remove(path);
+        constexpr int tallies = 100000;
+        {
+            QMap<QString, QuizStatEntry> stats;
+            for (int i = 0; i < tallies; ++i)
+                stats.insert(QuizStatsStore::statKey(QStringLiteral("Big"), QString::number(i)), {2, 1, {QStringLiteral("typed")}});
+            Preferences seeded(path);
+            seeded.setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), QuizStatsStore::encodeStats(stats).value());
+            QVERIFY(seeded.flush());
+        }
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer.start(QStringLiteral(STORE_WRITER), {QStringLiteral("c"), QStringLiteral("3"), QStringLiteral("--answers-only")});
+        QVERIFY(writer.waitForFinished(180000));
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer.exitCode(), 0);
+
+        const Preferences stored(path);
+        QVERIFY2(stored.loadError().isEmpty(), qPrintable(stored.loadError()));
+        const auto stats = QuizStatsStore::decodeStats(stored.bytesValue(QString::fromLatin1(QuizStatsStore::StatsKey)).value_or("{}"));
+        QVERIFY(stats);
+        QCOMPARE(stats->size(), tallies + 1);
+        const QuizStatEntry shared = stats->value(QuizStatsStore::statKey(QStringLiteral("Deck"), QStringLiteral("shared")));
+        QCOMPARE(shared.attempts, qint64(3));
+        QCOMPARE(shared.correct, qint64(2));
+        const auto log = QuizStatsStore::decodeAttemptLog(stored.bytesValue(QString::fromLatin1(QuizStatsStore::AttemptLogKey)).value_or("[]"));
+        QVERIFY(log);
+        QCOMPARE(log->size(), 3);
+        QCOMPARE(log->last().isCorrect, true);
     }
 };
 

@@ -302,6 +302,59 @@ private slots:
         QCOMPARE(store.loadAttemptLog().size(), 2);
         QVERIFY(store.decodedInMemory());
     }
+
+    // Answers given while a large map is still being decoded (as right after launch) are counted in the
+    // order given, in memory and, through a flush straight after them, on disk.
+    void answersDuringDecodingAreKept_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("read after the decoding") << u"read"_s;
+        QTest::newRow("flushed during it") << u"flush"_s;
+        QTest::newRow("the event loop runs on") << u"turn"_s;
+    }
+    void answersDuringDecodingAreKept()
+    {
+        QFETCH(QString, then);
+        ManualClock clock(start);
+        ScopedClock scoped(clock);
+        Preferences &prefs = Preferences::shared();
+        QMap<QString, QuizStatEntry> tallies;
+        for (int i = 0; i < 100000; ++i)
+            tallies.insert(QuizStatsStore::statKey(u"Big.lumoret"_s, QString::number(i)), {3, 1, {u"typed"_s}});
+        tallies.insert(u"D||q1"_s, {4, 2, {u"typed"_s}});
+        prefs.setBytes(StatsKey, QuizStatsStore::encodeStats(tallies).value());
+        storeLog({record(start, u"earlier"_s)});
+        QVERIFY(prefs.flush());
+
+        store.decodeInBackground();
+        const QStringList keys{u"q1"_s, u"q2"_s, u"q1"_s, u"q3"_s};
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            store.recordAttempt(u"D"_s, keys[i], u"p"_s, {u"typed"_s}, i % 2 == 0);
+        if (then == u"read"_s)
+            QVERIFY(store.decodedInMemory());
+        // Applied at the end of the decoding, with no reader asking.
+        if (then == u"turn"_s)
+            QTRY_VERIFY_WITH_TIMEOUT(prefs.bytesValue(LogKey).value_or(QByteArray()).contains("\"q3\""), 120000);
+        QVERIFY(prefs.flush());
+
+        const Preferences onDisk(prefs.filePath());
+        for (const Preferences *where : {static_cast<const Preferences *>(&prefs), &onDisk}) {
+            const auto stats = QuizStatsStore::decodeStats(where->bytesValue(StatsKey).value_or(QByteArray()));
+            QVERIFY(stats);
+            QCOMPARE(stats->size(), tallies.size() + 2);
+            QCOMPARE(stats->value(u"D||q1"_s).attempts, 6);
+            QCOMPARE(stats->value(u"D||q1"_s).correct, 4);
+            QCOMPARE(stats->value(u"D||q2"_s).attempts, 1);
+            QCOMPARE(stats->value(u"D||q3"_s).correct, 0);
+            const auto log = QuizStatsStore::decodeAttemptLog(where->bytesValue(LogKey).value_or(QByteArray()));
+            QVERIFY(log);
+            QStringList logged;
+            for (const QuizAttemptRecord &entry : *log)
+                logged.append(entry.questionKey);
+            QCOMPARE(logged, QStringList{u"earlier"_s} + keys);
+        }
+        QCOMPARE(store.loadStats().value(u"D||q1"_s).attempts, 6);
+    }
 };
 
 QTEST_GUILESS_MAIN(Tst_quizstatsstore)
