@@ -944,11 +944,17 @@ private slots:
             QVERIFY(socket->waitForConnected(5000));
             auto raw = std::make_unique<RawPeer>(socket.get());
             QVERIFY(raw->handshake({}, true));
+            const qint64 before = PeerConnection::totalUnreadBytes();
             raw->write(partial);
-            QTRY_VERIFY(socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState);
-            QTest::qWait(20);
-            highest = std::max(highest, PeerConnection::totalUnreadBytes());
+            // Until this device holds all of it unread, or has dropped a sender over the cap (a loaded
+            // machine reads it in many turns).
             sockets.push_back(std::move(socket));
+            QTRY_VERIFY_WITH_TIMEOUT(PeerConnection::totalUnreadBytes() >= before + partial.size()
+                                         || std::any_of(sockets.begin(), sockets.end(), [](const auto &s) {
+                                                return s->state() == QAbstractSocket::UnconnectedState;
+                                            }),
+                                     20000);
+            highest = std::max(highest, PeerConnection::totalUnreadBytes());
             peers.push_back(std::move(raw));
         }
         QTRY_VERIFY(std::any_of(sockets.begin(), sockets.end(),
