@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <map>
+#include <optional>
 
 #include <pocketsphinx.h>
 
@@ -27,29 +29,32 @@ struct Sphinx
     decltype(&::ps_end_utt) endUtt = nullptr;
     decltype(&::ps_get_hyp) hyp = nullptr;
 
-    // Null when the library or one of its functions is missing. Kept for the process once loaded.
+    // Null when the library or one of its functions is missing. Kept for the process once loaded: the table
+    // is never destroyed, so a decoder still ending at exit can use it, and it stays reachable for the leak
+    // checker (a hash destroyed at exit left the entries it pointed to as leaks).
     static const Sphinx *load(const QString &libraryName)
     {
         static QMutex mutex;
-        static QHash<QString, const Sphinx *> loaded;
+        static auto *const loaded = new std::map<QString, std::optional<Sphinx>>;
         QMutexLocker lock(&mutex);
-        if (const auto found = loaded.constFind(libraryName); found != loaded.cend())
-            return found.value();
-        auto sphinx = std::make_unique<Sphinx>();
+        if (const auto found = loaded->find(libraryName); found != loaded->end())
+            return found->second ? &*found->second : nullptr;
+        Sphinx sphinx;
         QLibrary library(libraryName, 3);
         using LateLibrary::bind;
-        const bool ok = library.load() && bind(library, sphinx->args, "ps_args")
-                        && bind(library, sphinx->cmdLnInit, "cmd_ln_init")
-                        && bind(library, sphinx->cmdLnFree, "cmd_ln_free_r") && bind(library, sphinx->init, "ps_init")
-                        && bind(library, sphinx->free, "ps_free") && bind(library, sphinx->startUtt, "ps_start_utt")
-                        && bind(library, sphinx->processRaw, "ps_process_raw")
-                        && bind(library, sphinx->inSpeech, "ps_get_in_speech")
-                        && bind(library, sphinx->endUtt, "ps_end_utt") && bind(library, sphinx->hyp, "ps_get_hyp");
-        const Sphinx *result = ok ? sphinx.release() : nullptr;
+        const bool ok = library.load() && bind(library, sphinx.args, "ps_args")
+                        && bind(library, sphinx.cmdLnInit, "cmd_ln_init")
+                        && bind(library, sphinx.cmdLnFree, "cmd_ln_free_r") && bind(library, sphinx.init, "ps_init")
+                        && bind(library, sphinx.free, "ps_free") && bind(library, sphinx.startUtt, "ps_start_utt")
+                        && bind(library, sphinx.processRaw, "ps_process_raw")
+                        && bind(library, sphinx.inSpeech, "ps_get_in_speech")
+                        && bind(library, sphinx.endUtt, "ps_end_utt") && bind(library, sphinx.hyp, "ps_get_hyp");
         if (!ok && library.isLoaded())
             library.unload();
-        loaded.insert(libraryName, result);
-        return result;
+        std::optional<Sphinx> &slot = (*loaded)[libraryName];
+        if (ok)
+            slot = sphinx;
+        return slot ? &*slot : nullptr;
     }
 };
 

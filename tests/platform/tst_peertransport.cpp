@@ -261,14 +261,15 @@ private:
         bool connect() { return discover() && join(); }
 
         // The host invites the discovered student, which accepts.
-        bool join()
+        // wait: for the invitation and for both sides to be connected.
+        bool join(std::chrono::seconds wait = 5s)
         {
             QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
                 [this](const PeerInvitation &i) { advertiser.answerInvitation(i.id, &studentSession); });
-            browser.invitePeer(found, &hostSession, QByteArray("Unit 3"), 5s);
+            browser.invitePeer(found, &hostSession, QByteArray("Unit 3"), wait);
             return QTest::qWaitFor([&] {
                 return hostSession.connectedPeers().size() == 1 && studentSession.connectedPeers().size() == 1;
-            }, 5000);
+            }, int(std::chrono::milliseconds(wait).count()));
         }
     };
 
@@ -854,7 +855,9 @@ private slots:
         }
 
         QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
-        QVERIFY(p.join());
+        // The slots free as the idle ones miss their hello deadline; a loaded machine (a sanitizer build beside
+        // other work) takes a few of those to get there.
+        QVERIFY(p.join(20s));
         QCOMPARE(invitations.size(), 1);
         QCOMPARE(invitations.first().at(0).value<PeerInvitation>().context, QByteArray("Unit 3"));
         QVERIFY(p.hostSession.send("question 1", {p.found}));
