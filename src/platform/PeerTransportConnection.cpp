@@ -4,6 +4,7 @@
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -226,10 +227,21 @@ void PeerConnection::send(const PeerWire::Message &message)
 
 void PeerConnection::sealChunks()
 {
-    QtConcurrent::run(sealingPool(), [sealer = m_sealer] { return sealer->sealNext(); }).then(this, [this](bool more) {
-        writeSealed();
-        if (more)
-            sealChunks();
+    // Handed back through the application object and a guard read on this thread: the connection may be gone
+    // by the time the chunk is sealed (a continuation with the connection as its context asserts then in Qt 6.4).
+    QPointer<PeerConnection> self(this);
+    (void)QtConcurrent::run(sealingPool(), [sealer = m_sealer, self] {
+        const bool more = sealer->sealNext();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, more] {
+                if (!self)
+                    return;
+                self->writeSealed();
+                if (more)
+                    self->sealChunks();
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -857,7 +857,7 @@ private slots:
         QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
         // The slots free as the idle ones miss their hello deadline; a loaded machine (a sanitizer build beside
         // other work) takes a few of those to get there.
-        QVERIFY(p.join(20s));
+        QVERIFY(p.join(60s));
         QCOMPARE(invitations.size(), 1);
         QCOMPARE(invitations.first().at(0).value<PeerInvitation>().context, QByteArray("Unit 3"));
         QVERIFY(p.hostSession.send("question 1", {p.found}));
