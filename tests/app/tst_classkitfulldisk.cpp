@@ -51,14 +51,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    FullDisk mounted;
-    disk = &mounted;
-    if (mounted.mounted())
-        qputenv("XDG_DATA_HOME", mounted.path().toUtf8());
-    QGuiApplication app(argc, argv);
-    Tst_classkitfulldisk test;
-    return QTest::qExec(&test, argc, argv);
-}
+LUMORET_FULL_DISK_MAIN(Tst_classkitfulldisk, "XDG_DATA_HOME")
 #include "tst_classkitfulldisk.moc"

@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -63,3 +65,17 @@ private:
     bool m_mounted = false;
     QString m_skipReason;
 };
+
+// A test's main whose stores live on the full disk: the variable (XDG_CONFIG_HOME, XDG_DATA_HOME) points at
+// it before the application starts. The test reads the disk through its `disk` pointer.
+#define LUMORET_FULL_DISK_MAIN(TestClass, variable)                                                            \
+    int main(int argc, char **argv)                                                                            \
+    {                                                                                                          \
+        FullDisk mounted;                                                                                      \
+        disk = &mounted;                                                                                       \
+        if (mounted.mounted())                                                                                 \
+            qputenv(variable, mounted.path().toUtf8());                                                        \
+        QGuiApplication app(argc, argv);                                                                       \
+        TestClass test;                                                                                        \
+        return QTest::qExec(&test, argc, argv);                                                                \
+    }

@@ -93,14 +93,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    FullDisk mounted;
-    disk = &mounted;
-    if (mounted.mounted())
-        qputenv("XDG_CONFIG_HOME", mounted.path().toUtf8());
-    QGuiApplication app(argc, argv);
-    Tst_plannerfulldisk test;
-    return QTest::qExec(&test, argc, argv);
-}
+LUMORET_FULL_DISK_MAIN(Tst_plannerfulldisk, "XDG_CONFIG_HOME")
 #include "tst_plannerfulldisk.moc"
