@@ -186,18 +186,31 @@ void PeerAdvertiser::incoming()
         }
         if (std::count_if(open.begin(), open.end(), [](PeerConnection *c) { return c->isOpen(); })
             >= PeerLimits::MaxOpenConnections) {
-            // Full: the oldest connection that has not invited goes, so idle ones cannot keep out a newcomer.
-            // Waiting invitations are fewer than the slots, so there is always one.
-            const auto oldest = std::find_if(open.begin(), open.end(),
-                [this](PeerConnection *c) { return c->isOpen() && !isWaiting(c); });
-            if (oldest == open.end()) {
+            // Full: a connection that has not invited goes, so idle ones cannot keep out a newcomer. It is the
+            // oldest of the machine holding the most, so a flood from a few machines closes its own rather
+            // than a newcomer still shaking hands. Waiting invitations are fewer than the slots, so there is
+            // always one.
+            PeerConnection *idle = nullptr;
+            qsizetype idleFromThere = 0;
+            for (PeerConnection *c : open) {
+                if (!c->isOpen() || isWaiting(c))
+                    continue;
+                const auto count = std::count_if(open.begin(), open.end(), [c](PeerConnection *o) {
+                    return o->isOpen() && PeerConnection::sameMachine(o->peerAddress(), c->peerAddress());
+                });
+                if (count > idleFromThere) { // children are oldest first: a tie keeps the older
+                    idle = c;
+                    idleFromThere = count;
+                }
+            }
+            if (!idle) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
-            qCDebug(lcPeers) << "closed the oldest idle connection to make room";
-            (*oldest)->close();
-            (*oldest)->deleteLater();
+            qCDebug(lcPeers) << "closed an idle connection to make room";
+            idle->close();
+            idle->deleteLater();
         }
         auto *connection = new PeerConnection(socket, PeerConnection::Role::Listener, identity(), {}, this);
         connect(connection, &PeerConnection::closed, this, [this, connection] {

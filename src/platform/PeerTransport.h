@@ -39,7 +39,7 @@
 // garbage, a frame that fails to decrypt (a replayed one among them: each frame's nonce follows the one before),
 // that stalls in the handshake or mid-frame, or that stops reading is disconnected; an advertiser closes
 // connections that do not invite in time, caps them per machine and makes room by closing the oldest idle one
-// (PeerLimits in PeerTransportConnection.h).
+// of the machine holding the most (PeerLimits in PeerTransportConnection.h).
 
 // A peer's identity: a display name (at most 63 bytes of UTF-8, never empty) and a random instance id.
 // Two identities are equal only when both match; two devices using one name are different peers.

@@ -264,9 +264,17 @@ private:
         // wait: for the invitation and for both sides to be connected.
         bool join(std::chrono::seconds wait = 5s)
         {
+            invite(wait);
+            return joined(wait);
+        }
+        void invite(std::chrono::seconds wait)
+        {
             QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
                 [this](const PeerInvitation &i) { advertiser.answerInvitation(i.id, &studentSession); });
             browser.invitePeer(found, &hostSession, QByteArray("Unit 3"), wait);
+        }
+        bool joined(std::chrono::seconds wait)
+        {
             return QTest::qWaitFor([&] {
                 return hostSession.connectedPeers().size() == 1 && studentSession.connectedPeers().size() == 1;
             }, int(std::chrono::milliseconds(wait).count()));
@@ -870,6 +878,37 @@ private slots:
             2 * PeerLimits::HelloWaitMs + 5000);
         QVERIFY(openConnections(p.advertiser).isEmpty());
         QCOMPARE(p.hostSession.state(p.found), State::Connected);
+    }
+
+    // A burst from the flooding machines lands while the invited host is still shaking hands: room is made
+    // from the machines holding many slots, not by closing the newcomer.
+    void genuinePeerOutlastsABurstDuringItsHandshake()
+    {
+        Pair p;
+        QVERIFY(p.discover());
+        const quint16 port = advertisedPort(p.student);
+        constexpr int machines = 50;
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        const auto connectFlood = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                auto socket = std::make_unique<QTcpSocket>();
+                if (!socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % machines))))
+                    return false;
+                socket->connectToHost(QHostAddress::LocalHost, port);
+                flood.push_back(std::move(socket));
+            }
+            return true;
+        };
+        QVERIFY(connectFlood(PeerLimits::MaxOpenConnections));
+        QTRY_COMPARE(openConnections(p.advertiser).size(), PeerLimits::MaxOpenConnections);
+
+        p.invite(30s);
+        const QHostAddress host(QHostAddress::LocalHost);
+        QTRY_VERIFY(std::ranges::any_of(openConnections(p.advertiser),
+            [&](PeerConnection *c) { return PeerConnection::sameMachine(c->peerAddress(), host); }));
+        // More than the slots, all accepted in the advertiser's next turn, before the handshake can finish.
+        QVERIFY(connectFlood(3 * PeerLimits::MaxOpenConnections));
+        QVERIFY(p.joined(30s));
     }
 
     void advertiserDropsHostileConnection_data()
