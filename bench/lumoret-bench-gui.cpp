@@ -258,7 +258,15 @@ int librarySection(int argc, char **argv, const QStringList &args)
     double slowestKey = 0;
     double longestKeyStall = 0;
     // Delivers the events as the window system does, then times them up to the frame that shows their result.
+    // The monotonic clock at both ends lets a profile be cut to the step: `perf record -k mono`, then
+    // `perf report --time FROM,TO`.
+    const auto monotonic = [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
     const auto step = [&](const std::string &name, const std::function<void()> &deliver) {
+        const double from = monotonic();
         stalls.start();
         clock.start();
         deliver();
@@ -266,7 +274,8 @@ int librarySection(int argc, char **argv, const QStringList &args)
         const bool shown = nextFrame();
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         const double stall = stalls.stop();
-        std::printf("%s: %.1f ms to the frame, longest stall %.1f ms\n", name.c_str(), ms, stall);
+        std::printf("%s: %.1f ms to the frame, longest stall %.1f ms (monotonic %.6f,%.6f)\n", name.c_str(), ms,
+                    stall, from, monotonic());
         return shown ? std::pair{ms, stall} : std::pair{-1.0, stall};
     };
     if (!nextFrame()) {
@@ -450,13 +459,19 @@ int stalls(const QStringList &args)
         Preferences &prefs = Preferences::shared();
         prefs.setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), *QuizStatsStore::encodeStats(tallies));
         prefs.flush();
+        // As the application runs: the statistics decoded on a worker from the start, the preferences saved on
+        // one. The answer waits for the decoding, so the watch covers its end and the answer's write.
+        prefs.setSavesInBackground(true);
         QuizStatsStore store;
-        bool recorded = false;
-        measure("first recorded answer", [&] {
+        QElapsedTimer since;
+        measure("first recorded answer (1 s watched)", [&] {
+            store.decodeInBackground();
             store.recordAttempt(QStringLiteral("Quiz 0.lumoretn"), QStringLiteral("Question 1"),
                                 QStringLiteral("Prompt"), {QStringLiteral("typed")}, true);
-            recorded = true;
-        }, [&] { return recorded; });
+            since.start();
+        }, [&] { return since.isValid() && since.elapsed() >= 1000; });
+        std::printf("  counted: %s\n", store.loadStats().value(QuizStatsStore::statKey(QStringLiteral("Quiz 0.lumoretn"),
+                                                               QStringLiteral("Question 1"))).attempts == 12 ? "yes" : "no");
     }
     return 0;
 }

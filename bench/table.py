@@ -129,7 +129,7 @@ def rows(build):
             patterns=[('maker load ms', r'maker load: longest stall ([\d.]+) ms'),
                       ('photo ms', r'background photo: longest stall ([\d.]+) ms'),
                       ('clips loader ms', r'library quiz loader \(clips\): longest stall ([\d.]+) ms'),
-                      ('first answer ms', r'first recorded answer: longest stall ([\d.]+) ms')],
+                      ('first answer ms', r'first recorded answer[^:]*: longest stall ([\d.]+) ms')],
             fixture=('stalls', 'mkdir -p stalls && ' + gen('make-clips-quiz.py', 'stalls/clips.lumoretn', '--clips', '20',
                                                            '--mb', '10')
                      + ' && cp stalls/clips.lumoretn stalls/big.lumoret'

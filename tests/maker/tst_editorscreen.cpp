@@ -427,6 +427,7 @@ private slots:
         QMetaObject::invokeMethod(s.find<QObject>("confirmLoadButton"), "clicked");
         QVERIFY(editor->loading());
         QTRY_VERIFY(shown(s.find("loadingBar")));
+        QVERIFY(!shown(s.find("busyIndicator")));
         if (cancel) {
             QMetaObject::invokeMethod(s.find<QObject>("cancelLoadButton"), "clicked");
             QVERIFY(!editor->loading());

@@ -290,9 +290,10 @@ Page {
         ToolTip.text: qsTr("Question Assistant")
     }
 
+    // A load has its own bar with Cancel; one spinner is enough.
     BusyIndicator {
         objectName: "busyIndicator"
-        visible: screen.editor.busy
+        visible: screen.editor.busy && !screen.editor.loading
         running: visible
         anchors.left: parent.left
         anchors.bottom: parent.bottom

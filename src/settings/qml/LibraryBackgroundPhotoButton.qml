@@ -25,6 +25,15 @@ Button {
             font: button.font
             anchors.verticalCenter: parent.verticalCenter
         }
+        // After the label, not over it: the button is only as wide as its content.
+        BusyIndicator {
+            objectName: "photoStoringIndicator"
+            visible: button.choice.storing
+            running: visible
+            width: 24
+            height: 24
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
     enabled: !choice.storing
     onClicked: dialog.open()
@@ -42,16 +51,6 @@ Button {
     Connections {
         target: button.choice
         function onPhotoFailed() { failed.open() }
-    }
-
-    BusyIndicator {
-        objectName: "photoStoringIndicator"
-        visible: button.choice.storing
-        running: visible
-        width: 24
-        height: 24
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
     }
 
     AlertDialog {
