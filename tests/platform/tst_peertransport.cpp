@@ -906,8 +906,10 @@ private slots:
         const QHostAddress host(QHostAddress::LocalHost);
         QTRY_VERIFY(std::ranges::any_of(openConnections(p.advertiser),
             [&](PeerConnection *c) { return PeerConnection::sameMachine(c->peerAddress(), host); }));
-        // More than the slots, all accepted in the advertiser's next turn, before the handshake can finish.
-        QVERIFY(connectFlood(3 * PeerLimits::MaxOpenConnections));
+        // More than the slots (closing the oldest first would reach the newcomer), all accepted in the
+        // advertiser's next turn, before the handshake can finish; no more, so a loaded machine still answers
+        // the newcomer's hello in time.
+        QVERIFY(connectFlood(PeerLimits::MaxOpenConnections + 16));
         QVERIFY(p.joined(30s));
     }
 

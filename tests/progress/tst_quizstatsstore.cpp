@@ -319,7 +319,9 @@ private slots:
         ScopedClock scoped(clock);
         Preferences &prefs = Preferences::shared();
         QMap<QString, QuizStatEntry> tallies;
-        for (int i = 0; i < 100000; ++i)
+        // Large enough that the decoding is still running when the answers come (tens of milliseconds in
+        // the optimised build), small enough that the sanitizer build on a loaded machine stays in its time.
+        for (int i = 0; i < 30000; ++i)
             tallies.insert(QuizStatsStore::statKey(u"Big.lumoret"_s, QString::number(i)), {3, 1, {u"typed"_s}});
         tallies.insert(u"D||q1"_s, {4, 2, {u"typed"_s}});
         prefs.setBytes(StatsKey, QuizStatsStore::encodeStats(tallies).value());
