@@ -1,9 +1,8 @@
 #include "MediaPlugin.h"
 
-#include "FilePaths.h"
+#include "PluginFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QPluginLoader>
@@ -13,12 +12,7 @@
 
 QString MediaPlugin::path()
 {
-    const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral(LUMORET_MEDIA_PLUGIN_INSTALLED));
-    if (QFileInfo::exists(installed))
-        return FilePaths::cleanAbsolute(installed);
-    const QString built = QStringLiteral(LUMORET_MEDIA_PLUGIN_BUILT);
-    return QFileInfo::exists(built) ? built : QString();
+    return pluginFile(QStringLiteral(LUMORET_MEDIA_PLUGIN_INSTALLED), QStringLiteral(LUMORET_MEDIA_PLUGIN_BUILT));
 }
 
 Result<MediaBackend *> MediaPlugin::load(const QString &path)
