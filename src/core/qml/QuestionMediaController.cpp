@@ -129,10 +129,9 @@ void AudioController::load(const QUrl &url)
 void AudioController::stop()
 {
     const bool had = m_player != nullptr;
-    if (m_player)
-        m_player->pause();
-    setPlaying(false);
+    // The player goes silent first: nothing it reports on the way out reaches this button.
     m_player.reset();
+    setPlaying(false);
     if (had)
         emit hasPlayerChanged();
 }
