@@ -1,3 +1,4 @@
+#include "MediaPlugin.h"
 #include "QuestionMediaController.h"
 #include "QuestionMediaFile.h"
 #include "ScreenTest.h"
@@ -16,6 +17,7 @@
 #include <QQuickWindow>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
@@ -43,6 +45,8 @@ private slots:
     void controllerFailsAndRetries();
     void controllerDropsResultsOfAnEarlierClip();
     void audioControllerToggles();
+    void missingPluginIsSaid_data();
+    void missingPluginIsSaid();
     void viewShowsEachState_data();
     void viewShowsEachState();
 };
@@ -439,7 +443,9 @@ void Tst_questionmedia::audioControllerToggles()
     // Played to the end: back to "Play audio", and the next press starts from the beginning.
     audio.toggle();
     QVERIFY(audio.isPlaying());
-    emit audio.player()->mediaStatusChanged(QMediaPlayer::EndOfMedia);
+    auto *player = qobject_cast<QMediaPlayer *>(audio.player());
+    QVERIFY(player);
+    emit player->mediaStatusChanged(QMediaPlayer::EndOfMedia);
     QVERIFY(!audio.isPlaying());
     audio.toggle();
     QVERIFY(audio.isPlaying());
@@ -451,6 +457,47 @@ void Tst_questionmedia::audioControllerToggles()
     // Coming back gets a new player for the same file.
     audio.load(QUrl::fromLocalFile(*path));
     QVERIFY(audio.hasPlayer());
+    QVERIFY(!audio.isPlaying());
+}
+
+void Tst_questionmedia::missingPluginIsSaid_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("not installed") << "" << "the media plugin (lumoret-media.so) is not installed";
+    // A file that is there but no plugin: the loader's own reason, naming the file.
+    QTest::newRow("not a library") << "lumoret-media.so" << "lumoret-media.so";
+}
+
+void Tst_questionmedia::missingPluginIsSaid()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("gone/lumoret-media.so"));
+    if (!file.isEmpty()) {
+        path = dir.filePath(file);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a shared object");
+    }
+    struct WithoutPlugin : AudioController
+    {
+        QString path;
+        Result<MediaBackend *> backend() const override { return MediaPlugin::load(path); }
+    } audio;
+    audio.path = path;
+    QSignalSpy errors(&audio, &AudioController::errorMessageChanged);
+    audio.load(QUrl::fromLocalFile(path));
+    QVERIFY(!audio.hasPlayer());
+    QCOMPARE(errors.count(), 1);
+    QVERIFY2(audio.errorMessage().startsWith(AudioController::unavailableMessage(QString())),
+             qPrintable(audio.errorMessage()));
+    QVERIFY2(audio.errorMessage().contains(reason), qPrintable(audio.errorMessage()));
+    audio.toggle(); // nothing to play, nothing crashes
     QVERIFY(!audio.isPlaying());
 }
 

@@ -1,12 +1,9 @@
 #include "QuestionMediaController.h"
 
+#include "MediaPlugin.h"
 #include "QuestionMediaFile.h"
 
-#include <QAudioOutput>
 #include <QFutureWatcher>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -112,18 +109,19 @@ AudioController::~AudioController()
 void AudioController::load(const QUrl &url)
 {
     stop();
-    m_output = std::make_unique<QAudioOutput>();
-    m_player = std::make_unique<QMediaPlayer>();
-    m_player->setAudioOutput(m_output.get());
-    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
-            playedToEnd();
-    });
-    connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
+    const Result<MediaBackend *> media = backend();
+    if (!media) {
+        setErrorMessage(unavailableMessage(media.error()));
+        return;
+    }
+    MediaClipEvents events;
+    events.ended = [this] { playedToEnd(); };
+    events.failed = [this](const QString &text) {
         setPlaying(false);
         setErrorMessage(text.isEmpty() ? QStringLiteral("This clip could not be played.")
                                        : QStringLiteral("This clip could not be played: %1").arg(text));
-    });
+    };
+    m_player = (*media)->createClipPlayer(std::move(events));
     m_player->setSource(url);
     emit hasPlayerChanged();
 }
@@ -131,13 +129,9 @@ void AudioController::load(const QUrl &url)
 void AudioController::stop()
 {
     const bool had = m_player != nullptr;
-    if (m_player) {
-        m_player->disconnect(this);
-        m_player->pause();
-    }
-    setPlaying(false);
+    // The player goes silent first: nothing it reports on the way out reaches this button.
     m_player.reset();
-    m_output.reset();
+    setPlaying(false);
     if (had)
         emit hasPlayerChanged();
 }
@@ -163,7 +157,13 @@ void AudioController::toggle()
 
 bool AudioController::hasOutputDevice() const
 {
-    return !QMediaDevices::audioOutputs().isEmpty();
+    const Result<MediaBackend *> media = backend();
+    return media && (*media)->hasAudioOutput();
+}
+
+Result<MediaBackend *> AudioController::backend() const
+{
+    return MediaPlugin::backend();
 }
 
 void AudioController::setErrorMessage(const QString &message)

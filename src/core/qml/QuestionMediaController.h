@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MediaBackend.h"
 #include "QuizDocument.h"
 #include "Result.h"
 
@@ -9,9 +10,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-
-class QAudioOutput;
-class QMediaPlayer;
 
 // The state behind QuestionMediaView: the clip is decoded into its playback file off the GUI thread;
 // meanwhile the view shows a spinner, then the player or "Couldn't load media".
@@ -86,6 +84,10 @@ class AudioController : public QObject
 
 public:
     static QString noDeviceMessage() { return QStringLiteral("There is no audio device to play this clip on."); }
+    static QString unavailableMessage(const QString &reason)
+    {
+        return QStringLiteral("Audio and video playback isn't available: %1").arg(reason);
+    }
 
     explicit AudioController(QObject *parent = nullptr);
     ~AudioController() override;
@@ -93,7 +95,8 @@ public:
     bool isPlaying() const { return m_isPlaying; }
     bool hasPlayer() const { return m_player != nullptr; }
     QString errorMessage() const { return m_errorMessage; }
-    QMediaPlayer *player() const { return m_player.get(); }
+    // The QMediaPlayer of the media plugin; null without a player.
+    QObject *player() const { return m_player ? m_player->object() : nullptr; }
 
     // A new player for the file, replacing any earlier one; playback does not start by itself.
     Q_INVOKABLE void load(const QUrl &url);
@@ -110,14 +113,15 @@ signals:
 protected:
     // Whether the system has somewhere to play sound.
     virtual bool hasOutputDevice() const;
+    // Where players come from: the media plugin, loaded on the first clip.
+    virtual Result<MediaBackend *> backend() const;
 
 private:
     void setPlaying(bool playing);
     void setErrorMessage(const QString &message);
     void playedToEnd();
 
-    std::unique_ptr<QAudioOutput> m_output; // outlives the player that plays into it
-    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<MediaClipPlayer> m_player;
     bool m_isPlaying = false;
     QString m_errorMessage;
 };

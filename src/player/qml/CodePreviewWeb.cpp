@@ -1,10 +1,8 @@
 #include "CodePreviewWeb.h"
 
-#include "FilePaths.h"
+#include "PluginFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPluginLoader>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -61,13 +59,8 @@ bool CodePreviewWeb::initialized()
 
 QString CodePreviewWeb::pluginPath()
 {
-    // Installed next to the application's libraries, else where this build put it.
-    const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral(LUMORET_WEBENGINE_PLUGIN_INSTALLED));
-    if (QFileInfo::exists(installed))
-        return FilePaths::cleanAbsolute(installed);
-    const QString built = QStringLiteral(LUMORET_WEBENGINE_PLUGIN_BUILT);
-    return QFileInfo::exists(built) ? built : QString();
+    return pluginFile(QStringLiteral(LUMORET_WEBENGINE_PLUGIN_INSTALLED),
+                      QStringLiteral(LUMORET_WEBENGINE_PLUGIN_BUILT));
 }
 
 CodePreviewWeb::CodePreviewWeb(QObject *parent) : QObject(parent) {}

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "MediaBackend.h"
 #include "VoiceAudio.h"
 
-#include <QAudioFormat>
 #include <memory>
 
-class QAudioSource;
-class QIODevice;
-
-// The default input device through Qt Multimedia, converted to 16 kHz mono as it arrives. Made and
+// The default input device through the media plugin, converted to 16 kHz mono as it arrives. Made and
 // used on the recognizer's worker thread.
 class MicrophoneAudioSource : public VoiceAudioSource
 {
     Q_OBJECT
 
 public:
+    static QString unavailableMessage(const QString &reason)
+    {
+        return QStringLiteral("The microphone isn't available: %1").arg(reason);
+    }
+
     explicit MicrophoneAudioSource(QObject *parent = nullptr);
     ~MicrophoneAudioSource() override;
     Result<void> start() override;
@@ -26,7 +28,6 @@ public:
 private:
     void readAvailable();
 
-    QAudioSource *m_audio = nullptr;
-    QIODevice *m_device = nullptr;
+    std::unique_ptr<AudioCapture> m_capture;
     std::unique_ptr<VoiceAudio::Converter> m_converter;
 };

@@ -268,6 +268,19 @@ Item {
                             }
                             onClicked: voice.speakCurrentQuestion()
                         }
+                        Label {
+                            objectName: "voiceSpeakerFailure"
+                            visible: voice.speaker.failure.length > 0
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 24
+                            Layout.rightMargin: 24
+                            text: voice.speaker.failure
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            font.pixelSize: 12
+                            opacity: 0.7
+                        }
                     }
                 }
 
