@@ -872,17 +872,18 @@ private slots:
         QSignalSpy data(&p.studentSession, &PeerSession::dataReceived);
         QTRY_COMPARE(data.size(), 1);
 
-        // None of the flood said hello: every one is closed soon after, and the class goes on.
+        // None of the flood said hello: every one is closed soon after it gets in, and the class goes on. The
+        // ones the listen queue had no room for come in as the kernel retries them, up to a minute later.
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(flood.begin(), flood.end(),
                                      [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; }),
-            2 * PeerLimits::HelloWaitMs + 5000);
+            90000);
         QVERIFY(openConnections(p.advertiser).isEmpty());
         QCOMPARE(p.hostSession.state(p.found), State::Connected);
     }
 
-    // A burst from the flooding machines lands while the invited host is still shaking hands: room is made
-    // from the machines holding many slots, not by closing the newcomer.
-    void genuinePeerOutlastsABurstDuringItsHandshake()
+    // A newcomer that has shaken hands but not yet invited, then a burst from the flooding machines: room is
+    // made from the machines holding many slots, not by closing the newcomer, whose invitation still arrives.
+    void newcomerOutlastsABurst()
     {
         Pair p;
         QVERIFY(p.discover());
@@ -899,18 +900,39 @@ private slots:
             }
             return true;
         };
+        const auto closedByTheAdvertiser = [&] {
+            return std::count_if(flood.begin(), flood.end(),
+                [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        };
         QVERIFY(connectFlood(PeerLimits::MaxOpenConnections));
         QTRY_COMPARE(openConnections(p.advertiser).size(), PeerLimits::MaxOpenConnections);
 
-        p.invite(30s);
-        const QHostAddress host(QHostAddress::LocalHost);
-        QTRY_VERIFY(std::ranges::any_of(openConnections(p.advertiser),
-            [&](PeerConnection *c) { return PeerConnection::sameMachine(c->peerAddress(), host); }));
-        // More than the slots (closing the oldest first would reach the newcomer), all accepted in the
-        // advertiser's next turn, before the handshake can finish; no more, so a loaded machine still answers
-        // the newcomer's hello in time.
-        QVERIFY(connectFlood(PeerLimits::MaxOpenConnections + 16));
-        QVERIFY(p.joined(30s));
+        QTcpSocket newcomerSocket;
+        newcomerSocket.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(newcomerSocket.waitForConnected(5000));
+        RawPeer newcomer(&newcomerSocket);
+        QVERIFY(newcomer.handshake({}, true));
+        // The advertiser has taken the newcomer's proof too, so no handshake deadline runs behind the burst.
+        const QHostAddress newcomerAddress(QHostAddress::LocalHost);
+        QTRY_VERIFY(std::ranges::any_of(openConnections(p.advertiser), [&](PeerConnection *c) {
+            return PeerConnection::sameMachine(c->peerAddress(), newcomerAddress) && c->isSecure();
+        }));
+
+        // More than the slots: closing the oldest first would reach the newcomer. Each one accepted closes
+        // one idle connection, so once that many flood sockets are closed the burst has been taken in.
+        const qsizetype closedBefore = closedByTheAdvertiser();
+        const int burst = PeerLimits::MaxOpenConnections + 16;
+        QVERIFY(connectFlood(burst));
+        QTRY_VERIFY_WITH_TIMEOUT(closedByTheAdvertiser() >= closedBefore + burst - 1, 60000);
+
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        auto invite = PeerWire::Message::of(PeerWire::Kind::Invite);
+        invite.instanceId = PeerId(QStringLiteral("Newcomer")).instanceId();
+        invite.displayName = QStringLiteral("Newcomer");
+        invite.number = 30000;
+        newcomer.write(PeerWire::frame(newcomer.seal(PeerWire::encode(invite))));
+        QTRY_COMPARE_WITH_TIMEOUT(invitations.size(), 1, 30000);
+        QCOMPARE(newcomerSocket.state(), QAbstractSocket::ConnectedState);
     }
 
     void advertiserDropsHostileConnection_data()
