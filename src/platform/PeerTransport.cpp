@@ -133,8 +133,7 @@ void PeerAdvertiser::start()
     m_discovery = PeerDiscovery::create();
     connect(m_discovery.get(), &PeerDiscovery::failed, this, &PeerAdvertiser::startFailed);
     m_server = new QTcpServer(this);
-    // Room in the kernel for a burst of connections, so one arriving beside a flood waits in no SYN retry.
-    m_server->setListenBacklogSize(4 * PeerLimits::MaxOpenConnections);
+    m_server->setListenBacklogSize(PeerLimits::ListenBacklog);
     connect(m_server, &QTcpServer::newConnection, this, &PeerAdvertiser::incoming);
     if (!m_server->listen(m_discovery->listenAddress(), 0)) {
         const QString error = m_server->errorString();

@@ -43,6 +43,9 @@ constexpr int MaxOpenConnections = 64;
 // Of those, from one machine (one IPv4 address or one IPv6 /64): an inviter needs one and a retry, so one
 // machine cannot take every slot; connections over it are closed at once.
 constexpr int MaxConnectionsPerAddress = 8;
+// Connections the kernel queues for an advertiser before it takes them: room for a burst, so one arriving
+// beside a flood waits in no SYN retry.
+constexpr int ListenBacklog = 4 * MaxOpenConnections;
 } // namespace PeerLimits
 
 // One encrypted TCP connection between two peers. Each side sends a fresh crypto_kx public key with its

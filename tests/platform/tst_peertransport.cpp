@@ -227,6 +227,14 @@ void trickle(QTcpSocket *socket, const QByteArray &bytes)
     timer->start(1000);
 }
 
+// The advertiser's listen queue as the kernel grants it (capped by somaxconn).
+int listenQueue()
+{
+    QFile somaxconn(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    const int cap = somaxconn.open(QIODevice::ReadOnly) ? somaxconn.readAll().trimmed().toInt() : 0;
+    return cap > 0 ? std::min(cap, PeerLimits::ListenBacklog) : PeerLimits::ListenBacklog;
+}
+
 } // namespace
 
 class TestPeerTransport : public QObject
@@ -831,9 +839,11 @@ private slots:
     {
         QTest::addColumn<int>("connections");
         QTest::addColumn<int>("machines");
+        // A burst is at most what the listen queue holds: past it the kernel drops handshakes, and a client
+        // whose last ACK was dropped believes it is connected to a listener that never heard of it.
         QTest::newRow("70 idle connections from 10 machines") << 70 << 10;
-        QTest::newRow("500 at once from one machine") << 500 << 1;
-        QTest::newRow("500 at once from 50 machines") << 500 << 50;
+        QTest::newRow("a full listen queue at once from one machine") << listenQueue() << 1;
+        QTest::newRow("a full listen queue at once from 50 machines") << listenQueue() << 50;
     }
 
     // Idle connections from other loopback addresses (each a machine of its own) hold the advertiser's slots
@@ -872,11 +882,10 @@ private slots:
         QSignalSpy data(&p.studentSession, &PeerSession::dataReceived);
         QTRY_COMPARE(data.size(), 1);
 
-        // None of the flood said hello: every one is closed soon after it gets in, and the class goes on. The
-        // ones the listen queue had no room for come in as the kernel retries them, up to a minute later.
+        // None of the flood said hello: every one is closed soon after it gets in, and the class goes on.
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(flood.begin(), flood.end(),
                                      [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; }),
-            90000);
+            2 * PeerLimits::HelloWaitMs + 20000);
         QVERIFY(openConnections(p.advertiser).isEmpty());
         QCOMPARE(p.hostSession.state(p.found), State::Connected);
     }
@@ -1002,7 +1011,8 @@ private slots:
         const QByteArray partial = QByteArray(header, 4) + QByteArray(PeerWire::MaxFrameBytes - 1, 'p');
         std::vector<std::unique_ptr<QTcpSocket>> sockets;
         std::vector<std::unique_ptr<RawPeer>> peers;
-        qint64 highest = 0;
+        // Every sender shakes hands first: a frame's deadline runs from its first byte, and a loaded machine
+        // may take longer than that to let 64 devices in.
         for (int i = 0; i < PeerLimits::MaxOpenConnections; ++i) {
             auto socket = std::make_unique<QTcpSocket>();
             QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / PeerLimits::MaxConnectionsPerAddress))));
@@ -1010,21 +1020,25 @@ private slots:
             QVERIFY(socket->waitForConnected(5000));
             auto raw = std::make_unique<RawPeer>(socket.get());
             QVERIFY(raw->handshake({}, true));
+            sockets.push_back(std::move(socket));
+            peers.push_back(std::move(raw));
+        }
+        const auto anyDropped = [&] {
+            return std::any_of(sockets.begin(), sockets.end(),
+                [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        };
+        QVERIFY(!anyDropped());
+        qint64 highest = 0;
+        for (const auto &raw : peers) {
             const qint64 before = PeerConnection::totalUnreadBytes();
             raw->write(partial);
             // Until this device holds all of it unread, or has dropped a sender over the cap (a loaded
             // machine reads it in many turns).
-            sockets.push_back(std::move(socket));
-            QTRY_VERIFY_WITH_TIMEOUT(PeerConnection::totalUnreadBytes() >= before + partial.size()
-                                         || std::any_of(sockets.begin(), sockets.end(), [](const auto &s) {
-                                                return s->state() == QAbstractSocket::UnconnectedState;
-                                            }),
-                                     20000);
+            QTRY_VERIFY_WITH_TIMEOUT(PeerConnection::totalUnreadBytes() >= before + partial.size() || anyDropped(),
+                20000);
             highest = std::max(highest, PeerConnection::totalUnreadBytes());
-            peers.push_back(std::move(raw));
         }
-        QTRY_VERIFY(std::any_of(sockets.begin(), sockets.end(),
-            [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; }));
+        QTRY_VERIFY(anyDropped());
         QVERIFY(highest <= PeerLimits::MaxTotalUnreadBytes);
         QVERIFY(highest > PeerLimits::MaxTotalUnreadBytes - 2 * PeerLimits::MaxUnreadBytes);
         sockets.clear();
