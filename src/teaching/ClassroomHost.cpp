@@ -418,24 +418,36 @@ void ClassroomHost::finish()
     const bool tooBig = message.quizFile && 4 * ((m_quiz.raw.size() + 2) / 3) > PeerTransport::maxDataBytes();
     const auto bytes = tooBig ? std::optional<QByteArray>() : ClassroomWire::encode(message);
     if (tooBig || (bytes && bytes->size() > PeerTransport::maxDataBytes())) {
-        // Too big for one message: the file goes to every student as a resource after the message.
+        // Too big for one message: the file goes to every student as a resource after the message. Written
+        // first, so students are told it follows only when it can.
         message.quizFile.reset();
-        message.quizFileFollows = true;
+        const auto written = writeHandOut();
+        message.quizFileFollows = bool(written);
+        if (!written) {
+            m_handOutError = tr("The quiz couldn’t be handed out to the students: %1").arg(written.error());
+            emit handOutErrorChanged();
+        }
         broadcast(message);
-        handOutAsResource();
+        if (written)
+            handOutAsResource(*written);
         return;
     }
     broadcast(message);
 }
 
-void ClassroomHost::handOutAsResource()
+Result<QString> ClassroomHost::writeHandOut()
 {
     if (!m_handOutFolder.isValid())
-        return;
+        return Failure{MessageText::oneLine(m_handOutFolder.errorString(), 120)};
     const QString path = m_handOutFolder.filePath(QStringLiteral("quiz"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_quiz.raw) != m_quiz.raw.size() || !WriteError::commitWhole(file))
-        return;
+        return Failure{MessageText::oneLine(WriteError::describe(path, m_quiz.raw.size(), file.errorString()), 120)};
+    return path;
+}
+
+void ClassroomHost::handOutAsResource(const QString &path)
+{
     for (PeerSession *session : std::as_const(m_sessions)) {
         for (const PeerId &peer : session->connectedPeers())
             (void)session->sendResource(path, QLatin1String(ClassroomWire::QuizResourceName), peer);

@@ -47,6 +47,8 @@ class ClassroomHost : public QObject
     Q_PROPERTY(bool phaseButtonEnabled READ phaseButtonEnabled NOTIFY phaseButtonChanged)
     // Why the last "Export results (CSV)" wrote nothing; empty after one that worked.
     Q_PROPERTY(QString exportError READ exportError NOTIFY exportErrorChanged)
+    // Why the quiz too big for the end message could not be handed out to the students to keep.
+    Q_PROPERTY(QString handOutError READ handOutError NOTIFY handOutErrorChanged)
     Q_PROPERTY(ClassroomShownQuestion *question READ shownQuestion CONSTANT)
     Q_PROPERTY(ClassroomGameSettings *settings READ settings CONSTANT)
     // Under the nearby students: empty unless only this computer can be searched.
@@ -117,6 +119,7 @@ public:
     // The results file's path.
     Result<QString> writeResults() const;
     QString exportError() const { return m_exportError; }
+    QString handOutError() const { return m_handOutError; }
     Q_INVOKABLE void stop();
 
     // Highest score first; equal scores keep their connection order.
@@ -136,6 +139,7 @@ signals:
     void answeredCountChanged();
     void phaseButtonChanged();
     void exportErrorChanged();
+    void handOutErrorChanged();
     void nearbyCodesChanged();
     void inviteErrorChanged();
 
@@ -160,7 +164,9 @@ private:
     void showQuestion(qint64 position);
     void timerTick();
     void finish();
-    void handOutAsResource();
+    // Writes the quiz where the resource is sent from: its path, or why it can't be.
+    Result<QString> writeHandOut();
+    void handOutAsResource(const QString &path);
     void broadcast(const ClassroomMessage &message);
     void send(const ClassroomMessage &message, const QString &device);
     void broadcastLobby();
@@ -197,5 +203,6 @@ private:
     QString m_inviteError;
     ClassroomShownQuestion m_shown;
     QString m_exportError;
+    QString m_handOutError;
     ScreenAwakeHold m_awake{QStringLiteral("A live class is being hosted")};
 };

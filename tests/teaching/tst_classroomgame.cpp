@@ -1,7 +1,10 @@
 #include "ClassroomHost.h"
+#include "FullDisk.h"
+#include "WorkFolder.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,12 +39,24 @@ class TstClassroomGame : public QObject
     }
 
     // Plays the game with one student answering "4"; returns what the student printed.
-    QStringList play(bool handOut, const QString &library, const QString &quizPath = QString())
+    // fullDisk: the host's work folder is on it, filled once the host is made; handOutError: what the host said.
+    QStringList play(bool handOut, const QString &library, const QString &quizPath = QString(),
+        FullDisk *fullDisk = nullptr, QString *handOutError = nullptr)
     {
         auto quiz = LoadedQuiz::load(quizPath.isEmpty() ? m_quizPath : quizPath);
         if (!quiz)
             return {};
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (fullDisk)
+            qputenv("XDG_RUNTIME_DIR", fullDisk->path().toUtf8());
         ClassroomHost host(*quiz, QString());
+        qputenv("XDG_RUNTIME_DIR", runtime); // the student's own stays where it was
+        if (fullDisk && !fullDisk->fill())
+            return {QStringLiteral("disk not filled")};
+        const auto said = qScopeGuard([&] {
+            if (handOutError)
+                *handOutError = host.handOutError();
+        });
         host.settings()->setAllowStudentSave(handOut);
         auto student = startStudent({QStringLiteral("Ann"), QStringLiteral(" 4 "), library});
         host.beginHosting();
@@ -65,6 +80,18 @@ class TstClassroomGame : public QObject
         if (!finishes(*student))
             return QStringList{QStringLiteral("student hung")} + lines(*student);
         return intruderSaid + lines(*student);
+    }
+
+    // A quiz too big for one message.
+    QString bigQuiz()
+    {
+        const QString big = m_dir.filePath(QStringLiteral("Big.lumoret"));
+        QFile file(big);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"],"refrence":[")"
+            + QByteArray(3 * 1024 * 1024, 'x') + R"("]}}})");
+        return big;
     }
 
 private slots:
@@ -97,17 +124,30 @@ private slots:
     // A quiz too big for one message reaches the student whole all the same.
     void bigQuizHandedOut()
     {
-        const QString big = m_dir.filePath(QStringLiteral("Big.lumoret"));
-        QFile file(big);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"],"refrence":[")"
-            + QByteArray(3 * 1024 * 1024, 'x') + R"("]}}})");
-        file.close();
+        const QString big = bigQuiz();
         const QString library = m_dir.filePath(QStringLiteral("library-big"));
         QVERIFY(QDir().mkpath(library));
         const QStringList said = play(true, library, big);
         QCOMPARE(said.last(), QStringLiteral("saved ") + library + QStringLiteral("/Big.lumoretn"));
         QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/cmp"), {big, library + QStringLiteral("/Big.lumoretn")}), 0);
+    }
+
+    // The quiz can't be written for the hand-out: the teacher is told why, and the students are not told a
+    // quiz follows that never comes.
+    void bigQuizOnAFullDisk()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString library = m_dir.filePath(QStringLiteral("library-full"));
+        QVERIFY(QDir().mkpath(library));
+        QString error;
+        const QStringList said = play(true, library, bigQuiz(), &disk, &error);
+        QCOMPARE(said.last(), QStringLiteral("no quiz"));
+        QVERIFY(QDir(library).isEmpty());
+        QVERIFY2(error.startsWith(QStringLiteral("The quiz couldn’t be handed out to the students: "))
+                     && error.contains(QStringLiteral("there isn't enough space on the disk")),
+            qPrintable(error));
     }
 
     void handOutOff()

@@ -156,6 +156,17 @@ Item {
                 opacity: 0.7
                 font.pixelSize: 13
             }
+            Label {
+                objectName: "handOutError"
+                visible: text.length > 0
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: screen.host ? screen.host.handOutError : ""
+                color: "white"
+                font.bold: true
+                font.pixelSize: 13
+            }
             Switch {
                 objectName: "allowStudentSaveSwitch"
                 visible: rows.inLobby
