@@ -1,6 +1,7 @@
 #include "ContentView.h"
 
 #include "ActivityStatusCenter.h"
+#include "AppNotifications.h"
 #include "Analytics.h"
 #include "CoreKeys.h"
 #include "AppServices.h"
@@ -46,6 +47,17 @@ ContentView::ContentView(Preferences &prefs, QObject *parent)
         if (key == QLatin1String(CoreKeys::LibraryMode) || key == QLatin1String(CoreKeys::TeacherShowAnswers))
             emit settingsChanged();
     });
+    // The tabbed root keeps its own tab; a quiz window's content follows the request all the same.
+    connect(&AppNotifications::shared(), &AppNotifications::posted, this, [this](const QString &name, const QVariantMap &info) {
+        if (m_standaloneFile.isEmpty() || name != QLatin1String(AppNotifications::SwitchTab))
+            return;
+        const std::optional<int> tag = switchTabTag(info);
+        if (!tag || *tag == m_tab)
+            return;
+        m_tab = *tag;
+        emit tabChanged();
+        logTabView(tabName(m_tab));
+    });
 }
 
 ContentView::~ContentView() = default;
@@ -71,6 +83,44 @@ void ContentView::setStandaloneMode(int mode)
     m_standaloneMode = mode;
     emit standaloneModeChanged();
     logTabView(mode == 0 ? QStringLiteral("quiz") : QStringLiteral("study"));
+}
+
+QString ContentView::tabName(int tag)
+{
+    switch (tag) {
+    case 0: return QStringLiteral("library");
+    case 1: return QStringLiteral("study");
+    case 2: return QStringLiteral("quiz");
+    case 4: return QStringLiteral("maker");
+    case 5: return QStringLiteral("planner");
+    case 6: return QStringLiteral("trophies");
+    case 7: return QStringLiteral("search");
+    case 8: return QStringLiteral("debug");
+    case 9: return QStringLiteral("converter");
+    case 12: return QStringLiteral("web_builder");
+    default: return QString::number(tag);
+    }
+}
+
+std::optional<int> ContentView::switchTabTag(const QVariantMap &userInfo)
+{
+    const QVariant value = userInfo.value(QStringLiteral("tab"));
+    if (value.metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text == u"maker")
+        return 4;
+    if (text == u"planner")
+        return 5;
+    return std::nullopt;
+}
+
+void ContentView::showDebugCover(bool shown)
+{
+    if (m_showDebugEverything == shown)
+        return;
+    m_showDebugEverything = shown;
+    emit showDebugEverythingChanged();
 }
 
 void ContentView::logTabView(const QString &tab)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -36,6 +37,10 @@ class ContentView : public QObject
     Q_PROPERTY(int loadCount READ loadCount NOTIFY loadCountChanged)
     // The window's own file could not be read: the window shows why, and nothing else.
     Q_PROPERTY(bool ownFileFailed READ ownFileFailed NOTIFY loadCountChanged)
+    // The tool a "lumoretSwitchTab" asked for; a quiz window shows no tools, so only the event tells.
+    Q_PROPERTY(int tab READ tab NOTIFY tabChanged)
+    // The hidden debug screen covers the window (the four-finger press; its "Done" clears it).
+    Q_PROPERTY(bool showDebugEverything READ showDebugEverything WRITE showDebugCover NOTIFY showDebugEverythingChanged)
 
 public:
     explicit ContentView(QObject *parent = nullptr);
@@ -69,6 +74,16 @@ public:
     // a change of the library mode (sent by each content view, so once per open window).
     static void logTabView(const QString &tab);
     static void logModeChange(const QString &mode);
+    // The name "tab_view" sends for a tool's tag (the tag in decimal when it has none).
+    static QString tabName(int tag);
+    // The tag a "lumoretSwitchTab" notification asks for: "maker" or "planner", exactly; else none.
+    static std::optional<int> switchTabTag(const QVariantMap &userInfo);
+
+    int tab() const { return m_tab; }
+    bool showDebugEverything() const { return m_showDebugEverything; }
+    Q_INVOKABLE void showDebugCover(bool shown);
+    // The five-finger press.
+    Q_INVOKABLE void showExplorer() { emit explorerRequested(); }
 
     // Each time the screen comes on screen: the minimum window size, and the window's own file loaded
     // unless it already is.
@@ -92,6 +107,9 @@ signals:
     void activeModeChanged();
     void settingsChanged();
     void loadCountChanged();
+    void tabChanged();
+    void showDebugEverythingChanged();
+    void explorerRequested();
 
 private:
     bool load(const QString &path);
@@ -108,4 +126,6 @@ private:
     int m_loadCount = 0;
     std::optional<QString> m_failedWith; // what the view model held after the own file failed
     QString m_lastMode; // the library mode last reported
+    int m_tab = 0;
+    bool m_showDebugEverything = false;
 };

@@ -192,6 +192,16 @@ void ClassroomClient::timerTick()
     emit secondsLeftChanged();
 }
 
+QString ClassroomClient::verdictHeadline() const
+{
+    if (m_verdict.wasCorrect() == true)
+        return tr("Correct! +%1").arg(m_verdict.gained());
+    // A student who sent nothing was not wrong: the question ended first.
+    if (!m_hasAnswered)
+        return tr("Time's up: no answer was given.");
+    return tr("Not quite");
+}
+
 void ClassroomClient::submitAnswer(const QString &text)
 {
     if (!m_question || m_phase != Phase::question || m_hasAnswered || !m_session

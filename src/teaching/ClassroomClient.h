@@ -38,6 +38,8 @@ class ClassroomClient : public QObject
     Q_PROPERTY(QString questionType READ questionType NOTIFY gameChanged)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
     Q_PROPERTY(bool hasAnswered READ hasAnswered NOTIFY gameChanged)
+    // The reveal's first line: the points won, "Not quite", or that the time ran out with no answer.
+    Q_PROPERTY(QString verdictHeadline READ verdictHeadline NOTIFY gameChanged)
     // The code of this device's key and the teacher's, to compare with the one beside the name on the
     // teacher's screen; empty until an invitation is accepted.
     Q_PROPERTY(QString verificationCode READ verificationCode NOTIFY gameChanged)
@@ -83,6 +85,7 @@ public:
     QStringList questionChoices() const { return m_question ? m_question->choices : QStringList(); }
     int secondsLeft() const { return int(m_secondsLeft); }
     bool hasAnswered() const { return m_hasAnswered; }
+    QString verdictHeadline() const;
     ClassroomVerdict *verdict() { return &m_verdict; }
     const QList<ClassroomPlayer> &lobbyPlayers() const { return m_lobbyPlayers; }
     QStringList lobbyNames() const;

@@ -50,6 +50,12 @@ void ClassroomHost::refreshLists()
     emit phaseButtonChanged();
 }
 
+QString ClassroomHost::lobbyHeadline() const
+{
+    return m_players.isEmpty() ? tr("Waiting for students to accept their invite…")
+                               : tr("Get ready: the quiz starts soon!");
+}
+
 QString ClassroomHost::phaseButtonText() const
 {
     switch (m_phase) {

@@ -32,6 +32,8 @@ class ClassroomHost : public QObject
     Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answeredCountChanged)
     // What the host screen and the projector view show.
     Q_PROPERTY(int playerCount READ playerCount NOTIFY playersChanged)
+    // The lobby's line under the title: waiting for the first student, then ready to start.
+    Q_PROPERTY(QString lobbyHeadline READ lobbyHeadline NOTIFY playersChanged)
     // The players still connected: the ones a question waits for.
     Q_PROPERTY(int answeringCount READ answeringCount NOTIFY playersChanged)
     Q_PROPERTY(ClassroomPlayerModel *joined READ joinedModel CONSTANT)
@@ -91,6 +93,7 @@ public:
     QStringListModel *nearbyLabelsModel() { return &m_nearbyLabels; }
     ClassroomShownQuestion *shownQuestion() { return &m_shown; }
     QString phaseButtonText() const;
+    QString lobbyHeadline() const;
     QString discoveryStatus() const;
     bool phaseButtonEnabled() const;
 

@@ -776,6 +776,14 @@ private slots:
         QCOMPARE(classroom->hostQuizQuestionCount(), 4);
         auto *sheet = find(mainWindow(), QStringLiteral("hostSheet"));
         QTRY_VERIFY(sheet->property("visible").toBool());
+        // The teacher's screen fills the window, at its smallest size too: it is what the projector shows.
+        const QSize before = mainWindow()->size();
+        mainWindow()->resize(mainWindow()->minimumSize());
+        QQuickItem *hostView = nullptr;
+        QTRY_VERIFY((hostView = qobject_cast<QQuickItem *>(find(mainWindow(), QStringLiteral("classroomHostView")))));
+        QTRY_COMPARE(hostView->mapRectToScene(hostView->boundingRect()),
+                     QRectF(QPointF(0, 0), QSizeF(mainWindow()->minimumSize())));
+        mainWindow()->resize(before);
         // Closing the sheet ends hosting; another quiz can be chosen.
         QMetaObject::invokeMethod(sheet, "close");
         QTRY_VERIFY(!classroom->hosting());

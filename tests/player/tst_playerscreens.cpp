@@ -721,6 +721,77 @@ private slots:
         QVERIFY(find("submitButton")->isEnabled());
     }
 
+    // The two looks of "AB_engagement", judged on the drawn window: only the engagement look fills the
+    // progress bar with a gradient and a glow, marks the chosen row with a checkmark, and moves the card and
+    // the counter in when the question changes.
+    void engagementLook_data()
+    {
+        QTest::addColumn<bool>("engagement");
+        QTest::newRow("plain") << false;
+        QTest::newRow("engagement") << true;
+    }
+    void engagementLook()
+    {
+        QFETCH(bool, engagement);
+        if (engagement)
+            Preferences::shared().setBool(QStringLiteral("AB_engagement"), true);
+        const auto plainLook = qScopeGuard([] { Preferences::shared().remove(QStringLiteral("AB_engagement")); });
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("Looks.lumoret"),
+                         {{"q1", choice("One?", "a", "b, c")}, {"q2", choice("Two?", "d", "e, f")},
+                          {"q3", choice("Three?", "g", "h")}}));
+        vm.setShuffleQuestions(false);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+
+        // The card and the counter move in with the next question, only in the engagement look.
+        QObject *cardIn = find<QObject>(QStringLiteral("cardTransition"));
+        QVERIFY(cardIn);
+        QSignalSpy cardMoved(cardIn, SIGNAL(started()));
+        QObject *counterIn = find<QObject>(QStringLiteral("counterTransition"));
+        QVERIFY(counterIn);
+        QSignalSpy counted(counterIn, SIGNAL(started()));
+        vm.setUserAnswer(QStringLiteral("a"));
+        QVERIFY(click(find(QStringLiteral("submitButton"))));
+        QTRY_COMPARE(vm.currentIndex(), 1);
+        QCOMPARE(counted.size(), engagement ? 1 : 0);
+        QCOMPARE(cardMoved.size(), engagement ? 1 : 0);
+
+        // The chosen row alone carries the checkmark, once it has come in.
+        QVERIFY(click(find(QStringLiteral("option_1"))));
+        QQuickItem *chosenCheck = findIn(find(QStringLiteral("option_1")), QStringLiteral("optionCheckmark"));
+        QQuickItem *otherCheck = findIn(find(QStringLiteral("option_0")), QStringLiteral("optionCheckmark"));
+        QVERIFY(chosenCheck && otherCheck);
+        QVERIFY(!otherCheck->isVisible());
+        if (engagement)
+            QTRY_COMPARE(chosenCheck->opacity(), 1.0);
+        QCOMPARE(chosenCheck->isVisible(), engagement);
+
+        // The bar, a third full: its fill settled, then read off the drawn window.
+        QQuickItem *bar = find(QStringLiteral("progressBar"));
+        QQuickItem *fill = find(QStringLiteral("progressFill"));
+        QTRY_VERIFY(std::abs(fill->width() - bar->width() / 3) < 0.5);
+        QTRY_COMPARE(find(QStringLiteral("option_0"))->opacity(), 1.0); // the rows' entrance is over
+        const QImage shot = m_window->grabWindow();
+        const QPointF left = fill->mapToScene(QPointF(fill->height(), fill->height() / 2));
+        const QPointF right = fill->mapToScene(QPointF(fill->width() - fill->height(), fill->height() / 2));
+        const QPointF above = fill->mapToScene(QPointF(fill->width() / 2, -3));
+        const QColor leading = shot.pixelColor(left.toPoint());
+        const QColor trailing = shot.pixelColor(right.toPoint());
+        const QColor glow = shot.pixelColor(above.toPoint());
+        const QColor clear = shot.pixelColor((above - QPointF(0, 6)).toPoint()); // beyond any glow
+        const auto distance = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        const QString seen = QStringLiteral("leading %1, trailing %2, above %3, clear %4")
+                                 .arg(leading.name(), trailing.name(), glow.name(), clear.name());
+        QVERIFY2((distance(leading, trailing) > 30) == engagement, qPrintable(seen));
+        QVERIFY2((distance(glow, clear) > 6) == engagement, qPrintable(seen));
+        grab(engagement ? QStringLiteral("engagement-look.png") : QStringLiteral("plain-look.png"));
+    }
+
     // Markup in a quiz's own texts is shown as typed on every player screen, never read as rich text.
     void quizTextsShownAsPlainText()
     {

@@ -56,6 +56,19 @@ QJsonArray csvRows(const QString &path)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
+// The visible items of that name, in order.
+QList<QQuickItem *> shownNamed(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!item->isVisible())
+        return found;
+    if (item->objectName() == name)
+        found << item;
+    for (QQuickItem *child : item->childItems())
+        found << shownNamed(child, name);
+    return found;
+}
+
 // The colours of the visible answer tiles, in order.
 QStringList tileColors(QQuickItem *item)
 {
@@ -138,6 +151,8 @@ private slots:
                 qPrintable(QStringLiteral("at %1x%2").arg(size.width()).arg(size.height())));
         }
         QCOMPARE(ScreenAwake::shared().holderCount(), 1);
+        const QString waiting = QStringLiteral("Waiting for students to accept their invite…");
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("projectorHeadline"))), waiting);
         QCOMPARE(teacher.visibleItem(QStringLiteral("timePerQuestion"))->property("text").toString(),
             QStringLiteral("Time per question: 20s"));
 
@@ -158,6 +173,9 @@ private slots:
         QCOMPARE(ScreenAwake::shared().holderCount(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (1 joined)"), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2713 Ann"));
+        // Someone joined: the class is no longer told it waits for invitations to be accepted.
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("projectorHeadline"))),
+                 QStringLiteral("Get ready: the quiz starts soon!"));
         QTRY_COMPARE(client.phase(), ClassroomClient::Phase::lobby);
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Ann"))); // the lobby's list
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Capitals"))); // the title
@@ -416,6 +434,62 @@ private slots:
 
     // The projector through a class of several choice questions, ended early by the teacher: each
     // question's tiles in the four colours in turn, and not one warning on the way.
+    // In a window of the main window's smallest size the top of the leaderboard after a reveal shows
+    // without scrolling, above the teacher's controls; a student who sent no answer is told the time ran
+    // out, not that the answer was wrong.
+    void revealInTheSmallestWindow()
+    {
+        const QString quizPath = m_dir.filePath(QStringLiteral("Rivers.lumoret"));
+        QFile file(quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"q":{"type":["2choice"],"prompts":["Longest river?"],"checkanswers":["Nile"],"wronganswers":["Rhine, Volga, Seine"]}}})");
+        file.close();
+        ScreenTest::Screen teacher("import Lumoret.Teaching",
+            "ClassroomHostView { objectName: \"hostView\"; anchors.fill: parent; quizFile: \"" + quizPath.toUtf8()
+                + "\" }",
+            QSize(640, 520));
+        auto *host = teacher.find<QObject>(QStringLiteral("hostView"))->property("host").value<ClassroomHost *>();
+        QVERIFY(host);
+        Student ann(QStringLiteral("Ann")), bob(QStringLiteral("Bob"));
+        for (Student *student : {&ann, &bob}) {
+            const QString name = student->client.advertisedName();
+            QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(name), 10000);
+            host->invite(name);
+            QTRY_VERIFY_WITH_TIMEOUT(student->client.invitation()->isPending(), 10000);
+            student->client.acceptInvite();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(host->playerCount(), 2, 10000);
+        QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
+        click(teacher.window, phaseButton); // Start
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(bob.client.phase(), ClassroomClient::Phase::question);
+        ann.client.submitAnswer(QStringLiteral("Volga"));
+        QTRY_COMPARE(host->answeredCount(), 1);
+        click(teacher.window, phaseButton); // End question: Bob never answered
+        QTRY_COMPARE(bob.client.phase(), ClassroomClient::Phase::reveal);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+
+        QTRY_COMPARE(shownText(bob.screen.visibleItem(QStringLiteral("revealVerdict"))),
+                     QStringLiteral("Time's up: no answer was given."));
+        QTRY_COMPARE(shownText(ann.screen.visibleItem(QStringLiteral("revealVerdict"))), QStringLiteral("Not quite"));
+
+        QQuickItem *panel = teacher.visibleItem(QStringLiteral("classroomControlPanel"));
+        QVERIFY(panel);
+        const QRectF window(QPointF(0, 0), QSizeF(teacher.window->size()));
+        const qreal panelTop = panel->mapToScene(QPointF(0, 0)).y();
+        QList<QQuickItem *> rows;
+        QTRY_VERIFY((rows = shownNamed(teacher.window->contentItem(), QStringLiteral("leaderboardRow"))).size() == 2);
+        QTest::qWait(100); // the layouts settle at the next frame
+        for (QQuickItem *row : rows) {
+            QVERIFY(row->isVisible());
+            const QRectF shown = row->mapRectToScene(row->boundingRect());
+            QVERIFY2(window.contains(shown) && shown.bottom() <= panelTop && shown.height() > 0,
+                     qPrintable(QStringLiteral("row at %1,%2 %3x%4, controls from %5")
+                                    .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()).arg(panelTop)));
+        }
+        QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
+    }
+
     void projectorThroughAClass()
     {
         const QString quizPath = m_dir.filePath(QStringLiteral("Flags.lumoret"));

@@ -51,6 +51,8 @@ ContentViewState::ContentViewState(QObject *parent)
 {
     connect(&m_prefs, &Preferences::valueChanged, this, &ContentViewState::onPreferenceChanged);
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, &ContentViewState::onPosted);
+    connect(m_content, &ContentView::showDebugEverythingChanged, this, &ContentViewState::showDebugEverythingChanged);
+    connect(m_content, &ContentView::explorerRequested, this, &ContentViewState::explorerRequested);
 
     connect(m_library, &LibraryScreenState::librarySearchTextChanged, this,
             [this] { checkDebugCode(m_library->librarySearchText()); });
@@ -353,12 +355,19 @@ void ContentViewState::threeFingerPress()
         m_library->openSheet(LibraryScreenState::Sheet::RecentlyDeleted);
 }
 
+bool ContentViewState::showDebugEverything() const
+{
+    return m_content->showDebugEverything();
+}
+
 void ContentViewState::showDebugCover(bool shown)
 {
-    if (m_showDebugEverything == shown)
-        return;
-    m_showDebugEverything = shown;
-    emit showDebugEverythingChanged();
+    m_content->showDebugCover(shown);
+}
+
+void ContentViewState::showExplorer()
+{
+    m_content->showExplorer();
 }
 
 bool ContentViewState::hostQuizFromFile(const QString &fileOrUrl)
@@ -389,19 +398,7 @@ void ContentViewState::endHosting()
 
 QString ContentViewState::tabName(int tag)
 {
-    switch (tag) {
-    case 0: return QStringLiteral("library");
-    case 1: return QStringLiteral("study");
-    case 2: return QStringLiteral("quiz");
-    case 4: return QStringLiteral("maker");
-    case 5: return QStringLiteral("planner");
-    case 6: return QStringLiteral("trophies");
-    case 7: return QStringLiteral("search");
-    case 8: return QStringLiteral("debug");
-    case 9: return QStringLiteral("converter");
-    case 12: return QStringLiteral("web_builder");
-    default: return QString::number(tag);
-    }
+    return ContentView::tabName(tag);
 }
 
 void ContentViewState::logTabView(int tag)
@@ -411,14 +408,8 @@ void ContentViewState::logTabView(int tag)
 
 void ContentViewState::handleSwitchTab(const QVariantMap &userInfo)
 {
-    const QVariant value = userInfo.value(QStringLiteral("tab"));
-    if (value.metaType().id() != QMetaType::QString)
-        return;
-    const QString text = value.toString();
-    if (text == u"maker")
-        setTab(MakerTag);
-    else if (text == u"planner")
-        setTab(PlannerTag);
+    if (const std::optional<int> tag = ContentView::switchTabTag(userInfo))
+        setTab(*tag);
 }
 
 void ContentViewState::consumePendingShortcut()

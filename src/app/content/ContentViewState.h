@@ -130,10 +130,11 @@ public:
     Q_INVOKABLE bool showLibrarySheet(int sheet);
     // The three-finger press: Recently Deleted, on the Library tab only.
     Q_INVOKABLE void threeFingerPress();
-    bool showDebugEverything() const { return m_showDebugEverything; }
+    // The debug cover and the explorer are the window's ContentView's.
+    bool showDebugEverything() const;
     Q_INVOKABLE void showDebugCover(bool shown);
     // The five-finger press.
-    Q_INVOKABLE void showExplorer() { emit explorerRequested(); }
+    Q_INVOKABLE void showExplorer();
     bool showWelcome() const { return m_showWelcome; }
 
     QString hostQuizFile() const { return m_hostQuizFile; }
@@ -177,7 +178,6 @@ private:
     SubjectQuizState *m_subjectQuiz;
     int m_tab = LibraryTag;
     std::optional<LibraryOpenMode> m_activeMode;
-    bool m_showDebugEverything = false;
     bool m_showWelcome = false;
     QString m_hostQuizFile;
     QString m_hostQuizTitle;

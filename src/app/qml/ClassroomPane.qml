@@ -7,7 +7,7 @@ import Lumoret
 import Lumoret.Core
 import Lumoret.Teaching
 
-// The Classroom section: pick one quiz and host a live class with it in a sheet.
+// The Classroom section: pick one quiz and host a live class with it over the whole window.
 Page {
     id: pane
     objectName: "classroomPane"
@@ -74,25 +74,12 @@ Page {
         onAccepted: host.loadPickedQuiz(selectedFile)
     }
 
-    Dialog {
+    // The teacher's screen covers the whole window, as the class sees it on the projector; its "Exit" closes it.
+    ClassCover {
         id: hostSheet
         objectName: "hostSheet"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 720)
-        height: Math.min(parent.height - 48, 620)
-        modal: true
-        Overlay.modal: ModalDim {}
-        padding: 0
         onClosed: host.endHosting()
         contentItem: Loader { sourceComponent: host.hosting ? hostView : null }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTr("Done")
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
     }
     Connections {
         target: host

@@ -35,6 +35,8 @@ ApplicationWindow {
     }
     // Nearby sending: every window shows an incoming offer; one running a quiz refuses it.
     QuizShareSheets { vm: content.vm }
+    // The same hidden tools as the tabbed root.
+    HiddenTools { view: content }
 
     // The window is made for its file and goes away when closed, so its content appears once: the file
     // is loaded before the window first shows.

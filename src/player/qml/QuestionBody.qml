@@ -40,6 +40,7 @@ ColumnLayout {
     }
 
     Image {
+        id: picture
         objectName: "questionImage"
         visible: source != ""
         source: root.question.imageUrl !== undefined ? root.question.imageUrl : ""
@@ -50,6 +51,32 @@ ColumnLayout {
         Layout.preferredHeight: visible ? Math.min(250, implicitHeight) : 0
         Layout.leftMargin: 16
         Layout.rightMargin: 16
+
+        // The engagement look's shadow under the drawn picture: black at 15 %, 4 down, softened by
+        // rings that fade outwards over 10 pixels.
+        Item {
+            objectName: "pictureShadow"
+            visible: root.player.looks.engagement && picture.status === Image.Ready
+            z: -1
+            x: (picture.width - picture.paintedWidth) / 2
+            y: (picture.height - picture.paintedHeight) / 2 + 4
+            width: picture.paintedWidth
+            height: picture.paintedHeight
+            Repeater {
+                model: 5
+                Rectangle {
+                    required property int index
+                    readonly property real spread: 2 * index
+                    x: -spread
+                    y: -spread
+                    width: parent.width + 2 * spread
+                    height: parent.height + 2 * spread
+                    radius: 20 + spread
+                    color: "black"
+                    opacity: 0.15 * (5 - index) / 15
+                }
+            }
+        }
     }
 
     Loader {
@@ -203,6 +230,14 @@ ColumnLayout {
             spacing: root.simple ? 20 : 12
             property bool appeared: false
             Component.onCompleted: appeared = true
+            // Each new question runs the rows' entrance again.
+            Connections {
+                target: root.viewModel
+                function onCurrentIndexChanged() {
+                    options.appeared = false
+                    Qt.callLater(() => options.appeared = true)
+                }
+            }
 
             Repeater {
                 model: root.player.currentOptions
@@ -213,14 +248,39 @@ ColumnLayout {
                     readonly property bool chosen: root.viewModel.userAnswer === modelData
                     objectName: "option_" + index
                     text: MenuText.escaped(modelData)
-                    contentItem: Label {
-                        text: option.modelData
-                        textFormat: Text.PlainText
-                        font: option.font
-                        color: option.highlighted ? Material.primaryHighlightedTextColor : Material.foreground
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        wrapMode: Text.Wrap
+                    readonly property bool checkShown: chosen && root.player.looks.engagement
+                    contentItem: Item {
+                        implicitWidth: optionText.implicitWidth + 2 * (check.size + 8)
+                        implicitHeight: Math.max(optionText.implicitHeight, check.size)
+                        Label {
+                            id: optionText
+                            anchors.fill: parent
+                            // The checkmark's room on both sides keeps the text centred.
+                            anchors.leftMargin: check.size + 8
+                            anchors.rightMargin: check.size + 8
+                            text: option.modelData
+                            textFormat: Text.PlainText
+                            font: option.font
+                            color: option.highlighted ? Material.primaryHighlightedTextColor : Material.foreground
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            wrapMode: Text.Wrap
+                        }
+                        SymbolIcon {
+                            id: check
+                            objectName: "optionCheckmark"
+                            symbol: "checkmark.circle.fill"
+                            size: 22
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: optionText.color
+                            // Comes and goes with a scale and a fade.
+                            visible: opacity > 0
+                            opacity: option.checkShown ? 1 : 0
+                            scale: option.checkShown ? 1 : 0.4
+                            Behavior on opacity { NumberAnimation { duration: 200 } }
+                            Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.OutBack } }
+                        }
                     }
                     highlighted: chosen
                     font.pixelSize: root.simple ? 24 : 15
@@ -234,12 +294,30 @@ ColumnLayout {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     scale: chosen && root.player.looks.engagement ? 1.03 : 1
-                    opacity: root.player.looks.engagement && !options.appeared ? 0 : 1
-                    Behavior on opacity {
-                        enabled: root.player.looks.engagement
-                        SequentialAnimation {
-                            PauseAnimation { duration: 60 * option.index }
-                            NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+                    readonly property bool entering: root.player.looks.engagement && !options.appeared
+                    // With the engagement look the rows fade in and rise 12 pixels into place, one after another.
+                    opacity: root.player.looks.engagement ? 0 : 1
+                    transform: Translate { id: rise; objectName: "optionRise" }
+                    Component.onCompleted: if (root.player.looks.engagement && !entering) riseIn.restart()
+                    onEnteringChanged: {
+                        if (entering) {
+                            riseIn.stop()
+                            opacity = 0
+                            rise.y = 12
+                        } else {
+                            riseIn.restart()
+                        }
+                    }
+                    SequentialAnimation {
+                        id: riseIn
+                        PropertyAction { target: rise; property: "y"; value: 12 }
+                        PauseAnimation { duration: 60 * option.index }
+                        ParallelAnimation {
+                            NumberAnimation { target: option; property: "opacity"; to: 1; duration: 400; easing.type: Easing.OutCubic }
+                            NumberAnimation {
+                                target: rise; property: "y"; to: 0
+                                duration: 400; easing.type: Easing.OutBack; easing.overshoot: 1.2
+                            }
                         }
                     }
                     Behavior on scale { NumberAnimation { duration: 150 } }

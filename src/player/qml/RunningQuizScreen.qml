@@ -81,10 +81,20 @@ FocusScope {
             RowLayout {
                 Layout.fillWidth: true
                 Label {
+                    id: counterNumber
                     objectName: "counterNumber"
                     text: root.player.shownNumber
                     font.pixelSize: 17
                     font.bold: true
+                    // With the engagement look a new number rises into place, as a counter counting up.
+                    transform: Translate { id: counterRise }
+                    onTextChanged: if (root.player.looks.engagement) counterIn.restart()
+                    ParallelAnimation {
+                        id: counterIn
+                        objectName: "counterTransition"
+                        NumberAnimation { target: counterRise; property: "y"; from: 10; to: 0; duration: 500; easing.type: Easing.OutCubic }
+                        NumberAnimation { target: counterNumber; property: "opacity"; from: 0; to: 1; duration: 350 }
+                    }
                 }
                 Item { Layout.fillWidth: true }
                 Label {
@@ -126,13 +136,38 @@ FocusScope {
                     color: Material.foreground
                     opacity: 0.12
                 }
+                // The engagement look's glow: the fill's shape widened in fading steps of the accent.
+                Repeater {
+                    model: root.player.looks.engagement ? 3 : 0
+                    Rectangle {
+                        required property int index
+                        objectName: "progressGlow"
+                        readonly property real spread: 2 * (index + 1)
+                        x: fill.x - spread
+                        y: -spread
+                        width: fill.width > 0 ? fill.width + 2 * spread : 0
+                        height: bar.height + 2 * spread
+                        radius: height / 2
+                        color: Material.accent
+                        opacity: 0.5 * [0.45, 0.25, 0.12][index]
+                    }
+                }
                 Rectangle {
+                    id: fill
                     objectName: "progressFill"
                     height: parent.height
                     width: root.player.progress * bar.width
                     radius: height / 2
                     color: Material.accent
-                    Behavior on width { NumberAnimation { duration: 450; easing.type: Easing.OutCubic } }
+                    // The engagement look fades the accent out towards the fill's trailing end.
+                    gradient: root.player.looks.engagement ? fillGradient : null
+                    Gradient {
+                        id: fillGradient
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Material.accent }
+                        GradientStop { position: 1; color: Qt.alpha(Material.accent, 0.6) }
+                    }
+                    Behavior on width { SpringAnimation { spring: 4; damping: 0.35; epsilon: 0.5 } }
                 }
             }
         }
@@ -178,7 +213,24 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.maximumWidth: 720
                     Layout.alignment: Qt.AlignHCenter
-                    transform: Translate { x: root.wrongShake }
+                    transform: [Translate { x: root.wrongShake }, Translate { id: cardSlide }]
+
+                    // With the engagement look each new question moves in from the trailing edge, fading in.
+                    Connections {
+                        target: root.viewModel
+                        enabled: root.player.looks.engagement
+                        function onCurrentIndexChanged() { cardIn.restart() }
+                    }
+                    ParallelAnimation {
+                        id: cardIn
+                        objectName: "cardTransition"
+                        NumberAnimation {
+                            target: cardSlide; property: "x"
+                            from: questionBody.width * (questionBody.LayoutMirroring.enabled ? -1 : 1) / 3; to: 0
+                            duration: 350; easing.type: Easing.OutCubic
+                        }
+                        NumberAnimation { target: questionBody; property: "opacity"; from: 0; to: 1; duration: 350 }
+                    }
                 }
 
                 Item {

@@ -196,7 +196,11 @@ Page {
                 objectName: "revealVerdict"
                 Layout.alignment: Qt.AlignHCenter
                 visible: revealColumn.graded
-                text: view.client.verdict.wasCorrect === true ? qsTr("Correct! +%1").arg(view.client.verdict.gained) : qsTr("Not quite")
+                text: view.client.verdictHeadline
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                Layout.maximumWidth: revealColumn.width
                 color: view.client.verdict.wasCorrect === true ? AppTheme.green : AppTheme.red
                 font.pixelSize: 34
                 font.bold: true

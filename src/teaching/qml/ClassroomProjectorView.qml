@@ -65,10 +65,11 @@ Item {
                     font.weight: Font.Black
                 }
                 Label {
+                    objectName: "projectorHeadline"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: qsTr("Waiting for students to accept their invite…")
+                    text: view.host.lobbyHeadline
                     color: "white"
                     font.pixelSize: 22
                 }
@@ -154,55 +155,80 @@ Item {
             Item { Layout.fillHeight: true }
         }
 
-        // Reveal: the answer, the tiles faded but the right one, the top five.
-        Flickable {
+        // Reveal: the answer, the tiles faded but the right one, the top five. The leaderboard is never
+        // scrolled out of view: it follows the answer, or stands beside it when the window is short.
+        Item {
+            id: reveal
             anchors.fill: parent
             visible: view.host.phaseName === "reveal"
-            contentHeight: revealColumn.implicitHeight
-            clip: true
+            readonly property bool sideBySide: height < 680 && width >= 480
+
+            Flickable {
+                id: answerArea
+                width: reveal.sideBySide ? (reveal.width - 24) * 0.55 : reveal.width
+                height: reveal.sideBySide ? reveal.height
+                                          : Math.min(contentHeight, Math.max(0, reveal.height - board.implicitHeight - 18))
+                contentHeight: revealColumn.implicitHeight
+                clip: true
+                ColumnLayout {
+                    id: revealColumn
+                    width: answerArea.width
+                    spacing: 18
+                    Label {
+                        Layout.fillWidth: true
+                        text: view.host.question.prompt
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.pixelSize: 30
+                        font.weight: Font.DemiBold
+                    }
+                    Label {
+                        objectName: "projectorAnswer"
+                        Layout.fillWidth: true
+                        visible: view.host.question.graded
+                        text: qsTr("Answer: %1").arg(view.host.question.correctText)
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        color: AppTheme.green
+                        font.pixelSize: 44
+                        font.bold: true
+                    }
+                    Loader {
+                        Layout.fillWidth: true
+                        active: view.host.question.type === "2choice"
+                        sourceComponent: choiceGrid
+                        property bool revealed: true
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: view.host.question.explanation.length > 0
+                        text: view.host.question.explanation
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.pixelSize: 22
+                    }
+                }
+            }
+
             ColumnLayout {
-                id: revealColumn
-                width: parent.width
-                spacing: 18
-                Label {
+                id: board
+                objectName: "projectorLeaderboard"
+                x: reveal.sideBySide ? answerArea.width + 24 : 0
+                y: reveal.sideBySide ? 0 : answerArea.height + 18
+                width: reveal.width - x
+                spacing: 8
+                Rectangle {
+                    visible: !reveal.sideBySide
                     Layout.fillWidth: true
-                    text: view.host.question.prompt
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
+                    Layout.bottomMargin: 10
+                    height: 1
                     color: "white"
-                    font.pixelSize: 30
-                    font.weight: Font.DemiBold
                 }
-                Label {
-                    objectName: "projectorAnswer"
-                    Layout.fillWidth: true
-                    visible: view.host.question.graded
-                    text: qsTr("Answer: %1").arg(view.host.question.correctText)
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: AppTheme.green
-                    font.pixelSize: 44
-                    font.bold: true
-                }
-                Loader {
-                    Layout.fillWidth: true
-                    active: view.host.question.type === "2choice"
-                    sourceComponent: choiceGrid
-                    property bool revealed: true
-                }
-                Label {
-                    Layout.fillWidth: true
-                    visible: view.host.question.explanation.length > 0
-                    text: view.host.question.explanation
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: "white"
-                    font.pixelSize: 22
-                }
-                Rectangle { Layout.fillWidth: true; height: 1; color: "white" }
                 Repeater {
                     model: view.host.topFive
                     delegate: leaderboardRow
@@ -287,6 +313,7 @@ Item {
     Component {
         id: leaderboardRow
         Rectangle {
+            objectName: "leaderboardRow"
             required property int rank
             required property string name
             required property var score

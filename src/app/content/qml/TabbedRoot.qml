@@ -177,48 +177,10 @@ Page {
         allowed: root.state.showsActivityBanner
     }
 
-    // Hidden tools: four fingers open the debug screen, five the object explorer.
-    MultiFingerLongPress {
-        touchesRequired: 4
-        onLongPressed: root.state.showDebugCover(true)
-    }
-    MultiFingerLongPress {
-        touchesRequired: 5
-        onLongPressed: root.state.showExplorer()
-    }
-
-    Loader {
-        id: debugCover
-        active: root.state.showDebugEverything
-        source: "qrc:/Lumoret/Debug/DebugCover.qml"
-        onLoaded: item.shown = true
-    }
-    Connections {
-        target: debugCover.item
-        function onDone() { root.state.showDebugCover(false) }
-    }
+    HiddenTools { view: root.state }
 
     WelcomePages {
         shown: root.state.showWelcome
         onFinished: root.state.finishWelcome()
-    }
-
-    Loader {
-        id: explorer
-        active: false
-        source: "qrc:/Lumoret/Debug/InspectorWindow.qml"
-    }
-    Connections {
-        target: explorer.item
-        function onClosing() { explorer.active = false }
-    }
-    Connections {
-        target: root.state
-        function onExplorerRequested() {
-            if (explorer.active && explorer.item)
-                explorer.item.raise()
-            else
-                explorer.active = true
-        }
     }
 }
