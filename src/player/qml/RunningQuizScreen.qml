@@ -215,11 +215,51 @@ FocusScope {
                     Layout.alignment: Qt.AlignHCenter
                     transform: [Translate { x: root.wrongShake }, Translate { id: cardSlide }]
 
-                    // With the engagement look each new question moves in from the trailing edge, fading in.
+                    // With the engagement look each new question moves in from the trailing edge, fading in,
+                    // while a picture of the one before moves out towards the leading edge, fading out.
                     Connections {
                         target: root.viewModel
                         enabled: root.player.looks.engagement
-                        function onCurrentIndexChanged() { cardIn.restart() }
+                        function onCurrentIndexChanged() {
+                            cardOut.complete()
+                            // Frozen before the next frame draws the new question.
+                            cardGhost.live = false
+                            const at = questionBody.mapToItem(root, 0, 0)
+                            cardGhost.x = at.x
+                            cardGhost.y = at.y
+                            cardOut.restart()
+                            cardIn.restart()
+                        }
+                    }
+                    // The last drawn card, kept out of sight until it leaves.
+                    ShaderEffectSource {
+                        id: cardGhost
+                        objectName: "cardGhost"
+                        parent: root
+                        z: 1
+                        x: -100000
+                        width: questionBody.width
+                        height: questionBody.height
+                        sourceItem: root.player.looks.engagement ? questionBody : null
+                        live: true
+                    }
+                    SequentialAnimation {
+                        id: cardOut
+                        ParallelAnimation {
+                            NumberAnimation {
+                                target: cardGhost; property: "x"
+                                to: cardGhost.x - questionBody.width * (questionBody.LayoutMirroring.enabled ? -1 : 1) / 3
+                                duration: 350; easing.type: Easing.InCubic
+                            }
+                            NumberAnimation { target: cardGhost; property: "opacity"; from: 1; to: 0; duration: 350 }
+                        }
+                        ScriptAction {
+                            script: {
+                                cardGhost.x = -100000
+                                cardGhost.opacity = 1
+                                cardGhost.live = true
+                            }
+                        }
                     }
                     ParallelAnimation {
                         id: cardIn
