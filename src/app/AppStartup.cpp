@@ -81,8 +81,9 @@ void startUp()
     ExamPlannerViewModel::shared().refreshReminders();
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();
-    // What offers the on-device model shows it only once its server has answered.
-    AppServices::languageModel().checkHealth();
+    // What offers the on-device model shows it only once its server has answered; with no address set,
+    // this is the one look for a server at the usual local addresses.
+    AppServices::languageModel().checkAgain();
     ClassKitManager::shared();
     startClassroomStudent();
     wireActivityBanner();

@@ -20,10 +20,9 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
     const QCommandLineOption fileName(QStringLiteral("file"),
                                       QStringLiteral("The quiz file name for the openQuiz quick action."),
                                       QStringLiteral("name"));
-    QCommandLineOption voiceInput(QStringLiteral("voice-input"),
-                                  QStringLiteral("A WAV file the voice quiz hears in place of the microphone."),
-                                  QStringLiteral("file"));
-    voiceInput.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption voiceInput(QStringLiteral("voice-input"),
+                                        QStringLiteral("A WAV file the voice quiz hears in place of the microphone."),
+                                        QStringLiteral("file"));
     parser.addOption(quickAction);
     parser.addOption(fileName);
     parser.addOption(voiceInput);

@@ -27,7 +27,7 @@ struct LaunchArguments
     bool helpRequested = false;
     bool versionRequested = false;
     QString helpText;
-    // The hidden --voice-input FILE: a WAV file the voice quiz hears in place of the microphone (demos).
+    // --voice-input FILE: a WAV file the voice quiz hears in place of the microphone (demos).
     QString voiceInput;
 
     // arguments includes the program name first.

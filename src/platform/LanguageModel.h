@@ -85,6 +85,13 @@ public:
     // destroyed by then. While the model is not known to be available its health is asked first;
     // unavailable: the callback gets nothing, with unavailable set.
     virtual void respond(const Request &request, QObject *context, Callback callback) = 0;
+    // What the latest check found, for the settings screen: the model's name (as configured, else as the
+    // server reports it) and, when the server did not answer, why in words (empty otherwise).
+    virtual QString modelName() const { return QString(); }
+    virtual QString healthError() const { return QString(); }
+    // Asks again as a user does from the settings screen; a model that can look for its server does so when
+    // no address is configured.
+    Q_INVOKABLE virtual void checkAgain() { checkHealth(); }
 
     // The same for a screen model that may have been handed no model: nothing is available then.
     static bool availableIn(const LanguageModel *model) { return model && model->isAvailable(); }
@@ -109,4 +116,6 @@ public:
 signals:
     void availabilityChanged();
     void healthChecked();
+    // A check started or ended, or the address changed: what a status line shows may have changed.
+    void statusChanged();
 };

@@ -4,6 +4,7 @@
 #include "Preferences.h"
 
 #include <QJsonArray>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -166,6 +167,46 @@ QByteArray stripFence(QByteArray text)
 
 } // namespace
 
+namespace {
+
+// The first model a /v1/models reply lists ({"data":[{"id":…}]}); empty when it lists none.
+QString firstListedModel(const QByteArray &body)
+{
+    const Result<QJsonObject> root = Json::parseObject(body);
+    if (!root)
+        return QString();
+    const QJsonArray data = root->value(QStringLiteral("data")).toArray();
+    return data.isEmpty() ? QString() : data.first().toObject().value(QStringLiteral("id")).toString().trimmed();
+}
+
+// Why a health check got no answer, in words.
+QString failureText(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+        return QStringLiteral("the server replied %1 %2").arg(status.toInt()).arg(reason).trimmed();
+    }
+    // A transfer timeout aborts the reply; Qt calls that "Operation canceled".
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return QStringLiteral("it did not answer in time");
+    return reply->errorString();
+}
+
+bool isLoopback(const QUrl &url)
+{
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// The detection's probes are loopback only: an answer, or a refusal, comes at once.
+constexpr int ProbeTimeoutMs = 3000;
+
+} // namespace
+
 LanguageModelClient::LanguageModelClient(QObject *parent)
     : LanguageModel(parent), m_network(new QNetworkAccessManager(this))
 {
@@ -178,21 +219,44 @@ LanguageModelClient::LanguageModelClient(QObject *parent)
         const bool was = m_healthy;
         m_checkedUrl.clear();
         m_healthy = false;
+        m_error.clear();
         if (was)
             emit availabilityChanged();
-        checkHealth();
+        emit statusChanged();
+        // Cleared: look again for a local server, as at start-up.
+        detect();
     });
 }
 
 LanguageModelClient::~LanguageModelClient() = default;
 
-QUrl LanguageModelClient::baseUrl() const
+QString LanguageModelClient::configuredAddress()
 {
     QString text = Preferences::shared().textOr(QString::fromLatin1(UrlPreference), QString()).trimmed();
     if (text.isEmpty())
         text = qEnvironmentVariable(UrlEnvironment).trimmed();
+    return text;
+}
+
+QList<QUrl> LanguageModelClient::defaultProbeUrls()
+{
+    return {QUrl(QStringLiteral("http://127.0.0.1:11434/v1")), QUrl(QStringLiteral("http://127.0.0.1:8080/v1"))};
+}
+
+void LanguageModelClient::setProbeUrls(const QList<QUrl> &urls)
+{
+    m_probeUrls.clear();
+    for (const QUrl &url : urls) {
+        if (isLoopback(url))
+            m_probeUrls.append(url);
+    }
+}
+
+QUrl LanguageModelClient::baseUrl() const
+{
+    const QString text = configuredAddress();
     if (text.isEmpty())
-        return QUrl();
+        return m_detectedUrl;
     QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
@@ -202,7 +266,12 @@ QUrl LanguageModelClient::baseUrl() const
 
 QUrl LanguageModelClient::endpoint(const QString &path) const
 {
-    QUrl url = baseUrl();
+    return endpoint(baseUrl(), path);
+}
+
+QUrl LanguageModelClient::endpoint(QUrl url, const QString &path)
+{
+    // "/v1" may or may not be part of the address: the endpoints add it either way.
     QString base = url.path();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
@@ -217,6 +286,9 @@ QString LanguageModelClient::modelName() const
     QString name = Preferences::shared().textOr(QString::fromLatin1(ModelPreference), QString()).trimmed();
     if (name.isEmpty())
         name = qEnvironmentVariable(ModelEnvironment).trimmed();
+    // Ollama answers only for a model it has; llama-server serves its one model whatever the name.
+    if (name.isEmpty() && m_checkedUrl == baseUrl())
+        name = m_reportedModel;
     return name.isEmpty() ? QStringLiteral("local") : name;
 }
 
@@ -228,6 +300,15 @@ LanguageModel::Availability LanguageModelClient::availability() const
     return Availability::Available;
 }
 
+QNetworkReply *LanguageModelClient::askModels(const QUrl &base, int timeoutMs)
+{
+    QNetworkRequest req(endpoint(base, QStringLiteral("/v1/models")));
+    req.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = m_network->get(req);
+    reply->setProperty("url", base);
+    return reply;
+}
+
 void LanguageModelClient::checkHealth()
 {
     const QUrl url = baseUrl();
@@ -235,40 +316,121 @@ void LanguageModelClient::checkHealth()
         if (m_check->property("url").toUrl() == url)
             return;
         // A check of an address no longer in use answers nothing.
-        auto *old = qobject_cast<QNetworkReply *>(m_check.data());
-        old->disconnect(this);
-        old->abort();
-        old->deleteLater();
-        m_check.clear();
+        dropCheck();
     }
     if (url.isEmpty()) {
+        // A look for a local server ends this call with its own verdict.
+        if (isDetecting())
+            return;
         QTimer::singleShot(0, this, [this] {
-            if (!m_check && baseUrl().isEmpty())
+            if (!m_check && !isDetecting() && baseUrl().isEmpty())
                 finishCheck(QUrl(), false);
         });
         return;
     }
-    QNetworkRequest req(endpoint(QStringLiteral("/v1/models")));
-    req.setTransferTimeout(qMin(m_timeoutMs, 10000));
-    QNetworkReply *reply = m_network->get(req);
-    reply->setProperty("url", url);
+    QNetworkReply *reply = askModels(url, qMin(m_timeoutMs, 10000));
     m_check = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
         if (m_check == reply)
             m_check.clear();
-        finishCheck(url, reply->error() == QNetworkReply::NoError);
+        const bool healthy = reply->error() == QNetworkReply::NoError;
+        finishCheck(url, healthy, healthy ? QString() : failureText(reply),
+                    healthy ? firstListedModel(reply->readAll()) : QString());
     });
+    emit statusChanged();
 }
 
-void LanguageModelClient::finishCheck(const QUrl &url, bool healthy)
+void LanguageModelClient::detect()
+{
+    if (!configuredAddress().isEmpty()) {
+        stopDetecting();
+        checkHealth();
+        return;
+    }
+    stopDetecting();
+    // Whatever address the look finds, its answer is the verdict.
+    dropCheck();
+    if (m_probeUrls.isEmpty()) {
+        m_detectedUrl.clear();
+        checkHealth();
+        return;
+    }
+    // The asynchronous requests run off the GUI thread; all are asked at once, the first in order wins.
+    for (const QUrl &url : std::as_const(m_probeUrls)) {
+        QNetworkReply *reply = askModels(url, qMin(m_timeoutMs, ProbeTimeoutMs));
+        m_probes.append(Probe{url, reply, false, false, QString()});
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            reply->deleteLater();
+            for (Probe &probe : m_probes) {
+                if (probe.reply == reply) {
+                    probe.done = true;
+                    probe.healthy = reply->error() == QNetworkReply::NoError;
+                    if (probe.healthy)
+                        probe.model = firstListedModel(reply->readAll());
+                }
+            }
+            probeFinished();
+        });
+    }
+    emit statusChanged();
+}
+
+void LanguageModelClient::probeFinished()
+{
+    const Probe *found = nullptr;
+    for (const Probe &probe : std::as_const(m_probes)) {
+        if (!probe.done)
+            return; // an earlier address may still answer
+        if (probe.healthy) {
+            found = &probe;
+            break;
+        }
+    }
+    const QUrl url = found ? found->url : QUrl();
+    const QString model = found ? found->model : QString();
+    stopDetecting();
+    m_detectedUrl = url;
+    if (url.isEmpty())
+        finishCheck(QUrl(), false);
+    else
+        finishCheck(url, true, QString(), model);
+}
+
+void LanguageModelClient::dropCheck()
+{
+    auto *old = qobject_cast<QNetworkReply *>(m_check.data());
+    m_check.clear();
+    if (!old)
+        return;
+    old->disconnect(this);
+    old->abort();
+    old->deleteLater();
+}
+
+void LanguageModelClient::stopDetecting()
+{
+    const QList<Probe> probes = std::exchange(m_probes, {});
+    for (const Probe &probe : probes) {
+        if (probe.reply && !probe.done) {
+            probe.reply->disconnect(this);
+            probe.reply->abort();
+            probe.reply->deleteLater();
+        }
+    }
+}
+
+void LanguageModelClient::finishCheck(const QUrl &url, bool healthy, const QString &error, const QString &model)
 {
     const bool was = isAvailable();
     m_checkedUrl = url;
     m_healthy = healthy;
+    m_error = error;
+    m_reportedModel = model;
     if (was != isAvailable())
         emit availabilityChanged();
     emit healthChecked();
+    emit statusChanged();
     const QList<std::function<void()>> waiting = std::exchange(m_waiting, {});
     for (const auto &run : waiting)
         run();

@@ -8,12 +8,15 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The language model as a local OpenAI-compatible chat-completions server on the user's own machine
 // (llama.cpp server, Ollama, ...) at the address in the preference "localModelURL" or the environment
-// variable LUMORET_MODEL_URL. Available only once the server at the current address has answered its
-// latest health check: no address, an address not yet checked and a server that did not answer are all
-// unavailable. The address preference changing starts a check itself.
+// variable LUMORET_MODEL_URL. With neither, detect() looks for one at the usual loopback addresses and the
+// first that answers is used for the rest of the process (never stored: a typed address still wins).
+// Available only once the server at the current address has answered its latest health check: no address,
+// an address not yet checked and a server that did not answer are all unavailable. The address preference
+// changing starts a check itself (a look for a local server when it was cleared).
 class LanguageModelClient final : public LanguageModel
 {
     Q_OBJECT
@@ -27,12 +30,28 @@ public:
     explicit LanguageModelClient(QObject *parent = nullptr);
     ~LanguageModelClient() override;
 
-    // The server's base address; empty when none is configured (or it is not http/https).
+    // The server's base address, with or without the trailing "/v1": the configured one, else the one
+    // detect() found; empty when there is none (or the configured one is not http/https).
     QUrl baseUrl() const override;
+    // The address the user gave (preference, else environment), trimmed; empty when none.
+    static QString configuredAddress();
+    // Where detect() looks: the local addresses of Ollama and of llama.cpp's llama-server.
+    static QList<QUrl> defaultProbeUrls();
+    // Replaces the addresses detect() asks (tests); only loopback addresses are kept, so nothing asked
+    // unprompted leaves the machine.
+    void setProbeUrls(const QList<QUrl> &urls);
+    QList<QUrl> probeUrls() const { return m_probeUrls; }
+    // With no address configured, asks every probe address at once and uses the first in order that
+    // answers; healthChecked ends it. With one configured, the same as checkHealth().
+    void detect();
+    void checkAgain() override { detect(); }
+    bool isDetecting() const { return !m_probes.isEmpty(); }
+    QString modelName() const override;
+    QString healthError() const override { return m_error; }
     Availability availability() const override;
     // Asks the server (GET <base>/v1/models). A check already running for the address is not started again.
     void checkHealth() override;
-    bool isChecking() const override { return m_check != nullptr; }
+    bool isChecking() const override { return m_check != nullptr || isDetecting(); }
     void respond(const Request &request, QObject *context, Callback callback) override;
 
     // The body sent to the server (exposed for tests).
@@ -49,15 +68,33 @@ public:
 
 private:
     QUrl endpoint(const QString &path) const;
-    QString modelName() const;
+    static QUrl endpoint(QUrl base, const QString &path);
+    QNetworkReply *askModels(const QUrl &base, int timeoutMs);
+    void probeFinished();
+    void stopDetecting();
+    void dropCheck();
     void send(const Request &request, QPointer<QObject> context, Callback callback);
-    void finishCheck(const QUrl &url, bool healthy);
+    void finishCheck(const QUrl &url, bool healthy, const QString &error = QString(), const QString &model = QString());
 
     QNetworkAccessManager *m_network = nullptr;
     // The verdict of the last finished health check and the address it was for.
     QUrl m_checkedUrl;
     bool m_healthy = false;
     QPointer<QObject> m_check; // the running check's reply
+    QString m_error;         // why the last check failed
+    QString m_reportedModel; // the first model the server listed
+    QList<QUrl> m_probeUrls = defaultProbeUrls();
+    QUrl m_detectedUrl;
+    // The running detection: every probe address in order, its reply and what it found.
+    struct Probe
+    {
+        QUrl url;
+        QPointer<QNetworkReply> reply;
+        bool done = false;
+        bool healthy = false;
+        QString model;
+    };
+    QList<Probe> m_probes;
     // Requests waiting for the running check's answer.
     QList<std::function<void()>> m_waiting;
     int m_timeoutMs = 120000;

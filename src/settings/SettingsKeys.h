@@ -20,5 +20,7 @@ inline constexpr const char *AnalyticsOptOut = PreferenceKeys::AnalyticsOptOut.t
 inline constexpr const char *ShareDisplayName = PreferenceKeys::ShareDisplayName.text;
 inline constexpr const char *TrophiesOn = PreferenceKeys::TrophiesOn.text;
 inline constexpr const char *Apkg = PreferenceKeys::Apkg.text;
+// The on-device model server's address, typed in the "On-device AI" section.
+inline constexpr const char *LocalModelUrl = PreferenceKeys::LocalModelUrl.text;
 
 } // namespace SettingsKeys

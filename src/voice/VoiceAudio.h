@@ -71,7 +71,7 @@ private:
 // A whole WAV file (PCM 8/16/32-bit or 32-bit float, any rate and channel count) as 16 kHz mono.
 Result<QVector<qint16>> readWav(const QString &path);
 
-// The file that the hidden --voice-input option names, heard in place of the microphone; empty: none.
+// The file that the --voice-input option names, heard in place of the microphone; empty: none.
 void setInputFile(const QString &path);
 QString inputFile();
 

@@ -142,12 +142,12 @@ private slots:
         QCOMPARE(LaunchArguments::parse({"lumoret", "https://a\nb"}, cwd).problems,
                  QStringList{QStringLiteral("ignored \u201Chttps://a\\nb\u201D: not a file or a lumoret link")});
 
-        // The demo option for the voice quiz: a path made absolute, kept out of --help and out of the requests.
+        // The demo option for the voice quiz: a path made absolute, listed in --help, kept out of the requests.
         const LaunchArguments voice = LaunchArguments::parse({"lumoret", "--voice-input", "answer.wav"}, cwd);
         QVERIFY(voice.error.isEmpty());
         QCOMPARE(voice.voiceInput, QDir(cwd).absoluteFilePath("answer.wav"));
         QVERIFY(voice.requests.isEmpty());
-        QVERIFY(!voice.helpText.contains("voice-input"));
+        QVERIFY(voice.helpText.contains("--voice-input <file>"));
         QVERIFY(LaunchArguments::parse({"lumoret"}, cwd).voiceInput.isEmpty());
     }
 

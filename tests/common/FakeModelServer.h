@@ -42,6 +42,8 @@ public:
     void queueStatus(int status) { m_statuses.append(status); }
     // A whole raw reply (status and body) for the next chat request.
     void queueReply(int status, const QByteArray &body) { m_replies.append({status, body}); }
+    // The reply to every health check (GET …/models): by default 200 with an empty list.
+    void setModelsReply(int status, const QByteArray &body) { m_models = {status, body}; }
     void hold() { m_held = true; }
     void release()
     {
@@ -89,9 +91,10 @@ private:
 
     void answer(QTcpSocket *socket)
     {
-        int status = 200;
-        QByteArray body = "{\"object\":\"list\",\"data\":[]}";
+        int status = m_models.first;
+        QByteArray body = m_models.second;
         if (m_paths.take(socket).endsWith("/chat/completions")) {
+            status = 200;
             if (!m_replies.isEmpty()) {
                 std::tie(status, body) = m_replies.takeFirst();
             } else if (!m_statuses.isEmpty()) {
@@ -115,6 +118,7 @@ private:
     QList<QByteArray> m_contents;
     QList<int> m_statuses;
     QList<std::pair<int, QByteArray>> m_replies;
+    std::pair<int, QByteArray> m_models{200, "{\"object\":\"list\",\"data\":[]}"};
     QList<QPointer<QTcpSocket>> m_waiting;
     QList<Seen> m_seen;
     bool m_held = false;

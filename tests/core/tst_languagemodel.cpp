@@ -7,7 +7,20 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 using Kind = LanguageModel::Property::Kind;
+
+namespace {
+// A port nothing listens on: one just given up.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+} // namespace
 using namespace Qt::StringLiterals;
 
 class TestLanguageModel : public QObject
@@ -59,6 +72,115 @@ private slots:
         QVERIFY(checked.wait());
         QVERIFY(!model.isAvailable());
         QCOMPARE(changed.size(), 2);
+    }
+
+    // With no address set, the usual local servers are asked at once and the first in order that answers is
+    // used, with or without "/v1" in its address; only loopback addresses are ever tried.
+    void detectsTheFirstLocalServerThatAnswers_data()
+    {
+        QTest::addColumn<QList<bool>>("answering");
+        QTest::addColumn<int>("found"); // the probe used, -1 for none
+        QTest::newRow("the second") << QList<bool>{false, true} << 1;
+        QTest::newRow("both: the first") << QList<bool>{true, true} << 0;
+        QTest::newRow("the first only") << QList<bool>{true, false} << 0;
+        QTest::newRow("none") << QList<bool>{false, false} << -1;
+    }
+
+    void detectsTheFirstLocalServerThatAnswers()
+    {
+        QFETCH(QList<bool>, answering);
+        QFETCH(int, found);
+        std::vector<std::unique_ptr<FakeModelServer>> servers;
+        QList<QUrl> probes;
+        for (qsizetype i = 0; i < answering.size(); ++i) {
+            QUrl url;
+            if (answering[i]) {
+                servers.push_back(std::make_unique<FakeModelServer>());
+                url = servers.back()->url();
+            } else {
+                url = QUrl(u"http://127.0.0.1:%1"_s.arg(closedPort()));
+            }
+            if (i == 0)
+                url.setPath(u"/v1"_s);
+            probes << url;
+        }
+        LanguageModelClient model;
+        model.setProbeUrls(probes);
+        QSignalSpy checked(&model, &LanguageModel::healthChecked);
+        model.detect();
+        QVERIFY(model.isChecking());
+        QVERIFY(checked.wait());
+        QCOMPARE(checked.size(), 1);
+        QCOMPARE(model.baseUrl(), found < 0 ? QUrl() : probes[found]);
+        QCOMPARE(model.isAvailable(), found >= 0);
+        QVERIFY(!model.isChecking());
+        // Found for this run only: nothing is stored as if typed.
+        QVERIFY(!Preferences::shared().contains(QString::fromLatin1(LanguageModelClient::UrlPreference)));
+        for (const auto &server : servers)
+            QCOMPARE(server->requests().value(0).path, QByteArray("/v1/models"));
+    }
+
+    void probesAreLoopbackOnly()
+    {
+        QCOMPARE(LanguageModelClient::defaultProbeUrls(),
+                 (QList<QUrl>{QUrl(u"http://127.0.0.1:11434/v1"_s), QUrl(u"http://127.0.0.1:8080/v1"_s)}));
+        LanguageModelClient model;
+        QCOMPARE(model.probeUrls(), LanguageModelClient::defaultProbeUrls());
+        model.setProbeUrls({QUrl(u"http://192.0.2.1:8080/v1"_s), QUrl(u"http://localhost:8080"_s),
+                            QUrl(u"http://[::1]:8080/v1"_s), QUrl(u"http://example.com/v1"_s)});
+        QCOMPARE(model.probeUrls(), (QList<QUrl>{QUrl(u"http://localhost:8080"_s), QUrl(u"http://[::1]:8080/v1"_s)}));
+    }
+
+    // A typed address wins over a detected one and never looks elsewhere; clearing it looks again.
+    void typedAddressWinsOverDetected()
+    {
+        FakeModelServer local;
+        FakeModelServer typed;
+        LanguageModelClient model;
+        model.setProbeUrls({local.url()});
+        QSignalSpy checked(&model, &LanguageModel::healthChecked);
+        model.checkAgain();
+        QVERIFY(checked.wait());
+        QCOMPARE(model.baseUrl(), local.url());
+        QVERIFY(model.isAvailable());
+
+        const QString key = QString::fromLatin1(LanguageModelClient::UrlPreference);
+        Preferences::shared().setText(key, typed.url().toString() + u"/v1/"_s);
+        QVERIFY(!model.isAvailable());
+        QTRY_VERIFY(model.isAvailable());
+        QCOMPARE(model.baseUrl().port(), typed.url().port());
+        QCOMPARE(typed.requests().value(0).path, QByteArray("/v1/models"));
+        const qsizetype localAsked = local.requests().size();
+        model.checkAgain();
+        QVERIFY(checked.wait());
+        QCOMPARE(local.requests().size(), localAsked);
+        QCOMPARE(typed.requests().size(), 2);
+
+        Preferences::shared().remove(key);
+        QTRY_COMPARE(local.requests().size(), localAsked + 1);
+        QTRY_VERIFY(model.isAvailable());
+        QCOMPARE(model.baseUrl(), local.url());
+    }
+
+    // Ollama answers only for a model it has: with none configured, the one the server lists is asked for.
+    void modelNameFromTheServerUnlessConfigured()
+    {
+        FakeModelServer server;
+        server.setModelsReply(200, R"({"object":"list","data":[{"id":"qwen2.5:7b"},{"id":"other"}]})");
+        qputenv(LanguageModelClient::UrlEnvironment, server.url().toString().toUtf8());
+        LanguageModelClient model;
+        QCOMPARE(model.modelName(), u"local"_s); // not asked yet
+        model.checkHealth();
+        QTRY_VERIFY(model.isAvailable());
+        QCOMPARE(model.modelName(), u"qwen2.5:7b"_s);
+        bool answered = false;
+        model.respond({"i", "p", {}}, &model, [&](const LanguageModel::Response &) { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(QJsonDocument::fromJson(server.requests().last().body).object().value("model").toString(),
+                 u"qwen2.5:7b"_s);
+        qputenv(LanguageModelClient::ModelEnvironment, "mine");
+        QCOMPARE(model.modelName(), u"mine"_s);
+        qunsetenv(LanguageModelClient::ModelEnvironment);
     }
 
     void unavailableAnswersNothing_data()

@@ -6,6 +6,7 @@
 #include "ScreenTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -13,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <memory>
 
 namespace {
@@ -183,6 +185,29 @@ private slots:
         QVERIFY(start != QUrl::fromLocalFile(QDir::currentPath()));
         QVERIFY(start.toLocalFile() == QDir::homePath()
                 || start.toLocalFile() == QDir::home().filePath(QStringLiteral("Pictures")));
+    }
+
+    // A default build links to the project's home page: the one its AppStream metainfo names.
+    void websiteButtonOfADefaultBuild()
+    {
+        QQuickItem *links = findVisible(topItem(settingsWindow()), QStringLiteral("settingsLinkButtons"));
+        QVERIFY(links);
+        QVERIFY(findVisible(links, QStringLiteral("websiteButton")));
+
+        QFile file(qEnvironmentVariable("LUMORET_SOURCE_DIR")
+                   + QStringLiteral("/src/app/data/io.github.ulv.lumoret.metainfo.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString homepage;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("url")
+                && xml.attributes().value(QLatin1String("type")) == QLatin1String("homepage"))
+                homepage = xml.readElementText().trimmed();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(homepage.startsWith(QLatin1String("https://")));
+        const QObject *state = links->property("settings").value<QObject *>();
+        QCOMPARE(state->property("websiteUrl").toUrl(), QUrl(homepage));
     }
 };
 

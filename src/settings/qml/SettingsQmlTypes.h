@@ -3,6 +3,7 @@
 #include "IOS15WelcomeOnboarding.h"
 #include "LibraryBackgroundState.h"
 #include "LibraryModeModels.h"
+#include "ModelServerSettings.h"
 #include "OnboardingRows.h"
 #include "SettingsState.h"
 #include "WelcomeOnboarding.h"
@@ -88,4 +89,11 @@ struct LibraryBackgroundPresetModelForeign
     Q_GADGET
     QML_FOREIGN(LibraryBackgroundPresetModel)
     QML_NAMED_ELEMENT(LibraryBackgroundPresetModel)
+};
+
+struct ModelServerSettingsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ModelServerSettings)
+    QML_NAMED_ELEMENT(ModelServerSettings)
 };

@@ -7,7 +7,7 @@ import Lumoret.Core
 import Lumoret.Settings
 import Lumoret.Platform
 
-// The settings screen: nine sections, every control bound to its preference and stored on every change,
+// The settings screen: ten sections, every control bound to its preference and stored on every change,
 // so there is no Save step and every other window follows at once.
 Page {
     id: view
@@ -19,6 +19,7 @@ Page {
     readonly property SettingsState settings: SettingsState {}
     readonly property LibraryModeSetting modes: LibraryModeSetting {}
     readonly property LibraryBackgroundState choice: LibraryBackgroundState {}
+    readonly property ModelServerSettings modelServer: ModelServerSettings {}
 
     font.capitalization: Font.MixedCase
     background: Rectangle { color: AppTheme.colors(view.Material.theme === Material.Dark).pageBackground }
@@ -145,6 +146,54 @@ Page {
                     inputMethodHints: Qt.ImhNoPredictiveText
                     font.capitalization: Font.MixedCase
                     onTextEdited: view.settings.shareDisplayName = text
+                }
+            }
+
+            // On-device AI: the model server's address and what its check found
+            SettingsSection {
+                header: qsTr("On-device AI")
+                footer: qsTr("Drafting questions from your notes, grading explanations and code, subject quizzes and insights, and the voice quiz use a language model server on this computer. Start llama.cpp's llama-server (it answers at http://127.0.0.1:8080/v1) or Ollama (http://127.0.0.1:11434/v1) and Lumoret finds it by itself, or type the address of your server here.")
+                TextField {
+                    id: modelAddress
+                    objectName: "modelAddressField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Server Address, like http://127.0.0.1:8080/v1")
+                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    font.capitalization: Font.MixedCase
+                    // Stored, and so checked, once typed: not at every keystroke, which would ask every prefix.
+                    Component.onCompleted: text = view.modelServer.address
+                    onEditingFinished: view.modelServer.address = text
+                    Connections {
+                        target: view.modelServer
+                        function onChanged() {
+                            if (!modelAddress.activeFocus)
+                                modelAddress.text = view.modelServer.address
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Label {
+                        objectName: "modelStatus"
+                        Layout.fillWidth: true
+                        text: view.modelServer.status
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 13
+                        color: view.modelServer.connected ? view.Material.foreground : view.Material.secondaryTextColor
+                    }
+                    Button {
+                        objectName: "checkModelAgain"
+                        flat: true
+                        font.capitalization: Font.MixedCase
+                        text: qsTr("Check Again")
+                        onClicked: {
+                            // A typed address not yet stored is the one to check.
+                            view.modelServer.address = modelAddress.text
+                            view.modelServer.checkAgain()
+                        }
+                    }
                 }
             }
 

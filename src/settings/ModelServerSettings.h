@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+
+class LanguageModel;
+
+// The settings screen's "On-device AI" section: the model server's address as the user typed it (stored
+// at once, so the model checks it), and a status line saying what the latest health check found. The model
+// is the application's, handed in (or taken from the engine that made this); without one nothing is set.
+class ModelServerSettings : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY changed)
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    Q_PROPERTY(bool checking READ checking NOTIFY changed)
+
+public:
+    explicit ModelServerSettings(QObject *parent = nullptr, LanguageModel *model = nullptr);
+
+    void setLanguageModel(LanguageModel *model);
+
+    QString address() const;
+    // Stored trimmed; an empty address removes the preference, so the usual local servers are looked for.
+    void setAddress(const QString &text);
+    // "Connected to MODEL at ADDRESS", "No server answers at ADDRESS: REASON", "Not set", or while a check
+    // runs "Checking ADDRESS…" (with no address, "Looking for a local model server…").
+    QString status() const;
+    bool connected() const;
+    bool checking() const;
+    Q_INVOKABLE void checkAgain();
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+signals:
+    void changed();
+
+private:
+    QPointer<LanguageModel> m_model;
+};

@@ -1,0 +1,70 @@
+#include "FreshLaunch.h"
+
+#include "FakeModelServer.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+// From the window's root item, so popups are searched too.
+QQuickItem *item(QQuickWindow *window, const char *name)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    return qobject_cast<QQuickItem *>(ScreenTest::findNamed(root, QLatin1String(name)));
+}
+
+} // namespace
+
+// A new user switches the on-device AI on: File ▸ Settings…, the model server's address typed in the
+// "On-device AI" section, whose status line says it answered; the maker then offers its question assistant.
+class TstOnDeviceAI : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FreshLaunch::startUp(); }
+
+    void typedInSettingsTheAssistantAppears()
+    {
+        FakeModelServer server;
+        FreshLaunch::MainWindow main;
+        QVERIFY(main.window());
+        QVERIFY(main.passWelcome());
+
+        QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));
+        QVERIFY(settingsItem);
+        QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
+        QTRY_VERIFY(main.windows->settingsWindow());
+        QQuickWindow *settings = main.windows->settingsWindow();
+        settings->setHeight(1600); // the user makes the window tall enough to see every section
+        QVERIFY(QTest::qWaitForWindowExposed(settings));
+        QTRY_VERIFY(item(settings, "modelAddressField") && item(settings, "modelAddressField")->isVisible());
+        QQuickItem *status = item(settings, "modelStatus");
+        QVERIFY(status);
+        QCOMPARE(status->property("textFormat").toInt(), int(Qt::PlainText));
+
+        ScreenTest::click(settings, item(settings, "modelAddressField"));
+        QTRY_VERIFY(item(settings, "modelAddressField")->hasActiveFocus());
+        for (const QChar c : server.url().toString())
+            QTest::keyClick(settings, c.toLatin1());
+        QTest::keyClick(settings, Qt::Key_Return);
+        const QString connected = QStringLiteral("Connected to local at ") + server.url().toString();
+        QTRY_COMPARE(status->property("text").toString(), connected);
+        settings->close();
+
+        // The main window's maker offers the assistant; its button opens it.
+        main.select(QStringLiteral("maker"));
+        QQuickItem *assistant = nullptr;
+        QTRY_VERIFY((assistant = main.shown(QStringLiteral("floatingAssistantButton")))
+                    || (assistant = main.shown(QStringLiteral("toolbarAssistantButton"))));
+        QVERIFY(main.click(assistant->objectName()));
+        QTRY_VERIFY(item(main.window(), "questionAssistantView") && item(main.window(), "questionAssistantView")->isVisible());
+        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+    }
+};
+
+QTEST_MAIN(TstOnDeviceAI)
+#include "tst_ondeviceai.moc"
