@@ -317,7 +317,8 @@ bool ContentViewState::ankiMode() const
 
 bool ContentViewState::voiceQuizEnabled() const
 {
-    return flag(MakerKeys::ExplanationUnsupported, false) && vm()->modelAvailable();
+    // Whether a user can take a voice quiz is no A/B matter: the model is all it needs.
+    return vm()->modelAvailable();
 }
 
 bool ContentViewState::teacherMode() const
@@ -341,6 +342,7 @@ bool ContentViewState::showLibrarySheet(int sheet)
     case MacRootView::StatsSheet: m_library->openSheet(LibraryScreenState::Sheet::Stats); break;
     case MacRootView::TrophiesSheet: m_library->openSheet(LibraryScreenState::Sheet::Trophies); break;
     case MacRootView::SampleLibrarySheet: m_library->openSheet(LibraryScreenState::Sheet::SampleLibrary); break;
+    case MacRootView::ImportSheet: m_library->openSheet(LibraryScreenState::Sheet::Importer); break;
     default: return false;
     }
     setTab(LibraryTag);
