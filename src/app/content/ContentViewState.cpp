@@ -12,7 +12,6 @@
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MacRootView.h"
-#include "MakerKeys.h"
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
@@ -32,7 +31,7 @@ bool isChromeKey(const QString &key)
         CoreKeys::LibraryMode, CoreKeys::LibraryBackground, ABFlags::MakerRedesign, CoreKeys::DisplayName,
         ShellKeys::AnkiMode, ShellKeys::TrophiesOn, ShellKeys::DebugMeEverything, ABFlags::RefreshInToolbar,
         ShellKeys::AB, ABFlags::Relayout, ShellKeys::WorksheetScanLibrary, ShellKeys::ShowGearVariant,
-        ShellKeys::Apkg, ShellKeys::GlassyScan, ShellKeys::GlassyAnki, MakerKeys::ExplanationUnsupported};
+        ShellKeys::Apkg, ShellKeys::GlassyScan, ShellKeys::GlassyAnki};
     return std::any_of(std::begin(keys), std::end(keys), [&key](const char *k) { return key == QLatin1String(k); });
 }
 
