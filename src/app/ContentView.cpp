@@ -6,6 +6,7 @@
 #include "CoreKeys.h"
 #include "AppServices.h"
 #include "AppStartup.h"
+#include "LibraryFolder.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "PlayerKeys.h"
@@ -25,6 +26,11 @@ LumoretViewModel *windowViewModel(QObject *parent)
     auto *vm = new LumoretViewModel(parent);
     vm->setLanguageModel(&AppServices::languageModel());
     vm->setRecentlyDeletedBin(&AppServices::recentlyDeletedBin());
+    // Another folder chosen for the library is listed at once, not at the next start.
+    LibraryFolder &folder = LibraryFolder::shared();
+    vm->browser()->setRoot(folder.root());
+    QObject::connect(&folder, &LibraryFolder::rootChanged, vm,
+                     [vm, &folder] { vm->browser()->setRoot(folder.root()); });
     return vm;
 }
 

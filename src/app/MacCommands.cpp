@@ -36,6 +36,11 @@ void MacCommands::openQuiz()
     AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenQuizPanel));
 }
 
+void MacCommands::importQuizzes()
+{
+    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::ImportQuizzes));
+}
+
 void MacCommands::showQuizzesInFinder()
 {
     LibraryFolder::shared().showQuizzesInFinder();

@@ -32,6 +32,8 @@ public:
 
     Q_INVOKABLE void newQuiz() { postSwitchTab(QStringLiteral("maker")); }
     Q_INVOKABLE void openQuiz();
+    // Posts "lumoretImportQuizzes": the main window's Library section opens its importer.
+    Q_INVOKABLE void importQuizzes();
     Q_INVOKABLE void showQuizzesInFinder();
     Q_INVOKABLE void openPlanner() { postSwitchTab(QStringLiteral("planner")); }
     Q_INVOKABLE void openSettings();

@@ -289,6 +289,8 @@ void MacRootView::onPosted(const QString &name, const QVariantMap &userInfo)
         setShowOpenPanel(true);
     else if (name == QLatin1String(AppNotifications::SwitchTab))
         handleSwitchTab(userInfo);
+    else if (name == QLatin1String(AppNotifications::ImportQuizzes) && offersLibrarySheets())
+        emit librarySheetRequested(ImportSheet);
 }
 
 void MacRootView::onValueChanged(const QString &key)

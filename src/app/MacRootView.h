@@ -57,8 +57,8 @@ class MacRootView : public QObject
     Q_PROPERTY(QString settingsNotice READ settingsNotice NOTIFY settingsNoticeChanged)
 
 public:
-    // The sheets of the Library section the View menu opens.
-    enum LibrarySheet { StatsSheet, TrophiesSheet, SampleLibrarySheet };
+    // The sheets of the Library section the View menu (and File's "Import Quizzes…") opens.
+    enum LibrarySheet { StatsSheet, TrophiesSheet, SampleLibrarySheet, ImportSheet };
     Q_ENUM(LibrarySheet)
 
     static constexpr const char *LibraryModeKey = CoreKeys::LibraryMode;
@@ -128,6 +128,8 @@ signals:
     void showFolderPanelChanged();
     void showWelcomeChanged();
     void settingsNoticeChanged();
+    // "lumoretImportQuizzes" arrived (not in the "simple" mode): the window opens the Library section's sheet.
+    void librarySheetRequested(int sheet);
 
 private:
     void onPosted(const QString &name, const QVariantMap &userInfo);

@@ -15,8 +15,21 @@
 LibraryBrowser::LibraryBrowser(PointsSource points, QObject *parent)
     : QObject(parent)
     , m_points(std::move(points))
-    , m_currentFolder(LibraryStorage::libraryRoot())
+    , m_root(LibraryStorage::libraryRoot())
+    , m_currentFolder(m_root)
 {
+}
+
+void LibraryBrowser::setRoot(const QString &root)
+{
+    if (root.isEmpty() || root == m_root)
+        return;
+    m_root = root;
+    // The old root's folders mean nothing under the new one.
+    m_folderStack.clear();
+    setCurrentFolder(root);
+    emit currentFolderChanged(); // canGoBack follows the stack even when the folder is the same
+    loadFiles();
 }
 
 void LibraryBrowser::setCurrentFolder(const QString &folder)

@@ -16,6 +16,8 @@ class LibraryBrowser : public QObject
     Q_PROPERTY(QStringList folders READ folders NOTIFY foldersChanged)
     Q_PROPERTY(QString currentFolder READ currentFolder NOTIFY currentFolderChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY currentFolderChanged)
+    // The window's owner keeps it on the folder the user chose.
+    Q_PROPERTY(QString root READ root WRITE setRoot NOTIFY currentFolderChanged)
 
 public:
     // The lifetime points that go with each scan's report.
@@ -37,6 +39,10 @@ public:
     void loadFilesOrReuse();
     void openFolder(const QString &folder);
     void goBack();
+    // The root the browser starts from. Another root (a folder the user chose) drops the back stack and
+    // lists the new root at once; the same root changes nothing.
+    QString root() const { return m_root; }
+    void setRoot(const QString &root);
     // Each rescans when it changed something; a refusal is printed and returned for the screen that asked.
     Result<void> createFolder(const QString &name);
     Result<void> renameFolder(const QString &folder, const QString &newName);
@@ -58,6 +64,7 @@ private:
     PointsSource m_points;
     QStringList m_files;
     QStringList m_folders;
+    QString m_root;
     QString m_currentFolder;
     QStringList m_folderStack;
 };

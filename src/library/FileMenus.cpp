@@ -38,6 +38,12 @@ QList<Entry> cycleEntries()
             entry(Action::cycleSymbol, tr("Change Symbol"), QStringLiteral("sparkles"), QStringLiteral("purple"))};
 }
 
+// In every menu whatever the panel flags say: the customise panel is not the only way to a file's tags.
+Entry editTagsEntry()
+{
+    return entry(Action::editTags, tr("Edit Tags\u2026"), QStringLiteral("tag"));
+}
+
 Entry pinEntry(const FileState &state)
 {
     return entry(Action::togglePin, state.pinned ? tr("Unpin") : tr("Pin"),
@@ -85,7 +91,7 @@ QList<Entry> gridCardMenu(const FileState &state)
         entries.append(expandEntry(state));
     else
         entries.append(cycleEntries());
-    entries.append({pinEntry(state), shareEntry(), moveEntry(), archiveEntry(state), deleteEntry()});
+    entries.append({editTagsEntry(), pinEntry(state), shareEntry(), moveEntry(), archiveEntry(state), deleteEntry()});
     return untinted(entries);
 }
 
@@ -96,7 +102,7 @@ QList<Entry> listRowMenu(const FileState &state)
         entries.append(expandEntry(state));
     else
         entries.append(cycleEntries());
-    entries.append({pinEntry(state), archiveEntry(state)});
+    entries.append({editTagsEntry(), pinEntry(state), archiveEntry(state)});
     return untinted(entries);
 }
 

@@ -8,8 +8,8 @@
 // they come.
 namespace FileMenus {
 
-enum class Action { toggleExpanded, cycleColor, cycleSecondColor, cycleSymbol, togglePin, share, move, archive,
-                    unarchive, remove };
+enum class Action { toggleExpanded, cycleColor, cycleSecondColor, cycleSymbol, editTags, togglePin, share, move,
+                    archive, unarchive, remove };
 
 struct Entry
 {

@@ -30,6 +30,7 @@ using Action = FileMenus::Action;
 const QList<std::pair<Action, QString>> actionNames{
     {Action::toggleExpanded, QStringLiteral("toggleExpanded")}, {Action::cycleColor, QStringLiteral("cycleColor")},
     {Action::cycleSecondColor, QStringLiteral("cycleSecondColor")}, {Action::cycleSymbol, QStringLiteral("cycleSymbol")},
+    {Action::editTags, QStringLiteral("editTags")},
     {Action::togglePin, QStringLiteral("togglePin")}, {Action::share, QStringLiteral("share")},
     {Action::move, QStringLiteral("move")}, {Action::archive, QStringLiteral("archive")},
     {Action::unarchive, QStringLiteral("unarchive")}, {Action::remove, QStringLiteral("delete")},
@@ -453,7 +454,9 @@ QString LibraryScreenState::displayName(const QString &path)
 void LibraryScreenState::reload()
 {
     m_vm->loadFiles();
-    // A rescan that finds the same files says nothing, yet the bin may have been emptied meanwhile.
+    // A rescan that finds the same files says nothing, yet the bin may have been emptied meanwhile, and a
+    // project folder added or removed behind the app's back changes no file of the current folder.
+    refreshProjects();
     refreshEmptyStateOffers();
 }
 
@@ -499,6 +502,18 @@ ProjectNameAlertModel *LibraryScreenState::openRenameProject(const QString &fold
     auto *alert = new ProjectNameAlertModel(m_projects, folder, projectName(folder), this);
     emit projectNameAlertOpened(alert);
     return alert;
+}
+
+bool LibraryScreenState::openProjectBoard(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir()) {
+        refreshProjects();
+        setLibraryError(tr("The project \u201C%1\u201D is no longer in the library.")
+                            .arg(MessageText::quoted(QFileInfo(folder).fileName())));
+        return false;
+    }
+    openSheet(Sheet::ProjectBoard, folder);
+    return true;
 }
 
 bool LibraryScreenState::requestDeleteFolder(const QString &folder)
@@ -669,6 +684,7 @@ void LibraryScreenState::runFileAction(const QString &action, const QString &pat
         case Action::cycleColor: cards.cycleColor(path); break;
         case Action::cycleSecondColor: cards.cycleSecondColor(path); break;
         case Action::cycleSymbol: cards.cycleSymbol(path); break;
+        case Action::editTags: openSheet(Sheet::TagPicker, path); break;
         case Action::togglePin: cards.togglePin(path); break;
         case Action::share: openSheet(Sheet::Share, path); break;
         case Action::move: openSheet(Sheet::Move, path); break;

@@ -72,8 +72,9 @@ class LibraryScreenState : public QObject
 public:
     // The sheets that keep no state of their own: the tab opens them on sheetRequested, and each reads what
     // it shows afresh as it opens. The trophies list shows whether or not the Trophies tab is offered.
-    // Share, Move and the project board are about a file or folder, which the request names.
-    enum class Sheet { Stats, Trophies, SampleLibrary, Importer, TagManager, RecentlyDeleted, Share, Move, ProjectBoard };
+    // Share, Move, the tag picker and the project board are about a file or folder, which the request names.
+    enum class Sheet { Stats, Trophies, SampleLibrary, Importer, TagManager, RecentlyDeleted, Share, Move, ProjectBoard,
+                       TagPicker };
     Q_ENUM(Sheet)
 
     // quizFileNameFilters: the quiz file types the importer accepts.
@@ -147,7 +148,9 @@ public:
     // with an empty name, a rename with the project's), announced with projectNameAlertOpened.
     Q_INVOKABLE ProjectNameAlertModel *openNewProject();
     Q_INVOKABLE ProjectNameAlertModel *openRenameProject(const QString &folder);
-    Q_INVOKABLE void openProjectBoard(const QString &folder) { openSheet(Sheet::ProjectBoard, folder); }
+    // A project folder removed behind the app's back opens no empty board: the projects are read again and
+    // libraryError says it is gone (false).
+    Q_INVOKABLE bool openProjectBoard(const QString &folder);
     // A folder is deleted for good, so one that holds anything is asked about first (deleteFolderAlertOpened,
     // false); an empty one goes at once (true). A refused delete shows its reason as libraryError.
     Q_INVOKABLE bool requestDeleteFolder(const QString &folder);

@@ -14,6 +14,7 @@ public:
     static constexpr const char *SwitchTab = "lumoretSwitchTab";         // userInfo "tab": "maker" | "planner"
     static constexpr const char *OpenQuizPanel = "macOpenQuizPanel";
     static constexpr const char *FilesChanged = "lumoretFilesChanged";
+    static constexpr const char *ImportQuizzes = "lumoretImportQuizzes"; // the main window's library importer
 
     static AppNotifications &shared();
 

@@ -69,13 +69,29 @@ QStringList WebBuilderState::pickerNameFilters() const
 
 QUrl WebBuilderState::pickerFolder() const
 {
-    return QUrl::fromLocalFile(LibraryRoot::root());
+    return QUrl::fromLocalFile(localFolder());
+}
+
+QString WebBuilderState::localFolder() const
+{
+    return m_localFolder.isEmpty() ? LibraryRoot::root() : m_localFolder;
+}
+
+void WebBuilderState::setLocalFolder(const QString &folder)
+{
+    if (folder == m_localFolder)
+        return;
+    const QString before = localFolder();
+    m_localFolder = folder;
+    if (localFolder() == before)
+        return;
+    emit localFolderChanged();
+    refreshLocalFiles();
 }
 
 void WebBuilderState::refreshLocalFiles()
 {
-    const QStringList paths = m_localFolder.isEmpty() ? WebImport::loadLocalFiles()
-                                                      : WebImport::loadLocalFiles(m_localFolder);
+    const QStringList paths = WebImport::loadLocalFiles(localFolder());
     QList<WebBuilderChoiceModel::Choice> files;
     for (const QString &path : paths)
         files.append({QFileInfo(path).completeBaseName(), path, QString(), {}, {}, {}});

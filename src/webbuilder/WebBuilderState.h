@@ -43,7 +43,10 @@ class WebBuilderState : public QObject
     Q_PROPERTY(QStringList sectionNames READ sectionNames CONSTANT)
     Q_PROPERTY(QStringList pickerNameFilters READ pickerNameFilters CONSTANT)
     // Where the import dialog starts: the library (not the folder the program was started in).
-    Q_PROPERTY(QUrl pickerFolder READ pickerFolder)
+    Q_PROPERTY(QUrl pickerFolder READ pickerFolder NOTIFY localFolderChanged)
+    // The folder whose quiz files the local list offers: the library root, which the window keeps on the
+    // folder the user chose (empty: the root of the moment). Another folder is listed at once.
+    Q_PROPERTY(QString localFolder READ localFolder WRITE setLocalFolder NOTIFY localFolderChanged)
 
 public:
     static constexpr int toastMilliseconds = 2000;
@@ -75,8 +78,8 @@ public:
 
     // Where exports go: the private work folder; tests point it elsewhere.
     void setExportFolder(const QString &folder) { m_exportFolder = folder; }
-    // The local file list: the library root's quiz files; tests point it elsewhere.
-    void setLocalFolder(const QString &folder) { m_localFolder = folder; }
+    QString localFolder() const;
+    void setLocalFolder(const QString &folder);
 
     // Lists the local quiz files again (each time the screen comes on screen).
     Q_INVOKABLE void refreshLocalFiles();
@@ -100,6 +103,7 @@ signals:
     void tabChanged();
     void pageHtmlChanged();
     void shareFileChanged();
+    void localFolderChanged();
     // The page was written; the screen opens the share menu.
     void exported(const QString &path);
 

@@ -5,7 +5,6 @@
 
 #include "CsvText.h"
 #include "FilePaths.h"
-#include "LibraryStorage.h"
 #include "QuizFileLoader.h"
 #include "WorkFolder.h"
 
@@ -109,11 +108,6 @@ QStringList loadLocalFiles(const QString &folder)
     for (const QString &name : names)
         paths.append(dir.filePath(name));
     return paths;
-}
-
-QStringList loadLocalFiles()
-{
-    return loadLocalFiles(LibraryRoot::root());
 }
 
 QString cantReadMessage()

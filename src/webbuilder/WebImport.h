@@ -36,7 +36,6 @@ QString cantReadMessage();
 // The library's quiz files for the builder (".lumoretn" in any case), sorted by name with case mattering.
 // A folder that cannot be listed gives an empty list.
 QStringList loadLocalFiles(const QString &folder);
-QStringList loadLocalFiles(); // of the library root
 
 // Fails with cantReadMessage(), QuizError::tooLarge() or the library loader's own sentence.
 Result<Imported> importFile(const QString &path);

@@ -5,6 +5,7 @@
 #include "LibraryOpenMode.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "MacCommands.h"
 #include "MacRootView.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
@@ -402,7 +403,8 @@ private slots:
         QVERIFY(!third.showWelcome());
     }
 
-    // The View menu's sheets open over the Library tab in every mode but "simple", where nothing opens.
+    // The View menu's sheets and the importer open over the Library tab in every mode but "simple", where
+    // nothing opens.
     void librarySheetsFromTheViewMenu_data()
     {
         QTest::addColumn<QString>("mode");
@@ -423,13 +425,22 @@ private slots:
         QCOMPARE(state.showLibrarySheet(MacRootView::StatsSheet), opens);
         QCOMPARE(state.showLibrarySheet(MacRootView::TrophiesSheet), opens);
         QCOMPARE(state.showLibrarySheet(MacRootView::SampleLibrarySheet), opens);
+        QCOMPARE(state.showLibrarySheet(MacRootView::ImportSheet), opens);
         QList<LibraryScreenState::Sheet> requested;
         for (const QList<QVariant> &request : std::as_const(sheets))
             requested.append(request.first().value<LibraryScreenState::Sheet>());
         using Sheet = LibraryScreenState::Sheet;
-        QCOMPARE(requested, opens ? (QList<Sheet>{Sheet::Stats, Sheet::Trophies, Sheet::SampleLibrary}) : QList<Sheet>());
+        QCOMPARE(requested, opens ? (QList<Sheet>{Sheet::Stats, Sheet::Trophies, Sheet::SampleLibrary, Sheet::Importer})
+                                  : QList<Sheet>());
         QCOMPARE(state.tab(), opens ? int(ContentViewState::LibraryTag) : int(ContentViewState::PlannerTag));
-        QCOMPARE(MacRootView().offersLibrarySheets(), opens);
+        MacRootView rootView;
+        QCOMPARE(rootView.offersLibrarySheets(), opens);
+        // File ▸ "Import Quizzes…" asks the main window for the importer, except where the sheets are not offered.
+        QSignalSpy asked(&rootView, &MacRootView::librarySheetRequested);
+        MacCommands().importQuizzes();
+        QCOMPARE(asked.count(), opens ? 1 : 0);
+        if (opens)
+            QCOMPARE(asked.first().first().toInt(), int(MacRootView::ImportSheet));
     }
 
     void projects()

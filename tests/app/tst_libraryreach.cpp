@@ -19,19 +19,6 @@ QQuickItem *shownItem(QQuickWindow *window, const QString &name)
 
 using ScreenTest::click;
 
-// The menu bar's button of a menu: MenuBar makes it, without a name.
-QQuickItem *menuBarItem(QQuickItem *item, QObject *menu)
-{
-    if (!item)
-        return nullptr;
-    if (item->property("menu").value<QObject *>() == menu)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = menuBarItem(child, menu))
-            return found;
-    return nullptr;
-}
-
 // Opens the menu by its button, waits until it is fully open and clicks the entry.
 void chooseFromMenu(QQuickWindow *window, QQuickItem *button, QObject *menu, const QString &entry)
 {
@@ -93,10 +80,7 @@ private slots:
         QVERIFY(main.passWelcome());
         QVERIFY(!ScreenTest::findNamed(window->contentItem(), QStringLiteral("tabbedRoot")));
 
-        QObject *viewMenu = ScreenTest::findNamed(window, QStringLiteral("viewMenu"));
-        QVERIFY(viewMenu);
-        chooseFromMenu(window, menuBarItem(window->property("menuBar").value<QQuickItem *>(), viewMenu), viewMenu,
-                       viewEntry);
+        QVERIFY(main.chooseFromMenuBar(QStringLiteral("viewMenu"), viewEntry));
         QCOMPARE(window->property("rootView").value<QObject *>()->property("selection").toString(),
                  QStringLiteral("library"));
         sheetShows(main, sheet, screen);

@@ -13,6 +13,8 @@
 #include "TestSupport.h"
 #include "WindowManager.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -32,6 +34,26 @@ inline void startUp(const QByteArray &lastRemoteConfig = {})
     AppStartup::housekeeping();
     AppStartup::registerQmlTypes();
     AppStartup::startUp();
+}
+
+// A cached configuration that forces every A/B flag on or off, as the service sends it. The flags that launch
+// forces on stay on whatever it says.
+inline QByteArray everyFlagForced(bool on)
+{
+    QJsonObject flags;
+    for (ABFlag flag : ABFlags::all())
+        flags.insert(ABFlags::rawText(flag), QJsonObject{{QStringLiteral("force"), on ? "on" : "off"}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("flags"), flags}}).toJson(QJsonDocument::Compact);
+}
+
+// A test run once per bucket: a new install again in the same process. The store is emptied and the launch
+// pass assigns the flags over the cached configuration, as a new process's start-up would; the rest of
+// start-up (startUp, in initTestCase) keeps what it set up.
+inline void startOver(const QByteArray &lastRemoteConfig)
+{
+    TestSupport::clearPreferences();
+    Preferences::shared().setBytes(QLatin1String(ABManager::CacheKey), lastRemoteConfig);
+    ABManager::shared().applyFlags();
 }
 
 // The main window as main() shows it, every QML warning collected.
@@ -100,6 +122,37 @@ struct MainWindow
             return false;
         ScreenTest::click(window(), item);
         return true;
+    }
+
+    // Opens the menu bar's menu of that name by its button, waits until it is fully open and clicks the entry;
+    // false when either is missing.
+    bool chooseFromMenuBar(const QString &menuName, const QString &entry) const
+    {
+        QObject *menu = ScreenTest::findNamed(window(), menuName);
+        QQuickItem *button = menu ? menuBarButton(window()->property("menuBar").value<QQuickItem *>(), menu) : nullptr;
+        if (!button)
+            return false;
+        ScreenTest::click(window(), button);
+        if (!QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }))
+            return false;
+        auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(menu, entry));
+        if (!item || !item->isEnabled())
+            return false;
+        ScreenTest::click(window(), item);
+        return true;
+    }
+
+    // The menu bar's button of a menu: MenuBar makes it, without a name.
+    static QQuickItem *menuBarButton(QQuickItem *item, QObject *menu)
+    {
+        if (!item)
+            return nullptr;
+        if (item->property("menu").value<QObject *>() == menu)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = menuBarButton(child, menu))
+                return found;
+        return nullptr;
     }
 
     // The main window's sidebar section ("home", "library", "maker", "planner"…), chosen as a click does.

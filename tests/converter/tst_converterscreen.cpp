@@ -322,6 +322,16 @@ private slots:
         QVERIFY(changed.wait(10000));
         QCOMPARE(vm.libraryNames(), (QStringList{"Alpha", "Classic", "Zeta", "beta", "broken", "old"}));
 
+        // The window hands over a folder the user chose: it is listed at once; the root of the moment again
+        // when it hands over none.
+        QTemporaryDir chosen;
+        TestSupport::writeFile(chosen.filePath(QStringLiteral("Chosen.lumoretn")), nativeWithTitle(QStringLiteral("C")));
+        vm.setLibraryRoot(chosen.path());
+        QCOMPARE(vm.libraryFolder(), QUrl::fromLocalFile(chosen.path()));
+        QTRY_COMPARE(vm.libraryNames(), QStringList{QStringLiteral("Chosen")});
+        vm.setLibraryRoot(QString());
+        QTRY_COMPARE(vm.libraryNames(), (QStringList{"Alpha", "Classic", "Zeta", "beta", "broken", "old"}));
+
         vm.setTarget(lumoretIndex);
         vm.addFromLibrary(2);
         vm.addFromLibrary(2); // each addition is an item of its own

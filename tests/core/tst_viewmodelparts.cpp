@@ -127,6 +127,35 @@ private slots:
 
     // ---- LibraryBrowser -------------------------------------------------------------------------
 
+    // Another root (a folder the user chose) is listed at once, from its top: the old root's back stack goes.
+    void browserFollowsANewRoot()
+    {
+        QTemporaryDir first, second;
+        LibraryRoot::setCustomLibraryFolder(first.path());
+        QVERIFY(QDir(first.path()).mkpath(QStringLiteral("Sub")));
+        const QString moved = second.path() + QStringLiteral("/B.lumoret");
+        QVERIFY(TestSupport::writeFile(moved, "{\"questions\": {}}"));
+
+        LibraryBrowser browser([] { return qint64(0); });
+        browser.loadFiles();
+        browser.openFolder(first.path() + QStringLiteral("/Sub"));
+        QSignalSpy folderChanged(&browser, &LibraryBrowser::currentFolderChanged);
+        browser.setRoot(second.path());
+        QCOMPARE(browser.root(), second.path());
+        QCOMPARE(browser.currentFolder(), second.path());
+        QVERIFY(!browser.canGoBack());
+        QCOMPARE(browser.files(), QStringList{moved});
+        QVERIFY(folderChanged.count() > 0);
+
+        // The same root again changes nothing; neither does an empty one.
+        folderChanged.clear();
+        browser.setRoot(second.path());
+        browser.setRoot(QString());
+        QCOMPARE(folderChanged.count(), 0);
+        QCOMPARE(browser.currentFolder(), second.path());
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
     void browserWalksFoldersAndReportsItsEdits()
     {
         QTemporaryDir root;

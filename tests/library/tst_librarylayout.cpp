@@ -199,26 +199,26 @@ private slots:
         QTest::addColumn<QString>("trailing");
         QTest::newRow("plain file, narrow window")
             << false << false << false << false << false
-            << "Change Color|Change Second Color|Change Symbol|Pin pin.fill|Share|Move to Folder|Archive archivebox.fill|Delete!"
-            << "Change Color|Change Second Color|Change Symbol|Pin pin.fill|Archive archivebox.fill"
+            << "Change Color|Change Second Color|Change Symbol|Edit Tags…|Pin pin.fill|Share|Move to Folder|Archive archivebox.fill|Delete!"
+            << "Change Color|Change Second Color|Change Symbol|Edit Tags…|Pin pin.fill|Archive archivebox.fill"
             << "Share/blue|Change Color/firstColor|Change Second Color/secondColor|Change Symbol/purple|Pin/orange"
             << "Delete/red!|Move to Folder/blue|Archive/gray";
         QTest::newRow("pinned, archived, chosen list")
             << false << true << true << true << false
-            << "Change Color|Change Second Color|Change Symbol|Unpin pin.slash.fill|Share|Move to Folder|Unarchive tray.and.arrow.up.fill|Delete!"
-            << "Change Color|Change Second Color|Change Symbol|Unpin pin.slash.fill|Unarchive tray.and.arrow.up.fill"
+            << "Change Color|Change Second Color|Change Symbol|Edit Tags…|Unpin pin.slash.fill|Share|Move to Folder|Unarchive tray.and.arrow.up.fill|Delete!"
+            << "Change Color|Change Second Color|Change Symbol|Edit Tags…|Unpin pin.slash.fill|Unarchive tray.and.arrow.up.fill"
             << "Change Color/firstColor|Change Second Color/secondColor|Change Symbol/purple|Unpin/orange"
             << "Delete/red!|Move to Folder/blue|Unarchive/green";
         QTest::newRow("inline panel, closed")
             << true << false << false << false << false
-            << "Color & Symbol|Pin pin.fill|Share|Move to Folder|Archive archivebox.fill|Delete!"
-            << "Color & Symbol|Pin pin.fill|Archive archivebox.fill"
+            << "Color & Symbol|Edit Tags…|Pin pin.fill|Share|Move to Folder|Archive archivebox.fill|Delete!"
+            << "Color & Symbol|Edit Tags…|Pin pin.fill|Archive archivebox.fill"
             << "Share/blue|Pin/orange|Move to Folder/blue|Archive/gray"
             << "Delete/red!";
         QTest::newRow("inline panel, open, chosen list")
             << true << true << false << true << true
-            << "Hide Color & Symbol|Pin pin.fill|Share|Move to Folder|Unarchive tray.and.arrow.up.fill|Delete!"
-            << "Hide Color & Symbol|Pin pin.fill|Unarchive tray.and.arrow.up.fill"
+            << "Hide Color & Symbol|Edit Tags…|Pin pin.fill|Share|Move to Folder|Unarchive tray.and.arrow.up.fill|Delete!"
+            << "Hide Color & Symbol|Edit Tags…|Pin pin.fill|Unarchive tray.and.arrow.up.fill"
             << "Pin/orange|Move to Folder/blue|Unarchive/green"
             << "Delete/red!";
     }

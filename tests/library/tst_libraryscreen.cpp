@@ -323,8 +323,14 @@ private slots:
         QStringList rowActions;
         for (const QVariant &entry : state.fileMenu(file, false))
             rowActions.append(entry.toMap().value(QStringLiteral("action")).toString());
-        QCOMPARE(rowActions, (QStringList{"cycleColor", "cycleSecondColor", "cycleSymbol", "togglePin", "archive", "share",
-                                          "delete", "move"}));
+        QCOMPARE(rowActions, (QStringList{"cycleColor", "cycleSecondColor", "cycleSymbol", "editTags", "togglePin", "archive",
+                                          "share", "delete", "move"}));
+        // "Edit Tags…" asks for the file's tag picker.
+        QSignalSpy sheets(&state, &LibraryScreenState::sheetRequested);
+        state.runFileAction(QStringLiteral("editTags"), file);
+        QCOMPARE(sheets.count(), 1);
+        QCOMPARE(sheets.first().at(0).value<LibraryScreenState::Sheet>(), LibraryScreenState::Sheet::TagPicker);
+        QCOMPARE(sheets.first().at(1).toString(), file);
 
         state.runFileAction(QStringLiteral("archive"), file);
         const QString archived = path(QStringLiteral("Archive/Trip.lumoret"));

@@ -367,6 +367,36 @@ private slots:
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 
+    // Project folders added or removed by a file manager or a sync tool show, or go, after Reload; a board
+    // asked for a folder gone meanwhile does not open empty: the library says why and drops the project.
+    void reloadRereadsTheProjects()
+    {
+        LibraryRoot::setCustomLibraryFolder(m_root);
+        const QString biology = makeProject(QStringLiteral("Biology"), record(QStringLiteral("Biology"), "0", "0"));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        const auto shown = [&state] {
+            QStringList names;
+            for (const ProjectListModel::Project &project : state.projects()->projects())
+                names << project.name;
+            return names;
+        };
+        QCOMPARE(shown(), QStringList{QStringLiteral("Biology")});
+
+        QVERIFY(QDir(biology).removeRecursively());
+        const QString chemistry = makeProject(QStringLiteral("Chemistry"), record(QStringLiteral("Chemistry"), "0", "0"));
+        state.reload();
+        QCOMPARE(shown(), QStringList{QStringLiteral("Chemistry")});
+
+        QVERIFY(QDir(chemistry).removeRecursively());
+        QSignalSpy sheets(&state, &LibraryScreenState::sheetRequested);
+        QVERIFY(!state.openProjectBoard(chemistry));
+        QCOMPARE(sheets.count(), 0);
+        QCOMPARE(state.libraryError(), QStringLiteral("The project \u201CChemistry\u201D is no longer in the library."));
+        QVERIFY(shown().isEmpty());
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
     void deleteQuestionsNameWhatGoes_data()
     {
         QTest::addColumn<qint64>("quizzes");

@@ -68,6 +68,7 @@ private slots:
     void repeatedCorrectNumbersKeepThePageSmall();
     void oversizedTextIsRefused();
     void localFilesAreSortedWithCaseMattering();
+    void localListFollowsTheChosenFolder();
     void exportFileName_data();
     void exportFileName();
     void stateImportsAndExports();
@@ -446,6 +447,30 @@ void TestWebBuilder::localFilesAreSortedWithCaseMattering()
         names.append(QFileInfo(path).fileName());
     QCOMPARE(names, (QStringList{"A.lumoretn", "Quiz.LUMORETN", "b.lumoretn"}));
     QVERIFY(WebImport::loadLocalFiles(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+// The window hands over the folder the user chose: the list shows its quizzes at once.
+void TestWebBuilder::localListFollowsTheChosenFolder()
+{
+    QTemporaryDir first, chosen;
+    for (const QString &path : {first.filePath(QStringLiteral("Old.lumoretn")), chosen.filePath(QStringLiteral("New.lumoretn"))}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const auto listed = [](const WebBuilderState &state) {
+        QStringList names;
+        for (const auto &choice : state.localFiles()->choices())
+            names.append(QFileInfo(choice.value.toString()).fileName());
+        return names;
+    };
+    WebBuilderState state;
+    QSignalSpy moved(&state, &WebBuilderState::localFolderChanged);
+    state.setLocalFolder(first.path());
+    QCOMPARE(listed(state), QStringList{QStringLiteral("Old.lumoretn")});
+    state.setLocalFolder(chosen.path());
+    QCOMPARE(listed(state), QStringList{QStringLiteral("New.lumoretn")});
+    QCOMPARE(state.pickerFolder(), QUrl::fromLocalFile(chosen.path()));
+    QCOMPARE(moved.count(), 2);
 }
 
 void TestWebBuilder::exportFileName_data()

@@ -12,7 +12,6 @@
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MacRootView.h"
-#include "MakerKeys.h"
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
@@ -32,7 +31,7 @@ bool isChromeKey(const QString &key)
         CoreKeys::LibraryMode, CoreKeys::LibraryBackground, ABFlags::MakerRedesign, CoreKeys::DisplayName,
         ShellKeys::AnkiMode, ShellKeys::TrophiesOn, ShellKeys::DebugMeEverything, ABFlags::RefreshInToolbar,
         ShellKeys::AB, ABFlags::Relayout, ShellKeys::WorksheetScanLibrary, ShellKeys::ShowGearVariant,
-        ShellKeys::Apkg, ShellKeys::GlassyScan, ShellKeys::GlassyAnki, MakerKeys::ExplanationUnsupported};
+        ShellKeys::Apkg, ShellKeys::GlassyScan, ShellKeys::GlassyAnki};
     return std::any_of(std::begin(keys), std::end(keys), [&key](const char *k) { return key == QLatin1String(k); });
 }
 
@@ -319,7 +318,8 @@ bool ContentViewState::ankiMode() const
 
 bool ContentViewState::voiceQuizEnabled() const
 {
-    return flag(MakerKeys::ExplanationUnsupported, false) && vm()->modelAvailable();
+    // Whether a user can take a voice quiz is no A/B matter: the model is all it needs.
+    return vm()->modelAvailable();
 }
 
 bool ContentViewState::teacherMode() const
@@ -343,6 +343,7 @@ bool ContentViewState::showLibrarySheet(int sheet)
     case MacRootView::StatsSheet: m_library->openSheet(LibraryScreenState::Sheet::Stats); break;
     case MacRootView::TrophiesSheet: m_library->openSheet(LibraryScreenState::Sheet::Trophies); break;
     case MacRootView::SampleLibrarySheet: m_library->openSheet(LibraryScreenState::Sheet::SampleLibrary); break;
+    case MacRootView::ImportSheet: m_library->openSheet(LibraryScreenState::Sheet::Importer); break;
     default: return false;
     }
     setTab(LibraryTag);

@@ -93,7 +93,7 @@ public:
     LibraryScreenState *library() const { return m_library; }
     SubjectQuizState *subjectQuiz() const { return m_subjectQuiz; }
     bool ankiMode() const;
-    // "explanationunsup" is on and a language model answers to grade the spoken answers.
+    // A language model answers to grade the spoken answers.
     bool voiceQuizEnabled() const;
 
     std::optional<LibraryOpenMode> activeMode() const { return m_activeMode; }
@@ -125,7 +125,7 @@ public:
     // The settings window of the application, when there is one.
     Q_INVOKABLE bool openSettings();
 
-    // The View menu's statistics, trophies and sample quizzes (a MacRootView::LibrarySheet): the Library tab
+    // The View menu's statistics, trophies and sample quizzes and File's importer (a MacRootView::LibrarySheet): the Library tab
     // and that sheet, whatever the toolbar shows; nothing in the "simple" layout (false).
     Q_INVOKABLE bool showLibrarySheet(int sheet);
     // The three-finger press: Recently Deleted, on the Library tab only.

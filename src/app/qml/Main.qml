@@ -27,6 +27,9 @@ ApplicationWindow {
     readonly property alias commands: commands
 
     LumoretViewModel { id: mainViewModel }
+    // The lists of the window follow the folder the user chooses at once (the planner's quizzes are this
+    // model's files; the Library section's own model follows it in ContentView).
+    Binding { target: mainViewModel.browser; property: "root"; value: LibraryFolder.root }
     // Nearby sending: incoming quiz offers and the sending status, for as long as the window is open.
     QuizShareSheets { vm: mainViewModel }
     MacRootView { id: rootView }
@@ -51,6 +54,12 @@ ApplicationWindow {
             title: qsTr("&File")
             CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: commands.newQuiz() }
             CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
+            CommandMenuItem {
+                objectName: "importQuizzesItem"
+                text: qsTr("Import Quizzes…")
+                enabled: rootView.offersLibrarySheets
+                onTriggered: commands.importQuizzes()
+            }
             CommandMenuItem {
                 text: qsTr("Show Quizzes in File Manager")
                 shortcutText: showQuizzesShortcut.nativeText
@@ -160,6 +169,7 @@ ApplicationWindow {
         target: rootView
         function onShowOpenPanelChanged() { if (rootView.showOpenPanel) window.openPanels().openQuizPanel() }
         function onShowFolderPanelChanged() { if (rootView.showFolderPanel) window.openPanels().openFolderPanel() }
+        function onLibrarySheetRequested(sheet) { window.showLibrarySheet(sheet) }
     }
 
     // The settings file could not be read at start-up and was set aside: said once, on the window.
@@ -273,8 +283,28 @@ ApplicationWindow {
                 screen: "qrc:/Lumoret/Planner/PlannerView.qml"
                 screenProperties: ({ vm: mainViewModel })
             }
-            Section { shown: detail.shown === "converter"; screen: "qrc:/Lumoret/Converter/ConverterScreen.qml" }
-            Section { shown: detail.shown === "webBuilder"; screen: "qrc:/Lumoret/WebBuilder/WebBuilderScreen.qml" }
+            Section {
+                id: converterSection
+                shown: detail.shown === "converter"
+                screen: "qrc:/Lumoret/Converter/ConverterScreen.qml"
+            }
+            Binding {
+                target: converterSection.item ? converterSection.item.viewModel : null
+                when: converterSection.item !== null
+                property: "libraryRoot"
+                value: LibraryFolder.root
+            }
+            Section {
+                id: webBuilderSection
+                shown: detail.shown === "webBuilder"
+                screen: "qrc:/Lumoret/WebBuilder/WebBuilderScreen.qml"
+            }
+            Binding {
+                target: webBuilderSection.item ? webBuilderSection.item.state : null
+                when: webBuilderSection.item !== null
+                property: "localFolder"
+                value: LibraryFolder.root
+            }
             Section {
                 shown: detail.shown === "classroom"
                 screen: Qt.resolvedUrl("ClassroomSection.qml")

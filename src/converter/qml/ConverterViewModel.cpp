@@ -365,13 +365,28 @@ void ConverterViewModel::setBusy(bool busy)
 
 QUrl ConverterViewModel::libraryFolder() const
 {
-    return QUrl::fromLocalFile(LibraryRoot::root());
+    return QUrl::fromLocalFile(libraryRoot());
+}
+
+QString ConverterViewModel::libraryRoot() const
+{
+    return m_libraryRoot.isEmpty() ? LibraryRoot::root() : m_libraryRoot;
+}
+
+void ConverterViewModel::setLibraryRoot(const QString &root)
+{
+    if (root == m_libraryRoot)
+        return;
+    const QString before = libraryRoot();
+    m_libraryRoot = root;
+    if (libraryRoot() != before)
+        loadLibrary(); // announces the new folder with its list
 }
 
 void ConverterViewModel::loadLibrary()
 {
     const quint64 generation = ++m_libraryGeneration;
-    const QString root = LibraryRoot::root(); // read afresh each time; on this thread only
+    const QString root = libraryRoot(); // read afresh each time; on this thread only
     if (!m_libraryLoading) {
         m_libraryLoading = true;
         emit libraryLoadingChanged();
@@ -632,7 +647,7 @@ void ConverterViewModel::saveToLibrary(const QString &itemId)
                                                  SafeFileName::Target::Library);
     // Never replaces a file: a name taken meanwhile moves on to the next number.
     const Result<QString> path =
-        SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), written.value().bytes);
+        SafeFileName::createUnique(libraryRoot(), base, QStringLiteral("lumoretn"), written.value().bytes);
     if (!path) {
         alert(QStringLiteral("Couldn't save: ") + path.error());
         return;

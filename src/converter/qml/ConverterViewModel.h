@@ -106,6 +106,9 @@ class ConverterViewModel : public QObject
     Q_PROPERTY(QStringList libraryNames READ libraryNames NOTIFY libraryChanged)
     // The library root as a folder URL: where the file dialog starts.
     Q_PROPERTY(QUrl libraryFolder READ libraryFolder NOTIFY libraryChanged)
+    // The library root the list and the saves use; the window keeps it on the folder the user chose.
+    // Empty: the library root of the moment. Another root is listed at once.
+    Q_PROPERTY(QString libraryRoot READ libraryRoot WRITE setLibraryRoot NOTIFY libraryChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool libraryLoading READ libraryLoading NOTIFY libraryLoadingChanged)
     Q_PROPERTY(bool showAlert READ showAlert WRITE setShowAlert NOTIFY alertChanged)
@@ -141,6 +144,8 @@ public:
     const QList<LibraryEntry> &library() const { return m_library; }
     QStringList libraryNames() const;
     QUrl libraryFolder() const;
+    QString libraryRoot() const;
+    void setLibraryRoot(const QString &root);
     bool busy() const { return m_busy; }
     bool libraryLoading() const { return m_libraryLoading; }
     bool showAlert() const { return m_showAlert; }
@@ -192,6 +197,7 @@ private:
     ConverterFormat m_target = ConverterFormat::kahoot;
     const ConverterOptions m_options; // no control changes them
     QList<LibraryEntry> m_library;
+    QString m_libraryRoot;
     bool m_busy = false;
     bool m_libraryLoading = false;
     bool m_showAlert = false;

@@ -192,6 +192,12 @@ Page {
                         height: visible ? implicitHeight : 0
                         onTriggered: library.state.openNewProject()
                     }
+                    // Whatever the toolbar and the column show, the importer is always here.
+                    MenuItem {
+                        objectName: "moreMenuImport"
+                        text: qsTr("Import Quizzes…")
+                        onTriggered: library.state.openSheet(LibraryScreenState.Importer)
+                    }
                     MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.openSheet(LibraryScreenState.TagManager) }
                     MenuItem {
                         objectName: "moreMenuWholeLibrary"
@@ -507,6 +513,7 @@ Page {
                 mover.file = file
                 mover.active = true
                 break
+            case LibraryScreenState.TagPicker: tagPicker.sheet().file = file; break
             case LibraryScreenState.Importer:
                 importer.currentFolder = library.state.currentFolderUrl
                 importer.open()
