@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
 import Lumoret
+import Lumoret.Core
 
 // The open and folder panels of the main window, made the first time one is asked for: Qt's dialogs
 // bring libraries of their own that the first frame does not need.
@@ -16,14 +17,14 @@ Item {
         folderPanel.open()
     }
 
-    FileDialog {
+    // Several files at once: each opens in its own window.
+    FilesDialog {
         id: openPanel
         objectName: "openPanel"
         title: qsTr("Open Quiz")
-        fileMode: FileDialog.OpenFiles
         nameFilters: rootView.quizFileNameFilters
-        onAccepted: rootView.openFiles(selectedFiles)
-        onVisibleChanged: if (!visible) rootView.showOpenPanel = false
+        onChosen: (urls) => rootView.openFiles(urls)
+        onShowingChanged: if (!showing) rootView.showOpenPanel = false
     }
     FolderDialog {
         id: folderPanel
