@@ -160,6 +160,12 @@ void QuickActionManager::clearRecents()
 
 void QuickActionManager::dropRecent(const QString &fileName)
 {
+    // After the menu entry that asked has finished: the list it belongs to is rebuilt.
+    QMetaObject::invokeMethod(this, [this, fileName] { dropRecentNow(fileName); }, Qt::QueuedConnection);
+}
+
+void QuickActionManager::dropRecentNow(const QString &fileName)
+{
     QList<RecentQuiz> list = RecentQuizzesStore::shared().load();
     list.removeIf([&](const RecentQuiz &entry) { return entry.fileName == fileName; });
     RecentQuizzesStore::shared().save(list);

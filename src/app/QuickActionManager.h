@@ -76,6 +76,7 @@ signals:
 private:
     explicit QuickActionManager(QObject *parent);
     void dropRecent(const QString &fileName);
+    void dropRecentNow(const QString &fileName);
     RecentQuizzesModel *m_recents;
     QList<ShortcutItem> m_items;
     std::optional<ShortcutItem> m_pending;

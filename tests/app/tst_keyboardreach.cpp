@@ -165,6 +165,7 @@ private slots:
         QTRY_COMPARE(page(), 2);
         QTest::keyClick(window(), Qt::Key_Left);
         QTRY_COMPARE(page(), 1);
+        QTest::qWait(350); // the page slides in
         QVERIFY(m_main->click(u"welcomeBackButton"_s));
         QTRY_COMPARE(page(), 0);
         QTest::keyClick(window(), Qt::Key_Left);
@@ -225,7 +226,7 @@ private slots:
         QTRY_VERIFY(current());
 
         QTest::keyClick(window(), Qt::Key_Space);
-        QTRY_VERIFY(current()->property("flipped").toBool());
+        QTRY_VERIFY2(current()->property("flipped").toBool(), qPrintable(describe(focused())));
         QTest::keyClick(window(), Qt::Key_Right);
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 1);
         QTRY_VERIFY(!current()->property("flipped").toBool());

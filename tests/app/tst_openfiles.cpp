@@ -68,6 +68,11 @@ QObject *openRecentMenu(QQuickWindow *window)
     QObject *recentMenu = fileMenu ? findAny(fileMenu, u"openRecentMenu"_s) : nullptr;
     if (!recentMenu)
         return nullptr;
+    // Whatever a user left open closes first, as Escape does.
+    for (QObject *menu : {recentMenu, fileMenu})
+        QMetaObject::invokeMethod(menu, "dismiss");
+    if (!QTest::qWaitFor([&] { return !fileMenu->property("visible").toBool() && !recentMenu->property("visible").toBool(); }))
+        return nullptr;
     clickItem(window, itemWith(window->property("menuBar").value<QQuickItem *>(), "menu", fileMenu));
     if (!QTest::qWaitFor([&] { return isOpen(fileMenu); }))
         return nullptr;
@@ -212,6 +217,7 @@ private slots:
         const QString biology = writeQuiz(u"Biology.lumoret"_s);
         openAndClose(biology);
         QTRY_VERIFY(!MacRecentQuizzes::shared().items().isEmpty());
+        QCOMPARE(MacRecentQuizzes::shared().items().first().path, biology);
         m_main->select(u"home"_s);
         QQuickItem *name = nullptr;
         QTRY_VERIFY((name = m_main->shown(u"recentName"_s)));
@@ -223,8 +229,11 @@ private slots:
         QTest::qWait(200);
         QVERIFY(!windows().quizWindow(biology));
 
+        const qsizetype before = MacRecentQuizzes::shared().items().size();
         clickItem(window(), qobject_cast<QQuickItem *>(findAny(rowMenu, u"removeFromRecentsItem"_s)));
-        QTRY_VERIFY(MacRecentQuizzes::shared().items().isEmpty());
+        QTRY_COMPARE(MacRecentQuizzes::shared().items().size(), before - 1);
+        for (const MacRecentQuiz &entry : MacRecentQuizzes::shared().items())
+            QVERIFY(entry.path != biology);
         QVERIFY(!windows().quizWindow(biology));
     }
 
@@ -269,7 +278,11 @@ private slots:
         for (const QString &opened : {paths.at(0), paths.at(2), paths.at(3)})
             QTRY_VERIFY2(windows().quizWindow(opened), qPrintable(opened));
         QVERIFY(!windows().quizWindow(paths.at(1)));
-        QTRY_COMPARE(MacRecentQuizzes::shared().items().size(), 3);
+        QTRY_VERIFY(MacRecentQuizzes::shared().items().size() >= 3);
+        QSet<QString> recent;
+        for (const MacRecentQuiz &entry : MacRecentQuizzes::shared().items().first(3))
+            recent << entry.path;
+        QCOMPARE(recent, QSet<QString>({paths.at(0), paths.at(2), paths.at(3)}));
         for (const QString &opened : {paths.at(0), paths.at(2), paths.at(3)})
             windows().quizWindow(opened)->close();
     }

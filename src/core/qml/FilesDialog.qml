@@ -20,8 +20,9 @@ Item {
             dialog.currentFolder = chooser.currentFolder
         dialog.open()
         if (qtsOwnDialogShows(Overlay.overlay)) {
-            dialog.close()
+            // The panel first, so that something shows all along.
             panel.openIn(dialog.currentFolder)
+            dialog.close()
         }
     }
 
