@@ -126,9 +126,9 @@ class TstOpenFiles : public QObject
         QTRY_VERIFY(windows().quizWindow(path));
         const auto newest = [] {
             const QList<RecentQuiz> list = RecentQuizzesStore::shared().load();
-            return list.isEmpty() ? QString() : list.first().path;
+            return list.isEmpty() ? QString() : list.first().fileName;
         };
-        QTRY_COMPARE(newest(), path);
+        QTRY_COMPARE(newest(), QFileInfo(path).fileName());
         windows().quizWindow(path)->close();
         QTRY_VERIFY(!windows().quizWindow(path));
     }

@@ -24,7 +24,7 @@ Item {
         title: qsTr("Open Quiz")
         nameFilters: rootView.quizFileNameFilters
         onChosen: (urls) => rootView.openFiles(urls)
-        onShowingChanged: if (!showing) rootView.showOpenPanel = false
+        onVisibleChanged: if (!visible) rootView.showOpenPanel = false
     }
     FolderDialog {
         id: folderPanel

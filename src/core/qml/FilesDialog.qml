@@ -11,18 +11,30 @@ Item {
     property string title
     property var nameFilters: []
     property url currentFolder
-    // Whichever dialog is up; false once both are closed.
-    readonly property bool showing: dialog.visible || panel.visible
+    // Shown from open() until the dialog that showed is closed.
+    visible: false
+    property bool usingPanel: false
     signal chosen(var urls)
+
+    function close() {
+        dialog.close()
+        panel.close()
+    }
+    function reject() {
+        dialog.reject()
+        panel.reject()
+    }
 
     function open() {
         if (chooser.currentFolder.toString().length > 0)
             dialog.currentFolder = chooser.currentFolder
+        chooser.visible = true
+        chooser.usingPanel = false
         dialog.open()
         if (qtsOwnDialogShows(Overlay.overlay)) {
-            // The panel first, so that something shows all along.
-            panel.openIn(dialog.currentFolder)
+            chooser.usingPanel = true
             dialog.close()
+            panel.openIn(dialog.currentFolder)
         }
     }
 
@@ -45,11 +57,13 @@ Item {
         fileMode: FileDialog.OpenFiles
         nameFilters: chooser.nameFilters
         onAccepted: chooser.chosen(selectedFiles)
+        onVisibleChanged: if (!visible && !chooser.usingPanel) chooser.visible = false
     }
     FilePickerDialog {
         id: panel
         title: chooser.title
         nameFilters: chooser.nameFilters
         onFilesChosen: (urls) => chooser.chosen(urls)
+        onClosed: chooser.visible = false
     }
 }
