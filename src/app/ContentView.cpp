@@ -11,6 +11,7 @@
 #include "LumoretViewModel.h"
 #include "PlayerKeys.h"
 #include "Preferences.h"
+#include "FilePaths.h"
 #include "RecentQuizzesStore.h"
 #include "SubsystemWiring.h"
 #include "WindowManager.h"
@@ -229,7 +230,8 @@ bool ContentView::opened(const QString &path, bool loaded)
     if (!loaded)
         return false;
     const QString fileName = QFileInfo(path).fileName();
-    RecentQuizzesStore::shared().add(LibraryStorage::deletingPathExtension(fileName), fileName);
+    RecentQuizzesStore::shared().add(LibraryStorage::deletingPathExtension(fileName), fileName,
+                                     FilePaths::cleanAbsolute(path));
     return true;
 }
 

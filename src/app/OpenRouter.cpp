@@ -7,6 +7,7 @@
 #include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "QuickActionManager.h"
+#include "RecentQuizzesStore.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -140,10 +141,23 @@ void OpenRouter::openLibraryFile(const QVariantMap &userInfo)
     const QVariant value = userInfo.value(QStringLiteral("fileName"));
     if (value.typeId() != QMetaType::QString)
         return;
-    const Result<QString> path = resolveLibraryPath(value.toString(), LibraryRoot::root(), false);
-    if (!path) {
-        ignored(QStringLiteral("request to open \u201C%1\u201D").arg(value.toString()), path.error());
+    // A recent quiz names where it was opened from, which may be a subfolder of the library or elsewhere.
+    const QVariant stored = userInfo.value(QStringLiteral("path"));
+    if (stored.typeId() == QMetaType::QString && QFileInfo(stored.toString()).isAbsolute()
+        && QFileInfo::exists(stored.toString())) {
+        Analytics::shared().track(QStringLiteral("quiz_open"));
+        emit quizWindowRequested(FilePaths::cleanAbsolute(stored.toString()), false);
         return;
+    }
+    Result<QString> path = resolveLibraryPath(value.toString(), LibraryRoot::root(), false);
+    if (!path) {
+        // A name alone (a quick action of the launcher) still finds the recent quiz of that name.
+        if (const std::optional<QString> recent = RecentQuizzesStore::shared().existingPath(value.toString())) {
+            path = *recent;
+        } else {
+            ignored(QStringLiteral("request to open \u201C%1\u201D").arg(value.toString()), path.error());
+            return;
+        }
     }
     Analytics::shared().track(QStringLiteral("quiz_open"));
     emit quizWindowRequested(*path, false);

@@ -1,12 +1,21 @@
 #include "QuickActionManager.h"
 
 #include "AppNotifications.h"
+#include "LibraryStorage.h"
+#include "MessageText.h"
+#include "OpenRouter.h"
 #include "RecentQuizzesStore.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 const QString fileNameKey = QStringLiteral("fileName");
+const QString pathKey = QStringLiteral("path");
+}
+
+QuickActionManager::QuickActionManager(QObject *parent) : QObject(parent), m_recents(new RecentQuizzesModel(this))
+{
 }
 
 QuickActionManager &QuickActionManager::shared()
@@ -44,9 +53,13 @@ void QuickActionManager::updateShortcutItems()
     items.append({typeText(QuickActionType::planner), QStringLiteral("Planner"), {}, QStringLiteral("calendar"), {}});
     const QList<RecentQuiz> recents = RecentQuizzesStore::shared().load();
     for (qsizetype i = 0; i < qMin<qsizetype>(recents.size(), 2); ++i) {
+        QVariantMap userInfo{{fileNameKey, recents.at(i).fileName}};
+        if (!recents.at(i).path.isEmpty())
+            userInfo.insert(pathKey, recents.at(i).path);
         items.append({typeText(QuickActionType::openQuiz), recents.at(i).title, QStringLiteral("Open quiz"),
-                      QStringLiteral("questionmark.text.page"), {{fileNameKey, recents.at(i).fileName}}});
+                      QStringLiteral("questionmark.text.page"), userInfo});
     }
+    m_recents->setEntries(recents);
     if (items != m_items) {
         m_items = items;
         emit shortcutItemsChanged();
@@ -83,7 +96,11 @@ void QuickActionManager::handle(const ShortcutItem &item)
         const QVariant name = item.userInfo.value(fileNameKey);
         if (name.typeId() != QMetaType::QString)
             return;
-        center.post(QString::fromLatin1(AppNotifications::OpenFile), {{fileNameKey, name.toString()}});
+        QVariantMap userInfo{{fileNameKey, name.toString()}};
+        const QVariant path = item.userInfo.value(pathKey);
+        if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
+            userInfo.insert(pathKey, path);
+        center.post(QString::fromLatin1(AppNotifications::OpenFile), userInfo);
         break;
     }
     }
@@ -109,4 +126,48 @@ bool QuickActionManager::consumePendingShortcutItem()
     emit pendingShortcutItemChanged();
     handle(item);
     return true;
+}
+
+QString QuickActionManager::openRecent(int row)
+{
+    if (row < 0 || row >= m_recents->count())
+        return {};
+    const RecentQuiz entry = m_recents->entries().at(row);
+    QString path = entry.path;
+    if (path.isEmpty()) {
+        // Kept before paths were: only a file at the top of the library can be meant.
+        const Result<QString> inLibrary = OpenRouter::resolveLibraryPath(entry.fileName, LibraryRoot::root(), false);
+        if (!inLibrary) {
+            dropRecent(entry.fileName);
+            return QStringLiteral("\u201C%1\u201D can't be opened: %2.").arg(entry.title, inLibrary.error());
+        }
+        path = *inLibrary;
+    }
+    if (!QFileInfo::exists(path)) {
+        dropRecent(entry.fileName);
+        return QStringLiteral("\u201C%1\u201D can't be opened: there is no file at %2 any more.")
+            .arg(entry.title, MessageText::quoted(path, 240));
+    }
+    handle(ShortcutItem{typeText(QuickActionType::openQuiz), entry.title, {}, {},
+                        {{fileNameKey, entry.fileName}, {pathKey, path}}});
+    return {};
+}
+
+void QuickActionManager::clearRecents()
+{
+    RecentQuizzesStore::shared().clear();
+}
+
+void QuickActionManager::dropRecent(const QString &fileName)
+{
+    // After the menu entry that asked has finished: the list it belongs to is rebuilt.
+    QMetaObject::invokeMethod(this, [this, fileName] { dropRecentNow(fileName); }, Qt::QueuedConnection);
+}
+
+void QuickActionManager::dropRecentNow(const QString &fileName)
+{
+    QList<RecentQuiz> list = RecentQuizzesStore::shared().load();
+    list.removeIf([&](const RecentQuiz &entry) { return entry.fileName == fileName; });
+    RecentQuizzesStore::shared().save(list);
+    updateShortcutItems();
 }

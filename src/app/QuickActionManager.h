@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecentQuizzesModel.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -29,6 +31,8 @@ class QuickActionManager : public QObject
     Q_OBJECT
     Q_PROPERTY(QVariantList shortcutItems READ shortcutItemsForQml NOTIFY shortcutItemsChanged)
     Q_PROPERTY(bool hasPendingShortcutItem READ hasPendingShortcutItem NOTIFY pendingShortcutItemChanged)
+    // The five newest recent quizzes, for "Open Recent".
+    Q_PROPERTY(RecentQuizzesModel *recentQuizzes READ recentQuizzes CONSTANT)
 
 public:
     static constexpr const char *MakerType = "ulv.Lumoret-Kesk.maker";
@@ -45,7 +49,15 @@ public:
     QList<ShortcutItem> shortcutItems() const { return m_items; }
     QVariantList shortcutItemsForQml() const;
 
-    // Posts "lumoretSwitchTab" (maker, planner) or "lumoretOpenFile" (openQuiz with a text "fileName").
+    RecentQuizzesModel *recentQuizzes() const { return m_recents; }
+    // An "Open Recent" entry: opens the file at its stored path ("lumoretOpenFile" with "fileName" and
+    // "path"). Empty when it was asked for; otherwise the sentence that says why not. An entry whose file
+    // is gone leaves the list.
+    Q_INVOKABLE QString openRecent(int row);
+    Q_INVOKABLE void clearRecents();
+
+    // Posts "lumoretSwitchTab" (maker, planner) or "lumoretOpenFile" (openQuiz with a text "fileName",
+    // and its "path" when the item has one).
     // Any other type, or an openQuiz item without a usable "fileName", does nothing.
     void handle(const ShortcutItem &item);
     Q_INVOKABLE void handleAction(const QString &type, const QVariantMap &userInfo = {});
@@ -62,7 +74,10 @@ signals:
     void pendingShortcutItemChanged();
 
 private:
-    using QObject::QObject;
+    explicit QuickActionManager(QObject *parent);
+    void dropRecent(const QString &fileName);
+    void dropRecentNow(const QString &fileName);
+    RecentQuizzesModel *m_recents;
     QList<ShortcutItem> m_items;
     std::optional<ShortcutItem> m_pending;
 };

@@ -4,6 +4,8 @@
 #include "Preferences.h"
 #include "QuickActionManager.h"
 
+#include <QFileInfo>
+
 RecentQuizzesStore &RecentQuizzesStore::shared()
 {
     static RecentQuizzesStore store(Preferences::shared());
@@ -22,15 +24,30 @@ QList<RecentQuiz> RecentQuizzesStore::load() const
     return decode(*bytes).value_or(QList<RecentQuiz>());
 }
 
-void RecentQuizzesStore::add(const QString &title, const QString &fileName)
+void RecentQuizzesStore::add(const QString &title, const QString &fileName, const QString &path)
 {
     QList<RecentQuiz> list = load();
     list.removeIf([&](const RecentQuiz &entry) { return entry.fileName == fileName; });
-    list.prepend(RecentQuiz{title, fileName});
+    list.prepend(RecentQuiz{title, fileName, path});
     if (list.size() > Limit)
         list.resize(Limit);
     save(list);
     QuickActionManager::shared().updateShortcutItems();
+}
+
+void RecentQuizzesStore::clear()
+{
+    save({});
+    QuickActionManager::shared().updateShortcutItems();
+}
+
+std::optional<QString> RecentQuizzesStore::existingPath(const QString &fileName) const
+{
+    for (const RecentQuiz &entry : load()) {
+        if (entry.fileName == fileName && !entry.path.isEmpty() && QFileInfo::exists(entry.path))
+            return entry.path;
+    }
+    return std::nullopt;
 }
 
 void RecentQuizzesStore::save(const QList<RecentQuiz> &list)
@@ -52,6 +69,7 @@ std::optional<QList<RecentQuiz>> RecentQuizzesStore::decode(const QByteArray &js
         RecentQuiz entry;
         entry.title = reader.requiredString(QStringLiteral("title"));
         entry.fileName = reader.requiredString(QStringLiteral("fileName"));
+        entry.path = reader.optionalString(QStringLiteral("path")).value_or(QString());
         if (!reader.ok())
             return std::nullopt;
         list.append(entry);
@@ -66,6 +84,8 @@ std::optional<QByteArray> RecentQuizzesStore::encode(const QList<RecentQuiz> &li
         Json::Value object = Json::Value::object();
         object.insert(QStringLiteral("title"), entry.title);
         object.insert(QStringLiteral("fileName"), entry.fileName);
+        if (!entry.path.isEmpty())
+            object.insert(QStringLiteral("path"), entry.path);
         array.append(object);
     }
     return array.compact();

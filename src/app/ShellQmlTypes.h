@@ -27,6 +27,14 @@ public:
     }
 };
 
+// The five recent quizzes of "Open Recent", reached through QuickActions.recentQuizzes.
+struct RecentQuizzesModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(RecentQuizzesModel)
+    QML_ANONYMOUS
+};
+
 struct MacRecentQuizzesForeign
 {
     Q_GADGET

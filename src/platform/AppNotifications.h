@@ -10,7 +10,7 @@ class AppNotifications : public QObject
     Q_OBJECT
 
 public:
-    static constexpr const char *OpenFile = "lumoretOpenFile";           // userInfo "fileName"
+    static constexpr const char *OpenFile = "lumoretOpenFile";           // userInfo "fileName" [, "path"]
     static constexpr const char *SwitchTab = "lumoretSwitchTab";         // userInfo "tab": "maker" | "planner"
     static constexpr const char *OpenQuizPanel = "macOpenQuizPanel";
     static constexpr const char *FilesChanged = "lumoretFilesChanged";

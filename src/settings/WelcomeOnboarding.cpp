@@ -156,4 +156,26 @@ void WelcomeOnboarding::advance()
     setPage(m_page + 1);
 }
 
+void WelcomeOnboarding::goBack()
+{
+    setPage(m_page - 1);
+}
+
+bool WelcomeOnboarding::handleKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Right:
+        advance();
+        return true;
+    case Qt::Key_Left:
+        goBack();
+        return true;
+    default:
+        return false;
+    }
+}
+
 #include "moc_WelcomeOnboarding.cpp"

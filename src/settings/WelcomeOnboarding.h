@@ -79,6 +79,7 @@ class WelcomeOnboarding : public QObject
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(bool onLastPage READ onLastPage NOTIFY pageChanged)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY pageChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY pageChanged)
 
 public:
     explicit WelcomeOnboarding(QObject *parent = nullptr);
@@ -94,6 +95,12 @@ public:
 
     // The button: the next page, or finished() on the last page (the page stays).
     Q_INVOKABLE void advance();
+    bool canGoBack() const { return m_page > 0; }
+    // "Back": the page before; nothing on the first.
+    Q_INVOKABLE void goBack();
+    // A key no row of the page took: Return, Enter, Space and Right go on as the button does, Left goes
+    // back. True when the key was one of those.
+    Q_INVOKABLE bool handleKey(int key);
 
 signals:
     void pageChanged();

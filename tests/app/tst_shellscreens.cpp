@@ -325,8 +325,9 @@ private slots:
         QCOMPARE(qobject_cast<QQuickItem *>(find(m_windows->quizWindow(cells), QStringLiteral("quizTitle")))
                      ->property("text").toString(),
                  QStringLiteral("Cells"));
-        // Recorded with the title and the full file name.
-        QCOMPARE(RecentQuizzesStore::shared().load().first(), (RecentQuiz{QStringLiteral("Cells\u3164"), QStringLiteral("Cells\u3164.lumoretn")}));
+        // Recorded with the title, the full file name and where it is.
+        QCOMPARE(RecentQuizzesStore::shared().load().first(),
+                 (RecentQuiz{QStringLiteral("Cells\u3164"), QStringLiteral("Cells\u3164.lumoretn"), cells}));
 
         // Showing the screen again loads nothing again; nor does switching modes.
         first->singleFileOnAppear();

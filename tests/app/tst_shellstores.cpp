@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("missing fileName") << QByteArray("[{\"title\":\"a\"}]");
         QTest::newRow("number title") << QByteArray("[{\"title\":1,\"fileName\":\"b\"}]");
         QTest::newRow("element not object") << QByteArray("[\"a\"]");
+        QTest::newRow("number path") << QByteArray("[{\"title\":\"a\",\"fileName\":\"b\",\"path\":3}]");
     }
 
     void recentQuizzesUnreadableValueReadsEmpty()
@@ -81,6 +82,18 @@ private slots:
         QVERIFY(RecentQuizzesStore::shared().load().isEmpty());
         RecentQuizzesStore::shared().add(QStringLiteral("A"), QStringLiteral("A.lumoret"));
         QCOMPARE(RecentQuizzesStore::shared().load(), QList<RecentQuiz>({{"A", "A.lumoret"}}));
+    }
+
+    // Where the file was opened from is kept, so a quiz in a subfolder can be opened again; lists stored
+    // before paths were kept still read, without one.
+    void recentQuizzesKeepThePath()
+    {
+        prefs().setBytes(QStringLiteral("recentQuizzes"), R"([{"title":"Old","fileName":"Old.lumoret"}])");
+        RecentQuizzesStore::shared().add(QStringLiteral("Cells"), QStringLiteral("Cells.lumoret"),
+                                         QStringLiteral("/lib/Unit 1/Cells.lumoret"));
+        QCOMPARE(RecentQuizzesStore::shared().load(),
+                 QList<RecentQuiz>({{"Cells", "Cells.lumoret", "/lib/Unit 1/Cells.lumoret"}, {"Old", "Old.lumoret", {}}}));
+        QCOMPARE(QuickActionManager::shared().recentQuizzes()->count(), 2);
     }
 
     void quickActionsFollowRecentQuizzes()

@@ -222,15 +222,19 @@ Page {
                         }
                     }
 
-                    TapHandler {
+                    // A button reacts to every mouse button, so the right one is taken here first.
+                    MouseArea {
+                        anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onTapped: rowMenu.popup()
+                        onClicked: (mouse) => rowMenu.popup(row, mouse.x, mouse.y)
                     }
                     onPressAndHold: rowMenu.popup()
 
                     FittedMenu {
                         id: rowMenu
+                        objectName: "recentRowMenu"
                         MenuItem {
+                            objectName: "removeFromRecentsItem"
                             text: qsTr("Remove from Recents")
                             onTriggered: MacRecentQuizzes.remove(row.modelData.id)
                         }

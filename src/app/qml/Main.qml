@@ -54,6 +54,7 @@ ApplicationWindow {
             title: qsTr("&File")
             CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: commands.newQuiz() }
             CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
+            OpenRecentMenu { onOpenFailed: (message) => window.showRecentFailed(message) }
             CommandMenuItem {
                 objectName: "importQuizzesItem"
                 text: qsTr("Import Quizzes…")
@@ -185,6 +186,22 @@ ApplicationWindow {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
+    }
+
+    // An "Open Recent" entry whose file is gone.
+    AlertDialog {
+        id: recentFailed
+        objectName: "openRecentFailedAlert"
+        title: qsTr("Couldn't Open Quiz")
+        Button {
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+    function showRecentFailed(message) {
+        recentFailed.message = message
+        recentFailed.open()
     }
 
     AlertDialog {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
 import Lumoret
+import Lumoret.Core
 
 // The open and folder panels of the main window, made the first time one is asked for: Qt's dialogs
 // bring libraries of their own that the first frame does not need.
@@ -16,13 +17,13 @@ Item {
         folderPanel.open()
     }
 
-    FileDialog {
+    // Several files at once: each opens in its own window.
+    FilesDialog {
         id: openPanel
         objectName: "openPanel"
         title: qsTr("Open Quiz")
-        fileMode: FileDialog.OpenFiles
         nameFilters: rootView.quizFileNameFilters
-        onAccepted: rootView.openFiles(selectedFiles)
+        onChosen: (urls) => rootView.openFiles(urls)
         onVisibleChanged: if (!visible) rootView.showOpenPanel = false
     }
     FolderDialog {

@@ -42,6 +42,30 @@ ApplicationWindow {
     // is loaded before the window first shows.
     Component.onCompleted: content.singleFileOnAppear()
 
+    menuBar: MenuBar {
+        FittedMenu {
+            objectName: "fileMenu"
+            title: qsTr("&File")
+            OpenRecentMenu {
+                onOpenFailed: (message) => {
+                    recentFailed.message = message
+                    recentFailed.open()
+                }
+            }
+        }
+    }
+    // An "Open Recent" entry whose file is gone.
+    AlertDialog {
+        id: recentFailed
+        objectName: "openRecentFailedAlert"
+        title: qsTr("Couldn't Open Quiz")
+        Button {
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
     Shortcut {
         sequence: "Ctrl+W"
         context: Qt.WindowShortcut

@@ -19,12 +19,15 @@ Popup {
     Overlay.modal: ModalDim {}
     padding: 0
     closePolicy: Popup.NoAutoClose
+    // The keys stay on the pages while they show: nothing under the cover can be reached with Tab.
+    focus: true
     visible: shown
     // Made only while shown: its rows store their defaults when they are built.
     contentItem: Loader {
         id: pager
         active: cover.shown
         source: "qrc:/Lumoret/Settings/WelcomeOnboardingView.qml"
+        focus: true
     }
     Connections {
         target: pager.item

@@ -460,13 +460,13 @@ Page {
         objectName: "shareMenu"
     }
 
-    FileDialog {
+    // Several files at once, whichever file dialog the desktop has: every one is taken.
+    FilesDialog {
         id: openDialog
         objectName: "openDialog"
         title: qsTr("Choose files")
-        fileMode: FileDialog.OpenFiles
         nameFilters: screen.viewModel.fileNameFilters
-        onAccepted: screen.viewModel.addFiles(selectedFiles)
+        onChosen: (urls) => screen.viewModel.addFiles(urls)
     }
 
     AlertDialog {

@@ -328,8 +328,9 @@ Page {
                     }
                     return gridLayout
                 }
-                // The grid takes the keys as soon as it shows.
-                onLoaded: if (library.state.libraryContent === LibraryContent.Grid) item.forceActiveFocus()
+                // The grid takes the keys as soon as it shows, unless the user is typing a search: clearing it
+                // brings the grid back, and the next keys still belong to the field.
+                onLoaded: if (library.state.libraryContent === LibraryContent.Grid && !search.activeFocus) item.forceActiveFocus()
             }
             // The grid needs room for two columns of cards. Before the first layout the width is 0: judged then,
             // a large library's list would be made only to give way to its grid.

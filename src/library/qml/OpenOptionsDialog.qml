@@ -44,6 +44,8 @@ Dialog {
     width: Math.min(340, (parent ? parent.width : 340) - 48)
     modal: true
     Overlay.modal: ModalDim {}
+    // The keys come to the entries while the dialog shows.
+    focus: true
     padding: 8
     topPadding: 8
     font.capitalization: Font.MixedCase
@@ -78,6 +80,9 @@ Dialog {
                 text: entry.title
                 font.bold: entry.isCancel
                 onClicked: dialog.choose(entry.choice)
+                // A button answers Space only; Return and Enter choose the focused entry too.
+                Keys.onReturnPressed: dialog.choose(entry.choice)
+                Keys.onEnterPressed: dialog.choose(entry.choice)
             }
         }
     }

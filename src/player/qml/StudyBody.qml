@@ -127,7 +127,8 @@ Pane {
                 Keys.onPressed: event => {
                     if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
                         return
-                    if (event.key === Qt.Key_Space && pages.currentItem) {
+                    const turns = event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                    if (turns && pages.currentItem) {
                         root.deck.flipCard(pages.currentItem.modelData.key)
                         event.accepted = true
                         return

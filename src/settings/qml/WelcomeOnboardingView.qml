@@ -15,6 +15,19 @@ Page {
     signal finished()
 
     font.capitalization: Font.MixedCase
+    // The keys come here first when the pager shows: it covers everything else.
+    focus: true
+    Keys.onPressed: (event) => {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return
+        // Return on a focused "Back" goes back, as Space does.
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && backButton.activeFocus) {
+            pager.model.goBack()
+            event.accepted = true
+            return
+        }
+        event.accepted = pager.model.handleKey(event.key)
+    }
     Connections {
         target: pager.model
         function onFinished() { pager.finished() }
@@ -48,20 +61,36 @@ Page {
             onCurrentIndexChanged: pager.model.page = currentIndex
         }
 
-        Button {
-            objectName: "welcomeButton"
+        RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 40
             Layout.rightMargin: 40
             Layout.bottomMargin: 24
             Layout.maximumWidth: 560
             Layout.alignment: Qt.AlignHCenter
-            implicitHeight: 52
-            highlighted: true
-            text: pager.model.buttonLabel
-            font.pixelSize: 16
-            font.weight: Font.DemiBold
-            onClicked: pager.model.advance()
+            spacing: 12
+
+            Button {
+                id: backButton
+                objectName: "welcomeBackButton"
+                visible: pager.model.canGoBack
+                implicitHeight: 52
+                flat: true
+                text: qsTr("Back")
+                font.pixelSize: 16
+                onClicked: pager.model.goBack()
+            }
+            Button {
+                objectName: "welcomeButton"
+                Layout.fillWidth: true
+                implicitHeight: 52
+                highlighted: true
+                focus: true
+                text: pager.model.buttonLabel
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                onClicked: pager.model.advance()
+            }
         }
     }
 }

@@ -23,6 +23,8 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    // The screen takes the keys as it shows (the flashcards answer Space and the arrows at once).
+    focus: true
     padding: 0
     closePolicy: state.cover.dismissible ? Popup.CloseOnEscape : Popup.NoAutoClose
     visible: state.activeModeId.length > 0
@@ -35,6 +37,7 @@ Popup {
     contentItem: Loader {
         id: screen
         objectName: "openModeScreen"
+        focus: true
         property string shownId: ""
         function refresh() {
             // A new identity builds a fresh screen; the same one keeps it.

@@ -1,0 +1,149 @@
+#include "FilePickerModel.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+int FilePickerModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant FilePickerModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const QFileInfo &info = m_rows.at(index.row());
+    switch (role) {
+    case NameRole: return info.fileName();
+    case PathRole: return info.absoluteFilePath();
+    case IsFolderRole: return info.isDir();
+    case SelectedRole: return m_selected.contains(index.row());
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> FilePickerModel::roleNames() const
+{
+    return {{NameRole, "name"}, {PathRole, "path"}, {IsFolderRole, "isFolder"}, {SelectedRole, "selected"}};
+}
+
+void FilePickerModel::setFolder(const QString &folder)
+{
+    const QString cleaned = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+    if (cleaned == m_folder)
+        return;
+    m_folder = cleaned;
+    emit folderChanged();
+    refresh();
+}
+
+bool FilePickerModel::canGoUp() const
+{
+    return !m_folder.isEmpty() && !QDir(m_folder).isRoot();
+}
+
+void FilePickerModel::setNameFilter(const QString &filter)
+{
+    if (filter == m_nameFilter)
+        return;
+    m_nameFilter = filter;
+    emit nameFilterChanged();
+    refresh();
+}
+
+QStringList FilePickerModel::globs(const QString &nameFilter)
+{
+    static const QRegularExpression inParentheses(QStringLiteral("\\(([^)]*)\\)"));
+    const QRegularExpressionMatch match = inParentheses.match(nameFilter);
+    const QString words = match.hasMatch() ? match.captured(1) : nameFilter;
+    return words.split(u' ', Qt::SkipEmptyParts);
+}
+
+void FilePickerModel::goUp()
+{
+    if (canGoUp())
+        setFolder(QFileInfo(m_folder).absolutePath());
+}
+
+void FilePickerModel::refresh()
+{
+    const bool counted = !m_rows.isEmpty();
+    beginResetModel();
+    m_rows.clear();
+    m_selected.clear();
+    m_anchor = -1;
+    if (!m_folder.isEmpty()) {
+        const QDir dir(m_folder);
+        const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase | QDir::LocaleAware;
+        m_rows = dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot, order);
+        const QStringList patterns = globs(m_nameFilter);
+        for (const QFileInfo &info : dir.entryInfoList(patterns, QDir::Files, order))
+            m_rows.append(info);
+    }
+    endResetModel();
+    if (counted || !m_rows.isEmpty())
+        emit countChanged();
+    emit selectionChanged();
+}
+
+void FilePickerModel::select(int row, int modifiers)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).isDir())
+        return;
+    QList<int> rows = m_selected;
+    if ((modifiers & Qt::ShiftModifier) && m_anchor >= 0) {
+        if (!(modifiers & Qt::ControlModifier))
+            rows.clear();
+        for (int i = qMin(m_anchor, row); i <= qMax(m_anchor, row); ++i) {
+            if (!m_rows.at(i).isDir() && !rows.contains(i))
+                rows.append(i);
+        }
+        setSelection(rows);
+        return;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        if (rows.contains(row))
+            rows.removeOne(row);
+        else
+            rows.append(row);
+    } else {
+        rows = {row};
+    }
+    m_anchor = row;
+    setSelection(rows);
+}
+
+bool FilePickerModel::activate(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    if (m_rows.at(row).isDir()) {
+        setFolder(m_rows.at(row).absoluteFilePath());
+        return true;
+    }
+    select(row);
+    return false;
+}
+
+QList<QUrl> FilePickerModel::selectedUrls() const
+{
+    QList<QUrl> urls;
+    for (int row : m_selected)
+        urls.append(QUrl::fromLocalFile(m_rows.at(row).absoluteFilePath()));
+    return urls;
+}
+
+void FilePickerModel::setSelection(const QList<int> &rows)
+{
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted == m_selected)
+        return;
+    const QList<int> before = m_selected;
+    m_selected = sorted;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (before.contains(row) != m_selected.contains(row))
+            emit dataChanged(index(row), index(row), {SelectedRole});
+    }
+    emit selectionChanged();
+}

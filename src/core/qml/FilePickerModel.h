@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// The rows of the files panel: one folder's subfolders, then its files that match the chosen name filter,
+// with a selection of several files made as file managers make it (a click picks one, Ctrl+click adds or
+// removes one, Shift+click takes the run from the last picked one). Folders are entered, never picked.
+class FilePickerModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY folderChanged)
+    Q_PROPERTY(QUrl folderUrl READ folderUrl WRITE setFolderUrl NOTIFY folderChanged)
+    Q_PROPERTY(bool canGoUp READ canGoUp NOTIFY folderChanged)
+    // A file-dialog name filter, such as "Quiz files (*.lumoret *.json)"; empty: every file.
+    Q_PROPERTY(QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+
+public:
+    enum Role { NameRole = Qt::UserRole + 1, PathRole, IsFolderRole, SelectedRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString folder() const { return m_folder; }
+    void setFolder(const QString &folder);
+    QUrl folderUrl() const { return QUrl::fromLocalFile(m_folder); }
+    void setFolderUrl(const QUrl &url) { setFolder(url.toLocalFile()); }
+    bool canGoUp() const;
+    QString nameFilter() const { return m_nameFilter; }
+    void setNameFilter(const QString &filter);
+    int count() const { return int(m_rows.size()); }
+    int selectedCount() const { return int(m_selected.size()); }
+
+    // The globs of a name filter: the words inside its parentheses, or the whole text when it has none.
+    static QStringList globs(const QString &nameFilter);
+
+    Q_INVOKABLE void goUp();
+    Q_INVOKABLE void refresh();
+    // A click on a row with the keyboard modifiers held (Qt.ControlModifier, Qt.ShiftModifier).
+    Q_INVOKABLE void select(int row, int modifiers = 0);
+    // A double click: a folder is entered (true); a file is picked alone (false: the caller accepts).
+    Q_INVOKABLE bool activate(int row);
+    // The picked files, in the order the folder lists them.
+    Q_INVOKABLE QList<QUrl> selectedUrls() const;
+
+signals:
+    void folderChanged();
+    void nameFilterChanged();
+    void countChanged();
+    void selectionChanged();
+
+private:
+    void setSelection(const QList<int> &rows);
+    QString m_folder;
+    QString m_nameFilter;
+    QList<QFileInfo> m_rows;
+    QList<int> m_selected; // sorted rows, files only
+    int m_anchor = -1;
+};

@@ -1,0 +1,264 @@
+#include "FreshLaunch.h"
+#include "LumoretViewModel.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray twoQuestions = R"({"questions": {
+    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
+    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
+
+// Any object of that name below root, through object and visual children (popups are objects).
+QObject *findAny(QObject *root, const QString &name)
+{
+    QList<QObject *> queue{root};
+    QSet<QObject *> seen;
+    while (!queue.isEmpty()) {
+        QObject *o = queue.takeFirst();
+        if (!o || seen.contains(o))
+            continue;
+        seen.insert(o);
+        if (o->objectName() == name)
+            return o;
+        queue << o->children();
+        if (auto *item = qobject_cast<QQuickItem *>(o))
+            for (QQuickItem *child : item->childItems())
+                queue << child;
+    }
+    return nullptr;
+}
+
+void type(QWindow *window, const char *text)
+{
+    for (; *text; ++text)
+        QTest::keyClick(window, *text);
+}
+
+bool within(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+QString describe(const QQuickItem *item)
+{
+    return item ? u"%1 \"%2\""_s.arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
+                : u"nothing"_s;
+}
+
+} // namespace
+
+// What a user does with the keyboard alone, from a fresh launch: the welcome pages, the flashcards, the
+// open options of a library quiz and the library search. Keys go to the window as a user types them.
+class TstKeyboardReach : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshLaunch::MainWindow> m_main;
+
+    QQuickWindow *window() const { return m_main->window(); }
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+
+    QObject *pager() const { return findAny(window()->contentItem(), u"welcomePager"_s); }
+    int page() const
+    {
+        QObject *model = pager() ? pager()->property("model").value<QObject *>() : nullptr;
+        return model ? model->property("page").toInt() : -1;
+    }
+    bool welcomeGone() const
+    {
+        QObject *cover = findAny(window()->contentItem(), u"welcomeCover"_s);
+        return !cover || !cover->property("visible").toBool();
+    }
+    bool popupOpen(const QString &name) const
+    {
+        QObject *popup = findAny(window()->contentItem(), name);
+        return popup && popup->property("opened").toBool();
+    }
+
+    void launchWithWelcome()
+    {
+        TestSupport::clearPreferences();
+        m_main = std::make_unique<FreshLaunch::MainWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(m_main->shown(u"welcomeButton"_s));
+        QTRY_VERIFY(popupOpen(u"welcomeCover"_s));
+    }
+
+    // The Library section with one quiz, Biology, and the welcome pages passed (flashcards on when asked).
+    void libraryWithBiology(bool flashcards)
+    {
+        QVERIFY(TestSupport::writeFile(QDir(LumoretViewModel::libraryRootPath()).filePath(u"Biology.lumoret"_s),
+                                       twoQuestions));
+        launchWithWelcome();
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(m_main->click(u"welcomeButton"_s));
+            QTRY_COMPARE(page(), i + 1);
+        }
+        if (flashcards)
+            QVERIFY(m_main->click(u"multiKeySwitch"_s));
+        QVERIFY(m_main->click(u"welcomeButton"_s));
+        QTRY_VERIFY(welcomeGone());
+        QVERIFY(m_main->click(u"section_library"_s));
+        QTRY_VERIFY(m_main->shown(u"quizCard"_s));
+    }
+
+    // Tab until the item of that name has the keys; false when it never does.
+    bool tabTo(const QString &name)
+    {
+        for (int i = 0; i < 12; ++i) {
+            if (focused() && focused()->objectName() == name)
+                return true;
+            QTest::keyClick(window(), Qt::Key_Tab);
+        }
+        return focused() && focused()->objectName() == name;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FreshLaunch::startUp();
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        QDir(LumoretViewModel::libraryRootPath()).removeRecursively();
+    }
+
+    // Each of these keys steps through the four pages and finishes them.
+    void welcomePagesPassWithKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Right") << int(Qt::Key_Right);
+    }
+    void welcomePagesPassWithKeys()
+    {
+        QFETCH(int, key);
+        launchWithWelcome();
+        for (int i = 1; i < 4; ++i) {
+            QTest::keyClick(window(), Qt::Key(key));
+            QTRY_COMPARE(page(), i);
+        }
+        QTest::keyClick(window(), Qt::Key(key));
+        QTRY_VERIFY(welcomeGone());
+        QVERIFY(Preferences::shared().boolOr(u"hasShownWelcome"_s, false));
+    }
+
+    // Left goes back a page, and so does the Back button, which the first page has not.
+    void welcomeLeftAndBack()
+    {
+        launchWithWelcome();
+        QVERIFY(!m_main->shown(u"welcomeBackButton"_s));
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTRY_COMPARE(page(), 2);
+        QTest::keyClick(window(), Qt::Key_Left);
+        QTRY_COMPARE(page(), 1);
+        QTest::qWait(350); // the page slides in
+        QVERIFY(m_main->click(u"welcomeBackButton"_s));
+        QTRY_COMPARE(page(), 0);
+        QTest::keyClick(window(), Qt::Key_Left);
+        QTest::qWait(100);
+        QCOMPARE(page(), 0);
+        QVERIFY(!welcomeGone());
+    }
+
+    // Tab cycles inside the cover only: nothing underneath (Home's toolbar, the sidebar) ever takes the keys,
+    // and Return on what Tab reached acts on the pages.
+    void welcomeTabStaysOnTheCover()
+    {
+        launchWithWelcome();
+        QTest::keyClick(window(), Qt::Key_Right); // a page with Back and the button
+        QTRY_COMPARE(page(), 1);
+        auto *pagerItem = qobject_cast<QQuickItem *>(pager());
+        QVERIFY(pagerItem);
+        QSet<QString> reached;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QVERIFY2(within(focused(), pagerItem), qPrintable(describe(focused())));
+            reached << focused()->objectName();
+        }
+        QVERIFY2(reached.contains(u"welcomeBackButton"_s) && reached.contains(u"welcomeButton"_s),
+                 qPrintable(QStringList(reached.values()).join(u", "_s)));
+
+        QVERIFY(tabTo(u"welcomeBackButton"_s));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(page(), 0);
+        QVERIFY(tabTo(u"welcomeButton"_s));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(page(), 1);
+    }
+
+    // Return on an entry of the open options chooses it, as Space does.
+    void openOptionsTakeReturn()
+    {
+        libraryWithBiology(false);
+        QVERIFY(m_main->click(u"quizCard"_s));
+        QTRY_VERIFY(popupOpen(u"openOptionsDialog"_s));
+        QVERIFY2(tabTo(u"openOption_0"_s), qPrintable(describe(focused())));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(popupOpen(u"openModeCover"_s));
+        QVERIFY(!popupOpen(u"openOptionsDialog"_s));
+    }
+
+    // The flashcards take the keys as soon as they show: Space and Return turn the card, arrows move.
+    void flashcardsTakeKeysWithoutAClick()
+    {
+        libraryWithBiology(true);
+        QVERIFY(m_main->click(u"quizCard"_s));
+        QTRY_VERIFY(popupOpen(u"openOptionsDialog"_s));
+        QVERIFY(m_main->click(u"openOption_1"_s));
+        QTRY_VERIFY(popupOpen(u"openModeCover"_s));
+        QObject *pages = nullptr;
+        QTRY_VERIFY((pages = findAny(window()->contentItem(), u"studyPages"_s)));
+        const auto current = [&] { return pages->property("currentItem").value<QQuickItem *>(); };
+        QTRY_VERIFY(current());
+
+        QTest::keyClick(window(), Qt::Key_Space);
+        QTRY_VERIFY2(current()->property("flipped").toBool(), qPrintable(describe(focused())));
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTRY_COMPARE(pages->property("currentIndex").toInt(), 1);
+        QTRY_VERIFY(!current()->property("flipped").toBool());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(current()->property("flipped").toBool());
+        QTest::keyClick(window(), Qt::Key_Left);
+        QTRY_COMPARE(pages->property("currentIndex").toInt(), 0);
+    }
+
+    // Clearing the search keeps the keys in the field, so what is typed next is searched.
+    void searchFieldKeepsTheKeysWhenCleared()
+    {
+        libraryWithBiology(false);
+        QQuickItem *field = m_main->shown(u"librarySearchField"_s);
+        QVERIFY(field);
+        QVERIFY(m_main->click(u"librarySearchField"_s));
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (int round = 0; round < 3; ++round) {
+            type(window(), "zzz");
+            QTRY_VERIFY(!m_main->shown(u"quizCard"_s));
+            QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window(), Qt::Key_Backspace);
+            QTRY_VERIFY(m_main->shown(u"quizCard"_s));
+            QTest::qWait(50);
+            QVERIFY2(field->hasActiveFocus(), qPrintable(describe(focused())));
+            type(window(), "Bio");
+            QCOMPARE(field->property("text").toString(), u"Bio"_s);
+            QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window(), Qt::Key_Backspace);
+        }
+    }
+};
+
+QTEST_MAIN(TstKeyboardReach)
+#include "tst_keyboardreach.moc"
