@@ -52,6 +52,8 @@ ApplicationWindow {
         FittedMenu {
             objectName: "fileMenu"
             title: qsTr("&File")
+            // The Open Recent entry that opens the submenu looks like the commands around it.
+            delegate: CommandMenuItem {}
             CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: commands.newQuiz() }
             CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
             OpenRecentMenu { onOpenFailed: (message) => window.showRecentFailed(message) }

@@ -15,7 +15,7 @@ FittedMenu {
 
     Instantiator {
         model: QuickActions.recentQuizzes
-        delegate: MenuItem {
+        delegate: CommandMenuItem {
             required property int index
             required property string title
             objectName: "openRecentItem_" + index
@@ -30,8 +30,12 @@ FittedMenu {
         onObjectAdded: (index, object) => menu.insertItem(index, object)
         onObjectRemoved: (index, object) => menu.removeItem(object)
     }
-    MenuSeparator {}
-    MenuItem {
+    MenuSeparator {
+        // Nothing to set apart from an empty list.
+        visible: QuickActions.recentQuizzes.count > 0
+        height: visible ? implicitHeight : 0
+    }
+    CommandMenuItem {
         objectName: "clearRecentMenuItem"
         text: qsTr("Clear Menu")
         enabled: QuickActions.recentQuizzes.count > 0

@@ -46,6 +46,8 @@ ApplicationWindow {
         FittedMenu {
             objectName: "fileMenu"
             title: qsTr("&File")
+            // The Open Recent entry that opens the submenu looks like the commands around it.
+            delegate: CommandMenuItem {}
             OpenRecentMenu {
                 onOpenFailed: (message) => {
                     recentFailed.message = message
