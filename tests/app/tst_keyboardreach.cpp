@@ -13,26 +13,6 @@ const QByteArray twoQuestions = R"({"questions": {
     "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
     "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
 
-// Any object of that name below root, through object and visual children (popups are objects).
-QObject *findAny(QObject *root, const QString &name)
-{
-    QList<QObject *> queue{root};
-    QSet<QObject *> seen;
-    while (!queue.isEmpty()) {
-        QObject *o = queue.takeFirst();
-        if (!o || seen.contains(o))
-            continue;
-        seen.insert(o);
-        if (o->objectName() == name)
-            return o;
-        queue << o->children();
-        if (auto *item = qobject_cast<QQuickItem *>(o))
-            for (QQuickItem *child : item->childItems())
-                queue << child;
-    }
-    return nullptr;
-}
-
 void type(QWindow *window, const char *text)
 {
     for (; *text; ++text)
@@ -66,7 +46,7 @@ class TstKeyboardReach : public QObject
     QQuickWindow *window() const { return m_main->window(); }
     QQuickItem *focused() const { return window()->activeFocusItem(); }
 
-    QObject *pager() const { return findAny(window()->contentItem(), u"welcomePager"_s); }
+    QObject *pager() const { return ScreenTest::findNamed(window()->contentItem(), u"welcomePager"_s); }
     int page() const
     {
         QObject *model = pager() ? pager()->property("model").value<QObject *>() : nullptr;
@@ -74,12 +54,12 @@ class TstKeyboardReach : public QObject
     }
     bool welcomeGone() const
     {
-        QObject *cover = findAny(window()->contentItem(), u"welcomeCover"_s);
+        QObject *cover = ScreenTest::findNamed(window()->contentItem(), u"welcomeCover"_s);
         return !cover || !cover->property("visible").toBool();
     }
     bool popupOpen(const QString &name) const
     {
-        QObject *popup = findAny(window()->contentItem(), name);
+        QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
         return popup && popup->property("opened").toBool();
     }
 
@@ -221,7 +201,7 @@ private slots:
         QVERIFY(m_main->click(u"openOption_1"_s));
         QTRY_VERIFY(popupOpen(u"openModeCover"_s));
         QObject *pages = nullptr;
-        QTRY_VERIFY((pages = findAny(window()->contentItem(), u"studyPages"_s)));
+        QTRY_VERIFY((pages = ScreenTest::findNamed(window()->contentItem(), u"studyPages"_s)));
         const auto current = [&] { return pages->property("currentItem").value<QQuickItem *>(); };
         QTRY_VERIFY(current());
 

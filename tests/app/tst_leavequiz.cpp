@@ -26,26 +26,6 @@ QQuickItem *visibleNamed(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-// Any object of that name below the item, through object and visual children (popups are objects).
-QObject *findAny(QObject *root, const QString &name)
-{
-    QList<QObject *> queue{root};
-    QSet<QObject *> seen;
-    while (!queue.isEmpty()) {
-        QObject *o = queue.takeFirst();
-        if (!o || seen.contains(o))
-            continue;
-        seen.insert(o);
-        if (o->objectName() == name)
-            return o;
-        queue << o->children();
-        if (auto *item = qobject_cast<QQuickItem *>(o))
-            for (QQuickItem *child : item->childItems())
-                queue << child;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // A running quiz is left as a user leaves it: Escape or Done, asked first once answers would be lost, and
@@ -80,18 +60,18 @@ class TstLeaveQuiz : public QObject
     // A popup by name: open, and done with its opening or closing transition.
     bool popupOpen(const QString &name) const
     {
-        const QObject *popup = findAny(window()->contentItem(), name);
+        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
         return popup && popup->property("opened").toBool();
     }
     bool popupGone(const QString &name) const
     {
-        const QObject *popup = findAny(window()->contentItem(), name);
+        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
         return !popup || !popup->property("visible").toBool();
     }
 
     LumoretViewModel *coverModel() const
     {
-        QObject *cover = findAny(window()->contentItem(), u"openModeCover"_s);
+        QObject *cover = ScreenTest::findNamed(window()->contentItem(), u"openModeCover"_s);
         QObject *state = cover ? cover->property("state").value<QObject *>() : nullptr;
         return state ? state->property("vm").value<LumoretViewModel *>() : nullptr;
     }

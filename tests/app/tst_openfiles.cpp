@@ -17,26 +17,6 @@ namespace {
 const QByteArray oneQuestion = R"({"questions": {
     "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]}}})";
 
-// Any object of that name below root, through object and visual children (popups and menus are objects).
-QObject *findAny(QObject *root, const QString &name)
-{
-    QList<QObject *> queue{root};
-    QSet<QObject *> seen;
-    while (!queue.isEmpty()) {
-        QObject *o = queue.takeFirst();
-        if (!o || seen.contains(o))
-            continue;
-        seen.insert(o);
-        if (o->objectName() == name)
-            return o;
-        queue << o->children();
-        if (auto *item = qobject_cast<QQuickItem *>(o))
-            for (QQuickItem *child : item->childItems())
-                queue << child;
-    }
-    return nullptr;
-}
-
 // The item under root whose property holds value: the menu bar's button of a menu, a submenu's entry.
 QQuickItem *itemWith(QQuickItem *root, const char *property, QObject *value)
 {
@@ -64,8 +44,8 @@ void clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = 
 // File ▸ Open Recent of that window, opened with clicks as a user opens it.
 QObject *openRecentMenu(QQuickWindow *window)
 {
-    QObject *fileMenu = findAny(window, u"fileMenu"_s);
-    QObject *recentMenu = fileMenu ? findAny(fileMenu, u"openRecentMenu"_s) : nullptr;
+    QObject *fileMenu = ScreenTest::findNamed(window, u"fileMenu"_s);
+    QObject *recentMenu = fileMenu ? ScreenTest::findNamed(fileMenu, u"openRecentMenu"_s) : nullptr;
     if (!recentMenu)
         return nullptr;
     // Whatever a user left open closes first, as Escape does.
@@ -156,7 +136,7 @@ private slots:
         QObject *menu = openRecentMenu(window());
         QVERIFY(menu);
         QCOMPARE(entries(menu), QStringList({MenuText::escaped(u"Salt & Pepper"_s), u"Cells"_s, u"-"_s, u"Clear Menu"_s}));
-        clickItem(window(), qobject_cast<QQuickItem *>(findAny(menu, u"openRecentItem_1"_s)));
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(menu, u"openRecentItem_1"_s)));
         QTRY_VERIFY(windows().quizWindow(cells));
 
         // The quiz window has the same menu, newest first: Cells was just opened again.
@@ -165,7 +145,7 @@ private slots:
         QObject *quizMenu = openRecentMenu(quizWindow);
         QVERIFY(quizMenu);
         QTRY_COMPARE(entries(quizMenu).first(), u"Cells"_s);
-        clickItem(quizWindow, qobject_cast<QQuickItem *>(findAny(quizMenu, u"openRecentItem_1"_s)));
+        clickItem(quizWindow, qobject_cast<QQuickItem *>(ScreenTest::findNamed(quizMenu, u"openRecentItem_1"_s)));
         QTRY_VERIFY(windows().quizWindow(salt));
         windows().quizWindow(salt)->close();
         quizWindow->close();
@@ -190,8 +170,8 @@ private slots:
         QObject *menu = openRecentMenu(window());
         QVERIFY(menu);
         QCOMPARE(entries(menu).first(), u"Gone"_s);
-        clickItem(window(), qobject_cast<QQuickItem *>(findAny(menu, u"openRecentItem_0"_s)));
-        QObject *alert = findAny(window()->contentItem(), u"openRecentFailedAlert"_s);
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(menu, u"openRecentItem_0"_s)));
+        QObject *alert = ScreenTest::findNamed(window()->contentItem(), u"openRecentFailedAlert"_s);
         QVERIFY(alert);
         QTRY_VERIFY(isOpen(alert));
         const QString message = alert->property("message").toString();
@@ -203,7 +183,7 @@ private slots:
         menu = openRecentMenu(window());
         QVERIFY(menu);
         QVERIFY(!entries(menu).contains(u"Gone"_s));
-        clickItem(window(), qobject_cast<QQuickItem *>(findAny(menu, u"clearRecentMenuItem"_s)));
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(menu, u"clearRecentMenuItem"_s)));
         QTRY_VERIFY(RecentQuizzesStore::shared().load().isEmpty());
         menu = openRecentMenu(window());
         QVERIFY(menu);
@@ -223,14 +203,14 @@ private slots:
         QTRY_VERIFY((name = m_main->shown(u"recentName"_s)));
 
         clickItem(window(), name, Qt::RightButton);
-        QObject *rowMenu = findAny(window()->contentItem(), u"recentRowMenu"_s);
+        QObject *rowMenu = ScreenTest::findNamed(window()->contentItem(), u"recentRowMenu"_s);
         QVERIFY(rowMenu);
         QTRY_VERIFY(isOpen(rowMenu));
         QTest::qWait(200);
         QVERIFY(!windows().quizWindow(biology));
 
         const qsizetype before = MacRecentQuizzes::shared().items().size();
-        clickItem(window(), qobject_cast<QQuickItem *>(findAny(rowMenu, u"removeFromRecentsItem"_s)));
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(rowMenu, u"removeFromRecentsItem"_s)));
         QTRY_COMPARE(MacRecentQuizzes::shared().items().size(), before - 1);
         for (const MacRecentQuiz &entry : MacRecentQuizzes::shared().items())
             QVERIFY(entry.path != biology);
@@ -241,9 +221,9 @@ private slots:
     void pickThree(const QStringList &names)
     {
         QObject *panel = nullptr;
-        QTRY_VERIFY(isOpen(panel = findAny(window()->contentItem(), u"filePickerDialog"_s)));
+        QTRY_VERIFY(isOpen(panel = ScreenTest::findNamed(window()->contentItem(), u"filePickerDialog"_s)));
         const auto row = [&](const QString &name) {
-            return qobject_cast<QQuickItem *>(findAny(panel, u"filePickerRow_"_s + name));
+            return qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerRow_"_s + name));
         };
         QTRY_VERIFY(row(names.at(0)) && row(names.at(3)));
         const auto clickRow = [&](const QString &name, Qt::KeyboardModifiers modifiers) {
@@ -256,7 +236,7 @@ private slots:
         clickRow(names.at(1), Qt::ControlModifier);
         clickRow(names.at(3), Qt::ControlModifier);
         QCOMPARE(panel->property("picker").value<QObject *>()->property("selectedCount").toInt(), 3);
-        clickItem(window(), qobject_cast<QQuickItem *>(findAny(panel, u"filePickerOpen"_s)));
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerOpen"_s)));
         QTRY_VERIFY(!panel->property("visible").toBool());
     }
 
@@ -270,9 +250,9 @@ private slots:
         m_main->select(u"home"_s);
         QVERIFY(m_main->click(u"openQuizButton"_s));
         QObject *panel = nullptr;
-        QTRY_VERIFY(isOpen(panel = findAny(window()->contentItem(), u"filePickerDialog"_s)));
+        QTRY_VERIFY(isOpen(panel = ScreenTest::findNamed(window()->contentItem(), u"filePickerDialog"_s)));
         // It starts in the library; the folder is entered with a click.
-        clickItem(window(), qobject_cast<QQuickItem *>(findAny(panel, u"filePickerRow_Several"_s)));
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerRow_Several"_s)));
         pickThree({u"A1.lumoret"_s, u"A2.lumoret"_s, u"A3.lumoret"_s, u"A4.lumoret"_s});
 
         for (const QString &opened : {paths.at(0), paths.at(2), paths.at(3)})
@@ -301,11 +281,11 @@ private slots:
         QVERIFY(m_main->click(u"segment_teacher"_s));
         QVERIFY(m_main->click(u"welcomeButton"_s));
         QVERIFY(m_main->click(u"welcomeButton"_s));
-        QTRY_VERIFY(!findAny(window()->contentItem(), u"welcomeCover"_s)->property("visible").toBool());
+        QTRY_VERIFY(!ScreenTest::findNamed(window()->contentItem(), u"welcomeCover"_s)->property("visible").toBool());
         QVERIFY(m_main->click(u"section_converter"_s));
         QVERIFY(m_main->click(u"chooseFilesButton"_s));
         pickThree({u"C1.json"_s, u"C2.json"_s, u"C3.json"_s, u"C4.json"_s});
-        QObject *screen = findAny(window()->contentItem(), u"converterScreen"_s);
+        QObject *screen = ScreenTest::findNamed(window()->contentItem(), u"converterScreen"_s);
         QVERIFY(screen);
         QObject *viewModel = screen->property("viewModel").value<QObject *>();
         QObject *items = viewModel ? viewModel->property("items").value<QObject *>() : nullptr;
