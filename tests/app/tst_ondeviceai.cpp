@@ -7,13 +7,9 @@
 
 namespace {
 
-// From the window's root item, so popups are searched too.
 QQuickItem *item(QQuickWindow *window, const char *name)
 {
-    QQuickItem *root = window->contentItem();
-    while (root->parentItem())
-        root = root->parentItem();
-    return qobject_cast<QQuickItem *>(ScreenTest::findNamed(root, QLatin1String(name)));
+    return ScreenTest::findInWindow(window, QLatin1String(name));
 }
 
 } // namespace

@@ -42,6 +42,15 @@ inline QObject *findNamed(QObject *root, const QString &name)
     return nullptr;
 }
 
+// An item of the window by name, searched from the window's root item so popups are included.
+inline QQuickItem *findInWindow(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    return qobject_cast<QQuickItem *>(findNamed(root, name));
+}
+
 // A click at the item's centre, as a user's.
 inline void click(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
 {
