@@ -45,7 +45,7 @@ Item {
                 id: lobbyColumn
                 width: parent.width
                 // Tighter in a short window; the joined count comes right after the title so it stays in view.
-                spacing: content.height < 300 ? 8 : 20
+                spacing: content.height < 300 ? 4 : 20
                 Label {
                     Layout.fillWidth: true
                     text: view.host.title
@@ -53,7 +53,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     color: "white"
-                    font.pixelSize: Math.max(24, Math.min(44, content.height / 5))
+                    font.pixelSize: Math.max(18, Math.min(44, content.height / 5))
                     font.bold: true
                 }
                 Label {
@@ -61,7 +61,7 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTr("%1 joined").arg(view.host.playerCount)
                     color: "white"
-                    font.pixelSize: Math.max(32, Math.min(72, content.height / 3))
+                    font.pixelSize: Math.max(24, Math.min(72, content.height / 3))
                     font.weight: Font.Black
                 }
                 Label {
@@ -71,7 +71,8 @@ Item {
                     wrapMode: Text.Wrap
                     text: view.host.lobbyHeadline
                     color: "white"
-                    font.pixelSize: 22
+                    // Above the teacher's panel in the smallest window, title, count and this line all show.
+                    font.pixelSize: content.height < 300 ? 15 : 22
                 }
                 Flow {
                     Layout.fillWidth: true
