@@ -12,8 +12,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextObjectInterface>
 
 namespace {
 
@@ -23,6 +28,8 @@ struct Run
 {
     Style style;
     QString text;
+    // A question (or a key entry) begins here: its lines are kept on one page where they fit.
+    bool startsGroup = false;
 };
 using Section = QList<Run>;
 
@@ -33,7 +40,7 @@ QString underscores(int n) { return QString(n, u'_'); }
 Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts)
 {
     Section s;
-    s.append({Style::Title, title + breaks(2)});
+    s.append({Style::Title, title + breaks(2), true});
     s.append({Style::Body, QStringLiteral("Name: ") + underscores(22) + QStringLiteral("    Date: ") + underscores(14)
                                + breaks(2)});
     for (qsizetype i = 0; i < drafts.size(); ++i) {
@@ -41,11 +48,11 @@ Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts)
         const QString n = QString::number(i + 1) + QStringLiteral(". ");
         switch (d.type) {
         case DraftQuestionType::typed:
-            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1)});
+            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
             s.append({Style::Body, QStringLiteral("Answer: ") + underscores(30) + breaks(2)});
             break;
         case DraftQuestionType::twoChoice: {
-            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1)});
+            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
             const ShuffledOptions shuffled = d.shuffledOptions();
             QString lines;
             for (qsizetype k = 0; k < shuffled.options.size(); ++k)
@@ -55,15 +62,15 @@ Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts)
             break;
         }
         case DraftQuestionType::explain:
-            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1)});
+            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
             s.append({Style::Body, QStringLiteral("Answer:") + breaks(6)});
             break;
         case DraftQuestionType::blank:
-            s.append({Style::Question, n + trimmed(d.blankStart) + u' ' + underscores(14) + u' ' + trimmed(d.blankEnd)
-                                           + breaks(2)});
+            s.append({Style::Question,
+                      n + trimmed(d.blankStart) + u' ' + underscores(14) + u' ' + trimmed(d.blankEnd) + breaks(2), true});
             break;
         case DraftQuestionType::html:
-            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1)});
+            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
             s.append({Style::Body, QStringLiteral("Write your code below:") + breaks(9)});
             break;
         }
@@ -74,13 +81,13 @@ Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts)
 Section answerKey(const QString &title, const QList<DraftQuestion> &drafts)
 {
     Section s;
-    s.append({Style::Title, title + QStringLiteral(" - Answer Key") + breaks(2)});
+    s.append({Style::Title, title + QStringLiteral(" - Answer Key") + breaks(2), true});
     for (qsizetype i = 0; i < drafts.size(); ++i) {
         const DraftQuestion &d = drafts.at(i);
         const QString n = QString::number(i + 1) + u'.';
         switch (d.type) {
         case DraftQuestionType::typed:
-            s.append({Style::Body, n + u' ' + trimmed(d.typedAnswer) + breaks(2)});
+            s.append({Style::Body, n + u' ' + trimmed(d.typedAnswer) + breaks(2), true});
             break;
         case DraftQuestionType::twoChoice: {
             // Every correct option: "2, 3, 5, 7" is four options, each with its letter.
@@ -91,18 +98,20 @@ Section answerKey(const QString &title, const QList<DraftQuestion> &drafts)
                 letters.append(QuizPdf::optionLetter(k));
                 texts.append(shuffled.options.at(k));
             }
-            s.append({Style::Body, n + u' ' + letters.join(QStringLiteral(", ")) + QStringLiteral(" (")
-                                       + texts.join(QStringLiteral(", ")) + u')' + breaks(2)});
+            s.append({Style::Body,
+                      n + u' ' + letters.join(QStringLiteral(", ")) + QStringLiteral(" (") + texts.join(QStringLiteral(", "))
+                          + u')' + breaks(2),
+                      true});
             break;
         }
         case DraftQuestionType::explain:
-            s.append({Style::Body, n + u' ' + trimmed(d.explanationAnswer) + breaks(2)});
+            s.append({Style::Body, n + u' ' + trimmed(d.explanationAnswer) + breaks(2), true});
             break;
         case DraftQuestionType::blank:
-            s.append({Style::Body, n + u' ' + trimmed(d.blankAnswer) + breaks(2)});
+            s.append({Style::Body, n + u' ' + trimmed(d.blankAnswer) + breaks(2), true});
             break;
         case DraftQuestionType::html:
-            s.append({Style::Body, n + breaks(1)});
+            s.append({Style::Body, n + breaks(1), true});
             s.append({Style::Code, trimmed(d.htmlReference) + breaks(2)});
             break;
         }
@@ -124,6 +133,8 @@ QList<Section> sections(const QString &title, const QList<DraftQuestion> &drafts
 // The PDF writer embeds outlines only: left to the system's fallback, emoji come from the colour bitmap font and
 // print blank. Outline emoji fonts come after the text's own family, so only what it lacks falls back to them.
 const QStringList OutlineEmojiFamilies{QStringLiteral("Noto Emoji"), QStringLiteral("Symbola")};
+// What no outline font holds (newer emoji, sequences) is drawn as a picture from the colour font.
+const QString ColourEmojiFamily = QStringLiteral("Noto Color Emoji");
 
 QTextCharFormat format(Style style)
 {
@@ -161,10 +172,134 @@ constexpr double Margin = 54;
 constexpr double TextWidth = 612 - 2 * Margin;
 constexpr double TextHeight = 792 - 2 * Margin;
 
-void fill(QTextDocument &doc, const Section &section)
+// The font file of exactly this family, or none when the system substitutes another.
+QRawFont rawFont(const QString &family)
+{
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0 ? raw : QRawFont();
+}
+
+// Emoji drawn as pictures: an inline object in the document, its cluster kept in a property.
+constexpr int EmojiObject = QTextFormat::UserObject + 1;
+constexpr int EmojiText = QTextFormat::UserProperty + 1;
+
+class EmojiPictures : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    EmojiPictures()
+        : m_colour(rawFont(ColourEmojiFamily))
+    {
+    }
+
+    // Whether the cluster needs the colour font: a sequence only it joins, or a character no outline font of
+    // the run holds.
+    bool drawsAsPicture(const QString &cluster, const QStringList &outlineFamilies)
+    {
+        if (!m_colour.isValid() || cluster.contains(QChar(0xFE0E)))
+            return false;
+        QList<char32_t> points;
+        for (const char32_t c : cluster.toUcs4()) {
+            if (c != 0xFE0F && c != 0x200D)
+                points.append(c);
+        }
+        if (points.isEmpty()
+            || !std::all_of(points.cbegin(), points.cend(), [&](char32_t c) { return m_colour.supportsCharacter(c); }))
+            return false;
+        if (points.size() > 1)
+            return true;
+        return std::none_of(outlineFamilies.cbegin(), outlineFamilies.cend(), [&](const QString &family) {
+            auto it = m_outlines.find(family);
+            if (it == m_outlines.end())
+                it = m_outlines.insert(family, rawFont(family));
+            return it->isValid() && it->supportsCharacter(points.first());
+        });
+    }
+
+    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QFontMetricsF metrics(format.toCharFormat().font(), doc->documentLayout()->paintDevice());
+        const double side = metrics.ascent() + metrics.descent();
+        return {side, side};
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
+    {
+        const QImage &image = picture(format.stringProperty(EmojiText));
+        if (image.isNull())
+            return;
+        QSizeF size = image.size();
+        size.scale(rect.size(), Qt::KeepAspectRatio);
+        painter->drawImage(QRectF(rect.center() - QPointF(size.width(), size.height()) / 2, size), image);
+    }
+
+private:
+    // The cluster at the colour font's own bitmap size, cut to what it inks.
+    const QImage &picture(const QString &cluster)
+    {
+        auto it = m_pictures.find(cluster);
+        if (it != m_pictures.end())
+            return *it;
+        QFont font(ColourEmojiFamily);
+        font.setPixelSize(109);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        const QFontMetrics metrics(font);
+        QImage canvas(metrics.horizontalAdvance(cluster) + 8, metrics.height() + 8, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter p(&canvas);
+            p.setFont(font);
+            p.drawText(QPointF(4, 4 + metrics.ascent()), cluster);
+        }
+        QRect inked;
+        for (int y = 0; y < canvas.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (qAlpha(row[x]) != 0)
+                    inked |= QRect(x, y, 1, 1);
+            }
+        }
+        return *m_pictures.insert(cluster, inked.isEmpty() ? QImage() : canvas.copy(inked));
+    }
+
+    QRawFont m_colour;
+    QHash<QString, QRawFont> m_outlines;
+    QHash<QString, QImage> m_pictures;
+};
+
+// Inserts text in the format, its emoji that only the colour font draws as pictures.
+void insertText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format, EmojiPictures &pictures)
+{
+    const QStringList families = format.font().families();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype plainFrom = 0;
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1 && end > start; end = finder.toNextBoundary()) {
+        const QString cluster = text.mid(start, end - start);
+        if (pictures.drawsAsPicture(cluster, families)) {
+            cursor.insertText(text.mid(plainFrom, start - plainFrom), format);
+            QTextCharFormat object = format;
+            object.setObjectType(EmojiObject);
+            object.setProperty(EmojiText, cluster);
+            object.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+            plainFrom = end;
+        }
+        start = end;
+    }
+    cursor.insertText(text.mid(plainFrom), format);
+}
+
+// Fills the document; the numbers of the blocks where each group begins.
+QList<int> fill(QTextDocument &doc, const Section &section, EmojiPictures &pictures)
 {
     QTextCursor cursor(&doc);
     cursor.setBlockCharFormat(format(section.isEmpty() ? Style::Body : section.first().style));
+    QList<int> groupStarts{0};
     // Line breaks after the last text would only fill a page with nothing.
     qsizetype lastText = section.size() - 1;
     while (lastText >= 0 && trimmed(section.at(lastText).text).isEmpty())
@@ -176,8 +311,71 @@ void fill(QTextDocument &doc, const Section &section)
             while (text.endsWith(u'\n'))
                 text.chop(1);
         }
-        cursor.insertText(text, format(run.style));
+        if (run.startsGroup && cursor.blockNumber() != groupStarts.last())
+            groupStarts.append(cursor.blockNumber());
+        insertText(cursor, text, format(run.style), pictures);
     }
+    return groupStarts;
+}
+
+struct PlacedLine
+{
+    QTextLine line;
+    QPointF origin; // the line's layout on the page, from the top left of the text rectangle
+};
+using Page = QList<PlacedLine>;
+
+// Cuts the laid-out document into pages between lines, so no line is drawn on two pages. A group starts a new
+// page when it would not fit on the rest of this one but fits on a page of its own; blank lines that would
+// begin a page are left out.
+QList<Page> paginate(const QTextDocument &doc, const QList<int> &groupStarts, double pageHeight)
+{
+    struct Line
+    {
+        QTextLine line;
+        QPointF origin;
+        double top;
+        double bottom;
+        bool blank;
+    };
+    QList<QList<Line>> groups;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (groups.isEmpty() || groupStarts.contains(block.blockNumber()))
+            groups.append(QList<Line>());
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double top = layout->position().y() + line.y();
+            groups.last().append({line, layout->position(), top, top + line.height(), block.text().isEmpty()});
+        }
+    }
+
+    constexpr double Slack = 0.01; // layout rounding
+    QList<Page> pages(1);
+    double pageTop = 0;
+    for (const QList<Line> &group : groups) {
+        if (group.isEmpty())
+            continue;
+        // The group's last blank line only parts it from the next one; the rest stays together.
+        const qsizetype kept = group.size() > 1 && group.last().blank ? group.size() - 1 : group.size();
+        const double keptBottom = group.at(kept - 1).bottom;
+        if (!pages.last().isEmpty() && keptBottom - pageTop > pageHeight + Slack
+            && keptBottom - group.first().top <= pageHeight + Slack) {
+            pages.append(Page());
+            pageTop = group.first().top;
+        }
+        for (const Line &line : group) {
+            if (line.bottom - pageTop > pageHeight + Slack) {
+                if (line.blank)
+                    continue;
+                if (!pages.last().isEmpty())
+                    pages.append(Page());
+                pageTop = line.top;
+            }
+            pages.last().append({line.line, line.origin - QPointF(0, pageTop)});
+        }
+    }
+    return pages;
 }
 
 } // namespace
@@ -235,26 +433,30 @@ QByteArray render(const QString &title, const QList<DraftQuestion> &drafts, PDFE
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
-        const QSizeF page(TextWidth * Scale, TextHeight * Scale);
+        EmojiPictures pictures;
         bool firstPage = true;
         for (const Section &section : sections(title, drafts, kind)) {
             QTextDocument doc;
             doc.documentLayout()->setPaintDevice(&writer);
+            doc.documentLayout()->registerHandler(EmojiObject, &pictures);
             doc.setDocumentMargin(0);
             QTextOption option = doc.defaultTextOption();
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             doc.setDefaultTextOption(option);
-            doc.setPageSize(page);
-            fill(doc, section);
-            for (int p = 0; p < doc.pageCount(); ++p) {
+            // One long column; the pages are cut from it between lines.
+            doc.setTextWidth(TextWidth * Scale);
+            const QList<int> groupStarts = fill(doc, section, pictures);
+            doc.documentLayout()->documentSize(); // lays the whole document out
+            for (const Page &page : paginate(doc, groupStarts, TextHeight * Scale)) {
                 if (!firstPage && !writer.newPage()) {
                     painter.end();
                     return {};
                 }
                 firstPage = false;
                 painter.save();
-                painter.translate(Margin * Scale, Margin * Scale - p * page.height());
-                doc.drawContents(&painter, QRectF(QPointF(0, p * page.height()), page));
+                painter.translate(Margin * Scale, Margin * Scale);
+                for (const PlacedLine &placed : page)
+                    placed.line.draw(&painter, placed.origin);
                 painter.restore();
             }
         }
@@ -263,7 +465,6 @@ QByteArray render(const QString &title, const QList<DraftQuestion> &drafts, PDFE
     }
     return bytes;
 }
-
 QString baseFileName(const QString &title, PDFExportKind kind)
 {
     return SafeFileName::fromTitle(displayTitle(title), SafeFileName::Target::Library) + QStringLiteral(" - ")
@@ -292,3 +493,5 @@ Result<QString> exportPDF(const QString &quizTitle, const QList<DraftQuestion> &
 }
 
 } // namespace QuizPdf
+
+#include "QuizPdf.moc"

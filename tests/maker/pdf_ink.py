@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Prints the dark pixels poppler renders right of each option label ("A)") on page 1 of a quiz PDF, and
-between the parentheses of the answer key's first line on page 2: "LABEL COUNT" a line."""
+"""Prints the pixels poppler renders right of each option label ("A)") on page 1 of a quiz PDF, and between the
+parentheses of the answer key's first line on page 2: "LABEL DARK COLOURED" a line, DARK counting pixels of low
+brightness and COLOURED those whose channels differ widely (a colour picture, not black text)."""
 import re, subprocess, sys
 pdf = sys.argv[1]
 dpi = 144
@@ -11,10 +12,14 @@ def words(page):
             re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', html)]
 def ink(page, x0, y0, x1, y1):
     x0, y0, x1, y1 = (round(v * dpi / 72) for v in (x0, y0, x1, y1))
-    pgm = subprocess.run(["pdftoppm", "-gray", "-r", str(dpi), "-f", page, "-l", page, "-x", str(x0), "-y", str(y0),
+    ppm = subprocess.run(["pdftoppm", "-r", str(dpi), "-f", page, "-l", page, "-x", str(x0), "-y", str(y0),
                           "-W", str(x1 - x0), "-H", str(y1 - y0), pdf], capture_output=True, check=True).stdout
-    header = re.match(rb"P5\s+\d+\s+\d+\s+\d+\s", pgm)
-    return sum(1 for b in pgm[header.end():] if b < 128)
+    header = re.match(rb"P6\s+\d+\s+\d+\s+\d+\s", ppm)
+    data = ppm[header.end():]
+    pixels = [data[i:i + 3] for i in range(0, len(data) - 2, 3)]
+    dark = sum(1 for p in pixels if (p[0] * 299 + p[1] * 587 + p[2] * 114) // 1000 < 128)
+    coloured = sum(1 for p in pixels if max(p) - min(p) > 80)
+    return f"{dark} {coloured}"
 for text, (x0, y0, x1, y1) in words("1"):
     if re.fullmatch(r"[A-Z]+\)", text):
         print(text, ink("1", x1 + 1, y0, x1 + 24, y1))

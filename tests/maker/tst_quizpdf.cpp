@@ -225,7 +225,111 @@ private slots:
         const QStringList regions = QString::fromUtf8(ink.out).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(regions.size(), 5); // four options and the key's answer
         for (const QString &region : regions)
-            QVERIFY2(region.section(u' ', 1).toInt() >= 20, qPrintable(region)); // a glyph, not a blank
+            QVERIFY2(region.section(u' ', 1, 1).toInt() >= 20, qPrintable(region)); // a glyph, not a blank
+    }
+
+    // An emoji that no outline font holds (here one newer than Symbola) prints as a colour picture, and the
+    // letters of every script come from an embedded font that has them, not as empty boxes.
+    void everyScriptPrints()
+    {
+        const QStringList words{"Hello", "안녕하세요", "สวัสดี", "नमन", "你好"};
+        DraftQuestion d = draft(DraftQuestionType::twoChoice, QStringLiteral("Which one is not a greeting?"));
+        d.correctAnswer = QStringLiteral("🧪");
+        d.wrongAnswers = words.join(QStringLiteral(", "));
+        const QString path = writePdf(m_dir, QStringLiteral("scripts.pdf"),
+                                      QuizPdf::render(QStringLiteral("Greetings"), {d}, PDFExportKind::quizAndAnswerKey));
+        QVERIFY(!path.isEmpty());
+
+        const QString sheet = pdfText(path, 1);
+        for (const QString &word : words)
+            QVERIFY2(sheet.contains(word), qPrintable(word + u'\n' + sheet));
+
+        const auto fonts = tool(QStringLiteral("pdffonts"), {path});
+        QCOMPARE(fonts.exitCode, 0);
+        QStringList embedded;
+        for (const QString &line : QString::fromUtf8(fonts.out).split(u'\n').mid(2)) {
+            const QStringList columns = line.simplified().split(u' ');
+            if (columns.size() < 7)
+                continue;
+            QVERIFY2(columns.at(columns.size() - 5) == QStringLiteral("yes"), qPrintable(line)); // embedded
+            embedded << columns.first().section(u'+', -1);
+        }
+        // For each script, one of the fonts the PDF carries is one that fontconfig says holds its letter.
+        for (const char32_t letter : {U'안', U'ส', U'न', U'你'}) {
+            const auto holders = tool(QStringLiteral("fc-list"),
+                                      {QStringLiteral(":charset=%1").arg(uint(letter), 0, 16), QStringLiteral("postscriptname")});
+            const QStringList names = QString::fromUtf8(holders.out).remove(QStringLiteral(":postscriptname=")).split(u'\n');
+            QVERIFY2(std::any_of(embedded.cbegin(), embedded.cend(), [&](const QString &e) { return names.contains(e); }),
+                     qPrintable(QString::fromUcs4(&letter, 1) + u' ' + embedded.join(u',')));
+        }
+
+        // The emoji's picture, right of its letter on the sheet and between the key's parentheses: inked, in colour.
+        const QString script = qEnvironmentVariable("LUMORET_SOURCE_DIR") + QStringLiteral("/tests/maker/pdf_ink.py");
+        const auto ink = TestSupport::run(TestSupport::python3(), {script, path});
+        QVERIFY2(ink.exitCode == 0, ink.err.constData());
+        const QString letter = QuizPdf::optionLetter(d.shuffledOptions().correctIndex);
+        QStringList emojiRegions;
+        for (const QString &region : QString::fromUtf8(ink.out).split(u'\n', Qt::SkipEmptyParts)) {
+            if (region.startsWith(letter + u')') || region.startsWith(QStringLiteral("key ")))
+                emojiRegions << region;
+        }
+        QCOMPARE(emojiRegions.size(), 2);
+        for (const QString &region : emojiRegions)
+            QVERIFY2(region.section(u' ', 2).toInt() >= 40, qPrintable(region));
+    }
+
+    // Questions that fall across page ends each print whole on one page, and no line prints twice (a line cut
+    // by a page end would be in the text of both pages).
+    void questionsStayWholeAcrossPages()
+    {
+        QList<DraftQuestion> drafts;
+        for (int i = 1; i <= 36; ++i) {
+            // Prompts of one to three lines and two to six options, so page ends fall everywhere in a question.
+            QString filler;
+            for (int w = 0; w < i % 3 * 12; ++w)
+                filler += QStringLiteral("rock%1.%2 ").arg(i).arg(w);
+            DraftQuestion d = draft(DraftQuestionType::twoChoice, QStringLiteral("Question q%1: %2ends e%1?").arg(i).arg(filler));
+            d.correctAnswer = QStringLiteral("q%1-right").arg(i);
+            QStringList wrong;
+            for (int k = 1; k <= i % 5 + 1; ++k)
+                wrong << QStringLiteral("q%1-wrong%2").arg(i).arg(k);
+            d.wrongAnswers = wrong.join(QStringLiteral(", "));
+            drafts << d;
+        }
+        const QString path = writePdf(m_dir, QStringLiteral("pageends.pdf"),
+                                      QuizPdf::render(QStringLiteral("Rocks"), drafts, PDFExportKind::quiz));
+        const int pages = pdfInfo(path).pages;
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        QStringList pageTexts;
+        for (int p = 1; p <= pages; ++p)
+            pageTexts << pdfText(path, p);
+
+        QStringList lines;
+        for (const QString &text : std::as_const(pageTexts)) {
+            for (const QString &line : text.split(u'\n')) {
+                if (!line.simplified().isEmpty())
+                    lines << line.simplified();
+            }
+        }
+        const qsizetype printed = lines.size();
+        QCOMPARE(lines.removeDuplicates(), 0);
+        QVERIFY(printed > 36 * 4);
+
+        for (int i = 1; i <= 36; ++i) {
+            QStringList parts{QStringLiteral("Question q%1:").arg(i), QStringLiteral("ends e%1?").arg(i),
+                              QStringLiteral("q%1-right").arg(i)};
+            for (int k = 1; k <= i % 5 + 1; ++k)
+                parts << QStringLiteral("q%1-wrong%2").arg(i).arg(k);
+            QStringList onPages;
+            for (const QString &part : std::as_const(parts)) {
+                for (int p = 0; p < pages; ++p) {
+                    if (pageTexts.at(p).contains(part))
+                        onPages << QString::number(p + 1);
+                }
+            }
+            QVERIFY2(onPages.size() == parts.size() && onPages.count(onPages.first()) == onPages.size(),
+                     qPrintable(QStringLiteral("question %1 on pages %2").arg(i).arg(onPages.join(u','))));
+        }
     }
 
     void emptyQuizAndBlankTitle()
