@@ -17,7 +17,8 @@
 #include <functional>
 
 // The web builder screen in a window: the import panel, a failed import's message, a loaded quiz shown in
-// the live preview, also when its page is too big for a data: URL, and the colour dialog's Cancel.
+// the live preview, also when its page is too big for a data: URL, files chosen in the import dialog, and
+// the colour dialog's Cancel.
 class TestWebBuilderScreen : public QObject
 {
     Q_OBJECT
