@@ -63,7 +63,7 @@ QStringList WebBuilderState::sectionNames() const
 
 QStringList WebBuilderState::pickerNameFilters() const
 {
-    return {QStringLiteral("Quizzes and spreadsheets (*.lumoretn *.lumoret *.lumbun *.apkg *.json *.csv *.tsv *.txt)"),
+    return {QStringLiteral("Quizzes and spreadsheets (*.lumoretn *.lumoret *.lumbun *.apkg *.json *.xlsx *.csv *.tsv *.txt)"),
             QStringLiteral("All files (*)")};
 }
 

@@ -5,8 +5,10 @@
 
 #include "CsvText.h"
 #include "FilePaths.h"
+#include "KahootFormat.h"
 #include "QuizFileLoader.h"
 #include "WorkFolder.h"
+#include "XLSX.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +82,42 @@ std::optional<Imported> parseLines(const QString &text, const QString &title)
     return result;
 }
 
+// A sheet's options into a question: fewer than two are the answers of a typed question; more make a
+// choice whose right options are those at the positions given (0-based, the first option when none names
+// one) and whose wrong ones are the rest, in order. An option is right or not: a position named again adds
+// nothing (repeated, a short cell would make the page its length times the option's).
+WebBuilderQuestion fromOptions(const QString &prompt, const QStringList &options, const QList<qint64> &positions)
+{
+    WebBuilderQuestion question;
+    question.prompt = prompt;
+    if (options.size() < 2) {
+        question.type = QStringLiteral("typed");
+        question.answers = options;
+        return question;
+    }
+    question.type = QStringLiteral("2choice");
+    QList<bool> right(options.size(), false);
+    for (const qint64 n : positions) {
+        if (n >= 0 && n < options.size() && !right[n]) {
+            right[n] = true;
+            question.answers.append(options[n]);
+        }
+    }
+    if (question.answers.isEmpty()) {
+        right[0] = true;
+        question.answers.append(options[0]);
+    }
+    for (qsizetype n = 0; n < options.size(); ++n) {
+        if (!right[n])
+            question.wrong.append(options[n]);
+    }
+    return question;
+}
+
+// Rows of a sheet (fields trimmed) into questions: a Kahoot or Blooket template as the converter reads it,
+// else a header row with a question column or two columns, else text's "q:" and "a:" lines.
+Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTitle, const QString *text);
+
 } // namespace
 
 QString trimSpacesAndTabs(const QString &text)
@@ -113,6 +151,11 @@ QStringList loadLocalFiles(const QString &folder)
 QString cantReadMessage()
 {
     return QStringLiteral("Couldn't read that file.");
+}
+
+QString notQuizMessage()
+{
+    return QStringLiteral("Couldn't read that file. It isn't a quiz, a spreadsheet or text.");
 }
 
 namespace {
@@ -169,13 +212,33 @@ Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName)
         return quiz.failure();
     if (bytes.size() > MaxTextBytes)
         return QuizError::tooLarge();
+    // Whatever its name: a spreadsheet's bytes read as text would make pages of ZIP data.
+    if (bytes.startsWith(QByteArrayLiteral("PK\x03\x04"))
+        || QFileInfo(fileName).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+        return fromSpreadsheet(bytes, baseName);
     const CSV::DecodedText text = CSV::decode(bytes);
-    auto imported = parseCSV(text.text, baseName);
-    if (!imported)
-        return Failure{cantReadMessage()};
-    if (!text.note.isEmpty())
+    // No text holds a NUL, while pictures, programs and old binary sheets all do.
+    if (text.text.contains(QChar(0)))
+        return Failure{notQuizMessage()};
+    Result<Imported> imported = parseCSV(text.text, baseName);
+    if (imported && !text.note.isEmpty())
         imported->notes.append(text.note);
-    return std::move(*imported);
+    return imported;
+}
+
+Result<Imported> fromSpreadsheet(const QByteArray &bytes, const QString &title)
+{
+    Result<XLSX::SheetRows> sheet = XLSX::readRows(bytes);
+    if (!sheet)
+        return sheet.failure();
+    for (QStringList &row : sheet->rows) {
+        for (QString &cell : row)
+            cell = trimSpacesAndTabs(cell);
+    }
+    Result<Imported> imported = fromRows(std::move(sheet->rows), title, nullptr);
+    if (imported)
+        imported->notes += sheet->notes;
+    return imported;
 }
 
 std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
@@ -190,8 +253,15 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
         WebBuilderQuestion question;
         question.type = first(source.type, QStringLiteral("typed"));
         question.prompt = first(source.prompts, it.key());
+        // The page reveals a code question's answers: its model answer is the reference code, which the
+        // other lists stand in for only when it has none.
+        if (question.type == typeWord(QuestionKind::Code)) {
+            if (const QString reference = first(source.refrence.value_or(QStringList())); !reference.isEmpty())
+                question.answers = QStringList{reference};
+        }
+        if (question.answers.isEmpty())
+            question.answers = nonEmpty(source.answers);
         // Correct options hold several to an entry, as the player reads them ("2, 3, 5, 7").
-        question.answers = nonEmpty(source.answers);
         if (question.answers.isEmpty())
             question.answers = ChoiceOptions::correct(source);
         if (question.answers.isEmpty())
@@ -224,15 +294,51 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
     return result;
 }
 
-std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTitle)
+Result<Imported> parseCSV(const QString &text, const QString &fallbackTitle)
+{
+    return fromRows(splitCSVRows(text, CSV::separatorOf(text)), fallbackTitle, &text);
+}
+
+namespace {
+
+// The sheet read as the converter reads a Blooket or Kahoot template, when it is one. Blooket's header
+// names "Question #" before "Question Text"; Kahoot's stands below lines of instructions. Either way the
+// plain reading would take the wrong column or row for the questions.
+std::optional<Result<Imported>> asTemplate(const QList<QStringList> &rows, const QString &title)
+{
+    const auto read = [&](const QString &keyword) -> std::optional<Result<Imported>> {
+        const Result<ConverterImport> converted =
+            Converter::readTemplateRows(rows, keyword, title, ConverterOptions{}.defaultTime);
+        if (!converted)
+            return converted.failure() == QuizError::tooLarge() ? std::optional<Result<Imported>>(converted.failure())
+                                                                : std::nullopt;
+        Imported result;
+        result.title = title;
+        for (const ConverterQuestion &question : converted->quiz.questions)
+            result.questions.append(fromOptions(question.text, question.answers, question.correct));
+        result.notes = converted->notes;
+        return Result<Imported>(std::move(result));
+    };
+    if (auto blooket = read(QStringLiteral("question text")))
+        return blooket;
+    const QStringList &top = rows.first();
+    if (std::none_of(top.cbegin(), top.cend(),
+                     [](const QString &field) { return field.contains(QLatin1String("question"), Qt::CaseInsensitive); }))
+        return read(QStringLiteral("question"));
+    return std::nullopt;
+}
+
+Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTitle, const QString *text)
 {
     QList<QStringList> rows;
-    for (QStringList &row : splitCSVRows(text, CSV::separatorOf(text))) {
+    for (QStringList &row : allRows) {
         if (std::any_of(row.cbegin(), row.cend(), [](const QString &field) { return !field.isEmpty(); }))
             rows.append(std::move(row));
     }
     if (rows.isEmpty())
-        return std::nullopt;
+        return Failure{cantReadMessage()};
+    if (auto imported = asTemplate(rows, fallbackTitle))
+        return std::move(*imported);
 
     Imported result;
     result.title = fallbackTitle;
@@ -265,41 +371,21 @@ std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTit
                 if (!row[c].isEmpty())
                     options.append(row[c]);
             }
-            WebBuilderQuestion question;
-            question.prompt = row[questionColumn];
-            if (options.size() < 2) {
-                question.type = QStringLiteral("typed");
-                question.answers = options;
-            } else {
-                question.type = QStringLiteral("2choice");
-                // An option is right or not: a number named again adds nothing (repeated, a short cell
-                // would make the page its length times the option's).
-                QList<bool> right(options.size(), false);
-                if (correctColumn >= 0 && correctColumn < row.size()) {
-                    for (const QString &token : splitNumbers(row[correctColumn])) {
-                        if (!wholeNumber.match(token).hasMatch())
-                            continue;
-                        bool ok = false;
-                        const qlonglong n = token.toLongLong(&ok);
-                        if (ok && n >= 1 && n <= options.size() && !right[n - 1]) {
-                            right[n - 1] = true;
-                            question.answers.append(options[n - 1]);
-                        }
-                    }
-                }
-                if (question.answers.isEmpty()) {
-                    right[0] = true;
-                    question.answers.append(options[0]);
-                }
-                for (qsizetype n = 0; n < options.size(); ++n) {
-                    if (!right[n])
-                        question.wrong.append(options[n]);
+            QList<qint64> right;
+            if (options.size() >= 2 && correctColumn >= 0 && correctColumn < row.size()) {
+                for (const QString &token : splitNumbers(row[correctColumn])) {
+                    if (!wholeNumber.match(token).hasMatch())
+                        continue;
+                    bool ok = false;
+                    const qlonglong n = token.toLongLong(&ok);
+                    if (ok && n >= 1 && n <= options.size())
+                        right.append(n - 1);
                 }
             }
-            result.questions.append(question);
+            result.questions.append(fromOptions(row[questionColumn], options, right));
         }
         if (result.questions.isEmpty())
-            return std::nullopt;
+            return Failure{cantReadMessage()};
         return result;
     }
 
@@ -316,8 +402,12 @@ std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTit
     }
     if (!result.questions.isEmpty())
         return result;
-    return parseLines(text, fallbackTitle);
+    if (auto lines = text ? parseLines(*text, fallbackTitle) : std::nullopt)
+        return std::move(*lines);
+    return Failure{cantReadMessage()};
 }
+
+} // namespace
 
 QList<QStringList> splitCSVRows(const QString &text, QChar separator)
 {

@@ -11,10 +11,11 @@
 #include <optional>
 
 // Reading one file into web page questions: quiz files as the library reads them (every kind it opens,
-// the classic maker's files included), comma-, semicolon- or tab-separated spreadsheets (a header row with a
-// question column, or two columns; the encoding as CSV::decode finds it) and text with "q:" and "a:" lines.
-// Spreadsheets and text are read leniently: what is not understood is skipped; a file that yields no
-// question is refused.
+// the classic maker's files included), Kahoot and Blooket templates as the converter reads them (.xlsx or
+// comma-, semicolon- or tab-separated), other such spreadsheets (a header row with a question column, or two
+// columns; the encoding as CSV::decode finds it) and text with "q:" and "a:" lines. Other spreadsheets and
+// text are read leniently: what is not understood is skipped; a file that yields no question is refused,
+// and so is one that is no text at all.
 namespace WebImport {
 
 struct Imported
@@ -32,19 +33,25 @@ inline constexpr qint64 MaxFileBytes = qint64(256) << 20;
 
 // "Couldn't read that file.": unreadable, or nothing in it made a question.
 QString cantReadMessage();
+// The same with the reason that the file is neither a quiz, a spreadsheet nor text (a picture, a program).
+QString notQuizMessage();
 
 // The library's quiz files for the builder (".lumoretn" in any case), sorted by name with case mattering.
 // A folder that cannot be listed gives an empty list.
 QStringList loadLocalFiles(const QString &folder);
 
-// Fails with cantReadMessage(), QuizError::tooLarge() or the library loader's own sentence.
+// Fails with cantReadMessage(), notQuizMessage(), QuizError::tooLarge(), the library loader's or the
+// spreadsheet reader's own sentence.
 Result<Imported> importFile(const QString &path);
 Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName);
+// An .xlsx workbook's first tab, read by the converter's spreadsheet reader; title is the file's base name.
+Result<Imported> fromSpreadsheet(const QByteArray &bytes, const QString &title);
 // A quiz as the library loaded it; fallbackTitle stands in for a missing or empty title.
 std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
                                  const QString &fallbackTitle);
-// The separator as CSV::separatorOf finds it in the header row.
-std::optional<Imported> parseCSV(const QString &text, const QString &fallbackTitle);
+// The separator as CSV::separatorOf finds it in the header row. Fails with cantReadMessage() or, for a
+// template past the converter's limits, QuizError::tooLarge().
+Result<Imported> parseCSV(const QString &text, const QString &fallbackTitle);
 
 // CSV::parseRows without its limits, every field trimmed of spaces and tabs.
 QList<QStringList> splitCSVRows(const QString &text, QChar separator);

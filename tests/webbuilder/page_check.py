@@ -169,6 +169,12 @@ try:
     expect(case, "percent", text_of(".big"), "58%")
     expect(case, "count", text_of(".card p"), "23 of 40 correct")
 
+    case = "code"
+    open_page(case)
+    driver.find_element(By.ID, "rev").click()
+    expect(case, "model answer", text_of("#fb .note"), "Answer: <h1>Hello</h1>")
+    expect(case, "shown as text", js("return document.querySelectorAll('#fb h1').length"), 0)
+
     case = "blank"
     open_page(case)
     expect(case, "gap", js("return document.querySelector('.prompt input.gap') !== null"), True)

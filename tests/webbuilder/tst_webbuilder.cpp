@@ -61,7 +61,11 @@ private slots:
     void splitCSVRows();
     void otherToolsFiles_data();
     void otherToolsFiles();
+    void templatesReadAsTheConverterReadsThem_data();
+    void templatesReadAsTheConverterReadsThem();
     void parseQuizJSON();
+    void codeQuestionAnswersWithItsReferenceCode_data();
+    void codeQuestionAnswersWithItsReferenceCode();
     void classicMakerFile();
     void jsonThatIsNoQuizIsRefused_data();
     void jsonThatIsNoQuizIsRefused();
@@ -302,12 +306,16 @@ void TestWebBuilder::otherToolsFiles_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("wrong");
     QTest::addColumn<QStringList>("notes");
+    // Blooket sheets without a correct column: the converter's reader says what it took for right.
     QTest::newRow("Windows-1252") << "windows-1252.csv" << QString::fromUtf8("Café crème?") << QStringList{"Oui"}
                                   << QStringList{"Non"}
-                                  << QStringList{"The file isn’t UTF-8, so it was read as Windows-1252 (Western European)."};
+                                  << QStringList{"Question 1: no correct answer found, defaulted to answer 1.",
+                                                 "Question 2: no correct answer found, defaulted to answer 1.",
+                                                 "The file isn’t UTF-8, so it was read as Windows-1252 (Western European)."};
     QTest::newRow("UTF-16 BE, semicolons") << "utf16be-bom.csv" << QString::fromUtf8("Столица?")
                                            << QStringList{QString::fromUtf8("Москва")}
-                                           << QStringList{QString::fromUtf8("Киев")} << QStringList{};
+                                           << QStringList{QString::fromUtf8("Киев")}
+                                           << QStringList{"Question 1: no correct answer found, defaulted to answer 1."};
 }
 
 void TestWebBuilder::otherToolsFiles()
@@ -324,6 +332,50 @@ void TestWebBuilder::otherToolsFiles()
     QCOMPARE(result->questions.first().answers, answers);
     QCOMPARE(result->questions.first().wrong, wrong);
     QCOMPARE(result->notes, notes);
+}
+
+// Blooket's header ("Question #" before "Question Text"), with or without its title row, and a Kahoot
+// sheet's header below lines of instructions: the questions are the template's, never its labels.
+void TestWebBuilder::templatesReadAsTheConverterReadsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<Rows>("answers");
+    QTest::addColumn<Rows>("wrong");
+    const QString blooketHeader = QStringLiteral("Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
+                                                 "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n");
+    const QString blooketRows = QStringLiteral("1,Capital of France?,Rome,Paris,,,20,2\n2,Two plus two?,4,,,,20,1\n");
+    QTest::newRow("Blooket with its title row")
+        << QStringLiteral("\"Blooket\nImport Template\",,,,,,,\n") + blooketHeader + blooketRows
+        << QStringList{"Capital of France?", "Two plus two?"} << Rows{{"Paris"}, {"4"}} << Rows{{"Rome"}, {}};
+    QTest::newRow("Blooket header first") << blooketHeader + blooketRows
+                                          << QStringList{"Capital of France?", "Two plus two?"}
+                                          << Rows{{"Paris"}, {"4"}} << Rows{{"Rome"}, {}};
+    QTest::newRow("Kahoot below instructions")
+        << QStringLiteral("Quiz template,\nAdd questions below,\n,\n"
+                          ",Question - max 120 characters,Answer 1 - max 75 characters,Answer 2 - max 75 characters,"
+                          "Answer 3 - max 75 characters,Answer 4 - max 75 characters,Time limit (sec),Correct answer(s)\n"
+                          "1,Largest ocean?,Atlantic,Pacific,Indian,,30,\"2,3\"\n")
+        << QStringList{"Largest ocean?"} << Rows{{"Pacific", "Indian"}} << Rows{{"Atlantic"}};
+}
+
+void TestWebBuilder::templatesReadAsTheConverterReadsThem()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, prompts);
+    QFETCH(Rows, answers);
+    QFETCH(Rows, wrong);
+    const auto result = WebImport::parseCSV(text, QStringLiteral("Sheet"));
+    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QStringList got;
+    for (const WebBuilderQuestion &q : result->questions)
+        got.append(q.prompt);
+    QCOMPARE(got, prompts);
+    for (qsizetype k = 0; k < prompts.size(); ++k) {
+        QCOMPARE(result->questions[k].answers, answers[k]);
+        QCOMPARE(result->questions[k].wrong, wrong[k]);
+        QCOMPARE(result->questions[k].type, QString(wrong[k].isEmpty() ? "typed" : "2choice"));
+    }
 }
 
 void TestWebBuilder::parseQuizJSON()
@@ -352,6 +404,33 @@ void TestWebBuilder::parseQuizJSON()
     QCOMPARE(result->questions[4].start, QString());
     // The choice without a right option is left out, and the import says so.
     QCOMPARE(result->notes, QStringList{"1 choice question without a right answer was left out."});
+}
+
+// The page reveals a code question's model answer: its reference code, or what else it holds without one.
+void TestWebBuilder::codeQuestionAnswersWithItsReferenceCode_data()
+{
+    QTest::addColumn<QByteArray>("question");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("reference only") << QByteArray(R"({"type": ["html"], "prompts": ["P"], "refrence": ["<h1>Hi</h1>"]})")
+                                    << QStringList{"<h1>Hi</h1>"};
+    QTest::newRow("reference before answers")
+        << QByteArray(R"({"type": ["html"], "prompts": ["P"], "answers": ["old"], "refrence": ["", "<p>x</p>"]})")
+        << QStringList{"<p>x</p>"};
+    QTest::newRow("no reference") << QByteArray(R"({"type": ["html"], "prompts": ["P"], "answers": ["a"], "refrence": []})")
+                                  << QStringList{"a"};
+    QTest::newRow("a reference of another kind is not its answer")
+        << QByteArray(R"({"type": ["typed", "html"], "prompts": ["P"], "answers": ["a"], "refrence": ["r"]})")
+        << QStringList{"a"};
+}
+
+void TestWebBuilder::codeQuestionAnswersWithItsReferenceCode()
+{
+    QFETCH(QByteArray, question);
+    QFETCH(QStringList, answers);
+    const auto result = WebImport::loadQuizFile("{\"questions\": {\"q\": " + question + "}}", QStringLiteral("Code.lumoretn"));
+    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QCOMPARE(result->questions.size(), 1);
+    QCOMPARE(result->questions[0].answers, answers);
 }
 
 // A file of the classic maker (true/false, algebra, math) reads as the library reads it: every question
@@ -394,10 +473,10 @@ void TestWebBuilder::jsonThatIsNoQuizIsRefused()
     QFETCH(QByteArray, bytes);
     const auto result = WebImport::loadQuizFile(bytes, QStringLiteral("x.json"));
     QVERIFY(!result.ok());
-    // JSON gets the library's reason; anything else yields no question.
+    // JSON gets the library's reason; bytes that are no text say so.
     const bool json = bytes.startsWith('{') || bytes.startsWith('[');
     QVERIFY2(json ? result.error().startsWith(QStringLiteral("This quiz file is damaged"))
-                  : result.error() == WebImport::cantReadMessage(),
+                  : result.error() == WebImport::notQuizMessage(),
              qPrintable(result.error()));
 }
 

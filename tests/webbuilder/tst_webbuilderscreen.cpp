@@ -9,6 +9,7 @@
 #include "WebImport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +17,8 @@
 #include <functional>
 
 // The web builder screen in a window: the import panel, a failed import's message, a loaded quiz shown in
-// the live preview, also when its page is too big for a data: URL, and the colour dialog's Cancel.
+// the live preview, also when its page is too big for a data: URL, files chosen in the import dialog, and
+// the colour dialog's Cancel.
 class TestWebBuilderScreen : public QObject
 {
     Q_OBJECT
@@ -131,6 +133,78 @@ private slots:
         // The expression is in the page with its prompt, and the true/false answer with its question.
         QVERIFY(state->pageHtml().contains(QStringLiteral("Divide 12 / 4")));
         QVERIFY(state->pageHtml().contains(QStringLiteral("\"answers\":[\"True\"]")));
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    void pickedFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("wrong");
+        QTest::addColumn<QString>("error");
+        const QString source = qEnvironmentVariable("LUMORET_SOURCE_DIR");
+        QTest::newRow("Blooket template, semicolons")
+            << source + QStringLiteral("/tests/common/csv/semicolon-libreoffice.csv")
+            << QStringLiteral("semicolon-libreoffice \u00B7 2 questions")
+            << QStringLiteral("O\u00F9 est la tour Eiffel; \u00E0 Paris?") << QStringList{"Paris"}
+            << QStringList{"Lyon, France", "Nice"} << QString();
+        QTest::newRow("Kahoot spreadsheet") << source + QStringLiteral("/tests/converter/data/moved-tab.xlsx")
+                                            << QStringLiteral("moved-tab \u00B7 1 question")
+                                            << QStringLiteral("Which tab is this?") << QStringList{"The first"}
+                                            << QStringList{"The last"} << QString();
+        QTest::newRow("a picture") << source + QStringLiteral("/src/app/data/icons/lumoret-48.png") << QString()
+                                   << QString() << QStringList{} << QStringList{} << WebImport::notQuizMessage();
+    }
+
+    // A file chosen in the import dialog (under "All files" too): templates and spreadsheets load the
+    // questions the converter reads in them, and a file that is none of the kinds says why on the panel.
+    void pickedFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, loaded);
+        QFETCH(QString, prompt);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, wrong);
+        QFETCH(QString, error);
+        QVERIFY(QFileInfo(file).isFile());
+        ScreenTest::Screen screen("import Lumoret.WebBuilder",
+                                  "WebBuilderScreen { objectName: \"screen\"; anchors.fill: parent }",
+                                  QSize(900, 800));
+        QVERIFY2(screen.root, qPrintable(screen.warningText()));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        auto *state = screen.find<QQuickItem>(QStringLiteral("screen"))->property("state").value<WebBuilderState *>();
+        QVERIFY(state);
+
+        QQuickItem *button = screen.visibleItem(QStringLiteral("importFileButton"));
+        QVERIFY(button);
+        QTest::mouseClick(screen.window, Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QObject *picker = screen.find<QObject>(QStringLiteral("webBuilderPicker"));
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->property("visible").toBool());
+        // Qt's own dialog takes its pick from its file list; the file is handed over as its choice.
+        QVERIFY(picker->setProperty("selectedFile", QUrl::fromLocalFile(file)));
+        QVERIFY(QMetaObject::invokeMethod(picker, "accepted"));
+        QMetaObject::invokeMethod(picker, "close");
+
+        if (error.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(screen.visibleItem(QStringLiteral("loadedRow")), 20000);
+            QCOMPARE(screen.find<QQuickItem>(QStringLiteral("loadedRow"))->property("text").toString(), loaded);
+            const WebBuilderQuestion &first = state->questions().first();
+            QCOMPARE(first.prompt, prompt);
+            QCOMPARE(first.answers, answers);
+            QCOMPARE(first.wrong, wrong);
+            // The page carries the questions, and nothing of the template's labels or the file's bytes.
+            QVERIFY(state->pageHtml().contains(QStringLiteral("\"prompt\":\"") + prompt + u'"'));
+            for (const char *label : {"Question #", "Import Template", "Moved to the front", "PK"})
+                QVERIFY2(!state->pageHtml().contains(QLatin1String(label)), label);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(screen.visibleItem(QStringLiteral("importError")), 20000);
+            QCOMPARE(screen.visibleItem(QStringLiteral("importError"))->property("text").toString(), error);
+            QVERIFY(!state->loaded());
+        }
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "WebBuilderOptions.h"
+#include "WebImport.h"
 #include "WebPage.h"
 
 #include <QFile>
@@ -113,6 +114,15 @@ void TestWebPageBrowser::pagesPlayInChromium()
         blank.start = QStringLiteral("The capital of France is");
         blank.end = QStringLiteral("today.");
         write(dir, QStringLiteral("blank"), QStringLiteral("B"), {blank}, WebBuilderOptions());
+    }
+    {
+        // A quiz file's code question: "Reveal answer" shows its reference code as text.
+        const auto imported = WebImport::loadQuizFile(
+            R"({"title": "Web", "questions": {"q": {"type": ["html"], "prompts": ["Make a heading"],
+                "refrence": ["<h1>Hello</h1>"]}}})",
+            QStringLiteral("Web.lumoretn"));
+        QVERIFY(imported.ok());
+        write(dir, QStringLiteral("code"), imported->title, imported->questions, WebBuilderOptions());
     }
 
     const QString script = qEnvironmentVariable("LUMORET_SOURCE_DIR") + QStringLiteral("/tests/webbuilder/page_check.py");
