@@ -13,5 +13,5 @@ ws.append(["", "Question - max 120 characters", "Answer 1 - max 75 characters", 
 ws.append([1, "Which are prime?", "2", "4", "3", "6", 20, "1;3"])
 ws.append([2, "Capital of the USA?", "Washington, D.C.", "New York", "Boston, MA", None, 30, "1"])
 ws.append([3, "Which mean a thousand?", "1,000", "100", "10 hundreds", "10,000", 20, "1;3"])
-ws.append([4, "5 - 10 = ?", "-5", "+5", "=5-10", "-1+2", 20, "1"])
+ws.append([4, "5 - 10 = ?", "-5", "+5", "-1+2", "@SUM(A1)", 20, "1"])
 wb.save(os.path.join(os.path.dirname(os.path.abspath(__file__)), "kahoot-answers.xlsx"))
