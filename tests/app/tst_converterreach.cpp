@@ -62,6 +62,7 @@ class TstConverterReach : public QObject
             return u"no view model"_s;
         QObject *items = viewModel->property("items").value<QObject *>();
         QObject *formatRow = ScreenTest::findNamed(window()->contentItem(), u"format_"_s + format);
+        // The first click on a format after a conversion can go unanswered offscreen; a user clicks again.
         bool chosen = false;
         for (int i = 0; i < 5 && !chosen; ++i) {
             if (!m_main->click(u"format_"_s + format))
