@@ -12,6 +12,9 @@ namespace {
 
 const QString kInvalidFile = QStringLiteral("That doesn't look like a valid Lumoret quiz file.");
 const QString kNoQuestions = QStringLiteral("No questions found in this file.");
+// A comma inside a choice would split it into two options: the single low quote looks the same and is
+// never split.
+const QChar kUnsplitComma(0x201A);
 
 QString first(const QStringList &list)
 {
@@ -23,9 +26,24 @@ QString first(const std::optional<QStringList> &list)
     return list ? first(*list) : QString();
 }
 
+// The accepted answers past the first of the list a typed-answer question is made from: the converter's
+// question has one answer where the file's could take several.
+QStringList otherAccepted(const std::optional<QStringList> &list)
+{
+    QStringList others;
+    if (!list)
+        return others;
+    for (qsizetype i = 1; i < list->size(); ++i) {
+        if (!TextOrder::trimWhitespaceAndNewlines(list->at(i)).isEmpty())
+            others.append(list->at(i));
+    }
+    return others;
+}
+
 // Returns whether the question was turned from another kind into a plain typed-answer one. Only a choice
-// question sets correct: every other kind has its one answer at 0.
-bool fillQuestion(const QString &key, const Question &source, ConverterQuestion &out)
+// question sets correct: every other kind has its one answer at 0. lost gets the accepted answers that
+// didn't fit.
+bool fillQuestion(const QString &key, const Question &source, ConverterQuestion &out, QStringList &lost)
 {
     const QString prompt = first(source.prompts);
     const QString base = prompt.isEmpty() ? key : prompt;
@@ -40,16 +58,19 @@ bool fillQuestion(const QString &key, const Question &source, ConverterQuestion 
             parts.append(after);
         out.text = parts.join(QLatin1Char(' '));
         out.answers = {first(source.blank)};
+        lost = otherAccepted(source.blank);
         return true;
     }
     if (kind == QuestionKind::Code) {
         out.text = base;
         out.answers = {first(source.refrence)};
+        lost = otherAccepted(source.refrence);
         return true;
     }
     if (kind == QuestionKind::Explain || kind == QuestionKind::Typed) {
         out.text = base;
         out.answers = {first(source.answers)};
+        lost = otherAccepted(source.answers);
         return kind == QuestionKind::Explain;
     }
     // The options the player offers: every correct one, then every wrong one.
@@ -62,6 +83,14 @@ bool fillQuestion(const QString &key, const Question &source, ConverterQuestion 
     return false;
 }
 
+QString quotedList(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted.append(QLatin1Char('"') + MessageText::quoted(text) + QLatin1Char('"'));
+    return MessageText::listed(quoted);
+}
+
 } // namespace
 
 Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name)
@@ -69,12 +98,24 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
     ConverterImport result;
     result.quiz.questions.reserve(data.questions.size());
     qint64 converted = 0;
+    QStringList groups;
     for (const auto &[key, source] : playOrder(data)) {
         ConverterQuestion question;
         question.correct = {0};
-        if (fillQuestion(key, source, question))
+        QStringList lost;
+        if (fillQuestion(key, source, question, lost))
             ++converted;
         question.timeLimit = 20;
+        if (!lost.isEmpty()) {
+            result.notes.append(QStringLiteral("Q") + QString::number(result.quiz.questions.size() + 1)
+                                + QStringLiteral(": \"") + MessageText::quoted(question.text)
+                                + (lost.size() == 1 ? QStringLiteral("\" lost its other accepted answer ")
+                                                    : QStringLiteral("\" lost its other accepted answers "))
+                                + quotedList(lost)
+                                + QStringLiteral(" (only one fits)."));
+        }
+        if (const QString group = groupName(source); !group.isEmpty() && !groups.contains(group))
+            groups.append(group);
         result.quiz.questions.append(std::move(question));
     }
     if (result.quiz.questions.isEmpty())
@@ -83,6 +124,13 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
         result.notes.append(QString::number(converted)
                             + QStringLiteral(" fill-in-the-blank, HTML or explanation questions were turned into "
                                              "plain typed-answer questions."));
+    }
+    if (!groups.isEmpty()) {
+        result.notes.append(groups.size() == 1
+                                ? QStringLiteral("The group ") + quotedList(groups)
+                                      + QStringLiteral(" isn't kept: its questions are converted ungrouped.")
+                                : QStringLiteral("The groups ") + quotedList(groups)
+                                      + QStringLiteral(" aren't kept: their questions are converted ungrouped."));
     }
     const QString fileTitle = TextOrder::trimWhitespaceAndNewlines(title.value_or(QString()));
     result.quiz.title = fileTitle.isEmpty() ? name : fileTitle;
@@ -104,8 +152,6 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
     // Keys are compared in composed form: two spellings of the same text would otherwise become two keys
     // that other readers (and people) take for one.
     UniqueKeys keys(UniqueKeys::Compare::Composed);
-    qint64 severalCorrect = 0;
-    qint64 withCommas = 0;
     qint64 withExplanation = 0;
 
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
@@ -116,8 +162,6 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
             result.notes.append(label + QStringLiteral(": no correct answer, skipped."));
             continue;
         }
-        if (question.correct.size() > 1)
-            ++severalCorrect;
         if (!question.explanation.isEmpty())
             ++withExplanation;
 
@@ -126,46 +170,52 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
             base = QStringLiteral("Question ") + QString::number(i + 1);
         const QString key = keys.take(base);
 
-        const qsizetype correctAt = static_cast<qsizetype>(question.correct.first());
-        const QString correctAnswer = question.answers.at(correctAt);
-        QStringList wrong;
-        bool hadComma = false;
-        for (qsizetype a = 0; a < question.answers.size(); ++a) {
-            if (a == correctAt)
-                continue;
-            QString answer = question.answers.at(a);
-            hadComma = hadComma || answer.contains(QLatin1Char(','));
-            answer.replace(QLatin1Char(','), QLatin1Char(';'));
-            wrong.append(answer);
-        }
-
         Json::Value entry = Json::Value::object();
-        if (wrong.isEmpty()) {
+        if (question.answers.size() == 1) {
+            // A typed question's answers are never split, so its text stays as it is.
             entry.insert(QuestionKeys::type, QStringList{QStringLiteral("typed")})
                 .insert(QuestionKeys::prompts, QStringList{base})
-                .insert(QuestionKeys::answers, QStringList{correctAnswer});
-        } else {
-            if (hadComma)
-                ++withCommas;
-            entry.insert(QuestionKeys::type, QStringList{QStringLiteral("2choice")})
-                .insert(QuestionKeys::prompts, QStringList{base})
-                .insert(QuestionKeys::checkanswers, QStringList{correctAnswer})
-                .insert(QuestionKeys::wronganswers, QStringList{wrong.join(QStringLiteral(", "))});
+                .insert(QuestionKeys::answers, QStringList{question.answers.first()});
+            entries.insert(key, std::move(entry));
+            continue;
         }
+
+        // Every correct answer stays correct, in the order the reader found them; positions naming no
+        // answer are passed over.
+        QList<qsizetype> correctAt;
+        for (const qint64 c : question.correct) {
+            if (c >= 0 && c < question.answers.size() && !correctAt.contains(c))
+                correctAt.append(static_cast<qsizetype>(c));
+        }
+        QStringList changed;
+        const auto unsplit = [&changed](const QString &answer) {
+            if (!answer.contains(QLatin1Char(',')))
+                return answer;
+            changed.append(QLatin1Char('"') + MessageText::quoted(answer) + QLatin1Char('"'));
+            return QString(answer).replace(QLatin1Char(','), kUnsplitComma);
+        };
+        QStringList correct;
+        for (const qsizetype a : correctAt)
+            correct.append(unsplit(question.answers.at(a)));
+        QStringList wrong;
+        for (qsizetype a = 0; a < question.answers.size(); ++a) {
+            if (!correctAt.contains(a))
+                wrong.append(unsplit(question.answers.at(a)));
+        }
+        if (!changed.isEmpty()) {
+            result.notes.append(label + QStringLiteral(": in ") + MessageText::listed(changed)
+                                + QStringLiteral(" each comma became \"\u201A\" (a look-alike), because .lumoretn "
+                                                 "splits choices at commas."));
+        }
+
+        entry.insert(QuestionKeys::type, QStringList{QStringLiteral("2choice")})
+            .insert(QuestionKeys::prompts, QStringList{base})
+            .insert(QuestionKeys::checkanswers, correct);
+        if (!wrong.isEmpty())
+            entry.insert(QuestionKeys::wronganswers, QStringList{wrong.join(QStringLiteral(", "))});
         entries.insert(key, std::move(entry));
     }
 
-    if (severalCorrect > 0) {
-        result.notes.append(MessageText::counted(
-            severalCorrect,
-            QStringLiteral("1 question had several correct answers; Lumoret supports one, so only the first was kept."),
-            QStringLiteral("%1 questions had several correct answers; Lumoret supports one, so only the first was "
-                           "kept.")));
-    }
-    if (withCommas > 0) {
-        result.notes.append(QStringLiteral("Commas in wrong answers were replaced with semicolons, because "
-                                           ".lumoretn splits wrong answers on commas."));
-    }
     if (withExplanation > 0)
         result.notes.append(QStringLiteral("Explanations aren't stored in .lumoretn files."));
 

@@ -22,8 +22,9 @@ Result<ConverterImport> readNative(const QByteArray &data, const QString &name);
 Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name);
 
 // Pretty-printed JSON for a ".lumoretn" file. Questions without a usable correct answer are skipped with
-// a note; keys are made unique with " (2)", " (3)"…; commas in wrong answers become semicolons because
-// readers split wrong answers on commas.
+// a note; keys are made unique with " (2)", " (3)"…. A single answer makes a typed question; otherwise
+// every correct answer is a "checkanswers" entry and the rest one "wronganswers" entry. Readers split
+// choices at commas, so a comma in a choice is written as U+201A, with a note naming the answers.
 Result<ConverterExport> writeNative(const ConverterQuiz &quiz);
 
 } // namespace Converter

@@ -92,6 +92,36 @@ bool needsGuard(QStringView field)
 
 } // namespace
 
+bool isPlainNumber(QStringView field)
+{
+    // A sign, digits with at most one decimal point (at least one digit), then an optional exponent.
+    qsizetype i = 0;
+    const qsizetype n = field.size();
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && field[i] >= u'0' && field[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    if (i < n && (field[i] == u'+' || field[i] == u'-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < n && field[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (field[i] == u'e' || field[i] == u'E')) {
+        ++i;
+        if (i < n && (field[i] == u'+' || field[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
 Result<QList<QStringList>> parseRows(const QString &text)
 {
     return parseRows(text, separatorOf(text));
@@ -174,7 +204,8 @@ Result<QList<QStringList>> parseRows(const QString &input, QChar separator, Limi
 
 QString quoteField(const QString &field, Quotes quotes)
 {
-    const bool guarded = needsGuard(field);
+    // A plain number ("-5", "+0.5") cannot be a formula, and a guard would show in every reader.
+    const bool guarded = needsGuard(field) && !isPlainNumber(field);
     const bool quoted = quotes == Quotes::Always || std::any_of(field.begin(), field.end(), [](QChar c) {
         // Semicolons and tabs too: a reader that guesses the separator must not take one in a text for it.
         return c == u',' || c == u';' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r';

@@ -58,9 +58,13 @@ Result<QList<QStringList>> parseRows(const QString &text, QChar separator, Limit
 // Whether a spreadsheet would take the text as a formula: it starts with '=', '+', '-', '@', a tab or a
 // carriage return.
 bool startsLikeFormula(QStringView field);
-// A text field as written, comma-separated: a "'" before it when it starts like a formula, or with "'"s
-// before such a start (so it stays text in a spreadsheet, and parseRows gives the text back), then quoted
-// (quotes doubled) when it holds a comma, a semicolon, a tab, a quote or a line break, or always.
+// Whether the whole text is a decimal number: an optional sign, ASCII digits with at most one ".", an
+// optional exponent ("-5", "+5", "-0.5", "-.5", "1e3"); never a formula, whatever it starts with.
+bool isPlainNumber(QStringView field);
+// A text field as written, comma-separated: a "'" before it when it starts like a formula and is not a
+// plain number, or with "'"s before such a start (so it stays text in a spreadsheet, and parseRows gives the
+// text back), then quoted (quotes doubled) when it holds a comma, a semicolon, a tab, a quote or a line break,
+// or always.
 // Numbers the application writes itself are written as they are, so spreadsheets keep them numbers.
 enum class Quotes { WhenNeeded, Always };
 QString quoteField(const QString &field, Quotes quotes = Quotes::WhenNeeded);

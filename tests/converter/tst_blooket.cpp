@@ -199,33 +199,36 @@ private slots:
     }
 
     // A text a spreadsheet would run as a formula is written with "'" before it, as Python's csv module
-    // shows, and the import takes the "'" off again. Our own numbers stay numbers.
+    // shows, and the import takes the "'" off again. Plain numbers, ours and the quiz's, are written as they are.
     void writeBlooketGuardsFormulas_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("reimported");
         QTest::newRow("hyperlink") << "=HYPERLINK(\"http://evil.example\",\"click\")"
+                                   << "'=HYPERLINK(\"http://evil.example\",\"click\")"
                                    << "=HYPERLINK(\"http://evil.example\",\"click\")";
-        QTest::newRow("plus") << "+1" << "+1";
-        QTest::newRow("negative number") << "-5" << "-5";
-        QTest::newRow("at") << "@SUM(A1:A9)" << "@SUM(A1:A9)";
-        QTest::newRow("already guarded") << "'=x" << "'=x";
+        QTest::newRow("sum") << "+1+1" << "'+1+1" << "+1+1";
+        QTest::newRow("signed number") << "+1" << "+1" << "+1";
+        QTest::newRow("negative number") << "-5" << "-5" << "-5";
+        QTest::newRow("at") << "@SUM(A1:A9)" << "'@SUM(A1:A9)" << "@SUM(A1:A9)";
+        QTest::newRow("already guarded") << "'=x" << "''=x" << "'=x";
         // The template reader trims what surrounds a text: only the guard is checked here.
-        QTest::newRow("tab") << "\tcmd|' /C calc'!A0" << "cmd|' /C calc'!A0";
-        QTest::newRow("carriage return") << "\rcmd" << "cmd";
+        QTest::newRow("tab") << "\tcmd|' /C calc'!A0" << "'\tcmd|' /C calc'!A0" << "cmd|' /C calc'!A0";
+        QTest::newRow("carriage return") << "\rcmd" << "'\rcmd" << "cmd";
     }
 
     void writeBlooketGuardsFormulas()
     {
         QFETCH(QString, text);
+        QFETCH(QString, cell);
         QFETCH(QString, reimported);
         ConverterQuiz quiz;
         quiz.questions = {question(text, {text, "-2"}, {0}, 20)};
         const QByteArray bytes = Converter::writeBlooket(quiz).bytes;
         const Rows rows = pythonCsvRows(bytes);
         QCOMPARE(rows.size(), 3);
-        const QString guarded = QLatin1Char('\'') + text;
-        QCOMPARE(rows[2], (QStringList{"1", guarded, guarded, "'-2", "", "", "20", "1"}));
+        QCOMPARE(rows[2], (QStringList{"1", cell, cell, "-2", "", "", "20", "1"}));
 
         const auto imported = Converter::importQuiz(bytes, ConverterFormat::blooket, "Sheet", ConverterOptions{});
         QVERIFY2(imported.ok(), imported.ok() ? "" : qPrintable(imported.error()));

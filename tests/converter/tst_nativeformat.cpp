@@ -264,7 +264,9 @@ private slots:
         QVERIFY(written.value().notes.isEmpty());
     }
 
-    void writeKeysSemicolonsAndNotes()
+    // Every correct answer is a checkanswers entry; a comma in a choice becomes U+201A and the note names
+    // the answer, so nothing splits into two options.
+    void writeKeysCorrectAnswersAndNotes()
     {
         const QString composed = QString::fromUtf8("caf\u00e9");
         const QString decomposed = QString::fromUtf8("cafe\u0301");
@@ -280,16 +282,18 @@ private slots:
             question("bad", {"a"}, {-1}),
             question(composed, {"a"}, {0}),
             question(decomposed, {"a"}, {0}),
-            question("Several", {"A", "B", "C"}, {2, 0}),
+            question("Several", {"A", "B", "C"}, {2, 0, 7, 2}),
+            question("Capital", {"Washington, D.C.", "Boston", "Austin, TX"}, {0}),
+            question("Typed", {"1,000"}, {0}),
         };
         const auto written = Converter::writeNative(quiz);
         QVERIFY(written.ok());
         QCOMPARE(written.value().notes,
-                 (QStringList{"Q5: no correct answer, skipped.", "Q7: no correct answer, skipped.",
-                              "2 questions had several correct answers; Lumoret supports one, so only the first "
-                              "was kept.",
-                              "Commas in wrong answers were replaced with semicolons, because .lumoretn splits "
-                              "wrong answers on commas.",
+                 (QStringList{"Q3: in \"1,000\" and \"2,5\" each comma became \"\u201A\" (a look-alike), because "
+                              ".lumoretn splits choices at commas.",
+                              "Q5: no correct answer, skipped.", "Q7: no correct answer, skipped.",
+                              "Q11: in \"Washington, D.C.\" and \"Austin, TX\" each comma became \"\u201A\" (a "
+                              "look-alike), because .lumoretn splits choices at commas.",
                               "Explanations aren't stored in .lumoretn files."}));
 
         const QByteArray expected =
@@ -299,14 +303,16 @@ private slots:
             "('wronganswers', ['b'])]\n"
             "'Same (2)' [('type', ['typed']), ('prompts', ['Same']), ('answers', ['x'])]\n"
             "'Numbers' [('type', ['2choice']), ('prompts', ['Numbers']), ('checkanswers', ['3']), "
-            "('wronganswers', ['1;000, 2;5'])]\n"
-            "'Question 4' [('type', ['2choice']), ('prompts', ['Question 4']), ('checkanswers', ['b']), "
-            "('wronganswers', ['a'])]\n"
+            "('wronganswers', ['1\u201A000, 2\u201A5'])]\n"
+            "'Question 4' [('type', ['2choice']), ('prompts', ['Question 4']), ('checkanswers', ['b', 'a'])]\n"
             "'Same (3)' [('type', ['typed']), ('prompts', ['Same']), ('answers', ['c'])]\n"
             "'caf\u00e9' [('type', ['typed']), ('prompts', ['caf\u00e9']), ('answers', ['a'])]\n"
             "'cafe\u0301 (2)' [('type', ['typed']), ('prompts', ['cafe\u0301']), ('answers', ['a'])]\n"
-            "'Several' [('type', ['2choice']), ('prompts', ['Several']), ('checkanswers', ['C']), "
-            "('wronganswers', ['A, B'])]\n";
+            "'Several' [('type', ['2choice']), ('prompts', ['Several']), ('checkanswers', ['C', 'A']), "
+            "('wronganswers', ['B'])]\n"
+            "'Capital' [('type', ['2choice']), ('prompts', ['Capital']), ('checkanswers', ['Washington\u201A D.C.']), "
+            "('wronganswers', ['Boston, Austin\u201A TX'])]\n"
+            "'Typed' [('type', ['typed']), ('prompts', ['Typed']), ('answers', ['1,000'])]\n";
         QCOMPARE(QString::fromUtf8(pythonView(written.value().bytes)), QString::fromUtf8(expected));
     }
 
@@ -356,14 +362,11 @@ private slots:
         }
     }
 
-    void writeEmptyTitleAndCommaNoteOnce()
+    void writeEmptyTitle()
     {
         ConverterQuiz quiz;
-        quiz.questions = {question("a", {"x", "1,2", "3,4"}, {0}), question("b", {"y", "5,6"}, {0})};
+        quiz.questions = {question("a", {"x", "y"}, {0})};
         const auto written = Converter::writeNative(quiz);
-        QCOMPARE(written.value().notes.count("Commas in wrong answers were replaced with semicolons, because "
-                                             ".lumoretn splits wrong answers on commas."),
-                 1);
         QCOMPARE(QJsonDocument::fromJson(written.value().bytes).object().value("title").toString(), QString(""));
         QVERIFY(QJsonDocument::fromJson(written.value().bytes).object().value("title").isString());
     }
@@ -382,6 +385,43 @@ private slots:
         QCOMPARE(read.value().quiz.questions[0].answers, QStringList{"only"});
         QCOMPARE(read.value().quiz.questions[1].answers, (QStringList{"c", "w1", "w2"}));
         QVERIFY(read.value().notes.isEmpty());
+    }
+
+    // Several correct answers and answers with commas come back as they were written: no option splits,
+    // no correct one turns wrong.
+    void correctAnswersAndCommasReadBack()
+    {
+        ConverterQuiz quiz;
+        quiz.questions = {question("q", {"1,000", "10", "a, b, c", "x"}, {2, 0})};
+        const auto read = Converter::readNative(Converter::writeNative(quiz).value().bytes, "src");
+        QVERIFY(read.ok());
+        const QString low(QChar(0x201A));
+        QCOMPARE(read.value().quiz.questions[0].answers,
+                 (QStringList{"a" + low + " b" + low + " c", "1" + low + "000", "10", "x"}));
+        QCOMPARE(read.value().quiz.questions[0].correct, (QList<qint64>{0, 1}));
+    }
+
+    // What a converted question cannot hold is named: the other accepted answers of a typed, blank or
+    // code question, and the groups.
+    void readNamesWhatIsNotKept()
+    {
+        const QByteArray data = wrap(
+            R"("1":{"type":["typed"],"prompts":["Capital?"],"answers":["Paris","paris city"," ","Lutetia"],"group":"Unit 1"},)"
+            R"("2":{"type":["blank"],"prompts":[""],"start":["Big"],"blank":["Ben"],"end":[""],"group":" Unit 2 "},)"
+            R"("3":{"type":["2choice"],"prompts":["Even?"],"checkanswers":["2","4"],"wronganswers":["3"],"group":"Unit 1"},)"
+            R"("4":{"type":["html"],"prompts":["Tag?"],"refrence":["<b>","<strong>"]})");
+        const auto read = Converter::readNative(data, "src");
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().notes,
+                 (QStringList{"Q1: \"Capital?\" lost its other accepted answers \"paris city\" and \"Lutetia\" "
+                              "(only one fits).",
+                              "Q4: \"Tag?\" lost its other accepted answer \"<strong>\" (only one fits).",
+                              "2 fill-in-the-blank, HTML or explanation questions were turned into plain "
+                              "typed-answer questions.",
+                              "The groups \"Unit 1\" and \"Unit 2\" aren't kept: their questions are converted "
+                              "ungrouped."}));
+        QCOMPARE(read.value().quiz.questions[2].answers, (QStringList{"2", "4", "3"}));
+        QCOMPARE(read.value().quiz.questions[2].correct, (QList<qint64>{0, 1}));
     }
 };
 

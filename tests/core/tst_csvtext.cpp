@@ -140,8 +140,28 @@ private slots:
         QTest::newRow("plain") << "Paris" << "Paris" << "Paris";
         QTest::newRow("formula") << "=HYPERLINK(\"http://x\")" << "\"'=HYPERLINK(\"\"http://x\"\")\""
                                  << "'=HYPERLINK(\"http://x\")";
-        QTest::newRow("plus") << "+1" << "'+1" << "'+1";
         QTest::newRow("minus") << "-2+3" << "'-2+3" << "'-2+3";
+        // A plain number cannot be a formula: every reader would show a guard as part of the text.
+        QTest::newRow("negative number") << "-5" << "-5" << "-5";
+        QTest::newRow("signed number") << "+5" << "+5" << "+5";
+        QTest::newRow("negative fraction") << "-0.5" << "-0.5" << "-0.5";
+        QTest::newRow("fraction without a leading digit") << "-.5" << "-.5" << "-.5";
+        QTest::newRow("signed exponent") << "+1e3" << "+1e3" << "+1e3";
+        QTest::newRow("negative exponent") << "-2.5E-3" << "-2.5E-3" << "-2.5E-3";
+        // Not just a number: guarded as before.
+        QTest::newRow("sum of numbers") << "-1+2" << "'-1+2" << "'-1+2";
+        QTest::newRow("sign alone") << "-" << "'-" << "'-";
+        QTest::newRow("sign and point") << "-." << "'-." << "'-.";
+        QTest::newRow("exponent without digits") << "-1e" << "'-1e" << "'-1e";
+        QTest::newRow("two signs") << "--5" << "'--5" << "'--5";
+        QTest::newRow("two points") << "-1.2.3" << "'-1.2.3" << "'-1.2.3";
+        QTest::newRow("trailing space") << "-5 " << "'-5 " << "'-5 ";
+        QTest::newRow("thousands comma") << "-1,000" << "\"'-1,000\"" << "'-1,000";
+        QTest::newRow("hexadecimal") << "-0x1F" << "'-0x1F" << "'-0x1F";
+        QTest::newRow("other digits") << QString::fromUtf8("-\u0665") << QString::fromUtf8("'-\u0665")
+                                      << QString::fromUtf8("'-\u0665");
+        QTest::newRow("equals a number") << "=5" << "'=5" << "'=5";
+        QTest::newRow("guard before a number") << "'-5" << "''-5" << "''-5";
         QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)" << "'@SUM(A1)";
         QTest::newRow("tab") << "\tcmd" << "\"'\tcmd\"" << "'\tcmd";
         QTest::newRow("semicolon") << "a;b" << "\"a;b\"" << "a;b";

@@ -219,9 +219,9 @@ private slots:
         QCOMPARE(rows.at(1).toArray().toVariantList(), (QVariantList{"1", "Ann \"A\"", "1825"}));
         QCOMPARE(rows.at(2).toArray().toVariantList(), (QVariantList{"2", "'=HYPERLINK(\"x\")", "1000"}));
         QCOMPARE(rows.at(3).toArray().toVariantList(), (QVariantList{"3", "Bo, Jr", "1000"}));
-        QCOMPARE(rows.at(4).toArray().at(1).toString(), QStringLiteral("'-2"));
+        QCOMPARE(rows.at(4).toArray().at(1).toString(), QStringLiteral("-2")); // a number, not a formula
         QCOMPARE(rows.at(5).toArray().at(1).toString(), QStringLiteral("'@me"));
-        QCOMPARE(rows.at(6).toArray().at(1).toString(), QStringLiteral("'+1"));
+        QCOMPARE(rows.at(6).toArray().at(1).toString(), QStringLiteral("+1"));
         QCOMPARE(rows.at(7).toArray().toVariantList(), (QVariantList{"7", "%3 %1%2", "0"}));
         QCOMPARE(rows.at(8).toArray().toVariantList(), (QVariantList{"8", "'\tcmd", "0"}));
         QCOMPARE(rows.at(9).toArray().toVariantList(), (QVariantList{"9", "'\rcmd", "0"}));
