@@ -139,6 +139,20 @@ private slots:
         }
     }
 
+    // Each screenshot the software centre fetches is a file of this tree, small enough to keep there.
+    void screenshotsAreKeptHere()
+    {
+        const QString metainfo = readText(installed(QStringLiteral("share/metainfo/io.github.ulv.lumoret.metainfo.xml")));
+        static const QRegularExpression image(QStringLiteral("<image>https://raw.githubusercontent.com/ulv/lumoret/main/([^<]+)</image>"));
+        int images = 0;
+        for (auto it = image.globalMatch(metainfo); it.hasNext(); ++images) {
+            const QFileInfo file(QStringLiteral(LUMORET_SOURCE_DIR "/") + it.next().captured(1));
+            QVERIFY2(file.isFile(), qPrintable(file.filePath()));
+            QVERIFY2(file.size() < 150 * 1024, qPrintable(file.filePath()));
+        }
+        QVERIFY(images > 0);
+    }
+
 private:
     static QString readText(const QString &path)
     {
