@@ -1,0 +1,30 @@
+# Read by cpack: the package depends on the libraries the program and the media plugin link, and recommends
+# those only the web engine plugin links (the code preview says on screen when the web engine is missing).
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
+set(dir "${CPACK_LUMORET_SHLIBDEPS_DIR}")
+include("${dir}/files.cmake")
+# dpkg-shlibdeps reads the package's name from a debian/control beside it.
+file(WRITE "${dir}/debian/control" "Source: lumoret\n\nPackage: lumoret\nArchitecture: any\n")
+set(arguments)
+foreach(binary IN LISTS LUMORET_REQUIRED_BINARIES)
+    list(APPEND arguments "-e${binary}")
+endforeach()
+list(APPEND arguments -dRecommends)
+foreach(binary IN LISTS LUMORET_OPTIONAL_BINARIES)
+    list(APPEND arguments "-e${binary}")
+endforeach()
+execute_process(COMMAND dpkg-shlibdeps -O ${arguments} WORKING_DIRECTORY "${dir}"
+    OUTPUT_VARIABLE substvars ERROR_VARIABLE errors RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "dpkg-shlibdeps failed: ${errors}")
+endif()
+# A line per field: "shlibs:Depends=libc6 (>= 2.34), …"
+string(REPLACE "\n" ";" substvars "${substvars}")
+foreach(line IN LISTS substvars)
+    if(line MATCHES "^shlibs:(Depends|Recommends)=(.+)$")
+        string(TOUPPER "${CMAKE_MATCH_1}" field)
+        set(CPACK_DEBIAN_PACKAGE_${field} "${CMAKE_MATCH_2}, ${CPACK_DEBIAN_PACKAGE_${field}}")
+    endif()
+endforeach()
