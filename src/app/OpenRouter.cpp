@@ -53,13 +53,14 @@ QStringList OpenRouter::quizFileContentTypes()
 
 QStringList OpenRouter::quizFileNameFilters()
 {
-    QStringList patterns;
-    for (const QString &extension : quizFileContentTypes())
-        patterns.append(QStringLiteral("*.") + extension);
-    return {QStringLiteral("Quiz files (%1)").arg(patterns.join(u' ')),
-            QStringLiteral("Lumoret quizzes (*.lumoretn *.lumoret *.lumoretstudent *.lumoretstudentn)"),
-            QStringLiteral("Zipped bundles (*.lumbun)"), QStringLiteral("Anki packages (*.apkg)"),
-            QStringLiteral("JSON files (*.json)")};
+    using FilePaths::nameFilter;
+    return {nameFilter(QStringLiteral("Quiz files"), quizFileContentTypes()),
+            nameFilter(QStringLiteral("Lumoret quizzes"),
+                       {QStringLiteral("lumoretn"), QStringLiteral("lumoret"), QStringLiteral("lumoretstudent"),
+                        QStringLiteral("lumoretstudentn")}),
+            nameFilter(QStringLiteral("Zipped bundles"), {QStringLiteral("lumbun")}),
+            nameFilter(QStringLiteral("Anki packages"), {QStringLiteral("apkg")}),
+            nameFilter(QStringLiteral("JSON files"), {QStringLiteral("json")})};
 }
 
 void OpenRouter::handle(const LaunchArguments &arguments, bool coldLaunch)

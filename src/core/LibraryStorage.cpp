@@ -606,8 +606,10 @@ QStringList LibraryStorage::listFolder(const QString &folder)
     QStringList paths;
     if (listingError(folder))
         return paths;
+    // The record and any unreadable one set aside beside it are the project's, not items of its board.
+    const QString setAside = projectFileName + QStringLiteral(".bad-");
     for (const QFileInfo &entry : entriesOf(folder)) {
-        if (entry.fileName() != projectFileName)
+        if (entry.fileName() != projectFileName && !entry.fileName().startsWith(setAside))
             paths.append(entry.filePath());
     }
     sortByName(paths);

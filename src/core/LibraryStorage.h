@@ -151,8 +151,8 @@ public:
     // when the folder cannot be listed.
     static QStringList quizFiles(const QString &folder);
 
-    // Everything in the folder except "project.json", hidden entries included, in name order; empty
-    // when the folder cannot be listed.
+    // Everything in the folder except "project.json" and the unreadable records set aside as
+    // "project.json.bad-…", hidden entries included, in name order; empty when the folder cannot be listed.
     static QStringList listFolder(const QString &folder);
 
     // The folders a quiz can be moved into from this one: subdirectories that are not bundles, not the

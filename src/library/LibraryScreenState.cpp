@@ -412,7 +412,9 @@ QStringList LibraryScreenState::visibleFilePaths() const
 
 QString LibraryScreenState::folderTitle() const
 {
-    return m_vm->canGoBack() ? QFileInfo(m_vm->currentFolder()).fileName() : tr("Library");
+    if (m_vm->canGoBack())
+        return QFileInfo(m_vm->currentFolder()).fileName();
+    return simpleMode() ? tr("My Quizzes") : tr("Library");
 }
 
 QUrl LibraryScreenState::currentFolderUrl() const

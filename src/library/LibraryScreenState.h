@@ -55,6 +55,7 @@ class LibraryScreenState : public QObject
     Q_PROPERTY(LibraryToolbar *toolbar READ toolbar CONSTANT)
     // The one file whose customise panel is open ("" for none); shown only while cardExpand is on.
     Q_PROPERTY(QString expandedFile READ expandedFile NOTIFY expandedFileChanged)
+    // The open folder's name; at the library's root "My Quizzes" in the simple mode, else "Library".
     Q_PROPERTY(QString folderTitle READ folderTitle NOTIFY folderRowsChanged)
     // Where the importer's file dialog starts: the library folder shown.
     Q_PROPERTY(QUrl currentFolderUrl READ currentFolderUrl NOTIFY folderRowsChanged)

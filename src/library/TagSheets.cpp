@@ -143,6 +143,36 @@ void TagPickerModel::done()
     emit dismissRequested();
 }
 
+FileTagsModel::FileTagsModel(QObject *parent) : TagListModel(parent)
+{
+    reloadTags();
+    connect(&prefs(), &Preferences::valueChanged, this, [this](const QString &key) {
+        if (key == QLatin1String(QuizTagStore::AllTagsKey)) {
+            readAssigned();
+            reloadTags();
+        } else if (key == QLatin1String(QuizTagStore::AssignmentsKey)) {
+            readAssigned();
+            checkedChanged();
+        }
+    });
+}
+
+void FileTagsModel::setFile(const QString &file)
+{
+    if (m_file == file)
+        return;
+    m_file = file;
+    readAssigned();
+    checkedChanged();
+    emit fileChanged();
+}
+
+void FileTagsModel::readAssigned()
+{
+    const QList<QUuid> ids = m_file.isEmpty() ? QList<QUuid>{} : QuizTagStore::tagIDs(prefs(), m_file);
+    m_assigned = QSet<QUuid>(ids.begin(), ids.end());
+}
+
 TagManagerModel::TagManagerModel(QObject *parent) : TagListModel(parent)
 {
     reloadTags();

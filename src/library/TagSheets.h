@@ -98,6 +98,31 @@ private:
     QSet<QUuid> m_assigned; // ids of deleted tags included until done() drops them
 };
 
+// The customise panel's tag chips: every tag, checked when the store holds it for the file. It follows
+// every change of the tags and of any file's assignments, whichever screen stored it.
+class FileTagsModel : public TagListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString file READ file WRITE setFile NOTIFY fileChanged)
+
+public:
+    explicit FileTagsModel(QObject *parent = nullptr);
+
+    QString file() const { return m_file; }
+    void setFile(const QString &file);
+
+signals:
+    void fileChanged();
+
+protected:
+    bool isChecked(const QuizTag &tag) const override { return m_assigned.contains(tag.id); }
+
+private:
+    void readAssigned();
+    QString m_file;
+    QSet<QUuid> m_assigned;
+};
+
 // Every tag ("Manage Tags"): each change is stored at once, the list read again and changed() emitted.
 class TagManagerModel : public TagListModel
 {

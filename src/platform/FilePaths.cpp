@@ -132,4 +132,21 @@ Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
     return bytes;
 }
 
+QString nameFilter(const QString &name, const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions) {
+        QString pattern = QStringLiteral("*.");
+        for (const QChar c : extension) {
+            const QChar lower = c.toLower(), upper = c.toUpper();
+            if (lower == upper)
+                pattern += c;
+            else
+                pattern += u'[' + QString(lower) + QString(upper) + u']';
+        }
+        patterns.append(pattern);
+    }
+    return QStringLiteral("%1 (%2)").arg(name, patterns.join(u' '));
+}
+
 } // namespace FilePaths

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -41,5 +42,10 @@ Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room =
 // cap bytes, for readers that stream a large file instead of holding it whole. Fails with the same
 // messages and codes.
 Result<void> openRegular(QFile &file, qint64 cap);
+
+// A file dialog's name filter "name (*.ext …)" that matches the extensions in any letter case
+// ("*.[mM][pP]3"): the desktop's dialog and Qt's own compare patterns case by case, and a camera's
+// "clip.MP4" is as much a clip as "clip.mp4".
+QString nameFilter(const QString &name, const QStringList &extensions);
 
 } // namespace FilePaths

@@ -53,9 +53,14 @@ QString gradingUnavailableNote()
     return QStringLiteral("On-device AI is not available, so this question can't be graded and will be skipped.");
 }
 
+QString blankMarker()
+{
+    return QCoreApplication::translate("QuestionBody", "  \u2581\u2581\u2581\u2581\u2581  ");
+}
+
 QString blankPromptMarkup(const QString &start, const QString &end, const QString &accentColor)
 {
-    const QString marker = QCoreApplication::translate("QuestionBody", "  \u2581\u2581\u2581\u2581\u2581  ");
+    const QString marker = blankMarker();
     return QStringLiteral("<span style=\"white-space: pre-wrap\">%1<font color=\"%2\">%3</font>%4</span>")
         .arg(start.toHtmlEscaped(), accentColor.toHtmlEscaped(), marker.toHtmlEscaped(), end.toHtmlEscaped());
 }
@@ -74,6 +79,14 @@ QString displayQuestion(const QString &key, const Question *question)
             return prompt;
     }
     return key;
+}
+
+QString studyQuestion(const QString &key, const Question &question)
+{
+    // A blank question's prompt is only its heading: the card asks the sentence itself.
+    if (answerKind(question) == QuestionKind::Blank && (!isBlank(first(question.start)) || !isBlank(first(question.end))))
+        return first(question.start) + blankMarker() + first(question.end);
+    return displayQuestion(key, &question);
 }
 
 QString teacherQuestionText(const Question &question)

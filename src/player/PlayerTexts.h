@@ -22,6 +22,8 @@ QString timeUpNote(qint64 unanswered);
 // The note on an explanation or code question when no on-device model can grade it.
 QString gradingUnavailableNote();
 
+// Where the blank stands in a fill-in-the-blank sentence, as the player draws it.
+QString blankMarker();
 // The fill-in-the-blank prompt as rich text: start and end escaped, the marker in the accent colour, and
 // every space and line break kept as typed.
 QString blankPromptMarkup(const QString &start, const QString &end, const QString &accentColor);
@@ -32,6 +34,9 @@ QString countdown(qint64 seconds);
 // The text a review card, recap line or study card shows for a question: its first prompt, or the key
 // when the question has no prompt (keys of imported quizzes are often just "Q1").
 QString displayQuestion(const QString &key, const Question *question);
+// What a study card or row asks: a blank question's sentence with the player's blank marker (its prompt
+// when it has neither start nor end), otherwise displayQuestion().
+QString studyQuestion(const QString &key, const Question &question);
 
 // Teacher texts.
 QString teacherQuestionText(const Question &question);

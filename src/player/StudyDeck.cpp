@@ -68,7 +68,7 @@ QVariantList StudyDeck::cards() const
                 imageUrl = QUrl::fromLocalFile(*path).toString();
         }
         QVariantMap card{{QStringLiteral("key"), entry.first},
-                         {QStringLiteral("question"), PlayerTexts::displayQuestion(entry.first, &q)},
+                         {QStringLiteral("question"), PlayerTexts::studyQuestion(entry.first, q)},
                          {QStringLiteral("answer"), PlayerTexts::studyAnswerText(q)},
                          {QStringLiteral("imageUrl"), imageUrl},
                          {QStringLiteral("hasMedia"), q.media.has_value()}};

@@ -22,6 +22,8 @@ class LibraryModeSetting : public QObject
     // What the style preview shows: invalid reads "projects", "normal" stays.
     Q_PROPERTY(QString previewSelection READ previewSelection NOTIFY modeChanged)
     Q_PROPERTY(bool developerMode READ developerMode NOTIFY developerModeChanged)
+    // Where Recently Deleted is found: the simple mode's library has no trash button.
+    Q_PROPERTY(QString recentlyDeletedHint READ recentlyDeletedHint NOTIFY modeChanged)
     Q_PROPERTY(bool trophies READ trophies NOTIFY trophiesChanged)
 
 public:
@@ -33,6 +35,7 @@ public:
     QString pickerCaption() const;
     QString previewSelection() const;
     bool developerMode() const;
+    QString recentlyDeletedHint() const;
     bool trophies() const;
 
     // Stores a mode's raw value; anything but the five mode words is ignored.

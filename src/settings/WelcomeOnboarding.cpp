@@ -126,7 +126,7 @@ QList<OnboardingPage> WelcomeOnboarding::defaultPages()
     return {{QStringLiteral("sparkles"), tr("Welcome to Lumoret"),
              tr("Thanks for using Lumoret. Let's walk through how to use the app."), {}},
             {QStringLiteral("doc.plaintext"), tr("How to use the app"),
-             tr("When start a quiz or enter Study Mode, a pop-up will appear with your quiz material. Once you "
+             tr("When you start a quiz or enter Study Mode, a pop-up will appear with your quiz material. Once you "
                 "finish the quiz, or click \"Done\", the pop-up will disappear."),
              {}},
             {QStringLiteral("square.grid.2x2.fill"), tr("Pick your app style"), QString(), {picker, preview}},

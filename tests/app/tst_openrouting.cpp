@@ -101,6 +101,19 @@ private slots:
         }
     }
 
+    // The open and import dialogs take a quiz whatever the case of its extension; each filter only its kind.
+    void quizFiltersTakeAnyCase()
+    {
+        const QStringList filters = OpenRouter::quizFileNameFilters();
+        const QStringList names{"a.lumoretn", "B.LUMORETN", "c.Lumoret", "d.LUMBUN", "e.APKG", "f.JSON", "g.txt"};
+        QCOMPARE(TestSupport::namesFilterPasses(filters.at(0), names), names.mid(0, 6));
+        QCOMPARE(TestSupport::namesFilterPasses(filters.at(1), names), names.mid(0, 3));
+        QCOMPARE(TestSupport::namesFilterPasses(filters.at(2), names), QStringList{"d.LUMBUN"});
+        QCOMPARE(TestSupport::namesFilterPasses(filters.at(3), names), QStringList{"e.APKG"});
+        QCOMPARE(TestSupport::namesFilterPasses(filters.at(4), names), QStringList{"f.JSON"});
+        QVERIFY(filters.at(0).startsWith(QStringLiteral("Quiz files (")));
+    }
+
     void refusedLinkOpensNothingAndSaysWhy()
     {
         OpenRouter router;

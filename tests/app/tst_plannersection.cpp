@@ -136,8 +136,9 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // Far from UTC, so a day taken in UTC instead of local time shows.
-    qputenv("TZ", "Pacific/Kiritimati");
+    // Far from UTC, so a day taken in UTC instead of local time shows; ctest runs it in other zones too.
+    const QByteArray zone = qgetenv("LUMORET_TEST_TZ");
+    qputenv("TZ", zone.isEmpty() ? QByteArray("Pacific/Kiritimati") : zone);
     AppStartup::configureApplication();
     QGuiApplication app(argc, argv);
     Tst_plannersection test;

@@ -654,6 +654,43 @@ private slots:
         QTRY_VERIFY(!pill->isVisible());
     }
 
+    // In the Library section the banner sits under the library's bar: at any width it leaves the title and
+    // the search field uncovered.
+    void libraryBannerLeavesTitleAndSearchFree_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {760, 1000, 1400})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void libraryBannerLeavesTitleAndSearchFree()
+    {
+        QFETCH(int, width);
+        mainWindow()->resize(width, 720);
+        rootView()->setSelectionText(QStringLiteral("library"));
+        QPointer<QQuickItem> title, search;
+        QTRY_VERIFY((title = item(mainWindow(), QStringLiteral("folderTitle"))) && title->isVisible());
+        QTRY_VERIFY((search = item(mainWindow(), QStringLiteral("librarySearchField"))) && search->isVisible());
+        ActivityStatusCenter::shared().setSending(ActivityStatusCenter::Activity{
+            ActivityStatusCenter::Kind::sending, QStringLiteral("Sending \u201CRivers of Europe\u201D to Pixel\u2026"), 0.5});
+        QList<QQuickItem *> shown;
+        const auto bannersShown = [&] {
+            shown.clear();
+            for (QObject *o : everything(mainWindow()))
+                if (auto *i = qobject_cast<QQuickItem *>(o); i && o->objectName() == u"activityPill" && i->isVisible())
+                    shown << i;
+            return shown.size();
+        };
+        QTRY_COMPARE(bannersShown(), 1);
+        QQuickItem *pill = shown.first();
+        // The capsule springs down into place.
+        QQuickItem *capsule = pill->childItems().first();
+        QTRY_VERIFY(qAbs(capsule->y() - 8.0) < 0.5);
+        const QRectF banner = sceneRect(capsule);
+        QVERIFY2(!banner.intersects(sceneRect(title)), qPrintable(QStringLiteral("title %1").arg(width)));
+        QVERIFY2(!banner.intersects(sceneRect(search)), qPrintable(QStringLiteral("search %1").arg(width)));
+        QVERIFY(QRectF(QPointF(0, 0), mainWindow()->size()).contains(banner));
+    }
+
     void makerSectionShowsABackgroundSave()
     {
         AppStartup::wireActivityBanner();

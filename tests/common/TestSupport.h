@@ -62,6 +62,20 @@ inline ProcessResult runPython(const QString &script, const QStringList &args = 
     return run(python3(), QStringList{QStringLiteral("-c"), script} + args);
 }
 
+// The names a file dialog's filter "Name (*.a *.b)" lets through, judged by Python's fnmatchcase: the
+// patterns compared case by case, as the desktop's dialog compares them.
+inline QStringList namesFilterPasses(const QString &filter, const QStringList &names)
+{
+    const ProcessResult r = runPython(QStringLiteral(
+        "import fnmatch, re, sys\n"
+        "globs = re.search(r'\\(([^)]*)\\)', sys.argv[1]).group(1).split()\n"
+        "for name in sys.argv[2:]:\n"
+        "    if any(fnmatch.fnmatchcase(name, g) for g in globs): print(name)\n"), QStringList{filter} + names);
+    if (r.exitCode != 0)
+        return {QStringLiteral("python3 failed: ") + QString::fromUtf8(r.err)};
+    return QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+}
+
 inline bool writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -285,6 +285,35 @@ private slots:
         QCOMPARE(toolbar.settingsSymbol(), QStringLiteral("gearshape.fill"));
     }
 
+    // The title at the library's root names the simple mode's library "My Quizzes", every other mode's
+    // (an unknown one and none included) "Library"; an open folder gives its name in any mode.
+    void title_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("simple") << "simple" << "My Quizzes";
+        for (const char *mode : {"normal", "projects", "clean", "teacher", "kids-ish", ""})
+            QTest::newRow(mode) << QString::fromLatin1(mode) << "Library";
+    }
+    void title()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, title);
+        QDir(path(QStringLiteral("Unit"))).mkpath(QStringLiteral("."));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QSignalSpy changed(&state, &LibraryScreenState::folderRowsChanged);
+        if (mode.isEmpty())
+            prefs().remove(QStringLiteral("libraryMode"));
+        else
+            prefs().setText(QStringLiteral("libraryMode"), mode);
+        QCOMPARE(state.folderTitle(), title);
+        if (mode == u"simple")
+            QVERIFY(!changed.isEmpty()); // the title on screen follows the mode
+        vm.openFolder(path(QStringLiteral("Unit")));
+        QCOMPARE(state.folderTitle(), QStringLiteral("Unit"));
+    }
+
     // A folder delete the store refuses (the Archive, one gone meanwhile) shows the store's sentence inline.
     void refusedFolderDeleteSaysWhy()
     {

@@ -4,6 +4,7 @@
 #include "RecentlyDeletedStore.h"
 #include "Preferences.h"
 #include "ProjectListModel.h"
+#include "QuizTagStore.h"
 #include "ScreenTest.h"
 #include "TestSupport.h"
 
@@ -247,31 +248,101 @@ private slots:
         QVERIFY(!m_screen->visibleItem(QStringLiteral("emptyStateRecentlyDeleted")));
     }
 
-    // With "AB_cardexpand" the menu opens the customise panel under the card; a swatch stores its
-    // position for the file, and the card's tile takes the colour.
-    void customisePanelStoresTheChoice()
+private:
+    // With "AB_cardexpand" the menu opens the customise panel under the card.
+    void openCustomisePanel(const QString &title)
     {
         Preferences::shared().setBool(QStringLiteral("AB_cardexpand"), true);
-        QTRY_VERIFY(card(QStringLiteral("Chemistry")));
-        // The panel's popup is made as it opens, then grows in; a click during that lands beside the swatch,
-        // so the test waits until it has opened.
-        const auto panelPopup = [this] {
+        QTRY_VERIFY(card(title));
+        // The panel's popup is made as it opens, then grows in; a click during that lands beside what it
+        // aims at, so this waits until it has opened.
+        const auto panelPopup = [this, title] {
             QObject *popup = nullptr;
-            for (QQuickItem *item = card(QStringLiteral("Chemistry")); item && !popup; item = item->parentItem())
+            for (QQuickItem *item = card(title); item && !popup; item = item->parentItem())
                 popup = ScreenTest::findNamed(item, QStringLiteral("cardPanelPopup"));
             return popup;
         };
         QVERIFY2(!panelPopup(), "a closed panel has no popup");
-        menuAction(QStringLiteral("Chemistry"), QStringLiteral("toggleExpanded"));
+        menuAction(title, QStringLiteral("toggleExpanded"));
         QTRY_VERIFY2_WITH_TIMEOUT(panelPopup() && panelPopup()->property("opened").toBool(),
                                   qPrintable(QStringLiteral("expanded: %1").arg(m_state->expandedFile())), 20000);
         QVERIFY(m_screen->visibleItem(QStringLiteral("customisePanel")));
+    }
+    QStringList storedTagNames(const QString &file) const
+    {
+        QStringList names;
+        for (const QuizTag &tag : QuizTagStore::tags(Preferences::shared(), file))
+            names << tag.name;
+        return names;
+    }
+    QStringList chipsDrawnOn() const
+    {
+        QStringList names;
+        for (QQuickItem *chip : visible(QStringLiteral("tagChip")))
+            if (chip->property("selected").toBool())
+                names << chip->property("name").toString();
+        return names;
+    }
+    QQuickItem *chip(const QString &name) const
+    {
+        for (QQuickItem *item : visible(QStringLiteral("tagChip")))
+            if (item->property("name").toString() == name)
+                return item;
+        return nullptr;
+    }
+
+private slots:
+    // A swatch stores its position for the file, and the card's tile takes the colour.
+    void customisePanelStoresTheChoice()
+    {
+        openCustomisePanel(QStringLiteral("Chemistry"));
         QCOMPARE(m_state->expandedFile(), path(QStringLiteral("Chemistry.lumoret")));
         QTRY_COMPARE(visible(QStringLiteral("colorSwatch")).size() >= 13, true);
         click(m_screen->window, visible(QStringLiteral("colorSwatch")).at(2));
         QCOMPARE(Preferences::shared().intOr(QStringLiteral("quizColor-Chemistry.lumoret"), -1), 2);
         const QColor chosen = visible(QStringLiteral("colorSwatch")).at(2)->property("color").value<QColor>();
         QTRY_COMPARE(card(QStringLiteral("Chemistry"))->property("firstColor").value<QColor>(), chosen);
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
+    // The panel's chips follow the store whoever writes it: a tag ticked in "Edit Tags" is drawn on, so
+    // the next click on it takes it off rather than storing it twice or removing it unseen.
+    void customisePanelChipsFollowEditTags()
+    {
+        for (const char *name : {"apple", "pear"})
+            QVERIFY(QuizTagStore::createTag(Preferences::shared(), QLatin1String(name)).ok());
+        const QString file = path(QStringLiteral("Chemistry.lumoret"));
+        openCustomisePanel(QStringLiteral("Chemistry"));
+        QTRY_COMPARE(visible(QStringLiteral("tagChip")).size(), 2);
+        QCOMPARE(chipsDrawnOn(), QStringList{});
+
+        click(m_screen->window, chip(QStringLiteral("pear")));
+        QCOMPARE(storedTagNames(file), QStringList{QStringLiteral("pear")});
+        QTRY_COMPARE(chipsDrawnOn(), QStringList{QStringLiteral("pear")});
+
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("editTagsButton")));
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("tagPickerRow")));
+        QQuickItem *appleRow = nullptr;
+        for (QQuickItem *row : visible(QStringLiteral("tagPickerRow")))
+            if (row->property("name").toString() == QStringLiteral("apple"))
+                appleRow = row;
+        QVERIFY(appleRow);
+        QTRY_VERIFY(m_screen->find<QObject>(QStringLiteral("tagPickerSheet"))->property("opened").toBool());
+        click(m_screen->window, appleRow);
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("tagPickerDone")));
+        QTRY_VERIFY(!m_screen->visibleItem(QStringLiteral("tagPickerSheet")));
+        QCOMPARE(storedTagNames(file), (QStringList{QStringLiteral("apple"), QStringLiteral("pear")}));
+        QTRY_COMPARE(chipsDrawnOn(), (QStringList{QStringLiteral("apple"), QStringLiteral("pear")}));
+
+        // Once the sheet's dimmer is gone, the chip takes the click: off, then on again.
+        QTRY_VERIFY(!m_screen->find<QObject>(QStringLiteral("tagPickerSheet"))->property("visible").toBool());
+        QTest::qWait(400);
+        click(m_screen->window, chip(QStringLiteral("apple")));
+        QCOMPARE(storedTagNames(file), QStringList{QStringLiteral("pear")});
+        QTRY_COMPARE(chipsDrawnOn(), QStringList{QStringLiteral("pear")});
+        click(m_screen->window, chip(QStringLiteral("apple")));
+        QCOMPARE(storedTagNames(file), (QStringList{QStringLiteral("apple"), QStringLiteral("pear")}));
+        QTRY_COMPARE(chipsDrawnOn(), (QStringList{QStringLiteral("apple"), QStringLiteral("pear")}));
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
     }
 

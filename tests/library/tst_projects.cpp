@@ -157,9 +157,14 @@ private slots:
         else
             QCOMPARE(shown.colorIndex, color);
         QCOMPARE(shown.symbolIndex, symbol);
-        QCOMPARE(shown.itemCount, qint64(setAside ? 2 : 1)); // the record set aside is an item of the board
+        // A record set aside is kept beside the new one, but is neither counted nor shown on the board.
+        QCOMPARE(shown.itemCount, qint64(1));
         const QStringList aside = QDir(folder).entryList({QStringLiteral("project.json.bad-*")}, QDir::Files);
         QCOMPARE(aside.size(), setAside ? 1 : 0);
+        ProjectBoardModel board;
+        board.setFolder(folder);
+        QCOMPARE(board.fileCount(), 1);
+        QCOMPARE(board.data(board.index(board.linkCount()), ProjectBoardModel::PathRole).toString(), folder + QStringLiteral("/a.pdf"));
         if (setAside)
             QCOMPARE(readAll(folder + u'/' + aside.first()), json);
 

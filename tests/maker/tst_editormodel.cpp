@@ -391,7 +391,10 @@ private slots:
         editor.chooseMedia(1);
         QCOMPARE(editor.mediaTargetId(), second.id);
         QVERIFY(editor.showImporter());
-        QVERIFY(editor.importerNameFilters().first().contains("*.mp3"));
+        // A camera's upper-case extension is a clip too.
+        QCOMPARE(TestSupport::namesFilterPasses(editor.importerNameFilters().first(),
+                                                {"clip.mp3", "clip.MP3", "Clip.Mov", "notes.txt", "quiz.lumoretn"}),
+                 (QStringList{"clip.mp3", "clip.MP3", "Clip.Mov"}));
         QSignalSpy finished(&editor, &QuizEditorModel::mediaImportFinished);
         editor.handleImport({fileUrl(path)});
         QVERIFY(editor.mediaTargetId().isNull());
@@ -433,7 +436,9 @@ private slots:
         editor.chooseMedia(0);
         editor.openQuizImporter();
         QVERIFY(editor.mediaTargetId().isNull());
-        QVERIFY(editor.importerNameFilters().first().contains("*.lumoretn"));
+        QCOMPARE(TestSupport::namesFilterPasses(editor.importerNameFilters().first(),
+                                                {"a.lumoretn", "B.LUMORETN", "c.Json", "clip.mp3"}),
+                 (QStringList{"a.lumoretn", "B.LUMORETN", "c.Json"}));
         editor.handleImport({QUrl::fromLocalFile("/nonexistent/quiz.lumoretn")});
         QVERIFY(editor.alerts()->showOverwriteConfirm()); // taken as a quiz, not a clip
         editor.cancelPendingImport();

@@ -876,6 +876,35 @@ private slots:
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 0);
     }
 
+    // A fill-in-the-blank card asks its sentence, blank marked as the quiz draws it, in the list and on
+    // the flashcard; one with neither start nor end falls back to its prompt.
+    void studyAsksTheBlankSentence()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        const QString sentence = QStringLiteral("Sky  is  ▁▁▁▁▁  to  day");
+        QVERIFY(lib.open(vm, QStringLiteral("B.lumoret"),
+                         {{"b1", question({"blank"}, QStringLiteral("Fill in the blank"),
+                                          {{"blank", list({"blue"})}, {"start", list({"Sky  is"})}, {"end", list({"to  day"})}})},
+                          {"b2", question({"blank"}, QStringLiteral("Heading only"), {{"blank", list({"x"})}})}}));
+        Preferences::shared().setBool(QStringLiteral("studyflashcards"), false);
+        QVERIFY(show(QStringLiteral("StudyBody.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        settle();
+        QVERIFY(find("studyList"));
+        QStringList rows;
+        for (QQuickItem *item : findAll("studyQuestion"))
+            rows << item->property("text").toString();
+        QCOMPARE(rows, (QStringList{sentence, QStringLiteral("Heading only")}));
+
+        Preferences::shared().setBool(QStringLiteral("studyflashcards"), true);
+        settle();
+        QQuickItem *card = find("flashcard_b1");
+        QVERIFY(card);
+        const QStringList texts = visibleTexts(card);
+        QVERIFY2(texts.contains(sentence), qPrintable(texts.join(u'|')));
+        QVERIFY(!texts.contains(QStringLiteral("Fill in the blank")));
+    }
+
     void answerKeyScreen()
     {
         Library &lib = *m_lib;

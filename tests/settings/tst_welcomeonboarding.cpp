@@ -52,8 +52,9 @@ private slots:
     {
         WelcomeOnboarding pager;
         const OnboardingPageModel *pages = pager.pages();
-        QCOMPARE(role(pages, 1, "message").toString().size(), 154);
-        QVERIFY(role(pages, 1, "message").toString().contains(QStringLiteral("click \"Done\"")));
+        QCOMPARE(role(pages, 1, "message").toString(),
+                 QStringLiteral("When you start a quiz or enter Study Mode, a pop-up will appear with your quiz material. "
+                                "Once you finish the quiz, or click \"Done\", the pop-up will disappear."));
         QCOMPARE(role(pages, 2, "message").toString(), QString());
         QStringList ids;
         for (int page = 0; page < pages->rowCount(); ++page) {

@@ -138,7 +138,7 @@ Dialog {
             Layout.fillWidth: true
             Layout.maximumWidth: 320
             visible: panel.nameFilters.length > 0
-            model: panel.nameFilters
+            model: panel.nameFilters.map((filter) => files.filterTitle(filter))
             flat: true
         }
         Item { Layout.fillWidth: true }

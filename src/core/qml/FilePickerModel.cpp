@@ -59,6 +59,12 @@ QStringList FilePickerModel::globs(const QString &nameFilter)
     return words.split(u' ', Qt::SkipEmptyParts);
 }
 
+QString FilePickerModel::filterTitle(const QString &nameFilter)
+{
+    const QString name = nameFilter.left(nameFilter.indexOf(u'(')).trimmed();
+    return name.isEmpty() ? nameFilter : name;
+}
+
 void FilePickerModel::goUp()
 {
     if (canGoUp())

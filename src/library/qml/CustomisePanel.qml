@@ -98,30 +98,33 @@ ColumnLayout {
         orientation: ListView.Horizontal
         spacing: 8
         clip: true
-        model: panel.tags.all
-        // Read again after every change of the tags.
-        property var fileTags: { panel.tags.all; return panel.tags.fileTagIds(panel.file) }
+        // Follows the store, so a tag ticked in "Edit Tags" shows here as soon as it is stored.
+        model: FileTagsModel { file: panel.file }
         delegate: Button {
             id: chip
-            required property var modelData
-            readonly property bool selected: chips.fileTags.indexOf(modelData.id) >= 0
+            required property string tagId
+            required property string name
+            required property string color
+            required property var model
+            // The button's own "checked" is not the model's.
+            readonly property bool selected: chip.model.checked
             objectName: "tagChip"
             height: 30
             topInset: 0
             bottomInset: 0
             flat: !selected
             highlighted: selected
-            Material.accent: modelData.color
+            Material.accent: chip.color
             font.capitalization: Font.MixedCase
             contentItem: Label {
-                text: chip.modelData.name
+                text: chip.name
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: chip.selected ? chip.Material.primaryHighlightedTextColor : chip.Material.foreground
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            onClicked: panel.tags.toggle(panel.file, modelData.id)
+            onClicked: panel.tags.toggle(panel.file, tagId)
         }
     }
 }

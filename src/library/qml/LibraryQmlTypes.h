@@ -124,6 +124,13 @@ struct TagPickerModelForeign
     QML_NAMED_ELEMENT(TagPickerModel)
 };
 
+struct FileTagsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(FileTagsModel)
+    QML_NAMED_ELEMENT(FileTagsModel)
+};
+
 struct TagManagerModelForeign
 {
     Q_GADGET

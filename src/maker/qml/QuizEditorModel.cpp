@@ -1,6 +1,7 @@
 #include "QuizEditorModel.h"
 
 #include "AppNotifications.h"
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "LanguageModel.h"
 #include "MakerQuizFile.h"
@@ -427,10 +428,12 @@ bool QuizEditorModel::fileChooserAvailable() const
 QStringList QuizEditorModel::importerNameFilters() const
 {
     if (!m_mediaTargetId.isNull())
-        return {QStringLiteral("Audio or video (*.mp3 *.m4a *.aac *.wav *.ogg *.oga *.opus *.flac *.mp4 *.m4v "
-                               "*.mov *.webm *.mkv *.avi)"),
+        return {FilePaths::nameFilter(QStringLiteral("Audio or video"),
+                                      QStringLiteral("mp3 m4a aac wav ogg oga opus flac mp4 m4v mov webm mkv avi").split(u' ')),
                 QStringLiteral("All files (*)")};
-    return {QStringLiteral("Quiz files (*.lumoretn *.lumoret *.json)"), QStringLiteral("All files (*)")};
+    return {FilePaths::nameFilter(QStringLiteral("Quiz files"), {QStringLiteral("lumoretn"), QStringLiteral("lumoret"),
+                                                                QStringLiteral("json")}),
+            QStringLiteral("All files (*)")};
 }
 
 QUrl QuizEditorModel::importerFolder() const

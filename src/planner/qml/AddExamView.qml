@@ -276,7 +276,6 @@ Dialog {
             Layout.fillWidth: true
             year: picker.shownYear
             month: picker.shownMonth
-            onClicked: (date) => picker.form.setExamDay(date.getFullYear(), date.getMonth(), date.getDate())
             delegate: Label {
                 id: dayCell
                 required property var model
@@ -298,6 +297,11 @@ Dialog {
                     radius: 15
                     color: picker.Material.accent
                     visible: dayCell.chosen
+                }
+                // The cell's own year, month and day: the grid's clicked() hands over a Date at UTC midnight,
+                // whose local day is the one before west of UTC.
+                TapHandler {
+                    onTapped: picker.form.setExamDay(dayCell.model.year, dayCell.model.month, dayCell.model.day)
                 }
             }
         }

@@ -335,7 +335,8 @@ Page {
                     Layout.fillWidth: true
                     Layout.topMargin: 6
                     Layout.bottomMargin: 6
-                    text: qsTr("To see recently deleted, click the trash button in the Library's toolbar.")
+                    objectName: "recentlyDeletedHint"
+                    text: view.modes.recentlyDeletedHint
                     wrapMode: Text.Wrap
                     font.pixelSize: 15
                 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Lumoret
 import Lumoret.Content
 import Lumoret.Library
 import Lumoret.Player
@@ -13,6 +14,7 @@ Item {
     required property ContentViewState state
 
     LibraryTab {
+        id: libraryTab
         anchors.fill: parent
         state: tool.state.library
         kidsLayout: tool.state.kidsLayout
@@ -24,6 +26,12 @@ Item {
         trophiesComponent: Component { TrophiesView { viewModel: tool.state.vm } }
         backgroundComponent: Component { LibraryBackgroundView {} }
         onSendToNearbyRequested: (path) => sendQuizSheet.sheet().file = path
+    }
+    // The activity banner under the library's own bar, so the title and the search field stay in sight.
+    ActivityPill {
+        parent: libraryTab.contentItem
+        anchors.top: parent ? parent.top : undefined
+        allowed: tool.state.showsActivityBanner
     }
     // Three fingers on the Library tab: Recently Deleted.
     MultiFingerLongPress {

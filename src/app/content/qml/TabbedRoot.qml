@@ -171,10 +171,10 @@ Page {
         return { url: "", properties: {} }
     }
 
-    // The activity banner: the one of the library section, off in the "simple" layout.
+    // The activity banner, off in the "simple" layout; the library shows its own under its bar.
     ActivityPill {
         anchors.top: parent.top
-        allowed: root.state.showsActivityBanner
+        allowed: root.state.showsActivityBanner && root.shownTag !== ContentViewState.LibraryTag
     }
 
     HiddenTools { view: root.state }
