@@ -69,15 +69,21 @@ private slots:
         const auto type = [settings](const char *field, const char *text) {
             QTRY_VERIFY(item(settings, field));
             QTRY_VERIFY(item(settings, field)->isVisible());
+            settings->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(settings));
             click(item(settings, field));
+            QTRY_VERIFY(item(settings, field)->hasActiveFocus());
             for (const char *key = text; *key; ++key)
                 QTest::keyClick(settings, *key);
         };
         type("nameField", "Room");
         QTRY_COMPARE(Preferences::shared().textOr(QStringLiteral("shareDisplayName"), QString()), QStringLiteral("Room"));
         QVERIFY(!ClassroomClient::shared().isAdvertising());
-        // Then the name under Live Class.
-        type("classNameField", "Ann");
+        // Then, a Tab further down, the name under Live Class.
+        QTest::keyClick(settings, Qt::Key_Tab);
+        QTRY_VERIFY(item(settings, "classNameField")->hasActiveFocus());
+        for (const char key : {'A', 'n', 'n'})
+            QTest::keyClick(settings, key);
         settings->close();
 
         const auto teacher = host(QStringLiteral("<b>Ms Lee</b>"));

@@ -45,7 +45,10 @@ private slots:
         QQuickItem *field = nullptr;
         QTRY_VERIFY((field = qobject_cast<QQuickItem *>(ScreenTest::findNamed(settings, u"nameField"_s)))
             && field->isVisible());
+        settings->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
         ScreenTest::click(settings, field);
+        QTRY_VERIFY(field->hasActiveFocus());
         for (const char key : {'A', 'n', 'n'})
             QTest::keyClick(settings, key);
         settings->close();
