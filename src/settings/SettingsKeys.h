@@ -18,6 +18,8 @@ inline constexpr const char *UseListLayout = PreferenceKeys::UseListLayout.text;
 inline constexpr const char *StudyFlashcards = PreferenceKeys::StudyFlashcards.text;
 inline constexpr const char *AnalyticsOptOut = PreferenceKeys::AnalyticsOptOut.text;
 inline constexpr const char *ShareDisplayName = PreferenceKeys::ShareDisplayName.text;
+// The name a student goes by in live classes (and a teacher's name when hosting one).
+inline constexpr const char *DisplayName = CoreKeys::DisplayName;
 inline constexpr const char *TrophiesOn = PreferenceKeys::TrophiesOn.text;
 inline constexpr const char *Apkg = PreferenceKeys::Apkg.text;
 // The on-device model server's address, typed in the "On-device AI" section.

@@ -19,6 +19,7 @@ SettingsState::SettingsState(QObject *parent) : QObject(parent), m_prefs(Prefere
 {
     static const QSet<QString> watched{key(SettingsKeys::UseListLayout), key(SettingsKeys::StudyFlashcards),
                                        key(SettingsKeys::AnalyticsOptOut), key(SettingsKeys::ShareDisplayName),
+                                       key(SettingsKeys::DisplayName),
                                        key(SettingsKeys::CustomAccentColor), key(SettingsKeys::QuizLibraryBackground)};
     connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &changed) {
         if (watched.contains(changed))
@@ -50,6 +51,17 @@ void SettingsState::setShareDisplayName(const QString &name)
     // Stored as typed; the readers trim it.
     if (name != shareDisplayName() || !m_prefs.contains(key(SettingsKeys::ShareDisplayName)))
         m_prefs.setText(key(SettingsKeys::ShareDisplayName), name);
+}
+
+QString SettingsState::classDisplayName() const
+{
+    return m_prefs.textOr(key(SettingsKeys::DisplayName), QString());
+}
+
+void SettingsState::setClassDisplayName(const QString &name)
+{
+    if (name != classDisplayName())
+        m_prefs.setText(key(SettingsKeys::DisplayName), name);
 }
 
 QColor SettingsState::accentColor() const

@@ -17,6 +17,7 @@ class SettingsState : public QObject
     Q_PROPERTY(bool studyFlashcards READ studyFlashcards WRITE setStudyFlashcards NOTIFY valuesChanged)
     Q_PROPERTY(bool analyticsOptOut READ analyticsOptOut WRITE setAnalyticsOptOut NOTIFY valuesChanged)
     Q_PROPERTY(QString shareDisplayName READ shareDisplayName WRITE setShareDisplayName NOTIFY valuesChanged)
+    Q_PROPERTY(QString classDisplayName READ classDisplayName WRITE setClassDisplayName NOTIFY valuesChanged)
     // The colour "customAccentColor" reads as, and whether it is anything but exactly "system".
     Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY valuesChanged)
     Q_PROPERTY(bool customAccent READ customAccent NOTIFY valuesChanged)
@@ -40,6 +41,8 @@ public:
     void setAnalyticsOptOut(bool on);
     QString shareDisplayName() const;
     void setShareDisplayName(const QString &name);
+    QString classDisplayName() const;
+    void setClassDisplayName(const QString &name);
     QColor accentColor() const;
     void setAccentColor(const QColor &color);
     bool customAccent() const;

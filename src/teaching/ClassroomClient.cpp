@@ -4,7 +4,6 @@
 #include "DiscoveryStatus.h"
 #include "QuizFileLoader.h"
 #include "Preferences.h"
-#include "TeachingKeys.h"
 
 ClassroomClient &ClassroomClient::shared()
 {
@@ -48,13 +47,21 @@ QStringList ClassroomClient::lobbyNames() const
 
 void ClassroomClient::startAdvertising(const QString &displayName)
 {
-    if (displayName.isEmpty() || (m_advertiser && m_myName == displayName))
+    if (m_advertiser ? m_myName == displayName : displayName.isEmpty())
         return;
+    // The pending invitation is answered through the advertiser, so the game ends before it goes.
+    reset();
     delete m_advertiser;
     m_advertiser = nullptr;
-    reset();
     m_myName = displayName;
+    if (displayName.isEmpty()) {
+        // A name taken away hides the student again.
+        emit advertisingChanged();
+        return;
+    }
     m_advertiser = new PeerAdvertiser(PeerId(displayName), {}, QLatin1String(ClassroomWire::ServiceType), this);
+    if (!m_identity.isNull())
+        m_advertiser->setIdentity(m_identity);
     connect(m_advertiser, &PeerAdvertiser::invitationReceived, this, &ClassroomClient::receiveInvitation);
     connect(m_advertiser, &PeerAdvertiser::invitationWithdrawn, this, [this](quint64 id) {
         if (m_invitation.invitation() && m_invitation.invitation()->id == id)
@@ -81,6 +88,7 @@ void ClassroomClient::acceptInvite()
     m_invitation.clear();
     dropSession();
     m_session = new PeerSession(m_advertiser->myPeer(), this);
+    m_session->setIdentity(m_advertiser->identity());
     m_resourceAdmitted = false;
     m_host = invitation.peer;
     m_verificationCode = invitation.verificationCode;
@@ -262,14 +270,12 @@ void ClassroomClient::setPhase(Phase phase)
 QString ClassroomClient::displayName(const Preferences &prefs)
 {
     const QString own = prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
-    if (!own.trimmed().isEmpty())
-        return own;
-    return prefs.textOr(QString::fromLatin1(TeachingKeys::ShareDisplayName), QString()).trimmed();
+    return own.trimmed().isEmpty() ? QString() : own;
 }
 
 bool ClassroomClient::isDisplayNameKey(const QString &key)
 {
-    return key == QLatin1String(CoreKeys::DisplayName) || key == QLatin1String(TeachingKeys::ShareDisplayName);
+    return key == QLatin1String(CoreKeys::DisplayName);
 }
 
 #include "moc_ClassroomClient.cpp"

@@ -68,10 +68,12 @@ public:
     bool isActive() const { return m_phase != Phase::idle; }
     bool isJoining() const { return m_phase == Phase::joining; }
     bool isAdvertising() const { return m_advertiser != nullptr; }
+    // The key pair advertised and proven; this install's unless set (before startAdvertising).
+    void setIdentity(const PeerIdentity &identity) { m_identity = identity; }
     QString advertisedName() const { return m_myName; }
     ClassroomInvitation *invitation() { return &m_invitation; }
-    // The name the classroom goes by: "displayName" when set, else the name given in Settings for sharing
-    // ("shareDisplayName"), since Settings is the only place a user can type a name.
+    // The name the classroom goes by: "displayName", empty when blank. The sharing name is not one: a
+    // teacher who shares quizzes is no student.
     static QString displayName(const Preferences &prefs);
     static bool isDisplayNameKey(const QString &key);
 
@@ -97,7 +99,8 @@ public:
     ClassroomPlayerModel *leaderboardModel() { return &m_leaderboardModel; }
     QStringListModel *choicesModel() { return &m_choicesModel; }
 
-    // An empty name, or the name already advertised, changes nothing; another name starts over under it.
+    // The name already advertised changes nothing; another name starts over under it, and an empty one
+    // leaves the game and stops advertising.
     Q_INVOKABLE void startAdvertising(const QString &displayName);
     // Joins; the screen stays awake from here until reset().
     QString verificationCode() const { return m_host.isNull() ? QString() : m_verificationCode; }
@@ -129,6 +132,7 @@ private:
 
     Phase m_phase = Phase::idle;
     QString m_myName;
+    PeerIdentity m_identity;
     PeerAdvertiser *m_advertiser = nullptr;
     PeerSession *m_session = nullptr;
     PeerId m_host;

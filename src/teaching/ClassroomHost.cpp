@@ -1,5 +1,6 @@
 #include "ClassroomHost.h"
 
+#include "AnswerChecker.h"
 #include "CsvText.h"
 #include "DiscoveryStatus.h"
 #include "MessageText.h"
@@ -172,9 +173,15 @@ bool ClassroomHost::hasPlayer(const QString &device) const
     return m_playerDevices.contains(device);
 }
 
+const PeerIdentity &ClassroomHost::identity() const
+{
+    return m_identity.isNull() ? PeerIdentity::forThisInstall() : m_identity;
+}
+
 void ClassroomHost::peerFound(const PeerId &peer)
 {
-    if (peer.displayName() == m_myPeer.displayName())
+    // This computer's own student (its advertised key is ours) would be invited to its own class.
+    if (peer.displayName() == m_myPeer.displayName() || peer.publicKey() == identity().publicKey())
         return;
     const auto same = std::find_if(m_nearby.begin(), m_nearby.end(),
         [&](const PeerId &known) { return known.instanceId() == peer.instanceId(); });
@@ -239,6 +246,7 @@ PeerSession *ClassroomHost::sessionWithRoom()
             return session;
     }
     auto *session = new PeerSession(m_myPeer, this);
+    session->setIdentity(identity());
     connect(session, &PeerSession::peerStateChanged, this,
         [this, session](const PeerId &peer, PeerSession::State state) { peerStateChanged(session, peer, state); });
     connect(session, &PeerSession::dataReceived, this, &ClassroomHost::receiveData);
@@ -374,11 +382,6 @@ qint64 ClassroomHost::points(qint64 secondsLeft, qint64 secondsPerQuestion)
     return 500 + (secondsLeft * 500) / std::max<qint64>(secondsPerQuestion, 1);
 }
 
-bool ClassroomHost::answersMatch(const QString &a, const QString &b)
-{
-    return a.trimmed().toLower() == b.trimmed().toLower();
-}
-
 void ClassroomHost::reveal()
 {
     if (m_phase != Phase::question)
@@ -390,9 +393,8 @@ void ClassroomHost::reveal()
         ClassroomPlayer &player = m_players[seat];
         const QString &device = m_playerDevices.at(seat);
         auto answer = m_answers.constFind(device);
-        const bool correct = graded && answer != m_answers.cend()
-            && std::any_of(q.accepted.cbegin(), q.accepted.cend(),
-                [&](const QString &accepted) { return answersMatch(answer->text, accepted); });
+        // The solo player's rule, so an answer is judged the same alone and in class.
+        const bool correct = graded && answer != m_answers.cend() && AnswerChecker::matches(answer->text, q.accepted);
         const qint64 gained = correct ? points(answer->secondsLeft, m_settings.secondsPerQuestion()) : 0;
         player.score += gained;
         send(ClassroomMessages::Result{correct, gained, player.score}, device);

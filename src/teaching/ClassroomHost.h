@@ -72,6 +72,10 @@ public:
     int questionCount() const { return int(m_quiz.questions.size()); }
     const LoadedQuiz &quiz() const { return m_quiz; }
     const PeerId &myPeer() const { return m_myPeer; }
+    // The key pair proven to students; this install's unless set (before beginHosting). A student
+    // advertised under the same key is this very device and is never listed.
+    void setIdentity(const PeerIdentity &identity) { m_identity = identity; }
+    const PeerIdentity &identity() const;
     // The found students' names, one per device in the order found (a name may appear twice).
     QStringList nearby() const;
     QStringList invitedNames() const;
@@ -127,7 +131,6 @@ public:
 
     // Highest score first; equal scores keep their connection order.
     QList<ClassroomPlayer> rankedPlayers() const;
-    static bool answersMatch(const QString &a, const QString &b);
     // 500 plus up to 500 more for speed.
     static qint64 points(qint64 secondsLeft, qint64 secondsPerQuestion);
     // The results file's text.
@@ -181,6 +184,7 @@ private:
 
     LoadedQuiz m_quiz;
     PeerId m_myPeer;
+    PeerIdentity m_identity;
     PeerBrowser *m_browser;
     Phase m_phase = Phase::lobby;
     // Every set below is keyed by the device (its instance id), never by the name a student chose.

@@ -19,9 +19,9 @@ QQuickItem *item(QQuickWindow *window, const char *name)
 
 } // namespace
 
-// A student who touches nothing but the name in Settings, or whose name an earlier run stored: a teacher
-// finds them from launch, and the invitation shows on the main window whichever section is open. Discovery
-// through a registry folder, connections on 127.0.0.1 only.
+// A student who touches nothing but the class name in Settings, or whose name an earlier run stored: a
+// teacher finds them from launch, and the invitation shows on the main window whichever section is open. The
+// sharing name alone advertises no student. Discovery through a registry folder, connections on 127.0.0.1 only.
 class TstClassroomStudent : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,7 @@ class TstClassroomStudent : public QObject
         if (!quiz)
             return nullptr;
         auto made = std::make_unique<ClassroomHost>(*quiz, hostName);
+        made->setIdentity(PeerIdentity::generate()); // another teacher's computer
         made->beginHosting();
         return made;
     }
@@ -59,15 +60,28 @@ private slots:
         QVERIFY(main.window());
         QVERIFY(main.passWelcome());
 
-        // File ▸ Settings…, then the name under Quiz Sharing, typed.
+        // File ▸ Settings…, then a name under Quiz Sharing: nearby sending's name, no student's.
         QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));
         QVERIFY(settingsItem);
         QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
         QTRY_VERIFY(main.windows->settingsWindow());
         QQuickWindow *settings = main.windows->settingsWindow();
-        QTRY_VERIFY(item(settings, "nameField"));
-        QTRY_VERIFY(item(settings, "nameField")->isVisible());
-        click(item(settings, "nameField"));
+        const auto type = [settings](const char *field, const char *text) {
+            QTRY_VERIFY(item(settings, field));
+            QTRY_VERIFY(item(settings, field)->isVisible());
+            settings->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(settings));
+            click(item(settings, field));
+            QTRY_VERIFY(item(settings, field)->hasActiveFocus());
+            for (const char *key = text; *key; ++key)
+                QTest::keyClick(settings, *key);
+        };
+        type("nameField", "Room");
+        QTRY_COMPARE(Preferences::shared().textOr(QStringLiteral("shareDisplayName"), QString()), QStringLiteral("Room"));
+        QVERIFY(!ClassroomClient::shared().isAdvertising());
+        // Then, a Tab further down, the name under Live Class.
+        QTest::keyClick(settings, Qt::Key_Tab);
+        QTRY_VERIFY(item(settings, "classNameField")->hasActiveFocus());
         for (const char key : {'A', 'n', 'n'})
             QTest::keyClick(settings, key);
         settings->close();
@@ -111,7 +125,7 @@ private slots:
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile prefs(home.filePath(QStringLiteral("config/Lumoret/preferences.json")));
         QVERIFY(prefs.open(QIODevice::WriteOnly));
-        prefs.write(R"({"shareDisplayName":{"s":"Bo"}})");
+        prefs.write(R"({"displayName":{"s":"Bo"},"shareDisplayName":{"s":"Room 12"}})");
         prefs.close();
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -839,6 +839,35 @@ private slots:
         QVERIFY(plainTextItemsShowing(mark) >= 3);
     }
 
+    // The teacher's answer card sets a code answer in monospace and the next question's answer in the card's
+    // own type again.
+    void teacherAnswerFontFollowsTheQuestion()
+    {
+        Library &lib = *m_lib;
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        const auto restore = qScopeGuard([] { Preferences::shared().remove(QStringLiteral("libraryMode")); });
+        LumoretViewModel &vm = newModel();
+        QVERIFY(lib.open(vm, QStringLiteral("Web.lumoret"),
+                         {{"1", question({"html"}, QStringLiteral("A heading?"), {{"refrence", list({"<h1>Hi</h1>"})}})},
+                          {"2", typed(QStringLiteral("Capital of France?"), QStringLiteral("Paris"))}}));
+        vm.setShuffleQuestions(false);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        QVERIFY(click(find("startQuizButton")));
+        settle();
+        const auto family = [this] { return find("teacherAnswerText")->property("font").value<QFont>().family(); };
+        QTRY_VERIFY(find("teacherAnswerText"));
+        QCOMPARE(find("teacherAnswerText")->property("text").toString(), QStringLiteral("<h1>Hi</h1>"));
+        QCOMPARE(family(), QStringLiteral("monospace"));
+        const QString cardFamily = find("teacherAnswerBox")->property("item").value<QQuickItem *>()
+                                       ->property("font").value<QFont>().family();
+        QVERIFY(cardFamily != QStringLiteral("monospace"));
+
+        vm.advance(); // on to the next question, as after a graded answer
+        QTRY_COMPARE(vm.currentIndex(), 1);
+        QTRY_COMPARE(find("teacherAnswerText")->property("text").toString(), QStringLiteral("Paris"));
+        QCOMPARE(family(), cardFamily);
+    }
+
     void studyListAndCards()
     {
         Library &lib = *m_lib;

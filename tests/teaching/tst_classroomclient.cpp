@@ -34,6 +34,7 @@ class TstClassroomClient : public QObject
         if (raw)
             quiz->raw = *raw;
         game.host = std::make_unique<ClassroomHost>(*quiz, QStringLiteral("Ms Lee"));
+        game.host->setIdentity(PeerIdentity::generate()); // another computer than the student's
         game.host->beginHosting();
         game.client.startAdvertising(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(game.host->nearby().contains(QStringLiteral("Ann")), 10000);
@@ -186,19 +187,19 @@ private slots:
         QCOMPARE(QDir(m_library).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
-    // The classroom's name: its own "displayName" first, else the sharing name Settings offers (trimmed),
-    // so a student who typed a name in Settings can be invited.
-    void displayNameFallsBackToTheSharingName_data()
+    // The student's name is the classroom's own "displayName", never the sharing name: a teacher who only
+    // named the computer for sharing is not advertised as a student. Taking the name away hides the student.
+    void advertisedOnlyUnderTheClassName_data()
     {
         QTest::addColumn<QString>("own");
         QTest::addColumn<QString>("share");
         QTest::addColumn<QString>("expected");
         QTest::newRow("neither") << QString() << QString() << QString();
-        QTest::newRow("sharing name") << QString() << QStringLiteral("  Ada \n") << QStringLiteral("Ada");
-        QTest::newRow("own name wins") << QStringLiteral("Room 12") << QStringLiteral("Ada") << QStringLiteral("Room 12");
-        QTest::newRow("blank own name") << QStringLiteral("  ") << QStringLiteral("Ada") << QStringLiteral("Ada");
+        QTest::newRow("sharing name only") << QString() << QStringLiteral("Room 12") << QString();
+        QTest::newRow("blank own name") << QStringLiteral("  ") << QStringLiteral("Room 12") << QString();
+        QTest::newRow("own name") << QStringLiteral("Ada") << QStringLiteral("Room 12") << QStringLiteral("Ada");
     }
-    void displayNameFallsBackToTheSharingName()
+    void advertisedOnlyUnderTheClassName()
     {
         QFETCH(QString, own);
         QFETCH(QString, share);
@@ -207,7 +208,90 @@ private slots:
         prefs.setText(QStringLiteral("displayName"), own);
         prefs.setText(QStringLiteral("shareDisplayName"), share);
         QCOMPARE(ClassroomClient::displayName(prefs), expected);
-        QVERIFY(ClassroomClient::isDisplayNameKey(QStringLiteral("shareDisplayName")));
+        QVERIFY(!ClassroomClient::isDisplayNameKey(QStringLiteral("shareDisplayName")));
+
+        ClassroomClient client;
+        client.startAdvertising(QStringLiteral("Ada"));
+        client.startAdvertising(ClassroomClient::displayName(prefs));
+        QCOMPARE(client.isAdvertising(), !expected.isEmpty());
+        QCOMPARE(client.advertisedName(), expected);
+    }
+
+    // A teacher's own computer advertised as a student is never listed in that teacher's lobby, whatever
+    // name it goes by; another computer's student is.
+    void ownComputerIsNeverListed()
+    {
+        auto quiz = LoadedQuiz::load(m_quizPath);
+        QVERIFY(quiz);
+        ClassroomHost host(*quiz, QStringLiteral("Ms Lee"));
+        ClassroomClient own;
+        own.startAdvertising(QStringLiteral("Room 12"));
+        ClassroomClient other;
+        other.setIdentity(PeerIdentity::generate());
+        other.startAdvertising(QStringLiteral("Bo"));
+        // Both are advertised before the host looks, so its first look sees both.
+        host.beginHosting();
+        QTRY_VERIFY_WITH_TIMEOUT(host.nearby().contains(QStringLiteral("Bo")), 10000);
+        QCOMPARE(host.nearby(), QStringList{QStringLiteral("Bo")});
+        host.inviteAll();
+        QTRY_VERIFY_WITH_TIMEOUT(other.invitation()->isPending(), 10000);
+        QVERIFY(!own.invitation()->isPending());
+        host.stop();
+    }
+
+    // A class judges typed answers by the solo player's rule: case, white space around the answer and the
+    // form an accent is typed in (one character or a letter and a combining mark) do not count; a missing
+    // accent or a space inside does. The accepted answer is stored decomposed.
+    void classJudgesAsTheSoloPlayer()
+    {
+        const QString quizPath = m_dir.filePath(QStringLiteral("Cafe.lumoret"));
+        QFile file(quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["Coffee in French?"],"answers":["cafe\u0301"]}}})");
+        file.close();
+        struct Row
+        {
+            const char *name;
+            QString answer;
+            bool correct;
+        };
+        const QList<Row> rows{
+            {"Ann", QStringLiteral("caf\u00e9"), true},
+            {"Bo", QStringLiteral("CAF\u00c9"), true},
+            {"Cy", QStringLiteral(" \tCafe\u0301\n"), true},
+            {"Di", QStringLiteral("cafe"), false},
+            {"Ed", QStringLiteral("ca f\u00e9"), false},
+        };
+        auto quiz = LoadedQuiz::load(quizPath);
+        QVERIFY(quiz);
+        ClassroomHost host(*quiz, QStringLiteral("Ms Lee"));
+        host.setIdentity(PeerIdentity::generate());
+        host.beginHosting();
+        std::vector<std::unique_ptr<ClassroomClient>> students;
+        for (const Row &row : rows) {
+            students.push_back(std::make_unique<ClassroomClient>());
+            students.back()->startAdvertising(QLatin1String(row.name));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(host.nearby().size(), rows.size(), 10000);
+        host.inviteAll();
+        for (auto &student : students) {
+            QTRY_VERIFY_WITH_TIMEOUT(student->invitation()->isPending(), 10000);
+            student->acceptInvite();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(host.playerCount(), int(rows.size()), 10000);
+        for (auto &student : students)
+            QTRY_COMPARE(student->phase(), ClassroomClient::Phase::lobby);
+        host.start();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QTRY_COMPARE(students[i]->phase(), ClassroomClient::Phase::question);
+            students[i]->submitAnswer(rows[i].answer);
+        }
+        QTRY_COMPARE(host.phase(), ClassroomHost::Phase::reveal);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QTRY_COMPARE(students[i]->phase(), ClassroomClient::Phase::reveal);
+            QVERIFY2(students[i]->verdict()->wasCorrect() == std::optional<bool>(rows[i].correct), rows[i].name);
+        }
+        host.stop();
     }
 };
 

@@ -50,6 +50,7 @@ class TstClassroomGame : public QObject
         if (fullDisk)
             qputenv("XDG_RUNTIME_DIR", fullDisk->path().toUtf8());
         ClassroomHost host(*quiz, QString());
+        host.setIdentity(PeerIdentity::generate()); // the students' processes share this one's data folder
         qputenv("XDG_RUNTIME_DIR", runtime); // the student's own stays where it was
         if (fullDisk && !fullDisk->fill())
             return {QStringLiteral("disk not filled")};

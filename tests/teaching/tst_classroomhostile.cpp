@@ -132,6 +132,7 @@ class TstClassroomHostile : public QObject
         if (!quiz)
             return nullptr;
         auto host = std::make_unique<ClassroomHost>(*quiz, QStringLiteral("Ms Lee"));
+        host->setIdentity(PeerIdentity::generate()); // another computer than the students in this process
         host->beginHosting();
         return host;
     }

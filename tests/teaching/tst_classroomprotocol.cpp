@@ -195,8 +195,6 @@ private slots:
         QCOMPARE(ClassroomHost::points(20, 20), 1000);
         QCOMPARE(ClassroomHost::points(1, 20), 525);
         QCOMPARE(ClassroomHost::points(0, 0), 500);
-        QVERIFY(ClassroomHost::answersMatch(QStringLiteral("  FOUR\n"), QStringLiteral("four")));
-        QVERIFY(!ClassroomHost::answersMatch(QStringLiteral("fo ur"), QStringLiteral("four")));
     }
 
     // The results file as a spreadsheet program reads it: names quoted, formulas defused, "%1" kept as text.

@@ -94,6 +94,7 @@ struct Student
               "ClassroomPlayView { anchors.fill: parent; client: win.client }",
               QSize(420, 700), {{QStringLiteral("client"), QVariant::fromValue(&client)}})
     {
+        client.setIdentity(PeerIdentity::generate()); // a computer of its own, not the teacher's
         client.startAdvertising(name);
     }
 };
@@ -163,6 +164,7 @@ private slots:
             QSize(420, 700), {{QStringLiteral("client"), QVariant::fromValue(&client)}});
         QVERIFY(student.window);
         QCOMPARE(shownText(student.visibleItem(QStringLiteral("discoveryStatus"))), LocalOnly);
+        client.setIdentity(PeerIdentity::generate()); // a computer of its own, not the teacher's
         client.startAdvertising(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Ann")), 10000);
         QTRY_VERIFY(!teacher.visibleItem(QStringLiteral("lookingForStudents")));
@@ -301,6 +303,7 @@ private slots:
             QSize(1000, 700));
         QVERIFY(teacher.window);
         ClassroomClient real;
+        real.setIdentity(PeerIdentity::generate()); // a computer of its own, not the teacher's
         real.startAdvertising(QStringLiteral("Student 1"));
         QTRY_VERIFY_WITH_TIMEOUT(teacher.visibleItem(QStringLiteral("nearbyStudent_0")), 10000);
         const QString home = m_dir.filePath(QStringLiteral("twin"));
@@ -506,6 +509,7 @@ private slots:
         auto *host = teacher.find<QObject>(QStringLiteral("hostView"))->property("host").value<ClassroomHost *>();
         QVERIFY(host);
         ClassroomClient client;
+        client.setIdentity(PeerIdentity::generate()); // a computer of its own, not the teacher's
         client.startAdvertising(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Ann")), 10000);
         host->invite(QStringLiteral("Ann"));

@@ -31,7 +31,11 @@ ApplicationWindow {
     // model's files; the Library section's own model follows it in ContentView).
     Binding { target: mainViewModel.browser; property: "root"; value: LibraryFolder.root }
     // Nearby sending: incoming quiz offers and the sending status, for as long as the window is open.
-    QuizShareSheets { vm: mainViewModel }
+    QuizShareSheets {
+        vm: mainViewModel
+        // A quiz run from the Library section is the tabbed root's, not this model's.
+        quizRunning: mainViewModel.quizActive || (librarySection.item !== null && librarySection.item.state.quizActive)
+    }
     MacRootView { id: rootView }
     // Live classes: the student's invitation alert and cover, whichever section is shown.
     ClassroomStudentSheets { classroom: rootView.classroom }

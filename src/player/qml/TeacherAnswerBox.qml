@@ -29,7 +29,8 @@ Pane {
             objectName: "teacherAnswerText"
             text: root.question.teacherAnswer
             textFormat: Text.PlainText
-            font.family: root.question.teacherAnswerIsCode ? "monospace" : font.family
+            // The pane's own family otherwise: after a code question the label's would still be monospace.
+            font.family: root.question.teacherAnswerIsCode ? "monospace" : root.font.family
             font.pixelSize: root.question.teacherAnswerIsCode ? 13 : 15
             wrapMode: Text.Wrap
             Layout.fillWidth: true

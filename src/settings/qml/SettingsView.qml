@@ -149,6 +149,22 @@ Page {
                 }
             }
 
+            // Live classes: the student's name, kept apart from the sharing name so a teacher's computer
+            // is never offered to another teacher as a student.
+            SettingsSection {
+                header: qsTr("Live Class")
+                footer: qsTr("Teachers nearby can invite you to a live class under this name; leave it empty to stay hidden. Students see it as your name when you host a class.")
+                TextField {
+                    objectName: "classNameField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Your Name in Class")
+                    text: view.settings.classDisplayName
+                    inputMethodHints: Qt.ImhNoPredictiveText
+                    font.capitalization: Font.MixedCase
+                    onTextEdited: view.settings.classDisplayName = text
+                }
+            }
+
             // On-device AI: the model server's address and what its check found
             SettingsSection {
                 header: qsTr("On-device AI")

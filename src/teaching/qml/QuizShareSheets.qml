@@ -13,6 +13,8 @@ Item {
     id: sheets
 
     required property LumoretViewModel vm
+    // Whether this window runs a quiz: its view model's, or (the main window) also the Library section's.
+    property bool quizRunning: vm.quizActive
     readonly property QuizShareService share: QuizShareService
 
     Component.onCompleted: share.start()
@@ -31,7 +33,7 @@ Item {
         function onShareNameChanged() { sheets.share.scheduleRestart() }
         // An offer that arrives while this window runs a quiz is refused without asking.
         function onIncomingChanged() {
-            if (sheets.vm.quizActive && sheets.share.hasIncoming)
+            if (sheets.quizRunning && sheets.share.hasIncoming)
                 sheets.share.respondToOffer(false)
         }
     }
@@ -49,7 +51,7 @@ Item {
         message: sheets.share.incomingCode.length > 0
             ? sheets.share.incomingMessage + "\n\n" + qsTr("Code %1: the sender's screen shows the same beside this device's name.").arg(sheets.share.incomingCode)
             : sheets.share.incomingMessage
-        visible: sheets.share.hasIncoming
+        visible: sheets.share.hasIncoming && !sheets.quizRunning
         // Only the buttons end the offer.
         closePolicy: Popup.NoAutoClose
         font.capitalization: Font.MixedCase
