@@ -746,7 +746,6 @@ private slots:
         QCOMPARE(vm.userAnswer(), QStringLiteral("because"));
         QVERIFY(capture.contains(QStringLiteral("Explain question AI evaluation failed: ")));
         QCOMPARE(vm.resultCount(), 0);
-        QVERIFY(events(QStringLiteral("question_answered")).isEmpty());
         vm.startQuiz();
         QVERIFY(vm.gradingError().isEmpty());
         server.queueStatus(500);

@@ -122,7 +122,7 @@ private slots:
         QVERIFY(screen.root);
         QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"By Question Type"_s));
         const QStringList texts = visibleTexts(screen.window->contentItem());
-        for (const QString &expected : {u"Fill in the Blank"_s, u"100% · 1 tries"_s, u"HTML Code"_s, u"0% · 1 tries"_s,
+        for (const QString &expected : {u"Fill in the Blank"_s, u"100% · 1 try"_s, u"HTML Code"_s, u"0% · 1 try"_s,
                                         u"Multiple Choice"_s, u"50% · 2 tries"_s})
             QVERIFY2(texts.contains(expected), qPrintable(expected + u" in "_s + texts.join(u'|')));
     }
