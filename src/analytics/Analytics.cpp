@@ -210,6 +210,12 @@ bool Analytics::isEnabled() const
     return !(config && config->trackingEnabled == false);
 }
 
+void Analytics::setLibraryModeReader(std::function<QString(const Preferences &)> reader)
+{
+    QMutexLocker lock(&m_mutex);
+    m_libraryMode = std::move(reader);
+}
+
 void Analytics::track(const QString &name, const QVariantMap &props)
 {
     // Turned to text on the caller's thread, so nothing of the caller's is shared with the queue.
@@ -232,7 +238,12 @@ void Analytics::record(const QString &name, const QMap<QString, QString> &props)
     event.variants = m_setup.flags->variantsSnapshot();
     event.appVersion = m_setup.appVersion;
     event.os = m_os;
-    event.mode = m_setup.prefs->textOr(QLatin1String(PreferenceKeys::LibraryMode.text), QStringLiteral("normal"));
+    std::function<QString(const Preferences &)> readMode;
+    {
+        QMutexLocker lock(&m_mutex);
+        readMode = m_libraryMode;
+    }
+    event.mode = readMode ? readMode(*m_setup.prefs) : PreferenceKeys::LibraryMode.read(*m_setup.prefs);
     bool reachedThreshold = false;
     {
         QMutexLocker lock(&m_mutex);

@@ -97,6 +97,10 @@ public:
     // Evaluated afresh at every call.
     bool isEnabled() const;
 
+    // How events read the library mode they carry, as its text: the application hands in the screens' own
+    // reading, so an event names the mode the user sees. Until then the stored text, or the key's default.
+    void setLibraryModeReader(std::function<QString(const Preferences &)> reader);
+
     QString sessionID() const;
     bool inFlight() const;
 
@@ -153,4 +157,5 @@ private:
     bool m_inFlight = false;
     std::optional<QDateTime> m_activeSince;
     std::optional<QDateTime> m_lastBackground;
+    std::function<QString(const Preferences &)> m_libraryMode;
 };

@@ -107,6 +107,10 @@ void install()
         return;
     installed = true;
 
+    // Events name the mode the screens show: nothing stored, or a text that is no mode, is projects.
+    Analytics::shared().setLibraryModeReader(
+        [](const Preferences &prefs) { return libraryModeText(storedLibraryMode(prefs)); });
+
     // No context object: the listeners run at once on the reporting thread, as direct calls would.
     CoreEvents &events = CoreEvents::shared();
     QObject::connect(&events, &CoreEvents::quizStarted,

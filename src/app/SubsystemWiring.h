@@ -5,8 +5,8 @@
 #include <QString>
 
 // The one place where what core reports (CoreEvents) reaches the subsystems above it: the quiz
-// statistics, usage events, teacher assignments and the widget snapshot. A new listener is added here,
-// never in core.
+// statistics, usage events (and the library mode they carry), teacher assignments and the widget snapshot.
+// A new listener is added here, never in core.
 namespace SubsystemWiring {
 
 // Connects the listeners; the first call does it, later ones do nothing. Call before the first view

@@ -51,11 +51,11 @@ void AnswerChecker::grade(const Question &question, const QString &answer, Grade
     setPending(serial);
     const QString text = question.prompts.value(0);
     const QString reference = acceptedAnswers(question).value(0);
-    auto verdict = [this, serial, done](std::optional<bool> isCorrect) {
+    auto verdict = [this, serial, done](Result<bool> isCorrect) {
         if (m_pendingSerial != serial)
             return;
         setPending(std::nullopt);
-        done(isCorrect);
+        done(std::move(isCorrect));
     };
     if (checkingKind(question) == QuestionKind::Code)
         evaluateHTMLAnswer(text, reference, answer, verdict);
@@ -76,11 +76,12 @@ void askForVerdict(LanguageModel *model, QObject *context, const LanguageModel::
                    const char *failure, AnswerChecker::GradeCallback done)
 {
     const QString label = QString::fromLatin1(failure);
-    LanguageModel::ask(model, request, context, [label, done](const LanguageModel::Response &response) {
+    QPointer<LanguageModel> asked(model);
+    LanguageModel::ask(model, request, context, [label, asked, done](const LanguageModel::Response &response) {
         if (!response.value) {
             if (!response.unavailable)
                 Diagnostics::print(label, response.error);
-            done(std::nullopt);
+            done(Failure{AnswerGrading::gradingFailure(response, asked ? asked->baseUrl() : QUrl())});
             return;
         }
         done(response.value->value(QLatin1String(AnswerGrading::IsCorrect)).toBool());
@@ -106,12 +107,13 @@ void AnswerChecker::evaluateHTMLAnswer(const QString &question, const QString &r
 void AnswerChecker::selectSubjectQuestions(const QString &subject, const QList<AnswerGrading::Candidate> &candidates,
                                            SelectionCallback done)
 {
+    QPointer<LanguageModel> asked(m_model);
     LanguageModel::ask(
-        m_model, AnswerGrading::subjectRequest(subject, candidates), this, [done](const LanguageModel::Response &response) {
+        m_model, AnswerGrading::subjectRequest(subject, candidates), this, [asked, done](const LanguageModel::Response &response) {
             if (!response.value) {
                 if (!response.unavailable)
                     Diagnostics::print(QString::fromLatin1(AnswerGrading::SubjectFailure), response.error);
-                done(std::nullopt);
+                done(Failure{AnswerGrading::selectionFailure(response, asked ? asked->baseUrl() : QUrl())});
                 return;
             }
             QStringList keys;

@@ -2,6 +2,7 @@
 
 #include "AnswerGrading.h"
 #include "QuizDocument.h"
+#include "Result.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,8 +18,10 @@ class AnswerChecker : public QObject
     Q_OBJECT
 
 public:
-    using GradeCallback = std::function<void(std::optional<bool>)>;
-    using SelectionCallback = std::function<void(std::optional<QStringList>)>;
+    // The verdict, or the sentence saying why there is none.
+    using GradeCallback = std::function<void(Result<bool>)>;
+    // The keys the model picked, or the sentence saying why there are none.
+    using SelectionCallback = std::function<void(Result<QStringList>)>;
 
     using QObject::QObject;
 
@@ -34,14 +37,14 @@ public:
     LanguageModel *languageModel() const { return m_model; }
     bool modelAvailable() const { return LanguageModel::availableIn(m_model); }
 
-    // Hands a written answer (explanation or code) to the grader. done hears the verdict, or nullopt
-    // when the model can't be used, unless cancel() or another grade() came first.
+    // Hands a written answer (explanation or code) to the grader. done hears the verdict, or why the model
+    // gave none, unless cancel() or another grade() came first.
     void grade(const Question &question, const QString &answer, GradeCallback done);
     bool pending() const { return m_pendingSerial.has_value(); }
     // Drops the grade on its way: it belongs to a run or question that no longer exists.
     void cancel() { setPending(std::nullopt); }
 
-    // The on-device graders and picker. Each answers nothing (nullopt) when the model can't be used.
+    // The on-device graders and picker. Each answers a failure when the model can't be used or fails.
     void evaluateExplainAnswer(const QString &question, const QString &reference, const QString &answer,
                                GradeCallback done);
     void evaluateHTMLAnswer(const QString &question, const QString &reference, const QString &code,

@@ -1,5 +1,7 @@
 #include "AnswerGrading.h"
 
+#include "MessageText.h"
+
 #include <QStringList>
 
 namespace AnswerGrading {
@@ -14,7 +16,30 @@ QString lines(std::initializer_list<const char *> parts)
     return list.join(QLatin1Char('\n'));
 }
 
+QString failure(const LanguageModel::Response &response, const QUrl &modelUrl, const QString &notSetUp,
+                const QString &failed)
+{
+    if (response.unavailable) {
+        return modelUrl.isEmpty() ? notSetUp
+                                  : QStringLiteral("The on-device AI at %1 didn't answer.")
+                                        .arg(MessageText::quoted(modelUrl.toDisplayString()));
+    }
+    return failed.arg(MessageText::oneLine(response.error, 160));
+}
+
 } // namespace
+
+QString gradingFailure(const LanguageModel::Response &response, const QUrl &modelUrl)
+{
+    return failure(response, modelUrl, QStringLiteral("No on-device AI is set up to grade the answer."),
+                   QStringLiteral("The answer couldn't be graded: %1"));
+}
+
+QString selectionFailure(const LanguageModel::Response &response, const QUrl &modelUrl)
+{
+    return failure(response, modelUrl, QStringLiteral("No on-device AI is set up to pick the questions."),
+                   QStringLiteral("The questions couldn't be picked: %1"));
+}
 
 QString explainInstructions()
 {

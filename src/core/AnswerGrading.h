@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <utility>
 
 // The three requests to the on-device model: grading an explanation, grading HTML/CSS/JS code, and
@@ -32,6 +33,11 @@ inline constexpr const char *SelectedKeys = "selectedKeys";
 LanguageModel::Request explainRequest(const QString &question, const QString &reference, const QString &answer);
 LanguageModel::Request htmlRequest(const QString &question, const QString &reference, const QString &code);
 LanguageModel::Request subjectRequest(const QString &subject, const QList<Candidate> &candidates);
+
+// What a screen says when a request got no answer: that no model is set up (nothing was asked) or the one at
+// modelUrl didn't answer, else the model's own error after the task's lead. The voice quiz says the same.
+QString gradingFailure(const LanguageModel::Response &response, const QUrl &modelUrl);
+QString selectionFailure(const LanguageModel::Response &response, const QUrl &modelUrl);
 
 // The lines printed when a request fails.
 inline constexpr const char *ExplainFailure = "Explain question AI evaluation failed:";

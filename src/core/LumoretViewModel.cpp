@@ -38,6 +38,7 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     connect(&m_session, &QuizSession::wlpModeChanged, this, &LumoretViewModel::wlpModeChanged);
 
     connect(&m_checker, &AnswerChecker::pendingChanged, this, &LumoretViewModel::gradingPendingChanged);
+    connect(&m_session, &QuizSession::gradingErrorChanged, this, &LumoretViewModel::gradingErrorChanged);
     connect(&m_checker, &AnswerChecker::modelAvailabilityChanged, this, &LumoretViewModel::modelAvailabilityChanged);
     connect(&m_ledger, &PointsLedger::pointsChanged, this, &LumoretViewModel::quizPointsChanged);
     connect(&m_ledger, &PointsLedger::trophiesChanged, this, &LumoretViewModel::trophiesChanged);

@@ -50,6 +50,8 @@ class LumoretViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool quizFinished READ quizFinished NOTIFY quizFinishedChanged)
     Q_PROPERTY(bool quizStarted READ quizStarted NOTIFY quizStartedChanged)
     Q_PROPERTY(bool gradingPending READ gradingPending NOTIFY gradingPendingChanged)
+    // Why the answer on screen got no grade; it stays to be graded again or skipped.
+    Q_PROPERTY(QString gradingError READ gradingError NOTIFY gradingErrorChanged)
     Q_PROPERTY(qint64 quizPoints READ quizPoints NOTIFY quizPointsChanged)
 
     // The setup form's choices and the countdown, each a small model of its own.
@@ -215,13 +217,14 @@ public:
     void recordOutsideResult(const QuizResult &result) { m_session.recordOutsideResult(result); }
     void endRunQuietly() { m_session.endRunQuietly(); }
     bool gradingPending() const { return m_checker.pending(); }
+    QString gradingError() const { return m_session.gradingError(); }
     // The bundle picture of the current question as a file URL for QML; empty when there is none.
     Q_INVOKABLE QString currentQuestionImageUrl() const;
     static QStringList acceptedAnswers(const Question &question) { return AnswerChecker::acceptedAnswers(question); }
     static QString normalizedAnswer(const QString &text) { return AnswerChecker::normalizedAnswer(text); }
     static bool matches(const QString &answer, const QStringList &accepted) { return AnswerChecker::matches(answer, accepted); }
 
-    // The on-device graders and picker. Each answers nothing (nullopt) when the model can't be used.
+    // The on-device graders and picker. Each answers a failure when the model can't be used or fails.
     void evaluateExplainAnswer(const QString &question, const QString &reference, const QString &answer,
                                GradeCallback done)
     {
@@ -284,10 +287,12 @@ signals:
     void quizFinishedChanged();
     void quizStartedChanged();
     void gradingPendingChanged();
+    void gradingErrorChanged();
     void quizPointsChanged();
     void trophiesChanged();
     void wholeLibraryQuizBuilt(bool installed);
-    void subjectQuizBuilt(bool installed);
+    // failure: why nothing was installed, as the user reads it; empty when installed.
+    void subjectQuizBuilt(bool installed, const QString &failure);
 
 private:
     // Names the selected file everywhere it is reported, announcing a change.

@@ -51,8 +51,16 @@ void QuizSession::setSelectedChoice(const QString &choice)
 
 void QuizSession::setCurrentIndex(int index)
 {
+    // A failed grade belongs to the question it was asked for.
+    setGradingError(QString());
     if (assignChanged(m_currentIndex, index))
         emit currentIndexChanged();
+}
+
+void QuizSession::setGradingError(const QString &message)
+{
+    if (assignChanged(m_gradingError, message))
+        emit gradingErrorChanged();
 }
 
 void QuizSession::setUserAnswer(const QString &answer)
@@ -263,6 +271,7 @@ void QuizSession::startQuiz()
 {
     restoreFullPlayList();
     m_checker.cancel();
+    setGradingError(QString());
     if (m_shuffleQuestions && m_questions.size() > 1) {
         SplitMix64 rng(m_shuffleSeed.value_or(QRandomGenerator::global()->generate64()));
         PlayList shuffled = m_questions;
@@ -482,8 +491,9 @@ void QuizSession::submitAnswer()
     const QuestionKind kind = checkingKind(question);
 
     if (kind == QuestionKind::Explain || kind == QuestionKind::Code) {
-        // Without a model these questions can't be graded, so they are passed over.
-        if (!m_checker.modelAvailable()) {
+        // Without a model these questions can't be graded, so they are passed over (the screen says so). An
+        // answer whose grade failed is asked again: the model may be back, and if not the reason stays.
+        if (!m_checker.modelAvailable() && m_gradingError.isEmpty()) {
             advance();
             return;
         }
@@ -507,11 +517,13 @@ void QuizSession::startGrading(const QString &key, const Question &question, con
     const QString deck = deckName();
     // A reset, another load, a skip or a timeout since the submission makes the grade stale: the
     // checker drops it then.
-    m_checker.grade(question, answer, [this, index, key, question, answer, accepted, deck](std::optional<bool> verdict) {
+    setGradingError(QString());
+    m_checker.grade(question, answer, [this, index, key, question, answer, accepted, deck](Result<bool> verdict) {
         if (m_currentIndex != index)
             return;
+        // The answer stays on screen with the reason, to be graded again or skipped.
         if (!verdict) {
-            advance();
+            setGradingError(verdict.error());
             return;
         }
         recordVerdict(key, question, answer, *verdict, accepted, deck);

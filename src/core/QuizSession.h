@@ -101,6 +101,9 @@ public:
 
     // Checks the answer on screen (userAnswer) and moves on; written answers wait for the grader.
     void submitAnswer();
+    // Why the grader gave the answer on screen no verdict; the answer stays, to be graded again or passed
+    // over. Empty otherwise.
+    QString gradingError() const { return m_gradingError; }
     // Passes over the question on screen.
     void advance();
     // Ends the run once every question is behind it.
@@ -144,11 +147,13 @@ signals:
     void resultsPerGroupChanged();
     void skippedGroupsChanged();
     void groupsChanged();
+    void gradingErrorChanged();
 
 private:
     void setQuestions(const PlayList &questions);
     void setResults(const QList<QuizResult> &results);
     void setCurrentIndex(int index);
+    void setGradingError(const QString &message);
     void setQuizActive(bool on);
     void setQuizFinished(bool on);
     void setQuizStarted(bool on);
@@ -178,6 +183,7 @@ private:
     QString m_selectedChoice;
     int m_currentIndex = 0;
     QString m_userAnswer;
+    QString m_gradingError;
     bool m_quizActive = false;
     bool m_quizFinished = false;
     bool m_quizStarted = false;

@@ -3,6 +3,7 @@
 #include "LumoretViewModel.h"
 
 #include "Diagnostics.h"
+#include "MessageText.h"
 #include "QuizFileLoader.h"
 #include "TextOrder.h"
 #include "UniqueKeys.h"
@@ -175,34 +176,42 @@ void LumoretViewModel::buildWholeLibraryQuiz()
 void LumoretViewModel::buildSubjectQuiz(const QString &subject)
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(subject);
-    if (trimmed.isEmpty() || m_libraryBusy) {
-        QMetaObject::invokeMethod(this, [this] { emit subjectQuizBuilt(false); }, Qt::QueuedConnection);
+    const QString refused = trimmed.isEmpty() ? QStringLiteral("Type a subject to build a quiz on.")
+                            : m_libraryBusy   ? QStringLiteral("The library is busy. Try again in a moment.")
+                                              : QString();
+    if (!refused.isEmpty()) {
+        QMetaObject::invokeMethod(this, [this, refused] { emit subjectQuizBuilt(false, refused); }, Qt::QueuedConnection);
         return;
     }
     startMerge([this, trimmed](QMap<QString, Question> merged) {
         if (merged.isEmpty()) {
             setLibraryBusy(false);
-            emit subjectQuizBuilt(false);
+            emit subjectQuizBuilt(false, noQuizzesMessage());
             return;
         }
         QList<AnswerGrading::Candidate> candidates;
         candidates.reserve(merged.size());
         for (auto it = merged.constBegin(); it != merged.constEnd(); ++it)
             candidates.append({it.key(), it->prompts.isEmpty() ? it.key() : it->prompts.first()});
-        selectSubjectQuestions(trimmed, candidates, [this, merged](std::optional<QStringList> keys) {
+        selectSubjectQuestions(trimmed, candidates, [this, merged, trimmed](Result<QStringList> keys) {
             setLibraryBusy(false);
+            if (!keys) {
+                emit subjectQuizBuilt(false, keys.error());
+                return;
+            }
             QMap<QString, Question> chosen;
-            for (const QString &key : keys.value_or(QStringList())) {
+            for (const QString &key : *keys) {
                 const auto it = merged.constFind(key);
                 if (it != merged.constEnd())
                     chosen.insert(key, *it);
             }
             if (chosen.isEmpty()) {
-                emit subjectQuizBuilt(false);
+                emit subjectQuizBuilt(false, QStringLiteral("No questions in your library fit %1.")
+                                                 .arg(MessageText::quoted(trimmed)));
                 return;
             }
             installMerged(std::move(chosen));
-            emit subjectQuizBuilt(true);
+            emit subjectQuizBuilt(true, QString());
         });
     });
 }

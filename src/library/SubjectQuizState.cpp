@@ -43,22 +43,25 @@ void SubjectQuizState::buildSubjectQuiz(const QString &subject)
     m_showPicker = false;
     m_generating = true;
     m_failed = false;
+    m_failureMessage.clear();
     emit changed();
     if (m_vm)
         m_vm->buildSubjectQuiz(subject);
     else
-        onBuilt(false);
+        onBuilt(false, QString());
 }
 
-void SubjectQuizState::onBuilt(bool installed)
+void SubjectQuizState::onBuilt(bool installed, const QString &failure)
 {
     // Builds started elsewhere in the window are not this screen's.
     if (!m_generating)
         return;
     m_generating = false;
     const bool ready = installed && m_vm && m_vm->hasQuiz();
-    if (!ready)
+    if (!ready) {
         m_failed = true;
+        m_failureMessage = failure.isEmpty() ? QStringLiteral("The quiz couldn't be built.") : failure;
+    }
     emit changed();
     if (ready)
         emit quizReady();

@@ -18,6 +18,8 @@ class SubjectQuizState : public QObject
     Q_PROPERTY(bool showSubjectQuizPicker READ showSubjectQuizPicker WRITE setShowSubjectQuizPicker NOTIFY changed)
     Q_PROPERTY(bool isGeneratingSubjectQuiz READ isGeneratingSubjectQuiz NOTIFY changed)
     Q_PROPERTY(bool subjectQuizFailed READ subjectQuizFailed WRITE setSubjectQuizFailed NOTIFY changed)
+    // Why the last build gave no quiz: the model's own sentence, or what the library lacked.
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
 
 public:
     explicit SubjectQuizState(LumoretViewModel *vm, QObject *parent = nullptr);
@@ -28,6 +30,7 @@ public:
     bool isGeneratingSubjectQuiz() const { return m_generating; }
     bool subjectQuizFailed() const { return m_failed; }
     void setSubjectQuizFailed(bool failed);
+    QString failureMessage() const { return m_failureMessage; }
 
     Q_INVOKABLE void openSubjectQuizPicker() { setShowSubjectQuizPicker(true); }
     // The picker's submit: closes it and builds from the text as typed.
@@ -40,10 +43,11 @@ signals:
     void quizReady();
 
 private:
-    void onBuilt(bool installed);
+    void onBuilt(bool installed, const QString &failure);
 
     QPointer<LumoretViewModel> m_vm;
     bool m_showPicker = false;
     bool m_generating = false;
     bool m_failed = false;
+    QString m_failureMessage;
 };

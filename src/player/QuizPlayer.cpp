@@ -37,6 +37,7 @@ QuizPlayer::QuizPlayer(QObject *parent)
       m_results(new QuizResultsSummary(*m_looks, this)),
       m_recap(new QuizGroupRecap(this))
 {
+    connect(m_looks, &QuizLooks::changed, this, &QuizPlayer::submitTitleChanged);
     m_digitTimer.setSingleShot(true);
     m_digitTimer.setInterval(DigitWaitMs);
     connect(&m_digitTimer, &QTimer::timeout, this, [this] { setDigitBuffer(QString()); });
@@ -78,6 +79,7 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
             m_connections << connect(vm, signal, m_results, &QuizResultsSummary::changed);
         m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, m_results, &QuizResultsSummary::changed);
         m_connections << connect(vm, &LumoretViewModel::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
+        m_connections << connect(vm, &LumoretViewModel::gradingErrorChanged, this, &QuizPlayer::submitTitleChanged);
         m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
         for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::resultsChanged,
                             &LumoretViewModel::userAnswerChanged})
@@ -96,6 +98,7 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
     m_countdown->setViewModel(vm);
     m_results->setViewModel(vm);
     emit canSubmitChanged();
+    emit submitTitleChanged();
     emit leaveChanged();
 }
 
@@ -201,6 +204,17 @@ bool QuizPlayer::canSubmit() const
 {
     // One grade at a time: the same answer is never sent to the grader twice.
     return m_vm && !m_vm->gradingPending();
+}
+
+QString QuizPlayer::submitTitle() const
+{
+    return gradingError().isEmpty() ? m_looks->submitTitle() : QStringLiteral("Grade Again");
+}
+
+void QuizPlayer::skipQuestion()
+{
+    if (m_vm && !m_vm->gradingPending() && !gradingError().isEmpty())
+        m_vm->advance();
 }
 
 void QuizPlayer::animateSelection(const QString &option)

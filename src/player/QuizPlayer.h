@@ -46,6 +46,10 @@ class QuizPlayer : public QObject
     Q_PROPERTY(QString focusTarget READ focusTarget NOTIFY questionChanged)
     Q_PROPERTY(QString digitBuffer READ digitBuffer NOTIFY digitBufferChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY canSubmitChanged)
+    // "Grade Again" while the answer on screen has a failed grade, else the look's own title.
+    Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY submitTitleChanged)
+    // Why the grader gave the answer on screen no verdict (the model's own sentence); empty otherwise.
+    Q_PROPERTY(QString gradingError READ gradingError NOTIFY submitTitleChanged)
     Q_PROPERTY(bool showCorrectBurst READ showCorrectBurst NOTIFY showCorrectBurstChanged)
 
     // Leaving the run by Escape or Done: not under Exam Lock until it ends; asks first when answers go.
@@ -75,6 +79,10 @@ public:
     QString focusTarget() const { return m_focusTarget; }
     QString digitBuffer() const { return m_digitBuffer; }
     bool canSubmit() const;
+    QString submitTitle() const;
+    QString gradingError() const { return m_vm ? m_vm->gradingError() : QString(); }
+    // "Skip Question" after a failed grade: passes over the question without a result.
+    Q_INVOKABLE void skipQuestion();
     // The fill-in-the-blank prompt of the question on screen, as rich text with the marker in accent.
     Q_INVOKABLE QString blankPromptMarkup(const QVariantMap &question, const QColor &accent) const;
     bool showCorrectBurst() const { return m_showCorrectBurst; }
@@ -106,6 +114,7 @@ signals:
     void questionChanged();
     void digitBufferChanged();
     void canSubmitChanged();
+    void submitTitleChanged();
     void showCorrectBurstChanged();
     void leaveChanged();
     // With the engagement look: a light tap on selection, the shake of a wrong answer.

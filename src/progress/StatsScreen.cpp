@@ -54,10 +54,13 @@ void StatsScreen::runSubjectInsight()
 {
     if (m_isAnalyzing)
         return;
+    const bool offered = insightsOffered();
     m_hasRunAnalysis = true;
     m_isAnalyzing = true;
     m_insightFailure.clear();
     emit insightChanged();
+    if (!offered)
+        emit insightsOfferedChanged();
     if (!m_model) {
         finish(Failure{QString::fromLatin1(SubjectInsights::UnavailableText)});
         return;

@@ -29,7 +29,8 @@ class StatsScreen : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool hasRunAnalysis READ hasRunAnalysis NOTIFY insightChanged)
     Q_PROPERTY(QAbstractItemModel *weakSubjects READ weakSubjects CONSTANT)
     Q_PROPERTY(QAbstractItemModel *strongSubjects READ strongSubjects CONSTANT)
-    // The subject sections exist only while the on-device model answers.
+    // The subject sections exist while the on-device model answers, and stay once this screen has analysed:
+    // a model gone since keeps what it found on screen, with the reason beside it.
     Q_PROPERTY(bool insightsOffered READ insightsOffered NOTIFY insightsOfferedChanged)
 
 public:
@@ -52,7 +53,7 @@ public:
     QString insightFailure() const { return m_insightFailure; }
     bool hasInsight() const { return m_insight.has_value(); }
     bool hasRunAnalysis() const { return m_hasRunAnalysis; }
-    bool insightsOffered() const { return m_model && m_model->isAvailable(); }
+    bool insightsOffered() const { return m_hasRunAnalysis || (m_model && m_model->isAvailable()); }
     const std::optional<SubjectInsight> &insight() const { return m_insight; }
     QStringListModel *weakSubjects() { return &m_weakSubjects; }
     QStringListModel *strongSubjects() { return &m_strongSubjects; }

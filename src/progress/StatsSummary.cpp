@@ -54,8 +54,11 @@ QString typeLabel(const QStringList &type)
     switch (screenKind(type)) {
     case QuestionKind::Explain: return QStringLiteral("Explanation Question");
     case QuestionKind::Typed: return QStringLiteral("Typed Question");
-    default: return QStringLiteral("Multiple Choice");
+    case QuestionKind::Blank: return QStringLiteral("Fill in the Blank");
+    case QuestionKind::Code: return QStringLiteral("HTML Code");
+    case QuestionKind::Choice: break;
     }
+    return QStringLiteral("Multiple Choice");
 }
 
 QString detailText(qint64 correct, qint64 attempts)
@@ -98,21 +101,23 @@ QList<StatsSummaryRow> quizSummaries(const QMap<QString, QuizStatEntry> &stats)
 
 QList<StatsSummaryRow> typeSummaries(const QMap<QString, QuizStatEntry> &stats)
 {
-    const QStringList labels{QStringLiteral("Explanation Question"), QStringLiteral("Typed Question"),
-                             QStringLiteral("Multiple Choice")};
-    Tally tallies[3];
-    bool seen[3] = {false, false, false};
+    // One tally per label, in the order labels are first met.
+    QList<QString> labels;
+    QList<Tally> tallies;
     for (const QuizStatEntry &entry : stats) {
-        const int index = int(labels.indexOf(typeLabel(entry.type)));
+        const QString label = typeLabel(entry.type);
+        qsizetype index = labels.indexOf(label);
+        if (index < 0) {
+            index = labels.size();
+            labels.append(label);
+            tallies.append(Tally());
+        }
         tallies[index].attempts = saturatingAdd(tallies[index].attempts, entry.attempts);
         tallies[index].correct = saturatingAdd(tallies[index].correct, entry.correct);
-        seen[index] = true;
     }
     QList<StatsSummaryRow> rows;
-    for (int i = 0; i < 3; ++i) {
-        if (seen[i])
-            rows.append({labels[i], QString(), accuracyOf(tallies[i]), tallies[i].attempts, tallies[i].correct});
-    }
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        rows.append({labels[i], QString(), accuracyOf(tallies[i]), tallies[i].attempts, tallies[i].correct});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const StatsSummaryRow &a, const StatsSummaryRow &b) { return a.accuracy > b.accuracy; });
     return rows;

@@ -25,7 +25,8 @@ inline constexpr int SectionSize = 5;
 QString deckOf(const QString &statKey);
 // The deck read as a file path: its last component without the extension.
 QString displayName(const QString &deck);
-// "Explanation Question", "Typed Question" or "Multiple Choice".
+// The kind's row: "Explanation Question", "Typed Question", "Fill in the Blank", "HTML Code" or "Multiple Choice"
+// (which takes any other word too).
 QString typeLabel(const QStringList &type);
 // "67% · 3 tries": the whole percentage of right answers, rounded as the quiz score is.
 QString detailText(qint64 correct, qint64 attempts);

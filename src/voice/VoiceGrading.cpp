@@ -1,8 +1,8 @@
 #include "VoiceGrading.h"
 
+#include "AnswerGrading.h"
 #include "ChoiceOptions.h"
 #include "Diagnostics.h"
-#include "MessageText.h"
 
 #include <QPointer>
 
@@ -137,18 +137,10 @@ void gradeAnswer(LanguageModel *model, QObject *context, const QString &question
     QPointer<LanguageModel> asked(model);
     LanguageModel::ask(model, request(questionText, answers, studentAnswer, style), context,
                   [done, asked](const LanguageModel::Response &response) {
-                      if (response.unavailable) {
-                          const QUrl url = asked ? asked->baseUrl() : QUrl();
-                          done(Failure{url.isEmpty()
-                                           ? QStringLiteral("No on-device AI is set up to grade the answer.")
-                                           : QStringLiteral("The on-device AI at %1 didn't answer.")
-                                                 .arg(MessageText::quoted(url.toDisplayString()))});
-                          return;
-                      }
                       if (!response.value) {
-                          Diagnostics::print(QLatin1String(FailureLine), response.error);
-                          done(Failure{QStringLiteral("The answer couldn't be graded: %1")
-                                           .arg(MessageText::oneLine(response.error, 160))});
+                          if (!response.unavailable)
+                              Diagnostics::print(QLatin1String(FailureLine), response.error);
+                          done(Failure{AnswerGrading::gradingFailure(response, asked ? asked->baseUrl() : QUrl())});
                           return;
                       }
                       done(response.value->value(QLatin1String(IsCorrect)).toBool());

@@ -116,9 +116,16 @@ private slots:
         QVERIFY(!e[u"os"_s].toString().isEmpty());
         QCOMPARE(e[u"mode"_s].toString(), u"teacher"_s);
 
+        // Nothing stored reads as the key's default; a reader handed in decides instead.
         install->prefs.remove(u"libraryMode"_s);
         install->analytics->record(u"quiz_open"_s, {});
-        QCOMPARE(install->analytics->recordedEvents().last().mode, u"normal"_s);
+        QCOMPARE(install->analytics->recordedEvents().last().mode, u"projects"_s);
+        install->prefs.setText(u"libraryMode"_s, u"Teacher"_s);
+        install->analytics->setLibraryModeReader([](const Preferences &prefs) {
+            return prefs.textOr(u"libraryMode"_s, QString()) == u"teacher"_s ? u"teacher"_s : u"projects"_s;
+        });
+        install->analytics->record(u"quiz_open"_s, {});
+        QCOMPARE(install->analytics->recordedEvents().last().mode, u"projects"_s);
     }
 
     // 2,001 events offline keep the newest 2,000, in memory and on disk.

@@ -258,6 +258,42 @@ private slots:
         QTRY_VERIFY(!find("subjectQuizFailedAlert")->property("visible").toBool());
     }
 
+    // The library's Subject Quiz card, a subject typed in the picker and Start: when the model fails, the alert
+    // says what the model said instead of guessing.
+    void subjectQuizFailureSaysWhy()
+    {
+        Preferences &prefs = Preferences::shared();
+        FakeModelServer server;
+        prefs.setText(QString::fromLatin1(LanguageModelClient::UrlPreference), server.url().toString());
+        QTRY_VERIFY(AppServices::languageModel().isAvailable());
+        const auto clickShown = [this](const char *name) {
+            QQuickItem *item = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    item = qobject_cast<QQuickItem *>(find(name));
+                    return item && item->isVisible() && item->width() > 0 && item->isEnabled();
+                }))
+                return false;
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+            return true;
+        };
+        QVERIFY(clickShown("subjectQuizCard"));
+        QTRY_VERIFY(find("subjectQuizPicker")->property("opened").toBool());
+        QVERIFY(clickShown("subjectField"));
+        for (const char c : QByteArray("cells"))
+            QTest::keyClick(m_window, c);
+        server.queueStatus(500);
+        QVERIFY(clickShown("subjectStart"));
+        QObject *alert = nullptr;
+        QTRY_VERIFY((alert = find("subjectQuizFailedAlert")) && alert->property("opened").toBool());
+        const QString shown = alert->property("contentItem").value<QObject *>()->property("text").toString();
+        QVERIFY2(shown.startsWith(QStringLiteral("The questions couldn't be picked: ")) && shown.contains(QStringLiteral("server replied")),
+                 qPrintable(shown));
+        QCOMPARE(server.chatRequests(), 1);
+        state()->subjectQuiz()->setSubjectQuizFailed(false);
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        prefs.remove(QString::fromLatin1(LanguageModelClient::UrlPreference));
+    }
+
     // The hidden debug screen covers the window until its own "Done"; it exists only while shown.
     void debugCoverOpensAndCloses()
     {

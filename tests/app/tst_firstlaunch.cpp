@@ -1,4 +1,5 @@
 #include "FreshLaunch.h"
+#include "Analytics.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 
@@ -91,6 +92,11 @@ private slots:
         QVERIFY2(!tabTitles(launch.window()).contains(QStringLiteral("Analytics")),
                  qPrintable(tabTitles(launch.window()).join(u',')));
         QVERIFY(tabTitles(launch.window()).contains(QStringLiteral("Library")));
+        // The usage events report the same mode, so the A/B report counts this install under projects.
+        const QList<Analytics::Event> events = Analytics::shared().recordedEvents();
+        QVERIFY(!events.isEmpty());
+        for (const Analytics::Event &event : events)
+            QVERIFY2(event.mode == QLatin1String("projects"), qPrintable(event.name + u' ' + event.mode));
         // The library's own cover does not come up a second time.
         QTest::qWait(100);
         QVERIFY(!ScreenTest::findNamed(launch.window(), QStringLiteral("welcomePager")));

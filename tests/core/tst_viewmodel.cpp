@@ -731,15 +731,42 @@ private slots:
         QCOMPARE(vm.resultCount(), 0);
         QCOMPARE(vm.currentIndex(), 0);
 
-        // A failing server skips the question and prints the request's label.
+        // A failing server keeps the question and its answer with the reason, and prints the request's label;
+        // the next question or a new run forgets the reason.
         vm.setShuffleQuestions(false);
         vm.startQuiz();
         server.queueStatus(500);
         Diagnostics::Capture capture;
+        QSignalSpy errorChanged(&vm, &LumoretViewModel::gradingErrorChanged);
         answer(vm, QStringLiteral("because"));
-        QTRY_COMPARE(vm.currentIndex(), 1);
+        QTRY_VERIFY(!vm.gradingPending());
+        QVERIFY2(vm.gradingError().startsWith(QStringLiteral("The answer couldn't be graded: ")), qPrintable(vm.gradingError()));
+        QCOMPARE(errorChanged.count(), 1);
+        QCOMPARE(vm.currentIndex(), 0);
+        QCOMPARE(vm.userAnswer(), QStringLiteral("because"));
         QVERIFY(capture.contains(QStringLiteral("Explain question AI evaluation failed: ")));
         QCOMPARE(vm.resultCount(), 0);
+        vm.startQuiz();
+        QVERIFY(vm.gradingError().isEmpty());
+        server.queueStatus(500);
+        answer(vm, QStringLiteral("because"));
+        QTRY_VERIFY(!vm.gradingError().isEmpty());
+        vm.advance();
+        QVERIFY(vm.gradingError().isEmpty());
+        QCOMPARE(vm.currentIndex(), 1);
+
+        // The server gone mid-run: the model turns unavailable, and asking again still gives the reason
+        // instead of passing the question over.
+        server.queueStatus(500);
+        answer(vm, QStringLiteral("<p>x</p>"));
+        QTRY_VERIFY(!vm.gradingError().isEmpty());
+        Preferences::shared().setText(QStringLiteral("localModelURL"), QStringLiteral("http://127.0.0.1:9"));
+        model.checkHealth();
+        QTRY_VERIFY(!model.isAvailable());
+        vm.submitAnswer();
+        QTRY_VERIFY(!vm.gradingPending());
+        QCOMPARE(vm.gradingError(), QStringLiteral("The on-device AI at http://127.0.0.1:9 didn't answer."));
+        QCOMPARE(vm.currentIndex(), 1);
         Preferences::shared().remove(QStringLiteral("localModelURL"));
     }
 
@@ -891,12 +918,22 @@ private slots:
         QCOMPARE(server.requests().last().path, QByteArray("/v1/chat/completions"));
         QVERIFY(body.contains("Subject: biology\\n\\nCandidate questions:\\nBio - cell: What is a cell?\\nBio - dna: DNA?"));
 
+        // Every failure says why: no usable keys, or the model's own error.
         server.queueContent("{\"selectedKeys\": [\"Invented\"]}");
         built.clear();
         vm.buildSubjectQuiz(QStringLiteral("history"));
         QVERIFY(built.wait());
         QCOMPARE(built.first().first().toBool(), false);
+        QCOMPARE(built.first().at(1).toString(), QStringLiteral("No questions in your library fit history."));
         QCOMPARE(vm.questionCount(), 2); // unchanged
+        server.queueStatus(500);
+        built.clear();
+        vm.buildSubjectQuiz(QStringLiteral("history"));
+        QVERIFY(built.wait());
+        QCOMPARE(built.first().first().toBool(), false);
+        const QString failure = built.first().at(1).toString();
+        QVERIFY2(failure.startsWith(QStringLiteral("The questions couldn't be picked: ")) && failure.contains(QStringLiteral("server replied")),
+                 qPrintable(failure));
         Preferences::shared().remove(QStringLiteral("localModelURL"));
     }
 

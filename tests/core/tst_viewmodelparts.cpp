@@ -86,7 +86,9 @@ private slots:
         QSignalSpy pending(&checker, &AnswerChecker::pendingChanged);
         QList<std::pair<int, std::optional<bool>>> heard;
         auto listener = [&heard](int which) {
-            return [&heard, which](std::optional<bool> verdict) { heard.append({which, verdict}); };
+            return [&heard, which](Result<bool> verdict) {
+                heard.append({which, verdict ? std::optional<bool>(*verdict) : std::nullopt});
+            };
         };
 
         server.hold();

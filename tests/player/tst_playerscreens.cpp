@@ -1,5 +1,7 @@
 #include "AnswerKey.h"
 #include "CodePreviewWeb.h"
+#include "FakeModelServer.h"
+#include "LanguageModelClient.h"
 #include "PlayerFixture.h"
 #include "PlayerKeys.h"
 #include "QuizPlayer.h"
@@ -137,6 +139,12 @@ class TestPlayerScreens : public QObject
     }
 
     void settle() { QTest::qWait(50); }
+
+    bool shown(const char *name) const
+    {
+        const QQuickItem *item = find(QString::fromLatin1(name));
+        return item && item->isVisible();
+    }
 
     void typeText(const char *text)
     {
@@ -375,6 +383,73 @@ private slots:
             QVERIFY(vm.results().first().isCorrect);
         }
         QVERIFY(find("resultsTitle"));
+    }
+
+    // A grade the model fails to give leaves the typed answer on screen with the model's reason: "Grade
+    // Again" asks once more, "Skip Question" passes over it without a result.
+    void failedGradeKeepsTheAnswer()
+    {
+        FakeModelServer server;
+        Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
+        LanguageModelClient model;
+        model.checkHealth();
+        QTRY_VERIFY(model.isAvailable());
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        vm.setLanguageModel(&model);
+        QVERIFY(lib.open(vm, QStringLiteral("Graded.lumoret"),
+                         {{"a", question({"explain"}, QStringLiteral("Why is the sky blue?"), {{"answers", list({"Scattering"})}})},
+                          {"b", question({"html"}, QStringLiteral("Make it bold"), {{"refrence", list({"<b>x</b>"})}})},
+                          {"c", typed("Last", "x")}}));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.setShuffleQuestions(false);
+        vm.startQuiz();
+        settle();
+        QVERIFY(!shown("gradingError"));
+        QCOMPARE(find("submitButton")->property("text").toString(), QStringLiteral("Submit"));
+
+        QTRY_VERIFY(find("answerField")->hasActiveFocus());
+        typeText("light scatters");
+        server.queueStatus(500);
+        QVERIFY(click(find("submitButton")));
+        QTRY_VERIFY(shown("gradingError"));
+        const QString reason = find("gradingErrorText")->property("text").toString();
+        QVERIFY2(reason.startsWith(QStringLiteral("The answer couldn't be graded: ")) && reason.contains(QStringLiteral("server replied")),
+                 qPrintable(reason));
+        QCOMPARE(find("gradingErrorText")->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(find("submitButton")->property("text").toString(), QStringLiteral("Grade Again"));
+        QVERIFY(shown("skipQuestion"));
+        QCOMPARE(vm.currentIndex(), 0);
+        QCOMPARE(vm.resultCount(), 0);
+        QCOMPARE(find("answerField")->property("text").toString(), QStringLiteral("light scatters"));
+
+        // The server answers again: the same answer is graded and the run goes on.
+        server.queueContent("{\"isCorrect\": true}");
+        QVERIFY(click(find("submitButton")));
+        QTRY_COMPARE(vm.resultCount(), 1);
+        QCOMPARE(vm.results().first().userAnswer, QStringLiteral("light scatters"));
+        QVERIFY(vm.results().first().isCorrect);
+        QCOMPARE(vm.currentIndex(), 1);
+        settle();
+        QVERIFY(!shown("gradingError"));
+        QCOMPARE(find("submitButton")->property("text").toString(), QStringLiteral("Submit"));
+
+        // The model's answer can't be read this time; the code question is passed over.
+        vm.setUserAnswer(QStringLiteral("<b>x</b>"));
+        server.queueContent("not json");
+        QVERIFY(click(find("submitButton")));
+        QTRY_VERIFY(shown("gradingError"));
+        QVERIFY2(find("gradingErrorText")->property("text").toString().contains(QStringLiteral("not a JSON object")),
+                 qPrintable(find("gradingErrorText")->property("text").toString()));
+        QCOMPARE(vm.userAnswer(), QStringLiteral("<b>x</b>"));
+        QVERIFY(click(find("skipQuestion")));
+        QTRY_COMPARE(vm.currentIndex(), 2);
+        QCOMPARE(vm.resultCount(), 1);
+        QCOMPARE(vm.userAnswer(), QString());
+        settle();
+        QVERIFY(!shown("gradingError"));
+        QCOMPARE(server.chatRequests(), 3);
+        Preferences::shared().remove(QStringLiteral("localModelURL"));
     }
 
     void choiceQuestion()

@@ -112,8 +112,9 @@ private slots:
         QTest::newRow("explain wins") << QStringList{u"typed"_s, u"explain"_s} << u"Explanation Question"_s;
         QTest::newRow("typed") << QStringList{u"typed"_s} << u"Typed Question"_s;
         QTest::newRow("choice") << QStringList{u"2choice"_s} << u"Multiple Choice"_s;
-        QTest::newRow("blank") << QStringList{u"blank"_s} << u"Multiple Choice"_s;
-        QTest::newRow("html") << QStringList{u"html"_s} << u"Multiple Choice"_s;
+        QTest::newRow("blank") << QStringList{u"blank"_s} << u"Fill in the Blank"_s;
+        QTest::newRow("html") << QStringList{u"html"_s} << u"HTML Code"_s;
+        QTest::newRow("typed beats blank") << QStringList{u"blank"_s, u"typed"_s} << u"Typed Question"_s;
         QTest::newRow("case matters") << QStringList{u"Typed"_s} << u"Multiple Choice"_s;
         QTest::newRow("whole elements only") << QStringList{u"explained"_s} << u"Multiple Choice"_s;
         QTest::newRow("empty") << QStringList{} << u"Multiple Choice"_s;
@@ -163,14 +164,18 @@ private slots:
 
     void typeSummariesGroupAndSortDescending()
     {
+        // Every kind has a row of its own; unknown words count with the choice questions.
         storeStats({{u"D||1"_s, entry(4, 4, {u"typed"_s})},
                     {u"D||2"_s, entry(2, 0, {u"explain"_s})},
                     {u"D||3"_s, entry(3, 1, {u"blank"_s})},
-                    {u"E||1"_s, entry(1, 1, {u"2choice"_s})}});
+                    {u"D||4"_s, entry(4, 3, {u"html"_s})},
+                    {u"E||1"_s, entry(1, 1, {u"2choice"_s})},
+                    {u"E||2"_s, entry(1, 0, {u"odd"_s})}});
         const QList<StatsSummaryRow> rows = StatsSummary::typeSummaries(stats.loadStats());
-        QCOMPARE(names(rows), (QStringList{u"Typed Question"_s, u"Multiple Choice"_s, u"Explanation Question"_s}));
-        QCOMPARE(rows[1].attempts, 4);
-        QCOMPARE(StatsSummary::detailText(rows[1].correct, rows[1].attempts), u"50% · 4 tries"_s);
+        QCOMPARE(names(rows), (QStringList{u"Typed Question"_s, u"HTML Code"_s, u"Multiple Choice"_s,
+                                           u"Fill in the Blank"_s, u"Explanation Question"_s}));
+        QCOMPARE(rows[2].attempts, 2);
+        QCOMPARE(StatsSummary::detailText(rows[2].correct, rows[2].attempts), u"50% · 2 tries"_s);
     }
 
     void statsBlobReadsInPython()

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(LumoretProgressPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
@@ -105,6 +107,66 @@ private slots:
             QVERIFY2(!texts.contains(u"Strongest Subjects (Last 30 Days)"_s), qPrintable(texts.join(u'|')));
             QVERIFY(!texts.contains(u"On-device AI isn't available on this device."_s));
         }
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
+        Preferences::shared().remove(u"localModelURL"_s);
+    }
+
+    // Each question kind has its own row, under the name the user knows it by.
+    void everyKindHasItsRow()
+    {
+        stats.recordAttempt(u"Mix.lumoretn"_s, u"1"_s, u"Fill it"_s, {u"blank"_s}, true);
+        stats.recordAttempt(u"Mix.lumoretn"_s, u"2"_s, u"Code it"_s, {u"html"_s}, false);
+        stats.recordAttempt(u"Mix.lumoretn"_s, u"3"_s, u"Pick it"_s, {u"2choice"_s}, true);
+        stats.recordAttempt(u"Mix.lumoretn"_s, u"3"_s, u"Pick it"_s, {u"2choice"_s}, false);
+        ScreenTest::Screen screen({&stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        QVERIFY(screen.root);
+        QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"By Question Type"_s));
+        const QStringList texts = visibleTexts(screen.window->contentItem());
+        for (const QString &expected : {u"Fill in the Blank"_s, u"100% · 1 try"_s, u"HTML Code"_s, u"0% · 1 try"_s,
+                                        u"Multiple Choice"_s, u"50% · 2 tries"_s})
+            QVERIFY2(texts.contains(expected), qPrintable(expected + u" in "_s + texts.join(u'|')));
+    }
+
+    // A Refresh that fails keeps the subjects already shown and the Refresh button, with the reason beside
+    // them: an error from the server, or the server gone altogether.
+    void failedRefreshKeepsTheSubjects_data()
+    {
+        QTest::addColumn<bool>("serverGone");
+        QTest::newRow("server error") << false;
+        QTest::newRow("server gone") << true;
+    }
+
+    void failedRefreshKeepsTheSubjects()
+    {
+        QFETCH(bool, serverGone);
+        auto server = std::make_unique<FakeModelServer>();
+        server->queueContent(R"({"weakSubjects": ["Fractions"], "strongSubjects": ["Linear equations"]})");
+        Preferences::shared().setText(u"localModelURL"_s, server->url().toString());
+        LanguageModelClient model;
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
+        stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"1/2+1/4?"_s, {u"typed"_s}, false);
+        ScreenTest::Screen screen({&model, &stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        QVERIFY(screen.root);
+        QQuickItem *content = screen.window->contentItem();
+        QTRY_VERIFY(visibleTexts(content).contains(u"Fractions"_s));
+        auto *refresh = qobject_cast<QQuickItem *>(ScreenTest::findNamed(content, u"refreshInsight"_s));
+        QVERIFY(refresh && refresh->isVisible());
+
+        if (serverGone)
+            server.reset();
+        else
+            server->queueStatus(500);
+        ScreenTest::click(screen.window, refresh);
+        auto *reason = qobject_cast<QQuickItem *>(ScreenTest::findNamed(content, u"insightUnavailable"_s));
+        QTRY_VERIFY(reason && reason->isVisible());
+        if (serverGone)
+            QTRY_VERIFY(!model.isAvailable()); // the client has learnt the server is gone
+        QTest::qWait(50);
+        QVERIFY2(!reason->property("text").toString().isEmpty(), "the reason is shown");
+        const QStringList texts = visibleTexts(content);
+        for (const QString &kept : {u"Fractions"_s, u"Linear equations"_s, u"Refresh"_s, reason->property("text").toString()})
+            QVERIFY2(texts.contains(kept), qPrintable(kept + u" in "_s + texts.join(u'|')));
+        QVERIFY(refresh->isVisible());
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.engine.warningText()));
         Preferences::shared().remove(u"localModelURL"_s);
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Platform
 
 // The running quiz: counter, countdown and progress above the question card and Submit, or the results
@@ -273,6 +274,35 @@ FocusScope {
                     }
                 }
 
+                // An answer that got no grade stays, with the model's reason; it can be graded again or passed over.
+                RowLayout {
+                    objectName: "gradingError"
+                    visible: root.player.gradingError.length > 0
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: 720
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 8
+                    SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 14; color: "red" }
+                    Label {
+                        objectName: "gradingErrorText"
+                        Layout.fillWidth: true
+                        text: root.player.gradingError
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 13
+                        color: "red"
+                    }
+                    Button {
+                        objectName: "skipQuestion"
+                        visible: !root.viewModel.gradingPending
+                        flat: true
+                        text: qsTr("Skip Question")
+                        font.capitalization: Font.MixedCase
+                        onClicked: root.player.skipQuestion()
+                    }
+                }
+
                 Item {
                     implicitHeight: submit.implicitHeight
                     implicitWidth: submit.implicitWidth
@@ -282,7 +312,7 @@ FocusScope {
                     Button {
                         id: submit
                         objectName: "submitButton"
-                        text: root.player.looks.submitTitle
+                        text: root.player.submitTitle
                         highlighted: true
                         font.pixelSize: root.player.looks.simpleMode ? 20 : 15
                         font.bold: true

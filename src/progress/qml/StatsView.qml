@@ -109,8 +109,8 @@ Pane {
                 }
                 Button {
                     objectName: "analyzeSubjects"
-                    visible: !statsView.stats.isAnalyzing && !statsView.stats.insightUnavailable
-                             && !statsView.stats.hasInsight
+                    // Also after a failure, to ask again.
+                    visible: !statsView.stats.isAnalyzing && !statsView.stats.hasInsight
                     text: qsTr("Analyze Subjects")
                     flat: true
                     highlighted: true
@@ -118,8 +118,7 @@ Pane {
                     onClicked: statsView.stats.runSubjectInsight()
                 }
                 Label {
-                    visible: !statsView.stats.isAnalyzing && !statsView.stats.insightUnavailable
-                             && statsView.stats.hasInsight && strongRepeater.count === 0
+                    visible: !statsView.stats.isAnalyzing && statsView.stats.hasInsight && strongRepeater.count === 0
                     text: qsTr("Not enough correct answers in the last 30 days to analyze.")
                     opacity: 0.6
                     wrapMode: Text.WordWrap
@@ -128,8 +127,8 @@ Pane {
                 }
                 Repeater {
                     id: strongRepeater
-                    model: !statsView.stats.isAnalyzing && !statsView.stats.insightUnavailable
-                           && statsView.stats.hasInsight ? statsView.stats.strongSubjects : null
+                    // The subjects found before a failed Refresh stay, below its reason.
+                    model: !statsView.stats.isAnalyzing && statsView.stats.hasInsight ? statsView.stats.strongSubjects : null
                     SubjectRow { symbol: "checkmark.seal.fill"; tint: AppTheme.green }
                 }
             }

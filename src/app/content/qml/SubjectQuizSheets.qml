@@ -70,7 +70,7 @@ Item {
     AlertDialog {
         objectName: "subjectQuizFailedAlert"
         title: qsTr("Couldn't Build Quiz")
-        message: qsTr("No relevant questions were found for that subject, or on-device intelligence isn't available on this device right now.")
+        message: sheets.subjectQuiz.failureMessage
         visible: sheets.subjectQuiz.subjectQuizFailed
         onClosed: sheets.subjectQuiz.subjectQuizFailed = false
         Button { text: qsTr("OK"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
