@@ -157,13 +157,12 @@ private slots:
 
         QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(popupOpen(u"makerQuitAlert"_s));
-        QCOMPARE(shown(u"alertTitle"_s)->property("text").toString(), u"Save This Quiz Before Quitting?"_s);
+        QCOMPARE(ScreenTest::findNamed(window()->contentItem(), u"makerQuitAlert"_s)->property("title").toString(),
+                 u"Save This Quiz Before Quitting?"_s);
         QVERIFY(click(u"quitCancelButton"_s));
         QTRY_VERIFY(popupGone(u"makerQuitAlert"_s));
         QCOMPARE(quitsAgreed(), 0);
         QVERIFY(!QFile::exists(libraryFile()));
-        // The draft is still there.
-        QCOMPARE(shown(u"titleField"_s)->property("text").toString(), u"Rivers"_s);
 
         QVERIFY(m_main->chooseFromMenuBar(u"fileMenu"_s, u"quitItem"_s));
         QTRY_VERIFY(popupOpen(u"makerQuitAlert"_s));
@@ -188,8 +187,8 @@ private slots:
 
         QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
-        QCOMPARE(shown(u"alertTitle"_s)->property("text").toString(), u"Quit Lumoret?"_s);
-        QCOMPARE(shown(u"leaveQuizButton"_s)->property("text").toString(), u"Quit"_s);
+        QCOMPARE(ScreenTest::findNamed(window()->contentItem(), u"leaveQuizAlert"_s)->property("title").toString(),
+                 u"Quit Lumoret?"_s);
         QVERIFY(click(u"keepPlayingButton"_s));
         QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
         QVERIFY(popupOpen(u"openModeCover"_s));

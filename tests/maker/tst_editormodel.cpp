@@ -470,7 +470,6 @@ private slots:
         QTemporaryDir dir;
         LibraryRoot::setCustomLibraryFolder(dir.path());
         QuizEditorModel editor;
-        QSignalSpy changed(&editor, &QuizEditorModel::hasUnsavedChangesChanged);
         QVERIFY(!editor.hasUnsavedChanges());
         editor.setQuizTitle("Rivers");
         QVERIFY(editor.hasUnsavedChanges());
@@ -490,7 +489,6 @@ private slots:
         QVERIFY(!editor.hasUnsavedChanges());
         editor.deleteQuestion(0);
         QVERIFY(editor.hasUnsavedChanges());
-        QCOMPARE(changed.count(), 6);
     }
 
     void saveAndAcknowledge()

@@ -159,7 +159,8 @@ ApplicationWindow {
     // Quitting asks first wherever work would be lost (the maker's changes, a running quiz's answers).
     Shortcut {
         id: quitShortcut
-        sequence: StandardKey.Quit
+        // The desktop's Quit, whatever the platform theme says.
+        sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
         onActivated: QuitRequest.request(null)
     }
