@@ -6,8 +6,12 @@
 #include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "MacRecentQuizzes.h"
+#include "QuitGuard.h"
 
+#include <QCloseEvent>
+#include <algorithm>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -20,6 +24,19 @@ WindowManager::WindowManager(QObject *parent) : QObject(parent), m_engine(new QQ
 {
     AppStartup::prepareEngine(*m_engine);
     current = this;
+    // The quit goes on once everything that would be lost was asked about.
+    connect(&QuitRequest::shared(), &QuitRequest::agreed, this, [this](QObject *scope) {
+        if (!scope) {
+            m_quitting = true;
+            QCoreApplication::quit();
+            return;
+        }
+        auto *window = qobject_cast<QQuickWindow *>(scope);
+        if (window && (window == m_main || m_ownMinimum.contains(window))) {
+            m_closeAgreed.append(window);
+            window->close();
+        }
+    });
 }
 
 WindowManager::~WindowManager()
@@ -73,7 +90,45 @@ bool WindowManager::showMainWindow()
     if (!m_main)
         return false;
     m_ownMinimum.insert(m_main, m_main->minimumSize());
+    guardClosing(m_main);
     setMinimumWindowSize(MinimumWidth, MinimumHeight);
+    return true;
+}
+
+void WindowManager::guardClosing(QQuickWindow *window)
+{
+    window->installEventFilter(this);
+}
+
+bool WindowManager::othersShown(const QQuickWindow *window) const
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [window](const QWindow *other) {
+        return other != window && other->isVisible() && qobject_cast<const QQuickWindow *>(other)
+               && !other->transientParent();
+    });
+}
+
+bool WindowManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    auto *window = qobject_cast<QQuickWindow *>(watched);
+    if (!window)
+        return false;
+    if (m_closeAgreed.removeAll(window) > 0 || m_quitting)
+        return false;
+    // The last window takes the application with it; a quiz window takes its own run. The main window
+    // only hides while others are open, keeping what it shows.
+    const bool last = !othersShown(window);
+    if (!last && window == m_main)
+        return false;
+    QObject *scope = last ? nullptr : window;
+    QuitRequest &request = QuitRequest::shared();
+    if (!request.wouldAsk(scope))
+        return false;
+    event->ignore();
+    request.request(scope);
     return true;
 }
 
@@ -94,6 +149,7 @@ QQuickWindow *WindowManager::create(const QUrl &url, const QVariantMap &properti
 
 void WindowManager::track(QQuickWindow *window)
 {
+    guardClosing(window);
     m_ownMinimum.insert(window, window->minimumSize());
     if (m_appMinimum.isValid())
         window->setMinimumSize(window->minimumSize().expandedTo(m_appMinimum));

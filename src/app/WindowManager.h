@@ -59,7 +59,13 @@ public:
 signals:
     void quizWindowOpened(const QString &path);
 
+protected:
+    // Closing a window that would take work with it (the last window: everything) asks first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void guardClosing(QQuickWindow *window);
+    bool othersShown(const QQuickWindow *window) const;
     QQuickWindow *create(const QUrl &url, const QVariantMap &properties);
     void track(QQuickWindow *window);
     void raise(QQuickWindow *window);
@@ -72,4 +78,8 @@ private:
     QHash<QString, QPointer<QQuickWindow>> m_quizWindows;
     QHash<QQuickWindow *, QSize> m_ownMinimum;
     QSize m_appMinimum;
+    // Windows whose close was agreed to: the next close goes through.
+    QList<QPointer<QQuickWindow>> m_closeAgreed;
+    // The quit was agreed to: the windows it closes close without asking again.
+    bool m_quitting = false;
 };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -87,8 +88,10 @@ void ClassicMaker::addQuestion()
 
     for (const QString &term : terms)
         m_quiz.put(term, q);
-    if (!terms.isEmpty())
+    if (!terms.isEmpty()) {
+        setUnsaved(true);
         emit questionsChanged();
+    }
     clearFields();
 }
 
@@ -146,18 +149,49 @@ bool ClassicMaker::saveQuiz()
 {
     m_quiz.title = name();
     setStatusMessage(QString());
-    // The same title always names the same file, so Load brings back the latest Save.
+    // The same title always names the same file, so Load brings back the latest Save; a quiz of that
+    // name that came from elsewhere is another one's work.
     const QString file = fileName();
+    if (!m_ownFiles.contains(file) && QFileInfo::exists(QDir(m_folder).filePath(file))) {
+        setReplaceFileName(file);
+        return false;
+    }
+    return write(file);
+}
+
+bool ClassicMaker::confirmReplace()
+{
+    const QString file = m_replaceFileName;
+    if (file.isEmpty())
+        return false;
+    setReplaceFileName(QString());
+    return write(file);
+}
+
+void ClassicMaker::cancelReplace()
+{
+    if (m_replaceFileName.isEmpty())
+        return;
+    setReplaceFileName(QString());
+    emit saveEnded(false);
+}
+
+bool ClassicMaker::write(const QString &file)
+{
     const Result<void> saved = !QDir().mkpath(m_folder)
         ? Failure{QStringLiteral("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder))}
         : MakerQuizFile::writeReplacing(m_folder, file, ClassicMakerFile::encode(m_quiz));
     if (!saved) {
         Diagnostics::print(saved.error());
         setErrorMessage(QStringLiteral("Couldn't save the quiz: ") + saved.error());
+        emit saveEnded(false);
         return false;
     }
+    m_ownFiles.insert(file);
+    setUnsaved(false);
     setErrorMessage(QString());
     setStatusMessage(QStringLiteral("Saved as ") + file + QLatin1Char('.'));
+    emit saveEnded(true);
     return true;
 }
 
@@ -174,6 +208,8 @@ bool ClassicMaker::loadQuiz()
         return false;
     }
     m_quiz = *data;
+    m_ownFiles.insert(file);
+    setUnsaved(false);
     emit questionsChanged();
     setTitle(m_quiz.title);
     setErrorMessage(QString());
@@ -192,6 +228,22 @@ void ClassicMaker::setErrorMessage(const QString &message)
         return;
     m_errorMessage = message;
     emit errorMessageChanged();
+}
+
+void ClassicMaker::setUnsaved(bool unsaved)
+{
+    if (unsaved == m_unsaved)
+        return;
+    m_unsaved = unsaved;
+    emit hasUnsavedChangesChanged();
+}
+
+void ClassicMaker::setReplaceFileName(const QString &name)
+{
+    if (name == m_replaceFileName)
+        return;
+    m_replaceFileName = name;
+    emit replaceFileNameChanged();
 }
 
 void ClassicMaker::setStatusMessage(const QString &message)

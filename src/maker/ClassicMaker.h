@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -38,6 +39,10 @@ class ClassicMaker : public QObject
     Q_PROPERTY(QStringList questionKeys READ questionKeys NOTIFY questionsChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    // Questions added or edited since the last save or load.
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
+    // The file a save would replace, while the maker asks first; empty otherwise.
+    Q_PROPERTY(QString replaceFileName READ replaceFileName NOTIFY replaceFileNameChanged)
 
 public:
     static constexpr const char *UntitledName = "Untitled LumoretN";
@@ -72,6 +77,8 @@ public:
 
     QString errorMessage() const { return m_errorMessage; }
     QString statusMessage() const { return m_statusMessage; }
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    QString replaceFileName() const { return m_replaceFileName; }
 
     // The file that Save writes first and Load reads for the current title.
     QString fileName() const;
@@ -80,7 +87,11 @@ public:
     Q_INVOKABLE void editQuestion(const QString &key);
     Q_INVOKABLE void clearFields();
     // Writes fileName() atomically, replacing the earlier save of the same title; the name is reported.
+    // A file of that name this maker has not loaded or written itself (another quiz of the library) is
+    // not replaced at once: replaceFileName asks, and confirmReplace or cancelReplace answers.
     Q_INVOKABLE bool saveQuiz();
+    Q_INVOKABLE bool confirmReplace();
+    Q_INVOKABLE void cancelReplace();
     Q_INVOKABLE bool loadQuiz();
     Q_INVOKABLE void dismissError();
 
@@ -95,11 +106,18 @@ signals:
     void questionsChanged();
     void errorMessageChanged();
     void statusMessageChanged();
+    void hasUnsavedChangesChanged();
+    void replaceFileNameChanged();
+    // A save asked for ended: written, failed or not replacing the file.
+    void saveEnded(bool written);
 
 private:
     QString name() const; // the title, or "Untitled LumoretN" when it is empty
     void setErrorMessage(const QString &message);
     void setStatusMessage(const QString &message);
+    void setUnsaved(bool unsaved);
+    void setReplaceFileName(const QString &name);
+    bool write(const QString &file);
 
     QString m_folder;
     QuizMakerData m_quiz;
@@ -112,4 +130,8 @@ private:
     QString m_result;
     QString m_errorMessage;
     QString m_statusMessage;
+    bool m_unsaved = false;
+    QString m_replaceFileName;
+    // The files this maker read or wrote: saving over them again needs no question.
+    QSet<QString> m_ownFiles;
 };

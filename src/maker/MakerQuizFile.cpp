@@ -90,7 +90,7 @@ QString invalidQuiz(const QString &description)
 }
 
 // Why a quiz can't be saved yet: what the quiz lacks, then the first incomplete question and what it lacks.
-QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts)
+QString notReadyReasons(const QString &title, const QList<DraftQuestion> &drafts)
 {
     QStringList reasons;
     QStringList quizNeeds;
@@ -317,10 +317,32 @@ DraftQuestion draftFromQuestion(const QString &key, const ExportQuestion &questi
 {
     DraftQuestion draft = DraftQuestion::create();
     fillFrom(draft, key, question);
-    ExportQuestion kept = question;
-    kept.bun.reset(); // names an image of a bundle folder, which a single file doesn't have
-    draft.source = DraftSource{key, kept};
+    // The picture's name stays with the draft, so saving can tell what a maker file would leave out.
+    draft.source = DraftSource{key, question};
     return draft;
+}
+
+qsizetype pictureCount(const QList<DraftQuestion> &drafts)
+{
+    return std::count_if(drafts.begin(), drafts.end(), [](const DraftQuestion &draft) {
+        if (!draft.source || !draft.source->question.bun || draft.source->question.bun->isEmpty())
+            return false;
+        const QString name = draft.source->question.bun->first().trimmed();
+        return !name.isEmpty() && name != QLatin1String("none");
+    });
+}
+
+QString picturesDroppedMessage(qsizetype pictures)
+{
+    return MessageText::counted(pictures, QStringLiteral("1 question of this quiz shows a picture"),
+                                QStringLiteral("%1 questions of this quiz show a picture"))
+        + QStringLiteral(", which a maker file can't hold. The saved quiz will have no pictures; the file "
+                         "you opened keeps them.");
+}
+
+QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts)
+{
+    return canSave(title, drafts) ? QString() : notReadyReasons(title, drafts);
 }
 
 QString saveFolder() { return LibraryRoot::root(); }
@@ -334,7 +356,7 @@ Result<SavedQuiz> saveQuiz(const QString &title, const QList<DraftQuestion> &dra
                           const SaveProgress &progress)
 {
     if (!canSave(title, drafts))
-        return Failure{notReadyMessage(title, drafts), NotReady};
+        return Failure{notReadyReasons(title, drafts), NotReady};
     const QString target = folder.isEmpty() ? saveFolder() : folder;
     QDir().mkpath(target);
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),

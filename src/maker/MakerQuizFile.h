@@ -12,7 +12,7 @@
 
 // The quiz maker's file ("lumoretn"): one pretty-printed JSON object with "title" and "questions". It is
 // an ordinary member of the quiz file family, so a question is the library's own record; the maker never
-// writes "bun".
+// writes "bun": that names a picture beside the quiz in a bundle folder, which a single file has not.
 using ExportQuestion = Question;
 using ExportEntry = std::pair<QString, ExportQuestion>;
 
@@ -65,6 +65,14 @@ void sortImportedQuestions(QList<ExportEntry> &questions);
 // A fresh draft (new id and seed) from one question; the kind follows "type" by the words "blank",
 // "html", "explain", "typed" in that order, anything else is multiple choice.
 DraftQuestion draftFromQuestion(const QString &key, const ExportQuestion &question);
+
+// The questions that show a picture (a loaded question's "bun"), which a maker file can't hold.
+qsizetype pictureCount(const QList<DraftQuestion> &drafts);
+// "Save Without Pictures?": what saving would leave out.
+QString picturesDroppedMessage(qsizetype pictures);
+
+// Why the quiz can't be saved yet ("Could not save quiz: the quiz needs a title."); empty when it can.
+QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts);
 
 // Where the maker saves: the library root.
 QString saveFolder();

@@ -3,6 +3,7 @@
 #include "QuizFileLoader.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -336,6 +337,69 @@ private slots:
             QVERIFY(format.isValid());
             QCOMPARE(format.toInt(), int(Qt::PlainText));
         }
+        QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    // Save doesn't silently replace a library quiz of the same name that this maker didn't load or write:
+    // it asks, Cancel keeps the quiz, Replace writes; the maker's own file is saved again without asking.
+    void saveAsksBeforeReplacingAnotherQuiz()
+    {
+        ScreenTest::Screen screen("import Lumoret.Maker", "ClassicMakerView { anchors.fill: parent }");
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        auto *maker = screen.root->findChild<QQuickItem *>("classicMakerView")->property("maker").value<ClassicMaker *>();
+        const QString path = QDir(maker->folder()).filePath("Rivers.lumoretn");
+        const QByteArray converted = R"({"questions": {
+            "1": {"type": ["typed"], "prompts": ["Longest?"], "answers": ["Nile"]},
+            "2": {"type": ["typed"], "prompts": ["Widest?"], "answers": ["Amazon"]},
+            "3": {"type": ["typed"], "prompts": ["In Paris?"], "answers": ["Seine"]},
+            "4": {"type": ["typed"], "prompts": ["In Rome?"], "answers": ["Tiber"]}}})";
+        writeFile(path, converted);
+        const auto cleanup = qScopeGuard([&] { QFile::remove(path); });
+
+        QQuickItem *title = screen.visibleItem("titleField");
+        title->setProperty("text", "Rivers");
+        QMetaObject::invokeMethod(title, "textEdited");
+        fill(*maker, "typed", "nile", "Longest?", "Nile");
+        maker->addQuestion();
+        QVERIFY(maker->hasUnsavedChanges());
+        QObject *ask = screen.root->findChild<QObject *>("replaceFileAlert");
+        QVERIFY(ask);
+
+        QMetaObject::invokeMethod(screen.visibleItem("saveButton"), "clicked");
+        QTRY_VERIFY(ask->property("opened").toBool());
+        QCOMPARE(screen.visibleItem("alertTitle")->property("text").toString(),
+                 QStringLiteral("\u201CRivers.lumoretn\u201D already exists. Do you want to replace it?"));
+        QCOMPARE(readFile(path), converted);
+        QSignalSpy ended(maker, &ClassicMaker::saveEnded);
+        QMetaObject::invokeMethod(screen.visibleItem("cancelReplaceButton"), "clicked");
+        QTRY_VERIFY(!ask->property("visible").toBool());
+        QCOMPARE(readFile(path), converted);
+        QVERIFY(maker->hasUnsavedChanges());
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.first().first().toBool(), false);
+
+        QMetaObject::invokeMethod(screen.visibleItem("saveButton"), "clicked");
+        QTRY_VERIFY(ask->property("opened").toBool());
+        QMetaObject::invokeMethod(screen.visibleItem("confirmReplaceButton"), "clicked");
+        QTRY_VERIFY(!ask->property("visible").toBool());
+        QCOMPARE(QJsonDocument::fromJson(readFile(path)).object().value("questions").toObject().keys(), QStringList{"nile"});
+        QVERIFY(!maker->hasUnsavedChanges());
+
+        // Its own file now: saved over without a question.
+        fill(*maker, "typed", "amazon", "Widest?", "Amazon");
+        maker->addQuestion();
+        QMetaObject::invokeMethod(screen.visibleItem("saveButton"), "clicked");
+        QCOMPARE(QJsonDocument::fromJson(readFile(path)).object().value("questions").toObject().keys(),
+                 (QStringList{"amazon", "nile"}));
+        QTest::qWait(50);
+        QVERIFY(!ask->property("visible").toBool());
+
+        // A file the maker loaded is its own as well.
+        ClassicMaker other(nullptr, maker->folder());
+        other.setTitle("Rivers");
+        QVERIFY(other.loadQuiz());
+        QVERIFY(other.saveQuiz());
+        QVERIFY(other.replaceFileName().isEmpty());
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
 

@@ -469,6 +469,33 @@ private slots:
         QVERIFY(!editor.alerts()->showLoadError());
     }
 
+    // What quitting would lose: an edit since the last load or save; an empty editor holds nothing.
+    void unsavedChangesFollowEdits()
+    {
+        QTemporaryDir dir;
+        LibraryRoot::setCustomLibraryFolder(dir.path());
+        QuizEditorModel editor;
+        QVERIFY(!editor.hasUnsavedChanges());
+        editor.setQuizTitle("Rivers");
+        QVERIFY(editor.hasUnsavedChanges());
+        editor.setQuizTitle("");
+        QVERIFY(!editor.hasUnsavedChanges()); // back to empty
+        editor.setQuizTitle("Rivers");
+        addCompleteQuestions(editor);
+        QVERIFY(editor.saveQuiz());
+        QTRY_VERIFY(!editor.saving());
+        QVERIFY(!editor.hasUnsavedChanges());
+        editor.questions()->setField(0, "typedAnswer", "Lyon");
+        QVERIFY(editor.hasUnsavedChanges());
+
+        editor.loadQuiz(writeQuiz(dir, "Other.lumoretn", "Other", "Why?"));
+        QTRY_VERIFY(!editor.loading());
+        QCOMPARE(editor.quizTitle(), QStringLiteral("Other"));
+        QVERIFY(!editor.hasUnsavedChanges());
+        editor.deleteQuestion(0);
+        QVERIFY(editor.hasUnsavedChanges());
+    }
+
     void saveAndAcknowledge()
     {
         QuizEditorModel editor;

@@ -361,6 +361,60 @@ private slots:
         QCOMPARE(TestSupport::readFile(disk.path() + QStringLiteral("/Rivers.lumoretn")), QByteArray("older quiz"));
     }
 
+    // A loaded quiz whose question shows a picture (a bundle's quiz beside its image): a maker file can't
+    // hold it, so Save says so before writing; Cancel writes nothing, "Save Without Pictures" writes a new
+    // file, and the opened quiz keeps its picture.
+    void savingPicturesAsksFirst()
+    {
+        QTemporaryDir bundle;
+        QTemporaryDir library;
+        LibraryRoot::setCustomLibraryFolder(library.path());
+        const auto restore = qScopeGuard([] { LibraryRoot::setCustomLibraryFolder(std::nullopt); });
+        const QString quizPath = bundle.filePath("Cats.lumoret");
+        const QByteArray quiz = R"({"title": "Cats", "questions": {
+            "1": {"type": ["typed"], "prompts": ["Which cat?"], "answers": ["Tabby"], "bun": ["tabby.png"], "order": 0},
+            "2": {"type": ["typed"], "prompts": ["Its sound?"], "answers": ["Meow"], "order": 1}}})";
+        QVERIFY(TestSupport::writeFile(quizPath, quiz));
+        QVERIFY(TestSupport::writeFile(bundle.filePath("tabby.png"), "\x89PNG"));
+
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        editor->handleImport({QUrl::fromLocalFile(quizPath)});
+        QTRY_COMPARE(editor->questionCount(), 2);
+        const auto clickNamed = [&](const char *name) {
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY((item = s.find(name)) && item->isVisible() && item->isEnabled() && item->width() > 0);
+            QTest::mouseClick(s.window, Qt::LeftButton, {},
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        auto *ask = s.find<QObject>("picturesDroppedAlert");
+        QVERIFY(ask);
+        const QStringList none;
+
+        clickNamed("saveButton");
+        QTRY_VERIFY(ask->property("opened").toBool());
+        QCOMPARE(findIn<QObject>(ask, "alertMessage")->property("text").toString(),
+                 QStringLiteral("1 question of this quiz shows a picture, which a maker file can't hold. The saved "
+                                "quiz will have no pictures; the file you opened keeps them."));
+        QTest::qWait(100);
+        QCOMPARE(QDir(library.path()).entryList(QDir::Files), none);
+        clickNamed("keepPicturesButton");
+        QTRY_VERIFY(!ask->property("visible").toBool());
+        QTest::qWait(100);
+        QCOMPARE(QDir(library.path()).entryList(QDir::Files), none);
+        QVERIFY(!editor->saving());
+
+        clickNamed("saveButton");
+        QTRY_VERIFY(ask->property("opened").toBool());
+        clickNamed("saveWithoutPicturesButton");
+        QTRY_VERIFY(s.find<QObject>("savedAlert")->property("opened").toBool());
+        QCOMPARE(QDir(library.path()).entryList(QDir::Files), QStringList{"Cats.lumoretn"});
+        QCOMPARE(TestSupport::readFile(quizPath), quiz);
+        QVERIFY(!editor->hasUnsavedChanges());
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
     // "Load File" starts in the library and offers every kind of quiz file the editor reads.
     void loadFileStartsInTheLibrary()
     {

@@ -82,7 +82,12 @@ ApplicationWindow {
                 onTriggered: commands.openSettings()
             }
             MenuSeparator {}
-            CommandMenuItem { text: qsTr("Quit"); shortcutText: quitShortcut.nativeText; onTriggered: Qt.quit() }
+            CommandMenuItem {
+                objectName: "quitItem"
+                text: qsTr("Quit")
+                shortcutText: quitShortcut.nativeText
+                onTriggered: QuitRequest.request(null)
+            }
         }
         FittedMenu {
             objectName: "viewMenu"
@@ -155,7 +160,14 @@ ApplicationWindow {
         context: Qt.ApplicationShortcut
         onActivated: commands.toggleDebugTools()
     }
-    Shortcut { id: quitShortcut; sequence: StandardKey.Quit; context: Qt.ApplicationShortcut; onActivated: Qt.quit() }
+    // Quitting asks first wherever work would be lost (the maker's changes, a running quiz's answers).
+    Shortcut {
+        id: quitShortcut
+        // The desktop's Quit, whatever the platform theme says.
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: QuitRequest.request(null)
+    }
 
     // The Library section first (made now if it never showed), then its sheet.
     function showLibrarySheet(sheet) {

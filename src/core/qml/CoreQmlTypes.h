@@ -1,6 +1,8 @@
 #pragma once
 
 #include "LumoretViewModel.h"
+#include "PlatformQmlTypes.h"
+#include "QuitGuard.h"
 #include "Symbols.h"
 
 #include <QObject>
@@ -51,4 +53,24 @@ class SymbolTable : public QObject
 public:
     using QObject::QObject;
     Q_INVOKABLE static QString glyph(const QString &name) { return Symbols::glyph(name); }
+};
+
+// What a screen keeps while quitting would lose its work; it shows its own sheet when asked.
+struct QuitGuardForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuitGuard)
+    QML_NAMED_ELEMENT(QuitGuard)
+};
+
+// The quit request of the process, shared by every window and engine.
+struct QuitRequestForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuitRequest)
+    QML_NAMED_ELEMENT(QuitRequest)
+    QML_SINGLETON
+
+public:
+    static QuitRequest *create(QQmlEngine *, QJSEngine *) { return PlatformQml::shared(QuitRequest::shared()); }
 };

@@ -204,6 +204,41 @@ Page {
         }
     }
 
+    // A save that would write over a library quiz this maker didn't make asks first.
+    AlertDialog {
+        objectName: "replaceFileAlert"
+        title: qsTr("\u201C%1\u201D already exists. Do you want to replace it?").arg(view.maker.replaceFileName)
+        message: qsTr("A quiz with the same name is already in your library. Replacing it will overwrite its current contents.")
+        visible: view.maker.replaceFileName !== ""
+        onClosed: view.maker.cancelReplace()
+        Button {
+            objectName: "cancelReplaceButton"
+            text: qsTr("Cancel")
+            flat: true
+            onClicked: view.maker.cancelReplace()
+        }
+        Button {
+            objectName: "confirmReplaceButton"
+            text: qsTr("Replace")
+            flat: true
+            Material.foreground: Material.Red
+            onClicked: view.maker.confirmReplace()
+        }
+    }
+
+    // Quitting with changes not saved asks first.
+    MakerQuitSheet {
+        id: quitSheet
+        hostWindow: view.Window.window
+        holdsWork: view.maker.hasUnsavedChanges
+        // Written, failed or waiting for the replace question: saveEnded tells.
+        onSaveRequested: view.maker.saveQuiz()
+    }
+    Connections {
+        target: view.maker
+        function onSaveEnded(written) { quitSheet.saveEnded(written) }
+    }
+
     AlertDialog {
         objectName: "errorAlert"
         title: qsTr("Something went wrong")

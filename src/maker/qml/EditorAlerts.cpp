@@ -48,3 +48,10 @@ QUrl EditorAlerts::takePendingImport()
     emit changed();
     return url;
 }
+
+void EditorAlerts::askPicturesDropped(const QString &message)
+{
+    m_picturesDroppedMessage = message;
+    m_showPicturesDropped = true;
+    emit changed();
+}

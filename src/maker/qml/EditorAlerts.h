@@ -4,8 +4,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-// The quiz editor's alerts: saved, save failed, load failed and the overwrite question before a loaded
-// quiz replaces the one being made. The editor raises them; the screen shows and closes them.
+// The quiz editor's alerts: saved, save failed, load failed, the overwrite question before a loaded
+// quiz replaces the one being made, and the question before a save leaves pictures out. The editor raises them; the screen shows and closes them.
 class EditorAlerts : public QObject
 {
     Q_OBJECT
@@ -20,6 +20,8 @@ class EditorAlerts : public QObject
     Q_PROPERTY(QString loadErrorMessage READ loadErrorMessage NOTIFY changed)
     Q_PROPERTY(bool showOverwriteConfirm READ showOverwriteConfirm WRITE setShowOverwriteConfirm NOTIFY changed)
     Q_PROPERTY(QUrl pendingImportUrl READ pendingImportUrl NOTIFY changed)
+    Q_PROPERTY(bool showPicturesDropped READ showPicturesDropped NOTIFY changed)
+    Q_PROPERTY(QString picturesDroppedMessage READ picturesDroppedMessage NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -37,6 +39,8 @@ public:
     bool showOverwriteConfirm() const { return m_showOverwriteConfirm; }
     void setShowOverwriteConfirm(bool show) { setFlag(m_showOverwriteConfirm, show); }
     QUrl pendingImportUrl() const { return m_pendingImportUrl; }
+    bool showPicturesDropped() const { return m_showPicturesDropped; }
+    QString picturesDroppedMessage() const { return m_picturesDroppedMessage; }
 
     void showSaved(const QString &fileName);
     void showSaveFailure(const QString &message);
@@ -45,6 +49,9 @@ public:
     void askOverwrite(const QUrl &url);
     // Closes the question; the url it asked about, if any.
     QUrl takePendingImport();
+    // Asks before a save leaves the pictures out; closed again by closePicturesDropped.
+    void askPicturesDropped(const QString &message);
+    void closePicturesDropped() { setFlag(m_showPicturesDropped, false); }
 
 signals:
     void changed();
@@ -60,4 +67,6 @@ private:
     QString m_loadErrorMessage;
     bool m_showOverwriteConfirm = false;
     QUrl m_pendingImportUrl;
+    bool m_showPicturesDropped = false;
+    QString m_picturesDroppedMessage;
 };

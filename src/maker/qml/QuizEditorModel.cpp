@@ -52,7 +52,7 @@ QuizEditorModel::QuizEditorModel(QObject *parent)
     : QObject(parent), m_questions(new DraftQuestionList(this)), m_offers(new EditorOffers(this)),
       m_alerts(new EditorAlerts(this)), m_share(new EditorShareItem(this))
 {
-    connect(m_questions, &DraftQuestionList::draftsChanged, this, &QuizEditorModel::refreshDerived);
+    connect(m_questions, &DraftQuestionList::draftsChanged, this, &QuizEditorModel::changed);
     connect(m_questions, &DraftQuestionList::countChanged, this, &QuizEditorModel::questionsChanged);
 }
 
@@ -71,8 +71,32 @@ QuizEditorModel::~QuizEditorModel()
         QuizSaveActivity::shared().set(std::nullopt);
 }
 
+void QuizEditorModel::changed()
+{
+    ++m_revision;
+    refreshDerived();
+}
+
+void QuizEditorModel::markSaved(quint64 revision)
+{
+    m_savedRevision = revision;
+    refreshDerived();
+}
+
+bool QuizEditorModel::hasUnsavedChanges() const
+{
+    if (m_revision == m_savedRevision)
+        return false;
+    return !trimmed(m_quizTitle).isEmpty() || !drafts().isEmpty();
+}
+
 void QuizEditorModel::refreshDerived()
 {
+    const bool unsaved = hasUnsavedChanges();
+    if (unsaved != m_lastUnsaved) {
+        m_lastUnsaved = unsaved;
+        emit hasUnsavedChangesChanged();
+    }
     const bool save = canSave();
     if (save != m_lastCanSave) {
         m_lastCanSave = save;
@@ -99,7 +123,7 @@ void QuizEditorModel::setQuizTitle(const QString &title)
         return;
     m_quizTitle = title;
     emit quizTitleChanged();
-    refreshDerived();
+    changed();
 }
 
 bool QuizEditorModel::canSave() const { return ::canSave(m_quizTitle, drafts()); }
@@ -261,6 +285,8 @@ void QuizEditorModel::loadFinished(const Result<MakerQuizFile::EditorQuiz> &resu
     }
     setQuizTitle(result->title);
     m_questions->setDrafts(result->drafts);
+    // What was just read is on disk as it stands.
+    markSaved(m_revision);
 }
 
 void QuizEditorModel::importMedia(const QList<QUrl> &urls, bool cancelled, const QString &failure)
@@ -315,9 +341,50 @@ bool QuizEditorModel::saveQuiz()
 {
     if (!canSave() || m_saving)
         return false;
+    // A maker file has no room for a bundle's pictures: said before anything is written.
+    if (const qsizetype pictures = MakerQuizFile::pictureCount(drafts()); pictures > 0) {
+        m_alerts->askPicturesDropped(MakerQuizFile::picturesDroppedMessage(pictures));
+        return true;
+    }
+    startSave();
+    return true;
+}
+
+void QuizEditorModel::confirmSaveWithoutPictures()
+{
+    if (!m_alerts->showPicturesDropped())
+        return;
+    m_alerts->closePicturesDropped();
+    if (!canSave() || m_saving) {
+        emit saveEnded(false);
+        return;
+    }
+    startSave();
+}
+
+void QuizEditorModel::cancelSaveWithoutPictures()
+{
+    if (!m_alerts->showPicturesDropped())
+        return;
+    m_alerts->closePicturesDropped();
+    emit saveEnded(false);
+}
+
+bool QuizEditorModel::explainNotReady()
+{
+    const QString reason = MakerQuizFile::notReadyMessage(m_quizTitle, drafts());
+    if (reason.isEmpty())
+        return false;
+    m_alerts->showSaveFailure(reason);
+    return true;
+}
+
+void QuizEditorModel::startSave()
+{
     // A quiz of large clips takes a while to write: the window stays responsive and the banner shows how
     // far the file got. The drafts' texts and clips are shared with the worker, not copied.
     m_saving = true;
+    m_savingRevision = m_revision;
     m_savingTitle = TextOrder::trimWhitespaceAndNewlines(m_quizTitle);
     setSaveProgress(0);
     emit savingChanged();
@@ -344,7 +411,6 @@ bool QuizEditorModel::saveQuiz()
             publishSaveActivity();
         }
     });
-    return true;
 }
 
 void QuizEditorModel::setSaveProgress(double fraction)
@@ -375,12 +441,15 @@ void QuizEditorModel::saveFinished(const Result<MakerQuizFile::SavedQuiz> &resul
     emit busyChanged();
     if (!result) {
         m_alerts->showSaveFailure(result.error());
+        emit saveEnded(false);
         return;
     }
+    markSaved(m_savingRevision);
     m_alerts->showSaved(result->fileName);
     emit saved(result->path);
     // Open libraries pick the new file up.
     AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
+    emit saveEnded(true);
 }
 
 void QuizEditorModel::acknowledgeSaved()

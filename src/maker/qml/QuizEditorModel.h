@@ -50,6 +50,8 @@ class QuizEditorModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(double saveProgress READ saveProgress NOTIFY saveProgressChanged)
+    // The title or questions changed since they were last loaded or saved (an empty editor holds nothing).
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
 
 public:
     enum ExportKind { QuizSheet, AnswerKey, QuizAndAnswerKey };
@@ -88,6 +90,7 @@ public:
     bool loading() const { return m_load != nullptr; }
     bool saving() const { return m_saving; }
     double saveProgress() const { return m_saveProgress; }
+    bool hasUnsavedChanges() const;
 
     // Questions.
     Q_INVOKABLE void addQuestion();
@@ -119,8 +122,14 @@ public:
     Q_INVOKABLE void cancelLoad();
 
     // Saving, sharing and export. A save runs on a worker thread with the drafts as they were; true when
-    // it started, and savingChanged tells when it ended (alerts and saved() as before).
+    // it started, and savingChanged tells when it ended (alerts and saved() as before). A quiz whose
+    // questions show pictures asks first (alerts.showPicturesDropped): true as well, and the save waits
+    // for confirmSaveWithoutPictures or cancelSaveWithoutPictures. saveEnded tells how it ended.
     Q_INVOKABLE bool saveQuiz();
+    Q_INVOKABLE void confirmSaveWithoutPictures();
+    Q_INVOKABLE void cancelSaveWithoutPictures();
+    // Shows why the quiz can't be saved yet in the save failure alert; false when it can be.
+    Q_INVOKABLE bool explainNotReady();
     // "OK" on "Quiz Saved": the editor starts empty.
     Q_INVOKABLE void acknowledgeSaved();
     Q_INVOKABLE bool shareQuizFile();
@@ -149,6 +158,9 @@ signals:
     void loadingChanged();
     void savingChanged();
     void saveProgressChanged();
+    void hasUnsavedChangesChanged();
+    // A save asked for ended: written (saved() came first), failed, or called off at the pictures question.
+    void saveEnded(bool written);
     // After every successful save (the host's onSave).
     void saved(const QString &path);
     // A clip import ended, attached or not.
@@ -163,6 +175,9 @@ private:
     void setSaveProgress(double fraction);
     void publishSaveActivity();
     void refreshDerived();
+    void startSave();
+    void changed();
+    void markSaved(quint64 revision);
 
     DraftQuestionList *m_questions;
     QString m_scannedText;
@@ -182,5 +197,10 @@ private:
     bool m_saveActivityShown = false;
 
     bool m_lastCanSave = false;
+    // Every change of title or questions counts one; the count the file on disk holds.
+    quint64 m_revision = 0;
+    quint64 m_savedRevision = 0;
+    quint64 m_savingRevision = 0;
+    bool m_lastUnsaved = false;
     QStringList m_lastGroups;
 };

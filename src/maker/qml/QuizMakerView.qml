@@ -425,6 +425,44 @@ Page {
         }
     }
 
+    AlertDialog {
+        objectName: "picturesDroppedAlert"
+        title: qsTr("Save Without Pictures?")
+        message: screen.editor.alerts.picturesDroppedMessage
+        visible: screen.editor.alerts.showPicturesDropped
+        onClosed: screen.editor.cancelSaveWithoutPictures()
+        Button {
+            objectName: "keepPicturesButton"
+            text: qsTr("Cancel")
+            flat: true
+            onClicked: screen.editor.cancelSaveWithoutPictures()
+        }
+        Button {
+            objectName: "saveWithoutPicturesButton"
+            text: qsTr("Save Without Pictures")
+            flat: true
+            onClicked: screen.editor.confirmSaveWithoutPictures()
+        }
+    }
+
+    // Quitting with changes not saved asks first.
+    MakerQuitSheet {
+        id: quitSheet
+        hostWindow: screen.Window.window
+        holdsWork: screen.editor.hasUnsavedChanges
+        onSaveRequested: {
+            if (!screen.editor.saveQuiz()) {
+                // Not complete: the save alert says what it lacks, and the application stays.
+                screen.editor.explainNotReady()
+                saveEnded(false)
+            }
+        }
+    }
+    Connections {
+        target: screen.editor
+        function onSaveEnded(written) { quitSheet.saveEnded(written) }
+    }
+
     ShareSheet {
         id: shareSheet
         objectName: "shareSheet"

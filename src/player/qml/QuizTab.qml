@@ -26,6 +26,8 @@ Pane {
     function requestLeave(overrideLock) {
         if (!quizPlayer.canLeave && !overrideLock)
             return
+        leaveAlert.quitting = false
+        leaveAlert.forClose = false
         if (quizPlayer.leaveAsks)
             leaveAlert.open()
         else
@@ -88,10 +90,32 @@ Pane {
         }
     }
 
+    // Quitting the application would drop the answers too: the same sheet asks, with "Quit".
+    QuitGuard {
+        id: quitGuard
+        holdsWork: quizPlayer.leaveAsks
+        window: root.Window.window
+        onAskRequested: (quitting) => {
+            // Closing this window alone leaves the run; quitting says so.
+            leaveAlert.quitting = quitting
+            leaveAlert.forClose = true
+            leaveAlert.open()
+            if (window) {
+                window.show()
+                window.raise()
+                window.requestActivate()
+            }
+        }
+    }
+
     AlertDialog {
         id: leaveAlert
         objectName: "leaveQuizAlert"
-        title: qsTr("Leave This Quiz?")
+        // Asked for the application's quit rather than for leaving the run.
+        property bool quitting: false
+        // Asked for closing the window or quitting rather than for leaving by Escape or Done.
+        property bool forClose: false
+        title: quitting ? qsTr("Quit Lumoret?") : qsTr("Leave This Quiz?")
         message: qsTr("The answers you have given in this run will be lost.")
         Button {
             objectName: "keepPlayingButton"
@@ -101,12 +125,24 @@ Pane {
         }
         Button {
             objectName: "leaveQuizButton"
-            text: qsTr("Leave")
+            text: leaveAlert.quitting ? qsTr("Quit") : qsTr("Leave")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
-        onAccepted: root.leaveNow()
+        onAccepted: {
+            if (forClose)
+                quitGuard.agree()
+            else
+                root.leaveNow()
+        }
         // Staying: the keys go back to the run, so Escape asks again.
-        onRejected: if (screen.item && screen.item.takeKeys) screen.item.takeKeys()
+        onRejected: {
+            if (forClose)
+                quitGuard.refuse()
+            if (screen.item && screen.item.takeKeys)
+                screen.item.takeKeys()
+        }
+        // Gone without an answer: the application stays (an answer given already is not changed).
+        onClosed: if (forClose) quitGuard.refuse()
     }
 }

@@ -1,0 +1,211 @@
+#include "FreshLaunch.h"
+#include "LumoretViewModel.h"
+#include "QuitGuard.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray twoQuestions = R"({"questions": {
+    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
+    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
+
+} // namespace
+
+// Quitting (Ctrl+Q, File > Quit, closing the last window) while the maker holds changes not saved, or while
+// a quiz runs with answers given, asks first. From the state a new user is in, in both makers' buckets.
+class TstQuitAsks : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshLaunch::MainWindow> m_main;
+    std::unique_ptr<QSignalSpy> m_agreed;
+
+    QQuickWindow *window() const { return m_main->window(); }
+    bool click(const QString &name) const { return m_main->click(name); }
+    QQuickItem *shown(const QString &name) const { return m_main->shown(name); }
+
+    bool popupOpen(const QString &name) const
+    {
+        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
+        return popup && popup->property("opened").toBool();
+    }
+    bool popupGone(const QString &name) const
+    {
+        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
+        return !popup || !popup->property("visible").toBool();
+    }
+    // The whole quit was agreed to (QuitRequest's agreed without a window).
+    int quitsAgreed() const
+    {
+        int n = 0;
+        for (const QList<QVariant> &args : std::as_const(*m_agreed))
+            n += args.value(0).value<QObject *>() == nullptr;
+        return n;
+    }
+
+    void typeText(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
+    // Clicks into the field (a labelled one's text field) and types.
+    void typeInto(const QString &field, const QString &text) const
+    {
+        QQuickItem *item = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (item = shown(field)) != nullptr; }));
+        if (auto *inner = item->property("field").value<QQuickItem *>())
+            item = inner;
+        ScreenTest::click(window(), item);
+        QTRY_VERIFY(item->hasActiveFocus());
+        typeText(text);
+    }
+
+    void launch(bool redesign)
+    {
+        FreshLaunch::startOver(FreshLaunch::everyFlagForced(redesign));
+        m_main = std::make_unique<FreshLaunch::MainWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(m_main->passWelcome());
+        m_agreed = std::make_unique<QSignalSpy>(&QuitRequest::shared(), &QuitRequest::agreed);
+    }
+
+    // The maker as the bucket has it, with a quiz titled "Rivers" and one whole question not saved.
+    bool makerRedesigned() const
+    {
+        return window()->property("rootView").value<QObject *>()->property("makerredesign").toBool();
+    }
+    void editInMaker()
+    {
+        QVERIFY(click(u"section_maker"_s));
+        if (makerRedesigned()) {
+            QTRY_VERIFY(shown(u"quizMakerView"_s));
+            typeInto(u"titleField"_s, u"Rivers"_s);
+            QVERIFY(click(u"addQuestionButton"_s));
+            QVERIFY(click(u"rowSummary"_s));
+            QTRY_VERIFY(shown(u"promptField"_s));
+            typeInto(u"promptField"_s, u"Longest river?"_s);
+            typeInto(u"typedAnswerField"_s, u"Nile"_s);
+        } else {
+            QTRY_VERIFY(shown(u"classicMakerView"_s));
+            typeInto(u"titleField"_s, u"Rivers"_s);
+            typeInto(u"termsField"_s, u"nile"_s);
+            typeInto(u"promptsField"_s, u"Longest river?"_s);
+            typeInto(u"answersField"_s, u"Nile"_s);
+            QVERIFY(click(u"addQuestionButton"_s));
+            QTRY_VERIFY(shown(u"questionKey"_s));
+        }
+    }
+
+    QString libraryFile() const
+    {
+        const QString folder = makerRedesigned() ? LumoretViewModel::libraryRootPath()
+                                                 : QDir::homePath() + u"/Documents/Lumoret"_s;
+        return QDir(folder).filePath(u"Rivers.lumoretn"_s);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FreshLaunch::startUp();
+        QVERIFY(TestSupport::writeFile(QDir(LumoretViewModel::libraryRootPath()).filePath(u"Sums.lumoret"_s),
+                                       twoQuestions));
+    }
+
+    void cleanup()
+    {
+        if (m_main)
+            QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+        m_main.reset();
+        m_agreed.reset();
+        QFile::remove(QDir(LumoretViewModel::libraryRootPath()).filePath(u"Rivers.lumoretn"_s));
+        QFile::remove(QDir::homePath() + u"/Documents/Lumoret/Rivers.lumoretn"_s);
+        QTest::qWait(10);
+    }
+
+    void makerAsks_data()
+    {
+        QTest::addColumn<bool>("redesign"); // the bucket's maker
+        QTest::addColumn<QString>("answer"); // the button that ends it
+        for (bool redesign : {true, false}) {
+            const char *maker = redesign ? "editor" : "classic";
+            QTest::addRow("%s, Save", maker) << redesign << u"quitSaveButton"_s;
+            QTest::addRow("%s, Discard", maker) << redesign << u"quitDiscardButton"_s;
+        }
+    }
+
+    // Cancel keeps the application and the draft; Save writes the quiz, then quits; Discard quits.
+    void makerAsks()
+    {
+        QFETCH(bool, redesign);
+        QFETCH(QString, answer);
+        launch(redesign);
+        editInMaker();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Closing the only window is quitting too.
+        window()->close();
+        QTRY_VERIFY(popupOpen(u"makerQuitAlert"_s));
+        QVERIFY(window()->isVisible());
+        QVERIFY(click(u"quitCancelButton"_s));
+        QTRY_VERIFY(popupGone(u"makerQuitAlert"_s));
+        QVERIFY(window()->isVisible());
+
+        QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(popupOpen(u"makerQuitAlert"_s));
+        QCOMPARE(ScreenTest::findNamed(window()->contentItem(), u"makerQuitAlert"_s)->property("title").toString(),
+                 u"Save This Quiz Before Quitting?"_s);
+        QVERIFY(click(u"quitCancelButton"_s));
+        QTRY_VERIFY(popupGone(u"makerQuitAlert"_s));
+        QCOMPARE(quitsAgreed(), 0);
+        QVERIFY(!QFile::exists(libraryFile()));
+
+        QVERIFY(m_main->chooseFromMenuBar(u"fileMenu"_s, u"quitItem"_s));
+        QTRY_VERIFY(popupOpen(u"makerQuitAlert"_s));
+        QVERIFY(click(answer));
+        QTRY_COMPARE(quitsAgreed(), 1);
+        QCOMPARE(QFile::exists(libraryFile()), answer == u"quitSaveButton");
+    }
+
+    // A run with an answer given: "Keep Playing" stays in it, "Quit" quits.
+    void runningQuizAsks()
+    {
+        launch(false);
+        QVERIFY(click(u"section_library"_s));
+        QVERIFY(click(u"quizCard"_s));
+        QVERIFY(click(u"openOption_0"_s));
+        QTRY_VERIFY(popupGone(u"openOptionsDialog"_s));
+        QTRY_VERIFY(popupOpen(u"openModeCover"_s));
+        QVERIFY(click(u"startQuizButton"_s));
+        QVERIFY(click(u"option_0"_s));
+        QVERIFY(click(u"submitButton"_s));
+        QTRY_VERIFY(shown(u"option_0"_s));
+
+        QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
+        QCOMPARE(ScreenTest::findNamed(window()->contentItem(), u"leaveQuizAlert"_s)->property("title").toString(),
+                 u"Quit Lumoret?"_s);
+        QVERIFY(click(u"keepPlayingButton"_s));
+        QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
+        QVERIFY(popupOpen(u"openModeCover"_s));
+        QCOMPARE(quitsAgreed(), 0);
+
+        QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
+        QVERIFY(click(u"leaveQuizButton"_s));
+        QTRY_COMPARE(quitsAgreed(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    AppStartup::configureApplication();
+    QGuiApplication app(argc, argv);
+    TstQuitAsks t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_quitasks.moc"
