@@ -490,8 +490,8 @@ void Tst_librarystorage::listFolderAndMoveTargets()
         QVERIFY(QDir().mkpath(folder + u'/' + name));
 
     QCOMPARE(names(LibraryStorage::listFolder(folder)),
-             (QStringList{".dot", ".hidden", "A.lumoret", "Archive", "b.png", "project.json.bad-1", "projects",
-                          "q.lumoretbundle", "RecentlyDeleted", "Sub"}));
+             (QStringList{".dot", ".hidden", "A.lumoret", "Archive", "b.png", "projects", "q.lumoretbundle",
+                          "RecentlyDeleted", "Sub"}));
     QVERIFY(LibraryStorage::listFolder(path(QStringLiteral("missing"))).isEmpty());
     QCOMPARE(names(LibraryStorage::moveTargets(folder)), (QStringList{"Archive", "projects", "Sub"}));
 }

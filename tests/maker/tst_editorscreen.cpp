@@ -426,9 +426,10 @@ private slots:
         auto *importer = s.find<QObject>("importer");
         QTRY_VERIFY(importer->property("visible").toBool());
         QCOMPARE(importer->property("currentFolder").toUrl(), QUrl::fromLocalFile(LibraryRoot::root()));
-        const QString filters = importer->property("nameFilters").toStringList().join(u'|');
-        for (const char *pattern : {"*.lumoretn", "*.lumoret", "*.json"})
-            QVERIFY2(filters.contains(QLatin1String(pattern)), qPrintable(filters));
+        const QStringList names{QStringLiteral("a.lumoretn"), QStringLiteral("B.LUMORET"), QStringLiteral("c.Json"),
+                                QStringLiteral("d.png")};
+        QCOMPARE(TestSupport::namesFilterPasses(importer->property("nameFilters").toStringList().first(), names),
+                 names.first(3));
         QMetaObject::invokeMethod(importer, "reject");
         QTRY_VERIFY(!s.editor()->showImporter());
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
