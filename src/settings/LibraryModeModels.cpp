@@ -50,7 +50,7 @@ QString LibraryModeSetting::previewSelection() const
 QString LibraryModeSetting::recentlyDeletedHint() const
 {
     if (LibraryModeRules::settingsSelection(m_prefs) == LibraryMode::simple)
-        return tr("To see recently deleted, hold with 3 fingers on the Library, or press Ctrl+Shift+L, then 3.");
+        return tr("To see recently deleted, hold with 3 fingers on the Library.");
     return tr("To see recently deleted, click the trash button in the Library's toolbar.");
 }
 

@@ -210,7 +210,8 @@ private slots:
         startAndAnswerOne(QString(), false, true);
         if (QTest::currentTestFailed())
             return;
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // The quit once the user has confirmed it: quit() itself would ask first, as a running quiz holds it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
 
         const Preferences stored(Preferences::shared().filePath());

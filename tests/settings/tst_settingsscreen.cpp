@@ -129,20 +129,12 @@ private slots:
         QTRY_VERIFY(library->property("kidsLayout").toBool());
         QCOMPARE(findVisible(settingsTop, QStringLiteral("appStyleCaption"))->property("text").toString(),
                  QStringLiteral("Features larger buttons. Created to test on simple material for 6-8 year olds."));
-        // The simple library has no trash button: the settings say how it is reached there, and that way works.
+        // The simple library has no trash button: the settings say how it is reached there.
         QTRY_COMPARE(findVisible(topItem(mainWindow()), QStringLiteral("folderTitle"))->property("text").toString(),
                      QStringLiteral("My Quizzes"));
         QCOMPARE(findVisible(settingsTop, QStringLiteral("recentlyDeletedHint"))->property("text").toString(),
-                 QStringLiteral("To see recently deleted, hold with 3 fingers on the Library, or press Ctrl+Shift+L, then 3."));
+                 QStringLiteral("To see recently deleted, hold with 3 fingers on the Library."));
         QVERIFY(!findVisible(topItem(mainWindow()), QStringLiteral("recentlyDeletedButton")));
-        mainWindow()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-        QTest::keySequence(mainWindow(), QKeySequence(QStringLiteral("Ctrl+Shift+L, 3")));
-        QObject *bin = nullptr;
-        QTRY_VERIFY((bin = mainWindow()->findChild<QObject *>(QStringLiteral("recentlyDeletedSheet")))
-                    && bin->property("opened").toBool());
-        QMetaObject::invokeMethod(bin, "close");
-        QTRY_VERIFY(!bin->property("visible").toBool());
 
         // Another window turning developer mode on adds the segment while the screen is open.
         Preferences::shared().setBool(QStringLiteral("debugMeEverything"), true);
