@@ -35,11 +35,7 @@ class TstLargeQuizOpen : public QObject
         return true;
     }
 
-    bool popupOpen(const QString &name) const
-    {
-        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
-        return popup && popup->property("opened").toBool();
-    }
+    bool popupOpen(const QString &name) const { return m_main->popupOpen(name); }
 
 private slots:
     void initTestCase() { FreshLaunch::startUp(); }

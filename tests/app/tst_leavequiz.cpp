@@ -58,16 +58,8 @@ class TstLeaveQuiz : public QObject
     }
 
     // A popup by name: open, and done with its opening or closing transition.
-    bool popupOpen(const QString &name) const
-    {
-        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
-        return popup && popup->property("opened").toBool();
-    }
-    bool popupGone(const QString &name) const
-    {
-        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
-        return !popup || !popup->property("visible").toBool();
-    }
+    bool popupOpen(const QString &name) const { return m_main->popupOpen(name); }
+    bool popupGone(const QString &name) const { return m_main->popupGone(name); }
 
     LumoretViewModel *coverModel() const
     {

@@ -24,11 +24,7 @@ class TstLibraryFailures : public QObject
     QQuickItem *shown(const QString &name) const { return m_main->shown(name); }
     bool click(const QString &name) const { return m_main->click(name); }
 
-    bool popupOpen(const QString &name) const
-    {
-        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
-        return popup && popup->property("opened").toBool();
-    }
+    bool popupOpen(const QString &name) const { return m_main->popupOpen(name); }
 
     void openLibrary()
     {

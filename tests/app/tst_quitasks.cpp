@@ -28,16 +28,8 @@ class TstQuitAsks : public QObject
     bool click(const QString &name) const { return m_main->click(name); }
     QQuickItem *shown(const QString &name) const { return m_main->shown(name); }
 
-    bool popupOpen(const QString &name) const
-    {
-        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
-        return popup && popup->property("opened").toBool();
-    }
-    bool popupGone(const QString &name) const
-    {
-        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
-        return !popup || !popup->property("visible").toBool();
-    }
+    bool popupOpen(const QString &name) const { return m_main->popupOpen(name); }
+    bool popupGone(const QString &name) const { return m_main->popupGone(name); }
     // The whole quit was agreed to (QuitRequest's agreed without a window).
     int quitsAgreed() const
     {

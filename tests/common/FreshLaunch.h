@@ -111,6 +111,19 @@ struct MainWindow
 
     // Clicks the item of that name once it is shown, enabled and inside the window (pages slide in from the
     // side); false when it never is.
+    // A popup by name is showing (its opening transition has begun).
+    bool popupOpen(const QString &name) const
+    {
+        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
+        return popup && popup->property("opened").toBool();
+    }
+    // A popup by name is not shown, or is not there at all.
+    bool popupGone(const QString &name) const
+    {
+        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
+        return !popup || !popup->property("visible").toBool();
+    }
+
     bool click(const QString &name) const
     {
         QQuickItem *item = nullptr;
