@@ -1,6 +1,9 @@
 #include "Diagnostics.h"
 #include "Preferences.h"
 #include "TestSupport.h"
+#include "WriteError.h"
+
+#include "FullDisk.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -44,6 +47,8 @@ private slots:
     void recordValuesJoinBothStoresChanges();
     void qmlBindingFollowsChangesAndSetValueMapsTypes();
     void sharedStoresLiveInTheirFolders();
+    void lockOfAKilledProcessIsTakenAtOnce_data();
+    void lockOfAKilledProcessIsTakenAtOnce();
     void backgroundSaveLeavesTheThreadFree();
     void backgroundChangesSurviveTheEnd_data();
     void backgroundChangesSurviveTheEnd();
@@ -584,6 +589,46 @@ void Tst_preferences::backgroundSaveLeavesTheThreadFree()
     other.unlock();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path()), 30000);
     QCOMPARE(Preferences(path()).bytesValue(QStringLiteral("stats"))->size(), 1 << 20);
+}
+
+// A lock whose holder was killed is taken at once: its file is not read, nothing is written to take it, and
+// on a full disk the save says the disk is full, not that another Lumoret is busy.
+void Tst_preferences::lockOfAKilledProcessIsTakenAtOnce_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("room on the disk") << false;
+    QTest::newRow("a full disk") << true;
+}
+
+void Tst_preferences::lockOfAKilledProcessIsTakenAtOnce()
+{
+    QFETCH(bool, fullDisk);
+    FullDisk disk;
+    if (fullDisk && !disk.mounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString file = fullDisk ? disk.path() + QStringLiteral("/preferences.json") : path();
+
+    QProcess holder;
+    holder.start(QStringLiteral(PREFERENCES_WRITER), {file, QStringLiteral("--hold-lock")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readAll(), QByteArray("locked\n"));
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(QFile::exists(file + QStringLiteral(".lock")));
+    if (fullDisk)
+        QVERIFY(disk.fill());
+
+    Preferences p(file);
+    p.setInt(QStringLiteral("answered"), 1);
+    if (fullDisk) {
+        QVERIFY(!p.flush());
+        QCOMPARE(p.lastSaveError(), WriteError::noSpace());
+        QVERIFY(disk.makeRoom());
+    }
+    QVERIFY(p.flush());
+    QVERIFY(p.lastSaveError().isEmpty());
+    QCOMPARE(Preferences(file).intValue(QStringLiteral("answered")), 1);
+    QVERIFY(!QFile::exists(file + QStringLiteral(".lock")));
 }
 
 // A store that ends (the application quits) right after a change writes it, whether the worker already
