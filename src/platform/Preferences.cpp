@@ -650,8 +650,6 @@ bool Preferences::save()
     QString error;
     // A link in the file's place is kept aside, never written through (QSaveFile would write its target).
     const Result<QString> cleared = FilePaths::clearForWrite(m_path);
-    if (cleared && !cleared->isEmpty())
-        Diagnostics::print(QStringLiteral("Preferences: %1 was not a regular file; kept as %2").arg(m_path, *cleared));
     QSaveFile file(m_path);
     if (!cleared) {
         error = cleared.error();

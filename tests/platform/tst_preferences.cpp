@@ -6,7 +6,9 @@
 #include "FullDisk.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,6 +49,7 @@ private slots:
     void recordValuesJoinBothStoresChanges();
     void qmlBindingFollowsChangesAndSetValueMapsTypes();
     void sharedStoresLiveInTheirFolders();
+    void linkInTheFilesPlaceIsNotWrittenThrough();
     void lockOfAKilledProcessIsTakenAtOnce_data();
     void lockOfAKilledProcessIsTakenAtOnce();
     void backgroundSaveLeavesTheThreadFree();
@@ -589,6 +592,25 @@ void Tst_preferences::backgroundSaveLeavesTheThreadFree()
     other.unlock();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path()), 30000);
     QCOMPARE(Preferences(path()).bytesValue(QStringLiteral("stats"))->size(), 1 << 20);
+}
+
+// The file another program's link stands in for is never written through: the link is kept aside and the
+// settings go to a file of their own.
+void Tst_preferences::linkInTheFilesPlaceIsNotWrittenThrough()
+{
+    const QString elsewhere = m_dir->filePath(QStringLiteral("dotfiles-preferences.json"));
+    QVERIFY(TestSupport::writeFile(elsewhere, "{}"));
+    QVERIFY(QFile::link(elsewhere, path()));
+
+    Preferences p(path());
+    p.setInt(QStringLiteral("answered"), 1);
+    QVERIFY(p.flush());
+    QCOMPARE(TestSupport::readFile(elsewhere), QByteArray("{}"));
+    QVERIFY(!QFileInfo(path()).isSymLink());
+    QCOMPARE(Preferences(path()).intValue(QStringLiteral("answered")), 1);
+    const QStringList kept = QDir(m_dir->path()).entryList({QStringLiteral("preferences.json.link-*")}, QDir::AllEntries | QDir::System);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(QFileInfo(m_dir->filePath(kept.first())).symLinkTarget(), elsewhere);
 }
 
 // A lock whose holder was killed is taken at once: its file is not read, nothing is written to take it, and
