@@ -12,6 +12,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -164,18 +165,42 @@ Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, QString *ch
     return identity;
 }
 
+namespace {
+// Written once, while the key is first read (under the static's guard), and only read after that.
+QString thisInstallChange;
+std::atomic<bool> thisInstallRead = false;
+
+QString thisInstallPath()
+{
+    return AppPaths::dataFolder() + QStringLiteral("/peer-identity.key");
+}
+} // namespace
+
 const PeerIdentity &PeerIdentity::forThisInstall()
 {
     static const PeerIdentity identity = [] {
         QString change;
-        auto loaded = loadOrCreate(AppPaths::dataFolder() + QStringLiteral("/peer-identity.key"), &change);
+        auto loaded = loadOrCreate(thisInstallPath(), &change);
+        if (!loaded)
+            change = loaded.error();
         if (!change.isEmpty())
             Diagnostics::print(QStringLiteral("Lumoret:"), change);
-        if (!loaded)
-            Diagnostics::print(QStringLiteral("Lumoret:"), loaded.error());
+        thisInstallChange = change;
+        thisInstallRead.store(true, std::memory_order_release);
         return loaded ? *loaded : generate();
     }();
     return identity;
+}
+
+QString PeerIdentity::thisInstallNotice()
+{
+    if (!thisInstallRead.load(std::memory_order_acquire)) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(thisInstallPath()).constData(), &st) != 0)
+            return {};
+        forThisInstall();
+    }
+    return thisInstallChange;
 }
 
 QByteArray PeerIdentity::sign(const QByteArray &message) const

@@ -25,6 +25,10 @@ public:
     // This install's key pair, "peer-identity.key" in the data folder, read once per process. When it
     // can't be stored the process uses one kept in memory: peers see another code after the next start.
     static const PeerIdentity &forThisInstall();
+    // What reading this install's key changed ("…was a link…", "…was damaged…") or why it could not be
+    // stored, else empty. When something is in the key file's place the key is read now, so the window can say
+    // so at start-up; with nothing there the key is left to be made on first use.
+    static QString thisInstallNotice();
 
     bool isNull() const { return !m_secret; }
     QByteArray publicKey() const { return m_publicKey; }
