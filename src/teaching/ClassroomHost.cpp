@@ -449,6 +449,8 @@ Result<QString> ClassroomHost::writeHandOut()
     if (!m_handOutFolder.isValid())
         return Failure{MessageText::oneLine(m_handOutFolder.errorString(), 120)};
     const QString path = m_handOutFolder.filePath(QStringLiteral("quiz"));
+    if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared)
+        return Failure{MessageText::oneLine(cleared.error(), 120)};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_quiz.raw) != m_quiz.raw.size() || !WriteError::commitWhole(file))
         return Failure{MessageText::oneLine(WriteError::describe(path, m_quiz.raw.size(), file.errorString()), 120)};
