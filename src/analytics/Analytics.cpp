@@ -279,6 +279,10 @@ void Analytics::save()
     const auto bytes = eventsArray(snapshot).compact();
     if (!bytes)
         return;
+    if (const Result<QString> cleared = FilePaths::clearForWrite(m_setup.queueFile); !cleared) {
+        Diagnostics::print(QStringLiteral("Couldn't write the analytics queue:"), cleared.error());
+        return;
+    }
     QSaveFile file(m_setup.queueFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !WriteError::commitWhole(file))
         Diagnostics::print(QStringLiteral("Couldn't write the analytics queue:"), file.errorString());

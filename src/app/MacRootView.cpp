@@ -10,6 +10,7 @@
 #include "MacRecentQuizzes.h"
 #include "MessageText.h"
 #include "OpenRouter.h"
+#include "PeerIdentity.h"
 #include "Preferences.h"
 #include "WelcomeCover.h"
 
@@ -93,6 +94,7 @@ void MacRootView::onFirstAppear()
 namespace {
 // One alert per run, however many main windows come and go.
 bool settingsNoticeDismissed = false;
+bool deviceKeyNoticeDismissed = false;
 } // namespace
 
 QString MacRootView::settingsNoticeText(const QString &loadError, const QString &setAsidePath, const QString &path)
@@ -125,6 +127,19 @@ void MacRootView::dismissSettingsNotice()
         return;
     settingsNoticeDismissed = true;
     emit settingsNoticeChanged();
+}
+
+QString MacRootView::deviceKeyNotice() const
+{
+    return deviceKeyNoticeDismissed ? QString() : PeerIdentity::thisInstallNotice();
+}
+
+void MacRootView::dismissDeviceKeyNotice()
+{
+    if (deviceKeyNoticeDismissed)
+        return;
+    deviceKeyNoticeDismissed = true;
+    emit deviceKeyNoticeChanged();
 }
 
 void MacRootView::finishWelcome()

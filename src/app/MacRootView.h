@@ -55,6 +55,8 @@ class MacRootView : public QObject
     Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY showWelcomeChanged)
     // Why the settings file was set aside at start-up, until the user has seen it; else empty.
     Q_PROPERTY(QString settingsNotice READ settingsNotice NOTIFY settingsNoticeChanged)
+    // What start-up did to this device's key for nearby devices (set aside, made anew), until seen; else empty.
+    Q_PROPERTY(QString deviceKeyNotice READ deviceKeyNotice NOTIFY deviceKeyNoticeChanged)
 
 public:
     // The sheets of the Library section the View menu (and File's "Import Quizzes…") opens.
@@ -96,6 +98,8 @@ public:
     static QString settingsNoticeText(const QString &loadError, const QString &setAsidePath, const QString &path);
     // The alert was closed: it does not come back in this run.
     Q_INVOKABLE void dismissSettingsNotice();
+    QString deviceKeyNotice() const;
+    Q_INVOKABLE void dismissDeviceKeyNotice();
 
     // The window came on screen: the welcome pages show when they were never finished.
     Q_INVOKABLE void onFirstAppear();
@@ -128,6 +132,7 @@ signals:
     void showFolderPanelChanged();
     void showWelcomeChanged();
     void settingsNoticeChanged();
+    void deviceKeyNoticeChanged();
     // "lumoretImportQuizzes" arrived (not in the "simple" mode): the window opens the Library section's sheet.
     void librarySheetRequested(int sheet);
 

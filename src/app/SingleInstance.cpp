@@ -2,6 +2,8 @@
 
 #include "AppPaths.h"
 #include "Diagnostics.h"
+#include "FileLock.h"
+#include "FilePaths.h"
 #include "Json.h"
 #include "WriteError.h"
 
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -90,10 +91,11 @@ Result<SingleInstance::Message> SingleInstance::decode(const QByteArray &payload
 Result<SingleInstance::Role> SingleInstance::start(const Message &message)
 {
     // Two launches at the same moment must not both decide to be the instance: the decision is made
-    // under a lock file (a lock left by a crashed process is taken over).
-    QLockFile lock((m_addressFile.isEmpty() ? m_serverName : m_addressFile) + QStringLiteral(".lock"));
-    if (!lock.tryLock(5000))
-        Diagnostics::print(QStringLiteral("Lumoret: could not lock %1; going on without it").arg(lock.fileName()));
+    // under a lock file (a lock left by a crashed process is taken at once).
+    const QString lockPath = (m_addressFile.isEmpty() ? m_serverName : m_addressFile) + QStringLiteral(".lock");
+    FileLock lock(lockPath);
+    if (lock.tryLock(5000) != FileLock::State::Locked)
+        Diagnostics::print(QStringLiteral("Lumoret: could not lock %1; going on without it").arg(lockPath));
 
     QStringList candidates;
     if (const QString recorded = recordedServerName(); !recorded.isEmpty() && recorded != m_serverName)
@@ -143,7 +145,7 @@ void SingleInstance::recordServerName() const
     if (m_addressFile.isEmpty())
         return;
     QSaveFile file(m_addressFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(m_server->fullServerName().toUtf8() + '\n') >= 0 && WriteError::commitWhole(file))
+    if (FilePaths::clearForWrite(m_addressFile) && file.open(QIODevice::WriteOnly) && file.write(m_server->fullServerName().toUtf8() + '\n') >= 0 && WriteError::commitWhole(file))
         return;
     Diagnostics::print(QStringLiteral("Lumoret: later launches from another session can't find this one: ")
                        + file.errorString());

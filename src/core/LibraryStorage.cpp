@@ -606,10 +606,12 @@ QStringList LibraryStorage::listFolder(const QString &folder)
     QStringList paths;
     if (listingError(folder))
         return paths;
-    // The record and any unreadable one set aside beside it are the project's, not items of its board.
+    // The record and any unreadable one or link set aside beside it are the project's, not items of its board.
     const QString setAside = projectFileName + QStringLiteral(".bad-");
+    const QString linkAside = projectFileName + QStringLiteral(".link-");
     for (const QFileInfo &entry : entriesOf(folder)) {
-        if (entry.fileName() != projectFileName && !entry.fileName().startsWith(setAside))
+        if (entry.fileName() != projectFileName && !entry.fileName().startsWith(setAside)
+            && !entry.fileName().startsWith(linkAside))
             paths.append(entry.filePath());
     }
     sortByName(paths);
@@ -718,6 +720,8 @@ Result<void> ProjectMeta::save(const QString &projectFolder) const
         return Failure{MessageText::oneLine(
             QString(QStringLiteral("\u201Cproject.json\u201D could not be written: ") + file.errorString()))};
     };
+    if (const Result<QString> cleared = FilePaths::clearForWrite(file.fileName()); !cleared)
+        return Failure{MessageText::oneLine(QString(QStringLiteral("\u201Cproject.json\u201D could not be written: ") + cleared.error()))};
     if (!file.open(QIODevice::WriteOnly))
         return failed();
     const QByteArray data = encode();

@@ -1,6 +1,7 @@
 #include "DebugMeEverything.h"
 
 #include "DebugKeys.h"
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MessageText.h"
@@ -236,6 +237,10 @@ void DebugMeEverything::copyDummyQuizzes()
     for (int i = 1; i <= m_count; ++i) {
         // A save file replaces the old copy only once the new one is whole.
         QSaveFile file(folder.filePath(QStringLiteral("%1.lumoretn").arg(i)));
+        if (const Result<QString> cleared = FilePaths::clearForWrite(file.fileName()); !cleared) {
+            setStatus(QStringLiteral("Copy failed: ") + cleared.error());
+            return;
+        }
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
             setStatus(QStringLiteral("Copy failed: ") + file.errorString());
             return;

@@ -457,6 +457,8 @@ Result<void> writeReplacing(const QString &folder, const QString &name, const Sa
 {
     if (folder.isEmpty())
         return Failure{QStringLiteral("There is no private folder for shared files.")};
+    if (const Result<QString> cleared = FilePaths::clearForWrite(folder + u'/' + name); !cleared)
+        return cleared.failure();
     QSaveFile file(folder + u'/' + name);
     const auto put = [&file](const char *data, qsizetype size) { return file.write(data, size) == size; };
     if (!file.open(QIODevice::WriteOnly) || !content(put) || !WriteError::commitWhole(file))

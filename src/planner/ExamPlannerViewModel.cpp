@@ -5,6 +5,7 @@
 #include "CalendarStore.h"
 #include "Clock.h"
 #include "Diagnostics.h"
+#include "FilePaths.h"
 #include "Json.h"
 #include "PlannerKeys.h"
 #include "Preferences.h"
@@ -13,6 +14,7 @@
 #include <QScopeGuard>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
@@ -140,8 +142,10 @@ Result<QString> ExamPlannerViewModel::setAside(const QByteArray &bytes)
                                                           .toHex()
                                                           .left(12)));
     const QString path = AppPaths::dataFolder() + name;
-    if (QFile::exists(path))
+    if (const QFileInfo kept(path); kept.isFile() && !kept.isSymLink())
         return path;
+    if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared)
+        return cleared.failure();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
         Diagnostics::print(QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());

@@ -183,6 +183,8 @@ Result<void> CalendarStore::ensureFile()
 
 Result<void> CalendarStore::write(const QList<CalendarEvent> &events)
 {
+    if (const Result<QString> cleared = FilePaths::clearForWrite(m_path); !cleared)
+        return Failure{QObject::tr("The calendar file could not be saved: %1").arg(cleared.error())};
     QSaveFile file(m_path);
     const QByteArray bytes = toICalendar(events);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))

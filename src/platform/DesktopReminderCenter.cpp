@@ -491,6 +491,10 @@ void DesktopReminderCenter::write() const
         out += "}}";
     }
     out += ']';
+    if (const Result<QString> cleared = FilePaths::clearForWrite(m_path); !cleared) {
+        Diagnostics::print(QStringLiteral("Reminders: could not save:"), cleared.error());
+        return;
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out.data(), qint64(out.size())) != qint64(out.size())
         || !WriteError::commitWhole(file))

@@ -1,5 +1,9 @@
 #include "FilePaths.h"
 
+#include "Diagnostics.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +46,36 @@ bool nameTaken(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString asideName(const QString &path, const QString &tag)
+{
+    const QString base = path + u'.' + tag + u'-' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; nameTaken(target); ++n)
+        target = base + u'-' + QString::number(n);
+    return target;
+}
+
+Result<QString> clearForWrite(const QString &path)
+{
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    const QString name = QFileInfo(path).fileName();
+    if (S_ISDIR(st.st_mode)) {
+        return Failure{QCoreApplication::translate("FilePaths", "“%1” is a folder, not a file").arg(name)};
+    }
+    // rename() moves the link or node itself: nothing it points at is opened or changed.
+    const QString aside = asideName(path, S_ISLNK(st.st_mode) ? QStringLiteral("link") : QStringLiteral("bad"));
+    if (::rename(native.constData(), QFile::encodeName(aside).constData()) != 0) {
+        return Failure{QCoreApplication::translate("FilePaths", "“%1” is not a regular file and could not be moved aside: %2")
+                           .arg(name, QString::fromLocal8Bit(std::strerror(errno)))};
+    }
+    Diagnostics::print(QStringLiteral("Lumoret: %1 was %2, so nothing was written through it; it was kept as %3")
+                           .arg(path, S_ISLNK(st.st_mode) ? QStringLiteral("a link") : QStringLiteral("not a regular file"), aside));
+    return aside;
 }
 
 namespace {

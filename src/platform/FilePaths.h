@@ -43,6 +43,16 @@ Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room =
 // messages and codes.
 Result<void> openRegular(QFile &file, qint64 cap);
 
+// Before a file in the application's own folders is written. QSaveFile writes to a symlink's target (whatever
+// file the link names; a device, as root), so a link in the name's place is renamed aside to
+// "<path>.link-<yyyyMMdd-HHmmss>" and never written through; a FIFO, socket or device is renamed aside
+// unopened (".bad-…"). A regular file or a free name is left as it is. The value is where the thing went, ""
+// when nothing moved; a folder in the way, or a rename that fails, is a Failure saying so.
+Result<QString> clearForWrite(const QString &path);
+
+// A free name beside path for keeping what was there: "<path>.<tag>-<yyyyMMdd-HHmmss>", then "…-2", "…-3".
+QString asideName(const QString &path, const QString &tag);
+
 // A file dialog's name filter "name (*.ext …)" that matches the extensions in any letter case
 // ("*.[mM][pP]3"): the desktop's dialog and Qt's own compare patterns case by case, and a camera's
 // "clip.MP4" is as much a clip as "clip.mp4".

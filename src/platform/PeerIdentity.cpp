@@ -1,6 +1,8 @@
 #include "PeerIdentity.h"
 
 #include "AppPaths.h"
+#include "Diagnostics.h"
+#include "FilePaths.h"
 #include "WriteError.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,12 @@
 #include <QSaveFile>
 
 #include <sodium.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct PeerIdentity::Secret
 {
@@ -48,18 +56,40 @@ PeerIdentity PeerIdentity::generate()
     return identity;
 }
 
-Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, bool *replaced)
+Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, QString *change)
 {
     initSodium();
-    if (replaced)
-        *replaced = false;
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
+    if (change)
+        change->clear();
+    const QByteArray native = QFile::encodeName(path);
+    // Never through a link, and only a regular file: a FIFO would wait for a writer, a device never ends.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int openError = fd < 0 ? errno : 0;
+    enum class Found { Nothing, Link, NotRegular, Damaged } found = Found::Nothing;
+    if (fd < 0) {
+        if (openError == ELOOP)
+            found = Found::Link;
+        else if (struct stat st; openError != ENOENT && ::lstat(native.constData(), &st) == 0)
+            found = S_ISREG(st.st_mode) ? Found::Damaged : Found::NotRegular;
+    } else {
+        struct stat st;
         QByteArray bytes;
-        QFile file(path);
-        // Only a regular file, and never more than a key file holds: a FIFO or a device is not read.
-        if (info.isFile() && file.open(QIODevice::ReadOnly))
-            bytes = file.read(FileBytes + 1);
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            bytes.resize(FileBytes + 1);
+            qsizetype got = 0;
+            while (got < bytes.size()) {
+                const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            bytes.truncate(got);
+            found = Found::Damaged;
+        } else {
+            found = Found::NotRegular;
+        }
         if (bytes.size() == FileBytes && bytes.startsWith(QByteArray::fromRawData(Magic, sizeof Magic))) {
             const auto *seed = reinterpret_cast<const unsigned char *>(bytes.constData() + sizeof Magic);
             auto secret = std::make_shared<Secret>();
@@ -68,8 +98,9 @@ Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, bool *repla
             const QByteArray stored = bytes.mid(sizeof Magic + crypto_sign_SEEDBYTES);
             sodium_memzero(bytes.data(), bytes.size());
             if (sodium_memcmp(pk, stored.constData(), sizeof pk) == 0) {
-                if ((file.permissions() & ~OwnerOnly) != 0)
-                    file.setPermissions(OwnerOnly);
+                if ((st.st_mode & 07777) != 0600)
+                    ::fchmod(fd, 0600);
+                ::close(fd);
                 PeerIdentity identity;
                 identity.m_secret = std::move(secret);
                 identity.m_publicKey = stored;
@@ -78,8 +109,22 @@ Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, bool *repla
         } else if (!bytes.isEmpty()) {
             sodium_memzero(bytes.data(), bytes.size());
         }
-        if (replaced)
-            *replaced = true;
+        ::close(fd);
+    }
+
+    // What was there is kept under another name, never written over or through.
+    QString aside;
+    if (found == Found::Damaged) {
+        aside = FilePaths::asideName(path, QStringLiteral("bad"));
+        if (::rename(native.constData(), QFile::encodeName(aside).constData()) != 0)
+            return Failure{tr("The key that identifies this device to nearby devices is damaged and cannot be "
+                              "moved aside, so no new key was saved.")};
+    } else if (found != Found::Nothing) {
+        const Result<QString> moved = FilePaths::clearForWrite(path);
+        if (!moved)
+            return Failure{tr("The key that identifies this device to nearby devices cannot be saved: %1.")
+                               .arg(moved.error())};
+        aside = *moved;
     }
 
     unsigned char seed[crypto_sign_SEEDBYTES];
@@ -91,8 +136,6 @@ Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, bool *repla
     bytes.append(reinterpret_cast<const char *>(seed), sizeof seed);
     bytes.append(reinterpret_cast<const char *>(pk), sizeof pk);
     sodium_memzero(seed, sizeof seed);
-    if (info.exists() && !info.isFile() && !info.isSymLink())
-        QFile::remove(path); // a FIFO or device in the key's place; QSaveFile renames over anything else
     QSaveFile file(path);
     // Owner-only before the secret is written, so it is never readable by others, not even for a moment.
     const bool saved = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly)
@@ -100,19 +143,64 @@ Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, bool *repla
     sodium_memzero(bytes.data(), bytes.size());
     if (!saved)
         return Failure{tr("The key that identifies this device to nearby devices cannot be saved.")};
+    if (change && found != Found::Nothing) {
+        const QString name = QFileInfo(path).fileName();
+        const QString kept = QFileInfo(aside).fileName();
+        if (found == Found::Link)
+            *change = tr("“%1” was a link to another file. The link was kept as “%2”, nothing was written "
+                         "through it, and a new key was made: nearby devices will show a new code.")
+                          .arg(name, kept);
+        else if (found == Found::NotRegular)
+            *change = tr("“%1” was not a regular file. It was kept as “%2” and a new key was made: nearby "
+                         "devices will show a new code.")
+                          .arg(name, kept);
+        else
+            *change = tr("“%1” was damaged. It was kept as “%2” and a new key was made: nearby devices will "
+                         "show a new code.")
+                          .arg(name, kept);
+    }
     PeerIdentity identity;
     identity.m_secret = std::move(secret);
     identity.m_publicKey = QByteArray(reinterpret_cast<const char *>(pk), sizeof pk);
     return identity;
 }
 
+namespace {
+// Written once, while the key is first read (under the static's guard), and only read after that.
+QString thisInstallChange;
+std::atomic<bool> thisInstallRead = false;
+
+QString thisInstallPath()
+{
+    return AppPaths::dataFolder() + QStringLiteral("/peer-identity.key");
+}
+} // namespace
+
 const PeerIdentity &PeerIdentity::forThisInstall()
 {
     static const PeerIdentity identity = [] {
-        auto loaded = loadOrCreate(AppPaths::dataFolder() + QStringLiteral("/peer-identity.key"));
+        QString change;
+        auto loaded = loadOrCreate(thisInstallPath(), &change);
+        if (!loaded)
+            change = loaded.error();
+        if (!change.isEmpty())
+            Diagnostics::print(QStringLiteral("Lumoret:"), change);
+        thisInstallChange = change;
+        thisInstallRead.store(true, std::memory_order_release);
         return loaded ? *loaded : generate();
     }();
     return identity;
+}
+
+QString PeerIdentity::thisInstallNotice()
+{
+    if (!thisInstallRead.load(std::memory_order_acquire)) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(thisInstallPath()).constData(), &st) != 0)
+            return {};
+        forThisInstall();
+    }
+    return thisInstallChange;
 }
 
 QByteArray PeerIdentity::sign(const QByteArray &message) const

@@ -107,7 +107,8 @@ Result<void> PeerRegistryDiscovery::publish(const PeerServiceRecord &record)
     const QString path = m_folder + QLatin1Char('/') + record.serviceType + QLatin1Char('-') + record.instanceId
         + QStringLiteral(".json");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) < 0
+    if (!FilePaths::clearForWrite(path) || !file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) < 0
         || !WriteError::commitWhole(file))
         return Failure{QCoreApplication::translate("PeerTransport", "The peer registry cannot be written.")};
     m_published = path;

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "Diagnostics.h"
+#include "FileLock.h"
 #include "FilePaths.h"
 #include "MessageText.h"
 #include "WriteError.h"
@@ -16,12 +17,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QElapsedTimer>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -41,10 +41,8 @@
 
 namespace {
 
-// Long enough for another process's save of a large file; a lock left by a dead process is taken at once.
-constexpr int lockWaitMs = 10000;
-// While another live process holds the lock, a save waits this long in all before it gives up without
-// writing: two others saving in turn can keep it waiting past one lockWaitMs on a loaded machine.
+// While another live process holds the lock, a save waits this long before it gives up without writing:
+// two others saving large files in turn on a loaded machine. A lock left by a dead process is taken at once.
 constexpr int lockGiveUpMs = 120000;
 
 QString tagFor(Preferences::Type type)
@@ -588,20 +586,24 @@ bool Preferences::save()
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Another process saving the same file waits here, so neither writes over what the other just read.
-    // Without the lock (an unwritable folder) the write below fails and says why.
-    QLockFile fileLock(m_path + QStringLiteral(".lock"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!fileLock.tryLock(lockWaitMs) && fileLock.error() == QLockFile::LockFailedError) {
-        if (waited.elapsed() < lockGiveUpMs)
-            continue;
+    // A lock whose holder died is taken at once. Without the lock (an unwritable folder) the write below
+    // fails and says why.
+    FileLock fileLock(m_path + QStringLiteral(".lock"));
+    const FileLock::State locked = fileLock.tryLock(lockGiveUpMs);
+    if (locked != FileLock::State::Locked
+        && (locked == FileLock::State::Busy || fileLock.error() == ENOSPC || fileLock.error() == EDQUOT)) {
         // Writing without it could undo what the other process is saving: the changes stay for the next save.
+        const QString error = locked == FileLock::State::Busy
+            ? QStringLiteral("another Lumoret kept the settings file busy")
+            : WriteError::noSpace();
         QWriteLocker lock(&m_lock);
-        m_lastSaveError = QStringLiteral("another Lumoret kept the settings file busy");
+        const bool report = error != m_lastSaveError;
+        m_lastSaveError = error;
         lock.unlock();
-        Diagnostics::print(QStringLiteral("Preferences: could not write %1: another process holds %1.lock")
-                               .arg(m_path));
-        announceSaveError();
+        if (report) {
+            Diagnostics::print(QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
+            announceSaveError();
+        }
         return false;
     }
 
@@ -646,8 +648,12 @@ bool Preferences::save()
 
     const QByteArray data = encode(snapshot);
     QString error;
+    // A link in the file's place is kept aside, never written through (QSaveFile would write its target).
+    const Result<QString> cleared = FilePaths::clearForWrite(m_path);
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!cleared) {
+        error = cleared.error();
+    } else if (!file.open(QIODevice::WriteOnly)) {
         error = WriteError::describe(m_path, data.size(), file.errorString());
     } else {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

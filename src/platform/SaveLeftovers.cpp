@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace SaveLeftovers {
 
@@ -18,12 +21,37 @@ bool isLeftover(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+namespace {
+
+// QLockFile's "<lock>.rmlock", which it holds (with the kernel's lock) only while it removes a stale lock: one
+// a kill left makes every later remover wait. Whether its holder lives is known from the kernel's lock.
+bool removeIfDeadLock(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool dead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = dead && ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+} // namespace
+
 int remove(const QString &folder, qint64 minAgeSeconds)
 {
     const qint64 before = QDateTime::currentSecsSinceEpoch() - minAgeSeconds;
     int removed = 0;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
+        if (name.endsWith(QLatin1String(".lock.rmlock"))) {
+            if (removeIfDeadLock(QFile::encodeName(folder + u'/' + name))) {
+                ++removed;
+                Diagnostics::print(QStringLiteral("Lumoret: removed a lock left by a closed process:"), folder + u'/' + name);
+            }
+            continue;
+        }
         if (!isLeftover(name))
             continue;
         const QByteArray path = QFile::encodeName(folder + u'/' + name);

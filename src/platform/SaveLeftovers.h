@@ -12,7 +12,8 @@ namespace SaveLeftovers {
 bool isLeftover(const QString &name);
 
 // Removes the leftovers directly in folder (regular files only, no links) not touched for minAgeSeconds,
-// so a save in progress in another process is left to finish. Returns how many went.
+// so a save in progress in another process is left to finish, and every "<name>.lock.rmlock" whose holder
+// has ended (no process holds its kernel lock). Returns how many went.
 int remove(const QString &folder, qint64 minAgeSeconds = 60);
 
 } // namespace SaveLeftovers

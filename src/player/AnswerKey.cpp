@@ -1,5 +1,6 @@
 #include "AnswerKey.h"
 
+#include "FilePaths.h"
 #include "LanguageModel.h"
 #include "LumoretViewModel.h"
 #include "MessageText.h"
@@ -93,6 +94,10 @@ bool AnswerKey::exportAnswerKey()
     }
     const QString name = SafeFileName::fromTitle(m_title) + QStringLiteral(" Answer Key.txt");
     const QString path = QDir(m_workFolder).filePath(name);
+    if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared) {
+        setExport(QString(), tr("Could not export the answer key: %1").arg(MessageText::oneLine(cleared.error(), 150)));
+        return false;
+    }
     QSaveFile file(path);
     const QByteArray bytes = exportText(m_title, m_questions).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {

@@ -1,6 +1,7 @@
 #include "LibraryBackground.h"
 
 #include "AppPaths.h"
+#include "FilePaths.h"
 #include "MessageText.h"
 #include "SettingsKeys.h"
 #include "WriteError.h"
@@ -94,6 +95,8 @@ Result<void> writePhoto(QImageReader &reader, const QString &target)
         painter.drawImage(0, 0, scaled);
     }
 
+    if (const Result<QString> cleared = FilePaths::clearForWrite(target); !cleared)
+        return Failure{tr("The background photo could not be saved: %1").arg(cleared.error())};
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return Failure{tr("The background photo could not be saved: %1").arg(MessageText::oneLine(file.errorString()))};

@@ -288,6 +288,8 @@ Result<void> ClassroomAssignmentStore::save()
                                  .toJson(QJsonDocument::Compact);
     if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
         return Failure{QStringLiteral("Could not create the folder of %1").arg(m_filePath)};
+    if (const Result<QString> cleared = FilePaths::clearForWrite(m_filePath); !cleared)
+        return cleared.failure();
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))
         return Failure{WriteError::describe(m_filePath, bytes.size(), file.errorString())};

@@ -3,6 +3,7 @@
 #include "AnswerChecker.h"
 #include "CsvText.h"
 #include "DiscoveryStatus.h"
+#include "FilePaths.h"
 #include "MessageText.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
@@ -448,6 +449,8 @@ Result<QString> ClassroomHost::writeHandOut()
     if (!m_handOutFolder.isValid())
         return Failure{MessageText::oneLine(m_handOutFolder.errorString(), 120)};
     const QString path = m_handOutFolder.filePath(QStringLiteral("quiz"));
+    if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared)
+        return Failure{MessageText::oneLine(cleared.error(), 120)};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_quiz.raw) != m_quiz.raw.size() || !WriteError::commitWhole(file))
         return Failure{MessageText::oneLine(WriteError::describe(path, m_quiz.raw.size(), file.errorString()), 120)};
@@ -515,6 +518,8 @@ Result<QString> ClassroomHost::writeResults() const
     const QString name = SafeFileName::asTyped(title + suffix, QStringLiteral("csv"));
     const QByteArray bytes = resultsCsv(rankedPlayers()).toUtf8();
     QSaveFile file(folder + QLatin1Char('/') + name);
+    if (const Result<QString> cleared = FilePaths::clearForWrite(file.fileName()); !cleared)
+        return Failure{tr("The results couldn’t be written: %1").arg(cleared.error())};
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))
         return Failure{tr("The results couldn’t be written: %1")
                            .arg(MessageText::oneLine(WriteError::describe(file.fileName(), bytes.size(), file.errorString()), 120))};

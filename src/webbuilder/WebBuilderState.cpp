@@ -1,6 +1,7 @@
 #include "WebBuilderState.h"
 #include "MessageText.h"
 
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "SafeFileName.h"
 #include "WebImport.h"
@@ -159,7 +160,7 @@ bool WebBuilderState::exportHTML()
     if (!folder.isEmpty() && SafeFileName::component(name) == name) {
         path = QDir(folder).filePath(name);
         QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly)) {
+        if (FilePaths::clearForWrite(path) && out.open(QIODevice::WriteOnly)) {
             out.write(WebPage::buildHTML(m_title, m_questions, *m_opts).toUtf8());
             written = WriteError::commitWhole(out);
         }

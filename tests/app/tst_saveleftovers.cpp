@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTest>
 
 // What a save killed half-way leaves in the config and data folders goes at the next start; the stores,
@@ -37,6 +38,8 @@ private slots:
         QTest::newRow("the store itself") << "preferences.json" << qint64(3600) << false;
         QTest::newRow("a set-aside copy") << "preferences.json.bad-20260101-101010" << qint64(3600) << false;
         QTest::newRow("a lock") << "preferences.json.lock" << qint64(3600) << false;
+        // Nobody holds its kernel lock, so it goes at once, however new.
+        QTest::newRow("a lock remover left by a kill") << "preferences.json.lock.rmlock" << qint64(0) << true;
         QTest::newRow("five letters") << "preferences.json.a1B2c" << qint64(3600) << false;
         QTest::newRow("not a store") << "notes.txt.a1B2c3" << qint64(3600) << false;
     }
@@ -58,6 +61,18 @@ private slots:
             QCOMPARE(QFile::exists(path), !removed);
             QFile::remove(path);
         }
+    }
+
+    // A lock remover whose process still runs holds it: it stays.
+    void heldLockRemoverStays()
+    {
+        const QString path = AppPaths::configFolder() + QStringLiteral("/preferences.json.lock.rmlock");
+        QLockFile held(path);
+        QVERIFY(held.tryLock(0));
+        AppStartup::housekeeping();
+        QVERIFY(QFile::exists(path));
+        held.unlock();
+        QVERIFY(!QFile::exists(path));
     }
 
     void onlyRegularFilesGo()

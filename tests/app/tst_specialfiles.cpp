@@ -82,6 +82,7 @@ private slots:
     void settingsNoticeSaysWhy();
     void readersRefuseWhatIsNotAFile_data();
     void readersRefuseWhatIsNotAFile();
+    void projectRecordIsNotWrittenThroughALink();
     void libraryRefusesWhatIsNotAFile_data();
     void libraryRefusesWhatIsNotAFile();
     void webImportRefusesWhatIsNotAFile_data();
@@ -218,6 +219,31 @@ void Tst_specialfiles::readersRefuseWhatIsNotAFile()
     } else {
         QFAIL("unknown reader");
     }
+}
+
+// A link planted where a project keeps its record (a synced folder, another program): saving the project keeps
+// the link aside and writes a file of its own, so the file it pointed at is untouched and no board item appears.
+void Tst_specialfiles::projectRecordIsNotWrittenThroughALink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString notes = dir.filePath(u"notes.json"_s);
+    QVERIFY(TestSupport::writeFile(notes, R"({"name":"Notes","colorIndex":1})"));
+    const QString project = dir.filePath(u"Biology"_s);
+    QVERIFY(QDir().mkpath(project));
+    ProjectMeta meta = ProjectMeta::loadOrCreate(project);
+    QVERIFY(QFile::remove(project + u"/project.json"_s));
+    QVERIFY(QFile::link(notes, project + u"/project.json"_s));
+
+    meta.name = u"Cells"_s;
+    QVERIFY(meta.save(project));
+    QCOMPARE(TestSupport::readFile(notes), QByteArray(R"({"name":"Notes","colorIndex":1})"));
+    QVERIFY(!QFileInfo(project + u"/project.json"_s).isSymLink());
+    QCOMPARE(ProjectMeta::loadOrCreate(project).name, u"Cells"_s);
+    const QStringList kept = QDir(project).entryList({u"project.json.link-*"_s}, QDir::AllEntries | QDir::System);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(QFileInfo(project + u'/' + kept.first()).symLinkTarget(), notes);
+    QVERIFY(LibraryStorage::listFolder(project).isEmpty());
 }
 
 // A quiz in the library that is a FIFO or a link to /dev/zero: its card opens to the refusal in the

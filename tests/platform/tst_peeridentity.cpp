@@ -1,5 +1,6 @@
 #include "PeerIdentity.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -29,10 +31,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("peer-identity.key"));
-        bool replaced = true;
-        const auto first = PeerIdentity::loadOrCreate(path, &replaced);
+        QString change = QStringLiteral("unset");
+        const auto first = PeerIdentity::loadOrCreate(path, &change);
         QVERIFY(first);
-        QVERIFY(!replaced);
+        QVERIFY(change.isEmpty());
         QVERIFY(PeerIdentity::isPublicKey(first->publicKey()));
         QCOMPARE(modeOf(path), mode_t(0600));
         const QByteArray stored = [&] {
@@ -40,9 +42,9 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
 
-        const auto again = PeerIdentity::loadOrCreate(path, &replaced);
+        const auto again = PeerIdentity::loadOrCreate(path, &change);
         QVERIFY(again);
-        QVERIFY(!replaced);
+        QVERIFY(change.isEmpty());
         QCOMPARE(again->publicKey(), first->publicKey());
         // Reading does not rewrite the file.
         QFile file(path);
@@ -114,20 +116,113 @@ private slots:
             file.close();
         }
 
-        bool replaced = false;
-        const auto loaded = PeerIdentity::loadOrCreate(path, &replaced);
+        QString change;
+        const auto loaded = PeerIdentity::loadOrCreate(path, &change);
         QVERIFY(loaded);
-        QVERIFY(replaced);
+        QVERIFY2(change.contains(QLatin1String("new key")), qPrintable(change));
         QVERIFY(PeerIdentity::isPublicKey(loaded->publicKey()));
+        // What was there is kept aside, unopened when it was a FIFO, byte for byte otherwise.
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("peer-identity.key.bad-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(change.contains(kept.first()));
+        if (damage == QLatin1String("fifo")) {
+            QVERIFY(modeOf(dir.filePath(kept.first())) != 0);
+            struct stat st{};
+            QCOMPARE(::lstat(QFile::encodeName(dir.filePath(kept.first())).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        } else {
+            QFile aside(dir.filePath(kept.first()));
+            QVERIFY(aside.open(QIODevice::ReadOnly));
+            QCOMPARE(aside.readAll(), bytes);
+        }
         QVERIFY(loaded->publicKey() != original->publicKey());
         QVERIFY(QFileInfo(path).isFile());
         QCOMPARE(QFileInfo(path).size(), 72);
         QCOMPARE(modeOf(path), mode_t(0600));
         // The new pair is kept from now on.
-        const auto again = PeerIdentity::loadOrCreate(path, &replaced);
+        const auto again = PeerIdentity::loadOrCreate(path, &change);
         QVERIFY(again);
-        QVERIFY(!replaced);
+        QVERIFY(change.isEmpty());
         QCOMPARE(again->publicKey(), loaded->publicKey());
+    }
+
+    // A link in the key's place is never read or written through: whatever it names stays as it was, the
+    // link itself is kept aside, and a new key is made in a regular file of its own.
+    void linkIsSetAsideNotWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a notes file") << "notes";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a device") << "device";
+        QTest::newRow("nothing (dangling)") << "dangling";
+    }
+
+    void linkIsSetAsideNotWrittenThrough()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("peer-identity.key"));
+        const QString linked = dir.filePath(QStringLiteral("linked"));
+        const QByteArray notes("My notes: buy milk.\n");
+        const QByteArray linkedName = QFile::encodeName(linked);
+        if (target == QLatin1String("notes")) {
+            QFile file(linked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(notes);
+        } else if (target == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(linkedName.constData(), 0600), 0);
+        } else if (target == QLatin1String("device")) {
+            // A node of its own for /dev/null's device, so nothing outside the test can be harmed.
+            if (::mknod(linkedName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        }
+        QVERIFY(QFile::link(linked, path));
+
+        QString change;
+        const auto loaded = PeerIdentity::loadOrCreate(path, &change);
+        QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error()));
+        QVERIFY(PeerIdentity::isPublicKey(loaded->publicKey()));
+
+        struct stat st{};
+        const int found = ::lstat(linkedName.constData(), &st);
+        if (target == QLatin1String("notes")) {
+            QFile file(linked);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), notes);
+        } else if (target == QLatin1String("fifo")) {
+            QVERIFY(found == 0 && S_ISFIFO(st.st_mode));
+        } else if (target == QLatin1String("device")) {
+            QVERIFY(found == 0 && S_ISCHR(st.st_mode));
+        } else {
+            QVERIFY(found != 0);
+        }
+
+        const QFileInfo key(path);
+        QVERIFY(!key.isSymLink());
+        QVERIFY(key.isFile());
+        QCOMPARE(key.size(), 72);
+        QCOMPARE(modeOf(path), mode_t(0600));
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("peer-identity.key.link-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(QFileInfo(dir.filePath(kept.first())).symLinkTarget(), linked);
+        QVERIFY2(change.contains(QLatin1String("link")) && change.contains(kept.first()), qPrintable(change));
+
+        const auto again = PeerIdentity::loadOrCreate(path, &change);
+        QVERIFY(again);
+        QVERIFY(change.isEmpty());
+        QCOMPARE(again->publicKey(), loaded->publicKey());
+    }
+
+    // A folder in the key's place can't be moved aside as a file would: the key isn't saved, and says so.
+    void folderInThePlaceIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("peer-identity.key"));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        const auto loaded = PeerIdentity::loadOrCreate(path);
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.error().contains(QLatin1String("is a folder")), qPrintable(loaded.error()));
+        QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
     }
 
     void unsavableKeyFails()

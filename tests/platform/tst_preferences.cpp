@@ -1,9 +1,14 @@
 #include "Diagnostics.h"
 #include "Preferences.h"
 #include "TestSupport.h"
+#include "WriteError.h"
+
+#include "FullDisk.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +49,9 @@ private slots:
     void recordValuesJoinBothStoresChanges();
     void qmlBindingFollowsChangesAndSetValueMapsTypes();
     void sharedStoresLiveInTheirFolders();
+    void linkInTheFilesPlaceIsNotWrittenThrough();
+    void lockOfAKilledProcessIsTakenAtOnce_data();
+    void lockOfAKilledProcessIsTakenAtOnce();
     void backgroundSaveLeavesTheThreadFree();
     void backgroundChangesSurviveTheEnd_data();
     void backgroundChangesSurviveTheEnd();
@@ -584,6 +592,65 @@ void Tst_preferences::backgroundSaveLeavesTheThreadFree()
     other.unlock();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path()), 30000);
     QCOMPARE(Preferences(path()).bytesValue(QStringLiteral("stats"))->size(), 1 << 20);
+}
+
+// The file another program's link stands in for is never written through: the link is kept aside and the
+// settings go to a file of their own.
+void Tst_preferences::linkInTheFilesPlaceIsNotWrittenThrough()
+{
+    const QString elsewhere = m_dir->filePath(QStringLiteral("dotfiles-preferences.json"));
+    QVERIFY(TestSupport::writeFile(elsewhere, "{}"));
+    QVERIFY(QFile::link(elsewhere, path()));
+
+    Preferences p(path());
+    p.setInt(QStringLiteral("answered"), 1);
+    QVERIFY(p.flush());
+    QCOMPARE(TestSupport::readFile(elsewhere), QByteArray("{}"));
+    QVERIFY(!QFileInfo(path()).isSymLink());
+    QCOMPARE(Preferences(path()).intValue(QStringLiteral("answered")), 1);
+    const QStringList kept = QDir(m_dir->path()).entryList({QStringLiteral("preferences.json.link-*")}, QDir::AllEntries | QDir::System);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(QFileInfo(m_dir->filePath(kept.first())).symLinkTarget(), elsewhere);
+}
+
+// A lock whose holder was killed is taken at once: its file is not read, nothing is written to take it, and
+// on a full disk the save says the disk is full, not that another Lumoret is busy.
+void Tst_preferences::lockOfAKilledProcessIsTakenAtOnce_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("room on the disk") << false;
+    QTest::newRow("a full disk") << true;
+}
+
+void Tst_preferences::lockOfAKilledProcessIsTakenAtOnce()
+{
+    QFETCH(bool, fullDisk);
+    FullDisk disk;
+    if (fullDisk && !disk.mounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString file = fullDisk ? disk.path() + QStringLiteral("/preferences.json") : path();
+
+    QProcess holder;
+    holder.start(QStringLiteral(PREFERENCES_WRITER), {file, QStringLiteral("--hold-lock")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readAll(), QByteArray("locked\n"));
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(QFile::exists(file + QStringLiteral(".lock")));
+    if (fullDisk)
+        QVERIFY(disk.fill());
+
+    Preferences p(file);
+    p.setInt(QStringLiteral("answered"), 1);
+    if (fullDisk) {
+        QVERIFY(!p.flush());
+        QCOMPARE(p.lastSaveError(), WriteError::noSpace());
+        QVERIFY(disk.makeRoom());
+    }
+    QVERIFY(p.flush());
+    QVERIFY(p.lastSaveError().isEmpty());
+    QCOMPARE(Preferences(file).intValue(QStringLiteral("answered")), 1);
+    QVERIFY(!QFile::exists(file + QStringLiteral(".lock")));
 }
 
 // A store that ends (the application quits) right after a change writes it, whether the worker already

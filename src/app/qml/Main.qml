@@ -43,6 +43,8 @@ ApplicationWindow {
         rootView.onFirstAppear()
         if (rootView.settingsNotice.length > 0)
             settingsReset.open()
+        else if (rootView.deviceKeyNotice.length > 0)
+            deviceKeyReplaced.open()
     }
     WelcomePages {
         shown: rootView.showWelcome
@@ -197,9 +199,28 @@ ApplicationWindow {
         objectName: "settingsResetAlert"
         title: qsTr("Settings Were Reset")
         message: rootView.settingsNotice
-        onClosed: rootView.dismissSettingsNotice()
+        onClosed: {
+            rootView.dismissSettingsNotice()
+            if (rootView.deviceKeyNotice.length > 0)
+                deviceKeyReplaced.open()
+        }
         Button {
             objectName: "settingsResetOK"
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
+    // This device's key for nearby devices was set aside at start-up and a new one made: said once.
+    AlertDialog {
+        id: deviceKeyReplaced
+        objectName: "deviceKeyAlert"
+        title: qsTr("New Key for Nearby Devices")
+        message: rootView.deviceKeyNotice
+        onClosed: rootView.dismissDeviceKeyNotice()
+        Button {
+            objectName: "deviceKeyOK"
             text: qsTr("OK")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
