@@ -24,7 +24,6 @@ namespace {
 
 // Invitations kept waiting for an answer at once; more are declined straight away.
 constexpr int MaxPendingInvitations = 16;
-static_assert(MaxPendingInvitations < PeerLimits::MaxOpenConnections, "an idle connection must be left to evict");
 // Resources one peer may be sending at once: one, so a peer holds at most one admitted file on our disk.
 constexpr size_t MaxIncomingResources = 1;
 // Refused resources whose chunks may still arrive; a peer that keeps offering more is dropped, since an
@@ -171,7 +170,20 @@ void PeerAdvertiser::stop()
 
 void PeerAdvertiser::incoming()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+    if (!m_turnScheduled) {
+        m_turnScheduled = true;
+        m_takenThisTurn = 0;
+        QTimer::singleShot(0, this, [this] {
+            m_turnScheduled = false;
+            if (m_server && m_server->hasPendingConnections())
+                incoming();
+        });
+    }
+    while (m_takenThisTurn < PeerLimits::AcceptsPerTurn) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        if (!socket)
+            break;
+        ++m_takenThisTurn;
         const QList<PeerConnection *> open = findChildren<PeerConnection *>(Qt::FindDirectChildrenOnly);
         const QHostAddress from = socket->peerAddress();
         const auto fromThere = std::count_if(open.begin(), open.end(), [&](PeerConnection *c) {
@@ -185,29 +197,14 @@ void PeerAdvertiser::incoming()
         }
         if (std::count_if(open.begin(), open.end(), [](PeerConnection *c) { return c->isOpen(); })
             >= PeerLimits::MaxOpenConnections) {
-            // Full: a connection that has not invited goes, so idle ones cannot keep out a newcomer. It is the
-            // oldest of the machine holding the most, so a flood from a few machines closes its own rather
-            // than a newcomer still shaking hands. Waiting invitations are fewer than the slots, so there is
-            // always one.
-            PeerConnection *idle = nullptr;
-            qsizetype idleFromThere = 0;
-            for (PeerConnection *c : open) {
-                if (!c->isOpen() || isWaiting(c))
-                    continue;
-                const auto count = std::count_if(open.begin(), open.end(), [c](PeerConnection *o) {
-                    return o->isOpen() && PeerConnection::sameMachine(o->peerAddress(), c->peerAddress());
-                });
-                if (count > idleFromThere) { // children are oldest first: a tie keeps the older
-                    idle = c;
-                    idleFromThere = count;
-                }
-            }
+            PeerConnection *idle = roomFor(open);
             if (!idle) {
+                qCDebug(lcPeers) << "refused a connection from" << from.toString() << ": every slot holds a proven peer";
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
-            qCDebug(lcPeers) << "closed an idle connection to make room";
+            qCDebug(lcPeers) << "closed a connection still shaking hands to make room";
             idle->close();
             idle->deleteLater();
         }
@@ -229,7 +226,8 @@ void PeerAdvertiser::incoming()
                 }
                 // Invitations whose inviter is gone and that nobody answered make room first.
                 m_pending.removeIf([](const Pending &p) { return !p.connection || !p.connection->isOpen(); });
-                if (m_pending.size() >= MaxPendingInvitations) {
+                // A device whose key the user knows is never turned away for lack of room.
+                if (m_pending.size() >= MaxPendingInvitations && !m_knownKeys.contains(connection->peerKey())) {
                     connection->send(PeerWire::Message::of(PeerWire::Kind::Decline));
                     connection->close();
                     connection->deleteLater();
@@ -263,6 +261,31 @@ void PeerAdvertiser::incoming()
             }
         });
     }
+}
+
+// Full: room is made only among connections still shaking hands, so a newcomer that has proven nothing never
+// closes one that proved its key (let alone one holding an invitation); none left, the newcomer is refused.
+// Those that have not even said hello go first (a genuine peer sends it with its first packet), then those of
+// the machine holding the most of them, then the oldest: a flood from many addresses closes its own stalled
+// connections rather than a genuine one a turn away from proving its key.
+PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) const
+{
+    const auto unproven = [](PeerConnection *c) { return c->isOpen() && !c->isSecure(); };
+    PeerConnection *best = nullptr;
+    std::pair<bool, qsizetype> bestRank;
+    for (PeerConnection *c : open) { // oldest first: a tie keeps the older
+        if (!unproven(c) || isWaiting(c))
+            continue;
+        const auto fromThere = std::count_if(open.begin(), open.end(), [&](PeerConnection *o) {
+            return unproven(o) && PeerConnection::sameMachine(o->peerAddress(), c->peerAddress());
+        });
+        const std::pair<bool, qsizetype> rank{c->introduced(), -fromThere};
+        if (!best || rank < bestRank) {
+            best = c;
+            bestRank = rank;
+        }
+    }
+    return best;
 }
 
 bool PeerAdvertiser::isWaiting(PeerConnection *connection) const

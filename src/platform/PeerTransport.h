@@ -38,8 +38,10 @@
 // peer of that connection, so callers can check who sent what. A peer that sends an over-long frame,
 // garbage, a frame that fails to decrypt (a replayed one among them: each frame's nonce follows the one before),
 // that stalls in the handshake or mid-frame, or that stops reading is disconnected; an advertiser closes
-// connections that do not invite in time, caps them per machine and makes room by closing the oldest idle one
-// of the machine holding the most (PeerLimits in PeerTransportConnection.h).
+// connections that do not invite in time, caps them per machine and, when full, makes room only among
+// connections still shaking hands (those that have not said hello first, then the oldest of the machine holding
+// the most), refusing a newcomer when every slot holds a peer that proved its key (PeerLimits in
+// PeerTransportConnection.h).
 
 // A peer's identity: a display name (at most 63 bytes of UTF-8, never empty) and a random instance id.
 // Two identities are equal only when both match; two devices using one name are different peers.
@@ -129,6 +131,10 @@ public:
     void setIdentity(const PeerIdentity &identity) { m_identity = identity; }
     const PeerIdentity &identity() const;
 
+    // Long-term keys of devices the user knows: their invitations wait even when the queue of unanswered ones
+    // is full. Their connections, as every one that proved its key, are never closed to make room.
+    void setKnownKeys(const QSet<QByteArray> &keys) { m_knownKeys = keys; }
+
     // Failures arrive as startFailed().
     void start();
     // Stops being findable; invitations already received can still be answered.
@@ -151,6 +157,7 @@ private:
         QPointer<PeerConnection> connection;
     };
     void incoming();
+    PeerConnection *roomFor(const QList<PeerConnection *> &open) const;
     void withdraw(PeerConnection *connection);
     bool isWaiting(PeerConnection *connection) const;
 
@@ -161,6 +168,9 @@ private:
     class QTcpServer *m_server = nullptr;
     std::unique_ptr<PeerDiscovery> m_discovery;
     QList<Pending> m_pending;
+    QSet<QByteArray> m_knownKeys;
+    int m_takenThisTurn = 0;
+    bool m_turnScheduled = false;
     quint64 m_nextInvitation = 1;
 };
 

@@ -43,6 +43,10 @@ constexpr int MaxOpenConnections = 64;
 // Of those, from one machine (one IPv4 address or one IPv6 /64): an inviter needs one and a retry, so one
 // machine cannot take every slot; connections over it are closed at once.
 constexpr int MaxConnectionsPerAddress = 8;
+// Connections an advertiser takes in one turn of its event loop; the rest wait in the listen queue. When full,
+// each one taken closes another still shaking hands, so a burst taken at once could close a genuine newcomer
+// before it was read even once: at this rate one has several turns to say hello.
+constexpr int AcceptsPerTurn = MaxOpenConnections / 8;
 // Connections the kernel queues for an advertiser before it takes them: room for a burst, so one arriving
 // beside a flood waits in no SYN retry.
 constexpr int ListenBacklog = 4 * MaxOpenConnections;
@@ -70,6 +74,8 @@ public:
     bool isOpen() const { return m_state != State::Closed; }
     // The handshake completed once (also after the connection closed).
     bool wasSecured() const { return m_secured; }
+    // The far side sent its hello, as a genuine peer does with its first packet.
+    bool introduced() const { return !m_theirIdentity.isEmpty(); }
     // Messages leave in the order sent, except that resource chunks not sealed yet let any other message go
     // ahead of them, so a question never waits behind a hand-out. Chunks are sealed on a worker thread, so many
     // connections seal at once; everything else is sealed at once on the calling thread.

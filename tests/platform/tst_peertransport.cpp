@@ -2,6 +2,7 @@
 #include "PeerTransport.h"
 #include "PeerTransportConnection.h"
 #include "PeerTransportWire.h"
+#include "ReconnectingFlood.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -225,6 +226,38 @@ void trickle(QTcpSocket *socket, const QByteArray &bytes)
     socket->write(bytes.left(1));
     *sent = 1;
     timer->start(1000);
+}
+
+// A device of the test's own that connected from the address and proved its key, not inviting yet.
+struct ProvenPeer
+{
+    std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
+    std::unique_ptr<RawPeer> raw = std::make_unique<RawPeer>(socket.get());
+
+    bool connect(const QHostAddress &from, quint16 port)
+    {
+        if (!socket->bind(from))
+            return false;
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        return socket->waitForConnected(5000) && raw->handshake({}, true);
+    }
+
+    void invite(const QString &name)
+    {
+        auto invite = PeerWire::Message::of(PeerWire::Kind::Invite);
+        invite.instanceId = PeerId(name).instanceId();
+        invite.displayName = name;
+        invite.number = 30000;
+        raw->write(PeerWire::frame(raw->seal(PeerWire::encode(invite))));
+    }
+
+    bool isConnected() const { return socket->state() == QAbstractSocket::ConnectedState; }
+};
+
+// A machine of its own on loopback for the i-th group of connections.
+QHostAddress machine(int i)
+{
+    return QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i));
 }
 
 // The advertiser's listen queue as the kernel grants it (capped by somaxconn).
@@ -942,6 +975,107 @@ private slots:
         newcomer.write(PeerWire::frame(newcomer.seal(PeerWire::encode(invite))));
         QTRY_COMPARE_WITH_TIMEOUT(invitations.size(), 1, 30000);
         QCOMPARE(newcomerSocket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    void invitationsGetThroughAReconnectingFlood_data()
+    {
+        QTest::addColumn<int>("sources");
+        QTest::newRow("100 sources") << 100;
+        QTest::newRow("500 sources") << 500;
+    }
+
+    // One connection per source address, each closed for a newcomer and back at once: every slot of the student's
+    // advertiser stays contested while the host invites it again and again, and every invitation arrives.
+    void invitationsGetThroughAReconnectingFlood()
+    {
+        QFETCH(int, sources);
+        Pair p;
+        QVERIFY(p.discover());
+        QTcpSocket helloSocket;
+        ReconnectingFlood flood(advertisedPort(p.student), sources, RawPeer(&helloSocket).hello());
+        QVERIFY(flood.start());
+        QTRY_VERIFY_WITH_TIMEOUT(flood.connections() > 2 * PeerLimits::MaxOpenConnections, 30000);
+
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
+        QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
+        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, &p.advertiser,
+            [&](const PeerInvitation &i) { p.advertiser.answerInvitation(i.id, nullptr); });
+        constexpr int sent = 8;
+        for (int n = 1; n <= sent; ++n) {
+            p.browser.invitePeer(p.found, &p.hostSession, QByteArray::number(n), 30s);
+            // Declined, or failed on the way.
+            QTRY_COMPARE_WITH_TIMEOUT(statesOf(hostChanges, p.student).count(State::NotConnected), n, 60000);
+        }
+        QCOMPARE(invitations.size(), sent);
+        QCOMPARE(failures.size(), 0);
+        for (int n = 1; n <= sent; ++n)
+            QCOMPARE(invitations.at(n - 1).at(0).value<PeerInvitation>().context, QByteArray::number(n));
+    }
+
+    // Every slot holds a device that proved its key: a newcomer that has proven nothing is refused rather than
+    // closing one of them, and they still invite.
+    void newcomerNeverClosesAProvenPeer()
+    {
+        Pair p;
+        QVERIFY(p.discover());
+        const quint16 port = advertisedPort(p.student);
+        std::vector<ProvenPeer> proven(PeerLimits::MaxOpenConnections);
+        for (int i = 0; i < PeerLimits::MaxOpenConnections; ++i)
+            QVERIFY(proven[i].connect(machine(i / PeerLimits::MaxConnectionsPerAddress), port));
+        QTRY_VERIFY(std::ranges::all_of(openConnections(p.advertiser), &PeerConnection::isSecure));
+
+        QTcpSocket newcomer;
+        QVERIFY(newcomer.bind(machine(PeerLimits::MaxOpenConnections / PeerLimits::MaxConnectionsPerAddress)));
+        newcomer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(newcomer.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(std::ranges::all_of(proven, &ProvenPeer::isConnected));
+        QCOMPARE(openConnections(p.advertiser).size(), PeerLimits::MaxOpenConnections);
+
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        proven.front().invite(QStringLiteral("First"));
+        proven.back().invite(QStringLiteral("Last"));
+        QTRY_COMPARE(invitations.size(), 2);
+    }
+
+    void knownDeviceInvitesBesideAFullQueue_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::newRow("known key: waits") << true;
+        QTest::newRow("unknown key: declined") << false;
+    }
+
+    // As many unanswered invitations as the advertiser keeps, then one more: declined at once, unless the user
+    // knows the inviter's key.
+    void knownDeviceInvitesBesideAFullQueue()
+    {
+        QFETCH(bool, known);
+        Pair p;
+        QVERIFY(p.discover());
+        const quint16 port = advertisedPort(p.student);
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        std::vector<ProvenPeer> waiting;
+        while (invitations.size() == qsizetype(waiting.size())) { // until one is declined
+            auto &peer = waiting.emplace_back();
+            QVERIFY(peer.connect(machine(int(waiting.size()) / PeerLimits::MaxConnectionsPerAddress), port));
+            peer.invite(QStringLiteral("Unknown"));
+            QTRY_VERIFY(invitations.size() == qsizetype(waiting.size()) || !peer.isConnected());
+        }
+        const qsizetype queued = invitations.size();
+        QVERIFY(queued > 1);
+
+        ProvenPeer late;
+        QVERIFY(late.connect(QHostAddress::LocalHost, port));
+        p.advertiser.setKnownKeys(known ? QSet<QByteArray>{late.raw->identity.publicKey()} : QSet<QByteArray>{});
+        late.invite(QStringLiteral("Late"));
+        if (known) {
+            QTRY_COMPARE(invitations.size(), queued + 1);
+            QCOMPARE(invitations.last().at(0).value<PeerInvitation>().peer.displayName(), QStringLiteral("Late"));
+            QVERIFY(late.isConnected());
+        } else {
+            QTRY_VERIFY(!late.isConnected());
+            QCOMPARE(invitations.size(), queued);
+        }
     }
 
     void advertiserDropsHostileConnection_data()

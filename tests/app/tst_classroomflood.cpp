@@ -1,0 +1,109 @@
+#include "FreshLaunch.h"
+
+#include "ClassroomHost.h"
+#include "ReconnectingFlood.h"
+#include "ScreenTest.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+using ScreenTest::click;
+
+QQuickItem *item(QQuickWindow *window, const char *name)
+{
+    return ScreenTest::findInWindow(window, QLatin1String(name));
+}
+
+// Where the student of that name listens, as its entry in the registry folder says.
+quint16 advertisedPort(const QDir &registry, const QString &name)
+{
+    for (const QString &entry : registry.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(registry.filePath(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+        if (o.value(QLatin1String("name")).toString() == name)
+            return quint16(o.value(QLatin1String("port")).toInt());
+    }
+    return 0;
+}
+
+} // namespace
+
+// A student who only typed a class name, while peers from a hundred addresses keep connecting to the student's
+// computer, each closed for the next and back at once: every invitation of the teacher still shows on the main
+// window. Discovery through a registry folder, connections on loopback only.
+class TstClassroomFlood : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("registry")));
+        qputenv("LUMORET_PEER_REGISTRY", m_dir.filePath(QStringLiteral("registry")).toUtf8());
+        FreshLaunch::startUp();
+    }
+
+    void invitationsShowBesideAFlood()
+    {
+        FreshLaunch::MainWindow main;
+        QVERIFY(main.window());
+        QVERIFY(main.passWelcome());
+
+        // File ▸ Settings…, the sharing name's field, then a Tab further down the name under Live Class.
+        QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));
+        QVERIFY(settingsItem);
+        QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
+        QTRY_VERIFY(main.windows->settingsWindow());
+        QQuickWindow *settings = main.windows->settingsWindow();
+        QTRY_VERIFY(item(settings, "nameField"));
+        QTRY_VERIFY(item(settings, "nameField")->isVisible());
+        settings->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        click(item(settings, "nameField"));
+        QTRY_VERIFY(item(settings, "nameField")->hasActiveFocus());
+        QTest::keyClick(settings, Qt::Key_Tab);
+        QTRY_VERIFY(item(settings, "classNameField")->hasActiveFocus());
+        for (const char key : {'A', 'n', 'n'})
+            QTest::keyClick(settings, key);
+        settings->close();
+
+        const QDir registry(m_dir.filePath(QStringLiteral("registry")));
+        QTRY_VERIFY(advertisedPort(registry, QStringLiteral("Ann")) != 0);
+        ReconnectingFlood flood(advertisedPort(registry, QStringLiteral("Ann")), 100, QByteArray(100, 'x'));
+        QVERIFY(flood.start());
+
+        const QString quizPath = m_dir.filePath(QStringLiteral("Sums.lumoret"));
+        QFile file(quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]}}})");
+        file.close();
+        auto quiz = LoadedQuiz::load(quizPath);
+        QVERIFY(quiz);
+        ClassroomHost host(*quiz, QStringLiteral("Ms Lee"));
+        host.setIdentity(PeerIdentity::generate()); // another teacher's computer
+        host.beginHosting();
+        QTRY_VERIFY_WITH_TIMEOUT(host.nearby().contains(QStringLiteral("Ann")), 10000);
+
+        QObject *alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert"));
+        QVERIFY(alert);
+        for (int n = 0; n < 4; ++n) {
+            host.invite(QStringLiteral("Ann"));
+            QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
+            click(qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, QStringLiteral("declineClass"))));
+            QTRY_VERIFY(!alert->property("visible").toBool());
+        }
+        host.stop();
+        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+    }
+};
+
+QTEST_MAIN(TstClassroomFlood)
+#include "tst_classroomflood.moc"
