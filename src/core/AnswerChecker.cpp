@@ -77,14 +77,14 @@ void askForVerdict(LanguageModel *model, QObject *context, const LanguageModel::
 {
     const QString label = QString::fromLatin1(failure);
     QPointer<LanguageModel> asked(model);
-    LanguageModel::ask(model, request, context, [label, asked, done](const LanguageModel::Response &response) {
-        if (!response.value) {
-            if (!response.unavailable)
-                Diagnostics::print(label, response.error);
-            done(Failure{AnswerGrading::gradingFailure(response, asked ? asked->baseUrl() : QUrl())});
+    LanguageModel::ask(model, request, context, [label, asked, done](const Result<QJsonObject> &answer) {
+        if (!answer) {
+            if (answer.code() != LanguageModel::Unavailable)
+                Diagnostics::print(label, answer.error());
+            done(Failure{AnswerGrading::gradingFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
             return;
         }
-        done(response.value->value(QLatin1String(AnswerGrading::IsCorrect)).toBool());
+        done(answer->value(QLatin1String(AnswerGrading::IsCorrect)).toBool());
     });
 }
 
@@ -109,15 +109,15 @@ void AnswerChecker::selectSubjectQuestions(const QString &subject, const QList<A
 {
     QPointer<LanguageModel> asked(m_model);
     LanguageModel::ask(
-        m_model, AnswerGrading::subjectRequest(subject, candidates), this, [asked, done](const LanguageModel::Response &response) {
-            if (!response.value) {
-                if (!response.unavailable)
-                    Diagnostics::print(QString::fromLatin1(AnswerGrading::SubjectFailure), response.error);
-                done(Failure{AnswerGrading::selectionFailure(response, asked ? asked->baseUrl() : QUrl())});
+        m_model, AnswerGrading::subjectRequest(subject, candidates), this, [asked, done](const Result<QJsonObject> &answer) {
+            if (!answer) {
+                if (answer.code() != LanguageModel::Unavailable)
+                    Diagnostics::print(QString::fromLatin1(AnswerGrading::SubjectFailure), answer.error());
+                done(Failure{AnswerGrading::selectionFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
                 return;
             }
             QStringList keys;
-            for (const QJsonValue &key : response.value->value(QLatin1String(AnswerGrading::SelectedKeys)).toArray())
+            for (const QJsonValue &key : answer->value(QLatin1String(AnswerGrading::SelectedKeys)).toArray())
                 keys.append(key.toString());
             done(keys);
         });

@@ -16,28 +16,27 @@ QString lines(std::initializer_list<const char *> parts)
     return list.join(QLatin1Char('\n'));
 }
 
-QString failure(const LanguageModel::Response &response, const QUrl &modelUrl, const QString &notSetUp,
-                const QString &failed)
+QString failure(const Failure &failure, const QUrl &modelUrl, const QString &notSetUp, const QString &failed)
 {
-    if (response.unavailable) {
+    if (failure.code == LanguageModel::Unavailable) {
         return modelUrl.isEmpty() ? notSetUp
                                   : QStringLiteral("The on-device AI at %1 didn't answer.")
                                         .arg(MessageText::quoted(modelUrl.toDisplayString()));
     }
-    return failed.arg(MessageText::oneLine(response.error, 160));
+    return failed.arg(MessageText::oneLine(failure.message, 160));
 }
 
 } // namespace
 
-QString gradingFailure(const LanguageModel::Response &response, const QUrl &modelUrl)
+QString gradingFailure(const Failure &failed, const QUrl &modelUrl)
 {
-    return failure(response, modelUrl, QStringLiteral("No on-device AI is set up to grade the answer."),
+    return failure(failed, modelUrl, QStringLiteral("No on-device AI is set up to grade the answer."),
                    QStringLiteral("The answer couldn't be graded: %1"));
 }
 
-QString selectionFailure(const LanguageModel::Response &response, const QUrl &modelUrl)
+QString selectionFailure(const Failure &failed, const QUrl &modelUrl)
 {
-    return failure(response, modelUrl, QStringLiteral("No on-device AI is set up to pick the questions."),
+    return failure(failed, modelUrl, QStringLiteral("No on-device AI is set up to pick the questions."),
                    QStringLiteral("The questions couldn't be picked: %1"));
 }
 

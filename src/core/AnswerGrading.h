@@ -36,8 +36,8 @@ LanguageModel::Request subjectRequest(const QString &subject, const QList<Candid
 
 // What a screen says when a request got no answer: that no model is set up (nothing was asked) or the one at
 // modelUrl didn't answer, else the model's own error after the task's lead. The voice quiz says the same.
-QString gradingFailure(const LanguageModel::Response &response, const QUrl &modelUrl);
-QString selectionFailure(const LanguageModel::Response &response, const QUrl &modelUrl);
+QString gradingFailure(const Failure &failure, const QUrl &modelUrl);
+QString selectionFailure(const Failure &failure, const QUrl &modelUrl);
 
 // The lines printed when a request fails.
 inline constexpr const char *ExplainFailure = "Explain question AI evaluation failed:";

@@ -87,15 +87,16 @@ void LibraryBrowser::loadFiles()
 {
     const qint64 stampedAtMs = QDateTime::currentMSecsSinceEpoch();
     const std::optional<FolderStamp> before = stampOf(m_currentFolder);
-    const LibraryScan scan = LibraryStorage::scan(m_currentFolder);
+    const Result<LibraryScan> scan = LibraryStorage::scan(m_currentFolder);
+    const LibraryScan found = scan ? *scan : LibraryScan();
     {
         QMutexLocker lock(&sharedMutex);
-        if (scan.ok && before && settled(*before, stampedAtMs))
-            sharedListing = SharedListing{m_currentFolder, *before, scan.files, scan.folders};
+        if (scan && before && settled(*before, stampedAtMs))
+            sharedListing = SharedListing{m_currentFolder, *before, found.files, found.folders};
         else if (sharedListing && sharedListing->folder == m_currentFolder)
             sharedListing.reset();
     }
-    show(scan.files, scan.folders, scan.ok);
+    show(found.files, found.folders, scan.ok());
 }
 
 void LibraryBrowser::loadFilesOrReuse()

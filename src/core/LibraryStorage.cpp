@@ -489,14 +489,13 @@ void LibraryStorage::sortByName(QStringList &paths)
         paths[i] = std::move(named[size_t(i)].path);
 }
 
-LibraryScan LibraryStorage::scan(const QString &folder)
+Result<LibraryScan> LibraryStorage::scan(const QString &folder)
 {
-    LibraryScan result;
     if (const std::optional<QString> error = listingError(folder)) {
-        result.error = *error;
-        Diagnostics::print(QStringLiteral("Failed to load files:"), result.error);
-        return result;
+        Diagnostics::print(QStringLiteral("Failed to load files:"), *error);
+        return Failure{*error};
     }
+    LibraryScan result;
     const RawListing listing = rawEntriesOf(folder);
     const bool perFileLines = scanLog().isDebugEnabled();
     // The lines go out in one write, built as UTF-8 as they come: a large library would otherwise cost a
@@ -584,7 +583,6 @@ LibraryScan LibraryStorage::scan(const QString &folder)
     lines.append(detected);
     lineEnds.insert(lineEnds.end(), detectedEnds.begin(), detectedEnds.end());
     Diagnostics::printUtf8Lines(lines, lineEnds);
-    result.ok = true;
     return result;
 }
 

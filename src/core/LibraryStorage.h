@@ -61,8 +61,6 @@ public:
 // What a scan found in one folder.
 struct LibraryScan
 {
-    bool ok = false;
-    QString error;      // why the folder could not be listed (ok == false)
     QStringList files;  // quiz files and bundles, in listing order
     QStringList folders; // subfolders, in name order
 };
@@ -144,9 +142,9 @@ public:
     static void sortByName(QStringList &paths);
 
     // Splits a folder into quiz files and subfolders. Prints the scan's diagnostic lines, and
-    // "Failed to load files: <error>" when the folder cannot be listed (both lists are then empty).
+    // "Failed to load files: <error>" when the folder cannot be listed (the failure says why).
     // Leftovers of saves killed half-way (SafeFileName::removeStaleTemporary) are removed on the way.
-    static LibraryScan scan(const QString &folder);
+    static Result<LibraryScan> scan(const QString &folder);
     // The quiz files and bundles a scan lists, without its diagnostics or clean-up, sorted by name; empty
     // when the folder cannot be listed.
     static QStringList quizFiles(const QString &folder);

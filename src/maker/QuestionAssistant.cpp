@@ -180,28 +180,28 @@ void QuestionAssistant::runRequest(Mode mode, const QString &text, int count)
 {
     const LanguageModel::Request request = mode == Chat ? QuestionAssistantTexts::chatRequest(text, m_chatHistory)
                                                         : QuestionAssistantTexts::questionRequest(count, text);
-    LanguageModel::ask(m_model, request, this, [this, mode, text](const LanguageModel::Response &response) {
-        finishRequest(response, mode, text);
+    LanguageModel::ask(m_model, request, this, [this, mode, text](const Result<QJsonObject> &answer) {
+        finishRequest(answer, mode, text);
         setWorking(false);
     });
 }
 
-void QuestionAssistant::finishRequest(const LanguageModel::Response &response, Mode mode, const QString &text)
+void QuestionAssistant::finishRequest(const Result<QJsonObject> &answer, Mode mode, const QString &text)
 {
-    if (!response.value) {
-        setErrorMessage(QuestionAssistantTexts::friendlyErrorText(response));
+    if (!answer) {
+        setErrorMessage(QuestionAssistantTexts::friendlyErrorText(answer.failure()));
         return;
     }
     if (mode == Chat) {
-        m_chatHistory.append({text, response.text});
-        append({QUuid::createUuid(), false, response.text, {}});
+        const QString reply = answer->value(QLatin1String(LanguageModel::TextKey)).toString();
+        m_chatHistory.append({text, reply});
+        append({QUuid::createUuid(), false, reply, {}});
         return;
     }
-    const Result<GeneratedQuestionSet> set = GeneratedQuestionSet::fromContent(*response.value);
+    const Result<GeneratedQuestionSet> set = GeneratedQuestionSet::fromContent(*answer);
     if (!set) {
-        LanguageModel::Response failed;
-        failed.error = QStringLiteral("The model's answer doesn't fit the question format: ") + set.error();
-        setErrorMessage(QuestionAssistantTexts::friendlyErrorText(failed));
+        setErrorMessage(QuestionAssistantTexts::friendlyErrorText(
+            Failure{QStringLiteral("The model's answer doesn't fit the question format: ") + set.error()}));
         return;
     }
     const QList<AIQuestionSuggestion> suggestions = AIQuestionSuggestion::fromGenerated(*set);

@@ -167,7 +167,7 @@ signals:
 
 private:
     void runRequest(Mode mode, const QString &text, int count);
-    void finishRequest(const LanguageModel::Response &response, Mode mode, const QString &text);
+    void finishRequest(const Result<QJsonObject> &answer, Mode mode, const QString &text);
     void append(const AssistantMessage &message);
     void setWorking(bool working);
     void setErrorMessage(const QString &message);

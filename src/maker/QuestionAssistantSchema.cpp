@@ -232,18 +232,18 @@ QStringList editorPresetQuestions()
     return {QStringLiteral("How do I make my questions more concise?"), QStringLiteral("How can I make my questions harder?")};
 }
 
-QString friendlyErrorText(const LanguageModel::Response &response)
+QString friendlyErrorText(const Failure &failure)
 {
-    switch (response.failure) {
-    case LanguageModel::Failure::ContextWindowExceeded:
+    switch (failure.code) {
+    case LanguageModel::ContextWindowExceeded:
         return QStringLiteral("That text is too long. Try pasting a smaller chunk.");
-    case LanguageModel::Failure::GuardrailViolation:
+    case LanguageModel::GuardrailViolation:
         return QStringLiteral("The on-device AI's safety filter blocked this. Try rewording your notes or pasting a "
                               "smaller chunk.");
-    case LanguageModel::Failure::Other:
+    default:
         break;
     }
-    const QString description = response.unavailable && response.error.isEmpty() ? unavailableText() : response.error;
+    const QString description = failure.code == LanguageModel::Unavailable ? unavailableText() : failure.message;
     return description + QStringLiteral("\n\nIf your text is very long, try pasting a smaller chunk.");
 }
 

@@ -92,6 +92,6 @@ QString addButtonText(qsizetype suggestions); // "Add N to quiz"
 QStringList editorPresetQuestions(); // what the quiz editor offers as chat presets
 
 // The error card's text for a failed request.
-QString friendlyErrorText(const LanguageModel::Response &response);
+QString friendlyErrorText(const Failure &failure);
 
 } // namespace QuestionAssistantTexts

@@ -194,13 +194,13 @@ Result<void> ExamPlannerViewModel::save()
     m_saving = true;
     const auto saved = qScopeGuard([this] { m_saving = false; });
     prefs.setBytes(m_storageKey, bytes);
-    if (!prefs.flush()) {
+    if (const Result<void> flushed = prefs.flush(); !flushed) {
         if (before)
             prefs.setBytes(m_storageKey, *before);
         else
             prefs.remove(m_storageKey);
         const Failure failure{MessageText::oneLine(
-            QString(QStringLiteral("Couldn't save the exams: ") + prefs.lastSaveError() + u'.'))};
+            QString(QStringLiteral("Couldn't save the exams: ") + flushed.error() + u'.'))};
         setFailure(failure.message);
         return failure;
     }
@@ -239,8 +239,9 @@ Result<void> ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
         emit examsChanged();
         return saved;
     }
+    // The exam is kept: a reminder failure is said on the screen, not a reason to drop it.
     if (exam.remindersEnabled)
-        scheduleReminders(exam);
+        (void)scheduleReminders(exam);
     if (addToCalendar)
         m_calendar.requestAccess(this, [this, copy](bool granted) {
             if (granted)
@@ -287,7 +288,7 @@ void ExamPlannerViewModel::removeCalendarEvent(const Exam &exam)
 Result<void> ExamPlannerViewModel::deleteExam(const Exam &exam)
 {
     if (m_reminders)
-        removePendingReminders(m_reminders->pendingIdentifiers(reminderPrefix(exam.id)), exam.id);
+        (void)removePendingReminders(m_reminders->pendingIdentifiers(reminderPrefix(exam.id)), exam.id); // said on the screen
     removeCalendarEvent(exam);
     const QList<Exam> kept = m_exams;
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
@@ -377,21 +378,31 @@ void ExamPlannerViewModel::collectReminders(const Exam &exam, const QDateTime &n
     added += fresh;
 }
 
-void ExamPlannerViewModel::scheduleReminders(const Exam &exam)
+Result<void> ExamPlannerViewModel::remindersKept(const Result<void> &changed, const QString &failed)
+{
+    if (changed)
+        return {};
+    const Failure failure{MessageText::oneLine(QString(failed + QStringLiteral(": ") + changed.error() + u'.'))};
+    setFailure(failure.message);
+    return failure;
+}
+
+Result<void> ExamPlannerViewModel::scheduleReminders(const Exam &exam)
 {
     if (!m_reminders)
-        return;
+        return {};
     // The exam's earlier requests go in the same step as the new ones, so none of the new ones is removed.
     QStringList removed;
     QList<ReminderRequest> added;
     collectReminders(exam, Clock::current().now(), removed, added);
-    m_reminders->replace(removed, added);
+    return remindersKept(m_reminders->replace(removed, added),
+                         QStringLiteral("Couldn't schedule the reminders for \"%1\"").arg(MessageText::quoted(exam.title)));
 }
 
-void ExamPlannerViewModel::refreshReminders()
+Result<void> ExamPlannerViewModel::refreshReminders()
 {
     if (!m_reminders)
-        return;
+        return {};
     // All exams in one change, so the pending file is written once.
     QStringList removed;
     QList<ReminderRequest> added;
@@ -399,18 +410,19 @@ void ExamPlannerViewModel::refreshReminders()
     for (const Exam &exam : std::as_const(m_exams))
         if (exam.remindersEnabled)
             collectReminders(exam, now, removed, added);
-    m_reminders->replace(removed, added);
+    return remindersKept(m_reminders->replace(removed, added), QStringLiteral("Couldn't schedule the exams' reminders"));
 }
 
-void ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)
+Result<void> ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)
 {
     const QString prefix = reminderPrefix(examId);
     QStringList identifiers;
     for (const QString &identifier : pendingIdentifiers)
         if (identifier.startsWith(prefix))
             identifiers.append(identifier);
-    if (m_reminders)
-        m_reminders->removePending(identifiers);
+    if (!m_reminders)
+        return {};
+    return remindersKept(m_reminders->removePending(identifiers), QStringLiteral("Couldn't remove the exam's reminders"));
 }
 
 #include "moc_ExamPlannerViewModel.cpp"

@@ -55,11 +55,12 @@ public:
     QString failureMessage() const { return m_failureMessage; }
     void clearFailure();
 
-    void scheduleReminders(const Exam &exam);
+    // A change the reminder centre could not keep is said in failureMessage too.
+    Result<void> scheduleReminders(const Exam &exam);
     // Re-schedules every exam that asks for reminders.
-    void refreshReminders();
+    Result<void> refreshReminders();
     // Removes the exam's among the given pending identifiers.
-    void removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId);
+    Result<void> removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId);
 
     // The requests scheduleReminders makes for now (Clock::current()); the exam's reminder time is local.
     static QList<ReminderRequest> reminderRequests(const Exam &exam, const QDateTime &now);
@@ -73,6 +74,8 @@ signals:
 private:
     Result<void> save();
     void setFailure(const QString &message);
+    // A failed change said on the screen as "failed: why.", and returned in those words.
+    Result<void> remindersKept(const Result<void> &changed, const QString &failed);
     void addCalendarEvent(Exam copy);
     void removeCalendarEvent(const Exam &exam);
     // Where the copy is.

@@ -89,7 +89,8 @@ void DesktopReminderCenter::flush()
 // The end of an event-loop turn with changes: one write and one scan for the next due time.
 void DesktopReminderCenter::settle()
 {
-    write();
+    // No screen asked for these changes; the next change a screen makes writes them again and says so.
+    (void)write();
     if (m_started)
         arm();
 }
@@ -126,15 +127,27 @@ void DesktopReminderCenter::add(const ReminderRequest &request)
 
 void DesktopReminderCenter::add(const QList<ReminderRequest> &requests)
 {
-    replace({}, requests);
+    if (change({}, requests))
+        m_writeTimer.start();
 }
 
-void DesktopReminderCenter::removePending(const QStringList &identifiers)
+Result<void> DesktopReminderCenter::removePending(const QStringList &identifiers)
 {
-    replace(identifiers, {});
+    return replace(identifiers, {});
 }
 
-void DesktopReminderCenter::replace(const QStringList &removed, const QList<ReminderRequest> &added)
+Result<void> DesktopReminderCenter::replace(const QStringList &removed, const QList<ReminderRequest> &added)
+{
+    if (!change(removed, added))
+        return {};
+    m_writeTimer.stop();
+    const Result<void> written = write();
+    if (m_started)
+        arm();
+    return written;
+}
+
+bool DesktopReminderCenter::change(const QStringList &removed, const QList<ReminderRequest> &added)
 {
     bool changed = false;
     for (const QString &identifier : removed)
@@ -152,8 +165,7 @@ void DesktopReminderCenter::replace(const QStringList &removed, const QList<Remi
         }
         changed = true;
     }
-    if (changed)
-        m_writeTimer.start();
+    return changed;
 }
 
 void DesktopReminderCenter::start()
@@ -460,7 +472,7 @@ bool DesktopReminderCenter::readDirect(const QByteArray &bytes)
 }
 
 // Written straight into bytes (the layout of Json::Value's compact form), in no particular order.
-void DesktopReminderCenter::write() const
+Result<void> DesktopReminderCenter::write() const
 {
     std::string out;
     out.reserve(size_t(m_pending.size()) * 260 + 2);
@@ -493,12 +505,16 @@ void DesktopReminderCenter::write() const
     out += ']';
     if (const Result<QString> cleared = FilePaths::clearForWrite(m_path); !cleared) {
         Diagnostics::print(QStringLiteral("Reminders: could not save:"), cleared.error());
-        return;
+        return cleared.failure();
     }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out.data(), qint64(out.size())) != qint64(out.size())
-        || !WriteError::commitWhole(file))
-        Diagnostics::print(QStringLiteral("Reminders: could not save:"), file.errorString());
+        || !WriteError::commitWhole(file)) {
+        const QString error = WriteError::describe(m_path, qint64(out.size()), file.errorString());
+        Diagnostics::print(QStringLiteral("Reminders: could not save:"), error);
+        return Failure{error};
+    }
+    return {};
 }
 
 #include "moc_DesktopReminderCenter.cpp"

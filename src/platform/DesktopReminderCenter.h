@@ -40,14 +40,15 @@ public:
     QStringList pendingIdentifiers(const QString &prefix = QString()) const override;
     int pendingCount() const { return int(m_pending.size()); }
 
-    // Changes are written to the file at the end of the event-loop turn (and by flush() or the destructor),
-    // and the timer re-armed then, so scheduling many requests in one go writes and scans once.
+    // add() and the centre's own changes (a request shown) are written to the file at the end of the
+    // event-loop turn (and by flush() or the destructor), and the timer re-armed then, so scheduling many
+    // requests in one go writes and scans once.
     void add(const ReminderRequest &request);
     void add(const QList<ReminderRequest> &requests); // one write for all
-    // Unknown identifiers are ignored; shown notifications stay.
-    void removePending(const QStringList &identifiers) override;
-    // Removal and additions with one write: the removal happens first.
-    void replace(const QStringList &removed, const QList<ReminderRequest> &added) override;
+    // Unknown identifiers are ignored; shown notifications stay. Written at once, as replace().
+    Result<void> removePending(const QStringList &identifiers) override;
+    // Removal and additions with one write, at once, so the screen that asked learns a failed write.
+    Result<void> replace(const QStringList &removed, const QList<ReminderRequest> &added) override;
 
     void flush();
 
@@ -73,7 +74,9 @@ private slots:
 private:
     void read();
     bool readDirect(const QByteArray &bytes);
-    void write() const;
+    Result<void> write() const;
+    // Applies the change in memory; true when something changed.
+    bool change(const QStringList &removed, const QList<ReminderRequest> &added);
     void settle();
     void arm();
     // Shows the latest of a title's due requests; all of them leave the pending list when the service answers.

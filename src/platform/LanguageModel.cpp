@@ -11,7 +11,12 @@ void LanguageModel::ask(LanguageModel *model, const Request &request, QObject *c
     // Answered later, as a model would; without a context nobody is told, as with a model.
     if (!context)
         return;
-    QTimer::singleShot(0, context, [callback = std::move(callback)] { callback({std::nullopt, QString(), true}); });
+    QTimer::singleShot(0, context, [callback = std::move(callback)] { callback(unavailableFailure()); });
+}
+
+Failure LanguageModel::unavailableFailure()
+{
+    return Failure{QStringLiteral("The on-device AI isn't available."), Unavailable};
 }
 
 #include "moc_LanguageModel.cpp"

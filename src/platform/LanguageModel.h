@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -8,7 +10,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
-#include <optional>
 
 // The on-device language model: every request is a fresh conversation with its own instructions and one
 // answer generated into a small declared schema. Screen models are handed the one the application made
@@ -53,21 +54,19 @@ public:
         QList<Turn> history = {};
     };
 
-    // What kind of failure a response without a value is; a caller words the last two for the user.
-    enum class Failure { Other, ContextWindowExceeded, GuardrailViolation };
+    // Failure codes of an answer; a caller words Unavailable and the last two for the user itself.
+    enum FailureCode {
+        OtherFailure = 0,
+        Unavailable,           // nothing was asked: no server configured, or it failed its check
+        ContextWindowExceeded, // the request and its answer don't fit
+        GuardrailViolation,    // the server's safety filter blocked it
+    };
+    // The key of a plain text request's answer in the delivered object.
+    static constexpr const char *TextKey = "text";
 
     // The decoded answer (every schema property present with its declared type; for a plain text request
-    // an empty object, with the answer in text), or nothing with the reason in error.
-    // unavailable: nothing was asked (no server configured, or it failed its check).
-    struct Response
-    {
-        std::optional<QJsonObject> value;
-        QString error;
-        bool unavailable = false;
-        QString text = {};
-        Failure failure = Failure::Other;
-    };
-    using Callback = std::function<void(const Response &)>;
+    // the text under TextKey), or the Failure that stopped it, its code one of FailureCode.
+    using Callback = std::function<void(const Result<QJsonObject> &)>;
 
     using QObject::QObject;
 
@@ -83,7 +82,7 @@ public:
     virtual QUrl baseUrl() const = 0;
     // Sends one request. The callback runs later on this object's thread, unless context has been
     // destroyed by then. While the model is not known to be available its health is asked first;
-    // unavailable: the callback gets nothing, with unavailable set.
+    // unavailable: the callback gets a Failure coded Unavailable.
     virtual void respond(const Request &request, QObject *context, Callback callback) = 0;
     // What the latest check found, for the settings screen: the model's name (as configured, else as the
     // server reports it) and, when the server did not answer, why in words (empty otherwise).
@@ -95,6 +94,8 @@ public:
 
     // The same for a screen model that may have been handed no model: nothing is available then.
     static bool availableIn(const LanguageModel *model) { return model && model->isAvailable(); }
+    // What an answer that asked nothing carries.
+    static Failure unavailableFailure();
     static void ask(LanguageModel *model, const Request &request, QObject *context, Callback callback);
 
     // Hands a screen model its model: held follows next, owner's changed signal follows next's

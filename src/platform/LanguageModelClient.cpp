@@ -481,46 +481,46 @@ QByteArray LanguageModelClient::requestBody(const Request &request, const QStrin
     return body.compact().value_or(QByteArray());
 }
 
-LanguageModel::Response LanguageModelClient::decodeReply(const QByteArray &body, const QList<Property> &schema)
+Result<QJsonObject> LanguageModelClient::decodeReply(const QByteArray &body, const QList<Property> &schema)
 {
     const Result<QJsonObject> root = Json::parseObject(body);
     if (!root)
-        return {std::nullopt, QStringLiteral("The server's reply is not JSON: ") + root.error()};
+        return Failure{QStringLiteral("The server's reply is not JSON: ") + root.error()};
     const QJsonArray choices = root->value(QStringLiteral("choices")).toArray();
     const QJsonObject choice = choices.isEmpty() ? QJsonObject() : choices.first().toObject();
     const QString finish = choice.value(QStringLiteral("finish_reason")).toString();
     if (finish == QLatin1String("content_filter"))
-        return {std::nullopt, QStringLiteral("The model's safety filter blocked this request."), false, {}, Failure::GuardrailViolation};
+        return Failure{QStringLiteral("The model's safety filter blocked this request."), GuardrailViolation};
     // No response length is ever set, so an answer cut short ran out of context.
     if (finish == QLatin1String("length"))
-        return {std::nullopt, QStringLiteral("The request and its answer don't fit in the model's context window."), false, {},
-                Failure::ContextWindowExceeded};
+        return Failure{QStringLiteral("The request and its answer don't fit in the model's context window."),
+                       ContextWindowExceeded};
     const QJsonValue content = choice.value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
     if (!content.isString())
-        return {std::nullopt, QStringLiteral("The server's reply has no message content.")};
+        return Failure{QStringLiteral("The server's reply has no message content.")};
     if (schema.isEmpty())
-        return {QJsonObject(), QString(), false, content.toString()};
+        return QJsonObject{{QLatin1String(TextKey), content.toString()}};
     const Result<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()));
     if (!answer)
-        return {std::nullopt, QStringLiteral("The model's answer is not a JSON object: ") + answer.error()};
+        return Failure{QStringLiteral("The model's answer is not a JSON object: ") + answer.error()};
     QJsonObject value;
     for (const Property &p : schema) {
         QJsonValue v;
         Mismatch mismatch;
         if (!readValue(answer->value(p.name), p, &v, &mismatch)) {
-            return {std::nullopt, QStringLiteral("The model's answer lacks \"%1\" of type %2.")
-                                      .arg(p.name + mismatch.path, schemaTypeName(*mismatch.property))};
+            return Failure{QStringLiteral("The model's answer lacks \"%1\" of type %2.")
+                               .arg(p.name + mismatch.path, schemaTypeName(*mismatch.property))};
         }
         value.insert(p.name, v);
     }
-    return {value, QString()};
+    return value;
 }
 
-LanguageModel::Failure LanguageModelClient::classifyError(const QByteArray &body)
+LanguageModel::FailureCode LanguageModelClient::classifyError(const QByteArray &body)
 {
     const Result<QJsonObject> root = Json::parseObject(body);
     if (!root)
-        return Failure::Other;
+        return OtherFailure;
     const QJsonValue errorValue = root->value(QStringLiteral("error"));
     const QJsonObject error = errorValue.toObject();
     const QString code = error.value(QStringLiteral("code")).toVariant().toString();
@@ -531,11 +531,11 @@ LanguageModel::Failure LanguageModelClient::classifyError(const QByteArray &body
         || (message.contains(QLatin1String("context"))
             && (message.contains(QLatin1String("exceed")) || message.contains(QLatin1String("too long"))
                 || message.contains(QLatin1String("length")))))
-        return Failure::ContextWindowExceeded;
+        return ContextWindowExceeded;
     if (code == QLatin1String("content_filter") || code == QLatin1String("content_policy_violation")
         || type == QLatin1String("content_filter"))
-        return Failure::GuardrailViolation;
-    return Failure::Other;
+        return GuardrailViolation;
+    return OtherFailure;
 }
 
 void LanguageModelClient::respond(const Request &request, QObject *context, Callback callback)
@@ -552,7 +552,7 @@ void LanguageModelClient::respond(const Request &request, QObject *context, Call
         if (isAvailable())
             send(request, guard, callback);
         else
-            callback({std::nullopt, QString(), true});
+            callback(unavailableFailure());
     });
     checkHealth();
 }
@@ -572,7 +572,7 @@ void LanguageModelClient::send(const Request &request, QPointer<QObject> guard, 
         if (!guard)
             return;
         if (reply->error() != QNetworkReply::NoError) {
-            callback({std::nullopt, reply->errorString(), false, {}, classifyError(reply->readAll())});
+            callback(Failure{reply->errorString(), classifyError(reply->readAll())});
             return;
         }
         callback(decodeReply(reply->readAll(), schema));

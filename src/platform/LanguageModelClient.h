@@ -59,9 +59,9 @@ public:
     // The schema described in words, appended to the prompt.
     static QString schemaDescription(const QList<Property> &schema);
     // Reads a chat-completions reply into the schema's properties (or the text, for an empty schema).
-    static Response decodeReply(const QByteArray &body, const QList<Property> &schema);
-    // Reads a failed reply's body (HTTP error) for the failures a caller words itself.
-    static Failure classifyError(const QByteArray &body);
+    static Result<QJsonObject> decodeReply(const QByteArray &body, const QList<Property> &schema);
+    // Reads a failed reply's body (HTTP error) for the failures a caller words itself: a FailureCode.
+    static FailureCode classifyError(const QByteArray &body);
 
     // Request timeout in milliseconds (tests shorten it).
     void setTimeout(int ms) { m_timeoutMs = ms; }

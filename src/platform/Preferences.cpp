@@ -481,10 +481,10 @@ void Preferences::saveNow()
         QWriteLocker lock(&m_lock);
         m_saveScheduled = false;
     }
-    save();
+    (void)save(); // a failure is told through saveError
 }
 
-bool Preferences::flush()
+Result<void> Preferences::flush()
 {
     emit flushing();
     return save();
@@ -573,16 +573,21 @@ QByteArray Preferences::encode(const QHash<QString, Entry> &values) const
     return data;
 }
 
-bool Preferences::save()
+Failure Preferences::blockedFailure() const
+{
+    return Failure{QStringLiteral("the settings file %1, so it is left as it is").arg(m_loadError)};
+}
+
+Result<void> Preferences::save()
 {
     // Held across the write so that snapshots reach the disk in the order they were taken.
     QMutexLocker saving(&m_saveMutex);
     {
         QReadLocker lock(&m_lock);
         if (!m_dirty)
-            return true;
+            return {};
         if (m_writeBlocked)
-            return false;
+            return blockedFailure();
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Another process saving the same file waits here, so neither writes over what the other just read.
@@ -604,7 +609,7 @@ bool Preferences::save()
             Diagnostics::print(QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
             announceSaveError();
         }
-        return false;
+        return Failure{error};
     }
 
     const std::optional<QHash<QString, Entry>> others = readOthersChanges();
@@ -616,7 +621,7 @@ bool Preferences::save()
     {
         QWriteLocker lock(&m_lock);
         if (m_writeBlocked)
-            return false;
+            return blockedFailure();
         changed = m_changed;
         generation = m_generation;
         if (others) {
@@ -671,7 +676,7 @@ bool Preferences::save()
             Diagnostics::print(QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
             announceSaveError();
         }
-        return false;
+        return Failure{error};
     }
     const bool recovered = !m_lastSaveError.isEmpty();
     m_lastSaveError.clear();
@@ -723,7 +728,7 @@ bool Preferences::save()
         announce(key);
     if (recovered)
         announceSaveError();
-    return true;
+    return {};
 }
 
 void Preferences::setMerge(const QString &key, Merge merge)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
@@ -79,8 +81,9 @@ public:
     void remove(const QString &key);
 
     // Writes pending changes now, on the calling thread, after any save under way (writes never overlap).
-    // Returns false and keeps them pending when the file can't be written.
-    bool flush();
+    // Fails, with why ("there isn't enough space on the disk"), and keeps them pending when the file
+    // can't be written.
+    Result<void> flush();
     // From now on the save at the end of a turn runs on a worker thread, so the window never waits for the
     // encoding, another process's lock or the disk; flush() and the save on quit still write before they
     // return. Call on the store's thread.
@@ -144,7 +147,8 @@ private:
     void announceSaveError();
     Q_INVOKABLE void saveNow();
     void finishSaves();
-    bool save();
+    Result<void> save();
+    Failure blockedFailure() const; // under m_lock
     std::optional<QVariant> read(const QString &key, Type type) const;
 
     // One thread for the saves at the end of a turn when they run in the background; the store's thread only.

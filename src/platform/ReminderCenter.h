@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -33,11 +35,12 @@ public:
     virtual QList<ReminderRequest> pendingRequests(const QString &prefix) const = 0;
     // By identifier; with a prefix, only those starting with it.
     virtual QStringList pendingIdentifiers(const QString &prefix = QString()) const = 0;
-    // Unknown identifiers are ignored; shown notifications stay.
-    virtual void removePending(const QStringList &identifiers) = 0;
+    // Unknown identifiers are ignored; shown notifications stay. Fails when the change could not be kept.
+    virtual Result<void> removePending(const QStringList &identifiers) = 0;
     // Removal and additions at once: the removal happens first. Adding a request with an existing
-    // identifier replaces it.
-    virtual void replace(const QStringList &removed, const QList<ReminderRequest> &added) = 0;
+    // identifier replaces it. Fails, with why in words, when the change could not be kept (the pending
+    // requests stay changed in memory until the process ends).
+    virtual Result<void> replace(const QStringList &removed, const QList<ReminderRequest> &added) = 0;
     // Shows what is due and listens for clicks; calling it again only re-checks what is due.
     virtual void start() = 0;
     // Reminders can be shown (the desktop has a notification service).

@@ -75,19 +75,19 @@ void analyze(LanguageModel &model, const QList<QuizAttemptRecord> &log, QObject 
         return;
     }
     // An unavailable model answers nothing, after asking its server when it had not answered yet.
-    model.respond(request(missed, correct), context, [done](const LanguageModel::Response &response) {
-        if (response.unavailable) {
+    model.respond(request(missed, correct), context, [done](const Result<QJsonObject> &answer) {
+        if (!answer && answer.code() == LanguageModel::Unavailable) {
             done(Failure{QString::fromLatin1(UnavailableText)});
             return;
         }
-        if (!response.value) {
-            Diagnostics::print(QStringLiteral("Subject insight AI analysis failed:"), response.error);
-            done(Failure{response.error});
+        if (!answer) {
+            Diagnostics::print(QStringLiteral("Subject insight AI analysis failed:"), answer.error());
+            done(answer.failure());
             return;
         }
         const auto list = [&](const char *name) {
             QStringList texts;
-            for (const QJsonValue &value : response.value->value(QLatin1String(name)).toArray())
+            for (const QJsonValue &value : answer->value(QLatin1String(name)).toArray())
                 texts.append(value.toString());
             return texts;
         };

@@ -136,14 +136,14 @@ void gradeAnswer(LanguageModel *model, QObject *context, const QString &question
 {
     QPointer<LanguageModel> asked(model);
     LanguageModel::ask(model, request(questionText, answers, studentAnswer, style), context,
-                  [done, asked](const LanguageModel::Response &response) {
-                      if (!response.value) {
-                          if (!response.unavailable)
-                              Diagnostics::print(QLatin1String(FailureLine), response.error);
-                          done(Failure{AnswerGrading::gradingFailure(response, asked ? asked->baseUrl() : QUrl())});
+                  [done, asked](const Result<QJsonObject> &answer) {
+                      if (!answer) {
+                          if (answer.code() != LanguageModel::Unavailable)
+                              Diagnostics::print(QLatin1String(FailureLine), answer.error());
+                          done(Failure{AnswerGrading::gradingFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
                           return;
                       }
-                      done(response.value->value(QLatin1String(IsCorrect)).toBool());
+                      done(answer->value(QLatin1String(IsCorrect)).toBool());
                   });
 }
 

@@ -1,4 +1,5 @@
 #include "AppNotifications.h"
+#include "AppPaths.h"
 #include "CalendarStore.h"
 #include "ExamPlannerViewModel.h"
 #include "FreshLaunch.h"
@@ -6,8 +7,10 @@
 #include "Json.h"
 #include "LibraryStorage.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +108,37 @@ private slots:
         QCOMPARE(events[0].toObject().value("start").toString(), chosen.toString(Qt::ISODate));
         QCOMPARE(events[0].toObject().value("end").toString(), chosen.addDays(1).toString(Qt::ISODate));
         QVERIFY2(main.warningText().isEmpty(), qPrintable(main.warningText()));
+    }
+
+    // Pending reminders that can't be written: the exam is still added, and the Planner says why its
+    // reminders are not kept.
+    void reminderFileThatCannotBeWrittenIsSaid()
+    {
+        FreshLaunch::MainWindow main;
+        QQuickWindow *window = main.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
+        main.select(u"planner"_s);
+        QTRY_VERIFY(named(window, u"addExamButton"_s) && named(window, u"addExamButton"_s)->isVisible());
+        const QString reminders = AppPaths::dataFolder() + u"/reminders.json"_s;
+        QFile::remove(reminders);
+        QVERIFY(QDir().mkpath(reminders));
+        const auto restore = qScopeGuard([&] { QDir(reminders).removeRecursively(); });
+        const int before = ExamPlannerViewModel::shared().count();
+
+        click(window, named(window, u"addExamButton"_s));
+        QTRY_VERIFY(named(window, u"examTitleField"_s) && named(window, u"examTitleField"_s)->hasActiveFocus());
+        for (const char c : QByteArray("Chemistry"))
+            QTest::keyClick(window, c);
+        click(window, named(window, u"nextMonth"_s));
+        QTRY_VERIFY(dayCell(named(window, u"monthGrid"_s), 20));
+        click(window, dayCell(named(window, u"monthGrid"_s), 20));
+        click(window, named(window, u"addExamSave"_s));
+
+        QTRY_COMPARE(ExamPlannerViewModel::shared().count(), before + 1);
+        QTRY_VERIFY(named(window, u"plannerFailureText"_s) && named(window, u"plannerFailureText"_s)->isVisible());
+        QCOMPARE(named(window, u"plannerFailureText"_s)->property("text").toString(),
+                 u"Couldn't schedule the reminders for \"Chemistry\": “reminders.json” is a folder, not a file."_s);
     }
 
     // With no program to open the calendar folder, the screen says so and where the file is.

@@ -174,7 +174,7 @@ private slots:
         QTRY_VERIFY(model.isAvailable());
         QCOMPARE(model.modelName(), u"qwen2.5:7b"_s);
         bool answered = false;
-        model.respond({"i", "p", {}}, &model, [&](const LanguageModel::Response &) { answered = true; });
+        model.respond({"i", "p", {}}, &model, [&](const Result<QJsonObject> &) { answered = true; });
         QTRY_VERIFY(answered);
         QCOMPARE(QJsonDocument::fromJson(server.requests().last().body).object().value("model").toString(),
                  u"qwen2.5:7b"_s);
@@ -199,15 +199,17 @@ private slots:
             qputenv(LanguageModelClient::UrlEnvironment, address);
         LanguageModelClient model;
         bool called = false;
-        LanguageModel::Response got;
+        std::optional<Result<QJsonObject>> got;
         LanguageModel::ask(handedIn ? &model : nullptr, {"i", "p", {{"isCorrect", Kind::Boolean, "d"}}}, &model,
-                           [&](const LanguageModel::Response &r) {
+                           [&](const Result<QJsonObject> &r) {
                                called = true;
                                got = r;
                            });
         QVERIFY(!called); // never synchronously
         QTRY_VERIFY(called);
-        QVERIFY(!got.value && got.unavailable);
+        QVERIFY(!*got);
+        QCOMPARE(got->failure(), LanguageModel::unavailableFailure());
+        QCOMPARE(got->code(), int(LanguageModel::Unavailable));
     }
 
     void requestBodyCarriesSchema()
@@ -243,8 +245,7 @@ private slots:
         QFETCH(bool, ok);
         const QJsonObject reply{{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{{"content", QString::fromUtf8(content)}}}}}}};
         const auto r = LanguageModelClient::decodeReply(QJsonDocument(reply).toJson(), {{"isCorrect", Kind::Boolean, "d"}});
-        QCOMPARE(r.value.has_value(), ok);
-        QCOMPARE(r.error.isEmpty(), ok);
+        QCOMPARE(r.ok(), ok);
     }
 
     void roundTripWithServer()
@@ -253,12 +254,12 @@ private slots:
         qputenv(LanguageModelClient::UrlEnvironment, server.url().toString().toUtf8());
         LanguageModelClient model;
         server.queueContent("{\"selectedKeys\": [\"a\", \"b\"]}");
-        std::optional<LanguageModel::Response> got;
+        std::optional<Result<QJsonObject>> got;
         model.respond({"i", "p", {{"selectedKeys", Kind::StringList, "d"}}}, &model,
-                      [&](const LanguageModel::Response &r) { got = r; });
+                      [&](const Result<QJsonObject> &r) { got = r; });
         QTRY_VERIFY(got.has_value());
-        QVERIFY(got->value);
-        QCOMPARE(got->value->value("selectedKeys").toArray(), (QJsonArray{"a", "b"}));
+        QVERIFY(*got);
+        QCOMPARE((*got)->value("selectedKeys").toArray(), (QJsonArray{"a", "b"}));
         // Asked first whether it answers, then the request.
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(server.requests().at(0).path, QByteArray("/v1/models"));

@@ -252,13 +252,13 @@ void Tst_librarystorage::scanClassifiesEntries()
     QVERIFY(QFile::link(lib + QStringLiteral("/alpha"), lib + QStringLiteral("/linked")));
 
     Diagnostics::Capture capture;
-    const LibraryScan scan = LibraryStorage::scan(lib);
-    QVERIFY(scan.ok);
-    QCOMPARE(nameSet(scan.files), nameSet(quizFiles + bundles));
-    QCOMPARE(scan.files.size(), quizFiles.size() + bundles.size());
-    QCOMPARE(names(scan.folders), (QStringList{QStringLiteral("alpha"), QStringLiteral("Ärger"), QStringLiteral("Beta"),
+    const Result<LibraryScan> scan = LibraryStorage::scan(lib);
+    QVERIFY(scan.ok());
+    QCOMPARE(nameSet(scan->files), nameSet(quizFiles + bundles));
+    QCOMPARE(scan->files.size(), quizFiles.size() + bundles.size());
+    QCOMPARE(names(scan->folders), (QStringList{QStringLiteral("alpha"), QStringLiteral("Ärger"), QStringLiteral("Beta"),
                                                QStringLiteral("folder.lumoret"), QStringLiteral("zeta")}));
-    QCOMPARE(scan.folders.first(), lib + QStringLiteral("/alpha"));
+    QCOMPARE(scan->folders.first(), lib + QStringLiteral("/alpha"));
     QVERIFY(capture.contains(QStringLiteral("Lumoret directory item: Algebra.lumoret | extension: lumoret | path: ")
                              + lib + QStringLiteral("/Algebra.lumoret")));
     QVERIFY(capture.lines().contains(QStringLiteral("Detected Lumoret files:")));
@@ -266,7 +266,7 @@ void Tst_librarystorage::scanClassifiesEntries()
 
     // The same quizzes for other screens, in name order, without a line on stdout.
     const qsizetype printed = capture.lines().size();
-    QStringList expected = scan.files;
+    QStringList expected = scan->files;
     LibraryStorage::sortByName(expected);
     QCOMPARE(LibraryStorage::quizFiles(lib), expected);
     QCOMPARE(capture.lines().size(), printed);
@@ -282,16 +282,16 @@ void Tst_librarystorage::scanTakesLinksAsFiles()
     QVERIFY(QFile::link(lib + QStringLiteral("/nothing"), lib + QStringLiteral("/dangling.lumoret")));
 
     Diagnostics::Capture capture;
-    const LibraryScan scan = LibraryStorage::scan(lib);
-    QVERIFY(scan.ok);
-    QCOMPARE(nameSet(scan.files), nameSet({QStringLiteral("folder.lumoret"), QStringLiteral("dangling.lumoret")}));
-    QCOMPARE(scan.folders, QStringList{lib + QStringLiteral("/real")});
+    const Result<LibraryScan> scan = LibraryStorage::scan(lib);
+    QVERIFY(scan.ok());
+    QCOMPARE(nameSet(scan->files), nameSet({QStringLiteral("folder.lumoret"), QStringLiteral("dangling.lumoret")}));
+    QCOMPARE(scan->folders, QStringList{lib + QStringLiteral("/real")});
     QVERIFY(capture.contains(QStringLiteral("Lumoret directory item: dangling.lumoret | extension: lumoret | path: ")
                              + lib + QStringLiteral("/dangling.lumoret")));
     QCOMPARE(LibraryStorage::moveTargets(lib), QStringList{lib + QStringLiteral("/real")});
 
     // A trailing slash on the folder gives the same paths, with a single slash before each name.
-    QCOMPARE(LibraryStorage::scan(lib + u'/').folders, scan.folders);
+    QCOMPARE(LibraryStorage::scan(lib + u'/')->folders, scan->folders);
 }
 
 // The scan's lines name every listed entry, whatever bytes its name holds, decoded as QFile decodes names
@@ -323,10 +323,10 @@ void Tst_librarystorage::scanLinesFollowTheListing()
     QCOMPARE(detected.size(), 6);
 
     Diagnostics::Capture capture;
-    const LibraryScan scan = LibraryStorage::scan(lib);
+    const Result<LibraryScan> scan = LibraryStorage::scan(lib);
     for (const QByteArray &name : created)
         ::unlink(QByteArray(native + name).constData());
-    QVERIFY(scan.ok);
+    QVERIFY(scan.ok());
     // Listing order is the file system's: the entries' lines, the header, then the quiz files in that order.
     const QStringList lines = capture.lines();
     QCOMPARE(lines.size(), items.size() + 1 + detected.size());
@@ -340,7 +340,7 @@ void Tst_librarystorage::scanLinesFollowTheListing()
                                  + LibraryStorage::pathExtension(name)))
             files.append(lib + u'/' + name);
     }
-    QCOMPARE(scan.files, files);
+    QCOMPARE(scan->files, files);
     QCOMPARE(files.size(), detected.size());
     gotItems.sort();
     items.sort();
@@ -348,7 +348,7 @@ void Tst_librarystorage::scanLinesFollowTheListing()
     gotDetected.sort();
     detected.sort();
     QCOMPARE(gotDetected, detected);
-    QCOMPARE(scan.folders, QStringList{lib + QStringLiteral("/Sub.d")});
+    QCOMPARE(scan->folders, QStringList{lib + QStringLiteral("/Sub.d")});
 }
 
 // Unless asked for, a scan of any size prints only its header: no line per entry or quiz file.
@@ -360,21 +360,21 @@ void Tst_librarystorage::scanIsQuietUnlessAsked()
         QVERIFY(writeFile(lib + QStringLiteral("/Quiz %1.lumoret").arg(i), "{}"));
 
     QLoggingCategory::setFilterRules(QString());
-    const LibraryScan quiet = [&] {
+    const Result<LibraryScan> quiet = [&] {
         Diagnostics::Capture capture;
-        const LibraryScan scan = LibraryStorage::scan(lib);
+        const Result<LibraryScan> scan = LibraryStorage::scan(lib);
         [&] { QCOMPARE(capture.lines(), QStringList{QStringLiteral("Detected Lumoret files:")}); }();
         return scan;
     }();
     QLoggingCategory::setFilterRules(scanLinesOn);
     QVERIFY(!QTest::currentTestFailed());
-    QVERIFY(quiet.ok);
-    QCOMPARE(quiet.files.size(), 50);
-    QCOMPARE(names(quiet.folders), QStringList{QStringLiteral("Sub")});
+    QVERIFY(quiet.ok());
+    QCOMPARE(quiet->files.size(), 50);
+    QCOMPARE(names(quiet->folders), QStringList{QStringLiteral("Sub")});
 
     Diagnostics::Capture capture;
-    const LibraryScan loud = LibraryStorage::scan(lib);
-    QCOMPARE(loud.files, quiet.files);
+    const Result<LibraryScan> loud = LibraryStorage::scan(lib);
+    QCOMPARE(loud->files, quiet->files);
     QCOMPARE(capture.lines().size(), 51 + 1 + 50);
 }
 
@@ -426,15 +426,15 @@ void Tst_librarystorage::scanRemovesLeftoversOfKilledSaves()
         QVERIFY(age(lib + u'/' + entry, hour));
 
     Diagnostics::Capture capture;
-    const LibraryScan scan = LibraryStorage::scan(lib);
-    QVERIFY(scan.ok);
+    const Result<LibraryScan> scan = LibraryStorage::scan(lib);
+    QVERIFY(scan.ok());
     QStringList kept = userFiles + QStringList{fresh, link, busyCopy, QStringLiteral(".lumoret-2222222222222222.tmp")};
     kept.sort();
     QStringList found = entriesOf(lib);
     found.sort();
     QCOMPARE(found, kept);
     QCOMPARE(readFile(outside), QByteArray("keep"));
-    QCOMPARE(nameSet(scan.files), nameSet({QStringLiteral("Algebra.lumoret"),
+    QCOMPARE(nameSet(scan->files), nameSet({QStringLiteral("Algebra.lumoret"),
                                            QStringLiteral(".lumoret-0123456789abcdef.tmp.lumoret")}));
     QVERIFY(!capture.contains(QStringLiteral("qt_temp.xY9zQ1 ")));
 }
@@ -472,11 +472,10 @@ void Tst_librarystorage::failedSavesLeaveNoTemporaries()
 void Tst_librarystorage::scanOfMissingFolderFails()
 {
     Diagnostics::Capture capture;
-    const LibraryScan scan = LibraryStorage::scan(path(QStringLiteral("nowhere")));
-    QVERIFY(!scan.ok);
-    QVERIFY(scan.files.isEmpty() && scan.folders.isEmpty());
-    QVERIFY(!scan.error.isEmpty());
-    QVERIFY(capture.contains(QStringLiteral("Failed to load files: ") + scan.error));
+    const Result<LibraryScan> scan = LibraryStorage::scan(path(QStringLiteral("nowhere")));
+    QVERIFY(!scan.ok());
+    QCOMPARE(scan.error(), QStringLiteral("The folder \u201Cnowhere\u201D doesn\u2019t exist."));
+    QVERIFY(capture.contains(QStringLiteral("Failed to load files: ") + scan.error()));
 }
 
 void Tst_librarystorage::listFolderAndMoveTargets()
@@ -788,7 +787,7 @@ void Tst_librarystorage::hostileNamesGiveOneShortLine()
     QVERIFY(LibraryStorage::createFolder(lib, unit));
     const QStringList messages = {
         LibraryStorage::importCopy(path(name), lib).error(),
-        LibraryStorage::scan(path(name)).error,
+        LibraryStorage::scan(path(name)).error(),
         LibraryStorage::createFolder(lib, unit).error(),
     };
     for (const QString &message : messages) {

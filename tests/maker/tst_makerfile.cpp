@@ -294,7 +294,7 @@ private slots:
         auto custom = MakerQuizFile::saveQuiz(QStringLiteral("Rooted"), one);
         QVERIFY(custom.ok());
         QCOMPARE(custom->path, QDir(chosen.path()).filePath(QStringLiteral("Rooted.lumoretn")));
-        QVERIFY(LibraryStorage::scan(chosen.path()).files.contains(custom->path));
+        QVERIFY(LibraryStorage::scan(chosen.path())->files.contains(custom->path));
     }
 
     void saveFailureLeavesNothing()

@@ -298,6 +298,35 @@ private slots:
         QCOMPARE(gotBodies, bodies);
     }
 
+    // Reminders the centre can't keep (its file is a folder): each change says why on the screen, and the
+    // exam itself stays added or deleted.
+    void reminderWriteFailureIsSaid()
+    {
+        ManualClock clock(utc(2025, 1, 1, 8, 0));
+        ScopedClock scoped(clock);
+        Fixture f;
+        Exam kept = exam(u"Finals"_s, utc(2025, 1, 20, 9, 0));
+        QVERIFY(f.planner.addExam(kept, false));
+        QFile::remove(f.reminders.storePath());
+        QVERIFY(QDir().mkpath(f.reminders.storePath()));
+        const QString why = u": “reminders.json” is a folder, not a file."_s;
+
+        QVERIFY(f.planner.addExam(exam(u"Algebra"_s, utc(2025, 1, 10, 9, 0)), false));
+        QCOMPARE(f.planner.count(), 2);
+        QCOMPARE(f.planner.failureMessage(), u"Couldn't schedule the reminders for \"Algebra\""_s + why);
+
+        clock.advance(86400);
+        const Result<void> refreshed = f.planner.refreshReminders();
+        QVERIFY(!refreshed);
+        QCOMPARE(refreshed.error(), u"Couldn't schedule the exams' reminders"_s + why);
+        QCOMPARE(f.planner.failureMessage(), refreshed.error());
+
+        f.planner.clearFailure();
+        QVERIFY(f.planner.deleteExam(kept));
+        QCOMPARE(f.planner.count(), 1);
+        QCOMPARE(f.planner.failureMessage(), u"Couldn't remove the exam's reminders"_s + why);
+    }
+
     // Ninety days at most when added; re-scheduling later moves the window, so the last days get theirs.
     void farExamGetsItsLastDaysOnRefresh()
     {

@@ -643,7 +643,9 @@ void Tst_preferences::lockOfAKilledProcessIsTakenAtOnce()
     Preferences p(file);
     p.setInt(QStringLiteral("answered"), 1);
     if (fullDisk) {
-        QVERIFY(!p.flush());
+        const Result<void> flushed = p.flush();
+        QVERIFY(!flushed);
+        QCOMPARE(flushed.error(), WriteError::noSpace());
         QCOMPARE(p.lastSaveError(), WriteError::noSpace());
         QVERIFY(disk.makeRoom());
     }
