@@ -49,6 +49,12 @@ public:
             const char c = p[i];
             switch (m_state) {
             case State::Outside:
+                if (!fits(c, m_read + i)) {
+                    m_out.json.append(p + run, i + 1 - run);
+                    m_stoppedAt = m_read + i;
+                    m_read += i + 1;
+                    return;
+                }
                 if (c == '"') {
                     if (m_dataValue) {
                         m_out.json.append(p + run, i + 1 - run);
@@ -139,7 +145,11 @@ public:
         }
         if (m_state != State::Apart)
             m_out.json.append(p + run, n - run);
+        m_read += n;
     }
+
+    // The offset of the byte reading stopped at, or -1.
+    qint64 stoppedAt() const { return m_stoppedAt; }
 
     // A string still open at the end goes back as it was read (the parser then reports it).
     void finish()
@@ -153,6 +163,20 @@ public:
 
 private:
     enum class State { Outside, String, Apart };
+
+    // Whether a byte outside strings at offset may stand there in a JSON text the parsers take: never a
+    // NUL, and before the top value only a byte order mark, whitespace, '{' or '['. A zero-filled or
+    // binary file is then refused at its first bad byte instead of being read whole.
+    bool fits(char c, qint64 offset)
+    {
+        if (c == '\0')
+            return false;
+        if (m_started)
+            return true;
+        if (c == '{' || c == '[')
+            m_started = true;
+        return m_started || whitespace(c) || (offset < 3 && c == "\xEF\xBB\xBF"[offset]);
+    }
 
     static char unescaped(char c)
     {
@@ -223,6 +247,9 @@ private:
     }
 
     Split &m_out;
+    qint64 m_read = 0;
+    qint64 m_stoppedAt = -1;
+    bool m_started = false; // the top value has begun
     State m_state = State::Outside;
     bool m_escaped = false;   // in a string, after a backslash
     qsizetype m_length = 0;   // String: its bytes so far
@@ -299,8 +326,17 @@ Result<Split> read(QIODevice &device)
         if (n == 0)
             break;
         splitter.feed(piece.constData(), qsizetype(n));
+        if (splitter.stoppedAt() >= 0)
+            break;
     }
     splitter.finish();
+    if (splitter.stoppedAt() >= 0 && !split.clips.isEmpty() && device.seek(0)) {
+        // The document is refused: its text up to the bad byte words the fault with the file's own offsets.
+        split.clips.clear();
+        split.json = device.read(splitter.stoppedAt() + 1);
+        if (split.json.size() != splitter.stoppedAt() + 1)
+            return Failure{device.errorString()};
+    }
     return split;
 }
 
