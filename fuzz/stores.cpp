@@ -1,11 +1,12 @@
 // The small stores the app writes every day and the short texts other programs hand it (a share offer's
-// words, lumoret:// links, a forwarded command line), in one target so that they share one run: the first
+// words, lumoret:// links, a forwarded command line, what a classroom peer sends), in one target so that they share one run: the first
 // byte picks the reader, the rest is the value. What decodes must encode to a value that decodes the same
 // (a lone surrogate or an odd number kept, never changed on a save); a path read from outside stays inside
 // the library.
 #include "Analytics.h"
 #include "CalendarStore.h"
 #include "ClassKitManager.h"
+#include "ClassroomProtocol.h"
 #include "ClassroomAssignmentStore.h"
 #include "Exam.h"
 #include "FuzzSupport.h"
@@ -29,7 +30,8 @@
 namespace {
 
 enum Reader : uint8_t { Exams, Stats, AttemptLog, AnalyticsQueue, Calendar, PreferencesFile, Assignments, Tags,
-                        WebCsv, WebQuiz, Recents, HomeRecents, ShareOffer, Link, ForwardedLaunch, ReaderCount };
+                        WebCsv, WebQuiz, Recents, HomeRecents, ShareOffer, Link, ForwardedLaunch, HostPacket,
+                        StudentPacket, ReaderCount };
 
 template <typename T>
 void sameAgain(const T &first, const T &again)
@@ -225,6 +227,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     checkInsideLibrary(*quiz);
             }
         }
+        break;
+    }
+    case HostPacket: {
+        // A packet from the host, as a student reads it: refused, or a message that the host's encoder
+        // writes out so that it reads back the same.
+        const Result<ClassroomMessage> message = ClassroomWire::decodeMessage(bytes);
+        if (!message) {
+            FuzzSupport::checkMessage(message.error());
+            break;
+        }
+        const Result<ClassroomMessage> again
+            = ClassroomWire::decodeMessage(ClassroomWire::encode(*message).value_or(QByteArray()));
+        if (!again) {
+            std::fprintf(stderr, "decoded message unreadable once encoded again: %s\n", qPrintable(again.error()));
+            __builtin_trap();
+        }
+        sameAgain(*message, *again);
+        static const char *const cases[] = {"lobby", "question", "reveal", "result", "leaderboard", "finished"};
+        FuzzSupport::report(QStringLiteral("classroom message: %1").arg(QLatin1String(cases[message->index()])));
+        break;
+    }
+    case StudentPacket: {
+        // A packet from a student, as the host reads it.
+        const Result<ClassroomAnswer> answer = ClassroomWire::decodeAnswer(bytes);
+        if (!answer) {
+            FuzzSupport::checkMessage(answer.error());
+            break;
+        }
+        const Result<ClassroomAnswer> again
+            = ClassroomWire::decodeAnswer(ClassroomWire::encode(*answer).value_or(QByteArray()));
+        if (!again) {
+            std::fprintf(stderr, "decoded answer unreadable once encoded again: %s\n", qPrintable(again.error()));
+            __builtin_trap();
+        }
+        sameAgain(*answer, *again);
+        FuzzSupport::report(QStringLiteral("classroom answer to question %1").arg(answer->index));
         break;
     }
     case ReaderCount:

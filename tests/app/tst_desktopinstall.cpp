@@ -81,6 +81,9 @@ private slots:
     // warning (as lintian checks it).
     void manualPageHasEveryOption()
     {
+#ifdef LUMORET_INSTALLED_PROGRAM_CANNOT_START
+        QSKIP("the sanitizer build installs no libraries for its program");
+#endif
         if (!QFileInfo::exists(QStringLiteral("/usr/bin/man")))
             QSKIP("man is not installed");
         const auto help = TestSupport::run(installed(QStringLiteral("bin/lumoret")), {QStringLiteral("--help")});
@@ -112,6 +115,9 @@ private slots:
     // The software centre's newest release, the program's version and the Debian changelog agree.
     void releaseIsTheProgramsVersion()
     {
+#ifdef LUMORET_INSTALLED_PROGRAM_CANNOT_START
+        QSKIP("the sanitizer build installs no libraries for its program");
+#endif
         const auto version = TestSupport::run(installed(QStringLiteral("bin/lumoret")), {QStringLiteral("--version")});
         const QString programVersion = QString::fromUtf8(version.out).trimmed().section(u' ', 1);
         QVERIFY(!programVersion.isEmpty());
