@@ -178,9 +178,21 @@ bool mayBeJson(QByteArrayView head)
     return true;
 }
 
-// What loadQuizFile would answer, found from the file's first block when that settles it: a file that is
-// no quiz is refused before the rest of it is read (a zero-filled file takes no disk but would be read
-// whole). Text is never larger than MaxTextBytes and never holds a NUL.
+// Whether the rest of the file holds a NUL, looked for block by block without keeping the blocks.
+bool nulFollows(QFile &file)
+{
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qint64 n; (n = file.read(block.data(), block.size())) > 0;) {
+        if (QByteArrayView(block.constData(), n).contains('\0'))
+            return true;
+    }
+    return false;
+}
+
+// What loadQuizFile would answer, found before the file is read whole when a NUL settles it: a file that
+// is no quiz is refused at its first block, or at its first NUL when it opens like JSON (a zero-filled
+// file takes no disk but would be read whole). Text is never larger than MaxTextBytes and never holds a
+// NUL; JSON never holds one either.
 Result<void> refusedByHead(const QString &path, const QString &fileName)
 {
     // Whole UTF-32 units, so an encoding named by a byte order mark decodes the block as it does the file.
@@ -189,11 +201,16 @@ Result<void> refusedByHead(const QString &path, const QString &fileName)
     if (const Result<void> opened = FilePaths::openRegular(file, MaxFileBytes); !opened)
         return opened.code() == FilePaths::OverCap ? QuizError::tooLarge() : Failure{cantReadMessage()};
     const QByteArray head = file.read(HeadBytes);
-    if (mayBeJson(head))
-        return {};
+    // A head like that names no encoding but UTF-8, so a later NUL stays a NUL in the decoded text.
+    bool nulLater = false;
+    if (mayBeJson(head) && !head.contains('\0')) {
+        if (!nulFollows(file))
+            return {};
+        nulLater = true;
+    }
     if (file.size() > MaxTextBytes)
         return QuizError::tooLarge();
-    if (!isSpreadsheet(head, fileName) && CSV::decode(head).text.contains(QChar(0)))
+    if (!isSpreadsheet(head, fileName) && (nulLater || CSV::decode(head).text.contains(QChar(0))))
         return Failure{notQuizMessage()};
     return {};
 }

@@ -585,6 +585,9 @@ void Tst_quizfileloader::zeroFilledFailsAtFirstBadByte_data()
     QTest::newRow("not JSON") << QByteArray("PNG\r\n");
     QTest::newRow("whole quiz") << QByteArray(R"({"questions":{"q":{"type":["typed"],"prompts":["P"]}}})");
     QTest::newRow("cut short") << QByteArray(R"({"questions":{"q":{"type":["typed"],)");
+    QTest::newRow("in a string") << QByteArray(R"({"questions":{"q":{"type":["typ)");
+    QTest::newRow("in a clip") << QByteArray(R"({"questions":{"q":{"media":{"data":"\/)")
+                                      + QByteArray(ClipText::MinLength + 10, 'A');
     QTest::newRow("after a clip") << QByteArray(R"({"questions":{"q":{"type":["typed"],"prompts":["P"],)"
                                                 R"("media":{"type":"audio","data":")"
                                                 + QByteArray(ClipText::MinLength + 10, 'A') + R"("}}},)");
@@ -600,7 +603,8 @@ void Tst_quizfileloader::zeroFilledFailsAtFirstBadByte()
     QFile sparse(path);
     QVERIFY(sparse.open(QIODevice::ReadWrite) && sparse.resize(300 << 20));
     sparse.close();
-    const auto expected = QuizDocument::decodeTitled(text + QByteArray(16, '\0'));
+    // Worded as the file read up to a page of zeros: outside strings the first NUL is the fault.
+    const auto expected = QuizDocument::decodeTitled(text + QByteArray(4096, '\0'));
     QVERIFY(!expected.ok());
     Result<LoadedQuizFile> result = QuizError::tooLarge();
     // With little memory to spare, reading the whole file would end in "too large" instead.

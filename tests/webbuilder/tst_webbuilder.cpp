@@ -529,6 +529,9 @@ void TestWebBuilder::zeroFilledFileIsRefusedFromItsStart_data()
     QTest::newRow("quiz past the text limit") << "Big.lumoretn" << QByteArray() << (qint64(255) << 20) << tooLarge;
     QTest::newRow("sheet within it") << "Small.csv" << QByteArray("Question,Answer\n") << (qint64(15) << 20)
                                      << notQuiz;
+    QTest::newRow("JSON past the text limit") << "Big.lumoretn" << QByteArray("{\"questions\": {\"q") << (qint64(255) << 20)
+                                              << tooLarge;
+    QTest::newRow("JSON within it") << "Small.json" << QByteArray("[") << (qint64(15) << 20) << notQuiz;
     QTest::newRow("marked UTF-16 text") << "Wide.txt" << QByteArray("\xFF\xFEQ\0:\0 \0", 8) << (qint64(15) << 20)
                                         << notQuiz;
 }
