@@ -190,13 +190,28 @@ void ContentView::singleFileOnAppear()
 {
     if (WindowManager *windows = WindowManager::shared())
         windows->setMinimumWindowSize(WindowManager::MinimumWidth, WindowManager::MinimumHeight);
-    if (m_standaloneFile.isEmpty() || m_vm->selectedFile() == m_standaloneFile)
+    if (m_standaloneFile.isEmpty() || m_vm->selectedFile() == m_standaloneFile || m_ownFileLoading)
         return;
     // A file that failed to load is not read again at every showing (the view model went back to what
     // it had); only another file loaded since then gives way to the window's own file.
     if (m_failedWith && *m_failedWith == m_vm->selectedFile())
         return;
     m_failedWith.reset();
+    // A file named on the command line may be large, or only claim to be (a sparse one): reading it
+    // must not hold the window.
+    if (LumoretViewModel::opensInBackground(m_standaloneFile)) {
+        m_ownFileLoading = openQuizInBackground(m_standaloneFile, [this](bool opened) {
+            m_ownFileLoading = false;
+            if (!opened)
+                m_failedWith = m_vm->selectedFile();
+            emit loadCountChanged();
+            emit ownFileOpened(opened);
+        });
+        if (m_ownFileLoading) {
+            emit loadCountChanged();
+            return;
+        }
+    }
     if (!openQuiz(m_standaloneFile))
         m_failedWith = m_vm->selectedFile();
     emit loadCountChanged();

@@ -37,6 +37,8 @@ class ContentView : public QObject
     Q_PROPERTY(int loadCount READ loadCount NOTIFY loadCountChanged)
     // The window's own file could not be read: the window shows why, and nothing else.
     Q_PROPERTY(bool ownFileFailed READ ownFileFailed NOTIFY loadCountChanged)
+    // The window's own file is being read on a worker (a large one); the window answers meanwhile.
+    Q_PROPERTY(bool ownFileLoading READ ownFileLoading NOTIFY loadCountChanged)
     // The tool a "lumoretSwitchTab" asked for; a quiz window shows no tools, so only the event tells.
     Q_PROPERTY(int tab READ tab NOTIFY tabChanged)
     // The hidden debug screen covers the window (the four-finger press; its "Done" clears it).
@@ -69,6 +71,7 @@ public:
     bool showsActivityBanner() const;
     int loadCount() const { return m_loadCount; }
     bool ownFileFailed() const { return m_failedWith.has_value(); }
+    bool ownFileLoading() const { return m_ownFileLoading; }
 
     // The analytics of every content view: "tab_view" for a change of the screen shown, "mode_change" for
     // a change of the library mode (sent by each content view, so once per open window).
@@ -107,6 +110,8 @@ signals:
     void activeModeChanged();
     void settingsChanged();
     void loadCountChanged();
+    // The window's own file was read on a worker: opened is whether it could be read.
+    void ownFileOpened(bool opened);
     void tabChanged();
     void showDebugEverythingChanged();
     void explorerRequested();
@@ -125,6 +130,7 @@ private:
     QString m_activeMode;
     int m_loadCount = 0;
     std::optional<QString> m_failedWith; // what the view model held after the own file failed
+    bool m_ownFileLoading = false;
     QString m_lastMode; // the library mode last reported
     int m_tab = 0;
     bool m_showDebugEverything = false;

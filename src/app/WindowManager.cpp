@@ -212,8 +212,15 @@ bool WindowManager::openQuiz(const QString &path, bool remember)
         setMinimumWindowSize(MinimumWidth, MinimumHeight);
         emit quizWindowOpened(key);
     }
-    if (remember && readItsFile(window))
+    auto *content = window->property("content").value<ContentView *>();
+    if (remember && content && content->ownFileLoading()) {
+        connect(content, &ContentView::ownFileOpened, this, [path](bool opened) {
+            if (opened)
+                MacRecentQuizzes::shared().add(path);
+        }, Qt::SingleShotConnection);
+    } else if (remember && readItsFile(window)) {
         MacRecentQuizzes::shared().add(path);
+    }
     return true;
 }
 

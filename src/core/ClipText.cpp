@@ -9,6 +9,7 @@ namespace ClipText {
 namespace {
 
 constexpr qsizetype PieceSize = 1 << 20;
+constexpr qsizetype NulRun = 4096; // NULs in a row that end a string's reading
 constexpr char Hex[] = "0123456789abcdef";
 
 bool plain(char c) { return uchar(c) >= 0x20 && uchar(c) < 0x7f && c != '"' && c != '\\'; }
@@ -49,6 +50,8 @@ public:
             const char c = p[i];
             switch (m_state) {
             case State::Outside:
+                if (!fits(c, m_read + i))
+                    return stopAt(p, run, i);
                 if (c == '"') {
                     if (m_dataValue) {
                         m_out.json.append(p + run, i + 1 - run);
@@ -60,6 +63,7 @@ public:
                     }
                     m_state = State::String;
                     m_escaped = false;
+                    m_nulRun = 0;
                     m_length = 0;
                     m_isData = true;
                     m_dataKey = m_dataValue = false;
@@ -74,12 +78,20 @@ public:
             case State::String:
                 if (!m_escaped && !m_isData) {
                     const qsizetype from = i;
-                    while (i < n && p[i] != '"' && p[i] != '\\')
+                    while (i < n && p[i] != '"' && p[i] != '\\' && p[i] != '\0')
                         ++i;
                     m_length += i - from;
+                    if (i > from)
+                        m_nulRun = 0;
                     if (i == n)
                         break;
                 }
+                // The parser takes a NUL in a string, but no text holds a page of them: a file that opens
+                // like JSON and then holds zeros stops there instead of being read whole.
+                if (p[i] != '\0')
+                    m_nulRun = 0;
+                else if (++m_nulRun == NulRun)
+                    return stopAt(p, run, i);
                 if (m_escaped) {
                     m_escaped = false;
                     m_isData = false;
@@ -139,7 +151,11 @@ public:
         }
         if (m_state != State::Apart)
             m_out.json.append(p + run, n - run);
+        m_read += n;
     }
+
+    // The offset of the byte reading stopped at, or -1.
+    qint64 stoppedAt() const { return m_stoppedAt; }
 
     // A string still open at the end goes back as it was read (the parser then reports it).
     void finish()
@@ -153,6 +169,28 @@ public:
 
 private:
     enum class State { Outside, String, Apart };
+
+    // Reading ends with the bad byte at p[i], the document's last.
+    void stopAt(const char *p, qsizetype run, qsizetype i)
+    {
+        m_out.json.append(p + run, i + 1 - run);
+        m_stoppedAt = m_read + i;
+        m_read += i + 1;
+    }
+
+    // Whether a byte outside strings at offset may stand there in a JSON text the parsers take: never a
+    // NUL, and before the top value only a byte order mark, whitespace, '{' or '['. A zero-filled or
+    // binary file is then refused at its first bad byte instead of being read whole.
+    bool fits(char c, qint64 offset)
+    {
+        if (c == '\0')
+            return false;
+        if (m_started)
+            return true;
+        if (c == '{' || c == '[')
+            m_started = true;
+        return m_started || whitespace(c) || (offset < 3 && c == "\xEF\xBB\xBF"[offset]);
+    }
 
     static char unescaped(char c)
     {
@@ -182,6 +220,7 @@ private:
         appendValue(m_out.json, takePending());
         m_state = State::String;
         m_escaped = false;
+        m_nulRun = 0;
         m_isData = false;
     }
 
@@ -223,9 +262,13 @@ private:
     }
 
     Split &m_out;
+    qint64 m_read = 0;
+    qint64 m_stoppedAt = -1;
+    bool m_started = false; // the top value has begun
     State m_state = State::Outside;
     bool m_escaped = false;   // in a string, after a backslash
     qsizetype m_length = 0;   // String: its bytes so far
+    qsizetype m_nulRun = 0;   // String: NULs in a row up to here
     bool m_isData = false;    // String: the bytes so far begin "data"
     bool m_dataKey = false;   // Outside: the last string was "data", only whitespace since
     bool m_dataValue = false; // Outside: after "data" and its colon
@@ -299,8 +342,19 @@ Result<Split> read(QIODevice &device)
         if (n == 0)
             break;
         splitter.feed(piece.constData(), qsizetype(n));
+        if (splitter.stoppedAt() >= 0)
+            break;
     }
     splitter.finish();
+    // A value given back from being set apart may be written shorter than the file has it.
+    if (splitter.stoppedAt() >= 0 && (!split.clips.isEmpty() || split.json.size() != splitter.stoppedAt() + 1)
+        && device.seek(0)) {
+        // The document is refused: its text up to the bad byte words the fault with the file's own offsets.
+        split.clips.clear();
+        split.json = device.read(splitter.stoppedAt() + 1);
+        if (split.json.size() != splitter.stoppedAt() + 1)
+            return Failure{device.errorString()};
+    }
     return split;
 }
 

@@ -30,7 +30,11 @@ QByteArray newMarker();
 // Reads the device to its end in pieces. The value of every member named "data" whose string is at
 // least MinLength long and plain ASCII is set apart; anything else (other escapes than the simple ones,
 // control characters, non-ASCII) stays in the document as it was, so a parser sees the same values and
-// finds the same faults. Fails with the device's error text.
+// finds the same faults. Reading stops at a byte no JSON document holds there (a NUL outside strings, the
+// 4096th NUL in a row inside one; anything but whitespace, a byte order mark, '{' or '[' before the top
+// value): the document then ends with that byte, clips given back, so a parser finds the fault without the
+// rest of the file.
+// Fails with the device's error text.
 Result<Split> read(QIODevice &device);
 
 // The clip a marker stands for; nullptr for any other text.

@@ -258,8 +258,16 @@ public:
     static QStringList collectQuizFiles(const QString &folder);
     // One quiz file of any kind as a document; sets no view-model state and leaves no work folder.
     static Result<LumoretData> loadQuizData(const QString &path);
-    // All questions of all quiz files below root, under "<base name> - <key>" keys.
-    static QMap<QString, Question> mergeLibrary(const QString &root);
+    // All questions of all quiz files below root, under "<base name> - <key>" keys, and a sentence for
+    // each file that could not be read: its path below root and why.
+    struct LibraryMerge
+    {
+        QMap<QString, Question> questions;
+        QStringList leftOut;
+    };
+    static LibraryMerge mergeLibrary(const QString &root);
+    // The files the last whole-library quiz left out, a sentence each on its own line; empty when none.
+    QString leftOutOfMerge() const { return m_leftOutOfMerge; }
 
     // Builds the whole-library quiz off the GUI thread; wholeLibraryQuizBuilt reports the outcome.
     Q_INVOKABLE void buildWholeLibraryQuiz();
@@ -309,7 +317,7 @@ private:
     void installMerged(QMap<QString, Question> questions);
     void removeWorkFolder();
     // Merges the library off the GUI thread, then hands the table to apply on the GUI thread.
-    void startMerge(std::function<void(QMap<QString, Question>)> apply);
+    void startMerge(std::function<void(LibraryMerge)> apply);
 
     // In this order: the browser and the session use the ledger and the checker.
     PointsLedger m_ledger;
@@ -326,5 +334,6 @@ private:
     QString m_workFolder; // unpacked folder owned by the loaded quiz
     QString m_loadError;
     QString m_errorMessage;
+    QString m_leftOutOfMerge;
     bool m_libraryBusy = false;
 };

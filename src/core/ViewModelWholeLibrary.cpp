@@ -113,18 +113,24 @@ Result<LumoretData> loadByKind(const QString &path)
 
 } // namespace
 
-QMap<QString, Question> LumoretViewModel::mergeLibrary(const QString &root)
+LumoretViewModel::LibraryMerge LumoretViewModel::mergeLibrary(const QString &root)
 {
-    QMap<QString, Question> merged;
+    LibraryMerge merged;
     // Quizzes of one name in several folders give "Name - key (2)" and on.
     UniqueKeys keys;
+    const QDir rootDir(root);
     for (const QString &file : collectQuizFiles(root)) {
         const Result<LumoretData> loaded = loadQuizData(file);
-        if (loaded) {
-            const QString prefix = QFileInfo(file).completeBaseName() + QStringLiteral(" - ");
-            for (auto it = loaded->questions.constBegin(); it != loaded->questions.constEnd(); ++it)
-                merged.insert(keys.take(prefix + it.key()), it.value());
+        if (!loaded) {
+            // Left out, but not in silence: the user would otherwise look for its questions in vain.
+            merged.leftOut.append(QStringLiteral("\u201C%1\u201D was left out. %2")
+                                      .arg(MessageText::quoted(rootDir.relativeFilePath(file)), loaded.error())
+                                      .trimmed());
+            continue;
         }
+        const QString prefix = QFileInfo(file).completeBaseName() + QStringLiteral(" - ");
+        for (auto it = loaded->questions.constBegin(); it != loaded->questions.constEnd(); ++it)
+            merged.questions.insert(keys.take(prefix + it.key()), it.value());
     }
     return merged;
 }
@@ -144,10 +150,10 @@ void LumoretViewModel::installMerged(QMap<QString, Question> questions)
     m_session.setWlpMode(true);
 }
 
-void LumoretViewModel::startMerge(std::function<void(QMap<QString, Question>)> apply)
+void LumoretViewModel::startMerge(std::function<void(LibraryMerge)> apply)
 {
     setLibraryBusy(true);
-    auto *watcher = new QFutureWatcher<QMap<QString, Question>>(this);
+    auto *watcher = new QFutureWatcher<LibraryMerge>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [watcher, apply] {
         watcher->deleteLater();
         apply(watcher->result());
@@ -160,15 +166,16 @@ void LumoretViewModel::buildWholeLibraryQuiz()
 {
     if (m_libraryBusy)
         return;
-    startMerge([this](QMap<QString, Question> merged) {
+    startMerge([this](LibraryMerge merged) {
         setLibraryBusy(false);
-        if (merged.isEmpty()) {
+        m_leftOutOfMerge = merged.leftOut.join(QLatin1Char('\n'));
+        if (merged.questions.isEmpty()) {
             Diagnostics::print(QStringLiteral("Whole-library quiz:"), noQuizzesMessage());
             setErrorMessage(noQuizzesMessage());
             emit wholeLibraryQuizBuilt(false);
             return;
         }
-        installMerged(std::move(merged));
+        installMerged(std::move(merged.questions));
         emit wholeLibraryQuizBuilt(true);
     });
 }
@@ -183,7 +190,8 @@ void LumoretViewModel::buildSubjectQuiz(const QString &subject)
         QMetaObject::invokeMethod(this, [this, refused] { emit subjectQuizBuilt(false, refused); }, Qt::QueuedConnection);
         return;
     }
-    startMerge([this, trimmed](QMap<QString, Question> merged) {
+    startMerge([this, trimmed](LibraryMerge libraryMerge) {
+        QMap<QString, Question> merged = std::move(libraryMerge.questions);
         if (merged.isEmpty()) {
             setLibraryBusy(false);
             emit subjectQuizBuilt(false, noQuizzesMessage());

@@ -160,6 +160,61 @@ QString notQuizMessage()
 
 namespace {
 
+bool isSpreadsheet(const QByteArray &bytes, const QString &fileName)
+{
+    return bytes.startsWith(QByteArrayLiteral("PK\x03\x04"))
+        || QFileInfo(fileName).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+}
+
+// False when the first byte after a byte order mark and whitespace cannot begin a JSON document.
+bool mayBeJson(QByteArrayView head)
+{
+    if (head.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        head = head.sliced(3);
+    for (const char c : head) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return c == '{' || c == '[';
+    }
+    return true;
+}
+
+// Whether the rest of the file holds a NUL, looked for block by block without keeping the blocks.
+bool nulFollows(QFile &file)
+{
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qint64 n; (n = file.read(block.data(), block.size())) > 0;) {
+        if (QByteArrayView(block.constData(), n).contains('\0'))
+            return true;
+    }
+    return false;
+}
+
+// What loadQuizFile would answer, found before the file is read whole when a NUL settles it: a file that
+// is no quiz is refused at its first block, or at its first NUL when it opens like JSON (a zero-filled
+// file takes no disk but would be read whole). Text is never larger than MaxTextBytes and never holds a
+// NUL; JSON never holds one either.
+Result<void> refusedByHead(const QString &path, const QString &fileName)
+{
+    // Whole UTF-32 units, so an encoding named by a byte order mark decodes the block as it does the file.
+    constexpr qint64 HeadBytes = 64 * 1024;
+    QFile file(path);
+    if (const Result<void> opened = FilePaths::openRegular(file, MaxFileBytes); !opened)
+        return opened.code() == FilePaths::OverCap ? QuizError::tooLarge() : Failure{cantReadMessage()};
+    const QByteArray head = file.read(HeadBytes);
+    // A head like that names no encoding but UTF-8, so a later NUL stays a NUL in the decoded text.
+    bool nulLater = false;
+    if (mayBeJson(head) && !head.contains('\0')) {
+        if (!nulFollows(file))
+            return {};
+        nulLater = true;
+    }
+    if (file.size() > MaxTextBytes)
+        return QuizError::tooLarge();
+    if (!isSpreadsheet(head, fileName) && (nulLater || CSV::decode(head).text.contains(QChar(0))))
+        return Failure{notQuizMessage()};
+    return {};
+}
+
 Result<Imported> importPath(const QString &path)
 {
     const QFileInfo info(path);
@@ -178,6 +233,8 @@ Result<Imported> importPath(const QString &path)
             return std::move(*imported);
         return Failure{cantReadMessage()};
     }
+    if (const Result<void> refused = refusedByHead(path, info.fileName()); !refused)
+        return refused.failure();
     const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxFileBytes);
     if (!bytes)
         return bytes.code() == FilePaths::OverCap ? QuizError::tooLarge() : Failure{cantReadMessage()};
@@ -213,8 +270,7 @@ Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName)
     if (bytes.size() > MaxTextBytes)
         return QuizError::tooLarge();
     // Whatever its name: a spreadsheet's bytes read as text would make pages of ZIP data.
-    if (bytes.startsWith(QByteArrayLiteral("PK\x03\x04"))
-        || QFileInfo(fileName).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+    if (isSpreadsheet(bytes, fileName))
         return fromSpreadsheet(bytes, baseName);
     const CSV::DecodedText text = CSV::decode(bytes);
     // No text holds a NUL, while pictures, programs and old binary sheets all do.

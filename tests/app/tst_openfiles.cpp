@@ -1,4 +1,5 @@
 #include "FreshLaunch.h"
+#include "LaunchArguments.h"
 #include "LumoretViewModel.h"
 #include "MacRecentQuizzes.h"
 #include "MenuText.h"
@@ -157,6 +158,59 @@ private slots:
         QTRY_VERIFY(windows().quizWindow(cells));
         windows().quizWindow(cells)->close();
         QTRY_VERIFY(!windows().quizWindow(cells));
+    }
+
+    // A large file named on the command line (or a sparse one that only looks large) is read on a worker:
+    // its window answers meanwhile and shows that it is busy, then the quiz or why it could not be opened.
+    void namedFileIsReadOffTheGuiThread_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error"); // empty: the quiz opens
+        QTest::newRow("zero-filled") << u"Zeros.lumoretn"_s << QByteArray() << u"illegal value at offset 1"_s;
+        QTest::newRow("large quiz") << u"Long.lumoretn"_s
+                                    << QByteArray(R"({"questions":{"1":{"type":["typed"],"prompts":[")"
+                                                  + QByteArray(9 << 20, 'x') + R"("],"answers":["x"]}}})")
+                                    << QString();
+    }
+
+    void namedFileIsReadOffTheGuiThread()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        const QString path = QDir(m_root).filePath(name);
+        QVERIFY(TestSupport::writeFile(path, text));
+        if (text.isEmpty()) {
+            QFile sparse(path);
+            QVERIFY(sparse.open(QIODevice::ReadWrite) && sparse.resize(300 << 20));
+        }
+        m_router->handle(LaunchArguments::parse({u"lumoret"_s, path}, QDir::currentPath()), false);
+        QQuickWindow *quizWindow = windows().quizWindow(path);
+        QVERIFY(quizWindow);
+        const auto shown = [&](const QString &item) {
+            auto *found = qobject_cast<QQuickItem *>(ScreenTest::findNamed(quizWindow->contentItem(), item));
+            return found && found->isVisible();
+        };
+        // Back from the launch's handling before the file is read.
+        QVERIFY(shown(u"ownFileLoading"_s));
+        QVERIFY(!shown(u"loadErrorBanner"_s) && !shown(u"modeContent"_s));
+        if (error.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(shown(u"modeContent"_s), 30000);
+            QTRY_VERIFY(!MacRecentQuizzes::shared().items().isEmpty()
+                        && MacRecentQuizzes::shared().items().first().path == path);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(shown(u"loadErrorBanner"_s), 30000);
+            const QString message =
+                ScreenTest::findNamed(quizWindow->contentItem(), u"loadErrorText"_s)->property("text").toString();
+            QVERIFY2(message.contains(error), qPrintable(message));
+            QVERIFY(MacRecentQuizzes::shared().items().isEmpty()
+                    || MacRecentQuizzes::shared().items().first().path != path);
+        }
+        QVERIFY(!shown(u"ownFileLoading"_s));
+        quizWindow->close();
+        QTRY_VERIFY(!windows().quizWindow(path));
+        QVERIFY(QFile::remove(path));
     }
 
     // A recent quiz whose file is gone says so on screen, opens nothing and leaves the menu; Clear Menu

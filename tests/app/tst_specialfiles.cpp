@@ -87,6 +87,8 @@ private slots:
     void libraryRefusesWhatIsNotAFile();
     void webImportRefusesWhatIsNotAFile_data();
     void webImportRefusesWhatIsNotAFile();
+    void allQuizzesNamesZeroFilledFiles_data();
+    void allQuizzesNamesZeroFilledFiles();
 };
 
 // The settings file is a FIFO when the app starts: read at once, set aside, and the window says so.
@@ -193,7 +195,7 @@ void Tst_specialfiles::readersRefuseWhatIsNotAFile()
         QVERIFY(!loaded);
         QVERIFY(!loaded.error().isEmpty());
     } else if (reader == u"All Quizzes") {
-        QVERIFY(LumoretViewModel::mergeLibrary(dir.path()).isEmpty());
+        QVERIFY(LumoretViewModel::mergeLibrary(dir.path()).questions.isEmpty());
     } else if (reader.startsWith(u"web import")) {
         const auto imported = WebImport::importFile(path);
         QVERIFY(!imported);
@@ -265,7 +267,9 @@ void Tst_specialfiles::libraryRefusesWhatIsNotAFile()
     QTRY_VERIFY(shown(u"libraryTab"_s));
 
     QVERIFY(click(u"allQuizzesCard"_s));
-    QTRY_COMPARE(shownText(u"libraryErrorText"_s), u"No quizzes found in your library."_s);
+    QTRY_COMPARE(shownText(u"libraryErrorText"_s),
+                 u"No quizzes found in your library.\n\u201Cx.lumoretn\u201D was left out. Could not read "
+                 "\u201Cx.lumoretn\u201D: not a regular file."_s);
 
     QVERIFY(click(u"quizCard"_s));
     QVERIFY(click(u"openOption_0"_s));
@@ -292,6 +296,57 @@ void Tst_specialfiles::webImportRefusesWhatIsNotAFile()
     QTRY_COMPARE(shownText(u"importError"_s), WebImport::cantReadMessage());
     QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
     QVERIFY(QFile::remove(quiz));
+}
+
+// Sparse zero-filled files in the library take no disk but claim hundreds of megabytes: "All Quizzes" reads
+// each only to its first bad bytes, opens on the good quizzes and names every file it left out, with why.
+void Tst_specialfiles::allQuizzesNamesZeroFilledFiles_data()
+{
+    QTest::addColumn<QByteArray>("start"); // what the bad files start with; zeros follow
+    QTest::newRow("zeros only") << QByteArray();
+    QTest::newRow("JSON, then zeros") << QByteArray(R"({"questions":{"q":{"prompts":["What)");
+}
+
+void Tst_specialfiles::allQuizzesNamesZeroFilledFiles()
+{
+    QFETCH(QByteArray, start);
+    const QDir root(LibraryStorage::libraryRoot());
+    QVERIFY(root.mkpath(u"Unit 2"_s));
+    QVERIFY(TestSupport::writeFile(root.filePath(u"Good.lumoretn"_s),
+                                   R"({"questions":{"q":{"type":["typed"],"prompts":["P"],"answers":["A"]}}})"));
+    const QStringList bad{u"Bad.lumoretn"_s, u"Unit 2/Worse.lumoret"_s};
+    for (const QString &name : bad) {
+        QFile sparse(root.filePath(name));
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.write(start) == start.size() && sparse.resize(300 << 20));
+    }
+    launch();
+    QVERIFY(click(u"section_library"_s));
+    QTRY_VERIFY(shown(u"libraryTab"_s));
+
+    // Read whole, each file would take its 300 MB.
+    const qint64 growth = TestSupport::peakMemoryGrowth([&] {
+        QVERIFY(click(u"allQuizzesCard"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"coverNoticeText"_s), 30000);
+    });
+    if (growth >= 0)
+        QVERIFY2(growth < (qint64(64) << 20), qPrintable(QString::number(growth)));
+    QCOMPARE(shownText(u"coverTitle"_s), u"All Quizzes"_s);
+    QObject *quiz = ScreenTest::findNamed(window()->contentItem(), u"coverQuizTab"_s);
+    QVERIFY(quiz);
+    QCOMPARE(quiz->property("viewModel").value<QObject *>()->property("questionKeys").toStringList(),
+             QStringList{u"Good - q"_s});
+    const QStringList notice = shownText(u"coverNoticeText"_s).split(u'\n');
+    QCOMPARE(notice.size(), bad.size());
+    for (qsizetype i = 0; i < bad.size(); ++i) {
+        QVERIFY2(notice.at(i).startsWith(u"\u201C%1\u201D was left out. This quiz file is damaged"_s.arg(bad.at(i))),
+                 qPrintable(notice.at(i)));
+    }
+    QVERIFY(click(u"coverNoticeClose"_s));
+    QTRY_VERIFY(!shown(u"coverNotice"_s));
+    QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    m_main.reset();
+    for (const QString &name : bad + QStringList{u"Good.lumoretn"_s})
+        QVERIFY(QFile::remove(root.filePath(name)));
 }
 
 QTEST_MAIN(Tst_specialfiles)

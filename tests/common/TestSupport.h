@@ -161,4 +161,29 @@ inline bool withLittleMemory(qint64 headroom, const std::function<void()> &work)
 #endif
 }
 
+// How far the process's peak resident memory rose above its size before work ran, in bytes; -1 when the
+// system keeps no resettable peak. A file read whole shows as its size here even when it takes no disk.
+inline qint64 peakMemoryGrowth(const std::function<void()> &work)
+{
+    const auto statusKiB = [](const QByteArray &field) -> qint64 {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith(QByteArray(field + ':')))
+                return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+        }
+        return -1;
+    };
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    // "5" sets the peak back to what is resident now.
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        return -1;
+    clearRefs.close();
+    const qint64 before = statusKiB("VmRSS");
+    work();
+    const qint64 peak = statusKiB("VmHWM");
+    return before < 0 || peak < 0 ? -1 : (peak - before) * 1024;
+}
+
 } // namespace TestSupport

@@ -1,4 +1,5 @@
 #include "AnkiReader.h"
+#include "ClipText.h"
 #include "QuizFileLoader.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
@@ -205,6 +206,8 @@ private slots:
 
     void jsonByExtension();
     void jsonErrors();
+    void zeroFilledFailsAtFirstBadByte_data();
+    void zeroFilledFailsAtFirstBadByte();
     void memoryRunsShort();
     void bundleFolder();
     void bundleInfoErrors_data();
@@ -572,6 +575,42 @@ void Tst_quizfileloader::jsonErrors()
     auto missing = QuizFileLoader::load(fixture(QStringLiteral("missing.lumoret")));
     QCOMPARE(errorOf(missing).code, int(QuizError::File));
     QVERIFY(errorOf(missing).message.contains(QLatin1String("missing.lumoret")));
+}
+
+void Tst_quizfileloader::zeroFilledFailsAtFirstBadByte_data()
+{
+    QTest::addColumn<QByteArray>("text"); // what the file starts with; zeros follow
+    QTest::newRow("all zeros") << QByteArray();
+    QTest::newRow("mark and spaces") << QByteArray("\xEF\xBB\xBF \r\n");
+    QTest::newRow("not JSON") << QByteArray("PNG\r\n");
+    QTest::newRow("whole quiz") << QByteArray(R"({"questions":{"q":{"type":["typed"],"prompts":["P"]}}})");
+    QTest::newRow("cut short") << QByteArray(R"({"questions":{"q":{"type":["typed"],)");
+    QTest::newRow("in a string") << QByteArray(R"({"questions":{"q":{"type":["typ)");
+    QTest::newRow("in a clip") << QByteArray(R"({"questions":{"q":{"media":{"data":"\/)")
+                                      + QByteArray(ClipText::MinLength + 10, 'A');
+    QTest::newRow("after a clip") << QByteArray(R"({"questions":{"q":{"type":["typed"],"prompts":["P"],)"
+                                                R"("media":{"type":"audio","data":")"
+                                                + QByteArray(ClipText::MinLength + 10, 'A') + R"("}}},)");
+}
+
+void Tst_quizfileloader::zeroFilledFailsAtFirstBadByte()
+{
+    // A sparse file takes no disk; read whole it would take 300 MB and seconds before the parser's first
+    // look. It fails at its first NUL, worded as the whole file's fault (the file's own offsets).
+    QFETCH(QByteArray, text);
+    const QString path = fixture(QStringLiteral("zeros.lumoretn"));
+    QVERIFY(writeFile(path, text));
+    QFile sparse(path);
+    QVERIFY(sparse.open(QIODevice::ReadWrite) && sparse.resize(300 << 20));
+    sparse.close();
+    // Worded as the file read up to a page of zeros: outside strings the first NUL is the fault.
+    const auto expected = QuizDocument::decodeTitled(text + QByteArray(4096, '\0'));
+    QVERIFY(!expected.ok());
+    Result<LoadedQuizFile> result = QuizError::tooLarge();
+    // With little memory to spare, reading the whole file would end in "too large" instead.
+    if (!TestSupport::withLittleMemory(64 << 20, [&] { result = QuizFileLoader::load(path); }))
+        result = QuizFileLoader::load(path);
+    QCOMPARE(errorOf(result), expected.failure());
 }
 
 QString Tst_quizfileloader::makeBundle(const QString &name, const QByteArray &info)

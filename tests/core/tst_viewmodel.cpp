@@ -855,7 +855,7 @@ private slots:
         const auto loose = LumoretViewModel::loadQuizData(path("Loose.lumbun"));
         QCOMPARE(loose.code(), int(QuizError::LibraryNoBundle));
 
-        const QStringList keys = LumoretViewModel::mergeLibrary(root()).keys();
+        const QStringList keys = LumoretViewModel::mergeLibrary(root()).questions.keys();
         QCOMPARE(keys, (QStringList{"Bio - q1", "Bio - q1 (2)", "Bio - q1 (3)", "Proj - x", "Unit 2 - u"}));
         QCOMPARE(QDir(WorkFolder::root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     }

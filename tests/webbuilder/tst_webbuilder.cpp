@@ -1,5 +1,6 @@
 #include "ClassicQuizFixture.h"
 #include "LibraryStorage.h"
+#include "TestSupport.h"
 #include "WebBuilderOptions.h"
 #include "WebBuilderState.h"
 #include "WebImport.h"
@@ -71,6 +72,8 @@ private slots:
     void jsonThatIsNoQuizIsRefused();
     void repeatedCorrectNumbersKeepThePageSmall();
     void oversizedTextIsRefused();
+    void zeroFilledFileIsRefusedFromItsStart_data();
+    void zeroFilledFileIsRefusedFromItsStart();
     void localFilesAreSortedWithCaseMattering();
     void localListFollowsTheChosenFolder();
     void exportFileName_data();
@@ -513,6 +516,46 @@ void TestWebBuilder::oversizedTextIsRefused()
     QVERIFY(WebImport::importFile(writeFile(dir, QStringLiteral("Fits.txt"), text)).ok());
 }
 
+void TestWebBuilder::zeroFilledFileIsRefusedFromItsStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("text"); // what the file starts with; zeros follow
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("error");
+    const QString notQuiz = WebImport::notQuizMessage();
+    const QString tooLarge = QStringLiteral("This file is too large to import.");
+    QTest::newRow("sheet past the text limit") << "Big.csv" << QByteArray("Question,Answer\n") << (qint64(255) << 20)
+                                               << tooLarge;
+    QTest::newRow("quiz past the text limit") << "Big.lumoretn" << QByteArray() << (qint64(255) << 20) << tooLarge;
+    QTest::newRow("sheet within it") << "Small.csv" << QByteArray("Question,Answer\n") << (qint64(15) << 20)
+                                     << notQuiz;
+    QTest::newRow("JSON past the text limit") << "Big.lumoretn" << QByteArray("{\"questions\": {\"q") << (qint64(255) << 20)
+                                              << tooLarge;
+    QTest::newRow("JSON within it") << "Small.json" << QByteArray("[") << (qint64(15) << 20) << notQuiz;
+    QTest::newRow("marked UTF-16 text") << "Wide.txt" << QByteArray("\xFF\xFEQ\0:\0 \0", 8) << (qint64(15) << 20)
+                                        << notQuiz;
+}
+
+void TestWebBuilder::zeroFilledFileIsRefusedFromItsStart()
+{
+    // A sparse file takes no disk; it is refused from its first block instead of being read whole.
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, size);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, name, text);
+    QFile sparse(path);
+    QVERIFY(sparse.open(QIODevice::ReadWrite) && sparse.resize(size));
+    sparse.close();
+    WebBuilderState state;
+    Outcome outcome = Outcome::NoAnswer;
+    const qint64 growth = TestSupport::peakMemoryGrowth([&] { outcome = importAndWait(state, path); });
+    QCOMPARE(outcome, Outcome::Refused);
+    QCOMPARE(state.error(), error);
+    if (growth >= 0)
+        QVERIFY2(growth < (qint64(12) << 20), qPrintable(QString::number(growth)));
+}
 
 void TestWebBuilder::localFilesAreSortedWithCaseMattering()
 {

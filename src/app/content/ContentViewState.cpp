@@ -83,11 +83,16 @@ ContentViewState::ContentViewState(QObject *parent)
         m_wholeLibraryPending = false;
         // Only a quiz the build made opens: a failed build leaves the loaded quiz as it was, and the
         // cover must not show it under the whole library's name.
-        if (installed && vm()->wlpMode() && vm()->hasQuiz())
+        const QString leftOut = vm()->leftOutOfMerge();
+        if (installed && vm()->wlpMode() && vm()->hasQuiz()) {
             setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryModes::WholeLibraryPath)});
-        else
-            m_library->setLibraryError(vm()->errorMessage().isEmpty() ? LumoretViewModel::noQuizzesMessage()
-                                                                      : vm()->errorMessage());
+            m_coverNotice = leftOut;
+            emit coverChanged();
+        } else {
+            const QString error = vm()->errorMessage().isEmpty() ? LumoretViewModel::noQuizzesMessage()
+                                                                 : vm()->errorMessage();
+            m_library->setLibraryError(leftOut.isEmpty() ? error : error + u'\n' + leftOut);
+        }
     });
 }
 
@@ -213,7 +218,14 @@ void ContentViewState::setActiveMode(const std::optional<LibraryOpenMode> &mode)
     if (m_activeMode == mode)
         return;
     m_activeMode = mode;
+    m_coverNotice.clear();
     emit activeModeChanged();
+}
+
+void ContentViewState::clearCoverNotice()
+{
+    m_coverNotice.clear();
+    emit coverChanged();
 }
 
 bool ContentViewState::prepareFailed(bool loaded, const QString &path)

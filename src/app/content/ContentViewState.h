@@ -107,8 +107,12 @@ public:
     Q_INVOKABLE bool openVoice(const QString &path);
     Q_INVOKABLE bool openAnswerKey(const QString &path);
     // The whole-library quiz: built off the GUI thread, presented only when the build made a quiz;
-    // otherwise libraryError says so and the quiz loaded before stays.
+    // otherwise libraryError says so and the quiz loaded before stays. Files it left out are named with
+    // why: on the cover (coverNotice), or in libraryError when nothing opens.
     Q_INVOKABLE void openWholeLibraryQuiz();
+    // What the cover tells besides its screen; empty for most. It goes with the cover.
+    QString coverNotice() const { return m_coverNotice; }
+    Q_INVOKABLE void clearCoverNotice();
     // Closes the cover the way its mode closes: the quiz and the voice quiz end the session, the study
     // cards and the answer key keep the loaded quiz.
     Q_INVOKABLE void closeActiveMode();
@@ -182,4 +186,5 @@ private:
     QString m_hostQuizFile;
     QString m_hostQuizTitle;
     bool m_wholeLibraryPending = false;
+    QString m_coverNotice;
 };

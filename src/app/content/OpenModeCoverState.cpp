@@ -42,3 +42,8 @@ QString OpenModeCoverState::teacherEyeSymbol() const
 {
     return m_state.content()->teacherEyeSymbol();
 }
+
+QString OpenModeCoverState::notice() const
+{
+    return m_state.coverNotice();
+}

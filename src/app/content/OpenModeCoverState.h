@@ -15,6 +15,8 @@ class OpenModeCoverState : public QObject
     Q_PROPERTY(bool dismissible READ dismissible NOTIFY changed)
     Q_PROPERTY(bool teacherShowAnswers READ teacherShowAnswers NOTIFY changed)
     Q_PROPERTY(QString teacherEyeSymbol READ teacherEyeSymbol NOTIFY changed)
+    // Said under the screen, e.g. the files a whole-library quiz left out; empty for none.
+    Q_PROPERTY(QString notice READ notice NOTIFY changed)
 
 public:
     explicit OpenModeCoverState(ContentViewState &state);
@@ -25,6 +27,7 @@ public:
     bool dismissible() const;
     bool teacherShowAnswers() const;
     QString teacherEyeSymbol() const;
+    QString notice() const;
 
 signals:
     void changed();

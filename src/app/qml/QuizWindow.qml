@@ -99,8 +99,8 @@ ApplicationWindow {
             objectName: "modePicker"
             anchors.centerIn: parent
             width: 180
-            // A file that could not be read has nothing to quiz or study.
-            visible: !content.ownFileFailed
+            // A file that could not be read (or is still being read) has nothing to quiz or study.
+            visible: !content.ownFileFailed && !content.ownFileLoading
             enabled: content.modePickerEnabled
             currentIndex: content.standaloneMode === 0 ? 0 : 1
             Material.background: "transparent"
@@ -149,6 +149,14 @@ ApplicationWindow {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 0
 
+            BusyIndicator {
+                objectName: "ownFileLoading"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 48
+                visible: content.ownFileLoading
+                running: visible
+            }
+
             Pane {
                 objectName: "loadErrorBanner"
                 Layout.fillWidth: true
@@ -185,7 +193,7 @@ ApplicationWindow {
                 objectName: "modeContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                visible: !content.ownFileFailed
+                visible: !content.ownFileFailed && !content.ownFileLoading
                 currentIndex: content.standaloneMode === 0 ? 0 : 1
                 QuizTab {
                     objectName: "quizTab"

@@ -123,6 +123,29 @@ Popup {
                     onClicked: coverQuiz.requestLeave(true)
                 }
             }
+            footer: Pane {
+                objectName: "coverNotice"
+                visible: cover.state.cover.notice.length > 0
+                padding: 12
+                background: Rectangle { color: Qt.alpha(cover.Material.color(Material.Orange), 0.12) }
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 10
+                    SymbolIcon { symbol: "exclamationmark.triangle"; size: 22; color: cover.Material.color(Material.Orange) }
+                    Label {
+                        objectName: "coverNoticeText"
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        text: cover.state.cover.notice
+                    }
+                    ToolButton {
+                        objectName: "coverNoticeClose"
+                        contentItem: SymbolIcon { symbol: "xmark"; size: 18 }
+                        onClicked: cover.state.clearCoverNotice()
+                    }
+                }
+            }
             QuizTab {
                 id: coverQuiz
                 objectName: "coverQuizTab"
