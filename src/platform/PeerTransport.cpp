@@ -400,7 +400,8 @@ const PeerIdentity &PeerSession::identity() const
 QString PeerSession::verificationCode(const PeerId &peer) const
 {
     for (const auto &l : m_links) {
-        if (l->peer == peer && l->state == State::Connected)
+        // Known from the handshake on, so an inviter can compare it while the invitation waits.
+        if (l->peer == peer && l->connection)
             return l->connection->verificationCode();
     }
     return {};
