@@ -491,6 +491,7 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
         invite.bytes = l->context.value_or(QByteArray());
         invite.number = l->timeoutMs;
         connection->send(invite);
+        emit verificationCodeKnown(l->peer, connection->verificationCode());
     });
     connect(connection, &PeerConnection::closed, this, [this, connection](const QString &reason) {
         Link *l = link(connection);

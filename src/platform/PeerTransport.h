@@ -278,6 +278,9 @@ public:
 
 signals:
     void peerStateChanged(const PeerId &peer, PeerSession::State state);
+    // An invited peer proved its key and the connection's code is known (verificationCode()), while the
+    // invitation still waits for its answer.
+    void verificationCodeKnown(const PeerId &peer, const QString &code);
     // The connection to an invited peer failed before the invitation reached it (followed by the
     // not-connected state): unreachable, or refused because its key does not match its advertisement.
     // The reason is a sentence for the screen.
