@@ -1282,6 +1282,7 @@ private slots:
         QTest::newRow("forwards and alters an answer") << "alter";
         QTest::newRow("answers with its own key") << "own key";
         QTest::newRow("answers claiming the student's key") << "claimed key";
+        QTest::newRow("answers with the previous handshake") << "old version";
     }
 
     // The host finds the student through a forged advertisement: the student's name, id and key, but the
@@ -1330,12 +1331,16 @@ private slots:
             QTRY_VERIFY(terminator.hasPendingConnections());
             RawPeer raw(terminator.nextPendingConnection());
             // It may finish its half of the handshake, but never gets the invitation nor anything else.
-            raw.handshake(relay == QLatin1String("claimed key") ? studentKey.publicKey() : QByteArray());
+            if (relay == QLatin1String("old version"))
+                raw.write("LUMPEER2" + raw.hello(studentKey.publicKey()).mid(8));
+            else
+                raw.handshake(relay == QLatin1String("claimed key") ? studentKey.publicKey() : QByteArray());
             QTRY_COMPARE(refused.size(), 1);
             const QString reason = refused.first().at(1).toString();
-            QVERIFY2(reason.contains(relay == QLatin1String("own key") ? QLatin1String("does not hold the key it advertised")
-                                                                   : QLatin1String("could not prove the key")),
-                qPrintable(reason));
+            const QString expected = relay == QLatin1String("own key") ? QStringLiteral("does not hold the key it advertised")
+                : relay == QLatin1String("old version")                ? QStringLiteral("another version of Lumoret")
+                                                                       : QStringLiteral("could not prove the key");
+            QVERIFY2(reason.contains(expected), qPrintable(reason));
             QVERIFY(!raw.read());
             QCOMPARE(statesOf(changes, target), (QList<State>{State::Connecting, State::NotConnected}));
             QCOMPARE(invitations.size(), 0);
