@@ -227,19 +227,3 @@ bool PeerIdentity::verify(const QByteArray &publicKey, const QByteArray &message
                reinterpret_cast<const unsigned char *>(publicKey.constData()))
         == 0;
 }
-
-QString PeerIdentity::verificationCode(const QByteArray &keyA, const QByteArray &keyB)
-{
-    initSodium();
-    // Sorted, so both ends hash the same bytes; labelled, so the code is of no use as any other hash.
-    const QByteArray joined = QByteArrayLiteral("lumoret verification code\n") + std::min(keyA, keyB)
-        + std::max(keyA, keyB);
-    unsigned char hash[crypto_generichash_BYTES];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(joined.constData()),
-        quint64(joined.size()), nullptr, 0);
-    quint64 value = 0;
-    for (int i = 0; i < 8; ++i)
-        value = (value << 8) | hash[i];
-    const QString digits = QStringLiteral("%1").arg(value % 1000000, 6, 10, QLatin1Char('0'));
-    return digits.left(3) + QLatin1Char(' ') + digits.mid(3);
-}

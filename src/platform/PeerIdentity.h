@@ -36,10 +36,6 @@ public:
     static bool verify(const QByteArray &publicKey, const QByteArray &message, const QByteArray &signature);
     static bool isPublicKey(const QByteArray &key);
 
-    // The short code both sides of a connection show, the same whichever side computes it: six digits
-    // ("042 917") from a hash of the two public keys.
-    static QString verificationCode(const QByteArray &keyA, const QByteArray &keyB);
-
 private:
     struct Secret;
     std::shared_ptr<const Secret> m_secret;

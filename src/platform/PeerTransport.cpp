@@ -423,7 +423,8 @@ const PeerIdentity &PeerSession::identity() const
 QString PeerSession::verificationCode(const PeerId &peer) const
 {
     for (const auto &l : m_links) {
-        if (l->peer == peer && l->state == State::Connected)
+        // Known from the handshake on, so an inviter can compare it while the invitation waits.
+        if (l->peer == peer && l->connection)
             return l->connection->verificationCode();
     }
     return {};
@@ -513,6 +514,7 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
         invite.bytes = l->context.value_or(QByteArray());
         invite.number = l->timeoutMs;
         connection->send(invite);
+        emit verificationCodeKnown(l->peer, connection->verificationCode());
     });
     connect(connection, &PeerConnection::closed, this, [this, connection](const QString &reason) {
         Link *l = link(connection);

@@ -33,8 +33,8 @@
 // keys with crypto_kx, bound to both devices' long-term keys by signatures, and encrypts every
 // length-prefixed frame with secretstream (one key per direction). An inviter only connects to the device
 // holding the key the browser found, so nobody on the path can read or alter what passes; an invitee cannot
-// know the inviter in advance, so both sides show a short verification code of the two keys for people
-// to compare. Display names are still only claims. What a connection delivers is always reported with the
+// know the inviter in advance, so both sides show a short verification code for people to compare, made per
+// connection from both keys and a committed fresh nonce of each side, so a relay cannot grind one. Display names are still only claims. What a connection delivers is always reported with the
 // peer of that connection, so callers can check who sent what. A peer that sends an over-long frame,
 // garbage, a frame that fails to decrypt (a replayed one among them: each frame's nonce follows the one before),
 // that stalls in the handshake or mid-frame, or that stops reading is disconnected; an advertiser closes
@@ -257,7 +257,9 @@ public:
     // In the order they connected.
     QList<PeerId> connectedPeers() const;
     State state(const PeerId &peer) const;
-    // The code of this connection's two keys ("042 917"), the same on both sides; empty until connected.
+    // This connection's code ("042 917"), the same on both sides: from both keys and a fresh nonce of each side,
+    // so every connection has its own. Known once the handshake completed (while an invitation waits, too);
+    // empty before.
     QString verificationCode(const PeerId &peer) const;
 
     // Connects to the peer (as found by a browser) and invites it, carrying the own identity and the
@@ -286,6 +288,9 @@ public:
 
 signals:
     void peerStateChanged(const PeerId &peer, PeerSession::State state);
+    // An invited peer proved its key and the connection's code is known (verificationCode()), while the
+    // invitation still waits for its answer.
+    void verificationCodeKnown(const PeerId &peer, const QString &code);
     // The connection to an invited peer failed before the invitation reached it (followed by the
     // not-connected state): unreachable, or refused because its key does not match its advertisement.
     // The reason is a sentence for the screen.

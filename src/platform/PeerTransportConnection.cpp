@@ -19,10 +19,16 @@ Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
 
 namespace {
 
-// Version 2: the hello carries the long-term key and a signed transcript follows (version 1 had neither).
-constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '2'};
+// Version 3: the dialer's hello commits to its fresh nonce, the listener's proof carries its own, and the dialer
+// opens its commitment last (version 2 had no nonces, so its code was of the two keys alone).
+constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '3'};
+constexpr qsizetype MagicFamily = 7; // "LUMPEER", whatever the version
+constexpr qsizetype NonceBytes = 32;
+constexpr qsizetype CommitBytes = crypto_generichash_BYTES;
 constexpr qsizetype HelloBytes = sizeof Magic + crypto_kx_PUBLICKEYBYTES + PeerIdentity::PublicKeyBytes;
+constexpr qsizetype DialerHelloBytes = HelloBytes + CommitBytes;
 constexpr qsizetype ProofBytes = PeerIdentity::SignatureBytes + crypto_secretstream_xchacha20poly1305_HEADERBYTES;
+constexpr qsizetype ListenerProofBytes = ProofBytes + NonceBytes;
 
 std::atomic<qint64> totalUnread{0};
 std::atomic<qint64> totalQueued{0};
@@ -45,6 +51,42 @@ QByteArray signedPart(PeerConnection::Role role, const QByteArray &transcript)
 {
     return (role == PeerConnection::Role::Dialer ? QByteArrayLiteral("dialer\n") : QByteArrayLiteral("listener\n"))
         + transcript;
+}
+
+QByteArray hashOf(const QByteArray &bytes)
+{
+    QByteArray hash(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), size_t(hash.size()),
+        reinterpret_cast<const unsigned char *>(bytes.constData()), quint64(bytes.size()), nullptr, 0);
+    return hash;
+}
+
+// What the dialer's hello carries in place of its nonce; labelled and bound to its key, so it opens to one
+// nonce of one device only.
+QByteArray commitmentOf(const QByteArray &identityKey, const QByteArray &nonce)
+{
+    return hashOf(QByteArrayLiteral("lumoret nonce commitment\n") + identityKey + nonce);
+}
+
+// Six digits ("042 917") from both long-term keys, both nonces and the transcript (which holds both exchange
+// keys, so the code belongs to this connection's session keys only).
+QString sessionCode(const QByteArray &keyA, const QByteArray &keyB, const QByteArray &dialerNonce,
+    const QByteArray &listenerNonce, const QByteArray &transcript)
+{
+    const QByteArray hash = hashOf(QByteArrayLiteral("lumoret session code\n") + std::min(keyA, keyB)
+        + std::max(keyA, keyB) + dialerNonce + listenerNonce + transcript);
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | quint8(hash[i]);
+    const QString digits = QStringLiteral("%1").arg(value % 1000000, 6, 10, QLatin1Char('0'));
+    return digits.left(3) + QLatin1Char(' ') + digits.mid(3);
+}
+
+QByteArray randomNonce()
+{
+    QByteArray nonce(NonceBytes, Qt::Uninitialized);
+    randombytes_buf(nonce.data(), size_t(nonce.size()));
+    return nonce;
 }
 
 // Its own pool, so a class's hand-out never queues behind other background work of the process.
@@ -143,6 +185,7 @@ PeerConnection::PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity
     m_socket->setParent(this);
     m_socket->setReadBufferSize(PeerLimits::ReadChunkBytes);
     crypto_kx_keypair(m_publicKey, m_secretKey);
+    m_nonce = randomNonce();
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] { fail(m_deadlineReason); });
     connect(m_socket, &QTcpSocket::readyRead, this, &PeerConnection::readAvailable);
@@ -172,6 +215,7 @@ PeerConnection::~PeerConnection()
     sodium_memzero(m_rx, sizeof m_rx);
     sodium_memzero(m_tx, sizeof m_tx);
     sodium_memzero(&m_pull, sizeof m_pull);
+    sodium_memzero(m_nonce.data(), size_t(m_nonce.size()));
 }
 
 void PeerConnection::startHandshake()
@@ -182,10 +226,7 @@ void PeerConnection::startHandshake()
     m_peerAddress = plainAddress(m_socket->peerAddress());
     m_clock.start();
     startDeadline(PeerLimits::HelloWaitMs, tr("The other device did not introduce itself in time."));
-    QByteArray hello(Magic, sizeof Magic);
-    hello.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
-    hello.append(m_identity.publicKey());
-    m_socket->write(hello);
+    m_socket->write(ownHello());
     readAvailable();
 }
 
@@ -357,7 +398,28 @@ void PeerConnection::close()
 
 QString PeerConnection::verificationCode() const
 {
-    return isSecure() ? PeerIdentity::verificationCode(m_identity.publicKey(), m_theirIdentity) : QString();
+    return isSecure() ? m_code : QString();
+}
+
+// Magic, exchange key, long-term key; the dialer adds its commitment, so it is fixed before the listener's nonce
+// is known.
+QByteArray PeerConnection::ownHello() const
+{
+    QByteArray hello(Magic, sizeof Magic);
+    hello.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
+    hello.append(m_identity.publicKey());
+    if (m_role == Role::Dialer)
+        hello.append(commitmentOf(m_identity.publicKey(), m_nonce));
+    return hello;
+}
+
+void PeerConnection::becomeSecure(const QByteArray &dialerNonce, const QByteArray &listenerNonce)
+{
+    m_code = sessionCode(m_identity.publicKey(), m_theirIdentity, dialerNonce, listenerNonce, m_transcript);
+    m_state = State::Secure;
+    m_secured = true;
+    m_deadline.stop();
+    emit secured();
 }
 
 qint64 PeerConnection::bytesToWrite() const
@@ -396,13 +458,20 @@ void PeerConnection::readAvailable()
     account();
 
     if (m_state == State::Keys) {
-        const QByteArray hello = m_reader.takeRaw(HelloBytes);
+        // Judged on its first bytes: an older or foreign peer gets a sentence, not a wait for bytes it never sends.
+        const QByteArray head = m_reader.peekRaw(sizeof Magic);
+        if (!head.isEmpty() && head != QByteArray::fromRawData(Magic, sizeof Magic)) {
+            if (head.startsWith(QByteArray::fromRawData(Magic, MagicFamily)))
+                return fail(tr("The other device runs another version of Lumoret; update both to connect them."));
+            return fail(QStringLiteral("The peer does not speak this protocol."));
+        }
+        const QByteArray hello = m_reader.takeRaw(m_role == Role::Dialer ? HelloBytes : DialerHelloBytes);
         if (hello.isEmpty())
             return;
-        if (!hello.startsWith(QByteArray(Magic, sizeof Magic)))
-            return fail(QStringLiteral("The peer does not speak this protocol."));
         const auto *theirs = reinterpret_cast<const unsigned char *>(hello.constData() + sizeof Magic);
-        m_theirIdentity = hello.mid(sizeof Magic + crypto_kx_PUBLICKEYBYTES);
+        m_theirIdentity = hello.mid(sizeof Magic + crypto_kx_PUBLICKEYBYTES, PeerIdentity::PublicKeyBytes);
+        if (m_role == Role::Listener)
+            m_theirCommitment = hello.mid(HelloBytes);
         if (m_role == Role::Dialer && !m_expectedKey.isEmpty() && m_theirIdentity != m_expectedKey)
             return fail(tr("The device that answered does not hold the key it advertised, so another device may "
                            "be posing as it. The connection was refused."));
@@ -411,34 +480,52 @@ void PeerConnection::readAvailable()
             : crypto_kx_server_session_keys(m_rx, m_tx, m_publicKey, m_secretKey, theirs);
         if (rc != 0)
             return fail(QStringLiteral("The peer sent an unusable key."));
-        QByteArray mine(Magic, sizeof Magic);
-        mine.append(reinterpret_cast<const char *>(m_publicKey), sizeof m_publicKey);
-        mine.append(m_identity.publicKey());
+        const QByteArray mine = ownHello();
         m_transcript = m_role == Role::Dialer ? mine + hello : hello + mine;
         startDeadline(int(PeerLimits::HandshakeMs - m_clock.elapsed()),
             tr("The other device did not complete the handshake in time."));
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_sealer->push, header, m_tx);
-        m_socket->write(m_identity.sign(signedPart(m_role, m_transcript)));
+        // The listener's nonce goes out only now that the dialer's commitment is here, and under its signature.
+        m_socket->write(m_identity.sign(signedPart(m_role, m_transcript)
+            + (m_role == Role::Listener ? m_nonce : QByteArray())));
         m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
+        if (m_role == Role::Listener)
+            m_socket->write(m_nonce);
         m_state = State::Proof;
     }
     if (m_state == State::Proof) {
-        const QByteArray proof = m_reader.takeRaw(ProofBytes);
+        const QByteArray proof = m_reader.takeRaw(m_role == Role::Dialer ? ListenerProofBytes : ProofBytes);
         if (proof.isEmpty())
             return;
         const Role theirRole = m_role == Role::Dialer ? Role::Listener : Role::Dialer;
-        if (!PeerIdentity::verify(m_theirIdentity, signedPart(theirRole, m_transcript),
+        const QByteArray theirNonce = m_role == Role::Dialer ? proof.mid(ProofBytes) : QByteArray();
+        if (!PeerIdentity::verify(m_theirIdentity, signedPart(theirRole, m_transcript) + theirNonce,
                 proof.left(PeerIdentity::SignatureBytes)))
             return fail(tr("The other device could not prove the key it presented, so another device may be "
                            "sitting between the two. The connection was refused."));
         const auto *header = reinterpret_cast<const unsigned char *>(proof.constData() + PeerIdentity::SignatureBytes);
         if (crypto_secretstream_xchacha20poly1305_init_pull(&m_pull, header, m_rx) != 0)
             return fail(QStringLiteral("The peer sent an unusable stream header."));
-        m_state = State::Secure;
-        m_secured = true;
-        m_deadline.stop();
-        emit secured();
+        if (m_role == Role::Dialer) {
+            // Opened only after the listener's nonce arrived, so neither side chose its nonce knowing the other's.
+            m_socket->write(m_nonce);
+            becomeSecure(m_nonce, theirNonce);
+            if (m_state != State::Secure)
+                return;
+        } else {
+            m_state = State::Opening;
+        }
+    }
+    if (m_state == State::Opening) {
+        const QByteArray theirNonce = m_reader.takeRaw(NonceBytes);
+        if (theirNonce.isEmpty())
+            return;
+        const QByteArray opened = commitmentOf(m_theirIdentity, theirNonce);
+        if (sodium_memcmp(opened.constData(), m_theirCommitment.constData(), size_t(opened.size())) != 0)
+            return fail(tr("The other device changed its part of the verification code during the handshake, so "
+                           "another device may be sitting between the two. The connection was refused."));
+        becomeSecure(theirNonce, m_nonce);
         if (m_state != State::Secure)
             return;
     }

@@ -56,6 +56,9 @@ constexpr int ListenBacklog = 4 * MaxOpenConnections;
 // long-term public key, then signs the transcript of both with its long-term key, so the session keys of
 // a connection are bound to the two devices; a dialer also checks the far key against the one the peer
 // advertised. Both derive a key per direction, and every frame after that is one secretstream message.
+// The verification code is made from both keys and a fresh nonce of each side, the dialer's committed in its
+// hello before the listener's is sent (README.md of this folder), so a relay cannot choose a key or nonce
+// that gives its two connections one code.
 // Anything that is not a well-formed, decryptable frame of at most the cap closes the connection
 // (closed() with a reason). Internal to PeerTransport.
 class PeerConnection : public QObject
@@ -106,9 +109,11 @@ signals:
     void bytesWritten();
 
 private:
-    enum class State { Connecting, Keys, Proof, Secure, Closed };
+    enum class State { Connecting, Keys, Proof, Opening, Secure, Closed };
 
     void startHandshake();
+    QByteArray ownHello() const;
+    void becomeSecure(const QByteArray &dialerNonce, const QByteArray &listenerNonce);
     void readAvailable();
     void fail(const QString &reason);
     void failLater(const QString &reason);
@@ -127,6 +132,9 @@ private:
     QByteArray m_expectedKey;
     QByteArray m_theirIdentity;
     QByteArray m_transcript;
+    QByteArray m_nonce; // this side's share of the code
+    QByteArray m_theirCommitment; // the dialer's, until it opens it
+    QString m_code;
     bool m_secured = false;
     unsigned char m_publicKey[crypto_kx_PUBLICKEYBYTES];
     unsigned char m_secretKey[crypto_kx_SECRETKEYBYTES];

@@ -212,6 +212,11 @@ QByteArray FrameReader::takeRaw(qsizetype count)
     return raw;
 }
 
+QByteArray FrameReader::peekRaw(qsizetype count) const
+{
+    return buffered() < count ? QByteArray() : m_buffer.mid(m_offset, count);
+}
+
 FrameReader::Status FrameReader::next(QByteArray *frame)
 {
     if (buffered() < 4)

@@ -61,6 +61,8 @@ public:
     void append(const QByteArray &bytes) { m_buffer.append(bytes); }
     // Takes raw bytes off the front (the handshake before framing starts); empty when not enough arrived.
     QByteArray takeRaw(qsizetype count);
+    // The first bytes without taking them; empty when not enough arrived.
+    QByteArray peekRaw(qsizetype count) const;
     Status next(QByteArray *frame);
     qsizetype buffered() const { return m_buffer.size() - m_offset; }
     // The length the frame under way announced; 0 before its 4 length bytes arrived.

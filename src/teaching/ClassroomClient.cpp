@@ -4,6 +4,7 @@
 #include "DiscoveryStatus.h"
 #include "QuizFileLoader.h"
 #include "Preferences.h"
+#include "TrustedDevices.h"
 
 ClassroomClient &ClassroomClient::shared()
 {
@@ -92,6 +93,8 @@ void ClassroomClient::acceptInvite()
     m_resourceAdmitted = false;
     m_host = invitation.peer;
     m_verificationCode = invitation.verificationCode;
+    // Joining after the alert showed the code is the user's confirmation of this device.
+    TrustedDevices::shared().remember(invitation.peer.displayName(), invitation.peer.publicKey());
     m_invitation.setLostReason(QString());
     connect(m_session, &PeerSession::connectionLost, this, [this](const PeerId &peer, const QString &reason) {
         if (peer == m_host && m_phase != Phase::idle && m_phase != Phase::finished)

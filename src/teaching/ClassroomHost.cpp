@@ -7,6 +7,7 @@
 #include "MessageText.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
+#include "TrustedDevices.h"
 #include "WorkFolder.h"
 #include "WriteError.h"
 
@@ -96,7 +97,13 @@ QString ClassroomHost::verificationCodeAt(int nearbyIndex) const
         return {};
     const QString device = m_nearby.at(nearbyIndex).instanceId();
     const auto it = m_peers.constFind(device);
-    return it == m_peers.cend() || !hasPlayer(device) ? QString() : it->session->verificationCode(it->peer);
+    // Shown from the handshake on, so the teacher compares it before the student joins.
+    const QString code = it == m_peers.cend() ? QString() : it->session->verificationCode(it->peer);
+    if (!code.isEmpty())
+        return code;
+    const PeerId &peer = m_nearby.at(nearbyIndex);
+    return TrustedDevices::shared().isNewDeviceOfKnownName(peer.displayName(), peer.publicKey()) ? tr("new device")
+                                                                                                 : QString();
 }
 
 QString ClassroomHost::verificationCode(const QString &name) const
@@ -251,6 +258,7 @@ PeerSession *ClassroomHost::sessionWithRoom()
     connect(session, &PeerSession::peerStateChanged, this,
         [this, session](const PeerId &peer, PeerSession::State state) { peerStateChanged(session, peer, state); });
     connect(session, &PeerSession::dataReceived, this, &ClassroomHost::receiveData);
+    connect(session, &PeerSession::verificationCodeKnown, this, &ClassroomHost::refreshLists);
     connect(session, &PeerSession::invitationFailed, this, [this](const PeerId &peer, const QString &reason) {
         m_inviteError = tr("%1 could not be invited. %2").arg(peer.displayName(), reason);
         emit inviteErrorChanged();
@@ -275,6 +283,8 @@ void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, P
         return;
     if (state == PeerSession::State::Connected) {
         if (!hasPlayer(device)) {
+            // The chip showed the code from the handshake on; a teacher who let the student in confirmed it.
+            TrustedDevices::shared().remember(peer.displayName(), peer.publicKey());
             m_players.append(ClassroomPlayer{peer.displayName(), 0});
             m_playerDevices.append(device);
             emit playersChanged();

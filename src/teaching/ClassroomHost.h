@@ -40,7 +40,8 @@ class ClassroomHost : public QObject
     Q_PROPERTY(ClassroomPlayerModel *topFive READ topFiveModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *topTen READ topTenModel CONSTANT)
     Q_PROPERTY(QStringListModel *nearbyLabels READ nearbyLabelsModel CONSTANT)
-    // Beside each nearby label: the joined student's verification code, else empty.
+    // Beside each nearby label: the connection's verification code from the handshake of its invitation on
+    // (before the student joins), else empty.
     Q_PROPERTY(QStringList nearbyCodes READ nearbyCodes NOTIFY nearbyCodesChanged)
     // Why the last invitation could not reach its student (e.g. a key that does not match); empty when
     // none failed since the last invitation.

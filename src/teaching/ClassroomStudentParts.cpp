@@ -4,6 +4,7 @@
 #include "MessageText.h"
 #include "QuizDocument.h"
 #include "SafeFileName.h"
+#include "TrustedDevices.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -11,6 +12,16 @@
 QString ClassroomInvitation::message(const QString &hostName, const QString &title)
 {
     return hostName + QStringLiteral(" invited you to \"") + title + QLatin1Char('"');
+}
+
+QString ClassroomInvitation::codeLine() const
+{
+    if (!m_invite || m_invite->verificationCode.isEmpty())
+        return {};
+    const QString line = tr("Code %1: join only if the teacher's screen shows the same beside your name.")
+                             .arg(m_invite->verificationCode);
+    const QString warning = TrustedDevices::shared().warning(hostName(), m_invite->peer.publicKey());
+    return warning.isEmpty() ? line : line + QLatin1Char('\n') + warning;
 }
 
 void ClassroomInvitation::set(const PeerInvitation &invitation)

@@ -20,6 +20,9 @@ class ClassroomInvitation : public QObject
     Q_PROPERTY(QString hostName READ hostName NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
+    // The connection's code, to compare with the teacher's screen before joining, and a warning when the
+    // teacher's name was confirmed before on another device.
+    Q_PROPERTY(QString codeLine READ codeLine NOTIFY changed)
     // Why the class this student was in ended for them (the host went or was disconnected); "" otherwise.
     Q_PROPERTY(QString lostReason READ lostReason NOTIFY changed)
 
@@ -32,6 +35,7 @@ public:
     QString message() const { return message(hostName(), m_title); }
     // host + " invited you to " + the title in straight double quotes, no full stop.
     static QString message(const QString &hostName, const QString &title);
+    QString codeLine() const;
     const std::optional<PeerInvitation> &invitation() const { return m_invite; }
 
     // title: "a class" when the host sent none that reads as UTF-8.

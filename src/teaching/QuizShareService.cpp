@@ -11,6 +11,7 @@
 #include "Preferences.h"
 #include "SafeFileName.h"
 #include "TeachingKeys.h"
+#include "TrustedDevices.h"
 #include "WorkFolder.h"
 
 #include <QFile>
@@ -24,15 +25,30 @@ QVariant NearbyPeerModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == DisplayNameRole || role == Qt::DisplayRole)
         return m_peers.at(index.row()).displayName();
-    if (role == VerificationCodeRole)
-        return PeerIdentity::verificationCode(PeerIdentity::forThisInstall().publicKey(),
-            m_peers.at(index.row()).publicKey());
+    if (role == VerificationCodeRole) {
+        const PeerId &peer = m_peers.at(index.row());
+        const QString code = m_codes.value(peer.instanceId());
+        if (!code.isEmpty())
+            return code;
+        return TrustedDevices::shared().isNewDeviceOfKnownName(peer.displayName(), peer.publicKey())
+            ? tr("new device")
+            : QString();
+    }
     return {};
 }
 
 QHash<int, QByteArray> NearbyPeerModel::roleNames() const
 {
     return {{DisplayNameRole, "displayName"}, {VerificationCodeRole, "verificationCode"}};
+}
+
+void NearbyPeerModel::setCode(const PeerId &peer, const QString &code)
+{
+    m_codes.insert(peer.instanceId(), code);
+    for (qsizetype i = 0; i < m_peers.size(); ++i) {
+        if (m_peers.at(i) == peer)
+            emit dataChanged(index(int(i)), index(int(i)), {VerificationCodeRole});
+    }
 }
 
 void NearbyPeerModel::add(const PeerId &peer)
@@ -162,6 +178,8 @@ void QuizShareService::start()
     const PeerId me(name);
     auto *session = new PeerSession(me, this);
     connect(session, &PeerSession::peerStateChanged, this, &QuizShareService::sendPendingFile);
+    connect(session, &PeerSession::verificationCodeKnown, this,
+        [this](const PeerId &peer, const QString &code) { m_nearbyPeers.setCode(peer, code); });
     // A device that cannot prove the key it advertised is not sent to; the sender learns why at once.
     connect(session, &PeerSession::invitationFailed, this, [this](const PeerId &peer, const QString &reason) {
         if (m_pendingPeer && *m_pendingPeer == peer)
@@ -416,6 +434,8 @@ void QuizShareService::answerInvitation(quint64 invitationId, const PeerId &peer
     if (!m_advertiser)
         return; // stopped meanwhile: the invitation went with the advertiser
     if (accept && m_session) {
+        // Accepting after the offer showed the code is the user's confirmation of the sender's device.
+        TrustedDevices::shared().remember(peer.displayName(), peer.publicKey());
         m_acceptedPeer = peer;
         m_session->cancelExpectedResources(peer);
         // Files over the limit are refused from their announced size, not after they filled the disk.

@@ -23,7 +23,8 @@ class NearbyPeerModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    // The code of this device's key and the found one's (what the receiver's offer shows).
+    // The code of the connection to the found device once its handshake completed (what the receiver's offer
+    // shows); before that "new device" for a name confirmed before on another device, else empty.
     enum Role { DisplayNameRole = Qt::UserRole + 1, VerificationCodeRole };
     using QAbstractListModel::QAbstractListModel;
 
@@ -35,12 +36,14 @@ public:
     void add(const PeerId &peer);
     void remove(const PeerId &peer);
     void clear();
+    void setCode(const PeerId &peer, const QString &code);
 
 signals:
     void countChanged();
 
 private:
     QList<PeerId> m_peers;
+    QHash<QString, QString> m_codes; // by instance id
 };
 
 // One offer from a nearby sender. The handler answers the invitation and is called exactly once, by

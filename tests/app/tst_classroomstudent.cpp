@@ -91,7 +91,8 @@ private slots:
         ClassroomHost &host = *teacher;
         QTRY_VERIFY_WITH_TIMEOUT(host.nearby().contains(QStringLiteral("Ann")), 10000);
 
-        // The alert reads the teacher's name as text; Decline turns the class down, Join takes part.
+        // The alert reads the teacher's name as text and shows the code; Decline turns the class down, Join
+        // takes part.
         QObject *alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert"));
         QVERIFY(alert);
         for (const char *button : {"declineClass", "joinClass"}) {
@@ -99,7 +100,14 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 10000);
             QObject *message = ScreenTest::findNamed(alert, QStringLiteral("alertMessage"));
             QVERIFY(message);
-            QCOMPARE(message->property("text").toString(), QStringLiteral("<b>Ms Lee</b> invited you to \"Sums\""));
+            // The connection's code, before Join: the teacher's chip shows the same while the invitation waits.
+            const QString code = host.verificationCode(QStringLiteral("Ann"));
+            QVERIFY(!code.isEmpty());
+            QCOMPARE(host.nearbyCodes().value(0), code);
+            QCOMPARE(message->property("text").toString(),
+                QStringLiteral("<b>Ms Lee</b> invited you to \"Sums\"\n\nCode %1: join only if the teacher's screen "
+                               "shows the same beside your name.")
+                    .arg(code));
             QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
             click(qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, QLatin1String(button))));
             QTRY_VERIFY(!alert->property("visible").toBool());

@@ -1,4 +1,6 @@
 #include "PeerIdentity.h"
+#include "Preferences.h"
+#include "TrustedDevices.h"
 
 #include <QDir>
 #include <QFile>
@@ -232,15 +234,33 @@ private slots:
         QVERIFY(loaded.error().endsWith(QLatin1Char('.')));
     }
 
-    void verificationCodeIsSharedAndShort()
+    // Trust is per device key: a confirmed device is known under any name; its name on another key is a new
+    // device with a warning, and stays one until that key is confirmed too. Kept across a restart.
+    void trustedDevicesKnowKeysNotNames()
     {
-        const QByteArray a = PeerIdentity::generate().publicKey();
-        const QByteArray b = PeerIdentity::generate().publicKey();
-        const QByteArray c = PeerIdentity::generate().publicKey();
-        const QString code = PeerIdentity::verificationCode(a, b);
-        QCOMPARE(PeerIdentity::verificationCode(b, a), code);
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(code).hasMatch());
-        QVERIFY(PeerIdentity::verificationCode(a, c) != code || PeerIdentity::verificationCode(b, c) != code);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("trusted-devices.json"));
+        const QByteArray first = PeerIdentity::generate().publicKey();
+        const QByteArray second = PeerIdentity::generate().publicKey();
+        {
+            Preferences store(path);
+            TrustedDevices devices(store);
+            QVERIFY(!devices.isKnown(first));
+            QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Ms Lee"), first));
+            QVERIFY(devices.warning(QStringLiteral("Ms Lee"), first).isEmpty());
+            devices.remember(QStringLiteral("Ms Lee"), first);
+            devices.remember(QStringLiteral("Ms Lee"), QByteArray("short")); // not a key: ignored
+            QVERIFY(store.flush());
+        }
+        Preferences store(path);
+        TrustedDevices devices(store);
+        QVERIFY(devices.isKnown(first));
+        QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Renamed"), first));
+        QVERIFY(devices.isNewDeviceOfKnownName(QStringLiteral("Ms Lee"), second));
+        QVERIFY(devices.warning(QStringLiteral("Ms Lee"), second).contains(QLatin1String("New device")));
+        QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Mr Tan"), second));
+        devices.remember(QStringLiteral("Ms Lee"), second);
+        QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Ms Lee"), second));
     }
 };
 

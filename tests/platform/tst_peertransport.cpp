@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -60,26 +61,39 @@ public:
     }
 
     // The first message of the handshake: a fresh exchange key and the long-term key it claims (its own
-    // unless given).
-    QByteArray hello(const QByteArray &claimedKey = QByteArray())
+    // unless given); a dialer adds the commitment to its nonce.
+    QByteArray hello(const QByteArray &claimedKey = QByteArray(), bool dialer = false)
     {
         if (m_hello.isEmpty()) {
             crypto_kx_keypair(m_pk, m_sk);
-            m_hello = QByteArray("LUMPEER2") + QByteArray(reinterpret_cast<const char *>(m_pk), sizeof m_pk)
-                + (claimedKey.isEmpty() ? identity.publicKey() : claimedKey);
+            randombytes_buf(m_nonce, sizeof m_nonce);
+            const QByteArray key = claimedKey.isEmpty() ? identity.publicKey() : claimedKey;
+            m_hello = QByteArray("LUMPEER3") + QByteArray(reinterpret_cast<const char *>(m_pk), sizeof m_pk) + key;
+            if (dialer) {
+                const QByteArray committed = "lumoret nonce commitment\n" + key + nonce();
+                unsigned char hash[crypto_generichash_BYTES];
+                crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(committed.constData()),
+                    quint64(committed.size()), nullptr, 0);
+                m_hello += QByteArray(reinterpret_cast<const char *>(hash), sizeof hash);
+            }
         }
         return m_hello;
     }
 
+    QByteArray nonce() const { return QByteArray(reinterpret_cast<const char *>(m_nonce), sizeof m_nonce); }
+
     // The handshake as the listening side (or the dialing one), presenting claimedKey and signing with its
-    // own secret. False when the other side refuses or sends no valid proof of its key.
-    bool handshake(const QByteArray &claimedKey = QByteArray(), bool dialer = false)
+    // own secret. A dialer opens its commitment with openWith when given (its own nonce otherwise). False when
+    // the other side refuses or sends no valid proof of its key.
+    bool handshake(const QByteArray &claimedKey = QByteArray(), bool dialer = false,
+        const QByteArray &openWith = QByteArray())
     {
-        const QByteArray mine = hello(claimedKey);
+        const QByteArray mine = hello(claimedKey, dialer);
         m_socket->write(mine);
-        if (!waitFor(72))
+        const qsizetype theirHello = dialer ? 72 : 104;
+        if (!waitFor(theirHello))
             return false;
-        const QByteArray theirs = take(72);
+        const QByteArray theirs = take(theirHello);
         const QByteArray transcript = dialer ? mine + theirs : theirs + mine;
         unsigned char rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
         const auto *far = reinterpret_cast<const unsigned char *>(theirs.constData()) + 8;
@@ -89,13 +103,23 @@ public:
             return false;
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, tx);
-        m_socket->write(identity.sign((dialer ? "dialer\n" : "listener\n") + transcript));
+        m_socket->write(identity.sign((dialer ? "dialer\n" : "listener\n") + transcript + (dialer ? "" : nonce())));
         m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
-        if (!waitFor(88))
+        if (!dialer)
+            m_socket->write(nonce());
+        const qsizetype theirProof = dialer ? 120 : 88;
+        if (!waitFor(theirProof))
             return false;
-        const QByteArray proof = take(88);
-        if (!PeerIdentity::verify(theirs.mid(40), (dialer ? "listener\n" : "dialer\n") + transcript, proof.left(64)))
+        const QByteArray proof = take(theirProof);
+        if (!PeerIdentity::verify(theirs.mid(40, 32), (dialer ? "listener\n" : "dialer\n") + transcript + proof.mid(88),
+                proof.left(64)))
             return false;
+        if (dialer)
+            m_socket->write(openWith.isEmpty() ? nonce() : openWith);
+        else if (!waitFor(32))
+            return false;
+        else
+            take(32);
         return crypto_secretstream_xchacha20poly1305_init_pull(&m_pull,
                    reinterpret_cast<const unsigned char *>(proof.constData()) + 64, rx)
             == 0;
@@ -161,6 +185,7 @@ private:
     QByteArray m_hello;
     unsigned char m_pk[crypto_kx_PUBLICKEYBYTES];
     unsigned char m_sk[crypto_kx_SECRETKEYBYTES];
+    unsigned char m_nonce[32];
     crypto_secretstream_xchacha20poly1305_state m_push;
     crypto_secretstream_xchacha20poly1305_state m_pull;
 };
@@ -266,6 +291,20 @@ int listenQueue()
     QFile somaxconn(QStringLiteral("/proc/sys/net/core/somaxconn"));
     const int cap = somaxconn.open(QIODevice::ReadOnly) ? somaxconn.readAll().trimmed().toInt() : 0;
     return cap > 0 ? std::min(cap, PeerLimits::ListenBacklog) : PeerLimits::ListenBacklog;
+}
+
+// The code as it was once made, of the two long-term keys alone: what a relay can grind a key against.
+QString keyOnlyCode(const QByteArray &a, const QByteArray &b)
+{
+    const QByteArray joined = "lumoret verification code\n" + std::min(a, b) + std::max(a, b);
+    unsigned char hash[crypto_generichash_BYTES];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(joined.constData()),
+        quint64(joined.size()), nullptr, 0);
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | hash[i];
+    const QString digits = QStringLiteral("%1").arg(value % 1000000, 6, 10, QLatin1Char('0'));
+    return digits.left(3) + QLatin1Char(' ') + digits.mid(3);
 }
 
 } // namespace
@@ -1085,6 +1124,8 @@ private slots:
         QTest::newRow("garbage") << "garbage";
         QTest::newRow("hello one byte a second") << "slow hello";
         QTest::newRow("hello, then no proof") << "no proof";
+        QTest::newRow("hello of the previous protocol") << "old version";
+        QTest::newRow("opens another nonce than it committed") << "changed nonce";
         QTest::newRow("frame header announcing 4 GiB") << "4 GiB";
         QTest::newRow("invitation one byte a second") << "slow frame";
     }
@@ -1106,9 +1147,14 @@ private slots:
         if (attack == QLatin1String("garbage")) {
             raw.write(QByteArray(100, '\x17'));
         } else if (attack == QLatin1String("slow hello")) {
-            trickle(socket, raw.hello());
+            trickle(socket, raw.hello({}, true));
         } else if (attack == QLatin1String("no proof")) {
-            raw.write(raw.hello());
+            raw.write(raw.hello({}, true));
+        } else if (attack == QLatin1String("old version")) {
+            raw.write("LUMPEER2" + raw.hello({}, true).mid(8, 64));
+        } else if (attack == QLatin1String("changed nonce")) {
+            // It signed its commitment, then opens a nonce picked after seeing the advertiser's.
+            QVERIFY(raw.handshake({}, true, QByteArray(32, '\x5a')));
         } else if (attack != QLatin1String("silent")) {
             QVERIFY(raw.handshake({}, true));
             clock.restart();
@@ -1214,11 +1260,12 @@ private slots:
         }
         QTRY_COMPARE(hostSession.connectedPeers().size(), 2);
         QSignalSpy atReal(&realSession, &PeerSession::dataReceived);
+        QTRY_VERIFY(!realSession.connectedPeers().isEmpty() && !impostorSession.connectedPeers().isEmpty());
         for (const PeerId &peer : hostSession.connectedPeers()) {
             const bool isReal = peer.instanceId() == real.instanceId();
             QCOMPARE(peer.publicKey(), (isReal ? realKey : impostorKey).publicKey());
-            QCOMPARE(hostSession.verificationCode(peer),
-                PeerIdentity::verificationCode(hostSession.identity().publicKey(), peer.publicKey()));
+            const PeerSession &far = isReal ? realSession : impostorSession;
+            QCOMPARE(hostSession.verificationCode(peer), far.verificationCode(far.connectedPeers().first()));
             if (isReal)
                 QVERIFY(hostSession.send("for the real one", {peer}));
         }
@@ -1369,6 +1416,7 @@ private slots:
         QTest::newRow("forwards and alters an answer") << "alter";
         QTest::newRow("answers with its own key") << "own key";
         QTest::newRow("answers claiming the student's key") << "claimed key";
+        QTest::newRow("answers with the previous handshake") << "old version";
     }
 
     // The host finds the student through a forged advertisement: the student's name, id and key, but the
@@ -1417,12 +1465,16 @@ private slots:
             QTRY_VERIFY(terminator.hasPendingConnections());
             RawPeer raw(terminator.nextPendingConnection());
             // It may finish its half of the handshake, but never gets the invitation nor anything else.
-            raw.handshake(relay == QLatin1String("claimed key") ? studentKey.publicKey() : QByteArray());
+            if (relay == QLatin1String("old version"))
+                raw.write("LUMPEER2" + raw.hello(studentKey.publicKey()).mid(8));
+            else
+                raw.handshake(relay == QLatin1String("claimed key") ? studentKey.publicKey() : QByteArray());
             QTRY_COMPARE(refused.size(), 1);
             const QString reason = refused.first().at(1).toString();
-            QVERIFY2(reason.contains(relay == QLatin1String("own key") ? QLatin1String("does not hold the key it advertised")
-                                                                   : QLatin1String("could not prove the key")),
-                qPrintable(reason));
+            const QString expected = relay == QLatin1String("own key") ? QStringLiteral("does not hold the key it advertised")
+                : relay == QLatin1String("old version")                ? QStringLiteral("another version of Lumoret")
+                                                                       : QStringLiteral("could not prove the key");
+            QVERIFY2(reason.contains(expected), qPrintable(reason));
             QVERIFY(!raw.read());
             QCOMPARE(statesOf(changes, target), (QList<State>{State::Connecting, State::NotConnected}));
             QCOMPARE(invitations.size(), 0);
@@ -1431,9 +1483,9 @@ private slots:
 
         QTRY_COMPARE(hostSession.state(target), State::Connected);
         QTRY_COMPARE(studentSession.connectedPeers().size(), 1);
-        // Both ends see the same code, made from the two real keys.
-        const QString code = PeerIdentity::verificationCode(hostKey.publicKey(), studentKey.publicKey());
-        QCOMPARE(hostSession.verificationCode(target), code);
+        // Both ends see the same code, as each connection of its own has one.
+        const QString code = hostSession.verificationCode(target);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(code).hasMatch(), qPrintable(code));
         QCOMPARE(invitations.first().at(0).value<PeerInvitation>().verificationCode, code);
         QCOMPARE(studentSession.verificationCode(studentSession.connectedPeers().first()), code);
         QCOMPARE(studentSession.connectedPeers().first().publicKey(), hostKey.publicKey());
@@ -1453,6 +1505,76 @@ private slots:
         QVERIFY(!forwarder.seen.contains("secret context"));
         QVERIFY(!forwarder.seen.contains("answer"));
         QVERIFY(!forwarder.seen.contains("Student 1"));
+    }
+
+    // A relay advertises the student's name with a key of its own, ground so the key-only codes of its two
+    // connections agree in their first three digits (a shortened code, so the grind takes a moment here). It
+    // invites the real student while the host's invitation waits. Each connection's code comes from fresh
+    // nonces committed before they are seen, so the two screens agree only by chance (1 in 1000 per session
+    // on three digits), whatever key was ground.
+    void relayGrindingItsKeyCannotMatchCodes()
+    {
+        const QString studentType = QStringLiteral("lumoret-real2");
+        const QString relayType = QStringLiteral("lumoret-grind");
+        const PeerIdentity hostKey = PeerIdentity::generate();
+        const PeerIdentity studentKey = PeerIdentity::generate();
+        PeerIdentity relayKey = PeerIdentity::generate();
+        const auto shortened = [](const QString &code) { return code.left(3); };
+        while (shortened(keyOnlyCode(hostKey.publicKey(), relayKey.publicKey()))
+            != shortened(keyOnlyCode(relayKey.publicKey(), studentKey.publicKey())))
+            relayKey = PeerIdentity::generate();
+
+        const PeerId student(QStringLiteral("Student 1"));
+        PeerAdvertiser studentAdvertiser(student, {}, studentType);
+        studentAdvertiser.setIdentity(studentKey);
+        QSignalSpy atStudent(&studentAdvertiser, &PeerAdvertiser::invitationReceived);
+        studentAdvertiser.start();
+
+        const PeerId relayAsStudent(QStringLiteral("Student 1"));
+        const PeerId relayAsHost(QStringLiteral("Host"));
+        PeerAdvertiser relayAdvertiser(relayAsStudent, {}, relayType);
+        relayAdvertiser.setIdentity(relayKey);
+        QSignalSpy atRelay(&relayAdvertiser, &PeerAdvertiser::invitationReceived);
+        relayAdvertiser.start();
+        PeerBrowser relayBrowser(relayAsHost, studentType);
+        relayBrowser.start();
+        QTRY_COMPARE(relayBrowser.foundPeers().size(), 1);
+        const PeerId realStudent = relayBrowser.foundPeers().first();
+
+        const PeerId host(QStringLiteral("Host"));
+        PeerBrowser browser(host, relayType);
+        browser.start();
+        QTRY_COMPARE(browser.foundPeers().size(), 1);
+        const PeerId target = browser.foundPeers().first();
+        QCOMPARE(target.displayName(), student.displayName());
+
+        int matched = 0;
+        for (int round = 0; round < 10; ++round) {
+            PeerSession hostSession(host);
+            hostSession.setIdentity(hostKey);
+            PeerSession relayOut(relayAsHost);
+            relayOut.setIdentity(relayKey);
+            atRelay.clear();
+            atStudent.clear();
+            hostSession.invite(target, QByteArray("Unit 3"), 5s);
+            QTRY_COMPARE(atRelay.size(), 1);
+            relayOut.invite(realStudent, QByteArray("Unit 3"), 5s);
+            QTRY_COMPARE(atStudent.size(), 1);
+            const PeerInvitation seen = atStudent.first().at(0).value<PeerInvitation>();
+            // The student's side names the device that dialed: the relay's key, never the host's.
+            QCOMPARE(seen.peer.publicKey(), relayKey.publicKey());
+            const QString hostCode = hostSession.verificationCode(target);
+            QCOMPARE(hostCode, atRelay.first().at(0).value<PeerInvitation>().verificationCode);
+            QVERIFY(!seen.verificationCode.isEmpty());
+            if (shortened(hostCode) == shortened(seen.verificationCode))
+                ++matched;
+            studentAdvertiser.answerInvitation(seen.id, nullptr);
+            relayAdvertiser.answerInvitation(atRelay.first().at(0).value<PeerInvitation>().id, nullptr);
+            QTRY_COMPARE(hostSession.state(target), State::NotConnected);
+            QTRY_COMPARE(relayOut.state(realStudent), State::NotConnected);
+        }
+        // Ground key-only codes would have matched in all ten; two chance matches have odds of about 1 in 20,000.
+        QVERIFY2(matched <= 1, qPrintable(QString::number(matched)));
     }
 
     void twoProcesses()

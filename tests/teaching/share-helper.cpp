@@ -37,9 +37,12 @@ int send(QCoreApplication &app, const QString &file, const QString &receiver)
         for (qsizetype row = 0; row < peers.size() && !sent; ++row) {
             if (peers.at(row).displayName() == receiver) {
                 sent = true;
-                code = service.nearbyPeers()
-                           ->data(service.nearbyPeers()->index(int(row)), NearbyPeerModel::VerificationCodeRole)
-                           .toString();
+                // Known once the connection's handshake completed, before the receiver answers.
+                QObject::connect(service.nearbyPeers(), &NearbyPeerModel::dataChanged, &app, [&service, &code, row] {
+                    code = service.nearbyPeers()
+                               ->data(service.nearbyPeers()->index(int(row)), NearbyPeerModel::VerificationCodeRole)
+                               .toString();
+                });
                 service.sendToRow(file, int(row));
             }
         }

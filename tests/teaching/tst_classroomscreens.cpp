@@ -171,6 +171,11 @@ private slots:
         host->invite(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(client.invitation()->isPending(), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2026 Ann"));
+        // Before Ann joins, her chip shows the code her invitation alert shows.
+        QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode")));
+        const QString early = shownText(teacher.visibleItem(QStringLiteral("nearbyCode")));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(early).hasMatch());
+        QVERIFY2(client.invitation()->codeLine().startsWith(QStringLiteral("Code ") + early), qPrintable(early));
         client.acceptInvite();
         QCOMPARE(ScreenAwake::shared().holderCount(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (1 joined)"), 10000);
@@ -181,7 +186,7 @@ private slots:
         QTRY_COMPARE(client.phase(), ClassroomClient::Phase::lobby);
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Ann"))); // the lobby's list
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Capitals"))); // the title
-        // Both screens show one code of the two devices' keys: beside Ann's name and on her waiting screen.
+        // Both screens show the connection's code: beside Ann's name and on her waiting screen.
         const QString code = host->verificationCode(QStringLiteral("Ann"));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(code).hasMatch());
         QCOMPARE(client.verificationCode(), code);
@@ -242,7 +247,7 @@ private slots:
         QVERIFY(impostor.listen(QHostAddress::LocalHost));
         connect(&impostor, &QTcpServer::newConnection, this, [&] {
             QTcpSocket *socket = impostor.nextPendingConnection();
-            socket->write(QByteArray("LUMPEER2") + QByteArray(32, '\x11') + QByteArray(32, '\x22'));
+            socket->write(QByteArray("LUMPEER3") + QByteArray(32, '\x11') + QByteArray(32, '\x22'));
         });
         const QString instance(32, u'a');
         const QString entry = m_dir.filePath(QStringLiteral("registry/lumoret-class-") + instance

@@ -201,7 +201,7 @@ private slots:
 
     // One acceptance admits one file: a second resource on the same connection never lands. The offer
     // shows the context's sender and file.
-    // The offer shows the code the sender's sheet showed beside this device: the same two keys.
+    // The offer shows the code the sender's sheet shows beside this device: the same connection's.
     void offerShowsTheSendersCode()
     {
         const QString source = m_work.filePath(u"coded.lumoret"_s);

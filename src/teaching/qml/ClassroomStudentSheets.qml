@@ -14,7 +14,9 @@ Item {
     AlertDialog {
         objectName: "classInviteAlert"
         title: qsTr("Join class?")
-        message: sheets.classroom.invitation.message
+        message: sheets.classroom.invitation.codeLine.length > 0
+            ? sheets.classroom.invitation.message + "\n\n" + sheets.classroom.invitation.codeLine
+            : sheets.classroom.invitation.message
         visible: sheets.classroom.invitation.pending
         font.capitalization: Font.MixedCase
         Button {

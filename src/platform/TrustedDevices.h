@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Preferences;
+
+// Devices whose verification code a user confirmed (trust on first use), one record per long-term device key
+// with the name it had then, kept in "trusted-devices.json" in the data folder. A name confirmed before that
+// comes back with a key never confirmed is a new device under a known name: shown as such, with a warning.
+class TrustedDevices
+{
+public:
+    explicit TrustedDevices(Preferences &store) : m_store(store) {}
+    static TrustedDevices &shared();
+
+    bool isKnown(const QByteArray &key) const;
+    // The name was confirmed on another device and this key never was.
+    bool isNewDeviceOfKnownName(const QString &name, const QByteArray &key) const;
+    // The user compared the code and went on (joined, was joined, accepted a file).
+    void remember(const QString &name, const QByteArray &key);
+    // The sentence shown beside the code of such a new device; empty otherwise.
+    QString warning(const QString &name, const QByteArray &key) const;
+
+private:
+    static QString keyOf(const QByteArray &deviceKey);
+    Preferences &m_store;
+};
