@@ -1,7 +1,7 @@
 #include "AppNotifications.h"
 #include "CalendarStore.h"
 #include "Clock.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "LumoretNotificationDelegate.h"
 #include "DesktopReminderCenter.h"
 #include "TestSupport.h"
@@ -70,7 +70,7 @@ class Tst_reminderdbus : public QObject
         QTemporaryDir dir;
         DesktopReminderCenter center{dir.filePath(u"reminders.json"_s)};
         CalendarStore calendar{dir.filePath(u"exams.ics"_s)};
-        ExamPlannerViewModel planner{u"dbusTest"_s, &center, calendar};
+        ExamStore planner{u"dbusTest"_s, center, calendar};
     };
 
 private slots:
