@@ -133,7 +133,7 @@ void wireActivityBanner()
 
 void makeNotificationDelegateCurrent()
 {
-    // Reminder taps reach "lumoretOpenFile"; the first call also starts the centre, which shows what was missed.
+    // Reminder taps reach `openFileRequested`; the first call also starts the centre, which shows what was missed.
     LumoretNotificationDelegate::shared().makeCurrent(AppServices::reminderCenter());
 }
 

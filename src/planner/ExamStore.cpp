@@ -307,7 +307,7 @@ QList<ReminderRequest> ExamStore::reminderRequests(const Exam &exam, const QDate
     if (!today.isValid() || !examDay.isValid() || today > examDay)
         return requests;
     const QVariantMap userInfo{{QStringLiteral("examID"), Json::uuidText(exam.id)},
-                               {QStringLiteral("quizFileName"), exam.quizFileName.value_or(QString())}};
+                               {QString::fromLatin1(ReminderQuizFileKey), exam.quizFileName.value_or(QString())}};
     const bool validTime = exam.notificationHour >= 0 && exam.notificationHour < 24 && exam.notificationMinute >= 0
                            && exam.notificationMinute < 60;
     const QDateTime nowUtc = now.toUTC();

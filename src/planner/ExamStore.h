@@ -27,6 +27,8 @@ class ExamStore : public QObject
 
 public:
     static constexpr int MaxReminderDays = 90;
+    // The reminder's user info that names the exam's quiz file, which a click on it opens.
+    static constexpr const char *ReminderQuizFileKey = "quizFileName";
 
     // The application's store keeps its exams under PlannerKeys::PlannerExams.
     ExamStore(QString storageKey, ReminderCenter &reminders, CalendarStore &calendar, QObject *parent = nullptr);

@@ -61,7 +61,7 @@ private slots:
         const QString root = LibraryRoot::root();
         for (const QString &name : {u"Zoology.lumoret"_s, u"algebra.lumoret"_s})
             QVERIFY(TestSupport::writeFile(root + u'/' + name, R"({"questions":[]})"));
-        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
+        emit AppNotifications::shared().filesChanged();
 
         click(window, named(window, u"addExamButton"_s));
         QQuickItem *picker = nullptr;

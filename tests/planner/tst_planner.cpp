@@ -601,15 +601,14 @@ private slots:
 
     void tapOpensOnlyALinkedQuiz()
     {
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
         LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u""_s}, {u"examID"_s, u"X"_s}});
         LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, 42}});
         LumoretNotificationDelegate::handleResponse({});
         QCOMPARE(posted.size(), 0);
         LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u"Unit 1.lumoret"_s}});
         QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted[0][0].toString(), u"lumoretOpenFile"_s);
-        QCOMPARE(posted[0][1].toMap(), (QVariantMap{{u"fileName"_s, u"Unit 1.lumoret"_s}}));
+        QCOMPARE(posted[0], (QVariantList{u"Unit 1.lumoret"_s, QString()}));
     }
 
     // Appearing writes the widgets' exam list (empty too); deleting rows deletes exactly those exams and
