@@ -2,13 +2,14 @@
 // against another tool doing the same job.
 #include "ABManager.h"
 #include "AppPaths.h"
+#include "AppServices.h"
 #include "BenchSupport.h"
 #include "Analytics.h"
 #include "CardAppearance.h"
 #include "CalendarStore.h"
 #include "ClassroomAssignmentStore.h"
 #include "ClassroomBench.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "FilePaths.h"
 #include "ConverterModel.h"
 #include "ImportDispatch.h"
@@ -17,6 +18,7 @@
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "PlannerKeys.h"
 #include "MakerQuizFile.h"
 #include "QuizTagStore.h"
 #include "Preferences.h"
@@ -555,7 +557,7 @@ int reminders(const QStringList &args)
     const QString store = folder.filePath(QStringLiteral("bench-reminders.json"));
     DesktopReminderCenter center(store);
     CalendarStore calendar(folder.filePath(QStringLiteral("bench-exams.ics")));
-    ExamPlannerViewModel planner(QStringLiteral("benchExams"), &center, calendar);
+    ExamStore planner(QStringLiteral("benchExams"), center, calendar);
     const QDateTime start = QDateTime::currentDateTimeUtc();
     QElapsedTimer timer;
     timer.start();
@@ -635,7 +637,7 @@ int storeLoop(const QStringList &args)
         }
     }
     if (store == QLatin1String("exams")) {
-        ExamPlannerViewModel &planner = ExamPlannerViewModel::shared();
+        ExamStore &planner = AppServices::examStore();
         for (;;) {
             Exam exam;
             exam.title = QStringLiteral("Exam %1").arg(++version);
@@ -740,7 +742,7 @@ int storeCheck(const QStringList &args)
         return 0;
     }
     if (store == QLatin1String("exams")) {
-        const std::optional<QByteArray> bytes = prefs.bytesValue(ExamPlannerViewModel::shared().storageKey());
+        const std::optional<QByteArray> bytes = prefs.bytesValue(QString::fromLatin1(PlannerKeys::PlannerExams));
         const ExamCoding::Decoded decoded = ExamCoding::decode(bytes.value_or("[]"));
         if (decoded.unreadable()) {
             std::printf("torn exam list\n");

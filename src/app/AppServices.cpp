@@ -2,8 +2,10 @@
 
 #include "AppPaths.h"
 #include "DesktopReminderCenter.h"
-#include "ExamPlannerViewModel.h"
+#include "CalendarStore.h"
+#include "ExamStore.h"
 #include "LanguageModelClient.h"
+#include "PlannerKeys.h"
 #include "QmlServices.h"
 #include "QuizStatsStore.h"
 #include "RecentlyDeletedStore.h"
@@ -35,9 +37,17 @@ RecentlyDeletedBin &recentlyDeletedBin()
 
 ReminderCenter &reminderCenter()
 {
-    static ReminderCenter *instance = [] {
-        auto *made = new DesktopReminderCenter(AppPaths::dataFolder() + QStringLiteral("/reminders.json"));
-        ExamPlannerViewModel::useReminderCenter(*made);
+    static ReminderCenter *instance = new DesktopReminderCenter(AppPaths::dataFolder()
+                                                                + QStringLiteral("/reminders.json")); // for the process
+    return *instance;
+}
+
+ExamStore &examStore()
+{
+    static ExamStore *instance = [] {
+        auto *made = new ExamStore(QString::fromLatin1(PlannerKeys::PlannerExams), reminderCenter(),
+                                   CalendarStore::shared());
+        made->load();
         return made;
     }(); // lives for the whole process
     return *instance;
@@ -45,11 +55,10 @@ ReminderCenter &reminderCenter()
 
 void provideTo(QQmlEngine &engine)
 {
-    reminderCenter(); // before any planner screen fetches the exam store
-
     QmlServices::provide(engine, &languageModel());
     QmlServices::provide(engine, &statsStore());
     QmlServices::provide(engine, &recentlyDeletedBin());
+    QmlServices::provide(engine, &examStore());
 }
 
 } // namespace AppServices

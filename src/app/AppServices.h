@@ -1,5 +1,6 @@
 #pragma once
 
+class ExamStore;
 class LanguageModel;
 class RecentlyDeletedBin;
 class ReminderCenter;
@@ -13,11 +14,12 @@ namespace AppServices {
 LanguageModel &languageModel();
 StatsStore &statsStore();
 RecentlyDeletedBin &recentlyDeletedBin();
-// Also handed to the exam store the planner screens share, as it is made.
 ReminderCenter &reminderCenter();
+// The exams every planner screen shows, made with the reminder centre and the calendar.
+ExamStore &examStore();
 
 // For screen models made by QML, which cannot take the services in their constructor: they take them from
-// the engine that made them. The shared exam store has its reminder centre from then on.
+// the engine that made them.
 void provideTo(QQmlEngine &engine);
 
 } // namespace AppServices

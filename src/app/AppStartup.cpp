@@ -8,7 +8,7 @@
 #include "ClassKitManager.h"
 #include "ClassroomClient.h"
 #include "CodePreviewWeb.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "AppServices.h"
 #include "LanguageModel.h"
 #include "LibraryFolder.h"
@@ -78,7 +78,7 @@ void startUp()
     AppTheme::shared();
     makeNotificationDelegateCurrent();
     // After the missed reminders were shown: re-scheduling drops the pending ones it replaces.
-    ExamPlannerViewModel::shared().refreshReminders();
+    AppServices::examStore().refreshReminders();
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     runLaunchTasksOnce();
     // What offers the on-device model shows it only once its server has answered; with no address set,
@@ -133,7 +133,7 @@ void wireActivityBanner()
 
 void makeNotificationDelegateCurrent()
 {
-    // Reminder taps reach "lumoretOpenFile"; the first call also starts the centre, which shows what was missed.
+    // Reminder taps reach `openFileRequested`; the first call also starts the centre, which shows what was missed.
     LumoretNotificationDelegate::shared().makeCurrent(AppServices::reminderCenter());
 }
 

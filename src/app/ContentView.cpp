@@ -55,13 +55,11 @@ ContentView::ContentView(Preferences &prefs, QObject *parent)
             emit settingsChanged();
     });
     // The tabbed root keeps its own tab; a quiz window's content follows the request all the same.
-    connect(&AppNotifications::shared(), &AppNotifications::posted, this, [this](const QString &name, const QVariantMap &info) {
-        if (m_standaloneFile.isEmpty() || name != QLatin1String(AppNotifications::SwitchTab))
+    connect(&AppNotifications::shared(), &AppNotifications::switchTabRequested, this, [this](AppNotifications::Tab tab) {
+        const int tag = switchTabTag(tab);
+        if (m_standaloneFile.isEmpty() || tag == m_tab)
             return;
-        const std::optional<int> tag = switchTabTag(info);
-        if (!tag || *tag == m_tab)
-            return;
-        m_tab = *tag;
+        m_tab = tag;
         emit tabChanged();
         logTabView(tabName(m_tab));
     });
@@ -109,17 +107,9 @@ QString ContentView::tabName(int tag)
     }
 }
 
-std::optional<int> ContentView::switchTabTag(const QVariantMap &userInfo)
+int ContentView::switchTabTag(AppNotifications::Tab tab)
 {
-    const QVariant value = userInfo.value(QStringLiteral("tab"));
-    if (value.metaType().id() != QMetaType::QString)
-        return std::nullopt;
-    const QString text = value.toString();
-    if (text == u"maker")
-        return 4;
-    if (text == u"planner")
-        return 5;
-    return std::nullopt;
+    return tab == AppNotifications::Tab::Maker ? 4 : 5;
 }
 
 void ContentView::showDebugCover(bool shown)

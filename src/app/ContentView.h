@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppNotifications.h"
 #include "LumoretViewModel.h"
 
 #include <QObject>
@@ -39,7 +40,7 @@ class ContentView : public QObject
     Q_PROPERTY(bool ownFileFailed READ ownFileFailed NOTIFY loadCountChanged)
     // The window's own file is being read on a worker (a large one); the window answers meanwhile.
     Q_PROPERTY(bool ownFileLoading READ ownFileLoading NOTIFY loadCountChanged)
-    // The tool a "lumoretSwitchTab" asked for; a quiz window shows no tools, so only the event tells.
+    // The tool a `switchTabRequested` asked for; a quiz window shows no tools, so only the event tells.
     Q_PROPERTY(int tab READ tab NOTIFY tabChanged)
     // The hidden debug screen covers the window (the four-finger press; its "Done" clears it).
     Q_PROPERTY(bool showDebugEverything READ showDebugEverything WRITE showDebugCover NOTIFY showDebugEverythingChanged)
@@ -79,8 +80,8 @@ public:
     static void logModeChange(const QString &mode);
     // The name "tab_view" sends for a tool's tag (the tag in decimal when it has none).
     static QString tabName(int tag);
-    // The tag a "lumoretSwitchTab" notification asks for: "maker" or "planner", exactly; else none.
-    static std::optional<int> switchTabTag(const QVariantMap &userInfo);
+    // The tab a switchTabRequested notice asks for.
+    static int switchTabTag(AppNotifications::Tab tab);
 
     int tab() const { return m_tab; }
     bool showDebugEverything() const { return m_showDebugEverything; }

@@ -25,20 +25,19 @@ QString MacCommands::toggleDebugToolsTitle() const
     return debugMeEverything() ? QStringLiteral("Disable Debug Tools") : QStringLiteral("Enable Debug Tools");
 }
 
-void MacCommands::postSwitchTab(const QString &name)
+void MacCommands::postSwitchTab(AppNotifications::Tab tab)
 {
-    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::SwitchTab),
-                                      {{QStringLiteral("tab"), name}});
+    emit AppNotifications::shared().switchTabRequested(tab);
 }
 
 void MacCommands::openQuiz()
 {
-    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenQuizPanel));
+    emit AppNotifications::shared().openQuizPanelRequested();
 }
 
 void MacCommands::importQuizzes()
 {
-    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::ImportQuizzes));
+    emit AppNotifications::shared().importQuizzesRequested();
 }
 
 void MacCommands::showQuizzesInFinder()

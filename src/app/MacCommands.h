@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppNotifications.h"
 #include "ShellKeys.h"
 
 #include <QObject>
@@ -27,15 +28,15 @@ public:
     bool debugMeEverything() const;
     QString toggleDebugToolsTitle() const;
 
-    // Posts "lumoretSwitchTab" with "tab" = name.
-    static void postSwitchTab(const QString &name);
+    // Emits `switchTabRequested` for the tab.
+    static void postSwitchTab(AppNotifications::Tab tab);
 
-    Q_INVOKABLE void newQuiz() { postSwitchTab(QStringLiteral("maker")); }
+    Q_INVOKABLE void newQuiz() { postSwitchTab(AppNotifications::Tab::Maker); }
     Q_INVOKABLE void openQuiz();
-    // Posts "lumoretImportQuizzes": the main window's Library section opens its importer.
+    // Emits `importQuizzesRequested`: the main window's Library section opens its importer.
     Q_INVOKABLE void importQuizzes();
     Q_INVOKABLE void showQuizzesInFinder();
-    Q_INVOKABLE void openPlanner() { postSwitchTab(QStringLiteral("planner")); }
+    Q_INVOKABLE void openPlanner() { postSwitchTab(AppNotifications::Tab::Planner); }
     Q_INVOKABLE void openSettings();
     // Only while the debug tools are on.
     Q_INVOKABLE void openDebugMeEverything();

@@ -79,7 +79,13 @@ MacRootView::MacRootView(QObject *parent) : MacRootView(Preferences::shared(), p
 
 MacRootView::MacRootView(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
 {
-    connect(&AppNotifications::shared(), &AppNotifications::posted, this, &MacRootView::onPosted);
+    AppNotifications &requests = AppNotifications::shared();
+    connect(&requests, &AppNotifications::openQuizPanelRequested, this, [this] { setShowOpenPanel(true); });
+    connect(&requests, &AppNotifications::switchTabRequested, this, &MacRootView::handleSwitchTab);
+    connect(&requests, &AppNotifications::importQuizzesRequested, this, [this] {
+        if (offersLibrarySheets())
+            emit librarySheetRequested(ImportSheet);
+    });
     connect(&m_prefs, &Preferences::valueChanged, this, &MacRootView::onValueChanged);
 }
 
@@ -246,16 +252,9 @@ QStringList MacRootView::quizFileNameFilters()
     return OpenRouter::quizFileNameFilters();
 }
 
-void MacRootView::handleSwitchTab(const QVariantMap &userInfo)
+void MacRootView::handleSwitchTab(AppNotifications::Tab tab)
 {
-    const QVariant tab = userInfo.value(QStringLiteral("tab"));
-    if (tab.typeId() != QMetaType::QString)
-        return;
-    const QString name = tab.toString();
-    if (name == u"maker")
-        setSelection(MacSection::maker);
-    else if (name == u"planner")
-        setSelection(MacSection::planner);
+    setSelection(tab == AppNotifications::Tab::Maker ? MacSection::maker : MacSection::planner);
 }
 
 void MacRootView::resetHiddenSelection()
@@ -296,16 +295,6 @@ void MacRootView::openFiles(const QList<QUrl> &urls)
 bool MacRootView::chooseFolder(const QUrl &folder)
 {
     return LibraryFolder::shared().chooseMacLibraryFolder(folder);
-}
-
-void MacRootView::onPosted(const QString &name, const QVariantMap &userInfo)
-{
-    if (name == QLatin1String(AppNotifications::OpenQuizPanel))
-        setShowOpenPanel(true);
-    else if (name == QLatin1String(AppNotifications::SwitchTab))
-        handleSwitchTab(userInfo);
-    else if (name == QLatin1String(AppNotifications::ImportQuizzes) && offersLibrarySheets())
-        emit librarySheetRequested(ImportSheet);
 }
 
 void MacRootView::onValueChanged(const QString &key)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppNotifications.h"
 #include "ClassroomClient.h"
 #include "CoreKeys.h"
 #include "LibraryStorage.h"
@@ -30,7 +31,7 @@ QString systemImage(MacSection section);
 
 // The state behind the main window: which sidebar sections the library mode shows, the selected one,
 // the two panels the Home pane asks for, and the notifications the main window answers
-// ("macOpenQuizPanel", "lumoretSwitchTab"). "lumoretOpenFile" is left to the router.
+// (`openQuizPanelRequested`, `switchTabRequested`). `openFileRequested` is left to the router.
 class MacRootView : public QObject
 {
     Q_OBJECT
@@ -107,7 +108,7 @@ public:
     Q_INVOKABLE void finishWelcome();
 
     // "tab" = "maker" or "planner" selects that section; anything else changes nothing.
-    Q_INVOKABLE void handleSwitchTab(const QVariantMap &userInfo);
+    void handleSwitchTab(AppNotifications::Tab tab);
     // A section the library mode no longer shows gives way to Home.
     Q_INVOKABLE void resetHiddenSelection();
 
@@ -133,11 +134,10 @@ signals:
     void showWelcomeChanged();
     void settingsNoticeChanged();
     void deviceKeyNoticeChanged();
-    // "lumoretImportQuizzes" arrived (not in the "simple" mode): the window opens the Library section's sheet.
+    // `importQuizzesRequested` arrived (not in the "simple" mode): the window opens the Library section's sheet.
     void librarySheetRequested(int sheet);
 
 private:
-    void onPosted(const QString &name, const QVariantMap &userInfo);
     void onValueChanged(const QString &key);
 
     Preferences &m_prefs;

@@ -28,7 +28,7 @@ void ignored(const QString &what, const QString &why)
 OpenRouter::OpenRouter(QObject *parent) : QObject(parent)
 {
     // A member slot with UniqueConnection: however often this runs, a posting reaches the receiver once.
-    connect(&AppNotifications::shared(), &AppNotifications::posted, this, &OpenRouter::onPosted,
+    connect(&AppNotifications::shared(), &AppNotifications::openFileRequested, this, &OpenRouter::openLibraryFile,
             Qt::UniqueConnection);
     currentRouter = this;
 }
@@ -137,35 +137,24 @@ void OpenRouter::openRecentFile(const QString &path)
     emit quizWindowRequested(FilePaths::cleanAbsolute(path), true);
 }
 
-void OpenRouter::openLibraryFile(const QVariantMap &userInfo)
+void OpenRouter::openLibraryFile(const QString &fileName, const QString &stored)
 {
-    const QVariant value = userInfo.value(QStringLiteral("fileName"));
-    if (value.typeId() != QMetaType::QString)
-        return;
     // A recent quiz names where it was opened from, which may be a subfolder of the library or elsewhere.
-    const QVariant stored = userInfo.value(QStringLiteral("path"));
-    if (stored.typeId() == QMetaType::QString && QFileInfo(stored.toString()).isAbsolute()
-        && QFileInfo::exists(stored.toString())) {
+    if (!stored.isEmpty() && QFileInfo(stored).isAbsolute() && QFileInfo::exists(stored)) {
         Analytics::shared().track(QStringLiteral("quiz_open"));
-        emit quizWindowRequested(FilePaths::cleanAbsolute(stored.toString()), false);
+        emit quizWindowRequested(FilePaths::cleanAbsolute(stored), false);
         return;
     }
-    Result<QString> path = resolveLibraryPath(value.toString(), LibraryRoot::root(), false);
+    Result<QString> path = resolveLibraryPath(fileName, LibraryRoot::root(), false);
     if (!path) {
         // A name alone (a quick action of the launcher) still finds the recent quiz of that name.
-        if (const std::optional<QString> recent = RecentQuizzesStore::shared().existingPath(value.toString())) {
+        if (const std::optional<QString> recent = RecentQuizzesStore::shared().existingPath(fileName)) {
             path = *recent;
         } else {
-            ignored(QStringLiteral("request to open \u201C%1\u201D").arg(value.toString()), path.error());
+            ignored(QStringLiteral("request to open \u201C%1\u201D").arg(fileName), path.error());
             return;
         }
     }
     Analytics::shared().track(QStringLiteral("quiz_open"));
     emit quizWindowRequested(*path, false);
-}
-
-void OpenRouter::onPosted(const QString &name, const QVariantMap &userInfo)
-{
-    if (name == QLatin1String(AppNotifications::OpenFile))
-        openLibraryFile(userInfo);
 }

@@ -10,7 +10,7 @@
 #include <optional>
 
 // Every way a quiz file reaches a window: files and lumoret:// links from the command line or another
-// launch, quick actions, and the "lumoretOpenFile" notification (reminder taps, classroom links, open-quiz
+// launch, quick actions, and the `openFileRequested` notification (reminder taps, classroom links, open-quiz
 // quick actions). It decides which file, and asks for its quiz window through quizWindowRequested.
 class OpenRouter : public QObject
 {
@@ -47,8 +47,8 @@ public:
     Q_INVOKABLE void openFiles(const QStringList &paths);
     // Opens the file; its window records it in the Home pane's recents once it could be read.
     Q_INVOKABLE void openRecentFile(const QString &path);
-    // The receiver of "lumoretOpenFile".
-    void openLibraryFile(const QVariantMap &userInfo);
+    // The receiver of `openFileRequested`.
+    void openLibraryFile(const QString &fileName, const QString &path);
 
 signals:
     // remember: the file goes into the Home pane's recents when its window could read it.
@@ -57,5 +57,4 @@ signals:
     void mainWindowRequested();
 
 private slots:
-    void onPosted(const QString &name, const QVariantMap &userInfo);
 };

@@ -87,20 +87,18 @@ void QuickActionManager::handle(const ShortcutItem &item)
     AppNotifications &center = AppNotifications::shared();
     switch (*type) {
     case QuickActionType::maker:
-        center.post(QString::fromLatin1(AppNotifications::SwitchTab), {{QStringLiteral("tab"), QStringLiteral("maker")}});
+        emit center.switchTabRequested(AppNotifications::Tab::Maker);
         break;
     case QuickActionType::planner:
-        center.post(QString::fromLatin1(AppNotifications::SwitchTab), {{QStringLiteral("tab"), QStringLiteral("planner")}});
+        emit center.switchTabRequested(AppNotifications::Tab::Planner);
         break;
     case QuickActionType::openQuiz: {
         const QVariant name = item.userInfo.value(fileNameKey);
         if (name.typeId() != QMetaType::QString)
             return;
-        QVariantMap userInfo{{fileNameKey, name.toString()}};
         const QVariant path = item.userInfo.value(pathKey);
-        if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
-            userInfo.insert(pathKey, path);
-        center.post(QString::fromLatin1(AppNotifications::OpenFile), userInfo);
+        emit center.openFileRequested(name.toString(),
+                                      path.typeId() == QMetaType::QString ? path.toString() : QString());
         break;
     }
     }

@@ -50,13 +50,13 @@ public:
     QVariantList shortcutItemsForQml() const;
 
     RecentQuizzesModel *recentQuizzes() const { return m_recents; }
-    // An "Open Recent" entry: opens the file at its stored path ("lumoretOpenFile" with "fileName" and
+    // An "Open Recent" entry: opens the file at its stored path (`openFileRequested` with "fileName" and
     // "path"). Empty when it was asked for; otherwise the sentence that says why not. An entry whose file
     // is gone leaves the list.
     Q_INVOKABLE QString openRecent(int row);
     Q_INVOKABLE void clearRecents();
 
-    // Posts "lumoretSwitchTab" (maker, planner) or "lumoretOpenFile" (openQuiz with a text "fileName",
+    // Emits `switchTabRequested` (maker, planner) or `openFileRequested` (openQuiz with the item's text "fileName",
     // and its "path" when the item has one).
     // Any other type, or an openQuiz item without a usable "fileName", does nothing.
     void handle(const ShortcutItem &item);

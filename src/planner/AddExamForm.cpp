@@ -1,7 +1,7 @@
 #include "AddExamForm.h"
 
 #include "Clock.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "FilePaths.h"
 #include "TextOrder.h"
 
@@ -54,13 +54,21 @@ QString QuizFileChoiceModel::fileNameAt(int row) const
     return row > 0 && row <= m_names.size() ? m_names.at(row - 1) : QString();
 }
 
-AddExamForm::AddExamForm(QObject *parent) : AddExamForm(ExamPlannerViewModel::shared(), parent) {}
+AddExamForm::AddExamForm(ExamStore &planner, QObject *parent) : AddExamForm(parent)
+{
+    m_planner = &planner;
+}
 
-AddExamForm::AddExamForm(ExamPlannerViewModel &planner, QObject *parent)
-    : QObject(parent), m_planner(planner),
-      m_examDate(startOfDay(Clock::current().now().addSecs(86400).toLocalTime().date())), m_choices(this)
+AddExamForm::AddExamForm(QObject *parent)
+    : QObject(parent), m_examDate(startOfDay(Clock::current().now().addSecs(86400).toLocalTime().date())), m_choices(this)
 {
     m_choices.setFiles({});
+}
+
+void AddExamForm::classBegin()
+{
+    if (!m_planner)
+        m_planner = &ExamStore::providedFor(this);
 }
 
 void AddExamForm::setTitle(const QString &title)
@@ -181,7 +189,7 @@ bool AddExamForm::save()
     exam.notificationMinute = m_minute;
     exam.remindersEnabled = m_remindersEnabled;
     exam.addedToCalendar = m_addToCalendar;
-    const Result<void> added = m_planner.addExam(exam, m_addToCalendar);
+    const Result<void> added = m_planner->addExam(exam, m_addToCalendar);
     m_failureMessage = added ? QString() : added.error();
     emit changed();
     return added.ok();

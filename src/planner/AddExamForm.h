@@ -3,9 +3,10 @@
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QStringList>
 
-class ExamPlannerViewModel;
+class ExamStore;
 
 // The quiz files an exam can be linked to: "None" first, then one row per library entry in the library's
 // name order. Roles: label (the name without its extension), fileName (the full last path component; empty for "None").
@@ -30,9 +31,10 @@ private:
 // The add-exam form's state: a fresh form each time the sheet opens. The exam date is a day, held as its
 // start in local time: tomorrow at first, the reminder time at 18:00. save() hands a new exam to the planner
 // store.
-class AddExamForm : public QObject
+class AddExamForm : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
     Q_PROPERTY(QDateTime examDate READ examDate NOTIFY changed)
     Q_PROPERTY(int examYear READ examYear NOTIFY changed)
@@ -50,9 +52,12 @@ class AddExamForm : public QObject
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
 
 public:
+    // Made by QML: the store is its engine's (ExamStore::providedFor), taken as it begins.
     explicit AddExamForm(QObject *parent = nullptr);
-    // On a given store (tests).
-    explicit AddExamForm(ExamPlannerViewModel &planner, QObject *parent = nullptr);
+    explicit AddExamForm(ExamStore &planner, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -93,7 +98,7 @@ signals:
     void quizFilesChanged();
 
 private:
-    ExamPlannerViewModel &m_planner;
+    ExamStore *m_planner = nullptr;
     QString m_title;
     QDateTime m_examDate;
     int m_hour = 18;

@@ -1,6 +1,7 @@
 #include "LumoretNotificationDelegate.h"
 
 #include "AppNotifications.h"
+#include "ExamStore.h"
 #include "ReminderCenter.h"
 
 LumoretNotificationDelegate &LumoretNotificationDelegate::shared()
@@ -23,11 +24,10 @@ void LumoretNotificationDelegate::makeCurrent(ReminderCenter &center)
 
 void LumoretNotificationDelegate::handleResponse(const QVariantMap &userInfo)
 {
-    const QVariant name = userInfo.value(QStringLiteral("quizFileName"));
+    const QVariant name = userInfo.value(QString::fromLatin1(ExamStore::ReminderQuizFileKey));
     if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
         return;
-    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenFile),
-                                    {{QStringLiteral("fileName"), name.toString()}});
+    emit AppNotifications::shared().openFileRequested(name.toString(), QString());
 }
 
 #include "moc_LumoretNotificationDelegate.cpp"

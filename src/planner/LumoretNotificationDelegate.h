@@ -6,7 +6,7 @@
 
 #include "ReminderCenter.h"
 
-// Turns a click on a study reminder into the application's open-file request ("lumoretOpenFile" with
+// Turns a click on a study reminder into the application's open-file request (AppNotifications::openFileRequested with
 // "fileName"), when the reminder names a linked quiz. One per process; makeCurrent() attaches it to the
 // reminder centre (again is harmless) and starts the centre.
 class LumoretNotificationDelegate : public QObject

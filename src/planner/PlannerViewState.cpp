@@ -1,7 +1,7 @@
 #include "PlannerViewState.h"
 
 #include "CalendarStore.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "Json.h"
 #include "ReminderCenter.h"
 #include "SharedWidgetData.h"
@@ -10,13 +10,25 @@
 #include <QFileInfo>
 #include <QLocale>
 
-PlannerViewState::PlannerViewState(QObject *parent) : PlannerViewState(ExamPlannerViewModel::shared(), parent) {}
+PlannerViewState::PlannerViewState(QObject *parent) : QAbstractListModel(parent) {}
 
-PlannerViewState::PlannerViewState(ExamPlannerViewModel &planner, QObject *parent)
-    : QAbstractListModel(parent), m_planner(planner), m_wasEmpty(planner.count() == 0)
+PlannerViewState::PlannerViewState(ExamStore &planner, QObject *parent) : QAbstractListModel(parent)
 {
+    attach(planner);
+}
+
+void PlannerViewState::classBegin()
+{
+    if (!m_planner)
+        attach(ExamStore::providedFor(this));
+}
+
+void PlannerViewState::attach(ExamStore &planner)
+{
+    m_planner = &planner;
+    m_wasEmpty = planner.count() == 0;
     // The store announces every save; the list is small, so the rows are simply read again.
-    connect(&m_planner, &ExamPlannerViewModel::examsChanged, this, [this] {
+    connect(m_planner, &ExamStore::examsChanged, this, [this] {
         beginResetModel();
         endResetModel();
         if (m_wasEmpty != empty()) {
@@ -24,31 +36,31 @@ PlannerViewState::PlannerViewState(ExamPlannerViewModel &planner, QObject *paren
             emit emptyChanged();
         }
     });
-    if (ReminderCenter *reminders = m_planner.reminderCenter())
-        connect(reminders, &ReminderCenter::availableChanged, this, &PlannerViewState::notificationsOffChanged);
-    connect(&m_planner, &ExamPlannerViewModel::failureMessageChanged, this, &PlannerViewState::failureMessageChanged);
+    connect(&m_planner->reminderCenter(), &ReminderCenter::availableChanged, this,
+            &PlannerViewState::notificationsOffChanged);
+    connect(m_planner, &ExamStore::failureMessageChanged, this, &PlannerViewState::failureMessageChanged);
 }
 
 QString PlannerViewState::failureMessage() const
 {
-    return m_planner.failureMessage();
+    return m_planner->failureMessage();
 }
 
 void PlannerViewState::dismissFailure()
 {
-    m_planner.clearFailure();
+    m_planner->clearFailure();
 }
 
 int PlannerViewState::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_planner.count();
+    return parent.isValid() ? 0 : m_planner->count();
 }
 
 QVariant PlannerViewState::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_planner.count())
+    if (!index.isValid() || index.row() >= m_planner->count())
         return {};
-    const Exam &exam = m_planner.exams().at(index.row());
+    const Exam &exam = m_planner->exams().at(index.row());
     switch (role) {
     case ExamIdRole: return Json::uuidText(exam.id);
     case TitleRole: return exam.title;
@@ -70,30 +82,29 @@ QHash<int, QByteArray> PlannerViewState::roleNames() const
 
 bool PlannerViewState::empty() const
 {
-    return m_planner.count() == 0;
+    return m_planner->count() == 0;
 }
 
 bool PlannerViewState::notificationsOff() const
 {
-    const ReminderCenter *reminders = m_planner.reminderCenter();
-    return !reminders || !reminders->available();
+    return !m_planner->reminderCenter().available();
 }
 
 QString PlannerViewState::prepareCalendarFile() const
 {
-    const Result<void> made = CalendarStore::shared().ensureFile();
+    const Result<void> made = m_planner->calendar().ensureFile();
     return made ? QString() : made.failure().message;
 }
 
 QUrl PlannerViewState::calendarFolderUrl() const
 {
-    return QUrl::fromLocalFile(QFileInfo(CalendarStore::shared().filePath()).absolutePath());
+    return QUrl::fromLocalFile(QFileInfo(m_planner->calendar().filePath()).absolutePath());
 }
 
 QString PlannerViewState::calendarFolderNotOpened() const
 {
     return tr("No program could open the calendar folder. To subscribe, add this file to your calendar program:\n%1")
-        .arg(QDir::toNativeSeparators(CalendarStore::shared().filePath()));
+        .arg(QDir::toNativeSeparators(m_planner->calendar().filePath()));
 }
 
 QString PlannerViewState::dateText(const QDateTime &date)
@@ -103,7 +114,7 @@ QString PlannerViewState::dateText(const QDateTime &date)
 
 void PlannerViewState::appear()
 {
-    m_planner.refreshReminders();
+    m_planner->refreshReminders();
     syncWidget();
 }
 
@@ -111,17 +122,17 @@ void PlannerViewState::deleteExams(const QList<int> &rows)
 {
     QList<Exam> doomed;
     for (int row : rows)
-        if (row >= 0 && row < m_planner.count())
-            doomed.append(m_planner.exams().at(row));
+        if (row >= 0 && row < m_planner->count())
+            doomed.append(m_planner->exams().at(row));
     for (const Exam &exam : std::as_const(doomed))
-        m_planner.deleteExam(exam);
+        m_planner->deleteExam(exam);
     syncWidget();
 }
 
 void PlannerViewState::syncWidget() const
 {
     QList<SharedExam> shared;
-    for (const Exam &exam : m_planner.exams())
+    for (const Exam &exam : m_planner->exams())
         shared.append({exam.id, exam.title, exam.examDate, exam.quizFileName});
     SharedExam::writeAllToAppGroup(shared);
     WidgetCenter::reloadTimelines(QStringLiteral("UpcomingExamsWidget"));

@@ -2,17 +2,19 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QQmlParserStatus>
 #include <QUrl>
 
-class ExamPlannerViewModel;
+class ExamStore;
 
-// The planner screen's state and its list: one row per exam of the process's planner store, in its order
+// The planner screen's state and its list: one row per exam of the application's exam store, in its order
 // (by date). Roles: examId, title, dateText (abbreviated date, no time), quizFileName (empty when none),
 // remindersOn. appear() is the screen's appearance action: it re-schedules the reminders (their window
 // moves with the days) and writes the widgets' exam list; deleting writes it again.
-class PlannerViewState : public QAbstractListModel
+class PlannerViewState : public QAbstractListModel, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     Q_PROPERTY(bool notificationsOff READ notificationsOff NOTIFY notificationsOffChanged)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
@@ -23,9 +25,12 @@ public:
     enum Role { ExamIdRole = Qt::UserRole + 1, TitleRole, DateTextRole, QuizFileNameRole, RemindersOnRole };
     Q_ENUM(Role)
 
+    // Made by QML: the store is its engine's (ExamStore::providedFor), taken as it begins.
     explicit PlannerViewState(QObject *parent = nullptr);
-    // On a given store (tests).
-    explicit PlannerViewState(ExamPlannerViewModel &planner, QObject *parent = nullptr);
+    explicit PlannerViewState(ExamStore &planner, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -57,6 +62,8 @@ signals:
     void failureMessageChanged();
 
 private:
-    ExamPlannerViewModel &m_planner;
+    void attach(ExamStore &planner);
+
+    ExamStore *m_planner = nullptr;
     bool m_wasEmpty = true;
 };

@@ -6,9 +6,4 @@ AppNotifications &AppNotifications::shared()
     return *bus;
 }
 
-void AppNotifications::post(const QString &name, const QVariantMap &userInfo)
-{
-    emit posted(name, userInfo);
-}
-
 #include "moc_AppNotifications.cpp"

@@ -2,26 +2,32 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
-// The in-process notification bus that connects the windows of one process.
+// The in-process requests that connect the windows of one process. Each is a typed signal: whoever asks
+// emits it (emit AppNotifications::shared().filesChanged()), src/app connects the windows to it, and QML
+// calls or handles it by name (onFilesChanged).
 class AppNotifications : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr const char *OpenFile = "lumoretOpenFile";           // userInfo "fileName" [, "path"]
-    static constexpr const char *SwitchTab = "lumoretSwitchTab";         // userInfo "tab": "maker" | "planner"
-    static constexpr const char *OpenQuizPanel = "macOpenQuizPanel";
-    static constexpr const char *FilesChanged = "lumoretFilesChanged";
-    static constexpr const char *ImportQuizzes = "lumoretImportQuizzes"; // the main window's library importer
+    // The sections a request can switch the window to.
+    enum class Tab { Maker, Planner };
+    Q_ENUM(Tab)
 
     static AppNotifications &shared();
 
-    Q_INVOKABLE void post(const QString &name, const QVariantMap &userInfo = {});
-
 signals:
-    void posted(const QString &name, const QVariantMap &userInfo);
+    // Open a quiz of the library by its file name; path, when not empty, is where it was opened from (a recent
+    // quiz), tried first.
+    void openFileRequested(const QString &fileName, const QString &path);
+    void switchTabRequested(AppNotifications::Tab tab);
+    // The main window's open-quiz panel.
+    void openQuizPanelRequested();
+    // The library folder's files changed (a quiz was received or saved): the lists read it again.
+    void filesChanged();
+    // The main window's library importer.
+    void importQuizzesRequested();
 
 private:
     using QObject::QObject;

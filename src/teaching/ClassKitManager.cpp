@@ -319,10 +319,7 @@ void ClassKitManager::handleDeepLink(const QStringList &identifierPath)
             saveAssignments(records);
         }
     }
-    QTimer::singleShot(600, this, [deck] {
-        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenFile),
-                                          {{QStringLiteral("fileName"), deck}});
-    });
+    QTimer::singleShot(600, this, [deck] { emit AppNotifications::shared().openFileRequested(deck, QString()); });
 }
 
 void ClassKitManager::stopAllActivities()

@@ -533,7 +533,7 @@ Result<QString> QuizShareService::moveIntoLibrary(const QString &localPath, cons
 void QuizShareService::postFilesChanged()
 {
     QMetaObject::invokeMethod(
-        this, [] { AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged)); },
+        this, [] { emit AppNotifications::shared().filesChanged(); },
         Qt::QueuedConnection);
 }
 

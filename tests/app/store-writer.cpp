@@ -2,11 +2,15 @@
 // "PREFIX-i" (deleting every fourth one it added again) and records an answer to the shared question, each
 // saved at the end of its turn as the application saves them (on a worker), the last one by the quit.
 // With --answers-only it records the COUNT answers alone, straight after start-up, and quits.
-#include "ExamPlannerViewModel.h"
+#include "CalendarStore.h"
+#include "DesktopReminderCenter.h"
+#include "ExamStore.h"
+#include "PlannerKeys.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -25,7 +29,12 @@ int main(int argc, char **argv)
     const QString prefix = args.at(1);
     Preferences &prefs = Preferences::shared();
     prefs.setSavesInBackground(true);
-    ExamPlannerViewModel &planner = ExamPlannerViewModel::shared();
+    // The exam list is the application's; its reminders and calendar are this writer's own.
+    QTemporaryDir own;
+    DesktopReminderCenter reminders(own.filePath(QStringLiteral("reminders.json")));
+    CalendarStore calendar(own.filePath(QStringLiteral("exams.ics")));
+    ExamStore planner(QString::fromLatin1(PlannerKeys::PlannerExams), reminders, calendar);
+    planner.load();
     QuizStatsStore stats;
     stats.decodeInBackground();
     for (int i = 0; answersOnly && i < count; ++i) {

@@ -315,25 +315,22 @@ private slots:
     {
         ContentViewState first;
         ContentViewState second;
-        const auto post = [](const QVariantMap &info) { AppNotifications::shared().post(QStringLiteral("lumoretSwitchTab"), info); };
-        post({{QStringLiteral("tab"), QStringLiteral("Maker")}});
-        post({{QStringLiteral("tab"), 4}});
-        post({});
+        const auto post = [](AppNotifications::Tab tab) { emit AppNotifications::shared().switchTabRequested(tab); };
         QCOMPARE(first.tab(), 0);
         QVERIFY(events(QStringLiteral("tab_view"), QStringLiteral("tab")).isEmpty());
 
-        post({{QStringLiteral("tab"), QStringLiteral("maker")}});
+        post(AppNotifications::Tab::Maker);
         QCOMPARE(first.tab(), 4);
         QCOMPARE(second.tab(), 4);
         // Once per view, and no second event for the same tab.
-        post({{QStringLiteral("tab"), QStringLiteral("maker")}});
+        post(AppNotifications::Tab::Maker);
         QCOMPARE(events(QStringLiteral("tab_view"), QStringLiteral("tab")),
                  (QStringList{QStringLiteral("maker"), QStringLiteral("maker")}));
 
         Analytics::shared().clearRecordedEvents();
         first.setTab(13);
         first.setTab(12);
-        post({{QStringLiteral("tab"), QStringLiteral("planner")}});
+        post(AppNotifications::Tab::Planner);
         QCOMPARE(events(QStringLiteral("tab_view"), QStringLiteral("tab")),
                  (QStringList{QStringLiteral("13"), QStringLiteral("web_builder"), QStringLiteral("planner"),
                               QStringLiteral("planner")}));
@@ -358,7 +355,7 @@ private slots:
         ContentViewState state;
         QSignalSpy scans(state.vm()->browser(), &LibraryBrowser::filesChanged);
         quiz(QStringLiteral("Received.lumoret"));
-        AppNotifications::shared().post(QStringLiteral("lumoretFilesChanged"));
+        emit AppNotifications::shared().filesChanged();
         QTRY_VERIFY(state.vm()->files().contains(m_root.filePath(QStringLiteral("Received.lumoret"))));
         QCOMPARE(scans.size(), 1);
     }
@@ -391,7 +388,7 @@ private slots:
         ContentViewState second;
         first.onFirstAppear();
         second.onFirstAppear();
-        QCOMPARE(first.tab(), 4); // handled exactly once, through "lumoretSwitchTab"
+        QCOMPARE(first.tab(), 4); // handled exactly once, through switchTabRequested
         QCOMPARE(events(QStringLiteral("tab_view"), QStringLiteral("tab")).size(), 2);
         QVERIFY(!QuickActionManager::shared().hasPendingShortcutItem());
 

@@ -190,7 +190,7 @@ private slots:
         OpenRouter router;
         QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
         const int before = quizOpenEvents();
-        AppNotifications::shared().post(QStringLiteral("lumoretOpenFile"), {{"fileName", "Biology.lumoret"}});
+        emit AppNotifications::shared().openFileRequested(QStringLiteral("Biology.lumoret"), QString());
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first().toString(), m_root + QStringLiteral("/Biology.lumoret"));
         QVERIFY(!opened.first().at(1).toBool()); // library files stay out of the Home pane's recents
@@ -199,25 +199,28 @@ private slots:
 
     void openFileNotificationRefusals_data()
     {
-        QTest::addColumn<QVariantMap>("userInfo");
-        QTest::newRow("no info") << QVariantMap();
-        QTest::newRow("not text") << QVariantMap{{"fileName", 3}};
-        QTest::newRow("other case") << QVariantMap{{"fileName", "biology.lumoret"}};
-        QTest::newRow("missing") << QVariantMap{{"fileName", "Chemistry.lumoret"}};
-        QTest::newRow("subfolder path") << QVariantMap{{"fileName", "Unit 1/Cells.lumoret"}};
-        QTest::newRow("parent") << QVariantMap{{"fileName", "../Outside/Secret.lumoret"}};
-        QTest::newRow("absolute") << QVariantMap{{"fileName", QString(m_outside + "/Secret.lumoret")}};
-        QTest::newRow("not a quiz") << QVariantMap{{"fileName", "notes.txt"}};
-        QTest::newRow("link out") << QVariantMap{{"fileName", "Linked.lumoret"}};
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no name") << QString() << QString();
+        QTest::newRow("other case") << "biology.lumoret" << QString();
+        QTest::newRow("missing") << "Chemistry.lumoret" << QString();
+        QTest::newRow("missing, gone path") << "Chemistry.lumoret" << QString(m_root + "/Chemistry.lumoret");
+        QTest::newRow("missing, relative path") << "Chemistry.lumoret" << "Biology.lumoret";
+        QTest::newRow("subfolder path") << "Unit 1/Cells.lumoret" << QString();
+        QTest::newRow("parent") << "../Outside/Secret.lumoret" << QString();
+        QTest::newRow("absolute") << QString(m_outside + "/Secret.lumoret") << QString();
+        QTest::newRow("not a quiz") << "notes.txt" << QString();
+        QTest::newRow("link out") << "Linked.lumoret" << QString();
     }
 
     void openFileNotificationRefusals()
     {
-        QFETCH(QVariantMap, userInfo);
+        QFETCH(QString, fileName);
+        QFETCH(QString, path);
         OpenRouter router;
         QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
         const int before = quizOpenEvents();
-        AppNotifications::shared().post(QStringLiteral("lumoretOpenFile"), userInfo);
+        emit AppNotifications::shared().openFileRequested(fileName, path);
         QCOMPARE(opened.size(), 0);
         QCOMPARE(quizOpenEvents(), before);
     }

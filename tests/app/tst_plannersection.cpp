@@ -1,7 +1,8 @@
 #include "AppNotifications.h"
 #include "AppPaths.h"
+#include "AppServices.h"
 #include "CalendarStore.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "FreshLaunch.h"
 #include "ICalendarEvents.h"
 #include "Json.h"
@@ -63,7 +64,7 @@ private slots:
         const QString root = LibraryRoot::root();
         for (const QString &name : {u"Zoology.lumoret"_s, u"algebra.lumoret"_s})
             QVERIFY(TestSupport::writeFile(root + u'/' + name, R"({"questions":[]})"));
-        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
+        emit AppNotifications::shared().filesChanged();
 
         click(window, named(window, u"addExamButton"_s));
         QQuickItem *picker = nullptr;
@@ -95,13 +96,15 @@ private slots:
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(picker->property("currentText").toString(), u"Zoology"_s);
         click(window, named(window, u"addExamSave"_s));
-        QTRY_COMPARE(ExamPlannerViewModel::shared().count(), 1);
+        QTRY_COMPARE(AppServices::examStore().count(), 1);
 
-        const Exam exam = ExamPlannerViewModel::shared().exams().first();
+        const Exam exam = AppServices::examStore().exams().first();
         QCOMPARE(exam.title, u"Biology"_s);
         QCOMPARE(exam.quizFileName, u"Zoology.lumoret"_s);
         QCOMPARE(exam.examDate, chosen.startOfDay(Qt::LocalTime));
-        QTRY_VERIFY(ExamPlannerViewModel::shared().exams().first().calendarEventID.has_value());
+        QTRY_VERIFY(AppServices::examStore().exams().first().calendarEventID.has_value());
+        // The store the screen saved into schedules the study reminders, with the application's centre.
+        QVERIFY(!AppServices::reminderCenter().pendingIdentifiers(ExamStore::reminderPrefix(exam.id)).isEmpty());
         const QJsonArray events = icalendarEvents(CalendarStore::shared().filePath());
         QCOMPARE(events.size(), 1);
         QCOMPARE(events[0].toObject().value("summary").toString(), u"Biology"_s);

@@ -235,27 +235,17 @@ private slots:
     void switchTabNotification()
     {
         AppNotifications &bus = AppNotifications::shared();
-        const QString name = QString::fromLatin1(AppNotifications::SwitchTab);
-        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("planner")}});
+        emit bus.switchTabRequested(AppNotifications::Tab::Planner);
         QCOMPARE(rootView()->selectionText(), QStringLiteral("planner"));
-        // Only "maker" and "planner", spelled exactly, as text.
-        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("converter")}});
-        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("home")}});
-        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("Maker")}});
-        bus.post(name, {{QStringLiteral("tab"), 4}});
-        bus.post(name, {});
-        QCOMPARE(rootView()->selectionText(), QStringLiteral("planner"));
-        bus.post(name, {{QStringLiteral("tab"), QStringLiteral("maker")}});
+        emit bus.switchTabRequested(AppNotifications::Tab::Maker);
         QCOMPARE(rootView()->selectionText(), QStringLiteral("maker"));
     }
 
     void shortcutsWorkInEveryWindow()
     {
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openQuizPanelRequested);
         QTest::keyClick(mainWindow(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted.at(0).at(0).toString(), QStringLiteral("macOpenQuizPanel"));
-        QVERIFY(posted.at(0).at(1).toMap().isEmpty());
         QVERIFY(rootView()->showOpenPanel());
         QObject *panel = find(mainWindow(), QStringLiteral("openPanel"));
         QVERIFY(panel);

@@ -10,6 +10,7 @@
 #include "RecentQuizzesStore.h"
 #include "TestSupport.h"
 
+#include <QMetaEnum>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -120,42 +121,43 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QVariantMap>("userInfo");
-        QTest::addColumn<QString>("posted");
-        QTest::addColumn<QVariantMap>("postedInfo");
+        QTest::addColumn<QStringList>("heard");
         const QVariantMap none;
-        QTest::newRow("maker") << "ulv.Lumoret-Kesk.maker" << none << "lumoretSwitchTab" << QVariantMap{{"tab", "maker"}};
-        QTest::newRow("planner") << "ulv.Lumoret-Kesk.planner" << none << "lumoretSwitchTab"
-                                 << QVariantMap{{"tab", "planner"}};
+        QTest::newRow("maker") << "ulv.Lumoret-Kesk.maker" << none << QStringList{"tab Maker"};
+        QTest::newRow("planner") << "ulv.Lumoret-Kesk.planner" << none << QStringList{"tab Planner"};
         QTest::newRow("open quiz") << "ulv.Lumoret-Kesk.openQuiz" << QVariantMap{{"fileName", "Bio.lumoret"}}
-                                   << "lumoretOpenFile" << QVariantMap{{"fileName", "Bio.lumoret"}};
-        QTest::newRow("open quiz, no info") << "ulv.Lumoret-Kesk.openQuiz" << none << "" << none;
-        QTest::newRow("open quiz, name not text") << "ulv.Lumoret-Kesk.openQuiz" << QVariantMap{{"fileName", 7}} << ""
-                                                  << none;
-        QTest::newRow("unknown type") << "ulv.Lumoret-Kesk.other" << none << "" << none;
-        QTest::newRow("short name is not a type") << "maker" << none << "" << none;
+                                   << QStringList{"open Bio.lumoret at "};
+        QTest::newRow("open recent quiz") << "ulv.Lumoret-Kesk.openQuiz"
+                                          << QVariantMap{{"fileName", "Bio.lumoret"}, {"path", "/q/Bio.lumoret"}}
+                                          << QStringList{"open Bio.lumoret at /q/Bio.lumoret"};
+        QTest::newRow("open quiz, no info") << "ulv.Lumoret-Kesk.openQuiz" << none << QStringList();
+        QTest::newRow("open quiz, name not text") << "ulv.Lumoret-Kesk.openQuiz" << QVariantMap{{"fileName", 7}}
+                                                  << QStringList();
+        QTest::newRow("unknown type") << "ulv.Lumoret-Kesk.other" << none << QStringList();
+        QTest::newRow("short name is not a type") << "maker" << none << QStringList();
     }
 
     void quickActionHandlingPostsNotifications()
     {
         QFETCH(QString, type);
         QFETCH(QVariantMap, userInfo);
-        QFETCH(QString, posted);
-        QFETCH(QVariantMap, postedInfo);
-        QSignalSpy spy(&AppNotifications::shared(), &AppNotifications::posted);
+        QFETCH(QStringList, heard);
+        QStringList requests;
+        QObject listener;
+        AppNotifications &bus = AppNotifications::shared();
+        connect(&bus, &AppNotifications::switchTabRequested, &listener, [&](AppNotifications::Tab tab) {
+            requests << QStringLiteral("tab ") + QString::fromLatin1(QMetaEnum::fromType<AppNotifications::Tab>().valueToKey(int(tab)));
+        });
+        connect(&bus, &AppNotifications::openFileRequested, &listener,
+                [&](const QString &fileName, const QString &path) { requests << QStringLiteral("open %1 at %2").arg(fileName, path); });
         QuickActionManager::shared().handleAction(type, userInfo);
-        if (posted.isEmpty()) {
-            QCOMPARE(spy.size(), 0);
-            return;
-        }
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.first().at(0).toString(), posted);
-        QCOMPARE(spy.first().at(1).toMap(), postedInfo);
+        QCOMPARE(requests, heard);
     }
 
     void pendingQuickActionIsHandledOnce()
     {
         QuickActionManager &manager = QuickActionManager::shared();
-        QSignalSpy spy(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy spy(&AppNotifications::shared(), &AppNotifications::switchTabRequested);
         manager.setPendingShortcutItem({"ulv.Lumoret-Kesk.maker", {}, {}, {}, {}});
         manager.setPendingShortcutItem({"ulv.Lumoret-Kesk.planner", {}, {}, {}, {}}); // replaces
         QVERIFY(manager.hasPendingShortcutItem());

@@ -4,7 +4,7 @@
 #include "CalendarStore.h"
 #include "Clock.h"
 #include "Diagnostics.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "ICalendarEvents.h"
 #include "Json.h"
 #include "LumoretNotificationDelegate.h"
@@ -64,7 +64,7 @@ struct Fixture
     DesktopReminderCenter reminders{dir.filePath(u"reminders.json"_s)};
     CalendarStore calendar{dir.filePath(u"exams.ics"_s)};
     QString key = u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    ExamPlannerViewModel planner{key, &reminders, calendar};
+    ExamStore planner{key, reminders, calendar};
 
     QJsonArray stored() const
     {
@@ -184,7 +184,7 @@ private slots:
         f.planner.addExam(first, false);
         QCOMPARE(f.planner.exams().first().title, u"A"_s);
 
-        ExamPlannerViewModel other(f.key, &f.reminders, f.calendar);
+        ExamStore other(f.key, f.reminders, f.calendar);
         other.load();
         QStringList titles;
         for (const Exam &e : other.exams())
@@ -282,7 +282,7 @@ private slots:
         QFETCH(QStringList, offsets);
         QFETCH(QStringList, bodies);
         const Exam e = exam(u"Chemistry"_s, examDate);
-        const QList<ReminderRequest> requests = ExamPlannerViewModel::reminderRequests(e, now);
+        const QList<ReminderRequest> requests = ExamStore::reminderRequests(e, now);
         QStringList gotOffsets, gotBodies;
         const QString prefix = u"exam-"_s + Json::uuidText(e.id) + u'-';
         for (const ReminderRequest &r : requests) {
@@ -424,7 +424,7 @@ private slots:
         const QList<ReminderRequest> left = f.reminders.pendingRequests();
         QCOMPARE(left.size(), 4);
         for (const ReminderRequest &r : left)
-            QVERIFY(r.identifier.startsWith(ExamPlannerViewModel::reminderPrefix(two)));
+            QVERIFY(r.identifier.startsWith(ExamStore::reminderPrefix(two)));
     }
 
     // Without a session bus nothing pops up: due reminders stay pending and the planner says so.
@@ -453,7 +453,7 @@ private slots:
         Fixture f;
         f.planner.addExam(exam(u"One"_s, utc(2025, 3, 15, 9, 0)), false);
         QCOMPARE(f.reminders.pendingCount(), 6);
-        const QString prefix = ExamPlannerViewModel::reminderPrefix(f.planner.exams()[0].id);
+        const QString prefix = ExamStore::reminderPrefix(f.planner.exams()[0].id);
         clock.advance(2 * 86400); // 12 March, 08:00: those of the 10th and 11th went unshown
         f.reminders.start();
         for (int pass = 0; pass < 2; ++pass) {
@@ -545,7 +545,7 @@ private slots:
         DesktopReminderCenter reminders(dir.filePath(u"reminders.json"_s));
         CalendarStore calendar(dir.filePath(u"blocked/exams.ics"_s));
         const QString key = u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        ExamPlannerViewModel planner(key, &reminders, calendar);
+        ExamStore planner(key, reminders, calendar);
         PlannerViewState state(planner);
         AddExamForm form(planner);
         form.setTitle(u"Chemistry"_s);
@@ -630,15 +630,14 @@ private slots:
 
     void tapOpensOnlyALinkedQuiz()
     {
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
         LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u""_s}, {u"examID"_s, u"X"_s}});
         LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, 42}});
         LumoretNotificationDelegate::handleResponse({});
         QCOMPARE(posted.size(), 0);
         LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u"Unit 1.lumoret"_s}});
         QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted[0][0].toString(), u"lumoretOpenFile"_s);
-        QCOMPARE(posted[0][1].toMap(), (QVariantMap{{u"fileName"_s, u"Unit 1.lumoret"_s}}));
+        QCOMPARE(posted[0], (QVariantList{u"Unit 1.lumoret"_s, QString()}));
     }
 
     // Appearing writes the widgets' exam list (empty too); deleting rows deletes exactly those exams and

@@ -1,7 +1,9 @@
+#include "CalendarStore.h"
 #include "DesktopReminderCenter.h"
 #include "Exam.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "FullDisk.h"
+#include "PlannerKeys.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
 
@@ -29,11 +31,13 @@ class Tst_plannerfulldisk : public QObject
 
     QTemporaryDir m_dir;
     DesktopReminderCenter m_reminders{m_dir.filePath(u"reminders.json"_s)};
+    CalendarStore m_calendar{m_dir.filePath(u"exams.ics"_s)};
+    ExamStore m_store{QString::fromLatin1(PlannerKeys::PlannerExams), m_reminders, m_calendar};
 
     static QStringList storedTitles()
     {
         Preferences stored(Preferences::shared().filePath());
-        const auto bytes = stored.bytesValue(ExamPlannerViewModel::shared().storageKey());
+        const auto bytes = stored.bytesValue(QString::fromLatin1(PlannerKeys::PlannerExams));
         QStringList titles;
         if (bytes)
             for (const Exam &exam : ExamCoding::decode(*bytes).exams)
@@ -58,12 +62,11 @@ private slots:
         ScreenTest::useAppStyle();
         QVERIFY(m_dir.isValid());
         QVERIFY(Preferences::shared().filePath().startsWith(disk->path()));
-        ExamPlannerViewModel::useReminderCenter(m_reminders);
     }
 
     void fullDiskKeepsTheStoredExamsAndSaysWhy()
     {
-        ScreenTest::Screen screen("import Lumoret.Planner", "PlannerView { anchors.fill: parent }", QSize(480, 520));
+        ScreenTest::Screen screen({&m_store}, "import Lumoret.Planner", "PlannerView { anchors.fill: parent }", QSize(480, 520));
         QVERIFY(screen.window);
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
         click(screen.window, screen.visibleItem(u"emptyAddExamButton"_s));
@@ -78,11 +81,11 @@ private slots:
         addExam(screen, "Chemistry");
         QTRY_VERIFY2(screen.visibleItem(u"addExamFailure"_s),
                      qPrintable(storedTitles().join(u',') + u" on screen: "_s
-                                + QString::number(ExamPlannerViewModel::shared().count())));
+                                + QString::number(m_store.count())));
         QCOMPARE(screen.visibleItem(u"addExamFailure"_s)->property("text").toString(),
                  u"Couldn't save the exams: there isn't enough space on the disk."_s);
         QVERIFY(screen.find<QObject>(u"addExamView"_s)->property("visible").toBool());
-        QCOMPARE(ExamPlannerViewModel::shared().count(), 1);
+        QCOMPARE(m_store.count(), 1);
         QCOMPARE(storedTitles(), QStringList{u"Biology"_s});
 
         // With room again the same sheet saves.

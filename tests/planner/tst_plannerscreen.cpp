@@ -1,13 +1,20 @@
+#include "CalendarStore.h"
 #include "DesktopReminderCenter.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
 
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(LumoretPlannerPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
@@ -16,25 +23,29 @@ using namespace Qt::StringLiterals;
 
 using ScreenTest::click;
 
-// The planner screen and its add-exam sheet, offscreen, on the process's planner store.
+// Set in the child process that makes one screen model on an engine given no exam store.
+static constexpr const char *StorelessModel = "LUMORET_TEST_STORELESS_MODEL";
+
+// The planner screen and its add-exam sheet, offscreen, on a store of the test's own.
 class Tst_plannerscreen : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     DesktopReminderCenter m_reminders{m_dir.filePath(u"reminders.json"_s)};
+    CalendarStore m_calendar{m_dir.filePath(u"exams.ics"_s)};
+    ExamStore m_store{u"plannerScreenTest"_s, m_reminders, m_calendar};
 
 private slots:
     void initTestCase()
     {
         ScreenTest::useAppStyle();
         QVERIFY(m_dir.isValid());
-        ExamPlannerViewModel::useReminderCenter(m_reminders);
     }
 
     void addAndDeleteAnExamOnScreen()
     {
-        ScreenTest::Screen screen("import Lumoret.Planner",
+        ScreenTest::Screen screen({&m_store}, "import Lumoret.Planner",
                                   R"(PlannerView { anchors.fill: parent
                                        quizFiles: ["/lib/Cells.lumoret", "/lib/Maths.lumoretbundle"] })",
                                   QSize(480, 520));
@@ -68,8 +79,8 @@ private slots:
         click(screen.window, save);
         QTRY_VERIFY(!screen.visibleItem(u"addExamView"_s));
 
-        QCOMPARE(ExamPlannerViewModel::shared().count(), 1);
-        const Exam exam = ExamPlannerViewModel::shared().exams().first();
+        QCOMPARE(m_store.count(), 1);
+        const Exam exam = m_store.exams().first();
         QCOMPARE(exam.title, u"Biology"_s);
         QCOMPARE(exam.quizFileName, u"Maths.lumoretbundle"_s);
         QVERIFY(!exam.remindersEnabled);
@@ -85,10 +96,53 @@ private slots:
         QTest::qWait(400);
         click(screen.window, screen.visibleItem(u"deleteExamButton"_s));
         QTRY_VERIFY(screen.visibleItem(u"plannerEmptyState"_s));
-        QCOMPARE(ExamPlannerViewModel::shared().count(), 0);
+        QCOMPARE(m_store.count(), 0);
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    // A screen model on an engine given no store would show no exams and schedule no reminders, unnoticed:
+    // it stops the program instead, saying which model was made without one.
+    void aScreenModelWithoutAStoreStopsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("planner") << "PlannerViewState"_ba;
+        QTest::newRow("add exam") << "AddExamForm"_ba;
+    }
+    void aScreenModelWithoutAStoreStopsTheProgram()
+    {
+        QFETCH(QByteArray, type);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(StorelessModel), QString::fromLatin1(type));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray said = child.readAllStandardError();
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(said.contains(QByteArray(type + " was made on an engine that was handed no exam store")), said.constData());
     }
 };
 
-QTEST_MAIN(Tst_plannerscreen)
+// The child: one model of the given type on a bare engine. Returns only if it was made.
+static int makeStorelessModel(const QByteArray &type)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import Lumoret.Planner\n" + type + " {}\n", QUrl());
+    const std::unique_ptr<QObject> made(component.create());
+    if (!made)
+        qWarning("%s", qPrintable(component.errorString()));
+    return made ? 0 : 3;
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(StorelessModel))
+        return makeStorelessModel(qgetenv(StorelessModel));
+    QTEST_SET_MAIN_SOURCE_PATH
+    Tst_plannerscreen test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_plannerscreen.moc"

@@ -1,7 +1,7 @@
 #include "AppNotifications.h"
 #include "CalendarStore.h"
 #include "Clock.h"
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "LumoretNotificationDelegate.h"
 #include "DesktopReminderCenter.h"
 #include "TestSupport.h"
@@ -70,7 +70,7 @@ class Tst_reminderdbus : public QObject
         QTemporaryDir dir;
         DesktopReminderCenter center{dir.filePath(u"reminders.json"_s)};
         CalendarStore calendar{dir.filePath(u"exams.ics"_s)};
-        ExamPlannerViewModel planner{u"dbusTest"_s, &center, calendar};
+        ExamStore planner{u"dbusTest"_s, center, calendar};
     };
 
 private slots:
@@ -121,12 +121,11 @@ private slots:
         QVERIFY2(log.contains(u"\"Study for Biology\" \"2 days until your exam.\""_s), qPrintable(log));
         QVERIFY(log.contains(u"\"default\""_s));
 
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
         QSignalSpy responses(&run.center, &DesktopReminderCenter::responseReceived);
         click(1, u"default"_s);
         QTRY_COMPARE(posted.size(), 1);
-        QCOMPARE(posted[0][0].toString(), u"lumoretOpenFile"_s);
-        QCOMPARE(posted[0][1].toMap().value(u"fileName"_s).toString(), u"Cells.lumoret"_s);
+        QCOMPARE(posted[0][0].toString(), u"Cells.lumoret"_s);
         QCOMPARE(responses.size(), 1);
         // Another program's notification is not ours.
         click(999, u"default"_s);
@@ -163,7 +162,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(delivered.size(), 1);
 
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
         click(uint(before + 1), u"default"_s);
         QTRY_COMPARE(responses.size(), 1);
         QCOMPARE(posted.size(), 0);

@@ -2,7 +2,9 @@
 #include "Clock.h"
 #include "Diagnostics.h"
 
+#include <QMutex>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 // The small process-wide services: the notification bus, the injectable clock, diagnostics on stdout.
@@ -11,17 +13,30 @@ class TstNotifications : public QObject
     Q_OBJECT
 
 private slots:
-    void busDeliversNameAndUserInfo()
+    // Queued to another thread's receiver too: the tab travels as its registered type.
+    void busDeliversTypedRequests()
     {
-        QSignalSpy spy(&AppNotifications::shared(), &AppNotifications::posted);
-        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::OpenFile),
-                                          {{QStringLiteral("fileName"), QStringLiteral("Bio.lumoret")}});
-        AppNotifications::shared().post(QString::fromLatin1(AppNotifications::SwitchTab),
-                                          {{QStringLiteral("tab"), QStringLiteral("planner")}});
-        QCOMPARE(spy.size(), 2);
-        QCOMPARE(spy[0][0].toString(), QStringLiteral("lumoretOpenFile"));
-        QCOMPARE(spy[0][1].toMap().value(QStringLiteral("fileName")).toString(), QStringLiteral("Bio.lumoret"));
-        QCOMPARE(spy[1][1].toMap().value(QStringLiteral("tab")).toString(), QStringLiteral("planner"));
+        AppNotifications &bus = AppNotifications::shared();
+        QSignalSpy opened(&bus, &AppNotifications::openFileRequested);
+        QSignalSpy switched(&bus, &AppNotifications::switchTabRequested);
+        QThread other;
+        QObject receiver;
+        receiver.moveToThread(&other);
+        QList<AppNotifications::Tab> received;
+        QMutex lock;
+        connect(&bus, &AppNotifications::switchTabRequested, &receiver, [&](AppNotifications::Tab tab) {
+            QMutexLocker locked(&lock);
+            received.append(tab);
+        });
+        other.start();
+        emit bus.openFileRequested(QStringLiteral("Bio.lumoret"), QString());
+        emit bus.switchTabRequested(AppNotifications::Tab::Planner);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0], (QVariantList{QStringLiteral("Bio.lumoret"), QString()}));
+        QCOMPARE(switched[0][0].value<AppNotifications::Tab>(), AppNotifications::Tab::Planner);
+        QTRY_COMPARE([&] { QMutexLocker locked(&lock); return received; }(), QList{AppNotifications::Tab::Planner});
+        other.quit();
+        other.wait();
     }
 
     void clockCanBePinned()

@@ -29,7 +29,10 @@ class Tst_platformqml : public QObject
                           "  property var prefs: Preferences\n  property var bus: AppNotifications\n"
                           "  property var theme: AppTheme\n  property color accent: AppTheme.accent\n"
                           "  property string tint: Preferences.revision, Preferences.text(\"customAccentColor\", \"none\")\n"
-                          "  function notify() { AppNotifications.post(\"lumoretFilesChanged\") }\n}",
+                          "  property string opened\n"
+                          "  function notify() { AppNotifications.filesChanged() }\n"
+                          "  property Connections requests: Connections {\n    target: AppNotifications\n"
+                          "    function onOpenFileRequested(fileName, path) { opened = fileName + \"|\" + path }\n  }\n}",
                           QUrl());
         std::unique_ptr<QObject> object(component.create());
         if (!object)
@@ -58,7 +61,7 @@ private slots:
         // An engine going away leaves the objects to the others and to C++.
         a.reset();
         first.reset();
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::filesChanged);
         Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("#12AB34"));
         QCOMPARE(AppTheme::shared().accent(), QColor(0x12, 0xAB, 0x34));
 
@@ -67,6 +70,9 @@ private slots:
         QVERIFY(c);
         QMetaObject::invokeMethod(c.get(), "notify");
         QCOMPARE(posted.size(), 1);
+        // QML handles a request by its signal's name, with its arguments named.
+        emit AppNotifications::shared().openFileRequested(QStringLiteral("Bio.lumoret"), QStringLiteral("/q/Bio.lumoret"));
+        QCOMPARE(c->property("opened").toString(), QStringLiteral("Bio.lumoret|/q/Bio.lumoret"));
         QVERIFY2(third.warnings.isEmpty(), qPrintable(third.warningText()));
     }
 

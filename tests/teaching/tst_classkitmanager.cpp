@@ -208,7 +208,7 @@ private slots:
     void deepLinkOpensGoalAndQuiz()
     {
         ClassKitManager &manager = ClassKitManager::shared();
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
         manager.handleDeepLink({u"Algebra.lumoret"_s, u"strong80"_s});
         QCOMPARE(progress(u"Algebra.lumoret"_s, u"strong80"_s),
                  (AssignmentProgress{u"Algebra.lumoret"_s, u"strong80"_s, 0, 0, 0, false}));
@@ -216,8 +216,7 @@ private slots:
                  StoredAlgebra);
         QVERIFY(posted.isEmpty());
         QVERIFY(posted.wait(5000));
-        QCOMPARE(posted.first().at(0).toString(), u"lumoretOpenFile"_s);
-        QCOMPARE(posted.first().at(1).toMap(), (QVariantMap{{u"fileName"_s, u"Algebra.lumoret"_s}}));
+        QCOMPARE(posted.first(), (QVariantList{u"Algebra.lumoret"_s, QString()}));
 
         // An existing record stays; a deck alone or an unknown goal adds nothing.
         QMap<QString, AssignmentProgress> records = manager.loadAssignments();
@@ -257,7 +256,7 @@ private slots:
                 || QFileInfo(root + u"/escape.lumoret"_s).isSymLink());
         QVERIFY(QFile(outside.filePath(u"target.lumoret"_s)).open(QIODevice::WriteOnly));
         QVERIFY(!ClassKitManager::isLibraryFileName(deck, root));
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
         Diagnostics::Capture capture;
         ClassKitManager::shared().handleDeepLink({deck, u"once"_s});
         QVERIFY(ClassKitManager::shared().loadAssignments().isEmpty());

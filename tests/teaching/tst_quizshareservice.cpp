@@ -156,14 +156,13 @@ private slots:
         const QString source = m_work.filePath(u"big.lumoret"_s);
         QVERIFY(writeRandom(source, QuizShareService::MaxReceivedBytes));
         QSignalSpy offers(m_service.get(), &QuizShareService::incomingChanged);
-        QSignalSpy changed(&AppNotifications::shared(), &AppNotifications::posted);
+        QSignalSpy changed(&AppNotifications::shared(), &AppNotifications::filesChanged);
         QCOMPARE(sendFile(source), u"Sent to Receiver."_s);
         QCOMPARE(visibleEntries(m_library->path()), QStringList{u"big.lumoret"_s});
         QCOMPARE(sha256(m_library->filePath(u"big.lumoret"_s)), sha256(source));
         QVERIFY(QFileInfo(m_library->filePath(u"big.lumoret"_s)).permissions().testFlag(QFile::ReadOther));
         QTRY_COMPARE(m_service->statusText(), u"Received big from Room 12."_s);
         QTRY_VERIFY(!changed.isEmpty());
-        QCOMPARE(changed.first().at(0).toString(), QString::fromLatin1(AppNotifications::FilesChanged));
         QFile::remove(source);
     }
 

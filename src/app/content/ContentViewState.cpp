@@ -49,7 +49,8 @@ ContentViewState::ContentViewState(QObject *parent)
       m_subjectQuiz(new SubjectQuizState(m_content->vm(), this))
 {
     connect(&m_prefs, &Preferences::valueChanged, this, &ContentViewState::onPreferenceChanged);
-    connect(&AppNotifications::shared(), &AppNotifications::posted, this, &ContentViewState::onPosted);
+    connect(&AppNotifications::shared(), &AppNotifications::switchTabRequested, this, &ContentViewState::handleSwitchTab);
+    connect(&AppNotifications::shared(), &AppNotifications::filesChanged, this, [this] { vm()->loadFiles(); });
     connect(m_content, &ContentView::showDebugEverythingChanged, this, &ContentViewState::showDebugEverythingChanged);
     connect(m_content, &ContentView::explorerRequested, this, &ContentViewState::explorerRequested);
 
@@ -419,10 +420,9 @@ void ContentViewState::logTabView(int tag)
     ContentView::logTabView(tabName(tag));
 }
 
-void ContentViewState::handleSwitchTab(const QVariantMap &userInfo)
+void ContentViewState::handleSwitchTab(AppNotifications::Tab tab)
 {
-    if (const std::optional<int> tag = ContentView::switchTabTag(userInfo))
-        setTab(*tag);
+    setTab(ContentView::switchTabTag(tab));
 }
 
 void ContentViewState::consumePendingShortcut()
@@ -464,12 +464,4 @@ void ContentViewState::onPreferenceChanged(const QString &key)
         emit settingsChanged();
     else if (key == QLatin1String(CoreKeys::TeacherShowAnswers))
         emit coverChanged();
-}
-
-void ContentViewState::onPosted(const QString &name, const QVariantMap &userInfo)
-{
-    if (name == QLatin1String(AppNotifications::SwitchTab))
-        handleSwitchTab(userInfo);
-    else if (name == QLatin1String(AppNotifications::FilesChanged))
-        vm()->loadFiles();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppNotifications.h"
 #include "LibraryOpenMode.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ class ContentView;
 class Preferences;
 
 // The tabbed root of a content view without a file: which tabs show, the selected tab, the open modes,
-// class hosting, the toolbar flags, the hooks (tab and mode analytics, "lumoretSwitchTab", the pending quick
+// class hosting, the toolbar flags, the hooks (tab and mode analytics, `switchTabRequested`, the pending quick
 // action, the welcome pages, the hidden debug unlock). It owns the Library tab's state and carries out what
 // that state asks for. It builds on the window's ContentView, whose view model and open actions it uses.
 class ContentViewState : public QObject
@@ -149,7 +150,7 @@ public:
 
     // Hooks
     void logTabView(int tag);
-    void handleSwitchTab(const QVariantMap &userInfo);
+    void handleSwitchTab(AppNotifications::Tab tab);
     Q_INVOKABLE void consumePendingShortcut();
     // Each time the root appears: the pending quick action, then the welcome pages until completed once.
     Q_INVOKABLE void onFirstAppear();
@@ -171,7 +172,6 @@ signals:
 private:
     void setActiveMode(const std::optional<LibraryOpenMode> &mode);
     void onPreferenceChanged(const QString &key);
-    void onPosted(const QString &name, const QVariantMap &userInfo);
     bool flag(const char *key, bool fallback) const;
     bool prepareFailed(bool loaded, const QString &path);
 

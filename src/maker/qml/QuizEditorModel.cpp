@@ -448,7 +448,7 @@ void QuizEditorModel::saveFinished(const Result<MakerQuizFile::SavedQuiz> &resul
     m_alerts->showSaved(result->fileName);
     emit saved(result->path);
     // Open libraries pick the new file up.
-    AppNotifications::shared().post(QString::fromLatin1(AppNotifications::FilesChanged));
+    emit AppNotifications::shared().filesChanged();
     emit saveEnded(true);
 }
 

@@ -39,10 +39,7 @@ Item {
     }
     Connections {
         target: AppNotifications
-        function onPosted(name) {
-            if (name === "lumoretFilesChanged")
-                sheets.vm.loadFiles()
-        }
+        function onFilesChanged() { sheets.vm.loadFiles() }
     }
 
     AlertDialog {

@@ -1,4 +1,4 @@
-#include "ExamPlannerViewModel.h"
+#include "ExamStore.h"
 #include "MessageText.h"
 
 #include "AppPaths.h"
@@ -7,7 +7,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "Json.h"
-#include "PlannerKeys.h"
+#include "QmlServices.h"
 #include "Preferences.h"
 #include "WriteError.h"
 
@@ -22,8 +22,6 @@
 #include <optional>
 
 namespace {
-ReminderCenter *sharedReminders = nullptr;
-
 // Another process changed the list since this one read it: its list, without the exams removed here,
 // with the ones added or changed here. Nothing (this list wins) when either list can't be read whole.
 std::optional<QByteArray> mergeExams(const std::optional<QByteArray> &base, const QByteArray &theirs,
@@ -64,24 +62,7 @@ std::optional<QByteArray> mergeExams(const std::optional<QByteArray> &base, cons
 }
 } // namespace
 
-void ExamPlannerViewModel::useReminderCenter(ReminderCenter &reminders)
-{
-    sharedReminders = &reminders;
-}
-
-ExamPlannerViewModel &ExamPlannerViewModel::shared()
-{
-    static ExamPlannerViewModel *store = [] {
-        auto *made = new ExamPlannerViewModel(QString::fromLatin1(PlannerKeys::PlannerExams), sharedReminders,
-                                              CalendarStore::shared());
-        made->load();
-        return made;
-    }();
-    return *store;
-}
-
-ExamPlannerViewModel::ExamPlannerViewModel(QString storageKey, ReminderCenter *reminders, CalendarStore &calendar,
-                                           QObject *parent)
+ExamStore::ExamStore(QString storageKey, ReminderCenter &reminders, CalendarStore &calendar, QObject *parent)
     : QObject(parent), m_storageKey(std::move(storageKey)), m_reminders(reminders), m_calendar(calendar)
 {
     // A second Lumoret saving exams at the same time keeps this one's, and this one keeps its.
@@ -94,7 +75,17 @@ ExamPlannerViewModel::ExamPlannerViewModel(QString storageKey, ReminderCenter *r
     });
 }
 
-void ExamPlannerViewModel::takeStored()
+ExamStore &ExamStore::providedFor(const QObject *madeByQml)
+{
+    ExamStore *store = QmlServices::providedFor<ExamStore>(madeByQml);
+    if (!store)
+        qFatal("%s was made on an engine that was handed no exam store: it would show no exams and schedule no "
+               "reminders",
+               madeByQml->metaObject()->className());
+    return *store;
+}
+
+void ExamStore::takeStored()
 {
     const std::optional<QByteArray> stored = Preferences::shared().bytesValue(m_storageKey);
     if (!stored)
@@ -109,7 +100,7 @@ void ExamPlannerViewModel::takeStored()
     emit examsChanged();
 }
 
-void ExamPlannerViewModel::load()
+void ExamStore::load()
 {
     const std::optional<QByteArray> stored = Preferences::shared().bytesValue(m_storageKey);
     if (!stored)
@@ -134,7 +125,7 @@ void ExamPlannerViewModel::load()
     emit examsChanged();
 }
 
-Result<QString> ExamPlannerViewModel::setAside(const QByteArray &bytes)
+Result<QString> ExamStore::setAside(const QByteArray &bytes)
 {
     // Named after the content, so loading the same broken value again makes no second copy.
     const QString name = QStringLiteral("/planner-exams-unreadable-%1.json")
@@ -158,7 +149,7 @@ Result<QString> ExamPlannerViewModel::setAside(const QByteArray &bytes)
 // Each exam's record is encoded once and kept while the exam stays the same, so adding exams one after
 // another does not re-encode the whole list each time; the list is the records joined, as the encoder
 // writes it.
-Result<void> ExamPlannerViewModel::save()
+Result<void> ExamStore::save()
 {
     ExamCoding::sortByDate(m_exams);
     emit examsChanged();
@@ -216,7 +207,7 @@ Result<void> ExamPlannerViewModel::save()
     return {};
 }
 
-void ExamPlannerViewModel::setFailure(const QString &message)
+void ExamStore::setFailure(const QString &message)
 {
     if (m_failureMessage == message)
         return;
@@ -224,12 +215,12 @@ void ExamPlannerViewModel::setFailure(const QString &message)
     emit failureMessageChanged();
 }
 
-void ExamPlannerViewModel::clearFailure()
+void ExamStore::clearFailure()
 {
     setFailure(QString());
 }
 
-Result<void> ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
+Result<void> ExamStore::addExam(Exam exam, bool addToCalendar)
 {
     const Exam copy = exam;
     m_exams.append(exam);
@@ -250,7 +241,7 @@ Result<void> ExamPlannerViewModel::addExam(Exam exam, bool addToCalendar)
     return {};
 }
 
-void ExamPlannerViewModel::addCalendarEvent(Exam copy)
+void ExamStore::addCalendarEvent(Exam copy)
 {
     // An exam deleted while access was asked for gets no event: it would be linked to nothing.
     const auto exists = [&] {
@@ -279,16 +270,15 @@ void ExamPlannerViewModel::addCalendarEvent(Exam copy)
         }
 }
 
-void ExamPlannerViewModel::removeCalendarEvent(const Exam &exam)
+void ExamStore::removeCalendarEvent(const Exam &exam)
 {
     if (exam.calendarEventID && m_calendar.event(*exam.calendarEventID))
         (void)m_calendar.remove(*exam.calendarEventID); // a failed removal is not the user's concern here
 }
 
-Result<void> ExamPlannerViewModel::deleteExam(const Exam &exam)
+Result<void> ExamStore::deleteExam(const Exam &exam)
 {
-    if (m_reminders)
-        (void)removePendingReminders(m_reminders->pendingIdentifiers(reminderPrefix(exam.id)), exam.id); // said on the screen
+    (void)removePendingReminders(m_reminders.pendingIdentifiers(reminderPrefix(exam.id)), exam.id); // said on the screen
     removeCalendarEvent(exam);
     const QList<Exam> kept = m_exams;
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
@@ -301,12 +291,12 @@ Result<void> ExamPlannerViewModel::deleteExam(const Exam &exam)
     return saved;
 }
 
-QString ExamPlannerViewModel::reminderPrefix(const QUuid &examId)
+QString ExamStore::reminderPrefix(const QUuid &examId)
 {
     return QStringLiteral("exam-") + Json::uuidText(examId) + u'-';
 }
 
-QString ExamPlannerViewModel::reminderBody(qint64 daysLeft)
+QString ExamStore::reminderBody(qint64 daysLeft)
 {
     if (daysLeft <= 0)
         return QStringLiteral("Exam is today!");
@@ -314,7 +304,7 @@ QString ExamPlannerViewModel::reminderBody(qint64 daysLeft)
                                 QStringLiteral("%1 days until your exam."));
 }
 
-QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, const QDateTime &now)
+QList<ReminderRequest> ExamStore::reminderRequests(const Exam &exam, const QDateTime &now)
 {
     QList<ReminderRequest> requests;
     const QDate today = now.toLocalTime().date();
@@ -322,7 +312,7 @@ QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, 
     if (!today.isValid() || !examDay.isValid() || today > examDay)
         return requests;
     const QVariantMap userInfo{{QStringLiteral("examID"), Json::uuidText(exam.id)},
-                               {QStringLiteral("quizFileName"), exam.quizFileName.value_or(QString())}};
+                               {QString::fromLatin1(ReminderQuizFileKey), exam.quizFileName.value_or(QString())}};
     const bool validTime = exam.notificationHour >= 0 && exam.notificationHour < 24 && exam.notificationMinute >= 0
                            && exam.notificationMinute < 60;
     const QDateTime nowUtc = now.toUTC();
@@ -347,7 +337,7 @@ QList<ReminderRequest> ExamPlannerViewModel::reminderRequests(const Exam &exam, 
 // Today's window replaces the exam's future requests. Those already due but not shown yet stay for a
 // notification service to come; one whose identifier today's window takes is renamed by its own day, counted
 // from today like the others (so it is negative).
-void ExamPlannerViewModel::collectReminders(const Exam &exam, const QDateTime &now, QStringList &removed,
+void ExamStore::collectReminders(const Exam &exam, const QDateTime &now, QStringList &removed,
                                             QList<ReminderRequest> &added) const
 {
     const QString prefix = reminderPrefix(exam.id);
@@ -356,7 +346,7 @@ void ExamPlannerViewModel::collectReminders(const Exam &exam, const QDateTime &n
     taken.reserve(fresh.size());
     for (const ReminderRequest &request : fresh)
         taken.insert(request.identifier);
-    const QList<ReminderRequest> earlier = m_reminders->pendingRequests(prefix);
+    const QList<ReminderRequest> earlier = m_reminders.pendingRequests(prefix);
     const QDate today = now.toLocalTime().date();
     for (const ReminderRequest &request : earlier) {
         if (request.fireTime > now) {
@@ -378,7 +368,7 @@ void ExamPlannerViewModel::collectReminders(const Exam &exam, const QDateTime &n
     added += fresh;
 }
 
-Result<void> ExamPlannerViewModel::remindersKept(const Result<void> &changed, const QString &failed)
+Result<void> ExamStore::remindersKept(const Result<void> &changed, const QString &failed)
 {
     if (changed)
         return {};
@@ -387,22 +377,18 @@ Result<void> ExamPlannerViewModel::remindersKept(const Result<void> &changed, co
     return failure;
 }
 
-Result<void> ExamPlannerViewModel::scheduleReminders(const Exam &exam)
+Result<void> ExamStore::scheduleReminders(const Exam &exam)
 {
-    if (!m_reminders)
-        return {};
     // The exam's earlier requests go in the same step as the new ones, so none of the new ones is removed.
     QStringList removed;
     QList<ReminderRequest> added;
     collectReminders(exam, Clock::current().now(), removed, added);
-    return remindersKept(m_reminders->replace(removed, added),
+    return remindersKept(m_reminders.replace(removed, added),
                          QStringLiteral("Couldn't schedule the reminders for \"%1\"").arg(MessageText::quoted(exam.title)));
 }
 
-Result<void> ExamPlannerViewModel::refreshReminders()
+Result<void> ExamStore::refreshReminders()
 {
-    if (!m_reminders)
-        return {};
     // All exams in one change, so the pending file is written once.
     QStringList removed;
     QList<ReminderRequest> added;
@@ -410,19 +396,17 @@ Result<void> ExamPlannerViewModel::refreshReminders()
     for (const Exam &exam : std::as_const(m_exams))
         if (exam.remindersEnabled)
             collectReminders(exam, now, removed, added);
-    return remindersKept(m_reminders->replace(removed, added), QStringLiteral("Couldn't schedule the exams' reminders"));
+    return remindersKept(m_reminders.replace(removed, added), QStringLiteral("Couldn't schedule the exams' reminders"));
 }
 
-Result<void> ExamPlannerViewModel::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)
+Result<void> ExamStore::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)
 {
     const QString prefix = reminderPrefix(examId);
     QStringList identifiers;
     for (const QString &identifier : pendingIdentifiers)
         if (identifier.startsWith(prefix))
             identifiers.append(identifier);
-    if (!m_reminders)
-        return {};
-    return remindersKept(m_reminders->removePending(identifiers), QStringLiteral("Couldn't remove the exam's reminders"));
+    return remindersKept(m_reminders.removePending(identifiers), QStringLiteral("Couldn't remove the exam's reminders"));
 }
 
-#include "moc_ExamPlannerViewModel.cpp"
+#include "moc_ExamStore.cpp"

@@ -12,14 +12,14 @@ class CalendarStore;
 
 // The planner's exams: loaded from one preferences blob, kept sorted by date (stable), saved whole after
 // every change. Adding an exam schedules its study reminders and, when asked, a calendar event; deleting
-// removes both. There is one store per process (shared()), which every planner screen observes, so a save
-// in one window never drops an exam added in another.
+// removes both. The application makes one store (AppServices) and hands it to every planner screen model, so
+// a save in one window never drops an exam added in another.
 //
 // Reminders: one a day at the exam's reminder time, from today to the exam day, offsets 0..89 counted from
 // the day of scheduling ("exam-<UUID>-<offset>"). Re-scheduling every exam at start-up and when a planner
 // screen appears (refreshReminders) moves that window along, so far exams still get their last days. It never
 // drops a request that fell due without being shown (no notification service yet): that one is shown later.
-class ExamPlannerViewModel : public QObject
+class ExamStore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY examsChanged)
@@ -27,17 +27,19 @@ class ExamPlannerViewModel : public QObject
 
 public:
     static constexpr int MaxReminderDays = 90;
+    // The reminder's user info that names the exam's quiz file, which a click on it opens.
+    static constexpr const char *ReminderQuizFileKey = "quizFileName";
 
-    // The process's store on "lumoretPlannerExams", the shared calendar and the reminder centre handed to
-    // useReminderCenter(); loaded on first use.
-    static ExamPlannerViewModel &shared();
-    // The application hands its centre in before the first use of shared(); a store handed none schedules
-    // no reminders.
-    static void useReminderCenter(ReminderCenter &reminders);
-    ExamPlannerViewModel(QString storageKey, ReminderCenter *reminders, CalendarStore &calendar,
-                         QObject *parent = nullptr);
+    // The application's store keeps its exams under PlannerKeys::PlannerExams.
+    ExamStore(QString storageKey, ReminderCenter &reminders, CalendarStore &calendar, QObject *parent = nullptr);
 
-    ReminderCenter *reminderCenter() const { return m_reminders; }
+    // The store given to the engine that made a planner screen model (the application gives it to each of its
+    // engines). None is a wiring fault that would leave the screen empty and schedule nothing: it stops the
+    // program.
+    static ExamStore &providedFor(const QObject *madeByQml);
+
+    ReminderCenter &reminderCenter() const { return m_reminders; }
+    CalendarStore &calendar() const { return m_calendar; }
     const QList<Exam> &exams() const { return m_exams; }
     int count() const { return int(m_exams.size()); }
     QString storageKey() const { return m_storageKey; }
@@ -84,7 +86,7 @@ private:
                           QList<ReminderRequest> &added) const;
 
     QString m_storageKey;
-    ReminderCenter *m_reminders;
+    ReminderCenter &m_reminders;
     CalendarStore &m_calendar;
     QList<Exam> m_exams;
     QString m_failureMessage;
