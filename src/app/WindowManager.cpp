@@ -5,7 +5,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "LibraryStorage.h"
-#include "MacRecentQuizzes.h"
+#include "RecentFiles.h"
 #include "QuitGuard.h"
 
 #include <QCloseEvent>
@@ -213,7 +213,7 @@ bool WindowManager::openQuiz(const QString &path, bool remember)
         emit quizWindowOpened(key);
     }
     if (remember && readItsFile(window))
-        MacRecentQuizzes::shared().add(path);
+        RecentFiles::record(path);
     return true;
 }
 
