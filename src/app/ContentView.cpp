@@ -12,7 +12,7 @@
 #include "PlayerKeys.h"
 #include "Preferences.h"
 #include "FilePaths.h"
-#include "RecentQuizzesStore.h"
+#include "RecentFiles.h"
 #include "SubsystemWiring.h"
 #include "WindowManager.h"
 
@@ -234,9 +234,7 @@ bool ContentView::opened(const QString &path, bool loaded)
 {
     if (!loaded)
         return false;
-    const QString fileName = QFileInfo(path).fileName();
-    RecentQuizzesStore::shared().add(LibraryStorage::deletingPathExtension(fileName), fileName,
-                                     FilePaths::cleanAbsolute(path));
+    RecentFiles::record(path);
     return true;
 }
 

@@ -114,7 +114,7 @@ void install()
     // No context object: the listeners run at once on the reporting thread, as direct calls would.
     CoreEvents &events = CoreEvents::shared();
     QObject::connect(&events, &CoreEvents::quizStarted,
-                     [](const QString &fileName, qsizetype questions, bool timer, bool shuffle, bool examLock, bool wlp) {
+                     [](const QString &fileName, qsizetype questions, bool timer, bool shuffle, bool examLock, bool wholeLibrary) {
                          if (!fileName.isEmpty())
                              ClassKitManager::shared().beginActivities(fileName);
                          Analytics::shared().track(QStringLiteral("quiz_start"),
@@ -122,13 +122,13 @@ void install()
                                                     {QStringLiteral("timer"), timer},
                                                     {QStringLiteral("shuffle"), shuffle},
                                                     {QStringLiteral("exam_lock"), examLock},
-                                                    {QStringLiteral("wlp"), wlp},
+                                                    {QStringLiteral("wlp"), wholeLibrary},
                                                     {QStringLiteral("retry"), false}});
                      });
-    QObject::connect(&events, &CoreEvents::quizRetried, [](qsizetype questions, bool wlp) {
+    QObject::connect(&events, &CoreEvents::quizRetried, [](qsizetype questions, bool wholeLibrary) {
         Analytics::shared().track(QStringLiteral("quiz_start"), {{QStringLiteral("questions"), qint64(questions)},
                                                                  {QStringLiteral("retry"), true},
-                                                                 {QStringLiteral("wlp"), wlp}});
+                                                                 {QStringLiteral("wlp"), wholeLibrary}});
     });
     QObject::connect(&events, &CoreEvents::quizTimedOut, [](qsizetype answered, qsizetype total) {
         Analytics::shared().track(QStringLiteral("quiz_timeout"), {{QStringLiteral("answered"), qint64(answered)},
@@ -156,7 +156,7 @@ void install()
                          AppServices::statsStore().recordAttempt(deck, key, prompt, types, correct);
                      });
     QObject::connect(&events, &CoreEvents::quizCompleted,
-                     [](qint64 score, qsizetype correct, qsizetype total, qint64 seconds, bool examLock, bool wlp,
+                     [](qint64 score, qsizetype correct, qsizetype total, qint64 seconds, bool examLock, bool wholeLibrary,
                         qint64 points) {
                          Analytics::shared().track(QStringLiteral("quiz_complete"),
                                                    {{QStringLiteral("score"), score},
@@ -164,7 +164,7 @@ void install()
                                                     {QStringLiteral("total"), qint64(total)},
                                                     {QStringLiteral("seconds"), seconds},
                                                     {QStringLiteral("exam_lock"), examLock},
-                                                    {QStringLiteral("wlp"), wlp},
+                                                    {QStringLiteral("wlp"), wholeLibrary},
                                                     {QStringLiteral("points"), points}});
                      });
     QObject::connect(&events, &CoreEvents::assignmentResult, [](const QString &deck, qsizetype correct, qint64 attempts) {

@@ -5,7 +5,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "LibraryStorage.h"
-#include "MacRecentQuizzes.h"
+#include "RecentFiles.h"
 #include "QuitGuard.h"
 
 #include <QCloseEvent>
@@ -216,10 +216,10 @@ bool WindowManager::openQuiz(const QString &path, bool remember)
     if (remember && content && content->ownFileLoading()) {
         connect(content, &ContentView::ownFileOpened, this, [path](bool opened) {
             if (opened)
-                MacRecentQuizzes::shared().add(path);
+                RecentFiles::record(path);
         }, Qt::SingleShotConnection);
     } else if (remember && readItsFile(window)) {
-        MacRecentQuizzes::shared().add(path);
+        RecentFiles::record(path);
     }
     return true;
 }

@@ -10,6 +10,7 @@ QString OnboardingItem::kindName() const
     case ModePicker: return QStringLiteral("modePicker");
     case TextField: return QStringLiteral("textField");
     case ModePreview: return QStringLiteral("modePreview");
+    case StyleList: return QStringLiteral("styleList");
     }
     return {};
 }
@@ -22,6 +23,7 @@ QString OnboardingItem::id() const
     case ModePicker: return QStringLiteral("modePicker-") + title;
     case TextField: return QStringLiteral("text-") + key;
     case ModePreview: return QStringLiteral("modePreview");
+    case StyleList: return QStringLiteral("styleList");
     }
     return {};
 }
@@ -131,6 +133,32 @@ QList<OnboardingPage> WelcomeOnboarding::defaultPages()
              {}},
             {QStringLiteral("square.grid.2x2.fill"), tr("Pick your app style"), QString(), {picker, preview}},
             {QStringLiteral("person.fill"), tr("Personalization"), QString(), {name, anki}}};
+}
+
+QList<OnboardingPage> WelcomeOnboarding::compactPages()
+{
+    OnboardingItem styles;
+    styles.kind = OnboardingItem::StyleList;
+    return {{QStringLiteral("sparkles"), tr("Welcome to Lumoret"), tr("Turn your notes into quizzes and learn them for good."), {}},
+            {QStringLiteral("folder"), tr("Your Library"),
+             tr("Keep quizzes in folders and projects, and find any of them with search and tags."), {}},
+            {QStringLiteral("hammer.fill"), tr("Make and Study"),
+             tr("Write your own quizzes, then take them, study them as flashcards or share them."), {}},
+            {QStringLiteral("switch.2"), tr("Pick Your Style"), tr("You can always change this later in Settings."),
+             {styles}}};
+}
+
+void WelcomeOnboarding::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    OnboardingPageModel *old = m_pages;
+    m_pages = new OnboardingPageModel(compact ? compactPages() : defaultPages(), this);
+    m_page = 0;
+    emit pagesChanged();
+    emit pageChanged();
+    old->deleteLater();
 }
 
 void WelcomeOnboarding::setPage(int page)

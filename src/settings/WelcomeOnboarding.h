@@ -9,7 +9,7 @@
 // One row of an onboarding page; which fields count depends on the kind.
 struct OnboardingItem
 {
-    enum Kind { Toggle, Info, ModePicker, TextField, ModePreview };
+    enum Kind { Toggle, Info, ModePicker, TextField, ModePreview, StyleList };
     Kind kind = Info;
     QStringList keys;  // Toggle
     QString key;       // TextField
@@ -39,7 +39,7 @@ class OnboardingItemModel : public QAbstractListModel
     Q_OBJECT
     Q_PROPERTY(int count READ count CONSTANT)
 public:
-    // kind: "toggle", "info", "modePicker", "textField" or "modePreview".
+    // kind: "toggle", "info", "modePicker", "textField", "modePreview" or "styleList".
     enum Role { KindRole = Qt::UserRole + 1, IdRole, KeysRole, KeyRole, TitleRole, SubtitleRole, IconRole,
                 TextRole, PlaceholderRole, DefaultValueRole };
     explicit OnboardingItemModel(const QList<OnboardingItem> &items, QObject *parent = nullptr);
@@ -70,12 +70,14 @@ private:
 };
 
 // The welcome pager: four pages and one button that steps through them and, on the last, reports
-// finished() every time it is pressed. It stores nothing itself; the rows on its pages do.
+// finished() every time it is pressed. It stores nothing itself; the rows on its pages do. The compact mode
+// has three information pages, then "Pick Your Style" with every mode in a list.
 class WelcomeOnboarding : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(OnboardingPageModel *pages READ pages CONSTANT)
-    Q_PROPERTY(int pageCount READ pageCount CONSTANT)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY pagesChanged)
+    Q_PROPERTY(OnboardingPageModel *pages READ pages NOTIFY pagesChanged)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(bool onLastPage READ onLastPage NOTIFY pageChanged)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY pageChanged)
@@ -85,6 +87,11 @@ public:
     explicit WelcomeOnboarding(QObject *parent = nullptr);
 
     static QList<OnboardingPage> defaultPages();
+    static QList<OnboardingPage> compactPages();
+
+    bool compact() const { return m_compact; }
+    // Replaces the pages and starts again on the first.
+    void setCompact(bool compact);
 
     OnboardingPageModel *pages() const { return m_pages; }
     int pageCount() const { return int(m_pages->pages().size()); }
@@ -103,10 +110,12 @@ public:
     Q_INVOKABLE bool handleKey(int key);
 
 signals:
+    void pagesChanged();
     void pageChanged();
     void finished();
 
 private:
     OnboardingPageModel *m_pages;
     int m_page = 0;
+    bool m_compact = false;
 };

@@ -104,7 +104,10 @@ void ClassroomAssignmentStore::load()
     const QJsonDocument document = read ? QJsonDocument::fromJson(*read, &error) : QJsonDocument();
     if (!document.isObject()) {
         // A broken store starts empty once what was there is kept aside; the next save makes a new one.
-        m_loadError = read ? error.errorString() : read.error();
+        // A file that parses as JSON but holds no object has no parse error to tell.
+        const QString reason = error.error != QJsonParseError::NoError ? error.errorString()
+                                                                        : QStringLiteral("the top level is not an object");
+        m_loadError = read ? reason : read.error();
         const QFileInfo info(m_filePath);
         const QString aside = SafeFileName::uniqueName(
             info.absolutePath(),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuizDocument.h"
+#include "QuestionKinds.h"
 #include "Result.h"
 
 #include <QByteArray>
@@ -117,8 +117,7 @@ struct ClassroomQuestion
     static ClassroomQuestion fromRecord(const QString &key, const Question &record);
     // The word sent to students: "explain", "html", "blank", "typed" or "2choice".
     QString type() const { return typeWord(kind); }
-    // Explanation and code questions are not scored.
-    bool isGraded() const { return kind != QuestionKind::Explain && kind != QuestionKind::Code; }
+    bool isGraded() const { return ::isGraded(kind); }
     // What the reveal shows as the right answer.
     QString correctText() const;
 };

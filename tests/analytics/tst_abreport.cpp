@@ -254,7 +254,7 @@ private slots:
         QSignalSpy finished(&model, &AnalyticsReportModel::loadFinished);
         model.shown();
         QVERIFY(finished.wait(10000));
-        QVERIFY(!model.error().isEmpty());
+        QCOMPARE(model.error(), QStringLiteral("Connection refused"));
         QVERIFY(!model.loading());
         QVERIFY(!model.hasReport());
     }
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(!model.configured());
         model.load();
         QVERIFY(!model.loading());
-        QVERIFY(!model.error().isEmpty());
+        QCOMPARE(model.error(), QStringLiteral("The analytics service is not configured."));
     }
 };
 

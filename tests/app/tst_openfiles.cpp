@@ -31,6 +31,19 @@ QQuickItem *itemWith(QQuickItem *root, const char *property, QObject *value)
     return nullptr;
 }
 
+// The shown library card of the quiz with that title.
+QQuickItem *shownCardTitled(QQuickItem *root, const QString &title)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == u"quizCard" && root->property("title").toString() == title)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = shownCardTitled(child, title))
+            return found;
+    return nullptr;
+}
+
 bool isOpen(QObject *popup)
 {
     return popup && popup->property("opened").toBool();
@@ -345,6 +358,44 @@ private slots:
         QObject *items = viewModel ? viewModel->property("items").value<QObject *>() : nullptr;
         QVERIFY(items);
         QTRY_COMPARE(items->property("count").toInt(), 3);
+    }
+
+    // A file opened from the library and then again from a file manager is one row of Home's recents and
+    // one entry of Open Recent: both ways are recorded in the one place.
+    void openedEitherWayIsOneRecent()
+    {
+        // The window above was made anew: the file manager's hand-over goes to its windows.
+        connect(m_router.get(), &OpenRouter::quizWindowRequested, &windows(), &WindowManager::openQuiz);
+        const QString once = writeQuiz(u"Once.lumoret"_s);
+        QVERIFY(m_main->click(u"section_library"_s));
+        QTRY_VERIFY(m_main->shown(u"libraryTab"_s));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = shownCardTitled(window()->contentItem(), u"Once"_s)));
+        clickItem(window(), card);
+        QTRY_VERIFY(isOpen(ScreenTest::findNamed(window()->contentItem(), u"openOptionsDialog"_s)));
+        QVERIFY(m_main->click(u"openOption_0"_s));
+        QObject *cover = ScreenTest::findNamed(window()->contentItem(), u"openModeCover"_s);
+        QTRY_VERIFY(isOpen(cover));
+
+        const auto homeRows = [&] {
+            return std::count_if(MacRecentQuizzes::shared().items().cbegin(), MacRecentQuizzes::shared().items().cend(),
+                                 [&](const MacRecentQuiz &entry) { return entry.path == once; });
+        };
+        QTRY_COMPARE(homeRows(), 1);
+        QCOMPARE(MacRecentQuizzes::shared().items().first().path, once);
+        QMetaObject::invokeMethod(cover, "close");
+        QTRY_VERIFY(!isOpen(cover));
+
+        openAndClose(once);
+        QCOMPARE(homeRows(), 1);
+        QCOMPARE(MacRecentQuizzes::shared().items().first().path, once);
+        const QList<RecentQuiz> menu = RecentQuizzesStore::shared().load();
+        QCOMPARE(std::count_if(menu.cbegin(), menu.cend(), [](const RecentQuiz &entry) { return entry.fileName == u"Once.lumoret"_s; }),
+                 1);
+        m_main->select(u"home"_s);
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((name = m_main->shown(u"recentName"_s)));
+        QCOMPARE(name->property("text").toString(), u"Once"_s);
     }
 };
 

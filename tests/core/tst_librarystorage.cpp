@@ -512,7 +512,7 @@ void Tst_librarystorage::moveFileNeverReplaces()
     const Result<QString> refused =
         LibraryStorage::moveFile(lib + QStringLiteral("/Algebra.lumoret"), lib + QStringLiteral("/Archive"));
     QVERIFY(!refused);
-    QVERIFY(!refused.error().isEmpty());
+    QCOMPARE(refused.error(), QStringLiteral("\"%1/Archive/Algebra.lumoret\" already exists.").arg(lib));
     QVERIFY(capture.contains(QStringLiteral("Failed to move file: ") + refused.error()));
     QCOMPARE(readFile(lib + QStringLiteral("/Algebra.lumoret")), QByteArray("mine"));
     QCOMPARE(readFile(lib + QStringLiteral("/Archive/Algebra.lumoret")), QByteArray("archived"));
@@ -692,7 +692,7 @@ void Tst_librarystorage::importCopyOfFolders()
 
     const Result<QString> intoItself = LibraryStorage::importCopy(bundle, bundle + QStringLiteral("/img"));
     QVERIFY(!intoItself);
-    QVERIFY(!intoItself.error().isEmpty());
+    QCOMPARE(intoItself.error(), QStringLiteral("A folder can’t be copied into itself."));
     QVERIFY(!LibraryStorage::importCopy(path(QStringLiteral("missing.png")), folder));
     QVERIFY(!LibraryStorage::importCopy(path(QStringLiteral("secret.txt")), path(QStringLiteral("no-folder"))));
 }

@@ -46,38 +46,40 @@ void Tst_quizdocument::strictDecoding_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("reason");
 
     auto q = [](const char *body) -> QByteArray { return QByteArray(R"({"questions":{"q1":{)") + body + "}}}"; };
     const char *base = R"("type":["typed"],"prompts":["P"])";
     auto with = [&](const char *extra) -> QByteArray { return q(QByteArray(QByteArray(base) + "," + extra).constData()); };
 
-    QTest::newRow("empty questions") << QByteArray(R"({"questions":{}})") << true;
-    QTest::newRow("title is dropped") << QByteArray(R"({"title":"T","questions":{}})") << true;
-    QTest::newRow("unknown keys") << with(R"("colour":"red","extra":{"a":1})") << true;
-    QTest::newRow("optionals null") << with(R"("bun":null,"media":null,"group":null,"order":null)") << true;
-    QTest::newRow("order integral") << with(R"("order":3)") << true;
-    QTest::newRow("empty lists") << q(R"("type":[],"prompts":[])") << true;
-    QTest::newRow("media extra key") << with(R"("media":{"kind":"audio","ext":"m4a","data":"","x":1})") << true;
+    QTest::newRow("empty questions") << QByteArray(R"({"questions":{}})") << true << QString();
+    QTest::newRow("title is dropped") << QByteArray(R"({"title":"T","questions":{}})") << true << QString();
+    QTest::newRow("unknown keys") << with(R"("colour":"red","extra":{"a":1})") << true << QString();
+    QTest::newRow("optionals null") << with(R"("bun":null,"media":null,"group":null,"order":null)") << true << QString();
+    QTest::newRow("order integral") << with(R"("order":3)") << true << QString();
+    QTest::newRow("empty lists") << q(R"("type":[],"prompts":[])") << true << QString();
+    QTest::newRow("media extra key") << with(R"("media":{"kind":"audio","ext":"m4a","data":"","x":1})") << true << QString();
 
-    QTest::newRow("not json") << QByteArray("questions: none") << false;
-    QTest::newRow("top level array") << QByteArray("[]") << false;
-    QTest::newRow("no questions") << QByteArray(R"({"title":"T"})") << false;
-    QTest::newRow("questions array") << QByteArray(R"({"questions":[]})") << false;
-    QTest::newRow("question null") << QByteArray(R"({"questions":{"q1":null}})") << false;
-    QTest::newRow("type missing") << q(R"("prompts":["P"])") << false;
-    QTest::newRow("type null") << q(R"("type":null,"prompts":["P"])") << false;
-    QTest::newRow("type single text") << q(R"("type":"typed","prompts":["P"])") << false;
-    QTest::newRow("prompts missing") << q(R"("type":["typed"])") << false;
-    QTest::newRow("number in list") << q(R"("type":["typed", 2],"prompts":["P"])") << false;
-    QTest::newRow("bun text") << with(R"("bun":"a.png")") << false;
-    QTest::newRow("group list") << with(R"("group":["G"])") << false;
-    QTest::newRow("order fractional") << with(R"("order":2.5)") << false;
-    QTest::newRow("order text") << with(R"("order":"2")") << false;
-    QTest::newRow("media no data") << with(R"("media":{"kind":"audio","ext":"m4a"})") << false;
-    QTest::newRow("media data number") << with(R"("media":{"kind":"audio","ext":"m4a","data":1})") << false;
-    QTest::newRow("media list") << with(R"("media":[])") << false;
+    QTest::newRow("not json") << QByteArray("questions: none") << false << QStringLiteral("This quiz file is damaged or in an unknown format (not valid JSON (illegal value at offset 1)).");
+    QTest::newRow("top level array") << QByteArray("[]") << false << QStringLiteral("This quiz file is damaged or in an unknown format (expected a JSON object at the top level).");
+    QTest::newRow("no questions") << QByteArray(R"({"title":"T"})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (key \"questions\" is missing).");
+    QTest::newRow("questions array") << QByteArray(R"({"questions":[]})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (key \"questions\": expected an object, found an array).");
+    QTest::newRow("question null") << QByteArray(R"({"questions":{"q1":null}})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: expected an object).");
+    QTest::newRow("type missing") << q(R"("prompts":["P"])") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"type\" is missing).");
+    QTest::newRow("type null") << q(R"("type":null,"prompts":["P"])") << false
+                               << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"type\" is missing).");
+    QTest::newRow("type single text") << q(R"("type":"typed","prompts":["P"])") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"type\": expected an array of strings, found a string).");
+    QTest::newRow("prompts missing") << q(R"("type":["typed"])") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"prompts\" is missing).");
+    QTest::newRow("number in list") << q(R"("type":["typed", 2],"prompts":["P"])") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"type\": expected an array of strings, found an array).");
+    QTest::newRow("bun text") << with(R"("bun":"a.png")") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"bun\": expected an array of strings, found a string).");
+    QTest::newRow("group list") << with(R"("group":["G"])") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"group\": expected a string, found an array).");
+    QTest::newRow("order fractional") << with(R"("order":2.5)") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"order\": expected an integer, found 2.5).");
+    QTest::newRow("order text") << with(R"("order":"2")") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"order\": expected an integer, found a string).");
+    QTest::newRow("media no data") << with(R"("media":{"kind":"audio","ext":"m4a"})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1.media: key \"data\" is missing).");
+    QTest::newRow("media data number") << with(R"("media":{"kind":"audio","ext":"m4a","data":1})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1.media: key \"data\": expected a string, found 1).");
+    QTest::newRow("media list") << with(R"("media":[])") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: key \"media\": expected an object, found an array).");
     QTest::newRow("one bad question fails all")
-        << QByteArray(R"({"questions":{"a":{"type":["typed"],"prompts":["P"]},"b":{"type":["typed"]}}})") << false;
+        << QByteArray(R"({"questions":{"a":{"type":["typed"],"prompts":["P"]},"b":{"type":["typed"]}}})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.b: key \"prompts\" is missing).");
 }
 
 void Tst_quizdocument::strictDecoding()
@@ -88,7 +90,8 @@ void Tst_quizdocument::strictDecoding()
     QCOMPARE(result.ok(), ok);
     if (!ok) {
         QCOMPARE(result.code(), int(QuizError::Decode));
-        QVERIFY(!QuizError::description(result.failure()).isEmpty());
+        QFETCH(QString, reason);
+        QCOMPARE(QuizError::description(result.failure()), reason);
     }
 }
 

@@ -483,17 +483,18 @@ void Tst_quizfileloader::ankiErrors_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no collection") << "nocollection.apkg" << 3;
-    QTest::newRow("only anki21b") << "anki21b.apkg" << 3;
-    QTest::newRow("no notes") << "nonotes.apkg" << 4;
-    QTest::newRow("all fronts empty") << "emptyfronts.apkg" << 5;
-    QTest::newRow("no notes table") << "notable.apkg" << 2;
-    QTest::newRow("not a database") << "garbage.apkg" << 2;
+    QTest::newRow("no collection") << "nocollection.apkg" << 3 << QStringLiteral("This APKG does not contain an Anki collection.");
+    QTest::newRow("only anki21b") << "anki21b.apkg" << 3 << QStringLiteral("This APKG does not contain an Anki collection.");
+    QTest::newRow("no notes") << "nonotes.apkg" << 4 << QStringLiteral("This Anki package contains no notes.");
+    QTest::newRow("all fronts empty") << "emptyfronts.apkg" << 5 << QStringLiteral("No usable Anki cards were found.");
+    QTest::newRow("no notes table") << "notable.apkg" << 2 << QStringLiteral("Could not read Anki notes.");
+    QTest::newRow("not a database") << "garbage.apkg" << 2 << QStringLiteral("Could not read Anki notes.");
     // Sorting the rows of a recursive view would wait for ever.
-    QTest::newRow("notes is an endless view") << "endlessview.apkg" << 2;
+    QTest::newRow("notes is an endless view") << "endlessview.apkg" << 2 << QStringLiteral("Could not read Anki notes.");
     // Rows fail part-way through: an error, not the first half of the deck.
-    QTest::newRow("damaged pages") << "damaged.apkg" << 2;
+    QTest::newRow("damaged pages") << "damaged.apkg" << 2 << QStringLiteral("Could not read Anki notes.");
 }
 
 void Tst_quizfileloader::ankiErrors()
@@ -503,7 +504,8 @@ void Tst_quizfileloader::ankiErrors()
     const auto result = QuizFileLoader::load(fixture(file));
     const Failure error = errorOf(result);
     QVERIFY2(error.code == code, qPrintable(QuizError::description(error)));
-    QVERIFY(!error.message.isEmpty());
+    QFETCH(QString, reason);
+    QCOMPARE(error.message, reason);
 }
 
 void Tst_quizfileloader::ankiTooLarge_data()
@@ -663,16 +665,17 @@ void Tst_quizfileloader::bundleInfoErrors_data()
 {
     QTest::addColumn<QByteArray>("info");
     QTest::addColumn<QuizError::Code>("kind");
+    QTest::addColumn<QString>("reason");
 
     // A valid quiz lies right next to the bundle: "../" must not reach it.
-    QTest::newRow("parent") << QByteArray(R"({"title":"T","file":"../outside.lumoret"})") << QuizError::UnsafePath;
-    QTest::newRow("absolute") << QByteArray(R"({"title":"T","file":"/etc/passwd"})") << QuizError::UnsafePath;
-    QTest::newRow("subfolder") << QByteArray(R"({"title":"T","file":"sub/quiz.lumoret"})") << QuizError::UnsafePath;
-    QTest::newRow("empty") << QByteArray(R"({"title":"T","file":""})") << QuizError::UnsafePath;
-    QTest::newRow("missing file") << QByteArray(R"({"title":"T","file":"gone.lumoret"})") << QuizError::File;
-    QTest::newRow("no title") << QByteArray(R"({"file":"quiz.lumoret"})") << QuizError::Decode;
-    QTest::newRow("no file") << QByteArray(R"({"title":"T"})") << QuizError::Decode;
-    QTest::newRow("not json") << QByteArray("title=T") << QuizError::Decode;
+    QTest::newRow("parent") << QByteArray(R"({"title":"T","file":"../outside.lumoret"})") << QuizError::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “../outside.lumoret”.");
+    QTest::newRow("absolute") << QByteArray(R"({"title":"T","file":"/etc/passwd"})") << QuizError::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “/etc/passwd”.");
+    QTest::newRow("subfolder") << QByteArray(R"({"title":"T","file":"sub/quiz.lumoret"})") << QuizError::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “sub/quiz.lumoret”.");
+    QTest::newRow("empty") << QByteArray(R"({"title":"T","file":""})") << QuizError::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “”.");
+    QTest::newRow("missing file") << QByteArray(R"({"title":"T","file":"gone.lumoret"})") << QuizError::File << QStringLiteral("Could not read “gone.lumoret”: No such file or directory.");
+    QTest::newRow("no title") << QByteArray(R"({"file":"quiz.lumoret"})") << QuizError::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (key \"title\" is missing).");
+    QTest::newRow("no file") << QByteArray(R"({"title":"T"})") << QuizError::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (key \"file\" is missing).");
+    QTest::newRow("not json") << QByteArray("title=T") << QuizError::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (not valid JSON (illegal value at offset 1)).");
 }
 
 void Tst_quizfileloader::bundleInfoErrors()
@@ -684,7 +687,8 @@ void Tst_quizfileloader::bundleInfoErrors()
     const QString folder = makeBundle(QStringLiteral("Bad%1.lumoretbundle").arg(QTest::currentDataTag()), info);
     auto result = QuizFileLoader::load(folder);
     QCOMPARE(QuizError::Code(errorOf(result).code), kind);
-    QVERIFY(!errorOf(result).message.isEmpty());
+    QFETCH(QString, reason);
+    QCOMPARE(errorOf(result).message, reason);
 }
 
 void Tst_quizfileloader::questionImagePaths()
@@ -725,14 +729,15 @@ void Tst_quizfileloader::zippedBundleErrors_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QuizError::Code>("kind");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("nested deeper") << "nested.lumbun" << QuizError::NoBundle;
-    QTest::newRow("extension in capitals") << "capitals.lumbun" << QuizError::NoBundle;
-    QTest::newRow("zip slip") << "slip.lumbun" << QuizError::Archive;
-    QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Archive;
-    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Archive;
-    QTest::newRow("missing") << "missing.lumbun" << QuizError::Archive;
-    QTest::newRow("quiz file too large for its archive") << "bigquiz.lumbun" << QuizError::TooLarge;
+    QTest::newRow("nested deeper") << "nested.lumbun" << QuizError::NoBundle << QStringLiteral("This archive contains no quiz bundle.");
+    QTest::newRow("extension in capitals") << "capitals.lumbun" << QuizError::NoBundle << QStringLiteral("This archive contains no quiz bundle.");
+    QTest::newRow("zip slip") << "slip.lumbun" << QuizError::Archive << QStringLiteral("The archive contains an unsafe path: ../../../../escaped.txt");
+    QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Archive << QStringLiteral("The archive contains an unsafe path: /tmp/escaped-absolute.txt");
+    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Archive << QStringLiteral("The archive could not be opened.");
+    QTest::newRow("missing") << "missing.lumbun" << QuizError::Archive << QStringLiteral("The archive could not be opened.");
+    QTest::newRow("quiz file too large for its archive") << "bigquiz.lumbun" << QuizError::TooLarge << QStringLiteral("This file is too large to import.");
 }
 
 void Tst_quizfileloader::zippedBundleErrors()
@@ -745,7 +750,8 @@ void Tst_quizfileloader::zippedBundleErrors()
     auto result = QuizFileLoader::load(fixture(file));
     const Failure error = errorOf(result);
     QCOMPARE(QuizError::Code(error.code), kind);
-    QVERIFY(!error.message.isEmpty());
+    QFETCH(QString, reason);
+    QCOMPARE(error.message, reason);
     if (kind == QuizError::NoBundle)
         QCOMPARE(error.message, QStringLiteral("This archive contains no quiz bundle."));
 

@@ -95,7 +95,7 @@ private slots:
         prefs().setBytes(QString::fromLatin1(QuizTagStore::AllTagsKey), "[{\"id\": 3}]");
         QuizTags tags;
         QVERIFY(!tags.create(QStringLiteral("New")));
-        QVERIFY(!tags.error().isEmpty());
+        QCOMPARE(tags.error(), QStringLiteral("The stored tags could not be read, so nothing was changed. Your tags are kept as they are."));
         QCOMPARE(*prefs().bytesValue(QString::fromLatin1(QuizTagStore::AllTagsKey)), QByteArray("[{\"id\": 3}]"));
     }
 };

@@ -383,7 +383,7 @@ private slots:
         QVERIFY(state.libraryError().isEmpty());
         state.runFileAction(QStringLiteral("unarchive"), archived);
         QVERIFY(QFileInfo::exists(archived));
-        QVERIFY(!state.libraryError().isEmpty());
+        QCOMPARE(state.libraryError(), QStringLiteral("\"%1\" already exists.").arg(path(QStringLiteral("Trip.lumoret"))));
     }
 
     // The cards carry the file's tags, except in the clean mode, which shows no chips.

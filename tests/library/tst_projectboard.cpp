@@ -158,7 +158,8 @@ private slots:
         QMetaObject::invokeMethod(links[0], "clicked");
         QMetaObject::invokeMethod(links[1], "clicked");
         QCOMPARE(m_opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/a"))});
-        QVERIFY(!b.model->errorMessage().isEmpty()); // the file link says why it did not open
+        QCOMPARE(b.model->errorMessage(), // the file link says why it did not open
+                 QStringLiteral("“file:///usr/bin/xterm” isn’t a web or mail address, so it isn’t opened.")); // the file link says why it did not open
 
         // A quiz opens after the board asked to close; a picture opens in the board's own preview.
         QSignalSpy closed(b.board, SIGNAL(closed()));

@@ -202,7 +202,7 @@ private slots:
         QVERIFY(QFileInfo(device + QStringLiteral("/project.json")).isSymLink());
         // A rename never writes over a record it could not read.
         QVERIFY(!model.renameProject(asDirectory, QStringLiteral("New")));
-        QVERIFY(!model.errorMessage().isEmpty());
+        QCOMPARE(model.errorMessage(), QStringLiteral("The project couldn’t be renamed: its “project.json” can’t be read."));
         QVERIFY(!model.errorMessage().contains(u'\n'));
     }
 
@@ -542,7 +542,7 @@ private slots:
         if (!opened.isEmpty())
             QCOMPARE(urls.first().first().toUrl().toString(), opened);
         else
-            QVERIFY(!board.errorMessage().isEmpty());
+            QCOMPARE(board.errorMessage(), QStringLiteral("“%1” isn’t a web or mail address, so it isn’t opened.").arg(urlText));
         QCOMPARE(external.size(), 0);
 
         board.shareLink(id);
@@ -697,7 +697,7 @@ private slots:
         QCOMPARE(board.fileCount(), 2);
         QCOMPARE(names(LibraryStorage::listFolder(folder)).filter(QRegularExpression(QStringLiteral("^Algebra-\\d+\\.lumoretn$"))).size(), 1);
         QVERIFY(!board.importFile(QString(m_root + QStringLiteral("/missing.pdf"))));
-        QVERIFY(!board.errorMessage().isEmpty());
+        QCOMPARE(board.errorMessage(), QStringLiteral("“missing.pdf” doesn’t exist."));
 
         QuizPickListModel pick;
         QCOMPARE(pick.rowCount(), 0);

@@ -319,7 +319,7 @@ print('ok')
         manager.setNewTagName(QStringLiteral("New"));
         manager.add();
         if (key == allTagsKey) {
-            QVERIFY(!manager.error().isEmpty());
+            QCOMPARE(manager.error(), QStringLiteral("The stored tags could not be read, so nothing was changed. Your tags are kept as they are."));
             QCOMPARE(manager.newTagName(), QStringLiteral("New"));
             QCOMPARE(changed.size(), 0);
         }

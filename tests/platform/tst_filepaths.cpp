@@ -53,18 +53,19 @@ void Tst_filepaths::readRegular_data()
     QTest::addColumn<qint64>("cap");
     QTest::addColumn<int>("code"); // 0: read
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("regular file") << "file" << qint64(8) << 0 << QByteArray("12345678");
-    QTest::newRow("empty file") << "empty" << qint64(8) << 0 << QByteArray();
-    QTest::newRow("one byte past the cap") << "file" << qint64(7) << int(FilePaths::OverCap) << QByteArray();
-    QTest::newRow("link to a regular file") << "link" << qint64(8) << 0 << QByteArray("12345678");
+    QTest::newRow("regular file") << "file" << qint64(8) << 0 << QByteArray("12345678") << QString();
+    QTest::newRow("empty file") << "empty" << qint64(8) << 0 << QByteArray() << QString();
+    QTest::newRow("one byte past the cap") << "file" << qint64(7) << int(FilePaths::OverCap) << QByteArray() << QStringLiteral("larger than 7 bytes");
+    QTest::newRow("link to a regular file") << "link" << qint64(8) << 0 << QByteArray("12345678") << QString();
     // Opening a FIFO with no writer would wait for ever; /dev/zero never ends.
-    QTest::newRow("FIFO") << "fifo" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray();
-    QTest::newRow("link to /dev/zero") << "zero" << qint64(1 << 30) << int(FilePaths::NotRegularFile) << QByteArray();
-    QTest::newRow("link to a FIFO") << "fifo link" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray();
-    QTest::newRow("folder") << "folder" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray();
-    QTest::newRow("missing") << "missing" << qint64(8) << int(FilePaths::CannotRead) << QByteArray();
-    QTest::newRow("dangling link") << "dangling" << qint64(8) << int(FilePaths::CannotRead) << QByteArray();
+    QTest::newRow("FIFO") << "fifo" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
+    QTest::newRow("link to /dev/zero") << "zero" << qint64(1 << 30) << int(FilePaths::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
+    QTest::newRow("link to a FIFO") << "fifo link" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
+    QTest::newRow("folder") << "folder" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
+    QTest::newRow("missing") << "missing" << qint64(8) << int(FilePaths::CannotRead) << QByteArray() << QStringLiteral("No such file or directory");
+    QTest::newRow("dangling link") << "dangling" << qint64(8) << int(FilePaths::CannotRead) << QByteArray() << QStringLiteral("No such file or directory");
 }
 
 // Only a regular file is read, and never past its cap.
@@ -107,7 +108,8 @@ void Tst_filepaths::readRegular()
     } else {
         QVERIFY(!read.ok());
         QCOMPARE(read.code(), code);
-        QVERIFY(!read.error().isEmpty());
+        QFETCH(QString, reason);
+        QCOMPARE(read.error(), reason);
     }
 
     // Opened to be streamed, the same file gets the same verdict, and a refused one leaves nothing open.

@@ -258,21 +258,22 @@ void Tst_preferences::manyKeysKeepTheFileFormat()
 void Tst_preferences::unreadableFileIsSetAside_data()
 {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
     const QByteArray good = R"({"a": {"i": "1"}, "b": {"s": "text"}})";
-    QTest::newRow("not JSON") << QByteArray("hello, world");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("torn") << good.left(good.size() - 7);
-    QTest::newRow("top-level array") << QByteArray("[1, 2]");
-    QTest::newRow("bare value") << QByteArray(R"({"a": 5})");
-    QTest::newRow("unknown tag") << QByteArray(R"({"a": {"q": 5}})");
-    QTest::newRow("two members") << QByteArray(R"({"a": {"i": "1", "s": "x"}})");
-    QTest::newRow("integer as number") << QByteArray(R"({"a": {"i": 1}})");
-    QTest::newRow("integer out of range") << QByteArray(R"({"a": {"i": "9223372036854775808"}})");
-    QTest::newRow("list of numbers") << QByteArray(R"({"a": {"l": ["x", 1]}})");
-    QTest::newRow("bad Base64") << QByteArray(R"({"a": {"x": "@@@"}})");
-    QTest::newRow("good entry, then a bad one") << QByteArray(R"({"a": {"b": true}, "z": {"b": 1}})");
+    QTest::newRow("not JSON") << QByteArray("hello, world") << QStringLiteral("not valid JSON (illegal value at offset 1)");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("not valid JSON (illegal value at offset 0)");
+    QTest::newRow("torn") << good.left(good.size() - 7) << QStringLiteral("not valid JSON (unterminated string at offset 31)");
+    QTest::newRow("top-level array") << QByteArray("[1, 2]") << QStringLiteral("the top level is not an object");
+    QTest::newRow("bare value") << QByteArray(R"({"a": 5})") << QStringLiteral("entry \"a\": expected an object with one typed member");
+    QTest::newRow("unknown tag") << QByteArray(R"({"a": {"q": 5}})") << QStringLiteral("entry \"a\": unknown value shape");
+    QTest::newRow("two members") << QByteArray(R"({"a": {"i": "1", "s": "x"}})") << QStringLiteral("entry \"a\": expected an object with one typed member");
+    QTest::newRow("integer as number") << QByteArray(R"({"a": {"i": 1}})") << QStringLiteral("entry \"a\": unknown value shape");
+    QTest::newRow("integer out of range") << QByteArray(R"({"a": {"i": "9223372036854775808"}})") << QStringLiteral("entry \"a\": not a 64-bit integer");
+    QTest::newRow("list of numbers") << QByteArray(R"({"a": {"l": ["x", 1]}})") << QStringLiteral("entry \"a\": a text list holds something other than text");
+    QTest::newRow("bad Base64") << QByteArray(R"({"a": {"x": "@@@"}})") << QStringLiteral("entry \"a\": bad Base64");
+    QTest::newRow("good entry, then a bad one") << QByteArray(R"({"a": {"b": true}, "z": {"b": 1}})") << QStringLiteral("entry \"z\": unknown value shape");
     // The reason names the key, which may hold anything.
-    QTest::newRow("hostile key") << QByteArray("{\"line\\nbreak") + QByteArray(100000, 'k') + QByteArray("\": 5}");
+    QTest::newRow("hostile key") << QByteArray("{\"line\\nbreak") + QByteArray(100000, 'k') + QByteArray("\": 5}") << QStringLiteral("entry \"line\\nbreakkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk…\": expected an object with one typed member");
 }
 
 void Tst_preferences::unreadableFileIsSetAside()
@@ -282,7 +283,8 @@ void Tst_preferences::unreadableFileIsSetAside()
 
     Diagnostics::Capture capture;
     Preferences p(path());
-    QVERIFY(!p.loadError().isEmpty());
+    QFETCH(QString, reason);
+    QCOMPARE(p.loadError(), reason);
     QVERIFY2(!p.loadError().contains(u'\n') && p.loadError().size() <= 200, qPrintable(p.loadError().left(300)));
     QVERIFY(p.keys().isEmpty());
     QVERIFY(capture.contains(QStringLiteral("Preferences: ")));
@@ -688,7 +690,7 @@ void Tst_preferences::backgroundChangesSurviveTheEnd()
     QSignalSpy errors(&failing, &Preferences::saveErrorChanged);
     failing.setInt(QStringLiteral("kept"), 3);
     QTRY_COMPARE(errors.size(), 1);
-    QVERIFY(!failing.lastSaveError().isEmpty());
+    QCOMPARE(failing.lastSaveError(), QStringLiteral("Not a directory"));
     QCOMPARE(failing.intValue(QStringLiteral("kept")), 3);
 }
 

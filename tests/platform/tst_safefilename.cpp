@@ -388,7 +388,7 @@ void Tst_safefilename::createUniqueErrors()
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
     const Result<QString> path = SafeFileName::createUnique(locked, QStringLiteral("Quiz"), QStringLiteral("lumoretn"), "x");
     QVERIFY(!path);
-    QVERIFY(!path.error().isEmpty());
+    QCOMPARE(path.error(), QStringLiteral("Could not write to the folder \"%1\": Permission denied").arg(locked));
     QVERIFY(QDir(locked).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
@@ -415,7 +415,8 @@ void Tst_safefilename::renameNoReplace()
 
     const Result<void> gone = SafeFileName::renameNoReplace(a, tmp.filePath(QStringLiteral("d")));
     QVERIFY(!gone);
-    QVERIFY(!gone.error().isEmpty());
+    QCOMPARE(gone.error(), QStringLiteral("Could not move \"%1\" to \"%2\": No such file or directory")
+                             .arg(a, tmp.filePath(QStringLiteral("d"))));
 }
 
 // One exact name, whole or not at all: a taken name (a file, or a dangling link that is not followed) is

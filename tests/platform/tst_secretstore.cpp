@@ -114,7 +114,7 @@ private slots:
                                              QStringLiteral("k5"));
         QVERIFY(!saved.ok());
         QCOMPARE(saved.code(), int(SecretStore::Refused));
-        QVERIFY(!saved.error().isEmpty());
+        QCOMPARE(saved.error(), QStringLiteral("The keyring refused the request."));
     }
 
 };

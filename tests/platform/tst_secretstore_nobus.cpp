@@ -30,7 +30,7 @@ private slots:
         const auto read = SecretStore::read(QStringLiteral("lumoret-test"), QStringLiteral("a"), timeoutMs);
         QVERIFY(!read.ok());
         QCOMPARE(read.code(), int(SecretStore::Unreachable));
-        QVERIFY(!read.error().isEmpty());
+        QCOMPARE(read.error(), QStringLiteral("No keyring is available on this computer."));
 
         const auto saved = SecretStore::save(QStringLiteral("lumoret-test"), QStringLiteral("a"),
                                              QStringLiteral("Test secret"), QStringLiteral("k1"), timeoutMs);

@@ -149,11 +149,12 @@ void Tst_workfolder::refusesUnsafeRoot()
     QCOMPARE(WorkFolder::root(), QString());
     const Result<QString> job = WorkFolder::create("Job-");
     QVERIFY(!job);
-    QVERIFY(!job.error().isEmpty());
+    const QString refusal = QStringLiteral("The folder for work files is not a private folder of this user: ") + root;
+    QCOMPARE(job.error(), refusal);
 
     WorkFolder scoped("Job-");
     QVERIFY(!scoped.isValid());
-    QVERIFY(!scoped.errorString().isEmpty());
+    QCOMPARE(scoped.errorString(), refusal);
     QCOMPARE(scoped.filePath("x"), QString()); // never "/x"
 
     WorkFolder::cleanLeftovers();

@@ -114,25 +114,38 @@ private slots:
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
     }
 
-    // "Pick Your Style" lists all five modes, "Developer" included, ticks the bound one and reports a tap,
-    // the selected row too.
-    void styleChoicePage()
+    // The compact pager's "Pick Your Style" lists all five modes, "Developer" included, ticks the stored one
+    // (a text that is no mode shows as projects and stays until a pick) and stores a tap at once.
+    void compactPagerStyleChoice()
     {
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("odd"));
         ScreenTest::Screen screen("import Lumoret.Settings",
-                                  "property string lastPick\n"
-                                  "OnboardingModePickerPage { anchors.fill: parent; selection: \"normal\"\n"
-                                  "  onPicked: mode => { lastPick = mode; selection = mode } }",
+                                  "property int finishedCount: 0\n"
+                                  "WelcomeOnboardingView { compact: true; anchors.fill: parent; onFinished: finishedCount++ }",
                                   QSize(520, 820));
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        QQuickItem *button = screen.find("welcomeButton");
+        QStringList titles;
+        for (int page = 0; page < 3; ++page) {
+            titles << ScreenTest::findNamed(currentPage(screen), QStringLiteral("welcomePageTitle"))->property("text").toString();
+            click(screen, button);
+            QTRY_COMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), page + 1);
+        }
+        QTest::qWait(400); // the page slides in
+        QCOMPARE(titles, (QStringList{"Welcome to Lumoret", "Your Library", "Make and Study"}));
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Get Started"));
         for (const char *mode : {"simple", "normal", "projects", "clean", "teacher"})
             QVERIFY2(screen.visibleItem(QStringLiteral("styleRow_") + QLatin1String(mode)), mode);
-        QCOMPARE(screen.find("styleRow_normal")->property("selected").toBool(), true);
+        QVERIFY(screen.find("styleRow_projects")->property("selected").toBool());
+        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd"));
         click(screen, screen.find("styleRow_normal"));
-        QCOMPARE(screen.root->property("lastPick").toString(), QStringLiteral("normal"));
+        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("normal"));
         click(screen, screen.find("styleRow_clean"));
-        QCOMPARE(screen.root->property("lastPick").toString(), QStringLiteral("clean"));
-        QVERIFY(screen.find("styleRow_clean")->property("selected").toBool());
+        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("clean"));
+        QTRY_VERIFY(screen.find("styleRow_clean")->property("selected").toBool());
         QVERIFY(!screen.find("styleRow_normal")->property("selected").toBool());
+        click(screen, button);
+        QCOMPARE(screen.root->property("finishedCount").toInt(), 1);
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
     }
 

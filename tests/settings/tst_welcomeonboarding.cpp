@@ -1,4 +1,3 @@
-#include "IOS15WelcomeOnboarding.h"
 #include "Preferences.h"
 #include "WelcomeOnboarding.h"
 #include "TestSupport.h"
@@ -71,31 +70,36 @@ private slots:
         QCOMPARE(info.id(), QStringLiteral("info-Hi"));
     }
 
-    // The compact pager: "Next" on each information page, "Get Started" on the style page, which finishes
-    // once and stays; a stored text that is no mode reads as normal and is not rewritten until a pick.
+    // The compact mode: "Next" on each information page, "Get Started" on the style page, which finishes
+    // and stays; leaving the mode brings the four pages back from the first.
     void compactPager()
     {
-        IOS15WelcomeOnboarding pager;
-        QSignalSpy finished(&pager, &IOS15WelcomeOnboarding::finished);
-        QCOMPARE(pager.pages().size(), 3);
-        QStringList labels;
+        WelcomeOnboarding pager;
+        QSignalSpy finished(&pager, &WelcomeOnboarding::finished);
+        QSignalSpy pagesChanged(&pager, &WelcomeOnboarding::pagesChanged);
+        pager.setPage(2);
+        pager.setCompact(true);
+        QCOMPARE(pagesChanged.size(), 1);
+        QCOMPARE(pager.page(), 0);
+        QCOMPARE(pager.pageCount(), 4);
+        QStringList titles, labels;
         for (int i = 0; i < 4; ++i) {
+            titles.append(role(pager.pages(), i, "title").toString());
             labels.append(pager.buttonLabel());
             pager.advance();
         }
-        QCOMPARE(labels, (QStringList{QStringLiteral("Next"), QStringLiteral("Next"), QStringLiteral("Next"),
-                                      QStringLiteral("Get Started")}));
+        QCOMPARE(titles, (QStringList{"Welcome to Lumoret", "Your Library", "Make and Study", "Pick Your Style"}));
+        QCOMPARE(labels, (QStringList{"Next", "Next", "Next", "Get Started"}));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(pager.page(), 3);
+        auto *styles = qobject_cast<QAbstractItemModel *>(role(pager.pages(), 3, "items").value<QObject *>());
+        QVERIFY(styles);
+        QCOMPARE(role(styles, 0, "kind").toString(), QStringLiteral("styleList"));
 
-        pager.setPages({});
-        QCOMPARE(pager.buttonLabel(), QStringLiteral("Get Started"));
-
-        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("odd"));
-        QCOMPARE(pager.libraryMode(), QStringLiteral("projects")); // the mode in force
-        QCOMPARE(Preferences::shared().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd"));
-        pager.setLibraryMode(QStringLiteral("teacher"));
-        QCOMPARE(Preferences::shared().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
+        pager.setCompact(false);
+        QCOMPARE(pager.page(), 0);
+        QCOMPARE(role(pager.pages(), 2, "title").toString(), QStringLiteral("Pick your app style"));
+        QVERIFY(prefs().keys().isEmpty());
     }
 };
 

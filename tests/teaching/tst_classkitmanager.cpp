@@ -145,9 +145,10 @@ private slots:
     void damagedStoreIsSetAside_data()
     {
         QTest::addColumn<QByteArray>("damaged");
-        QTest::newRow("not JSON") << "{\"contexts\": [tor"_ba;
-        QTest::newRow("not an object") << "[1, 2]"_ba;
-        QTest::newRow("empty") << QByteArray();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not JSON") << "{\"contexts\": [tor"_ba << u"illegal value"_s;
+        QTest::newRow("not an object") << "[1, 2]"_ba << u"the top level is not an object"_s;
+        QTest::newRow("empty") << QByteArray() << u"illegal value"_s;
     }
 
     // What was there is kept beside the new store, never written over by the next save.
@@ -164,7 +165,8 @@ private slots:
         ClassroomAssignmentStore store(path);
         store.setDelegate(&ClassKitManager::makeContext);
         QVERIFY(store.descendantMatchingIdentifierPath({u"A.lumoret"_s, u"once"_s}));
-        QVERIFY(!store.loadError().isEmpty());
+        QFETCH(QString, reason);
+        QCOMPARE(store.loadError(), reason);
         QVERIFY(store.save());
 
         const QStringList aside = QDir(dir.path()).entryList({u"store.json.bad-*"_s}, QDir::Files);

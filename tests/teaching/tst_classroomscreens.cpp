@@ -116,6 +116,31 @@ private slots:
         qputenv("LUMORET_PEER_REGISTRY", m_dir.filePath(QStringLiteral("registry")).toUtf8());
     }
 
+    // The class views ask the kinds' own rules: for every word the host sends, QML's graded and choice
+    // answers are the host's scoring and hand-out.
+    void classViewsAskTheHostsKindRules()
+    {
+        ScreenTest::Screen screen("import Lumoret.Core",
+            "id: win\nproperty var words: []\n"
+            "readonly property var graded: words.map(w => QuestionKinds.isGraded(w))\n"
+            "readonly property var choice: words.map(w => QuestionKinds.isChoice(w))");
+        QVERIFY2(screen.root, qPrintable(screen.engine.warningText()));
+        QStringList words;
+        QVariantList graded, choice;
+        for (const QuestionKind kind :
+             {QuestionKind::Explain, QuestionKind::Code, QuestionKind::Blank, QuestionKind::Typed, QuestionKind::Choice}) {
+            ClassroomQuestion question;
+            question.kind = kind;
+            words << question.type();
+            graded << question.isGraded();
+            choice << (kind == QuestionKind::Choice);
+        }
+        screen.root->setProperty("words", words);
+        QCOMPARE(screen.root->property("graded").toList(), graded);
+        QCOMPARE(screen.root->property("choice").toList(), choice);
+        QCOMPARE(graded, (QVariantList{false, false, true, true, true}));
+    }
+
     void hostAndStudentScreens()
     {
         const QString quizPath = m_dir.filePath(QStringLiteral("Capitals.lumoret"));

@@ -3,6 +3,7 @@
 #include "LumoretViewModel.h"
 #include "PlatformQmlTypes.h"
 #include "QuitGuard.h"
+#include "QuestionKinds.h"
 #include "Symbols.h"
 
 #include <QObject>
@@ -53,6 +54,23 @@ class SymbolTable : public QObject
 public:
     using QObject::QObject;
     Q_INVOKABLE static QString glyph(const QString &name) { return Symbols::glyph(name); }
+};
+
+// The question kind rules for QML, asked with the word a question carries ("2choice" or "choice", "typed",
+// "blank", "html", "explain"), so a screen never keeps its own list of kinds.
+class QuestionKindRules : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(QuestionKinds)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static bool isGraded(const QString &word) { return ::isGraded(kindOfWord(word)); }
+    Q_INVOKABLE static bool isChoice(const QString &word) { return kindOfWord(word) == QuestionKind::Choice; }
+    Q_INVOKABLE static bool takesTextAnswer(const QString &word) { return ::takesTextAnswer(kindOfWord(word)); }
+    Q_INVOKABLE static bool isCode(const QString &word) { return kindOfWord(word) == QuestionKind::Code; }
+    Q_INVOKABLE static bool isExplain(const QString &word) { return kindOfWord(word) == QuestionKind::Explain; }
 };
 
 // What a screen keeps while quitting would lose its work; it shows its own sheet when asked.

@@ -147,11 +147,11 @@ ColumnLayout {
         id: input
         objectName: "answerInput"
         Layout.alignment: Qt.AlignHCenter
-        Layout.fillWidth: root.kind === "choice"
-        sourceComponent: root.kind === "explain" ? explainInput
-                       : root.kind === "typed" || root.kind === "blank" ? fieldInput
-                       : root.kind === "html" ? codeInput
-                       : root.kind === "choice" ? choiceInput : null
+        Layout.fillWidth: root.kind !== "" && QuestionKinds.isChoice(root.kind)
+        sourceComponent: root.kind === "" ? null
+                       : QuestionKinds.isExplain(root.kind) ? explainInput
+                       : QuestionKinds.takesTextAnswer(root.kind) ? fieldInput
+                       : QuestionKinds.isCode(root.kind) ? codeInput : choiceInput
     }
 
     Component {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Settings
 
 // The row for one onboarding item, chosen by its kind.
 Loader {
@@ -26,6 +27,7 @@ Loader {
         case "modePicker": return pickerRow
         case "textField": return nameRow
         case "modePreview": return previewRow
+        case "styleList": return styleRow
         }
         return null
     }
@@ -78,5 +80,14 @@ Loader {
     Component {
         id: previewRow
         ModePreviewRow {}
+    }
+    // The compact pager's style page: every mode, "Developer" too, stored as picked.
+    Component {
+        id: styleRow
+        StyleListRow {
+            readonly property LibraryModeSetting modes: LibraryModeSetting {}
+            selection: modes.settingsSelection
+            onPicked: mode => modes.setMode(mode)
+        }
     }
 }

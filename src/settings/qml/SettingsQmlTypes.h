@@ -1,6 +1,5 @@
 #pragma once
 
-#include "IOS15WelcomeOnboarding.h"
 #include "LibraryBackgroundState.h"
 #include "LibraryModeModels.h"
 #include "ModelServerSettings.h"
@@ -12,13 +11,6 @@
 
 // The settings and onboarding states live in lumoret_settings, which is not a QML module; these make them
 // types of "Lumoret.Settings".
-struct IOS15WelcomeOnboardingForeign
-{
-    Q_GADGET
-    QML_FOREIGN(IOS15WelcomeOnboarding)
-    QML_NAMED_ELEMENT(IOS15WelcomeOnboarding)
-};
-
 struct WelcomeOnboardingForeign
 {
     Q_GADGET

@@ -7,11 +7,13 @@ import Lumoret.Settings
 
 // The welcome pager: four pages that can be swiped or stepped through with the button, which says
 // "Get Started" on the last page and then reports finished() each time; the host decides what that means.
+// `compact` gives the short form: three information pages, then "Pick Your Style".
 Page {
     id: pager
     objectName: "welcomePager"
 
-    readonly property WelcomeOnboarding model: WelcomeOnboarding {}
+    property bool compact: false
+    readonly property WelcomeOnboarding model: WelcomeOnboarding { compact: pager.compact }
     signal finished()
 
     font.capitalization: Font.MixedCase

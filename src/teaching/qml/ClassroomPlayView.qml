@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Teaching
 import Lumoret.Platform
 
@@ -131,7 +132,7 @@ Page {
                 font.pixelSize: 22
             }
             Repeater {
-                model: !view.client.hasAnswered && view.client.questionType === "2choice" ? view.client.choicesModel : null
+                model: !view.client.hasAnswered && QuestionKinds.isChoice(view.client.questionType) ? view.client.choicesModel : null
                 delegate: AbstractButton {
                     required property var model
                     Layout.fillWidth: true
@@ -149,7 +150,7 @@ Page {
             TextField {
                 objectName: "typedAnswerField"
                 Layout.fillWidth: true
-                visible: !view.client.hasAnswered && view.client.questionType !== "2choice"
+                visible: !view.client.hasAnswered && !QuestionKinds.isChoice(view.client.questionType)
                 placeholderText: qsTr("Your answer")
                 text: view.typed
                 onTextEdited: view.typed = text
@@ -158,7 +159,7 @@ Page {
             }
             Button {
                 objectName: "submitAnswerButton"
-                visible: !view.client.hasAnswered && view.client.questionType !== "2choice"
+                visible: !view.client.hasAnswered && !QuestionKinds.isChoice(view.client.questionType)
                 text: qsTr("Submit")
                 font.capitalization: Font.MixedCase
                 highlighted: true
@@ -191,7 +192,7 @@ Page {
             y: 16
             width: parent.width - 32
             spacing: 16
-            readonly property bool graded: ["typed", "2choice", "blank"].indexOf(view.client.questionType) >= 0
+            readonly property bool graded: QuestionKinds.isGraded(view.client.questionType)
             Label {
                 objectName: "revealVerdict"
                 Layout.alignment: Qt.AlignHCenter

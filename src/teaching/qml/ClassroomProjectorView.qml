@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Teaching
 import Lumoret.Platform
 
@@ -141,13 +142,13 @@ Item {
             Item { Layout.fillHeight: true }
             Loader {
                 Layout.fillWidth: true
-                active: view.host.question.type === "2choice"
+                active: QuestionKinds.isChoice(view.host.question.type)
                 sourceComponent: choiceGrid
                 property bool revealed: false
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                visible: view.host.question.type !== "2choice"
+                visible: !QuestionKinds.isChoice(view.host.question.type)
                 text: qsTr("Answer on your device")
                 color: "white"
                 opacity: 0.7
@@ -199,7 +200,7 @@ Item {
                     }
                     Loader {
                         Layout.fillWidth: true
-                        active: view.host.question.type === "2choice"
+                        active: QuestionKinds.isChoice(view.host.question.type)
                         sourceComponent: choiceGrid
                         property bool revealed: true
                     }
