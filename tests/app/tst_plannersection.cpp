@@ -127,7 +127,7 @@ private slots:
         QFile::remove(reminders);
         QVERIFY(QDir().mkpath(reminders));
         const auto restore = qScopeGuard([&] { QDir(reminders).removeRecursively(); });
-        const int before = ExamPlannerViewModel::shared().count();
+        const int before = AppServices::examStore().count();
 
         click(window, named(window, u"addExamButton"_s));
         QTRY_VERIFY(named(window, u"examTitleField"_s) && named(window, u"examTitleField"_s)->hasActiveFocus());
@@ -138,7 +138,7 @@ private slots:
         click(window, dayCell(named(window, u"monthGrid"_s), 20));
         click(window, named(window, u"addExamSave"_s));
 
-        QTRY_COMPARE(ExamPlannerViewModel::shared().count(), before + 1);
+        QTRY_COMPARE(AppServices::examStore().count(), before + 1);
         QTRY_VERIFY(named(window, u"plannerFailureText"_s) && named(window, u"plannerFailureText"_s)->isVisible());
         QCOMPARE(named(window, u"plannerFailureText"_s)->property("text").toString(),
                  u"Couldn't schedule the reminders for \"Chemistry\": “reminders.json” is a folder, not a file."_s);
