@@ -165,7 +165,7 @@ private slots:
         QVERIFY(manager.consumePendingShortcutItem());
         QVERIFY(!manager.consumePendingShortcutItem());
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.first().at(1).toMap(), (QVariantMap{{"tab", "planner"}}));
+        QCOMPARE(spy.first().at(0).value<AppNotifications::Tab>(), AppNotifications::Tab::Planner);
     }
 
     void macRecentsKeepTwelveByStandardizedPath()
