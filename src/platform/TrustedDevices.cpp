@@ -25,6 +25,16 @@ bool TrustedDevices::isKnown(const QByteArray &key) const
     return PeerIdentity::isPublicKey(key) && m_store.textValue(keyOf(key)).has_value();
 }
 
+QSet<QByteArray> TrustedDevices::keys() const
+{
+    QSet<QByteArray> known;
+    for (const QString &k : m_store.keys())
+        if (k.startsWith(Prefix))
+            if (const QByteArray key = QByteArray::fromHex(k.mid(Prefix.size()).toLatin1()); PeerIdentity::isPublicKey(key))
+                known.insert(key);
+    return known;
+}
+
 bool TrustedDevices::isNewDeviceOfKnownName(const QString &name, const QByteArray &key) const
 {
     if (isKnown(key))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 class Preferences;
@@ -15,6 +16,8 @@ public:
     static TrustedDevices &shared();
 
     bool isKnown(const QByteArray &key) const;
+    // Every remembered device key, for an advertiser to keep through a flood.
+    QSet<QByteArray> keys() const;
     // The name was confirmed on another device and this key never was.
     bool isNewDeviceOfKnownName(const QString &name, const QByteArray &key) const;
     // The user compared the code and went on (joined, was joined, accepted a file).

@@ -63,6 +63,7 @@ void ClassroomClient::startAdvertising(const QString &displayName)
     m_advertiser = new PeerAdvertiser(PeerId(displayName), {}, QLatin1String(ClassroomWire::ServiceType), this);
     if (!m_identity.isNull())
         m_advertiser->setIdentity(m_identity);
+    m_advertiser->setKnownKeys(TrustedDevices::shared().keys());
     connect(m_advertiser, &PeerAdvertiser::invitationReceived, this, &ClassroomClient::receiveInvitation);
     connect(m_advertiser, &PeerAdvertiser::invitationWithdrawn, this, [this](quint64 id) {
         if (m_invitation.invitation() && m_invitation.invitation()->id == id)
@@ -95,6 +96,7 @@ void ClassroomClient::acceptInvite()
     m_verificationCode = invitation.verificationCode;
     // Joining after the alert showed the code is the user's confirmation of this device.
     TrustedDevices::shared().remember(invitation.peer.displayName(), invitation.peer.publicKey());
+    m_advertiser->setKnownKeys(TrustedDevices::shared().keys());
     m_invitation.setLostReason(QString());
     connect(m_session, &PeerSession::connectionLost, this, [this](const PeerId &peer, const QString &reason) {
         if (peer == m_host && m_phase != Phase::idle && m_phase != Phase::finished)

@@ -190,6 +190,7 @@ void QuizShareService::start()
                 saveReceivedFile(name, peer, path, error);
             });
     auto *advertiser = new PeerAdvertiser(me, {}, QString::fromLatin1(ServiceType), this);
+    advertiser->setKnownKeys(TrustedDevices::shared().keys());
     connect(advertiser, &PeerAdvertiser::invitationReceived, this, &QuizShareService::handleInvitation);
     connect(advertiser, &PeerAdvertiser::invitationWithdrawn, this, &QuizShareService::invitationWithdrawn);
     connect(advertiser, &PeerAdvertiser::startFailed, this, [this](const QString &error) {
@@ -436,6 +437,7 @@ void QuizShareService::answerInvitation(quint64 invitationId, const PeerId &peer
     if (accept && m_session) {
         // Accepting after the offer showed the code is the user's confirmation of the sender's device.
         TrustedDevices::shared().remember(peer.displayName(), peer.publicKey());
+        m_advertiser->setKnownKeys(TrustedDevices::shared().keys());
         m_acceptedPeer = peer;
         m_session->cancelExpectedResources(peer);
         // Files over the limit are refused from their announced size, not after they filled the disk.

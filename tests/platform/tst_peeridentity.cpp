@@ -255,9 +255,12 @@ private slots:
         Preferences store(path);
         TrustedDevices devices(store);
         QVERIFY(devices.isKnown(first));
+        QCOMPARE(devices.keys(), QSet<QByteArray>{first}); // what an advertiser keeps through a flood
         QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Renamed"), first));
         QVERIFY(devices.isNewDeviceOfKnownName(QStringLiteral("Ms Lee"), second));
-        QVERIFY(devices.warning(QStringLiteral("Ms Lee"), second).contains(QLatin1String("New device")));
+        QCOMPARE(devices.warning(QStringLiteral("Ms Lee"), second),
+                 QStringLiteral("New device: \"Ms Lee\" was confirmed before on another device. Go on only if that "
+                                "person is beside you and sees the same code."));
         QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Mr Tan"), second));
         devices.remember(QStringLiteral("Ms Lee"), second);
         QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Ms Lee"), second));
