@@ -110,7 +110,7 @@ public:
         held = next;
         if (next)
             QObject::connect(next, &LanguageModel::availabilityChanged, owner, changed);
-        emit(owner->*changed)();
+        std::invoke(changed, owner); // the signal
         return true;
     }
 
