@@ -271,14 +271,17 @@ void PeerAdvertiser::incoming()
 PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) const
 {
     const auto unproven = [](PeerConnection *c) { return c->isOpen() && !c->isSecure(); };
+    // Counted in one pass: this runs for every connection taken while full, so a flood's cost stays linear.
+    QHash<QByteArray, qsizetype> unprovenFrom;
+    for (PeerConnection *c : open)
+        if (unproven(c))
+            ++unprovenFrom[PeerConnection::machineOf(c->peerAddress())];
     PeerConnection *best = nullptr;
     std::pair<bool, qsizetype> bestRank;
     for (PeerConnection *c : open) { // oldest first: a tie keeps the older
         if (!unproven(c) || isWaiting(c))
             continue;
-        const auto fromThere = std::count_if(open.begin(), open.end(), [&](PeerConnection *o) {
-            return unproven(o) && PeerConnection::sameMachine(o->peerAddress(), c->peerAddress());
-        });
+        const qsizetype fromThere = unprovenFrom.value(PeerConnection::machineOf(c->peerAddress()));
         const std::pair<bool, qsizetype> rank{c->introduced(), -fromThere};
         if (!best || rank < bestRank) {
             best = c;

@@ -354,6 +354,17 @@ bool PeerConnection::sameMachine(const QHostAddress &a, const QHostAddress &b)
     return x.isEqual(y);
 }
 
+QByteArray PeerConnection::machineOf(const QHostAddress &address)
+{
+    const QHostAddress plain = plainAddress(address);
+    if (plain.protocol() == QAbstractSocket::IPv6Protocol) {
+        const Q_IPV6ADDR v6 = plain.toIPv6Address();
+        return QByteArray(reinterpret_cast<const char *>(v6.c), 8); // the /64 prefix
+    }
+    const quint32 v4 = plain.toIPv4Address();
+    return QByteArray(reinterpret_cast<const char *>(&v4), sizeof v4);
+}
+
 qint64 PeerConnection::totalUnreadBytes()
 {
     return totalUnread;

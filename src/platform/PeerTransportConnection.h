@@ -92,6 +92,8 @@ public:
     // Whether two addresses are one machine for the per-address cap: equal IPv4 addresses (an IPv4-mapped
     // IPv6 address counts as its IPv4 one) or IPv6 addresses in one /64, which one machine may fill at will.
     static bool sameMachine(const QHostAddress &a, const QHostAddress &b);
+    // A key equal for two addresses exactly when sameMachine holds, for counting by machine in one pass.
+    static QByteArray machineOf(const QHostAddress &address);
     // Unread input and queued output all open connections of this process hold now.
     static qint64 totalUnreadBytes();
     static qint64 totalQueuedBytes();
