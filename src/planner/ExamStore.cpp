@@ -93,6 +93,7 @@ void ExamStore::takeStored()
     ExamCoding::Decoded decoded = ExamCoding::decode(*stored);
     if (!decoded.isArray || decoded.unreadable())
         return;
+    m_known = stored;
     ExamCoding::sortByDate(decoded.exams);
     if (decoded.exams == m_exams)
         return;
@@ -120,6 +121,7 @@ void ExamStore::load()
     }
     if (!decoded.isArray)
         return;
+    m_known = stored;
     ExamCoding::sortByDate(decoded.exams);
     m_exams = decoded.exams;
     emit examsChanged();
@@ -182,6 +184,13 @@ Result<void> ExamStore::save()
     // Written at once, so a full disk is told on the screen that saved, not found at the next start.
     Preferences &prefs = Preferences::shared();
     const std::optional<QByteArray> before = prefs.bytesValue(m_storageKey);
+    const QByteArray own = bytes;
+    // A save on a worker may have taken in another process's exams after this list was made, and the news
+    // of it may still be on its way here: join them in, or this write would drop them.
+    if (before && before != m_known) {
+        if (const std::optional<QByteArray> joined = mergeExams(m_known, *before, bytes))
+            bytes = *joined;
+    }
     m_saving = true;
     const auto saved = qScopeGuard([this] { m_saving = false; });
     prefs.setBytes(m_storageKey, bytes);
@@ -196,7 +205,8 @@ Result<void> ExamStore::save()
         return failure;
     }
     // Exams another process saved meanwhile were joined in: show them too.
-    if (const std::optional<QByteArray> stored = prefs.bytesValue(m_storageKey); stored && *stored != bytes) {
+    m_known = prefs.bytesValue(m_storageKey);
+    if (const std::optional<QByteArray> stored = m_known; stored && *stored != own) {
         ExamCoding::Decoded joined = ExamCoding::decode(*stored);
         if (joined.isArray && !joined.unreadable()) {
             ExamCoding::sortByDate(joined.exams);

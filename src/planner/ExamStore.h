@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class CalendarStore;
 
 // The planner's exams: loaded from one preferences blob, kept sorted by date (stable), saved whole after
@@ -97,5 +99,6 @@ private:
     };
     QHash<QUuid, EncodedExam> m_encoded; // each exam's stored record, as last saved
     bool m_saving = false;               // its own save sets the stored list, and tells what came of it
+    std::optional<QByteArray> m_known;   // the stored list the exams here were last made from
     void takeStored();
 };

@@ -618,12 +618,15 @@ Result<void> Preferences::save()
     quint64 generation = 0;
     // Keys whose value joins both processes' changes, with this store's own value they were made from.
     QHash<QString, Entry> joinedFromMine;
+    // What this store held when the snapshot was taken: a change made here during the write was made from it.
+    QHash<QString, Entry> heldAtSnapshot;
     {
         QWriteLocker lock(&m_lock);
         if (m_writeBlocked)
             return blockedFailure();
         changed = m_changed;
         generation = m_generation;
+        heldAtSnapshot = m_values;
         if (others) {
             // The other process's file is the base; this store's own changes go over it.
             QHash<QString, Entry> merged = *others;
@@ -700,8 +703,22 @@ Result<void> Preferences::save()
     if (others) {
         // Take in what the other process wrote, except keys changed here since the snapshot.
         for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) {
-            if (m_changed.contains(it.key()))
+            if (m_changed.contains(it.key())) {
+                // Changed here during the write, from a value without what the other process wrote: joined
+                // with it where the key has a merge, so the next save does not take its absence for a removal.
+                if (changed.contains(it.key()))
+                    continue;
+                const auto held = heldAtSnapshot.constFind(it.key());
+                const auto now = m_values.constFind(it.key());
+                if (now == m_values.constEnd())
+                    continue;
+                if (std::optional<Entry> joined =
+                        join(it.key(), held == heldAtSnapshot.constEnd() ? nullptr : &*held, *it, *now)) {
+                    m_values.insert(it.key(), std::move(*joined));
+                    adopted.append(it.key());
+                }
                 continue;
+            }
             const auto mine = m_values.constFind(it.key());
             if (mine == m_values.constEnd() || !sameValue(mine->type, mine->value, it->type, it->value)) {
                 m_values.insert(it.key(), *it);

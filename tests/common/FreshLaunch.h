@@ -109,8 +109,6 @@ struct MainWindow
         return item && item->isVisible() && item->width() > 0 ? item : nullptr;
     }
 
-    // Clicks the item of that name once it is shown, enabled and inside the window (pages slide in from the
-    // side); false when it never is.
     // A popup by name is showing (its opening transition has begun).
     bool popupOpen(const QString &name) const
     {
@@ -124,6 +122,8 @@ struct MainWindow
         return !popup || !popup->property("visible").toBool();
     }
 
+    // Clicks the item of that name once it is shown, enabled and inside the window (pages slide in from the
+    // side); false when it never is.
     bool click(const QString &name) const
     {
         QQuickItem *item = nullptr;

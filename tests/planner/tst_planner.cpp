@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 #include <time.h>
 
 using namespace Qt::StringLiterals;
@@ -235,8 +237,17 @@ private slots:
 
     // Exams another process saved and this one took in with an unrelated save stay when this list saves
     // next: the list follows the stored value instead of taking their absence for a removal.
+    void examsTakenInByAnotherSaveAreKept_data()
+    {
+        QTest::addColumn<bool>("heardBeforeAdding");
+        QTest::newRow("the list heard of the take-in") << true;
+        // The application saves on a worker: its news reaches the list after the next exam is added.
+        QTest::newRow("next exam added before the news arrives") << false;
+    }
+
     void examsTakenInByAnotherSaveAreKept()
     {
+        QFETCH(bool, heardBeforeAdding);
         Fixture f;
         QVERIFY(f.planner.addExam(exam(u"Mine 1"_s, utc(2031, 3, 1, 9, 0)), false));
         {
@@ -250,8 +261,13 @@ private slots:
             QVERIFY(other.flush());
         }
         Preferences::shared().setInt(f.key + u"-unrelated"_s, 1);
-        QVERIFY(Preferences::shared().flush()); // reads the other's file and takes its exams in
-        QTRY_COMPARE(f.planner.count(), 2);
+        // Reads the other's file and takes its exams in.
+        bool flushed = false;
+        std::thread worker([&flushed] { flushed = bool(Preferences::shared().flush()); });
+        worker.join();
+        QVERIFY(flushed);
+        if (heardBeforeAdding)
+            QTRY_COMPARE(f.planner.count(), 2);
         QVERIFY(f.planner.addExam(exam(u"Mine 2"_s, utc(2031, 3, 3, 9, 0)), false));
         QStringList titles;
         for (const QJsonValue &record : f.stored())

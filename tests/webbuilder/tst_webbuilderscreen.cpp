@@ -106,18 +106,20 @@ private slots:
             }
             return nullptr;
         };
+        // Clicks the file's button until its import begins: the row may still be laying out when it shows.
         const auto click = [&](const QString &label) {
-            QQuickItem *button = fileButton(screen.window->contentItem(), label);
-            if (!button || !button->isVisible())
-                return false;
-            const QPointF centre(button->width() / 2, button->height() / 2);
-            QTest::mouseClick(screen.window, Qt::LeftButton, {}, button->mapToScene(centre).toPoint());
-            return true;
+            return QTest::qWaitFor([&] {
+                QQuickItem *button = fileButton(screen.window->contentItem(), label);
+                if (!button || !button->isVisible())
+                    return false;
+                const QPointF centre(button->width() / 2, button->height() / 2);
+                QTest::mouseClick(screen.window, Qt::LeftButton, {}, button->mapToScene(centre).toPoint());
+                return state->importing();
+            });
         };
 
         QTRY_VERIFY(screen.visibleItem(QStringLiteral("localFileRow")));
         QVERIFY(click(QStringLiteral("Huge")));
-        QVERIFY(state->importing());
         QVERIFY(screen.visibleItem(QStringLiteral("importBusy")));
         QTRY_VERIFY_WITH_TIMEOUT(screen.visibleItem(QStringLiteral("importError")), 20000);
         QCOMPARE(screen.visibleItem(QStringLiteral("importError"))->property("text").toString(),
