@@ -238,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         const Result<ClassroomMessage> again
-            = ClassroomWire::decodeMessage(ClassroomWire::encode(*message).value_or(QByteArray()));
+            = ClassroomWire::decodeMessage(ClassroomWire::encode(*message).valueOr(QByteArray()));
         if (!again) {
             std::fprintf(stderr, "decoded message unreadable once encoded again: %s\n", qPrintable(again.error()));
             __builtin_trap();
@@ -256,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         const Result<ClassroomAnswer> again
-            = ClassroomWire::decodeAnswer(ClassroomWire::encode(*answer).value_or(QByteArray()));
+            = ClassroomWire::decodeAnswer(ClassroomWire::encode(*answer).valueOr(QByteArray()));
         if (!again) {
             std::fprintf(stderr, "decoded answer unreadable once encoded again: %s\n", qPrintable(again.error()));
             __builtin_trap();

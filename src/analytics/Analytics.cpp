@@ -350,7 +350,7 @@ void Analytics::flush(std::function<void()> done)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("x-app-key", m_setup.service.ingestKey.toLatin1());
     request.setTransferTimeout(15000);
-    QNetworkReply *reply = m_network->post(request, body.compact().value_or(QByteArray()));
+    QNetworkReply *reply = m_network->post(request, body.compact().valueOr(QByteArray()));
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, ids, done = std::move(done)]() mutable {
         reply->deleteLater();
@@ -476,7 +476,7 @@ void Analytics::loadQueueFile()
 
 QByteArray Analytics::encode(const QList<Event> &events)
 {
-    return eventsArray(events).compact().value_or(QByteArrayLiteral("[]"));
+    return eventsArray(events).compact().valueOr(QByteArrayLiteral("[]"));
 }
 
 std::optional<QList<Analytics::Event>> Analytics::decode(const QByteArray &bytes)

@@ -86,7 +86,7 @@ void MacRecentQuizzes::clear()
 
 void MacRecentQuizzes::save()
 {
-    if (const std::optional<QByteArray> bytes = encode(m_items))
+    if (const Result<QByteArray> bytes = encode(m_items))
         m_prefs.setBytes(QString::fromLatin1(Key), *bytes);
 }
 
@@ -138,7 +138,7 @@ std::optional<QList<MacRecentQuiz>> MacRecentQuizzes::decode(const QByteArray &j
     return items;
 }
 
-std::optional<QByteArray> MacRecentQuizzes::encode(const QList<MacRecentQuiz> &items)
+Result<QByteArray> MacRecentQuizzes::encode(const QList<MacRecentQuiz> &items)
 {
     Json::Value array = Json::Value::array();
     for (const MacRecentQuiz &entry : items) {

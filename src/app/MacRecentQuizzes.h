@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "ShellKeys.h"
 
 #include <QByteArray>
@@ -73,7 +74,7 @@ public:
     }
 
     static std::optional<QList<MacRecentQuiz>> decode(const QByteArray &json);
-    static std::optional<QByteArray> encode(const QList<MacRecentQuiz> &items);
+    static Result<QByteArray> encode(const QList<MacRecentQuiz> &items);
 
 signals:
     void itemsChanged();

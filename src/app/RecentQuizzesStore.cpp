@@ -52,7 +52,7 @@ std::optional<QString> RecentQuizzesStore::existingPath(const QString &fileName)
 
 void RecentQuizzesStore::save(const QList<RecentQuiz> &list)
 {
-    if (const std::optional<QByteArray> bytes = encode(list))
+    if (const Result<QByteArray> bytes = encode(list))
         m_prefs.setBytes(m_key, *bytes);
 }
 
@@ -77,7 +77,7 @@ std::optional<QList<RecentQuiz>> RecentQuizzesStore::decode(const QByteArray &js
     return list;
 }
 
-std::optional<QByteArray> RecentQuizzesStore::encode(const QList<RecentQuiz> &list)
+Result<QByteArray> RecentQuizzesStore::encode(const QList<RecentQuiz> &list)
 {
     Json::Value array = Json::Value::array();
     for (const RecentQuiz &entry : list) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "ShellKeys.h"
 
 #include <QByteArray>
@@ -43,7 +44,7 @@ public:
     void save(const QList<RecentQuiz> &list);
 
     static std::optional<QList<RecentQuiz>> decode(const QByteArray &json);
-    static std::optional<QByteArray> encode(const QList<RecentQuiz> &list);
+    static Result<QByteArray> encode(const QList<RecentQuiz> &list);
 
 private:
     Preferences &m_prefs;

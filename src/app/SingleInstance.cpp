@@ -66,7 +66,7 @@ QByteArray SingleInstance::frame(const Message &message)
     Json::Value object = Json::Value::object();
     object.insert(QStringLiteral("cwd"), message.workingDirectory);
     object.insert(QStringLiteral("args"), message.arguments);
-    const QByteArray payload = object.compact().value_or(QByteArray());
+    const QByteArray payload = object.compact().valueOr(QByteArray());
     QByteArray framed(4, '\0');
     qToBigEndian<quint32>(quint32(payload.size()), framed.data());
     return framed + payload;

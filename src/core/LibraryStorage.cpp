@@ -699,7 +699,7 @@ QByteArray ProjectMeta::encode() const
         .insert(QStringLiteral("symbolIndex"), symbolIndex)
         .insert(QStringLiteral("links"), links);
     // Only integers and texts: serialising can't fail.
-    return object.compact().value_or(QByteArray());
+    return object.compact().valueOr(QByteArray());
 }
 
 ProjectMeta ProjectMeta::defaults(const QString &projectFolder)

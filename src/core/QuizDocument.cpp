@@ -587,7 +587,7 @@ Json::Value toJson(const QuizResult &result)
 QByteArray encode(const LumoretData &data, Json::Value::Style style)
 {
     // A document holds no floating-point numbers, so serialising cannot fail.
-    return toJson(data).serialize({style, true}).value_or(QByteArray());
+    return toJson(data).serialize({style, true}).valueOr(QByteArray());
 }
 
 } // namespace QuizDocument
@@ -656,7 +656,7 @@ QByteArray encode(const QuizMakerData &data)
     Json::Value root = Json::Value::object();
     root.insert(QStringLiteral("title"), data.title);
     root.insert(QStringLiteral("questions"), questions);
-    return root.compact().value_or(QByteArray()); // only texts and booleans: always encodable
+    return root.compact().valueOr(QByteArray()); // only texts and booleans: always encodable
 }
 
 Result<QuizMakerData> decode(const QByteArray &bytes)

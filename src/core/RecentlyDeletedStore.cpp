@@ -154,7 +154,7 @@ QByteArray RecentlyDeletedStore::encode(const QList<DeletedFileInfo> &entries)
                          .insert(QStringLiteral("originalName"), entry.originalName)
                          .insert(QStringLiteral("deletedDate"), Json::Value::date(entry.deletedDate)));
     }
-    return array.compact().value_or(QByteArray());
+    return array.compact().valueOr(QByteArray());
 }
 
 QList<DeletedFileInfo> RecentlyDeletedStore::loadMetadata()

@@ -158,7 +158,7 @@ void saveAllTags(Preferences &prefs, const QList<QuizTag> &tags)
         object.insert(QStringLiteral("colorIndex"), tag.colorIndex);
         array.append(object);
     }
-    if (const std::optional<QByteArray> bytes = array.compact())
+    if (const Result<QByteArray> bytes = array.compact())
         prefs.setBytes(allTagsKey, *bytes);
 }
 
@@ -260,7 +260,7 @@ void saveAssignments(Preferences &prefs, const QMap<QString, QList<QUuid>> &assi
             ids.append(Json::Value::uuid(id));
         object.insert(it.key(), ids);
     }
-    if (const std::optional<QByteArray> bytes = object.compact())
+    if (const Result<QByteArray> bytes = object.compact())
         prefs.setBytes(assignmentsKey, *bytes);
 }
 

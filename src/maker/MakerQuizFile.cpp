@@ -249,7 +249,7 @@ SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQ
         }
     }
     // Only texts and integers: serialising cannot fail.
-    prepared->json = toJson(data).pretty().value_or(QByteArray());
+    prepared->json = toJson(data).pretty().valueOr(QByteArray());
     // The clips go out escaped, a little longer than they are held: the fraction is of a close estimate.
     qint64 expected = prepared->json.size();
     for (const QByteArray &clip : std::as_const(prepared->clips))

@@ -25,9 +25,9 @@ Result<QByteArray> encode(const QList<Exam> &exams)
         entry.insertOptional(QStringLiteral("calendarEventID"), exam.calendarEventID);
         list.append(entry);
     }
-    const std::optional<QByteArray> bytes = list.compact();
+    const Result<QByteArray> bytes = list.compact();
     if (!bytes)
-        return Failure{QStringLiteral("The exam list could not be written as JSON.")};
+        return Failure{QStringLiteral("The exam list could not be saved. %1").arg(bytes.error())};
     return *bytes;
 }
 

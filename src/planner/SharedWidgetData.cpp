@@ -10,10 +10,9 @@
 
 namespace {
 
-void store(const char *key, const std::optional<QByteArray> &bytes)
+void store(const char *key, const QByteArray &bytes)
 {
-    if (bytes)
-        Preferences::suite().setBytes(QString::fromLatin1(key), *bytes);
+    Preferences::suite().setBytes(QString::fromLatin1(key), bytes);
 }
 
 QMutex reloadMutex;
@@ -44,7 +43,7 @@ void appendInteger(QByteArray &out, qint64 value)
 // Written straight into the bytes, member order and layout as Json::Value's compact form: a large
 // library's snapshot would otherwise build a value tree of tens of thousands of nodes first, or be
 // copied once more from a buffer of another type.
-std::optional<QByteArray> SharedWidgetData::toJson() const
+QByteArray SharedWidgetData::toJson() const
 {
     QByteArray out;
     qsizetype estimate = 32;
@@ -83,7 +82,7 @@ void SharedWidgetData::writeToAppGroup(const QList<SharedQuizInfo> &quizzes, qin
     SharedWidgetData{quizzes, quizPoints}.writeToAppGroup();
 }
 
-std::optional<QByteArray> SharedExam::toJson(const QList<SharedExam> &exams)
+Result<QByteArray> SharedExam::toJson(const QList<SharedExam> &exams)
 {
     Json::Value list = Json::Value::array();
     for (const SharedExam &exam : exams) {
@@ -97,9 +96,13 @@ std::optional<QByteArray> SharedExam::toJson(const QList<SharedExam> &exams)
     return list.compact();
 }
 
-void SharedExam::writeAllToAppGroup(const QList<SharedExam> &exams)
+Result<void> SharedExam::writeAllToAppGroup(const QList<SharedExam> &exams)
 {
-    store(Key, toJson(exams));
+    const Result<QByteArray> bytes = toJson(exams);
+    if (!bytes)
+        return bytes.failure();
+    store(Key, *bytes);
+    return {};
 }
 
 void WidgetCenter::reloadTimelines(const QString &kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlannerKeys.h"
+#include "Result.h"
 
 #include <QDateTime>
 #include <QList>
@@ -32,9 +33,8 @@ struct SharedWidgetData
     QList<SharedQuizInfo> quizzes; // in library order
     qint64 quizPoints = 0;
 
-    std::optional<QByteArray> toJson() const;
-    // Replaces the stored snapshot; nothing is written when it can't be encoded. Reloading the widgets
-    // is the caller's job.
+    QByteArray toJson() const; // only texts and integers: always encodable
+    // Replaces the stored snapshot. Reloading the widgets is the caller's job.
     void writeToAppGroup() const;
     static void writeToAppGroup(const QList<SharedQuizInfo> &quizzes, qint64 quizPoints);
 };
@@ -51,8 +51,10 @@ struct SharedExam
 
     friend bool operator==(const SharedExam &, const SharedExam &) = default;
 
-    static std::optional<QByteArray> toJson(const QList<SharedExam> &exams);
-    static void writeAllToAppGroup(const QList<SharedExam> &exams);
+    // Fails when an exam's date is unset, which JSON can't hold.
+    static Result<QByteArray> toJson(const QList<SharedExam> &exams);
+    // Replaces the stored list; on a failure the stored one is kept and the failure says why.
+    static Result<void> writeAllToAppGroup(const QList<SharedExam> &exams);
 };
 
 // There is no widget host on this platform: a reload request writes the shared suite out and is counted,

@@ -684,11 +684,11 @@ private:
     QByteArray m_out;
 };
 
-std::optional<QByteArray> Value::serialize(Options options) const
+Result<QByteArray> Value::serialize(Options options) const
 {
     Writer writer(options);
     if (!writer.write(*this, 0))
-        return std::nullopt;
+        return Failure{QStringLiteral("It holds a number that isn't finite (such as an unset date), so it can't be written as JSON.")};
     return writer.result();
 }
 
@@ -710,7 +710,7 @@ bool plainJsonText(const QString &text)
 void appendString(QByteArray &out, const QString &text)
 {
     if (!plainJsonText(text)) {
-        out += Value(text).compact().value_or(QByteArray());
+        out += Value(text).compact().valueOr(QByteArray());
         return;
     }
     const qsizetype start = out.size();
@@ -725,7 +725,7 @@ void appendString(QByteArray &out, const QString &text)
 void appendString(std::string &out, const QString &text)
 {
     if (!plainJsonText(text)) {
-        const QByteArray escaped = Value(text).compact().value_or(QByteArray());
+        const QByteArray escaped = Value(text).compact().valueOr(QByteArray());
         out.append(escaped.constData(), size_t(escaped.size()));
         return;
     }

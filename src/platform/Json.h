@@ -150,11 +150,11 @@ public:
         Style style = Style::Compact;
         bool escapeSlashes = true; // the platform encoder writes "/" as "\/"
     };
-    // Serialises; returns nullopt when a number is not finite (such a record can't be encoded).
-    std::optional<QByteArray> serialize(Options options) const;
-    std::optional<QByteArray> compact() const { return serialize({Style::Compact, true}); }
+    // Serialises; fails when a number is not finite (an unset date is one): JSON has no form for it.
+    Result<QByteArray> serialize(Options options) const;
+    Result<QByteArray> compact() const { return serialize({Style::Compact, true}); }
     // Two-space indent, one member or element per line, "key" : value.
-    std::optional<QByteArray> pretty() const { return serialize({Style::Pretty, true}); }
+    Result<QByteArray> pretty() const { return serialize({Style::Pretty, true}); }
 
 private:
     Kind m_kind = Kind::Null;

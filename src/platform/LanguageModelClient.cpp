@@ -468,7 +468,7 @@ QByteArray LanguageModelClient::requestBody(const Request &request, const QStrin
     body.insert(QStringLiteral("messages"), messages);
     if (plainText) {
         body.insert(QStringLiteral("stream"), false);
-        return body.compact().value_or(QByteArray());
+        return body.compact().valueOr(QByteArray());
     }
     Json::Value format = Json::Value::object();
     format.insert(QStringLiteral("type"), "json_schema");
@@ -478,7 +478,7 @@ QByteArray LanguageModelClient::requestBody(const Request &request, const QStrin
                                                      .insert(QStringLiteral("schema"), schemaJson(request.schema)));
     body.insert(QStringLiteral("response_format"), format);
     body.insert(QStringLiteral("stream"), false);
-    return body.compact().value_or(QByteArray());
+    return body.compact().valueOr(QByteArray());
 }
 
 Result<QJsonObject> LanguageModelClient::decodeReply(const QByteArray &body, const QList<Property> &schema)

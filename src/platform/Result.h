@@ -39,6 +39,9 @@ public:
     const T *operator->() const { return &value(); }
     T *operator->() { return &value(); }
 
+    // The value, or fallback where the caller has nothing to show a failure on.
+    T valueOr(T fallback) const & { return ok() ? value() : std::move(fallback); }
+
     const QString &error() const { return failure().message; }
     int code() const { return failure().code; }
     const Failure &failure() const { return std::get<1>(m_state); }

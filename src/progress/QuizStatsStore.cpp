@@ -254,8 +254,8 @@ QByteArray encodeMember(const QString &stat, const QuizStatEntry &entry)
     value.insert(QStringLiteral("attempts"), entry.attempts);
     value.insert(QStringLiteral("correct"), entry.correct);
     value.insert(QStringLiteral("type"), entry.type);
-    const std::optional<QByteArray> key = Json::Value(stat).compact();
-    const std::optional<QByteArray> object = value.compact();
+    const Result<QByteArray> key = Json::Value(stat).compact();
+    const Result<QByteArray> object = value.compact();
     if (!key || !object)
         return QByteArray();
     return *key + ':' + *object;
@@ -357,7 +357,7 @@ QByteArray encodeRecord(const QuizAttemptRecord &record)
     entry.insert(QStringLiteral("prompt"), record.prompt);
     entry.insert(QStringLiteral("type"), record.type);
     entry.insert(QStringLiteral("isCorrect"), record.isCorrect);
-    return entry.compact().value_or(QByteArray());
+    return entry.compact().valueOr(QByteArray());
 }
 
 QList<QByteArray> encodeRecords(const QList<QuizAttemptRecord> &log)

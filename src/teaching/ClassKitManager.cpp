@@ -204,7 +204,7 @@ void ClassKitManager::saveAssignments(const QMap<QString, AssignmentProgress> &r
         record.insert(QStringLiteral("done"), it->done);
         object.insert(it.key(), record);
     }
-    const std::optional<QByteArray> bytes = object.compact();
+    const Result<QByteArray> bytes = object.compact();
     if (!bytes)
         return;
 

@@ -435,7 +435,7 @@ void ClassroomHost::finish()
     // The file travels as Base64, so a quiz whose encoding alone passes the cap follows without a trial
     // encoding of it (a quarter of a second on the GUI thread for 5 MiB).
     const bool tooBig = message.quizFile && 4 * ((m_quiz.raw.size() + 2) / 3) > PeerTransport::maxDataBytes();
-    const auto bytes = tooBig ? std::optional<QByteArray>() : ClassroomWire::encode(message);
+    const Result<QByteArray> bytes = tooBig ? Result<QByteArray>(QByteArray()) : ClassroomWire::encode(message);
     if (tooBig || (bytes && bytes->size() > PeerTransport::maxDataBytes())) {
         // Too big for one message: the file goes to every student as a resource after the message. Written
         // first, so students are told it follows only when it can.

@@ -122,12 +122,12 @@ Failure decodeFailure(const QString &detail)
 
 namespace ClassroomWire {
 
-std::optional<QByteArray> encode(const ClassroomMessage &message)
+Result<QByteArray> encode(const ClassroomMessage &message)
 {
     return caseValue(message).compact();
 }
 
-std::optional<QByteArray> encode(const ClassroomAnswer &answer)
+Result<QByteArray> encode(const ClassroomAnswer &answer)
 {
     return Json::Value::object()
         .insert(QStringLiteral("index"), answer.index)

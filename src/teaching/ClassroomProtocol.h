@@ -97,9 +97,9 @@ using ClassroomMessage = std::variant<ClassroomMessages::Lobby, ClassroomMessage
     ClassroomMessages::Finished>;
 
 namespace ClassroomWire {
-// One data packet each; nullopt when the record can't be encoded (it is then not sent).
-std::optional<QByteArray> encode(const ClassroomMessage &message);
-std::optional<QByteArray> encode(const ClassroomAnswer &answer);
+// One data packet each, or why the record can't be encoded (it is then not sent).
+Result<QByteArray> encode(const ClassroomMessage &message);
+Result<QByteArray> encode(const ClassroomAnswer &answer);
 // Receivers drop a packet that fails and keep their state.
 Result<ClassroomMessage> decodeMessage(const QByteArray &packet);
 Result<ClassroomAnswer> decodeAnswer(const QByteArray &packet);

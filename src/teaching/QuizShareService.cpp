@@ -396,7 +396,7 @@ QByteArray QuizShareService::encodeOffer(const Offer &offer)
     object.insertOptional(QStringLiteral("sender"), offer.sender);
     object.insert(QStringLiteral("file"), offer.file);
     // Only text goes in, and text always serialises.
-    return object.compact().value_or(QByteArray());
+    return object.compact().valueOr(QByteArray());
 }
 
 void QuizShareService::handleInvitation(const PeerInvitation &invitation)

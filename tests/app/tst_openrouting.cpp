@@ -54,47 +54,49 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("expected"); // relative to the root; empty: refused
-        QTest::newRow("name") << "lumoret://openQuiz?file=Biology.lumoret" << "Biology.lumoret";
-        QTest::newRow("percent-encoded") << "lumoret://openQuiz?file=Chapter%203.lumoret" << "Chapter 3.lumoret";
-        QTest::newRow("subfolder") << "lumoret://openQuiz?file=Unit%201/Cells.lumoret" << "Unit 1/Cells.lumoret";
-        QTest::newRow("encoded slash") << "lumoret://openQuiz?file=Unit%201%2FCells.lumoret" << "Unit 1/Cells.lumoret";
-        QTest::newRow("first file item") << "lumoret://openQuiz?file=Biology.lumoret&file=Deck.apkg" << "Biology.lumoret";
-        QTest::newRow("path after host") << "lumoret://openQuiz/?file=Deck.apkg" << "Deck.apkg";
-        QTest::newRow("zipped bundle") << "lumoret://openQuiz?file=Pack.lumbun" << "Pack.lumbun";
-        QTest::newRow("bundle folder") << "lumoret://openQuiz?file=Old.lumoretbundle" << "Old.lumoretbundle";
+        QTest::addColumn<QString>("why");      // the reason a refusal gives
+        QTest::newRow("name") << "lumoret://openQuiz?file=Biology.lumoret" << "Biology.lumoret" << "";
+        QTest::newRow("percent-encoded") << "lumoret://openQuiz?file=Chapter%203.lumoret" << "Chapter 3.lumoret" << "";
+        QTest::newRow("subfolder") << "lumoret://openQuiz?file=Unit%201/Cells.lumoret" << "Unit 1/Cells.lumoret" << "";
+        QTest::newRow("encoded slash") << "lumoret://openQuiz?file=Unit%201%2FCells.lumoret" << "Unit 1/Cells.lumoret" << "";
+        QTest::newRow("first file item") << "lumoret://openQuiz?file=Biology.lumoret&file=Deck.apkg" << "Biology.lumoret" << "";
+        QTest::newRow("path after host") << "lumoret://openQuiz/?file=Deck.apkg" << "Deck.apkg" << "";
+        QTest::newRow("zipped bundle") << "lumoret://openQuiz?file=Pack.lumbun" << "Pack.lumbun" << "";
+        QTest::newRow("bundle folder") << "lumoret://openQuiz?file=Old.lumoretbundle" << "Old.lumoretbundle" << "";
 
-        QTest::newRow("host lower case") << "lumoret://openquiz?file=Biology.lumoret" << "";
-        QTest::newRow("scheme capitals") << "LUMORET://openQuiz?file=Biology.lumoret" << "";
-        QTest::newRow("longer host") << "lumoret://openQuizzes?file=Biology.lumoret" << "";
-        QTest::newRow("port") << "lumoret://openQuiz:80?file=Biology.lumoret" << "";
-        QTest::newRow("item named name") << "lumoret://openQuiz?name=Biology.lumoret" << "";
-        QTest::newRow("no query") << "lumoret://openQuiz" << "";
-        QTest::newRow("empty file") << "lumoret://openQuiz?file=" << "";
-        QTest::newRow("absolute") << "lumoret://openQuiz?file=/etc/passwd" << "";
-        QTest::newRow("absolute encoded") << "lumoret://openQuiz?file=%2Fetc%2Fpasswd" << "";
-        QTest::newRow("dot dot") << "lumoret://openQuiz?file=../Outside/Secret.lumoret" << "";
-        QTest::newRow("dot dot encoded") << "lumoret://openQuiz?file=%2E%2E%2FOutside%2FSecret.lumoret" << "";
-        QTest::newRow("dot dot inside") << "lumoret://openQuiz?file=Unit%201/../Biology.lumoret" << "";
-        QTest::newRow("dot segment") << "lumoret://openQuiz?file=./Biology.lumoret" << "";
-        QTest::newRow("empty segment") << "lumoret://openQuiz?file=Unit%201//Cells.lumoret" << "";
-        QTest::newRow("backslash") << "lumoret://openQuiz?file=Unit%201%5CCells.lumoret" << "";
-        QTest::newRow("control character") << "lumoret://openQuiz?file=Bio%0Alogy.lumoret" << "";
-        QTest::newRow("missing file") << "lumoret://openQuiz?file=Chemistry.lumoret" << "";
-        QTest::newRow("not a quiz") << "lumoret://openQuiz?file=notes.txt" << "";
-        QTest::newRow("json is not a library quiz") << "lumoret://openQuiz?file=Plain.json" << "";
-        QTest::newRow("a folder") << "lumoret://openQuiz?file=Unit%201" << "";
-        QTest::newRow("symlinked folder out") << "lumoret://openQuiz?file=Escape/Secret.lumoret" << "";
-        QTest::newRow("symlinked file out") << "lumoret://openQuiz?file=Linked.lumoret" << "";
+        QTest::newRow("host lower case") << "lumoret://openquiz?file=Biology.lumoret" << "" << "not a lumoret://openQuiz link";
+        QTest::newRow("scheme capitals") << "LUMORET://openQuiz?file=Biology.lumoret" << "" << "not a lumoret://openQuiz link";
+        QTest::newRow("longer host") << "lumoret://openQuizzes?file=Biology.lumoret" << "" << "not a lumoret://openQuiz link";
+        QTest::newRow("port") << "lumoret://openQuiz:80?file=Biology.lumoret" << "" << "not a lumoret://openQuiz link";
+        QTest::newRow("item named name") << "lumoret://openQuiz?name=Biology.lumoret" << "" << "the link has no file";
+        QTest::newRow("no query") << "lumoret://openQuiz" << "" << "the link has no file";
+        QTest::newRow("empty file") << "lumoret://openQuiz?file=" << "" << "no file named";
+        QTest::newRow("absolute") << "lumoret://openQuiz?file=/etc/passwd" << "" << "an absolute path is not a library file";
+        QTest::newRow("absolute encoded") << "lumoret://openQuiz?file=%2Fetc%2Fpasswd" << "" << "an absolute path is not a library file";
+        QTest::newRow("dot dot") << "lumoret://openQuiz?file=../Outside/Secret.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
+        QTest::newRow("dot dot encoded") << "lumoret://openQuiz?file=%2E%2E%2FOutside%2FSecret.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
+        QTest::newRow("dot dot inside") << "lumoret://openQuiz?file=Unit%201/../Biology.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
+        QTest::newRow("dot segment") << "lumoret://openQuiz?file=./Biology.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
+        QTest::newRow("empty segment") << "lumoret://openQuiz?file=Unit%201//Cells.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
+        QTest::newRow("backslash") << "lumoret://openQuiz?file=Unit%201%5CCells.lumoret" << "" << "the name holds a backslash or a control character";
+        QTest::newRow("control character") << "lumoret://openQuiz?file=Bio%0Alogy.lumoret" << "" << "the name holds a backslash or a control character";
+        QTest::newRow("missing file") << "lumoret://openQuiz?file=Chemistry.lumoret" << "" << "no such file in the library";
+        QTest::newRow("not a quiz") << "lumoret://openQuiz?file=notes.txt" << "" << "not a quiz file";
+        QTest::newRow("json is not a library quiz") << "lumoret://openQuiz?file=Plain.json" << "" << "not a quiz file";
+        QTest::newRow("a folder") << "lumoret://openQuiz?file=Unit%201" << "" << "not a quiz file";
+        QTest::newRow("symlinked folder out") << "lumoret://openQuiz?file=Escape/Secret.lumoret" << "" << "the path leads outside the library";
+        QTest::newRow("symlinked file out") << "lumoret://openQuiz?file=Linked.lumoret" << "" << "the path leads outside the library";
     }
 
     void quizLinks()
     {
         QFETCH(QString, link);
         QFETCH(QString, expected);
+        QFETCH(QString, why);
         const Result<QString> path = OpenRouter::resolveQuizLink(link, m_root);
         if (expected.isEmpty()) {
             QVERIFY2(!path, qPrintable(path ? *path : QString()));
-            QVERIFY(!path.error().isEmpty());
+            QCOMPARE(path.error(), why);
         } else {
             QVERIFY2(path, qPrintable(path ? QString() : path.error()));
             QCOMPARE(*path, m_root + u'/' + expected);
@@ -146,8 +148,9 @@ private slots:
                  (LaunchRequest{LaunchRequest::Kind::QuickAction, "ulv.Lumoret-Kesk.openQuiz", "Deck.apkg", true}));
         QCOMPARE(a.problems.size(), 1); // the web link
 
-        QVERIFY(!LaunchArguments::parse({"lumoret", "--bogus"}, cwd).error.isEmpty());
-        QVERIFY(!LaunchArguments::parse({"lumoret", "--quick-action"}, cwd).error.isEmpty());
+        QCOMPARE(LaunchArguments::parse({"lumoret", "--bogus"}, cwd).error, QStringLiteral("Unknown option 'bogus'."));
+        QCOMPARE(LaunchArguments::parse({"lumoret", "--quick-action"}, cwd).error,
+                 QStringLiteral("Missing value after '--quick-action'."));
         QCOMPARE(LaunchArguments::parse({"lumoret", "--file", "x"}, cwd).problems.size(), 1);
         // What another launch forwards can hold line breaks and NULs: what is said about them stays one line.
         QCOMPARE(LaunchArguments::parse({"lumoret", QStringLiteral("-\r") + QChar(0) + "x"}, cwd).error,

@@ -60,10 +60,9 @@ private slots:
         snapshot.insert(u"quizzes"_s, list);
         snapshot.insert(u"quizPoints"_s, qint64(-5));
 
-        const auto bytes = SharedWidgetData{quizzes, -5}.toJson();
-        QVERIFY(bytes);
-        QCOMPARE(*bytes, snapshot.compact().value());
-        QVERIFY(bytes->contains(R"("a\/b\\c.lumoret")"));
+        const QByteArray bytes = SharedWidgetData{quizzes, -5}.toJson();
+        QCOMPARE(bytes, snapshot.compact().value());
+        QVERIFY(bytes.contains(R"("a\/b\\c.lumoret")"));
     }
 
     void examSnapshot()
@@ -75,8 +74,10 @@ private slots:
                  R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Finals","examDate":86401.5,"quizFileName":"Bio.lumoret"},)"
                  R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Oral","examDate":86401.5}])"_ba);
 
-        // A list that can't be encoded leaves the previous one.
-        SharedExam::writeAllToAppGroup({{id, u"Broken"_s, QDateTime(), std::nullopt}});
+        // A list that can't be encoded leaves the previous one and says why.
+        const Result<void> broken = SharedExam::writeAllToAppGroup({{id, u"Broken"_s, QDateTime(), std::nullopt}});
+        QVERIFY(!broken);
+        QCOMPARE(broken.error(), u"It holds a number that isn't finite (such as an unset date), so it can't be written as JSON."_s);
         QVERIFY(stored(SharedExam::Key).value().contains("Finals"));
         SharedExam::writeAllToAppGroup({});
         QCOMPARE(stored(SharedExam::Key).value(), "[]"_ba);

@@ -82,10 +82,10 @@ private slots:
     void layoutIsByteExact()
     {
         const Json::Value record = sampleRecord();
-        QCOMPARE(record.compact().value_or("<failed>"), QByteArray(kCompact));
-        QCOMPARE(record.pretty().value_or("<failed>"), QByteArray(kPretty));
-        QCOMPARE(Json::Value::array().pretty().value_or("<failed>"), QByteArray("[\n\n]"));
-        QCOMPARE(Json::Value("a/b").serialize({Json::Value::Style::Compact, false}).value_or("<failed>"),
+        QCOMPARE(record.compact().valueOr("<failed>"), QByteArray(kCompact));
+        QCOMPARE(record.pretty().valueOr("<failed>"), QByteArray(kPretty));
+        QCOMPARE(Json::Value::array().pretty().valueOr("<failed>"), QByteArray("[\n\n]"));
+        QCOMPARE(Json::Value("a/b").serialize({Json::Value::Style::Compact, false}).valueOr("<failed>"),
                  QByteArray("\"a/b\""));
     }
 
@@ -93,7 +93,7 @@ private slots:
     void outputReadsBackInPython()
     {
         const Json::Value record = sampleRecord();
-        const QByteArray input = record.pretty().value_or("") + '\0' + record.compact().value_or("");
+        const QByteArray input = record.pretty().valueOr("") + '\0' + record.compact().valueOr("");
         const QString script = QStringLiteral(
             "import json, sys\n"
             "pretty, compact = sys.stdin.buffer.read().split(b'\\0')\n"
@@ -130,7 +130,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, written);
-        const QByteArray bytes = Json::Value(text).compact().value_or("<failed>");
+        const QByteArray bytes = Json::Value(text).compact().valueOr("<failed>");
         QCOMPARE(bytes, written);
         const Result<QJsonArray> read = Json::parseArray('[' + bytes + ']');
         QVERIFY(read);
@@ -173,7 +173,7 @@ private slots:
     {
         QFETCH(double, value);
         QFETCH(QByteArray, text);
-        QCOMPARE(Json::Value(value).compact().value_or("<failed>"), text);
+        QCOMPARE(Json::Value(value).compact().valueOr("<failed>"), text);
         // And it reads back to exactly the same double.
         QCOMPARE(QByteArray(text).toDouble(), value);
     }
@@ -182,9 +182,18 @@ private slots:
     {
         Json::Value list = Json::Value::array();
         list.append(1).append(std::numeric_limits<double>::quiet_NaN());
-        QVERIFY(!list.compact());
-        QVERIFY(!Json::Value::object().insert("x", std::numeric_limits<double>::infinity()).pretty());
-        QVERIFY(!Json::Value::date(QDateTime()).compact()); // an invalid date is not written as anything
+        const QString why = QStringLiteral("It holds a number that isn't finite (such as an unset date), so it can't be "
+                                           "written as JSON.");
+        const Result<QByteArray> nan = list.compact();
+        QVERIFY(!nan);
+        QCOMPARE(nan.error(), why);
+        const Result<QByteArray> infinite = Json::Value::object().insert("x", std::numeric_limits<double>::infinity()).pretty();
+        QVERIFY(!infinite);
+        QCOMPARE(infinite.error(), why);
+        // An invalid date is not written as anything.
+        const Result<QByteArray> unsetDate = Json::Value::date(QDateTime()).compact();
+        QVERIFY(!unsetDate);
+        QCOMPARE(unsetDate.error(), why);
     }
 
     void copiesNeverAlias()
@@ -196,9 +205,9 @@ private slots:
         Json::Value list = Json::Value::array();
         list.append(a);
         a.insert("z", true);
-        QCOMPARE(b.compact().value_or(""), QByteArray(R"({"x":3,"y":2})")); // replaced in place, order kept
-        QCOMPARE(list.compact().value_or(""), QByteArray(R"([{"x":1}])"));
-        QCOMPARE(a.compact().value_or(""), QByteArray(R"({"x":1,"z":true})"));
+        QCOMPARE(b.compact().valueOr(""), QByteArray(R"({"x":3,"y":2})")); // replaced in place, order kept
+        QCOMPARE(list.compact().valueOr(""), QByteArray(R"([{"x":1}])"));
+        QCOMPARE(a.compact().valueOr(""), QByteArray(R"({"x":1,"z":true})"));
     }
 
     // Past a few members the keys are looked up through an index; replacing keeps the first position,
@@ -232,7 +241,7 @@ private slots:
     {
         const auto object = Json::parseObject(R"({"b":9007199254740993,"a":[1.5,"s",null,false]})");
         QVERIFY(object);
-        QCOMPARE(Json::Value::fromQt(*object).compact().value_or(""),
+        QCOMPARE(Json::Value::fromQt(*object).compact().valueOr(""),
                  QByteArray(R"({"a":[1.5,"s",null,false],"b":9007199254740993})"));
     }
 
@@ -449,7 +458,7 @@ private slots:
         QCOMPARE(Json::toReferenceSeconds(date), seconds);
         QCOMPARE(Json::fromReferenceSeconds(seconds), date);
         QCOMPARE(Json::fromReferenceSeconds(seconds).timeSpec(), Qt::UTC);
-        QCOMPARE(Json::Value::date(date).compact().value_or(""), text);
+        QCOMPARE(Json::Value::date(date).compact().valueOr(""), text);
     }
 
     void unrepresentableDatesAreInvalid()
@@ -467,10 +476,10 @@ private slots:
         Json::Value record = Json::Value::object();
         record.insert("id", Json::Value::uuid(id)).insert("data", Json::Value::bytes(QByteArray("\xff\x00?", 3)));
         record.insertOptional("absent", std::optional<QString>()).insertOptional("n", std::optional<qint64>(7));
-        QCOMPARE(record.compact().value_or(""),
+        QCOMPARE(record.compact().valueOr(""),
                  QByteArray(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","data":"\/wA\/","n":7})"));
         // And the strict reader takes back what was written.
-        const auto object = Json::parseObject(record.compact().value_or(""));
+        const auto object = Json::parseObject(record.compact().valueOr(""));
         QVERIFY(object);
         Json::Reader r(*object);
         QCOMPARE(r.requiredUuid("id"), id);

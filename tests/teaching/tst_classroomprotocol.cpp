@@ -49,7 +49,7 @@ private slots:
     {
         QFETCH(ClassroomMessage, message);
         QFETCH(QByteArray, json);
-        QCOMPARE(ClassroomWire::encode(message).value_or(QByteArray()), json);
+        QCOMPARE(ClassroomWire::encode(message).valueOr(QByteArray()), json);
         auto decoded = ClassroomWire::decodeMessage(json);
         QVERIFY2(decoded.ok(), qPrintable(decoded.ok() ? QString() : decoded.error()));
         QVERIFY(*decoded == message);
@@ -86,7 +86,7 @@ private slots:
 
     void answers()
     {
-        QCOMPARE(ClassroomWire::encode(ClassroomAnswer{0, "Paris"}).value_or(QByteArray()),
+        QCOMPARE(ClassroomWire::encode(ClassroomAnswer{0, "Paris"}).valueOr(QByteArray()),
             QByteArray(R"({"index":0,"text":"Paris"})"));
         QVERIFY(!ClassroomWire::decodeAnswer(R"({"index":0})").ok());
         QVERIFY(!ClassroomWire::decodeAnswer(R"({"text":"x"})").ok());
