@@ -1,6 +1,7 @@
 #include "FakeModelServer.h"
 #include "LanguageModelClient.h"
 #include "PlayerFixture.h"
+#include "QuizStatsStore.h"
 #include "ScreenTest.h"
 #include "VoiceAudio.h"
 #include "VoiceQuiz.h"
@@ -137,7 +138,8 @@ private slots:
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         QCOMPARE(phrases.size(), 2);
 
-        ScreenTest::Screen screen("import Lumoret.Core\nimport Lumoret.Voice",
+        QuizStatsStore stats;
+        ScreenTest::Screen screen({&stats}, "import Lumoret.Core\nimport Lumoret.Voice",
                                   "required property LumoretViewModel vm\n"
                                   "property int leaves: 0\n"
                                   "VoiceQuizView { objectName: \"screen\"; anchors.fill: parent; viewModel: vm;"
@@ -206,7 +208,8 @@ private slots:
         PlayerFixture::Library library;
         LumoretViewModel vm;
         QVERIFY(library.open(vm, u"One.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Q?"_s, u"A"_s)}}));
-        ScreenTest::Screen screen("import Lumoret.Core\nimport Lumoret.Voice",
+        QuizStatsStore stats;
+        ScreenTest::Screen screen({&stats}, "import Lumoret.Core\nimport Lumoret.Voice",
                                   "required property LumoretViewModel vm\n"
                                   "property int leaves: 0\n"
                                   "VoiceQuizView { anchors.fill: parent; viewModel: vm; onLeave: leaves++ }",
