@@ -41,9 +41,10 @@ private slots:
             const char *module;
             const char *type;
             const char *needs;
+            const char *className = nullptr; // the C++ class, when QML names it otherwise
         };
         const Row rows[] = {
-            {"Lumoret.Voice", "VoiceQuiz", "stats"},
+            {"Lumoret.Voice", "VoiceQuiz", "stats", "VoiceQuizScreenState"},
             {"Lumoret.Progress", "StatsScreen", "model stats"},
             {"Lumoret.Settings", "ModelServerSettings", "model"},
             {"Lumoret.Core", "LumoretViewModel", "model bin"},
@@ -54,7 +55,7 @@ private slots:
         };
         for (const Row &row : rows) {
             const QByteArray qml = "import "_ba + row.module + "\n" + row.type + " {}\n";
-            const QByteArray type(row.type);
+            const QByteArray type(row.className ? row.className : row.type);
             QTest::addRow("%s given all", row.type) << qml << "model stats bin"_ba << QByteArray();
             const QList<QByteArray> needs = QByteArray(row.needs).split(' ');
             for (const QByteArray &need : needs) {
