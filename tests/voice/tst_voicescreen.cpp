@@ -74,8 +74,9 @@ class TstVoiceScreen : public QObject
     // A screen on vm whose leave() counts, shown, with the quiz's readings shortened.
     static std::unique_ptr<ScreenTest::Screen> show(LumoretViewModel &vm)
     {
+        static QuizStatsStore stats;
         auto screen = std::make_unique<ScreenTest::Screen>(
-            "import Lumoret.Core\nimport Lumoret.Voice",
+            std::initializer_list<QObject *>{&stats}, "import Lumoret.Core\nimport Lumoret.Voice",
             "required property LumoretViewModel vm\n"
             "property int leaves: 0\n"
             "VoiceQuizView { objectName: \"screen\"; anchors.fill: parent; viewModel: vm; onLeave: leaves++ }",
