@@ -54,9 +54,10 @@ LumoretViewModel::~LumoretViewModel()
 void LumoretViewModel::classBegin()
 {
     if (!languageModel())
-        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+        setLanguageModel(&QmlServices::required<LanguageModel>(this, "language model", "it would show the on-device AI as unavailable"));
     if (!m_bin)
-        m_bin = QmlServices::providedFor<RecentlyDeletedBin>(this);
+        m_bin = &QmlServices::required<RecentlyDeletedBin>(this, "Recently Deleted bin",
+                                                        "it would say there is no Recently Deleted here");
 }
 
 // ---- State setters --------------------------------------------------------------------------------

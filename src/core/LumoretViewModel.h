@@ -24,7 +24,7 @@ class RecentlyDeletedBin;
 // the work, the library folder it shows (LibraryBrowser), the run (QuizSession), answer checking
 // (AnswerChecker) and the lifetime points (PointsLedger). Every window makes its own; they share only the
 // preferences and the library files; the language model and the recently deleted bin are handed in by whoever
-// makes it (one made by QML takes its engine's). Lives on the GUI thread.
+// makes it (one made by QML takes its engine's, which must have both). Lives on the GUI thread.
 class LumoretViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

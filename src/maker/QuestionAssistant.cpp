@@ -83,7 +83,7 @@ void QuestionAssistant::setLanguageModel(LanguageModel *model)
 void QuestionAssistant::classBegin()
 {
     if (!m_model)
-        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+        setLanguageModel(&QmlServices::required<LanguageModel>(this, "language model", "it would show the on-device AI as unavailable"));
 }
 
 void QuestionAssistant::setScannedText(const QString &text)

@@ -91,7 +91,8 @@ public:
     enum Mode { Questions, Chat };
     Q_ENUM(Mode)
 
-    // model: the on-device model to ask; one made by QML takes its engine's as it begins.
+    // model: the on-device model to ask; one made by QML takes its engine's as it
+    // begins (which must have one).
     explicit QuestionAssistant(QObject *parent = nullptr, LanguageModel *model = nullptr);
     void setLanguageModel(LanguageModel *model);
     void classBegin() override;

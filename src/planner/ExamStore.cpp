@@ -77,12 +77,8 @@ ExamStore::ExamStore(QString storageKey, ReminderCenter &reminders, CalendarStor
 
 ExamStore &ExamStore::providedFor(const QObject *madeByQml)
 {
-    ExamStore *store = QmlServices::providedFor<ExamStore>(madeByQml);
-    if (!store)
-        qFatal("%s was made on an engine that was handed no exam store: it would show no exams and schedule no "
-               "reminders",
-               madeByQml->metaObject()->className());
-    return *store;
+    return QmlServices::required<ExamStore>(madeByQml, "exam store",
+                                            "it would show no exams and schedule no reminders");
 }
 
 void ExamStore::takeStored()

@@ -29,4 +29,10 @@ QObject *provided(const QObject *madeByQml, const QMetaObject &type)
     return engine ? engine->rootContext()->contextProperty(propertyName(type)).value<QObject *>() : nullptr;
 }
 
+void missing(const QObject *madeByQml, const char *service, const char *without)
+{
+    qFatal("%s was made on an engine that was handed no %s: %s", madeByQml->metaObject()->className(), service,
+           without);
+}
+
 } // namespace QmlServices

@@ -28,9 +28,9 @@ void StatsScreen::setLanguageModel(LanguageModel *model)
 void StatsScreen::classBegin()
 {
     if (!m_model)
-        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+        setLanguageModel(&QmlServices::required<LanguageModel>(this, "language model", "it would show the on-device AI as unavailable"));
     if (!m_stats)
-        setStatsStore(QmlServices::providedFor<StatsStore>(this));
+        setStatsStore(&QmlServices::required<StatsStore>(this, "statistics store", "it would show no statistics"));
 }
 
 void StatsScreen::reload()

@@ -35,7 +35,7 @@ class StatsScreen : public QObject, public QQmlParserStatus
 
 public:
     // model: the on-device model to ask, asked at once whether it answers; stats: the tallies shown. One
-    // made by QML takes its engine's as it begins.
+    // made by QML takes its engine's as it begins, which must have both.
     explicit StatsScreen(QObject *parent = nullptr, LanguageModel *model = nullptr, StatsStore *stats = nullptr);
     void setLanguageModel(LanguageModel *model);
     // Reads the new store's tallies.

@@ -29,7 +29,7 @@ void ModelServerSettings::setLanguageModel(LanguageModel *model)
 void ModelServerSettings::classBegin()
 {
     if (!m_model)
-        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+        setLanguageModel(&QmlServices::required<LanguageModel>(this, "language model", "it would show the on-device AI as unavailable"));
 }
 
 QString ModelServerSettings::address() const

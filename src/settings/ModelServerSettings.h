@@ -9,7 +9,7 @@ class LanguageModel;
 
 // The settings screen's "On-device AI" section: the model server's address as the user typed it (stored
 // at once, so the model checks it), and a status line saying what the latest health check found. The model
-// is the application's, handed in (or taken from the engine that made this); without one nothing is set.
+// is the application's, handed in (or taken from the engine that made this, which must have one).
 class ModelServerSettings : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

@@ -35,7 +35,7 @@ VoiceQuiz::~VoiceQuiz()
 void VoiceQuiz::classBegin()
 {
     if (!m_stats)
-        setStatsStore(QmlServices::providedFor<StatsStore>(this));
+        setStatsStore(&QmlServices::required<StatsStore>(this, "statistics store", "it would record no statistics"));
 }
 
 void VoiceQuiz::setViewModel(LumoretViewModel *vm)

@@ -51,7 +51,8 @@ public:
 
     LumoretViewModel *viewModel() const { return m_vm; }
     void setViewModel(LumoretViewModel *vm);
-    // Where graded answers are counted; one made by QML takes its engine's as it begins.
+    // Where graded answers are counted; one made by QML takes its engine's as it begins
+    // (which must have one).
     void setStatsStore(StatsStore *stats) { m_stats = stats; }
     void classBegin() override;
     void componentComplete() override {}

@@ -1,5 +1,5 @@
 #include "ABManager.h"
-#include "FakeService.h"
+#include "FakeHttpServer.h"
 #include "Preferences.h"
 
 #include <QSignalSpy>
@@ -179,7 +179,7 @@ private slots:
     // One GET of /config per pass, cached raw, and applied only by the next pass.
     void passFetchesTheConfigForTheNextLaunch()
     {
-        FakeService service;
+        FakeHttpServer service;
         const QByteArray body = R"({"flags": {"AB_engagement": {"force": "off"}}})"_ba;
         service.queueReply(200, body);
         Preferences &prefs = freshPrefs();
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(done.wait(5000));
         QCOMPARE(service.requests().size(), 1);
         QCOMPARE(service.requests()[0].method, "GET"_ba);
-        QCOMPARE(service.requests()[0].target, "/config"_ba);
+        QCOMPARE(service.requests()[0].path, "/config"_ba);
         QCOMPARE(prefs.bytesValue(u"abRemoteConfigCache"_s), body);
         QCOMPARE(prefs.boolValue(u"AB_engagement"_s), true); // this launch keeps its values
         manager.applyFlags();

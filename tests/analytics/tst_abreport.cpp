@@ -1,6 +1,6 @@
 #include "ABReport.h"
 #include "AnalyticsReportModel.h"
-#include "FakeService.h"
+#include "FakeHttpServer.h"
 #include "ReportKeyStore.h"
 
 #include <QSignalSpy>
@@ -195,7 +195,7 @@ private slots:
     // The request, the outcomes, and the report kept through failed reloads.
     void loadsWithTheKeyAndKeepsTheLastReport()
     {
-        FakeService service;
+        FakeHttpServer service;
         SessionReportKeyStore keys;
         AnalyticsReportModel model({service.url(), ingestKey}, keys);
         QSignalSpy finished(&model, &AnalyticsReportModel::loadFinished);
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(finished.wait(5000));
         QVERIFY(!model.loading());
         QCOMPARE(service.requests()[0].method, "GET"_ba);
-        QCOMPARE(service.requests()[0].target, "/report?format=json"_ba);
+        QCOMPARE(service.requests()[0].path, "/report?format=json"_ba);
         QCOMPARE(service.requests()[0].headers.value("authorization"), "Bearer k1"_ba);
         QVERIFY(model.hasReport());
         QCOMPARE(model.report()->totals.users, 1234);

@@ -1,7 +1,7 @@
 #include "ABManager.h"
 #include "Analytics.h"
 #include "Clock.h"
-#include "FakeService.h"
+#include "FakeHttpServer.h"
 #include "Preferences.h"
 
 #include <QFile>
@@ -51,7 +51,7 @@ QJsonArray fileEvents(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).array();
 }
 
-QJsonArray postedEvents(const FakeService::Seen &seen)
+QJsonArray postedEvents(const FakeHttpServer::Seen &seen)
 {
     return QJsonDocument::fromJson(seen.body).object().value(u"events"_s).toArray();
 }
@@ -166,7 +166,7 @@ private slots:
     // 250 pending and a service that accepts: 100, 100 and 50, oldest first, one at a time; the file ends empty.
     void backlogDrainsInBatchesOfAHundred()
     {
-        FakeService service;
+        FakeHttpServer service;
         auto install = make(service.url());
         Analytics &analytics = *install->analytics;
         for (int i = 0; i < 250; ++i)
@@ -179,9 +179,9 @@ private slots:
         QCOMPARE(service.mostOpenAtOnce(), 1);
         int next = 0;
         for (int r = 0; r < 3; ++r) {
-            const FakeService::Seen &seen = service.requests()[r];
+            const FakeHttpServer::Seen &seen = service.requests()[r];
             QCOMPARE(seen.method, "POST"_ba);
-            QCOMPARE(seen.target, "/ingest"_ba);
+            QCOMPARE(seen.path, "/ingest"_ba);
             QCOMPARE(seen.headers.value("x-app-key"), ingestKey.toLatin1());
             QCOMPARE(seen.headers.value("content-type"), "application/json"_ba);
             const QJsonArray events = postedEvents(seen);
@@ -201,7 +201,7 @@ private slots:
     // The 20th pending event sends at once; 19 wait.
     void twentyPendingTriggerAnUpload()
     {
-        FakeService service;
+        FakeHttpServer service;
         auto install = make(service.url());
         QSignalSpy uploads(install->analytics.get(), &Analytics::uploadFinished);
         for (int i = 0; i < 19; ++i)
@@ -217,7 +217,7 @@ private slots:
     // survives that request's success.
     void failedUploadsKeepEventsAndRetry()
     {
-        FakeService service;
+        FakeHttpServer service;
         auto install = make(service.url());
         Analytics &analytics = *install->analytics;
         for (int i = 0; i < 5; ++i)
@@ -263,7 +263,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QVariant, value);
         QFETCH(bool, configured);
-        FakeService service;
+        FakeHttpServer service;
         auto install = make(service.url(), configured ? ingestKey : QString());
         install->analytics->record(u"before"_s, {});
         install->analytics->waitForWrites();
@@ -408,7 +408,7 @@ private slots:
     // Quitting while the service does not answer still ends, and keeps the events.
     void quittingIsBounded()
     {
-        FakeService service;
+        FakeHttpServer service;
         service.hold();
         auto install = make(service.url());
         install->analytics->record(u"e"_s, {});

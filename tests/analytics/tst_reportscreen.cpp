@@ -1,5 +1,5 @@
 #include "AnalyticsReportModel.h"
-#include "FakeService.h"
+#include "FakeHttpServer.h"
 #include "ReportKeyStore.h"
 #include "ScreenTest.h"
 
@@ -62,7 +62,7 @@ private slots:
     // Key form, save, the first load, the list; "Forget Report Key" returns to the form.
     void keyFormGivesWayToTheReport()
     {
-        FakeService service;
+        FakeHttpServer service;
         service.queueReply(200, report);
         SessionReportKeyStore keys;
         AnalyticsReportModel model({service.url(), u"0123456789abcdef0123456789abcdef"_s}, keys);

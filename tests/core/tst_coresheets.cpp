@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "Diagnostics.h"
+#include "FakeLanguageModel.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MoveToFolderModel.h"
@@ -366,7 +367,8 @@ void Tst_coresheets::sheetsInAWindow()
     const QString swiped = binned(QStringLiteral("Swiped.lumoret"), monday.addSecs(60));
     m_clock->advance(5); // deleted a moment ago
 
-    ScreenTest::Screen screen({m_bin.get()}, "import Lumoret.Core", R"(
+    FakeLanguageModel model;
+    ScreenTest::Screen screen({m_bin.get(), &model}, "import Lumoret.Core", R"(
     property string quizFile
     readonly property alias vm: vm
     readonly property alias bin: binSheet

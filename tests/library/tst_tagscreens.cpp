@@ -1,8 +1,10 @@
+#include "FakeLanguageModel.h"
 #include "Json.h"
 #include "LibraryContent.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
+#include "RecentlyDeletedStore.h"
 #include "ScreenTest.h"
 #include "TagChips.h"
 #include "TestSupport.h"
@@ -293,7 +295,9 @@ private slots:
         QTemporaryDir root;
         QVERIFY(root.isValid());
         LibraryRoot::setCustomLibraryFolder(root.path());
-        ScreenTest::Screen screen("import Lumoret.Core\nimport Lumoret.Library", R"(
+        FakeLanguageModel model;
+        RecentlyDeletedStore bin;
+        ScreenTest::Screen screen({&model, &bin}, "import Lumoret.Core\nimport Lumoret.Library", R"(
     LumoretViewModel { id: vm }
     SampleLibrarySheet { vm: vm; Component.onCompleted: open() }
 )");

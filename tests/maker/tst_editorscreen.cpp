@@ -1,3 +1,4 @@
+#include "FakeLanguageModel.h"
 #include "FullDisk.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
@@ -34,11 +35,18 @@ T *findIn(QObject *root, const QString &name)
     return qobject_cast<T *>(ScreenTest::findNamed(root, name));
 }
 
+// The model the screens are handed: there, and never available.
+FakeLanguageModel &offlineModel()
+{
+    static FakeLanguageModel model;
+    return model;
+}
+
 // One screen of the module filling a window of its own.
 struct Screen : ScreenTest::Screen
 {
     explicit Screen(const QByteArray &type, const QSize &size = QSize(900, 800))
-        : ScreenTest::Screen("import Lumoret.Maker", "property Item screen: screenItem\n" + type
+        : ScreenTest::Screen({&offlineModel()}, "import Lumoret.Maker", "property Item screen: screenItem\n" + type
                                                          + " { id: screenItem; anchors.fill: parent }",
                              size)
     {

@@ -1,3 +1,4 @@
+#include "FakeLanguageModel.h"
 #include "FakeModelServer.h"
 #include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
@@ -37,6 +38,7 @@ class Tst_progressviews : public QObject
 {
     Q_OBJECT
 
+    FakeLanguageModel offline; // there, and never available
     QuizStatsStore stats;
 
 private slots:
@@ -50,7 +52,7 @@ private slots:
     void statsViewEmptyAndFilled()
     {
         {
-            ScreenTest::Screen screen({&stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+            ScreenTest::Screen screen({&offline, &stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
             QVERIFY(screen.root);
             const QStringList texts = visibleTexts(screen.window->contentItem());
             QVERIFY2(texts.contains(u"No Stats Yet"_s), qPrintable(texts.join(u'|')));
@@ -61,7 +63,7 @@ private slots:
         stats.recordAttempt(u"Algebra.lumoretn"_s, u"1"_s, u"x+1=2?"_s, {u"typed"_s}, true);
         stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, false);
         stats.recordAttempt(u"Algebra.lumoretn"_s, u"2"_s, u"x+2=4?"_s, {u"typed"_s}, true);
-        ScreenTest::Screen screen({&stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        ScreenTest::Screen screen({&offline, &stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
         QVERIFY(screen.root);
         QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"Strongest Quizzes"_s));
         const QStringList texts = visibleTexts(screen.window->contentItem());
@@ -118,7 +120,7 @@ private slots:
         stats.recordAttempt(u"Mix.lumoretn"_s, u"2"_s, u"Code it"_s, {u"html"_s}, false);
         stats.recordAttempt(u"Mix.lumoretn"_s, u"3"_s, u"Pick it"_s, {u"2choice"_s}, true);
         stats.recordAttempt(u"Mix.lumoretn"_s, u"3"_s, u"Pick it"_s, {u"2choice"_s}, false);
-        ScreenTest::Screen screen({&stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
+        ScreenTest::Screen screen({&offline, &stats}, "import Lumoret.Progress", "StatsView { anchors.fill: parent }");
         QVERIFY(screen.root);
         QTRY_VERIFY(visibleTexts(screen.window->contentItem()).contains(u"By Question Type"_s));
         const QStringList texts = visibleTexts(screen.window->contentItem());

@@ -1,3 +1,4 @@
+#include "FakeLanguageModel.h"
 #include "FullDisk.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
@@ -38,7 +39,8 @@ private slots:
 
     void fullDiskKeepsTheStoredSettingsAndSaysWhy()
     {
-        ScreenTest::Screen screen("import Lumoret.Settings", "SettingsView { anchors.fill: parent }", QSize(700, 900));
+        FakeLanguageModel model;
+        ScreenTest::Screen screen({&model}, "import Lumoret.Settings", "SettingsView { anchors.fill: parent }", QSize(700, 900));
         QVERIFY(screen.window);
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
         QVERIFY(!screen.visibleItem(u"settingsSaveFailure"_s));

@@ -91,7 +91,7 @@ private slots:
         Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("projects"));
         m_engine = new QQmlEngine(this);
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        AppStartup::prepareEngine(*m_engine); // the application's services, as its own engine has them
         connect(m_engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { m_warnings += w; });
         QQmlComponent component(m_engine);
         component.setData(windows, QUrl());

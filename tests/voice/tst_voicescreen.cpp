@@ -1,6 +1,7 @@
 #include "FakeModelServer.h"
 #include "LanguageModelClient.h"
 #include "PlayerFixture.h"
+#include "QuizStatsStore.h"
 #include "ScreenTest.h"
 #include "VoiceAudio.h"
 #include "VoiceQuiz.h"
@@ -73,8 +74,9 @@ class TstVoiceScreen : public QObject
     // A screen on vm whose leave() counts, shown, with the quiz's readings shortened.
     static std::unique_ptr<ScreenTest::Screen> show(LumoretViewModel &vm)
     {
+        static QuizStatsStore stats;
         auto screen = std::make_unique<ScreenTest::Screen>(
-            "import Lumoret.Core\nimport Lumoret.Voice",
+            std::initializer_list<QObject *>{&stats}, "import Lumoret.Core\nimport Lumoret.Voice",
             "required property LumoretViewModel vm\n"
             "property int leaves: 0\n"
             "VoiceQuizView { objectName: \"screen\"; anchors.fill: parent; viewModel: vm; onLeave: leaves++ }",
@@ -137,7 +139,8 @@ private slots:
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         QCOMPARE(phrases.size(), 2);
 
-        ScreenTest::Screen screen("import Lumoret.Core\nimport Lumoret.Voice",
+        QuizStatsStore stats;
+        ScreenTest::Screen screen({&stats}, "import Lumoret.Core\nimport Lumoret.Voice",
                                   "required property LumoretViewModel vm\n"
                                   "property int leaves: 0\n"
                                   "VoiceQuizView { objectName: \"screen\"; anchors.fill: parent; viewModel: vm;"
@@ -206,7 +209,8 @@ private slots:
         PlayerFixture::Library library;
         LumoretViewModel vm;
         QVERIFY(library.open(vm, u"One.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Q?"_s, u"A"_s)}}));
-        ScreenTest::Screen screen("import Lumoret.Core\nimport Lumoret.Voice",
+        QuizStatsStore stats;
+        ScreenTest::Screen screen({&stats}, "import Lumoret.Core\nimport Lumoret.Voice",
                                   "required property LumoretViewModel vm\n"
                                   "property int leaves: 0\n"
                                   "VoiceQuizView { anchors.fill: parent; viewModel: vm; onLeave: leaves++ }",

@@ -14,7 +14,8 @@ RecentlyDeletedModel::RecentlyDeletedModel(QObject *parent, RecentlyDeletedBin *
 void RecentlyDeletedModel::classBegin()
 {
     if (!m_bin)
-        m_bin = QmlServices::providedFor<RecentlyDeletedBin>(this);
+        m_bin = &QmlServices::required<RecentlyDeletedBin>(this, "Recently Deleted bin",
+                                                        "it would say there is no Recently Deleted here");
 }
 
 void RecentlyDeletedModel::setViewModel(LumoretViewModel *vm)

@@ -11,7 +11,7 @@ class LumoretViewModel;
 
 // The rows of the Recently Deleted sheet: the bin's index, newest first, with the actions on one entry.
 // Rows are addressed by their bin name, which stays right even if the list was refreshed meanwhile. The bin
-// is handed in; one made by QML takes its engine's as it begins, and one with none lists nothing.
+// is handed in; one made by QML takes its engine's as it begins (none stops the program).
 class RecentlyDeletedModel : public QAbstractListModel, public QQmlParserStatus
 {
     Q_OBJECT

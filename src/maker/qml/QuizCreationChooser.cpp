@@ -25,7 +25,7 @@ void QuizCreationChooser::setLanguageModel(LanguageModel *model)
 void QuizCreationChooser::classBegin()
 {
     if (!m_model)
-        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+        setLanguageModel(&QmlServices::required<LanguageModel>(this, "language model", "it would show the on-device AI as unavailable"));
 }
 
 void QuizCreationChooser::setShowAIQuiz(bool show)

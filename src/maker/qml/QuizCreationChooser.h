@@ -22,7 +22,8 @@ class QuizCreationChooser : public QObject, public QQmlParserStatus
 
 public:
     explicit QuizCreationChooser(QObject *parent = nullptr);
-    // The model behind the AI card; made by QML, the chooser takes its engine's as it begins.
+    // The model behind the AI card; made by QML, the chooser takes its engine's as it
+    // begins (which must have one).
     void setLanguageModel(LanguageModel *model);
     void classBegin() override;
     void componentComplete() override {}

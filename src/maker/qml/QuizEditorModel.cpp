@@ -61,7 +61,7 @@ void QuizEditorModel::setLanguageModel(LanguageModel *model) { m_offers->setLang
 void QuizEditorModel::classBegin()
 {
     if (!m_offers->languageModel())
-        setLanguageModel(QmlServices::providedFor<LanguageModel>(this));
+        setLanguageModel(&QmlServices::required<LanguageModel>(this, "language model", "it would show the on-device AI as unavailable"));
 }
 
 QuizEditorModel::~QuizEditorModel()

@@ -58,8 +58,8 @@ public:
     Q_ENUM(ExportKind)
 
     explicit QuizEditorModel(QObject *parent = nullptr);
-    // The model behind the assistant and explanations; made by QML, the editor takes its engine's as it
-    // begins, and asks whether the model answers.
+    // The model behind the assistant and explanations; made by QML, the editor takes its engine's (which
+    // must have one) as it begins, and asks whether the model answers.
     void setLanguageModel(LanguageModel *model);
     void classBegin() override;
     void componentComplete() override {}

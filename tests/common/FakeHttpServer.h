@@ -8,23 +8,25 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
-// The analytics service on 127.0.0.1: logs every request and answers each with the next scripted reply
-// (200 "{}" when none is left). While held, requests wait for release(). Counts how many requests were
-// open at once.
-class FakeService : public QObject
+// The tests' one HTTP server, on 127.0.0.1: logs every request and answers each with the next scripted reply
+// (200 "{}" when none is left). While held, requests wait for release(). Counts how many requests were open at
+// once. A server speaking a protocol (FakeModelServer) says which requests wait and how each is answered.
+class FakeHttpServer : public QObject
 {
 public:
     struct Seen
     {
         QByteArray method;
-        QByteArray target; // path and query
+        QByteArray path; // with the query
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };
+    using Reply = std::pair<int, QByteArray>;
 
-    FakeService()
+    FakeHttpServer()
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -36,6 +38,7 @@ public:
     }
 
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+    // A whole reply (status and body) for the next request this server answers from its queue.
     void queueReply(int status, const QByteArray &body = "{}") { m_replies.append({status, body}); }
     void hold() { m_held = true; }
     void release()
@@ -50,6 +53,14 @@ public:
     void clear() { m_seen.clear(); }
     int mostOpenAtOnce() const { return m_mostOpen; }
 
+protected:
+    // Whether hold() keeps this request waiting.
+    virtual bool holds(const Seen &) const { return true; }
+    // The answer to a request.
+    virtual Reply reply(const Seen &) { return nextQueuedReply(); }
+    bool hasQueuedReply() const { return !m_replies.isEmpty(); }
+    Reply nextQueuedReply() { return m_replies.isEmpty() ? Reply{200, "{}"} : m_replies.takeFirst(); }
+
 private:
     void onData(QTcpSocket *socket)
     {
@@ -59,25 +70,25 @@ private:
         if (headerEnd < 0)
             return;
         Seen seen;
-        qsizetype length = 0;
         const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
                 seen.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
         }
-        length = seen.headers.value("content-length").toLongLong();
+        const qsizetype length = seen.headers.value("content-length").toLongLong();
         if (buffer.size() < headerEnd + 4 + length)
             return;
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         seen.method = first.value(0);
-        seen.target = first.value(1);
+        seen.path = first.value(1);
         seen.body = buffer.mid(headerEnd + 4, length);
         m_seen.append(seen);
         m_buffers.remove(socket);
+        m_pending.insert(socket, seen);
         ++m_open;
         m_mostOpen = std::max(m_mostOpen, m_open);
-        if (m_held)
+        if (m_held && holds(seen))
             m_waiting.append(socket);
         else
             answer(socket);
@@ -86,7 +97,7 @@ private:
     void answer(QTcpSocket *socket)
     {
         --m_open;
-        const auto [status, body] = m_replies.isEmpty() ? std::pair<int, QByteArray>{200, "{}"} : m_replies.takeFirst();
+        const auto [status, body] = reply(m_pending.take(socket));
         socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n"
                       "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
@@ -94,7 +105,8 @@ private:
 
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;
-    QList<std::pair<int, QByteArray>> m_replies;
+    QHash<QTcpSocket *, Seen> m_pending;
+    QList<Reply> m_replies;
     QList<QPointer<QTcpSocket>> m_waiting;
     QList<Seen> m_seen;
     bool m_held = false;
