@@ -242,6 +242,17 @@ void Tst_recentlydeleted::moveFailureLeavesIndex()
     QVERIFY(!store().moveToRecentlyDeleted(root() + QStringLiteral("/Missing.lumoret")));
     QVERIFY(capture.contains(QStringLiteral("Failed to move file to Recently Deleted: ")));
     QCOMPARE(*m_prefs->bytesValue(key), before);
+
+    // A file where the bin's folder should be: the quiz stays where it was, and the sentence names it.
+    QVERIFY(QDir(bin()).removeRecursively());
+    QVERIFY(writeFile(bin(), "not a folder"));
+    const QString blocked = file(QStringLiteral("Blocked.lumoret"));
+    const Result<QString> refused = store().moveToRecentlyDeleted(blocked);
+    QVERIFY(!refused);
+    QVERIFY2(refused.error().startsWith(QStringLiteral(
+                 "\u201CBlocked.lumoret\u201D couldn\u2019t be moved to Recently Deleted, so it was not deleted. ")),
+             qPrintable(refused.error()));
+    QVERIFY(QFileInfo::exists(blocked));
 }
 
 void Tst_recentlydeleted::undecodableIndexIsKeptAndRebuilt()

@@ -1,4 +1,5 @@
 #include "CardAppearance.h"
+#include "FakeRecentlyDeletedBin.h"
 #include "LibraryKeys.h"
 #include "LibraryListModel.h"
 #include "LibraryScreenState.h"
@@ -173,22 +174,26 @@ private slots:
         const Result<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
         QVERIFY(tag);
         QVERIFY(QuizTagStore::setTagIDs(prefs(), {*tag}, file));
-        // A file where the bin should be: nothing can move into it.
-        TestSupport::writeFile(path(QLatin1String(LibraryStorage::RecentlyDeletedName)), "not a folder");
+        // A bin that can't take it.
+        FakeRecentlyDeletedBin refusing;
+        const QString why = QStringLiteral("\u201CKeep.lumoret\u201D couldn\u2019t be moved to Recently Deleted, so it "
+                                           "was not deleted. The disk is read-only.");
+        refusing.failWith(why);
 
         LumoretViewModel vm;
-        vm.setRecentlyDeletedBin(&m_bin);
+        vm.setRecentlyDeletedBin(&refusing);
         LibraryScreenState state(&vm, {});
         const QStringList keys{key(LibraryKeys::QuizColorPrefix, file), key(LibraryKeys::QuizColor2Prefix, file),
                                key(LibraryKeys::QuizSymbolPrefix, file), key(LibraryKeys::QuizPinnedPrefix, file)};
         QVERIFY(!state.deleteQuiz(file));
+        QCOMPARE(refusing.asked(), QStringList{file});
         QVERIFY(QFileInfo::exists(file));
-        QVERIFY(state.libraryError().contains(QStringLiteral("Keep.lumoret")));
+        QCOMPARE(state.libraryError(), why);
         for (const QString &stored : keys)
             QVERIFY2(prefs().contains(stored), qPrintable(stored));
         QCOMPARE(QuizTagStore::tagIDs(prefs(), file), QList<QUuid>{tag->id});
 
-        QVERIFY(QFile::remove(path(QLatin1String(LibraryStorage::RecentlyDeletedName))));
+        vm.setRecentlyDeletedBin(&m_bin);
         state.clearLibraryError();
         QVERIFY(state.deleteQuiz(file));
         QVERIFY(!QFileInfo::exists(file));

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Diagnostics.h"
 #include "ExamStore.h"
+#include "FakeReminderCenter.h"
 #include "ICalendarEvents.h"
 #include "Json.h"
 #include "LumoretNotificationDelegate.h"
@@ -314,33 +315,47 @@ private slots:
         QCOMPARE(gotBodies, bodies);
     }
 
-    // Reminders the centre can't keep (its file is a folder): each change says why on the screen, and the
-    // exam itself stays added or deleted.
+    // Reminder changes the centre can't keep: each says the centre's words on the planner screen, and the
+    // exam itself stays added or deleted. The store still asked for the right change each time.
     void reminderWriteFailureIsSaid()
     {
         ManualClock clock(utc(2025, 1, 1, 8, 0));
         ScopedClock scoped(clock);
-        Fixture f;
+        QTemporaryDir dir;
+        FakeReminderCenter reminders;
+        CalendarStore calendar(dir.filePath(u"exams.ics"_s));
+        ExamStore planner(u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces), reminders, calendar);
+        PlannerViewState state(planner);
         Exam kept = exam(u"Finals"_s, utc(2025, 1, 20, 9, 0));
-        QVERIFY(f.planner.addExam(kept, false));
-        QFile::remove(f.reminders.storePath());
-        QVERIFY(QDir().mkpath(f.reminders.storePath()));
-        const QString why = u": “reminders.json” is a folder, not a file."_s;
+        QVERIFY(planner.addExam(kept, false));
+        kept = planner.exams().first();
+        reminders.failWith(u"the disk is read-only"_s);
+        const QString why = u": the disk is read-only."_s;
 
-        QVERIFY(f.planner.addExam(exam(u"Algebra"_s, utc(2025, 1, 10, 9, 0)), false));
-        QCOMPARE(f.planner.count(), 2);
-        QCOMPARE(f.planner.failureMessage(), u"Couldn't schedule the reminders for \"Algebra\""_s + why);
+        QVERIFY(planner.addExam(exam(u"Algebra"_s, utc(2025, 1, 10, 9, 0)), false));
+        QCOMPARE(planner.count(), 2);
+        QCOMPARE(state.failureMessage(), u"Couldn't schedule the reminders for \"Algebra\""_s + why);
+        const auto algebra = std::find_if(planner.exams().cbegin(), planner.exams().cend(),
+                                          [](const Exam &e) { return e.title == u"Algebra"_s; });
+        QVERIFY(algebra != planner.exams().cend());
+        const QList<ReminderRequest> asked = reminders.changes().last().added;
+        QVERIFY(!asked.isEmpty());
+        for (const ReminderRequest &request : asked)
+            QVERIFY(request.identifier.startsWith(ExamStore::reminderPrefix(algebra->id)));
 
         clock.advance(86400);
-        const Result<void> refreshed = f.planner.refreshReminders();
+        const Result<void> refreshed = planner.refreshReminders();
         QVERIFY(!refreshed);
         QCOMPARE(refreshed.error(), u"Couldn't schedule the exams' reminders"_s + why);
-        QCOMPARE(f.planner.failureMessage(), refreshed.error());
+        QCOMPARE(state.failureMessage(), refreshed.error());
 
-        f.planner.clearFailure();
-        QVERIFY(f.planner.deleteExam(kept));
-        QCOMPARE(f.planner.count(), 1);
-        QCOMPARE(f.planner.failureMessage(), u"Couldn't remove the exam's reminders"_s + why);
+        state.dismissFailure();
+        const QStringList finals = reminders.pendingIdentifiers(ExamStore::reminderPrefix(kept.id));
+        QVERIFY(!finals.isEmpty());
+        QVERIFY(planner.deleteExam(kept));
+        QCOMPARE(planner.count(), 1);
+        QCOMPARE(state.failureMessage(), u"Couldn't remove the exam's reminders"_s + why);
+        QCOMPARE(reminders.changes().last().removed, finals);
     }
 
     // Ninety days at most when added; re-scheduling later moves the window, so the last days get theirs.

@@ -1,8 +1,7 @@
 #include "FakeModelServer.h"
+#include "FakeStatsStore.h"
 #include "LanguageModelClient.h"
 #include "PlayerFixture.h"
-#include "ProgressKeys.h"
-#include "QuizStatsStore.h"
 #include "VoiceQuiz.h"
 
 #include <QTest>
@@ -18,7 +17,7 @@ struct Fixture
     PlayerFixture::Library library;
     FakeModelServer server;
     LanguageModelClient model;
-    QuizStatsStore stats;
+    FakeStatsStore stats;
     LumoretViewModel vm;
     VoiceQuiz quiz;
 
@@ -53,11 +52,6 @@ struct Fixture
         quiz.submitAnswer();
     }
 };
-
-QByteArray blob(const char *key)
-{
-    return Preferences::shared().bytesValue(QString::fromLatin1(key)).value_or(QByteArray());
-}
 
 } // namespace
 
@@ -165,7 +159,6 @@ private slots:
     {
         Fixture f(2);
         f.quiz.startVoiceQuiz();
-        const QByteArray stats = blob(ProgressKeys::QuestionStats), log = blob(ProgressKeys::AttemptLog);
         const qint64 points = f.vm.quizPoints();
         f.server.queueStatus(500);
         f.quiz.setAnswerText(u"France"_s);
@@ -182,8 +175,7 @@ private slots:
         QVERIFY(f.vm.quizActive());
         QCOMPARE(f.quiz.answerText(), u"France"_s);
         QCOMPARE(f.vm.quizPoints(), points);
-        QCOMPARE(blob(ProgressKeys::QuestionStats), stats);
-        QCOMPARE(blob(ProgressKeys::AttemptLog), log);
+        QVERIFY(f.stats.loadAttemptLog().isEmpty());
 
         // Graded again: the kept answer counts.
         f.server.queueContent(R"({"isCorrect": true})");
