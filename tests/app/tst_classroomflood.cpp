@@ -58,11 +58,8 @@ private slots:
         QVERIFY(main.passWelcome());
 
         // File ▸ Settings…, the sharing name's field, then a Tab further down the name under Live Class.
-        QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));
-        QVERIFY(settingsItem);
-        QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
-        QTRY_VERIFY(main.windows->settingsWindow());
-        QQuickWindow *settings = main.windows->settingsWindow();
+        QQuickWindow *settings = main.openSettings();
+        QVERIFY(settings);
         QTRY_VERIFY(item(settings, "nameField"));
         QTRY_VERIFY(item(settings, "nameField")->isVisible());
         settings->requestActivate();

@@ -61,11 +61,8 @@ private slots:
         QVERIFY(main.passWelcome());
 
         // File ▸ Settings…, then a name under Quiz Sharing: nearby sending's name, no student's.
-        QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));
-        QVERIFY(settingsItem);
-        QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
-        QTRY_VERIFY(main.windows->settingsWindow());
-        QQuickWindow *settings = main.windows->settingsWindow();
+        QQuickWindow *settings = main.openSettings();
+        QVERIFY(settings);
         const auto type = [settings](const char *field, const char *text) {
             QTRY_VERIFY(item(settings, field));
             QTRY_VERIFY(item(settings, field)->isVisible());

@@ -3,6 +3,7 @@
 #include "FakeModelServer.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -30,13 +31,12 @@ private slots:
         QVERIFY(main.window());
         QVERIFY(main.passWelcome());
 
-        QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));
-        QVERIFY(settingsItem);
-        QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
-        QTRY_VERIFY(main.windows->settingsWindow());
-        QQuickWindow *settings = main.windows->settingsWindow();
-        settings->setHeight(1600); // the user makes the window tall enough to see every section
-        QVERIFY(QTest::qWaitForWindowExposed(settings));
+        QQuickWindow *settings = main.openSettings();
+        QVERIFY(settings);
+        // The user makes the window tall enough to see every section, and it is drawn at that size.
+        QSignalSpy drawn(settings, &QQuickWindow::frameSwapped);
+        settings->setHeight(1600);
+        QTRY_VERIFY(!drawn.isEmpty());
         QTRY_VERIFY(item(settings, "modelAddressField") && item(settings, "modelAddressField")->isVisible());
         QQuickItem *status = item(settings, "modelStatus");
         QVERIFY(status);

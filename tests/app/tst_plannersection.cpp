@@ -14,6 +14,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,6 +38,33 @@ QQuickItem *dayCell(QQuickItem *item, int day)
         if (QQuickItem *found = dayCell(child, day))
             return found;
     return nullptr;
+}
+
+// Next month's 20th, as the add-exam sheet's month grid reaches it from the day it starts on (tomorrow).
+QDate nextMonthsTwentieth()
+{
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    return QDate(tomorrow.year(), tomorrow.month(), 20).addMonths(1);
+}
+
+// On the open add-exam sheet: the title typed, next month's 20th clicked on the month grid, then Save.
+// beforeSave: what else the test chooses on the sheet.
+void addExam(QQuickWindow *window, const QByteArray &title, const std::function<void()> &beforeSave = {})
+{
+    QTRY_VERIFY(named(window, u"examTitleField"_s) && named(window, u"examTitleField"_s)->hasActiveFocus());
+    for (const char c : title)
+        QTest::keyClick(window, c);
+    click(window, named(window, u"nextMonth"_s));
+    QTRY_VERIFY(dayCell(named(window, u"monthGrid"_s), 20));
+    click(window, dayCell(named(window, u"monthGrid"_s), 20));
+    QTRY_COMPARE(named(window, u"examDateText"_s)->property("text").toString(),
+                 QLocale().toString(nextMonthsTwentieth(), u"dddd d MMMM yyyy"_s));
+    if (beforeSave) {
+        beforeSave();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    click(window, named(window, u"addExamSave"_s));
 }
 
 } // namespace
@@ -77,25 +106,18 @@ private slots:
         }
         QCOMPARE(labels, (QStringList{u"None"_s, u"algebra"_s, u"Zoology"_s}));
 
-        QTRY_VERIFY(named(window, u"examTitleField"_s)->hasActiveFocus());
-        for (const char c : QByteArray("Biology"))
-            QTest::keyClick(window, c);
-        // Next month's 20th, on the month grid.
-        const QDate tomorrow = QDate::currentDate().addDays(1);
-        const QDate chosen = QDate(tomorrow.year(), tomorrow.month(), 20).addMonths(1);
-        click(window, named(window, u"nextMonth"_s));
-        QTRY_VERIFY(dayCell(named(window, u"monthGrid"_s), 20));
-        click(window, dayCell(named(window, u"monthGrid"_s), 20));
-        QTRY_COMPARE(named(window, u"examDateText"_s)->property("text").toString(),
-                     QLocale().toString(chosen, u"dddd d MMMM yyyy"_s));
-        // The quiz: the third choice, picked with the keyboard in the open list.
-        click(window, picker);
-        QTRY_VERIFY(picker->property("popup").value<QObject *>()->property("opened").toBool());
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Return);
-        QTRY_COMPARE(picker->property("currentText").toString(), u"Zoology"_s);
-        click(window, named(window, u"addExamSave"_s));
+        const QDate chosen = nextMonthsTwentieth();
+        addExam(window, "Biology", [&] {
+            // The quiz: the third choice, picked with the keyboard in the open list.
+            click(window, picker);
+            QTRY_VERIFY(picker->property("popup").value<QObject *>()->property("opened").toBool());
+            QTest::keyClick(window, Qt::Key_Down);
+            QTest::keyClick(window, Qt::Key_Down);
+            QTest::keyClick(window, Qt::Key_Return);
+            QTRY_COMPARE(picker->property("currentText").toString(), u"Zoology"_s);
+        });
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE(AppServices::examStore().count(), 1);
 
         const Exam exam = AppServices::examStore().exams().first();
@@ -130,13 +152,9 @@ private slots:
         const int before = AppServices::examStore().count();
 
         click(window, named(window, u"addExamButton"_s));
-        QTRY_VERIFY(named(window, u"examTitleField"_s) && named(window, u"examTitleField"_s)->hasActiveFocus());
-        for (const char c : QByteArray("Chemistry"))
-            QTest::keyClick(window, c);
-        click(window, named(window, u"nextMonth"_s));
-        QTRY_VERIFY(dayCell(named(window, u"monthGrid"_s), 20));
-        click(window, dayCell(named(window, u"monthGrid"_s), 20));
-        click(window, named(window, u"addExamSave"_s));
+        addExam(window, "Chemistry");
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_COMPARE(AppServices::examStore().count(), before + 1);
         QTRY_VERIFY(named(window, u"plannerFailureText"_s) && named(window, u"plannerFailureText"_s)->isVisible());

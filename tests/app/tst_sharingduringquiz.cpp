@@ -37,11 +37,8 @@ private slots:
         QVERIFY(main.passWelcome());
 
         // File ▸ Settings…, a name under Quiz Sharing: nearby devices can now send to this one.
-        QObject *settingsItem = ScreenTest::findNamed(main.window(), u"settingsItem"_s);
-        QVERIFY(settingsItem);
-        QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
-        QTRY_VERIFY(main.windows->settingsWindow());
-        QQuickWindow *settings = main.windows->settingsWindow();
+        QQuickWindow *settings = main.openSettings();
+        QVERIFY(settings);
         QQuickItem *field = nullptr;
         QTRY_VERIFY((field = qobject_cast<QQuickItem *>(ScreenTest::findNamed(settings, u"nameField"_s)))
             && field->isVisible());

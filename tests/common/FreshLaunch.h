@@ -155,6 +155,23 @@ struct MainWindow
         return true;
     }
 
+    // File ▸ Settings… chosen in the menu bar; the settings window once it is shown and has the keyboard, else
+    // null. The menu closes first: until it has, the main window keeps the keyboard.
+    QQuickWindow *openSettings() const
+    {
+        if (!chooseFromMenuBar(QStringLiteral("fileMenu"), QStringLiteral("settingsItem")))
+            return nullptr;
+        QObject *menu = ScreenTest::findNamed(window(), QStringLiteral("fileMenu"));
+        QQuickWindow *settings = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return !menu->property("visible").toBool() && (settings = windows->settingsWindow())
+                       && settings->isExposed();
+            }))
+            return nullptr;
+        settings->requestActivate(); // as the window manager does for a window raised
+        return QTest::qWaitForWindowActive(settings) ? settings : nullptr;
+    }
+
     // The menu bar's button of a menu: MenuBar makes it, without a name.
     static QQuickItem *menuBarButton(QQuickItem *item, QObject *menu)
     {
