@@ -42,6 +42,25 @@ void sameAgain(const T &first, const T &again)
     }
 }
 
+// A classroom packet through its decoder: a refusal must say why in words; what decodes, the encoder writes out
+// so that it reads back the same.
+template <typename T>
+Result<T> readsBackTheSame(Result<T> (*decode)(const QByteArray &), const QByteArray &bytes, const char *what)
+{
+    const Result<T> decoded = decode(bytes);
+    if (!decoded) {
+        FuzzSupport::checkMessage(decoded.error());
+        return decoded;
+    }
+    const Result<T> again = decode(ClassroomWire::encode(*decoded).valueOr(QByteArray()));
+    if (!again) {
+        std::fprintf(stderr, "decoded %s unreadable once encoded again: %s\n", what, qPrintable(again.error()));
+        __builtin_trap();
+    }
+    sameAgain(*decoded, *again);
+    return decoded;
+}
+
 // A library with a quiz at the top and one in a folder, for the links and quick actions to find.
 QString libraryRoot()
 {
@@ -230,38 +249,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
     case HostPacket: {
-        // A packet from the host, as a student reads it: refused, or a message that the host's encoder
-        // writes out so that it reads back the same.
-        const Result<ClassroomMessage> message = ClassroomWire::decodeMessage(bytes);
-        if (!message) {
-            FuzzSupport::checkMessage(message.error());
+        // A packet from the host, as a student reads it.
+        const Result<ClassroomMessage> message = readsBackTheSame(ClassroomWire::decodeMessage, bytes, "message");
+        if (!message)
             break;
-        }
-        const Result<ClassroomMessage> again
-            = ClassroomWire::decodeMessage(ClassroomWire::encode(*message).valueOr(QByteArray()));
-        if (!again) {
-            std::fprintf(stderr, "decoded message unreadable once encoded again: %s\n", qPrintable(again.error()));
-            __builtin_trap();
-        }
-        sameAgain(*message, *again);
         static const char *const cases[] = {"lobby", "question", "reveal", "result", "leaderboard", "finished"};
         FuzzSupport::report(QStringLiteral("classroom message: %1").arg(QLatin1String(cases[message->index()])));
         break;
     }
     case StudentPacket: {
         // A packet from a student, as the host reads it.
-        const Result<ClassroomAnswer> answer = ClassroomWire::decodeAnswer(bytes);
-        if (!answer) {
-            FuzzSupport::checkMessage(answer.error());
+        const Result<ClassroomAnswer> answer = readsBackTheSame(ClassroomWire::decodeAnswer, bytes, "answer");
+        if (!answer)
             break;
-        }
-        const Result<ClassroomAnswer> again
-            = ClassroomWire::decodeAnswer(ClassroomWire::encode(*answer).valueOr(QByteArray()));
-        if (!again) {
-            std::fprintf(stderr, "decoded answer unreadable once encoded again: %s\n", qPrintable(again.error()));
-            __builtin_trap();
-        }
-        sameAgain(*answer, *again);
         FuzzSupport::report(QStringLiteral("classroom answer to question %1").arg(answer->index));
         break;
     }
