@@ -61,6 +61,17 @@ Result<T> readsBackTheSame(Result<T> (*decode)(const QByteArray &), const QByteA
     return decoded;
 }
 
+// What was encoded must decode again, to the same value.
+template <typename T>
+void sameAgain(const T &first, const Result<T> &again)
+{
+    if (!again) {
+        std::fprintf(stderr, "encoded value did not decode: %s\n", qPrintable(again.error()));
+        __builtin_trap();
+    }
+    sameAgain(first, *again);
+}
+
 // A library with a quiz at the top and one in a folder, for the links and quick actions to find.
 QString libraryRoot()
 {
@@ -133,6 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (const auto stats = QuizStatsStore::decodeStats(bytes)) {
             if (const auto encoded = QuizStatsStore::encodeStats(*stats))
                 sameAgain(std::optional(*stats), QuizStatsStore::decodeStats(*encoded));
+            else
+                FuzzSupport::checkMessage(encoded.error());
             FuzzSupport::report(QStringLiteral("stats: %1").arg(stats->size()));
         }
         break;
@@ -140,6 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (const auto log = QuizStatsStore::decodeAttemptLog(bytes)) {
             if (const auto encoded = QuizStatsStore::encodeAttemptLog(*log))
                 sameAgain(std::optional(*log), QuizStatsStore::decodeAttemptLog(*encoded));
+            else
+                FuzzSupport::checkMessage(encoded.error());
             FuzzSupport::report(QStringLiteral("attempts: %1").arg(log->size()));
         }
         break;
@@ -198,17 +213,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case Recents:
         if (const auto recents = RecentQuizzesStore::decode(bytes)) {
             if (const auto encoded = RecentQuizzesStore::encode(*recents))
-                sameAgain(recents, RecentQuizzesStore::decode(*encoded));
+                sameAgain(*recents, RecentQuizzesStore::decode(*encoded));
             FuzzSupport::report(QStringLiteral("recents: %1").arg(recents->size()));
+        } else {
+            FuzzSupport::checkMessage(recents.error());
         }
         break;
     case HomeRecents:
         if (const auto recents = MacRecentQuizzes::decode(bytes)) {
             if (const auto encoded = MacRecentQuizzes::encode(*recents))
-                sameAgain(recents, MacRecentQuizzes::decode(*encoded));
+                sameAgain(*recents, MacRecentQuizzes::decode(*encoded));
             for (const MacRecentQuiz &recent : *recents)
                 MacRecentQuizzes::resolveBookmark(recent.bookmark);
             FuzzSupport::report(QStringLiteral("home recents: %1").arg(recents->size()));
+        } else {
+            FuzzSupport::checkMessage(recents.error());
         }
         break;
     case ShareOffer: {

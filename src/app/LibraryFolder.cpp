@@ -30,25 +30,25 @@ bool LibraryFolder::restoreMacLibraryFolder(Preferences &prefs)
     return LibraryRoot::restore(prefs);
 }
 
-std::optional<QString> LibraryFolder::usabilityProblem(const QString &folder)
+Result<void> LibraryFolder::checkUsable(const QString &folder)
 {
     const QFileInfo info(folder);
     const QString name = info.fileName().isEmpty() ? folder : info.fileName();
     if (folder.isEmpty() || !info.exists())
-        return QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(name);
+        return Failure{QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(name)};
     if (!info.isDir())
-        return QStringLiteral("\u201C%1\u201D isn\u2019t a folder.").arg(name);
+        return Failure{QStringLiteral("\u201C%1\u201D isn\u2019t a folder.").arg(name)};
     // A real write, not the permission bits: they say nothing for read-only mounts or for root.
     QTemporaryFile probe(info.absoluteFilePath() + u'/' + QLatin1String(SafeFileName::WriteCheckTemplate));
     if (!probe.open())
-        return QStringLiteral("Lumoret can\u2019t save quizzes in \u201C%1\u201D.").arg(name);
-    return std::nullopt;
+        return Failure{QStringLiteral("Lumoret can\u2019t save quizzes in \u201C%1\u201D.").arg(name)};
+    return {};
 }
 
 bool LibraryFolder::chooseMacLibraryFolder(const QString &folder)
 {
-    if (const std::optional<QString> problem = usabilityProblem(folder)) {
-        setLastError(*problem);
+    if (const Result<void> usable = checkUsable(folder); !usable) {
+        setLastError(usable.error());
         return false;
     }
     const QString before = root();

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <optional>
 
 class Preferences;
 
@@ -28,8 +29,8 @@ public:
     // At launch, before any view model: the bookmarked folder becomes the root when it is still there.
     static bool restoreMacLibraryFolder(Preferences &prefs);
 
-    // Why a folder can't hold the library (missing, not a folder, not writable), or nothing.
-    static std::optional<QString> usabilityProblem(const QString &folder);
+    // Fails, saying why, when a folder can't hold the library (missing, not a folder, not writable).
+    static Result<void> checkUsable(const QString &folder);
 
     // The folder panel's result. The folder is checked before it replaces the current one: a folder that
     // can't hold the library leaves the old choice and its bookmark in place and sets lastError.

@@ -32,9 +32,25 @@ void MacRecentQuizzes::setItems(const QList<MacRecentQuiz> &items)
 
 void MacRecentQuizzes::load()
 {
-    // Undecodable data stays stored until the next save replaces it.
-    const std::optional<QByteArray> bytes = m_prefs.bytesValue(QString::fromLatin1(Key));
-    setItems(bytes ? decode(*bytes).value_or(QList<MacRecentQuiz>()) : QList<MacRecentQuiz>());
+    QList<MacRecentQuiz> items;
+    QString error;
+    if (const std::optional<QByteArray> bytes = m_prefs.bytesValue(QString::fromLatin1(Key))) {
+        Result<QList<MacRecentQuiz>> decoded = decode(*bytes);
+        if (decoded)
+            items = std::move(decoded).value();
+        else
+            error = decoded.error();
+    }
+    setItems(items);
+    setLoadError(error);
+}
+
+void MacRecentQuizzes::setLoadError(const QString &error)
+{
+    if (error == m_loadError)
+        return;
+    m_loadError = error;
+    emit loadErrorChanged();
 }
 
 std::optional<MacRecentQuizzes::Resolved> MacRecentQuizzes::resolveBookmark(const QByteArray &bookmark)
@@ -86,8 +102,20 @@ void MacRecentQuizzes::clear()
 
 void MacRecentQuizzes::save()
 {
-    if (const Result<QByteArray> bytes = encode(m_items))
-        m_prefs.setBytes(QString::fromLatin1(Key), *bytes);
+    const Result<QByteArray> bytes = encode(m_items);
+    if (!bytes)
+        return;
+    const QString key = QString::fromLatin1(Key);
+    if (!m_loadError.isEmpty()) {
+        // The list that could not be read stays under a free key of its own instead of being replaced.
+        const QString base = key + QStringLiteral(".unreadable");
+        QString aside = base;
+        for (int n = 2; m_prefs.contains(aside); ++n)
+            aside = base + u'.' + QString::number(n);
+        m_prefs.setValue(aside, m_prefs.value(key));
+        setLoadError(QString());
+    }
+    m_prefs.setBytes(key, *bytes);
 }
 
 std::optional<QString> MacRecentQuizzes::reachableFile(const QUuid &id)
@@ -115,16 +143,20 @@ QVariantList MacRecentQuizzes::itemsForQml() const
     return list;
 }
 
-std::optional<QList<MacRecentQuiz>> MacRecentQuizzes::decode(const QByteArray &json)
+Result<QList<MacRecentQuiz>> MacRecentQuizzes::decode(const QByteArray &json)
 {
+    const auto unreadable = [](const QString &why) {
+        return Failure{QStringLiteral("The recent files can't be read: %1.").arg(why)};
+    };
     const Result<QJsonArray> array = Json::parseArray(json);
     if (!array)
-        return std::nullopt;
+        return unreadable(array.error());
     QList<MacRecentQuiz> items;
-    for (const QJsonValue &element : *array) {
-        if (!element.isObject())
-            return std::nullopt;
-        Json::Reader reader(element.toObject());
+    for (qsizetype i = 0; i < array->size(); ++i) {
+        const QString path = QStringLiteral("[%1]").arg(i);
+        if (!array->at(i).isObject())
+            return unreadable(path + QStringLiteral(": expected an object"));
+        Json::Reader reader(array->at(i).toObject(), path);
         MacRecentQuiz entry;
         entry.id = reader.requiredUuid(QStringLiteral("id"));
         entry.name = reader.requiredString(QStringLiteral("name"));
@@ -132,7 +164,7 @@ std::optional<QList<MacRecentQuiz>> MacRecentQuizzes::decode(const QByteArray &j
         entry.bookmark = reader.requiredBytes(QStringLiteral("bookmark"));
         entry.date = reader.requiredDate(QStringLiteral("date"));
         if (!reader.ok())
-            return std::nullopt;
+            return unreadable(reader.error());
         items.append(entry);
     }
     return items;

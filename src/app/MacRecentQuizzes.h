@@ -34,6 +34,7 @@ class MacRecentQuizzes : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList items READ itemsForQml NOTIFY itemsChanged)
+    Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
 
 public:
     static constexpr const char *Key = ShellKeys::MacRecentQuizzes;
@@ -46,7 +47,10 @@ public:
     QList<MacRecentQuiz> items() const { return m_items; }
     QVariantList itemsForQml() const; // id (text), name, path, date
 
+    // A stored list that can't be read shows no items and says why in loadError; the next save keeps it
+    // under "<key>.unreadable" (numbered when taken) before replacing it.
     void load();
+    QString loadError() const { return m_loadError; }
     // Records the file at the front. A file that does not exist can't be bookmarked: false, nothing
     // changes and nothing is written.
     Q_INVOKABLE bool add(const QString &filePath);
@@ -73,14 +77,18 @@ public:
         return relativeDate(date, Clock::current().now());
     }
 
-    static std::optional<QList<MacRecentQuiz>> decode(const QByteArray &json);
+    // The failure names the entry that can't be read and why.
+    static Result<QList<MacRecentQuiz>> decode(const QByteArray &json);
     static Result<QByteArray> encode(const QList<MacRecentQuiz> &items);
 
 signals:
     void itemsChanged();
+    void loadErrorChanged();
 
 private:
     void setItems(const QList<MacRecentQuiz> &items);
+    void setLoadError(const QString &error);
     Preferences &m_prefs;
     QList<MacRecentQuiz> m_items;
+    QString m_loadError;
 };

@@ -21,7 +21,7 @@ QList<RecentQuiz> RecentQuizzesStore::load() const
     const std::optional<QByteArray> bytes = m_prefs.bytesValue(m_key);
     if (!bytes)
         return {};
-    return decode(*bytes).value_or(QList<RecentQuiz>());
+    return decode(*bytes).valueOr(QList<RecentQuiz>());
 }
 
 void RecentQuizzesStore::add(const QString &title, const QString &fileName, const QString &path)
@@ -56,22 +56,26 @@ void RecentQuizzesStore::save(const QList<RecentQuiz> &list)
         m_prefs.setBytes(m_key, *bytes);
 }
 
-std::optional<QList<RecentQuiz>> RecentQuizzesStore::decode(const QByteArray &json)
+Result<QList<RecentQuiz>> RecentQuizzesStore::decode(const QByteArray &json)
 {
+    const auto unreadable = [](const QString &why) {
+        return Failure{QStringLiteral("The recent quizzes can't be read: %1.").arg(why)};
+    };
     const Result<QJsonArray> array = Json::parseArray(json);
     if (!array)
-        return std::nullopt;
+        return unreadable(array.error());
     QList<RecentQuiz> list;
-    for (const QJsonValue &element : *array) {
-        if (!element.isObject())
-            return std::nullopt;
-        Json::Reader reader(element.toObject());
+    for (qsizetype i = 0; i < array->size(); ++i) {
+        const QString path = QStringLiteral("[%1]").arg(i);
+        if (!array->at(i).isObject())
+            return unreadable(path + QStringLiteral(": expected an object"));
+        Json::Reader reader(array->at(i).toObject(), path);
         RecentQuiz entry;
         entry.title = reader.requiredString(QStringLiteral("title"));
         entry.fileName = reader.requiredString(QStringLiteral("fileName"));
         entry.path = reader.optionalString(QStringLiteral("path")).value_or(QString());
         if (!reader.ok())
-            return std::nullopt;
+            return unreadable(reader.error());
         list.append(entry);
     }
     return list;

@@ -43,7 +43,8 @@ public:
     std::optional<QString> existingPath(const QString &fileName) const;
     void save(const QList<RecentQuiz> &list);
 
-    static std::optional<QList<RecentQuiz>> decode(const QByteArray &json);
+    // The failure names the entry that can't be read and why.
+    static Result<QList<RecentQuiz>> decode(const QByteArray &json);
     static Result<QByteArray> encode(const QList<RecentQuiz> &list);
 
 private:

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Diagnostics.h"
 #include "Json.h"
+#include "MessageText.h"
 #include "Preferences.h"
 
 #include <QMutex>
@@ -402,6 +403,14 @@ qint64 addClamped(qint64 value, qint64 delta)
     return std::max<qint64>(sum, 0);
 }
 
+// A join that can't be written leaves this process's own value to be saved.
+std::optional<QByteArray> orOwn(Result<QByteArray> joined)
+{
+    if (!joined)
+        return std::nullopt;
+    return std::move(joined).value();
+}
+
 // Two processes counted answers since this one last read the tallies: theirs plus what was counted here.
 std::optional<QByteArray> mergeStats(const std::optional<QByteArray> &base, const QByteArray &theirs,
                                      const QByteArray &mine)
@@ -422,7 +431,7 @@ std::optional<QByteArray> mergeStats(const std::optional<QByteArray> &base, cons
         entry.correct = addClamped(entry.correct, it->correct - was.correct);
         entry.type = it->type;
     }
-    return QuizStatsStore::encodeStats(merged);
+    return orOwn(QuizStatsStore::encodeStats(merged));
 }
 
 // Both processes' new attempts in the log: theirs, then the records added here, by date.
@@ -446,7 +455,7 @@ std::optional<QByteArray> mergeAttemptLog(const std::optional<QByteArray> &base,
                      [](const QuizAttemptRecord &a, const QuizAttemptRecord &b) { return a.date < b.date; });
     if (merged.size() > QuizStatsStore::LogLimit)
         merged.remove(0, merged.size() - QuizStatsStore::LogLimit);
-    return QuizStatsStore::encodeAttemptLog(merged);
+    return orOwn(QuizStatsStore::encodeAttemptLog(merged));
 }
 
 // The calendar day `days` days before now, in the user's time zone; nullopt when the calendar can't
@@ -715,15 +724,34 @@ std::optional<QList<QuizAttemptRecord>> QuizStatsStore::decodeAttemptLog(const Q
     return log;
 }
 
-std::optional<QByteArray> QuizStatsStore::encodeStats(const QMap<QString, QuizStatEntry> &stats)
+Result<QByteArray> QuizStatsStore::encodeStats(const QMap<QString, QuizStatEntry> &stats)
 {
     const QByteArray bytes = layOut(stats).bytes;
-    return bytes.isNull() ? std::nullopt : std::optional<QByteArray>(bytes);
+    if (!bytes.isNull())
+        return bytes;
+    // Only now is the failing tally looked for, so a good map is laid out once.
+    for (auto it = stats.constBegin(); it != stats.constEnd(); ++it) {
+        if (encodeMember(it.key(), *it).isNull())
+            return Failure{QStringLiteral("The statistics of \u201C%1\u201D can't be saved: its key or question kinds "
+                                          "can't be written as JSON.")
+                               .arg(MessageText::quoted(it.key()))};
+    }
+    return Failure{QStringLiteral("The statistics can't be saved: they can't be written as JSON.")};
 }
 
-std::optional<QByteArray> QuizStatsStore::encodeAttemptLog(const QList<QuizAttemptRecord> &log)
+Result<QByteArray> QuizStatsStore::encodeAttemptLog(const QList<QuizAttemptRecord> &log)
 {
-    return join('[', encodeRecords(log), ']');
+    const QList<QByteArray> records = encodeRecords(log);
+    if (std::optional<QByteArray> bytes = join('[', records, ']'))
+        return std::move(*bytes);
+    const qsizetype at = records.indexOf(QByteArray());
+    const QuizAttemptRecord &record = log.at(at);
+    const QString reason = record.date.isValid() ? QStringLiteral("it can't be written as JSON")
+                                                 : QStringLiteral("its date is unset");
+    return Failure{QStringLiteral("The attempt log can't be saved: record %1 (\u201C%2\u201D in \u201C%3\u201D) "
+                                  "can't be written, because %4.")
+                       .arg(at + 1)
+                       .arg(MessageText::quoted(record.questionKey), MessageText::quoted(record.deck), reason)};
 }
 
 QMap<QString, QuizStatEntry> QuizStatsStore::loadStats() const

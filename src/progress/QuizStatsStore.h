@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgressKeys.h"
+#include "Result.h"
 #include "StatsStore.h"
 
 #include <QByteArray>
@@ -50,9 +51,10 @@ public:
     // Whether both stored blobs are decoded and ready for an answer, once any background decoding is done.
     bool decodedInMemory() const;
 
-    // Encoders and decoders of the two blobs (nullopt: not this format / can't be encoded).
+    // Decoders of the two blobs (nullopt: not this format, read as empty) and their encoders, which say
+    // which tally or record can't be written.
     static std::optional<QMap<QString, QuizStatEntry>> decodeStats(const QByteArray &bytes);
     static std::optional<QList<QuizAttemptRecord>> decodeAttemptLog(const QByteArray &bytes);
-    static std::optional<QByteArray> encodeStats(const QMap<QString, QuizStatEntry> &stats);
-    static std::optional<QByteArray> encodeAttemptLog(const QList<QuizAttemptRecord> &log);
+    static Result<QByteArray> encodeStats(const QMap<QString, QuizStatEntry> &stats);
+    static Result<QByteArray> encodeAttemptLog(const QList<QuizAttemptRecord> &log);
 };

@@ -369,7 +369,8 @@ private slots:
         QVERIFY(window);
         ContentView *content = window->property("content").value<ContentView *>();
         QVERIFY(!content->vm()->hasQuiz());
-        QVERIFY(!content->vm()->loadError().isEmpty());
+        QCOMPARE(content->vm()->loadError(),
+                 QStringLiteral("This quiz file is damaged or in an unknown format (not valid JSON (unterminated object at offset 3))."));
         QCOMPARE(window->title(), QStringLiteral("Broken"));
         // Only the error: no mode picker, no empty quiz form under it.
         QTRY_VERIFY(item(window, QStringLiteral("loadErrorBanner"))->isVisible());

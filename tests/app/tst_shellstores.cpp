@@ -68,17 +68,22 @@ private slots:
     void recentQuizzesUnreadableValueReadsEmpty_data()
     {
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("not json") << QByteArray("garbage");
-        QTest::newRow("object") << QByteArray("{\"title\":\"a\",\"fileName\":\"b\"}");
-        QTest::newRow("missing fileName") << QByteArray("[{\"title\":\"a\"}]");
-        QTest::newRow("number title") << QByteArray("[{\"title\":1,\"fileName\":\"b\"}]");
-        QTest::newRow("element not object") << QByteArray("[\"a\"]");
-        QTest::newRow("number path") << QByteArray("[{\"title\":\"a\",\"fileName\":\"b\",\"path\":3}]");
+        QTest::addColumn<QString>("failure");
+        const QString prefix = QStringLiteral("The recent quizzes can't be read: ");
+        QTest::newRow("not json") << QByteArray("garbage") << prefix + QStringLiteral("not valid JSON (illegal value at offset 1).");
+        QTest::newRow("object") << QByteArray("{\"title\":\"a\",\"fileName\":\"b\"}") << prefix + QStringLiteral("expected a JSON array at the top level.");
+        QTest::newRow("missing fileName") << QByteArray("[{\"title\":\"a\"}]") << prefix + QStringLiteral("[0]: key \"fileName\" is missing.");
+        QTest::newRow("number title") << QByteArray("[{\"title\":1,\"fileName\":\"b\"}]") << prefix + QStringLiteral("[0]: key \"title\": expected a string, found 1.");
+        QTest::newRow("element not object") << QByteArray("[\"a\"]") << prefix + QStringLiteral("[0]: expected an object.");
+        QTest::newRow("number path") << QByteArray("[{\"title\":\"a\",\"fileName\":\"b\",\"path\":3}]")
+                                     << prefix + QStringLiteral("[0]: key \"path\": expected a string, found 3.");
     }
 
     void recentQuizzesUnreadableValueReadsEmpty()
     {
         QFETCH(QByteArray, stored);
+        QFETCH(QString, failure);
+        QCOMPARE(RecentQuizzesStore::decode(stored).error(), failure);
         prefs().setBytes(QStringLiteral("recentQuizzes"), stored);
         QVERIFY(RecentQuizzesStore::shared().load().isEmpty());
         RecentQuizzesStore::shared().add(QStringLiteral("A"), QStringLiteral("A.lumoret"));
@@ -236,16 +241,22 @@ private slots:
         QCOMPARE(*prefs().bytesValue(QStringLiteral("macRecentQuizzes")), QByteArray("[]"));
     }
 
+    // Read as empty, with the reason; the next save keeps the unreadable list under a key of its own.
     void macRecentsCorruptDataLoadsEmpty()
     {
-        prefs().setBytes(QStringLiteral("macRecentQuizzes"),
-                         "[{\"id\":\"not-a-uuid\",\"name\":\"a\",\"path\":\"/a\",\"bookmark\":\"\",\"date\":0}]");
+        const QByteArray corrupt = "[{\"id\":\"not-a-uuid\",\"name\":\"a\",\"path\":\"/a\",\"bookmark\":\"\",\"date\":0}]";
+        prefs().setBytes(QStringLiteral("macRecentQuizzes"), corrupt);
+        prefs().setBytes(QStringLiteral("macRecentQuizzes.unreadable"), "taken");
         MacRecentQuizzes store(prefs());
         QVERIFY(store.items().isEmpty());
+        QCOMPARE(store.loadError(), QStringLiteral("The recent files can't be read: [0]: key \"id\": expected a UUID, found a string."));
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath("A.lumoret"), "{}"));
         QVERIFY(store.add(dir.filePath("A.lumoret")));
+        QCOMPARE(store.loadError(), QString());
         QCOMPARE(MacRecentQuizzes::decode(*prefs().bytesValue(QStringLiteral("macRecentQuizzes")))->size(), 1);
+        QCOMPARE(prefs().bytesValue(QStringLiteral("macRecentQuizzes.unreadable.2")), corrupt);
+        QCOMPARE(prefs().bytesValue(QStringLiteral("macRecentQuizzes.unreadable")), QByteArray("taken"));
     }
 
     void activityCentreCurrentAndProgress()
@@ -305,12 +316,19 @@ private slots:
 
         QVERIFY(writeFile(dir.filePath("plain.txt"), "x"));
         // /proc refuses new files even to root, unlike permission bits.
-        for (const QString &bad : {dir.filePath("Missing"), dir.filePath("plain.txt"), QStringLiteral("/proc")}) {
+        const QList<std::pair<QString, QString>> refused{
+            {dir.filePath("Missing"), QStringLiteral("The folder \u201CMissing\u201D doesn\u2019t exist.")},
+            {dir.filePath("plain.txt"), QStringLiteral("\u201Cplain.txt\u201D isn\u2019t a folder.")},
+            {QStringLiteral("/proc"), QStringLiteral("Lumoret can\u2019t save quizzes in \u201Cproc\u201D.")},
+        };
+        for (const auto &[bad, failure] : refused) {
             QVERIFY2(!folder.chooseMacLibraryFolder(bad), qPrintable(bad));
-            QVERIFY(!folder.lastError().isEmpty());
+            QCOMPARE(folder.lastError(), failure);
             QCOMPARE(LibraryRoot::root(), first);
             QCOMPARE(*prefs().bytesValue(QStringLiteral("macLibraryFolderBookmark")), first.toUtf8());
         }
+        QVERIFY(!folder.chooseMacLibraryFolder(QUrl(QStringLiteral("sftp://host/quizzes"))));
+        QCOMPARE(folder.lastError(), QStringLiteral("Only folders on this computer can hold the library."));
         QVERIFY(!folder.chooseMacLibraryFolder(QUrl())); // a cancelled panel
         QVERIFY(QDir(first).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty()); // no probe left
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 // One Lumoret per user: later launches hand their arguments over; malformed messages are dropped.
 class TstSingleInstance : public QObject
 {
@@ -134,12 +136,17 @@ private slots:
         QVERIFY(decoded);
         QCOMPARE(*decoded, message);
 
-        for (const QByteArray &bad : {QByteArray("not json"), QByteArray("[]"), QByteArray("{\"cwd\":\"/\"}"),
-                                      QByteArray("{\"cwd\":\"relative\",\"args\":[]}"),
-                                      QByteArray("{\"cwd\":\"/\",\"args\":[1]}")}) {
+        const QList<std::pair<QByteArray, QString>> refused{
+            {"not json", u"not valid JSON (illegal value at offset 1)"_s},
+            {"[]", u"expected a JSON object at the top level"_s},
+            {"{\"cwd\":\"/\"}", u"key \"args\" is missing"_s},
+            {"{\"cwd\":\"relative\",\"args\":[]}", u"the working directory is not an absolute path"_s},
+            {"{\"cwd\":\"/\",\"args\":[1]}", u"key \"args\": expected an array of strings, found an array"_s},
+        };
+        for (const auto &[bad, failure] : refused) {
             const Result<SingleInstance::Message> decoded = SingleInstance::decode(bad);
             QVERIFY2(!decoded, bad.constData());
-            QVERIFY(!decoded.error().isEmpty());
+            QCOMPARE(decoded.error(), failure);
         }
     }
 

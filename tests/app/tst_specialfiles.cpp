@@ -193,7 +193,7 @@ void Tst_specialfiles::readersRefuseWhatIsNotAFile()
     if (reader == u"quiz") {
         const auto loaded = QuizFileLoader::load(path);
         QVERIFY(!loaded);
-        QVERIFY(!loaded.error().isEmpty());
+        QCOMPARE(loaded.error(), u"Could not read \u201Cx.lumoretn\u201D: not a regular file."_s);
     } else if (reader == u"All Quizzes") {
         QVERIFY(LumoretViewModel::mergeLibrary(dir.path()).questions.isEmpty());
     } else if (reader.startsWith(u"web import")) {
@@ -208,13 +208,14 @@ void Tst_specialfiles::readersRefuseWhatIsNotAFile()
         QCOMPARE(loaded.error(), u"The file \u201Cx.lumoretn\u201D couldn\u2019t be opened."_s);
     } else if (reader == u"preferences") {
         const Preferences prefs(path);
-        QVERIFY(!prefs.loadError().isEmpty());
+        // The reason the "Settings Were Reset" alert puts in its sentence.
+        QCOMPARE(prefs.loadError(), u"is not a regular file"_s);
         // Moved aside, so the next save makes a real file in its place.
         QVERIFY(!prefs.setAsidePath().isEmpty());
         QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
     } else if (reader == u"classroom assignments") {
         ClassroomAssignmentStore store(path);
-        QVERIFY(!store.loadError().isEmpty());
+        QCOMPARE(store.loadError(), u"not a regular file"_s);
         QVERIFY(store.activities().isEmpty());
     } else if (reader == u"calendar") {
         QVERIFY(CalendarStore(path).events().isEmpty());

@@ -161,8 +161,9 @@ private slots:
 
         struct Case { QString file; QString message; };
         const QList<Case> cases{
-            {QStringLiteral("Bad.lumoret"), QString()},
-            {QStringLiteral("Missing.lumoret"), QString()},
+            {QStringLiteral("Bad.lumoret"),
+             QStringLiteral("This quiz file is damaged or in an unknown format (key \"questions\": expected an object, found 3).")},
+            {QStringLiteral("Missing.lumoret"), QStringLiteral("Could not read \u201CMissing.lumoret\u201D: No such file or directory.")},
             {QStringLiteral("Empty.apkg"), QStringLiteral("This APKG does not contain an Anki collection.")},
         };
         for (const Case &c : cases) {
@@ -172,9 +173,7 @@ private slots:
             QVERIFY2(capture.contains(QStringLiteral("Decode error: ")), qPrintable(c.file));
             QCOMPARE(vm.selectedFile(), path(QStringLiteral("Good.lumoret")));
             QCOMPARE(vm.questionKeys(), order);
-            QVERIFY(!vm.loadError().isEmpty());
-            if (!c.message.isEmpty())
-                QCOMPARE(vm.loadError(), c.message);
+            QCOMPARE(vm.loadError(), c.message);
         }
         // A good load clears the error.
         QVERIFY(vm.openQuiz(path(QStringLiteral("Good.lumoret"))));

@@ -204,7 +204,7 @@ private slots:
             const QByteArray bytes = Preferences::shared().bytesValue(StatsKey).value();
             const auto stored = QuizStatsStore::decodeStats(bytes);
             QCOMPARE(store.loadStats(), stored.value());
-            QCOMPARE(bytes, QuizStatsStore::encodeStats(*stored));
+            QCOMPARE(bytes, QuizStatsStore::encodeStats(*stored).value());
             const auto log = QuizStatsStore::decodeAttemptLog(Preferences::shared().bytesValue(LogKey).value()).value();
             const auto loaded = store.loadAttemptLog();
             QCOMPARE(loaded, log);
@@ -213,6 +213,16 @@ private slots:
         QCOMPARE(store.loadStats().size(), 5);
         QCOMPARE(store.loadStats().value(u"A||q0"_s).attempts, 2);
         QCOMPARE(store.loadStats().value(u"Deck.lumoret||q1"_s).attempts, 2);
+    }
+
+    // A record that can't be written names itself, so the caller knows which answer would be lost.
+    void encodingTheLogNamesTheRecordItCantWrite()
+    {
+        const auto encoded =
+            QuizStatsStore::encodeAttemptLog({record(start, u"fine"_s), record(QDateTime(), u"undated"_s)});
+        QVERIFY(!encoded);
+        QCOMPARE(encoded.error(), u"The attempt log can't be saved: record 2 (\u201Cundated\u201D in "
+                                  "\u201CDeck.lumoret\u201D) can't be written, because its date is unset."_s);
     }
 
     void unreadableBlobsAreSetAside_data()
@@ -295,7 +305,7 @@ private slots:
         const QByteArray bytes = prefs.bytesValue(StatsKey).value();
         const auto written = QuizStatsStore::decodeStats(bytes);
         QVERIFY(written);
-        QCOMPARE(bytes, QuizStatsStore::encodeStats(*written));
+        QCOMPARE(bytes, QuizStatsStore::encodeStats(*written).value());
         QCOMPARE(store.loadStats(), *written);
         QCOMPARE(written->value(u"D||q"_s).attempts, attempts);
         QCOMPARE(written->size(), tallies);

@@ -21,6 +21,33 @@ Page {
 
     readonly property var recents: MacRecentQuizzes.items
 
+    component ErrorBanner: Pane {
+        id: banner
+        property string message
+        Layout.fillWidth: true
+        Layout.margins: 16
+        Layout.bottomMargin: 0
+        visible: message.length > 0
+        padding: 12
+        background: Rectangle {
+            radius: 8
+            color: Qt.alpha(pane.Material.color(Material.Red), 0.10)
+            border.color: Qt.alpha(pane.Material.color(Material.Red), 0.35)
+        }
+        RowLayout {
+            anchors.fill: parent
+            spacing: 12
+            SymbolIcon { symbol: "exclamationmark.triangle"; size: 22; color: pane.Material.color(Material.Red) }
+            Label {
+                objectName: "errorBannerText"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: banner.message
+            }
+        }
+    }
+
     header: ToolBar {
         Material.background: pane.Material.backgroundColor
         Material.foreground: pane.Material.foreground
@@ -116,29 +143,14 @@ Page {
         spacing: 0
 
         // A folder that could not become the library says why; the old choice stays.
-        Pane {
+        ErrorBanner {
             objectName: "folderErrorBanner"
-            Layout.fillWidth: true
-            Layout.margins: 16
-            Layout.bottomMargin: 0
-            visible: LibraryFolder.lastError.length > 0
-            padding: 12
-            background: Rectangle {
-                radius: 8
-                color: Qt.alpha(pane.Material.color(Material.Red), 0.10)
-                border.color: Qt.alpha(pane.Material.color(Material.Red), 0.35)
-            }
-            RowLayout {
-                anchors.fill: parent
-                spacing: 12
-                SymbolIcon { symbol: "exclamationmark.triangle"; size: 22; color: pane.Material.color(Material.Red) }
-                Label {
-                    Layout.fillWidth: true
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: LibraryFolder.lastError
-                }
-            }
+            message: LibraryFolder.lastError
+        }
+        // A stored list of recent files that can't be read says why instead of looking empty.
+        ErrorBanner {
+            objectName: "recentsErrorBanner"
+            message: MacRecentQuizzes.loadError
         }
 
         Item {
