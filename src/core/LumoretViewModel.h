@@ -57,6 +57,9 @@ class LumoretViewModel : public QObject, public QQmlParserStatus
     // The setup form's choices and the countdown, each a small model of its own.
     Q_PROPERTY(RunSetup *setup READ setup CONSTANT)
     Q_PROPERTY(RunCountdown *countdown READ countdown CONSTANT)
+    // The parts a screen takes when it needs only one of them: the run and the points.
+    Q_PROPERTY(QuizSession *run READ run CONSTANT)
+    Q_PROPERTY(PointsLedger *ledger READ pointsLedger CONSTANT)
 
 public:
     using TimerOption = QuizSession::TimerOption;
@@ -84,6 +87,8 @@ public:
     LibraryBrowser *browser() { return &m_library; }
     RunSetup *setup() { return &m_setup; }
     RunCountdown *countdown() { return &m_countdown; }
+    QuizSession *run() { return &m_session; }
+    PointsLedger *pointsLedger() { return &m_ledger; }
 
     // ---- Library and loading ----------------------------------------------------------------------
     QStringList files() const { return m_library.files(); }

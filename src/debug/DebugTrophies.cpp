@@ -1,23 +1,32 @@
 #include "DebugTrophies.h"
 
-#include "LumoretViewModel.h"
 #include "Preferences.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 
-void TrophySwitchModel::setViewModel(LumoretViewModel *viewModel)
+TrophySwitchModel::TrophySwitchModel(QObject *parent)
+    : QAbstractListModel(parent),
+      m_ledger(
+          [this](PointsLedger &ledger) {
+              m_ledger.follow(&ledger, &PointsLedger::pointsChanged, this, &TrophySwitchModel::refresh);
+              m_ledger.follow(&ledger, &PointsLedger::trophiesChanged, this, &TrophySwitchModel::refresh);
+          },
+          [this] { refresh(); })
 {
-    m_viewModel = viewModel;
-    refresh();
+}
+
+void TrophySwitchModel::setLedger(PointsLedger *ledger)
+{
+    m_ledger.bind(ledger);
 }
 
 void TrophySwitchModel::refresh()
 {
     QList<bool> on;
-    for (const TrophyDefinition &definition : LumoretViewModel::trophyDefinitions())
-        on.append(m_viewModel && m_viewModel->earnedTrophy(definition).has_value());
+    for (const TrophyDefinition &definition : PointsLedger::trophyDefinitions())
+        on.append(m_ledger && m_ledger->earnedTrophy(definition).has_value());
     if (on.size() != m_on.size()) {
         beginResetModel();
         m_on = on;
@@ -43,7 +52,7 @@ QVariant TrophySwitchModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case TitleRole: return LumoretViewModel::trophyDefinitions().at(index.row()).title;
+    case TitleRole: return PointsLedger::trophyDefinitions().at(index.row()).title;
     case OnRole: return m_on.at(index.row());
     }
     return {};
@@ -55,28 +64,20 @@ QHash<int, QByteArray> TrophySwitchModel::roleNames() const
 }
 
 DebugTrophies::DebugTrophies(QObject *parent)
-    : QObject(parent)
+    : QObject(parent),
+      m_ledger([this](PointsLedger &ledger) { m_ledger.follow(&ledger, &PointsLedger::pointsChanged, this, &DebugTrophies::pointsChanged); },
+               [this] {
+                   m_trophies.setLedger(m_ledger.get());
+                   fillPointsText();
+                   emit pointsChanged();
+               })
 {
 }
 
-void DebugTrophies::setViewModel(LumoretViewModel *viewModel)
+void DebugTrophies::setLedger(PointsLedger *ledger)
 {
-    if (m_viewModel == viewModel)
-        return;
-    if (m_viewModel)
-        disconnect(m_viewModel, nullptr, this, nullptr);
-    m_viewModel = viewModel;
-    if (m_viewModel) {
-        connect(m_viewModel, &LumoretViewModel::quizPointsChanged, this, [this] {
-            m_trophies.refresh();
-            emit pointsChanged();
-        });
-        connect(m_viewModel, &LumoretViewModel::trophiesChanged, &m_trophies, &TrophySwitchModel::refresh);
-    }
-    m_trophies.setViewModel(viewModel);
-    fillPointsText();
-    emit viewModelChanged();
-    emit pointsChanged();
+    if (m_ledger.bind(ledger))
+        emit ledgerChanged();
 }
 
 void DebugTrophies::setPointsText(const QString &text)
@@ -89,7 +90,7 @@ void DebugTrophies::setPointsText(const QString &text)
 
 qint64 DebugTrophies::points() const
 {
-    return m_viewModel ? m_viewModel->quizPoints() : 0;
+    return m_ledger ? m_ledger->points() : 0;
 }
 
 QString DebugTrophies::adjustLabel() const
@@ -99,12 +100,12 @@ QString DebugTrophies::adjustLabel() const
 
 bool DebugTrophies::canIncrement() const
 {
-    return m_viewModel && points() < StepperMaximum;
+    return m_ledger && points() < StepperMaximum;
 }
 
 bool DebugTrophies::canDecrement() const
 {
-    return m_viewModel && points() > StepperMinimum;
+    return m_ledger && points() > StepperMinimum;
 }
 
 std::optional<qint64> DebugTrophies::parsePoints(const QString &text)
@@ -127,15 +128,15 @@ void DebugTrophies::fillPointsText()
 
 void DebugTrophies::setPointsFromText()
 {
-    if (!m_viewModel || m_pointsText.isEmpty())
+    if (!m_ledger || m_pointsText.isEmpty())
         return;
     if (const std::optional<qint64> value = parsePoints(m_pointsText))
-        m_viewModel->setPoints(*value);
+        m_ledger->setPoints(*value);
 }
 
 void DebugTrophies::stepPoints(int direction)
 {
-    if (!m_viewModel || direction == 0)
+    if (!m_ledger || direction == 0)
         return;
     const qint64 current = points();
     if ((direction > 0 && !canIncrement()) || (direction < 0 && !canDecrement()))
@@ -143,21 +144,21 @@ void DebugTrophies::stepPoints(int direction)
     // Far outside the range (a typed total) the step lands on the nearest end, as a stepper does.
     const qint64 stepped = direction > 0 ? (current > StepperMaximum - Step ? StepperMaximum : current + Step)
                                          : (current < StepperMinimum + Step ? StepperMinimum : current - Step);
-    m_viewModel->setPoints(std::clamp(stepped, StepperMinimum, StepperMaximum));
+    m_ledger->setPoints(std::clamp(stepped, StepperMinimum, StepperMaximum));
 }
 
 void DebugTrophies::setTrophyOverride(int row, bool on)
 {
-    const QList<TrophyDefinition> &definitions = LumoretViewModel::trophyDefinitions();
-    if (!m_viewModel || row < 0 || row >= definitions.size())
+    const QList<TrophyDefinition> &definitions = PointsLedger::trophyDefinitions();
+    if (!m_ledger || row < 0 || row >= definitions.size())
         return;
-    m_viewModel->setTrophyOverride(definitions[row].title, on);
+    m_ledger->setTrophyOverride(definitions[row].title, on);
 }
 
 void DebugTrophies::clearAllOverrides()
 {
     Preferences &prefs = Preferences::shared();
-    for (const TrophyDefinition &definition : LumoretViewModel::trophyDefinitions())
+    for (const TrophyDefinition &definition : PointsLedger::trophyDefinitions())
         prefs.remove(QString::fromLatin1(CoreKeys::TrophyOverridePrefix) + definition.title);
     m_trophies.refresh();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "PointsLedger.h"
+#include "ViewModelBinding.h"
+
 #include <QAbstractListModel>
 #include <QObject>
-#include <QPointer>
 
 #include <optional>
 
-#include "LumoretViewModel.h"
-
-// The trophy switches: one row per trophy definition, on while the view model counts it earned.
+// The trophy switches: one row per trophy definition, on while the ledger counts it earned.
 class TrophySwitchModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -16,9 +16,9 @@ class TrophySwitchModel : public QAbstractListModel
 public:
     enum Role { TitleRole = Qt::UserRole + 1, OnRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit TrophySwitchModel(QObject *parent = nullptr);
 
-    void setViewModel(LumoretViewModel *viewModel);
+    void setLedger(PointsLedger *ledger);
     void refresh();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -26,16 +26,16 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    QPointer<LumoretViewModel> m_viewModel;
     QList<bool> m_on;
+    ViewModelBinding<PointsLedger> m_ledger;
 };
 
-// The trophy debug screen: sets the lifetime points on the view model it is given and forces trophies
-// on or off. All changes go through the view model's re-reading operations.
+// The trophy debug screen: sets the lifetime points on the window's ledger it is given and forces
+// trophies on or off. All changes go through the ledger's re-reading operations.
 class DebugTrophies : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(PointsLedger *ledger READ ledger WRITE setLedger NOTIFY ledgerChanged)
     Q_PROPERTY(QString pointsText READ pointsText WRITE setPointsText NOTIFY pointsTextChanged)
     Q_PROPERTY(QString adjustLabel READ adjustLabel NOTIFY pointsChanged)
     Q_PROPERTY(bool canIncrement READ canIncrement NOTIFY pointsChanged)
@@ -49,8 +49,8 @@ public:
 
     explicit DebugTrophies(QObject *parent = nullptr);
 
-    LumoretViewModel *viewModel() const { return m_viewModel; }
-    void setViewModel(LumoretViewModel *viewModel);
+    PointsLedger *ledger() const { return m_ledger.get(); }
+    void setLedger(PointsLedger *ledger);
     QString pointsText() const { return m_pointsText; }
     void setPointsText(const QString &text);
     QString adjustLabel() const;
@@ -72,14 +72,14 @@ public:
     Q_INVOKABLE void clearAllOverrides();
 
 signals:
-    void viewModelChanged();
+    void ledgerChanged();
     void pointsTextChanged();
     void pointsChanged();
 
 private:
     qint64 points() const;
 
-    QPointer<LumoretViewModel> m_viewModel;
     QString m_pointsText;
     TrophySwitchModel m_trophies;
+    ViewModelBinding<PointsLedger> m_ledger;
 };

@@ -1,17 +1,13 @@
 #include "FolderAlertState.h"
 
-#include "LumoretViewModel.h"
-
 #include "FilePaths.h"
 
 FolderAlertState::FolderAlertState(QObject *parent) : QObject(parent) {}
 
-void FolderAlertState::setVm(LumoretViewModel *vm)
+void FolderAlertState::setBrowser(LibraryBrowser *browser)
 {
-    if (m_vm == vm)
-        return;
-    m_vm = vm;
-    emit vmChanged();
+    if (m_browser.bind(browser))
+        emit browserChanged();
 }
 
 void FolderAlertState::setShowNewFolderAlert(bool shown)
@@ -49,7 +45,7 @@ void FolderAlertState::beginNewFolder()
 
 bool FolderAlertState::createFolder()
 {
-    const Result<void> created = m_vm ? m_vm->createFolder(m_newFolderName) : Result<void>();
+    const Result<void> created = m_browser ? m_browser->createFolder(m_newFolderName) : Result<void>();
     if (!created) {
         m_failure = created.error();
         emit changed();
@@ -69,9 +65,9 @@ void FolderAlertState::beginRenameFolder(const QString &folder)
 
 bool FolderAlertState::renameFolder()
 {
-    if (m_renameFolderTarget.isEmpty() || !m_vm)
+    if (m_renameFolderTarget.isEmpty() || !m_browser)
         return true;
-    const Result<void> renamed = m_vm->renameFolder(m_renameFolderTarget, m_renameFolderName);
+    const Result<void> renamed = m_browser->renameFolder(m_renameFolderTarget, m_renameFolderName);
     if (!renamed) {
         m_failure = renamed.error();
         emit changed();

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "LumoretViewModel.h"
+#include "LibraryBrowser.h"
+#include "ViewModelBinding.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 // The "New Folder" and "Rename Folder" alerts: what they show and what their buttons do. The names go to
-// the view model as typed; trimming, the blank name and the name checks are the library store's. A refused
+// the window's library as typed; trimming, the blank name and the name checks are the library store's. A refused
 // name keeps its alert open with the store's reason, so the user can mend what they typed.
 class FolderAlertState : public QObject
 {
     Q_OBJECT
 
-    Q_PROPERTY(LumoretViewModel *vm READ vm WRITE setVm NOTIFY vmChanged)
+    Q_PROPERTY(LibraryBrowser *browser READ browser WRITE setBrowser NOTIFY browserChanged)
     Q_PROPERTY(bool showNewFolderAlert READ showNewFolderAlert WRITE setShowNewFolderAlert NOTIFY changed)
     Q_PROPERTY(QString newFolderName READ newFolderName WRITE setNewFolderName NOTIFY changed)
     // The folder being renamed; the alert shows while it is set.
@@ -25,8 +25,8 @@ class FolderAlertState : public QObject
 public:
     explicit FolderAlertState(QObject *parent = nullptr);
 
-    LumoretViewModel *vm() const { return m_vm; }
-    void setVm(LumoretViewModel *vm);
+    LibraryBrowser *browser() const { return m_browser.get(); }
+    void setBrowser(LibraryBrowser *browser);
     bool showNewFolderAlert() const { return m_showNewFolderAlert; }
     void setShowNewFolderAlert(bool shown);
     QString newFolderName() const { return m_newFolderName; }
@@ -48,11 +48,11 @@ public:
     Q_INVOKABLE void cancelRename();
 
 signals:
-    void vmChanged();
+    void browserChanged();
     void changed();
 
 private:
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<LibraryBrowser> m_browser;
     bool m_showNewFolderAlert = false;
     QString m_newFolderName;
     QString m_renameFolderTarget;

@@ -2,7 +2,6 @@
 
 #include "FilePaths.h"
 #include "LibraryStorage.h"
-#include "LumoretViewModel.h"
 #include "QuizTagStore.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
@@ -25,9 +24,10 @@ QString resourcePath(const QString &bundleFileName)
 
 } // namespace
 
-PredefinedLibraryModel::PredefinedLibraryModel(LumoretViewModel *vm, QObject *parent)
-    : QAbstractListModel(parent), m_vm(vm), m_quizzes(samples()), m_filtered(m_quizzes)
+PredefinedLibraryModel::PredefinedLibraryModel(LibraryBrowser *browser, QObject *parent)
+    : QAbstractListModel(parent), m_quizzes(samples()), m_filtered(m_quizzes)
 {
+    m_browser.bind(browser);
 }
 
 QList<PredefinedQuiz> PredefinedLibraryModel::samples()
@@ -138,19 +138,17 @@ void PredefinedLibraryModel::addQuiz(const PredefinedQuiz &quiz)
         copied = created.ok();
     }
     m_copiedFiles.insert(quiz.bundleFileName);
-    if (copied && m_vm)
-        m_vm->loadFiles();
+    if (copied && m_browser)
+        m_browser->loadFiles();
     for (qsizetype row = 0; row < m_filtered.size(); ++row)
         if (m_filtered.at(row).bundleFileName == quiz.bundleFileName)
             emit dataChanged(index(int(row)), index(int(row)), {AddedRole});
 }
 
-void PredefinedLibraryModel::setVm(LumoretViewModel *vm)
+void PredefinedLibraryModel::setBrowser(LibraryBrowser *browser)
 {
-    if (m_vm == vm)
-        return;
-    m_vm = vm;
-    emit vmChanged();
+    if (m_browser.bind(browser))
+        emit browserChanged();
 }
 
 void PredefinedLibraryModel::setShowError(bool shown)

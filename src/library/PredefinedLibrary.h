@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LumoretViewModel.h"
+#include "LibraryBrowser.h"
+#include "ViewModelBinding.h"
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -26,8 +26,8 @@ struct PredefinedQuiz
 class PredefinedLibraryModel : public QAbstractListModel
 {
     Q_OBJECT
-    // The window's view model, rescanned after a copy.
-    Q_PROPERTY(LumoretViewModel *vm READ vm WRITE setVm NOTIFY vmChanged)
+    // The window's library, rescanned after a copy.
+    Q_PROPERTY(LibraryBrowser *browser READ browser WRITE setBrowser NOTIFY browserChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // The "Couldn't Add Quiz" alert.
     Q_PROPERTY(bool showError READ showError WRITE setShowError NOTIFY errorChanged)
@@ -38,8 +38,8 @@ public:
 
     static constexpr const char *ResourceFolder = ":/samples";
 
-    // vm is rescanned after a copy (may be null).
-    explicit PredefinedLibraryModel(LumoretViewModel *vm = nullptr, QObject *parent = nullptr);
+    // browser is rescanned after a copy (may be null).
+    explicit PredefinedLibraryModel(LibraryBrowser *browser = nullptr, QObject *parent = nullptr);
 
     // The five samples in display order, with new ids.
     static QList<PredefinedQuiz> samples();
@@ -48,8 +48,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    LumoretViewModel *vm() const { return m_vm; }
-    void setVm(LumoretViewModel *vm);
+    LibraryBrowser *browser() const { return m_browser.get(); }
+    void setBrowser(LibraryBrowser *browser);
 
     const QList<PredefinedQuiz> &predefinedQuizzes() const { return m_quizzes; }
     // The rows: every entry for a search of only spaces and tabs, else those whose title or subtitle
@@ -71,14 +71,14 @@ public:
     QString errorMessage() const;
 
 signals:
-    void vmChanged();
+    void browserChanged();
     void searchTextChanged();
     void errorChanged();
 
 private:
     void fail(const QString &message);
     void refilter();
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<LibraryBrowser> m_browser;
     QList<PredefinedQuiz> m_quizzes;
     QList<PredefinedQuiz> m_filtered;
     QSet<QString> m_copiedFiles;

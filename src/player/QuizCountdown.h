@@ -1,10 +1,11 @@
 #pragma once
 
+#include "QuizSession.h"
+#include "ViewModelBinding.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-class LumoretViewModel;
 class QuizLooks;
 
 // The running quiz's countdown in the frame: shown while the timer runs (not in the simple look), amber in
@@ -20,7 +21,7 @@ class QuizCountdown : public QObject
 public:
     explicit QuizCountdown(const QuizLooks &looks, QObject *parent = nullptr);
 
-    void setViewModel(LumoretViewModel *vm);
+    void setRun(QuizSession *run);
 
     bool shown() const;
     QString text() const;
@@ -32,5 +33,5 @@ signals:
 
 private:
     const QuizLooks &m_looks;
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<QuizSession> m_run;
 };

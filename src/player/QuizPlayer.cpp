@@ -53,50 +53,40 @@ QuizPlayer::~QuizPlayer() = default;
 
 void QuizPlayer::setViewModel(LumoretViewModel *vm)
 {
-    if (m_vm == vm)
-        return;
-    for (const auto &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_vm = vm;
-    if (vm) {
-        for (auto signal : {&LumoretViewModel::selectedFileChanged, &LumoretViewModel::questionsChanged})
-            m_connections << connect(vm, signal, m_setup, &QuizSetupForm::changed);
-        for (auto signal : {&RunSetup::groupsChanged, &RunSetup::skippedGroupsChanged,
-                            &RunSetup::customTimerMinutesChanged, &RunSetup::timerEnabledChanged,
-                            &RunSetup::timerOptionChanged})
-            m_connections << connect(vm->setup(), signal, m_setup, &QuizSetupForm::changed);
-        for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged})
-            m_connections << connect(vm, signal, this, &QuizPlayer::frameChanged);
-        for (auto signal : {&RunCountdown::activeChanged, &RunCountdown::timeRemainingChanged})
-            m_connections << connect(vm->countdown(), signal, m_countdown, &QuizCountdown::changed);
-        m_connections << connect(vm, &LumoretViewModel::questionsChanged, this, &QuizPlayer::refreshQuestion);
-        // The question says whether it can be graded, which follows the model's availability.
-        m_connections << connect(vm, &LumoretViewModel::modelAvailabilityChanged, this, &QuizPlayer::refreshQuestion);
-        m_connections << connect(vm, &LumoretViewModel::bundleFolderChanged, this, &QuizPlayer::refreshQuestion);
-        m_connections << connect(vm, &LumoretViewModel::currentIndexChanged, this, &QuizPlayer::onIndexChanged);
-        for (auto signal : {&LumoretViewModel::resultsChanged, &LumoretViewModel::quizFinishedChanged})
-            m_connections << connect(vm, signal, m_results, &QuizResultsSummary::changed);
-        m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, m_results, &QuizResultsSummary::changed);
-        m_connections << connect(vm, &LumoretViewModel::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
-        m_connections << connect(vm, &LumoretViewModel::gradingErrorChanged, this, &QuizPlayer::submitTitleChanged);
-        m_connections << connect(vm->countdown(), &RunCountdown::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
-        for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::resultsChanged,
-                            &LumoretViewModel::userAnswerChanged})
-            m_connections << connect(vm, signal, this, &QuizPlayer::leaveChanged);
-        m_connections << connect(vm->setup(), &RunSetup::cramModeChanged, this, &QuizPlayer::leaveChanged);
-        m_connections << connect(vm, &LumoretViewModel::quizStartedChanged, this, [this] {
-            // The recap belongs to the running screen; a reset takes it away with the screen.
-            if (m_vm && !m_vm->quizStarted())
-                m_recap->dismiss();
-        });
-    }
+    if (m_vm.bind(vm))
+        emit viewModelChanged();
+}
+
+void QuizPlayer::connectTo(LumoretViewModel &vm)
+{
+    for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged})
+        m_vm.follow(&vm, signal, this, &QuizPlayer::frameChanged);
+    m_vm.follow(&vm, &LumoretViewModel::questionsChanged, this, &QuizPlayer::refreshQuestion);
+    // The question says whether it can be graded, which follows the model's availability.
+    m_vm.follow(&vm, &LumoretViewModel::modelAvailabilityChanged, this, &QuizPlayer::refreshQuestion);
+    m_vm.follow(&vm, &LumoretViewModel::bundleFolderChanged, this, &QuizPlayer::refreshQuestion);
+    m_vm.follow(&vm, &LumoretViewModel::currentIndexChanged, this, &QuizPlayer::onIndexChanged);
+    m_vm.follow(&vm, &LumoretViewModel::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
+    m_vm.follow(&vm, &LumoretViewModel::gradingErrorChanged, this, &QuizPlayer::submitTitleChanged);
+    m_vm.follow(vm.countdown(), &RunCountdown::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
+    for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::resultsChanged,
+                        &LumoretViewModel::userAnswerChanged})
+        m_vm.follow(&vm, signal, this, &QuizPlayer::leaveChanged);
+    m_vm.follow(vm.setup(), &RunSetup::cramModeChanged, this, &QuizPlayer::leaveChanged);
+    m_vm.follow(&vm, &LumoretViewModel::quizStartedChanged, this, [this] {
+        // The recap belongs to the running screen; a reset takes it away with the screen.
+        if (m_vm && !m_vm->quizStarted())
+            m_recap->dismiss();
+    });
+}
+
+void QuizPlayer::refresh()
+{
     refreshQuestion();
-    emit viewModelChanged();
-    m_setup->setViewModel(vm);
+    m_setup->setViewModel(m_vm.get());
+    m_countdown->setRun(m_vm ? m_vm->run() : nullptr);
+    m_results->setRun(m_vm ? m_vm->run() : nullptr);
     emit frameChanged();
-    m_countdown->setViewModel(vm);
-    m_results->setViewModel(vm);
     emit canSubmitChanged();
     emit submitTitleChanged();
     emit leaveChanged();

@@ -6,10 +6,10 @@
 #include "QuizLooks.h"
 #include "QuizResultsSummary.h"
 #include "QuizSetupForm.h"
+#include "ViewModelBinding.h"
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
@@ -60,7 +60,7 @@ public:
     explicit QuizPlayer(QObject *parent = nullptr);
     ~QuizPlayer() override;
 
-    LumoretViewModel *viewModel() const { return m_vm; }
+    LumoretViewModel *viewModel() const { return m_vm.get(); }
     void setViewModel(LumoretViewModel *vm);
 
     QuizLooks *looks() const { return m_looks; }
@@ -94,8 +94,8 @@ public:
     // Submit: grades through the view model and plays the feedback for a new result.
     Q_INVOKABLE void answerFeedback();
 
-    bool canLeave() const { return QuizLeaving::allowed(m_vm); }
-    bool leaveAsks() const { return QuizLeaving::losesAnswers(m_vm); }
+    bool canLeave() const { return QuizLeaving::allowed(m_vm.get()); }
+    bool leaveAsks() const { return QuizLeaving::losesAnswers(m_vm.get()); }
     // Ends the run (an unfinished one counts as abandoned); the tab shows the setup again.
     Q_INVOKABLE void leave();
 
@@ -123,12 +123,13 @@ signals:
     void correctAnswer();
 
 private:
+    void connectTo(LumoretViewModel &vm);
+    // Everything the screen shows, read again from the view model bound now.
+    void refresh();
     void refreshQuestion();
     void onIndexChanged();
     void setDigitBuffer(const QString &buffer);
 
-    QPointer<LumoretViewModel> m_vm;
-    QList<QMetaObject::Connection> m_connections;
     std::uint64_t m_seed;
     QVariantMap m_question;
     QStringList m_options;
@@ -142,4 +143,5 @@ private:
     QuizCountdown *m_countdown;
     QuizResultsSummary *m_results;
     QuizGroupRecap *m_recap;
+    ViewModelBinding<LumoretViewModel> m_vm{[this](LumoretViewModel &vm) { connectTo(vm); }, [this] { refresh(); }};
 };

@@ -1,31 +1,39 @@
 #include "QuizResultsSummary.h"
 
-#include "LumoretViewModel.h"
+#include "AnswerChecker.h"
 #include "PlayerTexts.h"
 #include "QuizLooks.h"
 
-QuizResultsSummary::QuizResultsSummary(const QuizLooks &looks, QObject *parent) : QObject(parent), m_looks(looks)
+QuizResultsSummary::QuizResultsSummary(const QuizLooks &looks, QObject *parent)
+    : QObject(parent),
+      m_looks(looks),
+      m_run(
+          [this](QuizSession &run) {
+              for (auto signal : {&QuizSession::resultsChanged, &QuizSession::quizFinishedChanged,
+                                  &QuizSession::timedOutChanged})
+                  m_run.follow(&run, signal, this, &QuizResultsSummary::changed);
+          },
+          [this] { emit changed(); })
 {
     connect(&looks, &QuizLooks::changed, this, &QuizResultsSummary::changed);
 }
 
-void QuizResultsSummary::setViewModel(LumoretViewModel *vm)
+void QuizResultsSummary::setRun(QuizSession *run)
 {
-    m_vm = vm;
-    emit changed();
+    m_run.bind(run);
 }
 
 const Question *QuizResultsSummary::questionFor(const QString &key) const
 {
-    if (!m_vm)
+    if (!m_run)
         return nullptr;
-    for (const QuestionEntry &entry : m_vm->questions()) {
+    for (const QuestionEntry &entry : m_run->questions()) {
         if (entry.first == key)
             return &entry.second;
     }
-    if (m_vm->data()) {
-        const auto it = m_vm->data()->questions.constFind(key);
-        if (it != m_vm->data()->questions.constEnd())
+    if (m_run->data()) {
+        const auto it = m_run->data()->questions.constFind(key);
+        if (it != m_run->data()->questions.constEnd())
             return &it.value();
     }
     return nullptr;
@@ -34,10 +42,10 @@ const Question *QuizResultsSummary::questionFor(const QString &key) const
 QVariantList QuizResultsSummary::reviewCards() const
 {
     QVariantList cards;
-    if (!m_vm)
+    if (!m_run)
         return cards;
     int position = 0;
-    for (const QuizResult &r : m_vm->results()) {
+    for (const QuizResult &r : m_run->results()) {
         cards.append(QVariantMap{{QStringLiteral("id"), r.id.toString(QUuid::WithoutBraces)},
                                  {QStringLiteral("position"), position++},
                                  {QStringLiteral("question"), PlayerTexts::displayQuestion(r.question, questionFor(r.question))},
@@ -46,13 +54,13 @@ QVariantList QuizResultsSummary::reviewCards() const
                                  {QStringLiteral("isCorrect"), r.isCorrect},
                                  {QStringLiteral("unanswered"), false}});
     }
-    for (const QuestionEntry &entry : m_vm->unansweredQuestions()) {
+    for (const QuestionEntry &entry : m_run->unansweredQuestions()) {
         cards.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("unanswered-%1").arg(position)},
                                  {QStringLiteral("position"), position++},
                                  {QStringLiteral("question"), PlayerTexts::displayQuestion(entry.first, &entry.second)},
                                  {QStringLiteral("userAnswer"), QString()},
                                  {QStringLiteral("correctAnswers"),
-                                  LumoretViewModel::acceptedAnswers(entry.second).join(QStringLiteral(", "))},
+                                  AnswerChecker::acceptedAnswers(entry.second).join(QStringLiteral(", "))},
                                  {QStringLiteral("isCorrect"), false},
                                  {QStringLiteral("unanswered"), true}});
     }
@@ -62,50 +70,50 @@ QVariantList QuizResultsSummary::reviewCards() const
 double QuizResultsSummary::scoreFraction() const
 {
     // Questions the countdown cut off count as wrong, as in the score and the points.
-    if (!m_vm || m_vm->scoredCount() == 0)
+    if (!m_run || m_run->scoredCount() == 0)
         return 0;
-    return double(m_vm->correctCount()) / double(m_vm->scoredCount());
+    return double(m_run->correctCount()) / double(m_run->scoredCount());
 }
 
 int QuizResultsSummary::scorePercent() const
 {
-    return m_vm ? int(m_vm->runScore()) : 0;
+    return m_run ? int(m_run->runScore()) : 0;
 }
 
 int QuizResultsSummary::missedCount() const
 {
-    if (!m_vm)
+    if (!m_run)
         return 0;
-    return int(m_vm->results().size()) - m_vm->correctCount() + int(m_vm->unansweredQuestions().size());
+    return int(m_run->results().size()) - m_run->correctCount() + int(m_run->unansweredQuestions().size());
 }
 
 QString QuizResultsSummary::title() const
 {
     if (m_looks.simpleMode())
         return QStringLiteral("Great Job! 🎉");
-    return m_vm && m_vm->quizFinished() ? QStringLiteral("Your Results") : QStringLiteral("Done!");
+    return m_run && m_run->quizFinished() ? QStringLiteral("Your Results") : QStringLiteral("Done!");
 }
 
 QString QuizResultsSummary::timeUpText() const
 {
-    if (!m_vm || !m_vm->timedOut())
+    if (!m_run || !m_run->timedOut())
         return QString();
-    return PlayerTexts::timeUpNote(m_vm->unansweredQuestions().size());
+    return PlayerTexts::timeUpNote(m_run->unansweredQuestions().size());
 }
 
 void QuizResultsSummary::redoMissed()
 {
-    if (!m_vm)
+    if (!m_run)
         return;
     QStringList keys;
-    for (const QuizResult &r : m_vm->results()) {
+    for (const QuizResult &r : m_run->results()) {
         if (!r.isCorrect)
             keys.append(r.question);
     }
-    for (const QuestionEntry &entry : m_vm->unansweredQuestions())
+    for (const QuestionEntry &entry : m_run->unansweredQuestions())
         keys.append(entry.first);
     if (!keys.isEmpty())
-        m_vm->retryQuiz(keys);
+        m_run->retryQuiz(keys);
 }
 
 #include "moc_QuizResultsSummary.cpp"

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "QuizSession.h"
+#include "ViewModelBinding.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
-class LumoretViewModel;
 class QuizLooks;
-struct Question;
 
 // The results screen of a run: the score ring, the title, the time-up note, a card per answered or
-// cut-off question, and "Redo Missed". Reads the view model's results.
+// cut-off question, and "Redo Missed". Reads the run's results.
 class QuizResultsSummary : public QObject
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ class QuizResultsSummary : public QObject
 public:
     explicit QuizResultsSummary(const QuizLooks &looks, QObject *parent = nullptr);
 
-    void setViewModel(LumoretViewModel *vm);
+    void setRun(QuizSession *run);
 
     QVariantList reviewCards() const;
     double scoreFraction() const;
@@ -43,5 +43,5 @@ private:
     const Question *questionFor(const QString &key) const;
 
     const QuizLooks &m_looks;
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<QuizSession> m_run;
 };

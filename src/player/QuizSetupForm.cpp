@@ -3,10 +3,24 @@
 #include "LumoretViewModel.h"
 #include "PlayerTexts.h"
 
+QuizSetupForm::QuizSetupForm(QObject *parent)
+    : QObject(parent),
+      m_vm(
+          [this](LumoretViewModel &vm) {
+              for (auto signal : {&LumoretViewModel::selectedFileChanged, &LumoretViewModel::questionsChanged})
+                  m_vm.follow(&vm, signal, this, &QuizSetupForm::changed);
+              for (auto signal : {&RunSetup::groupsChanged, &RunSetup::skippedGroupsChanged,
+                                  &RunSetup::customTimerMinutesChanged, &RunSetup::timerEnabledChanged,
+                                  &RunSetup::timerOptionChanged})
+                  m_vm.follow(vm.setup(), signal, this, &QuizSetupForm::changed);
+          },
+          [this] { emit changed(); })
+{
+}
+
 void QuizSetupForm::setViewModel(LumoretViewModel *vm)
 {
-    m_vm = vm;
-    emit changed();
+    m_vm.bind(vm);
 }
 
 QString QuizSetupForm::title() const

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ViewModelBinding.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
@@ -21,7 +22,7 @@ class QuizSetupForm : public QObject
     Q_PROPERTY(bool showsCustomMinutes READ showsCustomMinutes NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit QuizSetupForm(QObject *parent = nullptr);
 
     void setViewModel(LumoretViewModel *vm);
 
@@ -46,5 +47,5 @@ signals:
     void changed();
 
 private:
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<LumoretViewModel> m_vm;
 };

@@ -15,7 +15,14 @@ namespace {
 const QString FlashcardsKey = QString::fromLatin1(PlayerKeys::StudyFlashcards);
 }
 
-StudyDeck::StudyDeck(QObject *parent) : QObject(parent)
+StudyDeck::StudyDeck(QObject *parent)
+    : QObject(parent),
+      m_vm(
+          [this](LumoretViewModel &vm) {
+              for (auto signal : {&LumoretViewModel::dataChanged, &LumoretViewModel::bundleFolderChanged})
+                  m_vm.follow(&vm, signal, this, &StudyDeck::cardsChanged);
+          },
+          [this] { emit cardsChanged(); })
 {
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == FlashcardsKey)
@@ -25,18 +32,8 @@ StudyDeck::StudyDeck(QObject *parent) : QObject(parent)
 
 void StudyDeck::setViewModel(LumoretViewModel *vm)
 {
-    if (m_vm == vm)
-        return;
-    for (const auto &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_vm = vm;
-    if (vm) {
-        m_connections << connect(vm, &LumoretViewModel::dataChanged, this, &StudyDeck::cardsChanged);
-        m_connections << connect(vm, &LumoretViewModel::bundleFolderChanged, this, &StudyDeck::cardsChanged);
-    }
-    emit viewModelChanged();
-    emit cardsChanged();
+    if (m_vm.bind(vm))
+        emit viewModelChanged();
 }
 
 bool StudyDeck::hasQuiz() const { return m_vm && m_vm->data().has_value(); }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "QuizDocument.h"
+#include "ViewModelBinding.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QVariantList>
 
@@ -23,7 +23,7 @@ class StudyDeck : public QObject
 public:
     explicit StudyDeck(QObject *parent = nullptr);
 
-    LumoretViewModel *viewModel() const { return m_vm; }
+    LumoretViewModel *viewModel() const { return m_vm.get(); }
     void setViewModel(LumoretViewModel *vm);
 
     bool hasQuiz() const;
@@ -48,7 +48,6 @@ signals:
     void flippedChanged();
 
 private:
-    QPointer<LumoretViewModel> m_vm;
-    QList<QMetaObject::Connection> m_connections;
     QSet<QString> m_flipped; // outlives quiz loads on purpose: the same key turns up turned again
+    ViewModelBinding<LumoretViewModel> m_vm;
 };

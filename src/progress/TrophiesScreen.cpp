@@ -1,7 +1,6 @@
 #include "TrophiesScreen.h"
 
 #include "Json.h"
-#include "LumoretViewModel.h"
 
 int TrophyListModel::rowCount(const QModelIndex &parent) const
 {
@@ -39,33 +38,30 @@ void TrophyListModel::setTrophies(const QList<Trophy> &trophies)
 }
 
 TrophiesScreen::TrophiesScreen(QObject *parent)
-    : QObject(parent)
+    : QObject(parent),
+      m_ledger(
+          [this](PointsLedger &ledger) {
+              m_ledger.follow(&ledger, &PointsLedger::pointsChanged, this, &TrophiesScreen::refresh);
+              m_ledger.follow(&ledger, &PointsLedger::trophiesChanged, this, &TrophiesScreen::refresh);
+          },
+          [this] { refresh(); })
 {
 }
 
-void TrophiesScreen::setViewModel(LumoretViewModel *viewModel)
+void TrophiesScreen::setLedger(PointsLedger *ledger)
 {
-    if (m_viewModel == viewModel)
-        return;
-    if (m_viewModel)
-        disconnect(m_viewModel, nullptr, this, nullptr);
-    m_viewModel = viewModel;
-    if (m_viewModel) {
-        connect(m_viewModel, &LumoretViewModel::quizPointsChanged, this, &TrophiesScreen::refresh);
-        connect(m_viewModel, &LumoretViewModel::trophiesChanged, this, &TrophiesScreen::refresh);
-    }
-    refresh();
-    emit viewModelChanged();
+    if (m_ledger.bind(ledger))
+        emit ledgerChanged();
 }
 
 qint64 TrophiesScreen::quizPoints() const
 {
-    return m_viewModel ? m_viewModel->quizPoints() : 0;
+    return m_ledger ? m_ledger->points() : 0;
 }
 
 void TrophiesScreen::refresh()
 {
-    m_trophies.setTrophies(m_viewModel ? m_viewModel->earnedTrophies() : QList<Trophy>());
+    m_trophies.setTrophies(m_ledger ? m_ledger->earnedTrophies() : QList<Trophy>());
     emit pointsChanged();
 }
 

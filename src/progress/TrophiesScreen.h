@@ -1,12 +1,10 @@
 #pragma once
 
 #include "PointsLedger.h"
+#include "ViewModelBinding.h"
 
 #include <QAbstractListModel>
 #include <QObject>
-#include <QPointer>
-
-#include "LumoretViewModel.h"
 
 // Trophies as rows: title, subtitle, colour; kept in the order given.
 class TrophyListModel : public QAbstractListModel
@@ -33,12 +31,12 @@ private:
     QList<Trophy> m_trophies;
 };
 
-// The trophies tab: the view model's earned trophies and lifetime points, with the ring's texts.
-// It only shows what the view model gives and follows its changes.
+// The trophies tab: the window's earned trophies and lifetime points, with the ring's texts. It takes
+// only the window's points ledger, shows what it gives and follows its changes.
 class TrophiesScreen : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(PointsLedger *ledger READ ledger WRITE setLedger NOTIFY ledgerChanged)
     Q_PROPERTY(TrophyListModel *trophies READ trophies CONSTANT)
     Q_PROPERTY(qint64 quizPoints READ quizPoints NOTIFY pointsChanged)
     Q_PROPERTY(QString pointsText READ pointsText NOTIFY pointsChanged)
@@ -46,19 +44,19 @@ class TrophiesScreen : public QObject
 public:
     explicit TrophiesScreen(QObject *parent = nullptr);
 
-    LumoretViewModel *viewModel() const { return m_viewModel; }
-    void setViewModel(LumoretViewModel *viewModel);
+    PointsLedger *ledger() const { return m_ledger.get(); }
+    void setLedger(PointsLedger *ledger);
     TrophyListModel *trophies() { return &m_trophies; }
     qint64 quizPoints() const;
     QString pointsText() const { return QString::number(quizPoints()); }
 
 signals:
-    void viewModelChanged();
+    void ledgerChanged();
     void pointsChanged();
 
 private:
     void refresh();
 
-    QPointer<LumoretViewModel> m_viewModel;
     TrophyListModel m_trophies;
+    ViewModelBinding<PointsLedger> m_ledger;
 };

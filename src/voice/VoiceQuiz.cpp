@@ -40,29 +40,31 @@ void VoiceQuiz::classBegin()
 
 void VoiceQuiz::setViewModel(LumoretViewModel *vm)
 {
-    if (m_vm == vm)
-        return;
-    if (m_vm)
-        disconnect(m_vm, nullptr, this, nullptr);
-    m_vm = vm;
-    if (vm) {
-        for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged,
-                            &LumoretViewModel::quizFinishedChanged})
-            connect(vm, signal, this, &VoiceQuiz::stateChanged);
-        connect(vm, &LumoretViewModel::resultsChanged, this, [this] {
-            m_completion.refreshResults();
-            emit stateChanged();
-        });
-        connect(vm, &LumoretViewModel::quizActiveChanged, this, [this] {
-            // A reset, a timeout or the end: grades and readings still on their way belong to the old run.
-            if (!m_vm->quizActive())
-                newRunToken();
-            emit stateChanged();
-        });
-    }
-    m_intro.setViewModel(vm);
-    m_completion.setViewModel(vm);
-    emit viewModelChanged();
+    if (m_vm.bind(vm))
+        emit viewModelChanged();
+}
+
+void VoiceQuiz::connectTo(LumoretViewModel &vm)
+{
+    for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged,
+                        &LumoretViewModel::quizFinishedChanged})
+        m_vm.follow(&vm, signal, this, &VoiceQuiz::stateChanged);
+    m_vm.follow(&vm, &LumoretViewModel::resultsChanged, this, [this] {
+        m_completion.refreshResults();
+        emit stateChanged();
+    });
+    m_vm.follow(&vm, &LumoretViewModel::quizActiveChanged, this, [this] {
+        // A reset, a timeout or the end: grades and readings still on their way belong to the old run.
+        if (!m_vm->quizActive())
+            newRunToken();
+        emit stateChanged();
+    });
+}
+
+void VoiceQuiz::refresh()
+{
+    m_intro.setRun(m_vm ? m_vm->run() : nullptr);
+    m_completion.setRun(m_vm ? m_vm->run() : nullptr);
     emit stateChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "VoiceQuizIntro.h"
 #include "VoiceQuizSpeaker.h"
 #include "VoiceQuizSpeechRecognizer.h"
+#include "ViewModelBinding.h"
 
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -49,7 +50,7 @@ public:
     explicit VoiceQuiz(QObject *parent = nullptr);
     ~VoiceQuiz() override;
 
-    LumoretViewModel *viewModel() const { return m_vm; }
+    LumoretViewModel *viewModel() const { return m_vm.get(); }
     void setViewModel(LumoretViewModel *vm);
     // Where graded answers are counted; one made by QML takes its engine's as it begins
     // (which must have one).
@@ -112,6 +113,9 @@ signals:
     void answerFocusReleased();
 
 private:
+    void connectTo(LumoretViewModel &vm);
+    // The views read the view model bound now.
+    void refresh();
     void setGrading(bool on);
     // A new run, a reset, a timeout or leaving the screen: what was pending for the old run is dropped.
     void newRunToken();
@@ -123,7 +127,7 @@ private:
     // The next question is read aloud, or after the last the run ends with its points.
     void moveOn();
 
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<LumoretViewModel> m_vm{[this](LumoretViewModel &vm) { connectTo(vm); }, [this] { refresh(); }};
     QPointer<StatsStore> m_stats;
     VoiceQuizSpeechRecognizer m_speech;
     VoiceQuizSpeaker m_speaker;

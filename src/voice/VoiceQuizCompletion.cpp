@@ -1,7 +1,5 @@
 #include "VoiceQuizCompletion.h"
 
-#include "LumoretViewModel.h"
-
 #include <algorithm>
 
 // ---- VoiceResultsModel -------------------------------------------------------------------------------
@@ -44,41 +42,45 @@ QHash<int, QByteArray> VoiceResultsModel::roleNames() const
 
 // ---- VoiceQuizCompletion -----------------------------------------------------------------------------
 
-void VoiceQuizCompletion::setViewModel(LumoretViewModel *vm)
+VoiceQuizCompletion::VoiceQuizCompletion(QObject *parent)
+    : QObject(parent), m_run({}, [this] { refreshResults(); })
 {
-    m_vm = vm;
-    refreshResults();
+}
+
+void VoiceQuizCompletion::setRun(QuizSession *run)
+{
+    m_run.bind(run);
 }
 
 void VoiceQuizCompletion::refreshResults()
 {
-    if (m_vm)
-        m_results.setResults(m_vm->results());
+    if (m_run)
+        m_results.setResults(m_run->results());
 }
 
 int VoiceQuizCompletion::correctCount() const
 {
-    if (!m_vm)
+    if (!m_run)
         return 0;
-    return int(std::count_if(m_vm->results().cbegin(), m_vm->results().cend(),
+    return int(std::count_if(m_run->results().cbegin(), m_run->results().cend(),
                              [](const QuizResult &r) { return r.isCorrect; }));
 }
 
 int VoiceQuizCompletion::resultCount() const
 {
-    return m_vm ? m_vm->resultCount() : 0;
+    return m_run ? int(m_run->results().size()) : 0;
 }
 
 double VoiceQuizCompletion::scoreFraction() const
 {
     // A countdown that cut the run off left questions that count as wrong.
-    const qsizetype total = m_vm ? m_vm->scoredCount() : 0;
+    const qsizetype total = m_run ? m_run->scoredCount() : 0;
     return total > 0 ? double(correctCount()) / double(total) : 0.0;
 }
 
 int VoiceQuizCompletion::percentage() const
 {
-    return m_vm ? int(m_vm->runScore()) : 0;
+    return m_run ? int(m_run->runScore()) : 0;
 }
 
 QString VoiceQuizCompletion::correctLine() const

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "QuizDocument.h"
+#include "QuizSession.h"
+#include "ViewModelBinding.h"
 
 #include <QAbstractListModel>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-
-class LumoretViewModel;
 
 // The graded answers of the run for the completion view's review, one row per result in answer order.
 class VoiceResultsModel : public QAbstractListModel
@@ -40,10 +39,10 @@ class VoiceQuizCompletion : public QObject
     Q_PROPERTY(bool highScore READ highScore NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit VoiceQuizCompletion(QObject *parent = nullptr);
 
     // Also takes the run's results into the review.
-    void setViewModel(LumoretViewModel *vm);
+    void setRun(QuizSession *run);
     void refreshResults();
 
     VoiceResultsModel *results() { return &m_results; }
@@ -58,6 +57,6 @@ signals:
     void changed();
 
 private:
-    QPointer<LumoretViewModel> m_vm;
     VoiceResultsModel m_results;
+    ViewModelBinding<QuizSession> m_run;
 };

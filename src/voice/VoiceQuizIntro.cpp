@@ -1,17 +1,16 @@
 #include "VoiceQuizIntro.h"
 
-#include "LumoretViewModel.h"
 #include "VoiceQuizSpeechRecognizer.h"
 
 QString VoiceQuizIntro::questionCountText() const
 {
-    const int count = m_vm ? m_vm->questionCount() : 0;
+    const int count = m_run ? int(m_run->questions().size()) : 0;
     return QStringLiteral("%1 question%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
 bool VoiceQuizIntro::canStart() const
 {
-    return m_vm && m_vm->questionCount() > 0 && !m_checkingModel;
+    return m_run && !m_run->questions().isEmpty() && !m_checkingModel;
 }
 
 QString VoiceQuizIntro::permissionText() const

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "QuizSession.h"
+#include "ViewModelBinding.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-class LumoretViewModel;
 class VoiceQuizSpeechRecognizer;
 
 // The voice quiz's intro view: how many questions, whether Start may be pressed (not while the model's
@@ -24,7 +25,8 @@ public:
     {
     }
 
-    void setViewModel(LumoretViewModel *vm) { m_vm = vm; }
+    // The voice quiz's state change announces this view's too.
+    void setRun(QuizSession *run) { m_run.bind(run); }
     void setCheckingModel(bool checking) { m_checkingModel = checking; }
 
     QString questionCountText() const;
@@ -37,6 +39,6 @@ signals:
 
 private:
     const VoiceQuizSpeechRecognizer &m_speech;
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<QuizSession> m_run;
     bool m_checkingModel = false;
 };

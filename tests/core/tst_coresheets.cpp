@@ -203,7 +203,7 @@ void Tst_coresheets::restoreRescansAndKeepsWhatFails()
     LumoretViewModel vm;
     QCOMPARE(namesOf(vm.files()), QStringList{"Algebra.lumoret"});
     RecentlyDeletedModel model(nullptr, m_bin.get());
-    model.setViewModel(&vm);
+    model.setBrowser(vm.browser());
     model.appear();
     QCOMPARE(model.count(), 2);
 
@@ -237,7 +237,7 @@ void Tst_coresheets::deleteForGoodLeavesLibraryAlone()
     const QString name = binned(QStringLiteral("Gone.lumoret"), monday);
     LumoretViewModel vm;
     RecentlyDeletedModel model(nullptr, m_bin.get());
-    model.setViewModel(&vm);
+    model.setBrowser(vm.browser());
     model.appear();
     QSignalSpy rescans(vm.browser(), &LibraryBrowser::filesChanged);
 
@@ -260,7 +260,7 @@ void Tst_coresheets::moveSheetBrowsesFolders()
     LumoretViewModel vm;
     MoveToFolderModel model;
     model.setFile(quiz);
-    model.setViewModel(&vm);
+    model.setBrowser(vm.browser());
     model.appear();
 
     // At the root: the special folders other than the bin are ordinary targets; bundles, hidden folders
@@ -335,7 +335,7 @@ void Tst_coresheets::moveHere()
     vm.setSelectedFile(quiz);
     MoveToFolderModel model;
     model.setFile(quiz);
-    model.setViewModel(&vm);
+    model.setBrowser(vm.browser());
     model.appear();
     if (target != root())
         model.openFolder(target);

@@ -207,7 +207,7 @@ private slots:
     {
         LumoretViewModel vm;
         DebugTrophies trophies;
-        trophies.setViewModel(&vm);
+        trophies.setLedger(vm.pointsLedger());
         QCOMPARE(trophies.pointsText(), u"0"_s);
         for (const QString &ignored : {u" 5"_s, u"1,000"_s, u"99999999999999999999"_s, QString()}) {
             trophies.setPointsText(ignored);
@@ -248,7 +248,7 @@ private slots:
     {
         LumoretViewModel vm;
         DebugTrophies trophies;
-        trophies.setViewModel(&vm);
+        trophies.setLedger(vm.pointsLedger());
         vm.setPoints(1);
         QCOMPARE(switchStates(*trophies.trophies()), (QStringList{u"on"_s, u"off"_s, u"off"_s, u"off"_s, u"off"_s}));
 

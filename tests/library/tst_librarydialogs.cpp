@@ -133,7 +133,7 @@ private slots:
     {
         LumoretViewModel vm;
         FolderAlertState alerts;
-        alerts.setVm(&vm);
+        alerts.setBrowser(vm.browser());
 
         alerts.beginNewFolder();
         QVERIFY(alerts.showNewFolderAlert());

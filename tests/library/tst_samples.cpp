@@ -134,7 +134,7 @@ print(len(quiz['questions']))
         const QString unit = m_root.filePath(QStringLiteral("Unit 3"));
         QVERIFY(QDir().mkpath(unit));
         LumoretViewModel vm;
-        PredefinedLibraryModel model(&vm);
+        PredefinedLibraryModel model(vm.browser());
         const PredefinedQuiz first = model.predefinedQuizzes().at(0);
         QVERIFY(!model.data(model.index(0), PredefinedLibraryModel::AddedRole).toBool());
 
@@ -159,7 +159,7 @@ print(len(quiz['questions']))
         const QString existing = m_root.filePath(QStringLiteral("formats.lumoretn"));
         QVERIFY(TestSupport::writeFile(existing, "mine"));
         LumoretViewModel vm;
-        PredefinedLibraryModel model(&vm);
+        PredefinedLibraryModel model(vm.browser());
         QVERIFY(model.data(model.index(2), PredefinedLibraryModel::AddedRole).toBool());
         QVERIFY(!model.data(model.index(3), PredefinedLibraryModel::AddedRole).toBool());
         QSignalSpy rescans(vm.browser(), &LibraryBrowser::filesChanged);

@@ -337,7 +337,7 @@ private slots:
     {
         LumoretViewModel vm;
         TrophiesScreen screen;
-        screen.setViewModel(&vm);
+        screen.setLedger(vm.pointsLedger());
         QCOMPARE(screen.trophies()->count(), 0);
         vm.setPoints(1000);
         QCOMPARE(screen.quizPoints(), 1000);

@@ -19,7 +19,8 @@ struct LumoretViewModelForeign
     QML_NAMED_ELEMENT(LumoretViewModel)
 };
 
-// The window model's parts that screens bind through it (`vm.browser`, `vm.setup`, `vm.countdown`).
+// The window model's parts that screens bind through it (`vm.browser`, `vm.setup`, `vm.countdown`,
+// `vm.run`, `vm.ledger`).
 struct LibraryBrowserForeign
 {
     Q_GADGET
@@ -41,6 +42,22 @@ struct RunCountdownForeign
     Q_GADGET
     QML_FOREIGN(RunCountdown)
     QML_NAMED_ELEMENT(RunCountdown)
+    QML_UNCREATABLE("Each window's view model has one.")
+};
+
+struct QuizSessionForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuizSession)
+    QML_NAMED_ELEMENT(QuizSession)
+    QML_UNCREATABLE("Each window's view model has one.")
+};
+
+struct PointsLedgerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PointsLedger)
+    QML_NAMED_ELEMENT(PointsLedger)
     QML_UNCREATABLE("Each window's view model has one.")
 };
 

@@ -2,7 +2,6 @@
 
 #include "FilePaths.h"
 #include "LibraryStorage.h"
-#include "LumoretViewModel.h"
 #include "MessageText.h"
 
 #include <QDir>
@@ -40,12 +39,10 @@ void MoveToFolderModel::setFile(const QString &file)
     emit fileChanged();
 }
 
-void MoveToFolderModel::setViewModel(LumoretViewModel *vm)
+void MoveToFolderModel::setBrowser(LibraryBrowser *browser)
 {
-    if (m_vm == vm)
-        return;
-    m_vm = vm;
-    emit viewModelChanged();
+    if (m_browser.bind(browser))
+        emit browserChanged();
 }
 
 bool MoveToFolderModel::atLibraryRoot() const
@@ -137,12 +134,12 @@ bool MoveToFolderModel::moveHere()
     // Already there: nothing to move, and nothing went wrong.
     if (sameFolder(QFileInfo(m_file).absolutePath(), m_browseFolder))
         return true;
-    if (!m_vm) {
+    if (!m_browser) {
         setErrorMessage(tr("\u201C%1\u201D can\u2019t be moved from here.").arg(shown));
         return false;
     }
-    m_vm->moveFile(m_file, m_browseFolder);
-    // The view model prints why a move failed; a failed move leaves the file where it was.
+    m_browser->moveFile(m_file, m_browseFolder);
+    // The library prints why a move failed; a failed move leaves the file where it was.
     if (exists(m_file)) {
         const QString destination = MessageText::quoted(atLibraryRoot() ? tr("Library") : folderName());
         setErrorMessage(exists(QDir(m_browseFolder).filePath(name))

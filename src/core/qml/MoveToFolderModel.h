@@ -1,11 +1,11 @@
 #pragma once
 
+#include "LibraryBrowser.h"
+#include "ViewModelBinding.h"
+
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
-
-class LumoretViewModel;
 
 // The state of the move-to-folder sheet: the folder on screen (the move's destination), the folders
 // inside it, and the way back. The rows are those subfolders.
@@ -14,7 +14,8 @@ class MoveToFolderModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString file READ file WRITE setFile NOTIFY fileChanged)
-    Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    // The window's library: it moves the file and is rescanned.
+    Q_PROPERTY(LibraryBrowser *browser READ browser WRITE setBrowser NOTIFY browserChanged)
     Q_PROPERTY(QString browseFolder READ browseFolder NOTIFY browseFolderChanged)
     Q_PROPERTY(bool atLibraryRoot READ atLibraryRoot NOTIFY browseFolderChanged)
     Q_PROPERTY(QString folderName READ folderName NOTIFY browseFolderChanged)
@@ -30,8 +31,8 @@ public:
 
     QString file() const { return m_file; }
     void setFile(const QString &file);
-    LumoretViewModel *viewModel() const { return m_vm; }
-    void setViewModel(LumoretViewModel *vm);
+    LibraryBrowser *browser() const { return m_browser.get(); }
+    void setBrowser(LibraryBrowser *browser);
     QString browseFolder() const { return m_browseFolder; }
     // Compared with the library root as it is now, since the user may choose another one at any time.
     bool atLibraryRoot() const;
@@ -53,7 +54,7 @@ public:
     // Shows a folder of the list, remembering the current one for "Back".
     Q_INVOKABLE void openFolder(const QString &folder);
     Q_INVOKABLE void goBack();
-    // Moves the file into browseFolder through the view model. True when the sheet is done: the file was
+    // Moves the file into browseFolder through the window's library. True when the sheet is done: the file was
     // moved, or it already lies there. False when the move failed; errorMessage says why and the file
     // stays where it was.
     Q_INVOKABLE bool moveHere();
@@ -61,7 +62,7 @@ public:
 
 signals:
     void fileChanged();
-    void viewModelChanged();
+    void browserChanged();
     void browseFolderChanged();
     void breadcrumbsChanged();
     void countChanged();
@@ -73,7 +74,7 @@ private:
     void setErrorMessage(const QString &message);
 
     QString m_file;
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<LibraryBrowser> m_browser;
     QString m_browseFolder;
     QStringList m_breadcrumbs;
     QStringList m_subfolders;

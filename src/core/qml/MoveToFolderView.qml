@@ -35,7 +35,7 @@ Dialog {
     MoveToFolderModel {
         id: mover
         file: sheet.file
-        viewModel: sheet.viewModel
+        browser: sheet.viewModel ? sheet.viewModel.browser : null
     }
 
     header: SheetHeader {

@@ -1,6 +1,5 @@
 #include "RecentlyDeletedModel.h"
 
-#include "LumoretViewModel.h"
 #include "MessageText.h"
 #include "QmlServices.h"
 
@@ -18,12 +17,10 @@ void RecentlyDeletedModel::classBegin()
                                                         "it would say there is no Recently Deleted here");
 }
 
-void RecentlyDeletedModel::setViewModel(LumoretViewModel *vm)
+void RecentlyDeletedModel::setBrowser(LibraryBrowser *browser)
 {
-    if (m_vm == vm)
-        return;
-    m_vm = vm;
-    emit viewModelChanged();
+    if (m_browser.bind(browser))
+        emit browserChanged();
 }
 
 int RecentlyDeletedModel::rowCount(const QModelIndex &parent) const
@@ -93,8 +90,8 @@ bool RecentlyDeletedModel::restore(const QString &fileName)
     const Result<QString> restored = m_bin->restoreFromRecentlyDeleted(*entry);
     m_bin->purgeRecentlyDeleted();
     refresh();
-    if (m_vm)
-        m_vm->loadFiles();
+    if (m_browser)
+        m_browser->loadFiles();
     if (!restored)
         setErrorMessage(restored.error());
     return restored.ok();

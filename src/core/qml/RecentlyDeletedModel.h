@@ -1,13 +1,12 @@
 #pragma once
 
+#include "LibraryBrowser.h"
 #include "RecentlyDeletedBin.h"
+#include "ViewModelBinding.h"
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
-
-class LumoretViewModel;
 
 // The rows of the Recently Deleted sheet: the bin's index, newest first, with the actions on one entry.
 // Rows are addressed by their bin name, which stays right even if the list was refreshed meanwhile. The bin
@@ -17,7 +16,8 @@ class RecentlyDeletedModel : public QAbstractListModel, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    // The window's library, rescanned after a restore.
+    Q_PROPERTY(LibraryBrowser *browser READ browser WRITE setBrowser NOTIFY browserChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
@@ -29,8 +29,8 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
-    LumoretViewModel *viewModel() const { return m_vm; }
-    void setViewModel(LumoretViewModel *vm);
+    LibraryBrowser *browser() const { return m_browser.get(); }
+    void setBrowser(LibraryBrowser *browser);
     int count() const { return int(m_items.size()); }
     QString errorMessage() const { return m_errorMessage; }
     const QList<DeletedFileInfo> &items() const { return m_items; }
@@ -51,7 +51,7 @@ public:
     Q_INVOKABLE void clearErrorMessage() { setErrorMessage(QString()); }
 
 signals:
-    void viewModelChanged();
+    void browserChanged();
     void countChanged();
     void errorMessageChanged();
 
@@ -59,7 +59,7 @@ private:
     std::optional<DeletedFileInfo> entryNamed(const QString &fileName) const;
     void setErrorMessage(const QString &message);
 
-    QPointer<LumoretViewModel> m_vm;
+    ViewModelBinding<LibraryBrowser> m_browser;
     RecentlyDeletedBin *m_bin = nullptr;
     QList<DeletedFileInfo> m_items;
     QString m_errorMessage;

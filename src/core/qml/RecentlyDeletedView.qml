@@ -28,7 +28,7 @@ Dialog {
 
     RecentlyDeletedModel {
         id: bin
-        viewModel: sheet.viewModel
+        browser: sheet.viewModel ? sheet.viewModel.browser : null
     }
 
     header: SheetHeader {

@@ -11,8 +11,11 @@ Page {
     id: trophiesView
     objectName: "debugTrophiesView"
 
-    property alias viewModel: ledger.viewModel
-    readonly property DebugTrophies trophies: DebugTrophies { id: ledger }
+    property LumoretViewModel viewModel
+    readonly property DebugTrophies trophies: DebugTrophies {
+        id: ledger
+        ledger: trophiesView.viewModel ? trophiesView.viewModel.ledger : null
+    }
     signal closeRequested()
 
     title: "Debug Trophies"

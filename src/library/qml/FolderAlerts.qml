@@ -12,7 +12,7 @@ Item {
     id: alerts
 
     required property LumoretViewModel vm
-    readonly property FolderAlertState folderAlerts: FolderAlertState { vm: alerts.vm }
+    readonly property FolderAlertState folderAlerts: FolderAlertState { browser: alerts.vm ? alerts.vm.browser : null }
 
     component NameAlert: Dialog {
         id: alert

@@ -47,7 +47,7 @@ Dialog {
             id: page
             readonly property PredefinedLibraryModel samples: PredefinedLibraryModel {
                 objectName: "sampleLibraryModel"
-                vm: sheet.vm
+                browser: sheet.vm ? sheet.vm.browser : null
             }
             spacing: 0
 

@@ -11,8 +11,11 @@ Pane {
     id: trophiesView
     objectName: "trophiesView"
 
-    property alias viewModel: screen.viewModel
-    readonly property TrophiesScreen screen: TrophiesScreen { id: screen }
+    property LumoretViewModel viewModel
+    readonly property TrophiesScreen screen: TrophiesScreen {
+        id: screen
+        ledger: trophiesView.viewModel ? trophiesView.viewModel.ledger : null
+    }
 
     padding: 0
     font.capitalization: Font.MixedCase
