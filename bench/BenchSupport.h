@@ -1,8 +1,10 @@
 #pragma once
 
-// What both benchmark programs share: the private home every run gets and the usage text. The driver,
-// lumoret-bench, runs the file operations itself and hands the window operations to lumoret-bench-gui, so a
-// file operation never loads the GUI libraries.
+// What the benchmark programs share: the private home every run gets and the usage text. The driver,
+// lumoret-bench, hands each operation to the program beside it that links what the operation uses, so a file
+// operation never loads the GUI libraries, nor the libraries of the other operations.
+
+#include "BenchUsage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,35 +67,5 @@ private:
 };
 
 inline PrivateHome privateHome;
-
-inline int usage()
-{
-    std::fputs("usage: lumoret-bench unzip ARCHIVE\n"
-               "       lumoret-bench shuffle COUNT\n"
-               "       lumoret-bench prefs COUNT\n"
-               "       lumoret-bench scan DIR\n"
-               "       lumoret-bench browse DIR [--search TEXT]\n"
-               "       lumoret-bench load FILE [--list]\n"
-               "       lumoret-bench library DIR\n"
-               "       lumoret-bench convert IN OUT\n"
-               "       lumoret-bench resave FILE DIR\n"
-               "       lumoret-bench pdf FILE OUT.pdf\n"
-               "       lumoret-bench librarytab DIR [TEXT]\n"
-               "       lumoret-bench librarysection DIR [TEXT]\n"
-               "       lumoret-bench stalls DIR [TALLIES]\n"
-               "       lumoret-bench projects DIR\n"
-               "       lumoret-bench webpage FILE OUT.html\n"
-               "       lumoret-bench recognize FILE.wav\n"
-               "       lumoret-bench stats N\n"
-               "       lumoret-bench reminders COUNT\n"
-               "       lumoret-bench store-loop preferences|exams|statistics|maker [QUIZ FOLDER]\n"
-               "       lumoret-bench store-check preferences|exams|statistics|maker [FOLDER]\n"
-               "       lumoret-bench track COUNT\n"
-               "       lumoret-bench classroom STUDENTS\n"
-               "       lumoret-bench startup [DIR]\n"
-               "       lumoret-bench startup-minimal\n",
-               stderr);
-    return 2;
-}
 
 } // namespace Bench
