@@ -97,6 +97,11 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
                         &LibraryScreenState::projectsChanged, &LibraryScreenState::modeChanged,
                         &LibraryScreenState::layoutChanged, &LibraryScreenState::librarySearchTextChanged})
         connect(this, signal, this, &LibraryScreenState::contentChanged);
+    // The list's rows are made when it comes to show, before the view reads them.
+    connect(this, &LibraryScreenState::contentChanged, this, [this] {
+        if (m_listStale && libraryContent() == int(LibraryContent::Kind::List))
+            updateListRows();
+    });
     connect(&m_prefs, &Preferences::valueChanged, this, &LibraryScreenState::onPreferenceChanged);
     connect(m_vm->browser(), &LibraryBrowser::filesChanged, this, &LibraryScreenState::refreshFiles);
     connect(m_vm->browser(), &LibraryBrowser::foldersChanged, this, &LibraryScreenState::refreshFolders);
@@ -148,16 +153,18 @@ bool LibraryScreenState::filtersEnabled() const
 
 void LibraryScreenState::refreshFiles()
 {
-    // Name order is the library's own, applied once per scan rather than at every keystroke.
+    // Name order is the library's own, applied once per scan rather than at every keystroke; so are the
+    // rows' texts, which a keystroke only copies.
     QStringList paths = m_vm->files();
     LibraryStorage::sortByName(paths);
     m_files.clear();
     m_files.reserve(paths.size());
     for (const QString &path : std::as_const(paths)) {
         const QString fileName = path.sliced(path.lastIndexOf(u'/') + 1);
-        m_files.append({path, fileName, displayName(path),
-                        TextOrder::searchFolded(LibraryStorage::deletingPathExtension(fileName)),
-                        FileMenus::rowTitle(path), FileMenus::extensionLabel(path)});
+        LibraryListModel::Row card{LibraryListModel::Kind::file, path, displayName(path), fileName};
+        card.extension = FileMenus::extensionLabel(path);
+        m_files.append({TextOrder::searchFolded(LibraryStorage::deletingPathExtension(fileName)), std::move(card),
+                        FileMenus::rowTitle(path)});
     }
     // A rescan follows every move, delete and import anywhere in the library.
     refreshPinned();
@@ -167,22 +174,25 @@ void LibraryScreenState::refreshFiles()
 void LibraryScreenState::refreshVisibleFiles(bool retag)
 {
     if (retag) {
-        m_taggedFiles = m_files;
+        m_taggedFiles.clear();
+        m_taggedFiles.reserve(m_files.size());
         const std::optional<QuizTag> &selected = m_tagFilterBar->selected();
         if (filtersEnabled() && selected) {
             QStringList paths;
             paths.reserve(m_files.size());
             for (const FileEntry &entry : std::as_const(m_files))
-                paths.append(entry.path);
+                paths.append(entry.card.path);
             const QStringList tagged = QuizTagStore::files(m_prefs, selected->id, paths);
             // Both lists are in the same order, so one pass picks the entries.
-            m_taggedFiles.clear();
             qsizetype next = 0;
-            for (const FileEntry &entry : std::as_const(m_files))
-                if (next < tagged.size() && tagged.at(next) == entry.path) {
-                    m_taggedFiles.append(entry);
+            for (int i = 0; i < m_files.size() && next < tagged.size(); ++i)
+                if (tagged.at(next) == m_files.at(i).card.path) {
+                    m_taggedFiles.append(i);
                     ++next;
                 }
+        } else {
+            for (int i = 0; i < m_files.size(); ++i)
+                m_taggedFiles.append(i);
         }
     }
     // The clean mode ignores the tag but not the search.
@@ -190,14 +200,14 @@ void LibraryScreenState::refreshVisibleFiles(bool retag)
     if (needle.isEmpty()) {
         m_visibleFiles = m_taggedFiles;
     } else {
-        // A longer search only narrows: the files it keeps are among those shown now.
+        // A longer search only narrows: the files it keeps are among those shown now. Anything else (a
+        // shorter or different text, a new scan, another tag or mode) filters the tagged files afresh.
         const bool narrowing = !retag && !m_shownNeedle.isEmpty() && needle.contains(m_shownNeedle);
-        const QList<FileEntry> &from = narrowing ? m_visibleFiles : m_taggedFiles;
-        QList<FileEntry> shown;
-        for (const FileEntry &entry : from)
-            if (entry.searchKey.contains(needle))
-                shown.append(entry);
-        m_visibleFiles = std::move(shown);
+        const QList<int> from = narrowing ? m_visibleFiles : m_taggedFiles;
+        m_visibleFiles.clear();
+        for (const int i : from)
+            if (m_files.at(i).searchKey.contains(needle))
+                m_visibleFiles.append(i);
     }
     m_shownNeedle = needle;
     updateRows();
@@ -257,7 +267,22 @@ void LibraryScreenState::updateRows()
         return;
     refreshEmptyStateOffers();
     // Everything here was read when the folder, the tags or the looks changed: a search keystroke only
-    // filters and copies.
+    // filters and copies. The simple mode shows its big tiles instead of the grid: the visible files alone.
+    QList<LibraryListModel::Row> rows;
+    if (!simpleMode()) {
+        LibraryContentInput input = contentInput();
+        rows = rowsOf(LibraryLayout::gridContent(input), true);
+    }
+    appendFileRows(rows, true);
+    m_grid->setRows(rows);
+    m_listStale = true;
+    if (libraryContent() == int(LibraryContent::Kind::List))
+        updateListRows();
+}
+
+LibraryContentInput LibraryScreenState::contentInput() const
+{
+    // Without the visible files: both the grid and the list end with them, added as rows straight away.
     LibraryContentInput input;
     input.searchText = m_searchText;
     input.libraryMode = storedLibraryMode(m_prefs);
@@ -268,24 +293,38 @@ void LibraryScreenState::updateRows()
     for (const LibraryListModel::Row &row : std::as_const(m_folderRows))
         input.folders.append(row.path);
     input.pinnedFiles = m_pinnedFiles;
-    input.visibleFiles = visibleFilePaths();
+    return input;
+}
 
-    // The simple mode shows its big tiles instead of the grid: the visible files alone.
-    if (simpleMode()) {
-        QList<LibraryEntry> files;
-        for (const QString &path : std::as_const(input.visibleFiles))
-            files.append({LibraryEntry::Kind::file, path});
-        m_grid->setRows(rowsOf(files, true));
-    } else {
-        m_grid->setRows(rowsOf(LibraryLayout::gridContent(input), true));
-    }
+void LibraryScreenState::updateListRows()
+{
+    m_listStale = false;
     QList<LibraryListModel::Row> rows;
-    for (const LibrarySection &section : LibraryLayout::listSections(input)) {
+    for (const LibrarySection &section : LibraryLayout::listSections(contentInput())) {
         if (!section.header.isEmpty())
             rows.append({LibraryListModel::Kind::header, QString(), section.header});
         rows.append(rowsOf(section.entries, false));
     }
+    appendFileRows(rows, false);
     m_rows->setRows(rows);
+}
+
+LibraryListModel *LibraryScreenState::libraryRows()
+{
+    if (m_listStale)
+        updateListRows();
+    return m_rows;
+}
+
+void LibraryScreenState::appendFileRows(QList<LibraryListModel::Row> &rows, bool grid) const
+{
+    rows.reserve(rows.size() + m_visibleFiles.size());
+    for (const int i : m_visibleFiles) {
+        const FileEntry &file = m_files.at(i);
+        rows.append(file.card);
+        if (!grid)
+            rows.last().title = file.rowTitle;
+    }
 }
 
 QList<LibraryListModel::Row> LibraryScreenState::rowsOf(const QList<LibraryEntry> &entries, bool grid) const
@@ -294,8 +333,6 @@ QList<LibraryListModel::Row> LibraryScreenState::rowsOf(const QList<LibraryEntry
     using Entry = LibraryEntry::Kind;
     QList<LibraryListModel::Row> rows;
     rows.reserve(entries.size());
-    // The files come in the order of the visible ones, whose texts the scan made: a keystroke only copies.
-    qsizetype nextFile = 0;
     for (const LibraryEntry &entry : entries) {
         switch (entry.kind) {
         case Entry::newProject: rows.append({Kind::newProject, QString(), tr("New Project")}); break;
@@ -312,12 +349,7 @@ QList<LibraryListModel::Row> LibraryScreenState::rowsOf(const QList<LibraryEntry
         case Entry::newFolder: rows.append({Kind::newFolder, QString(), tr("New Folder")}); break;
         case Entry::folder: rows.append({Kind::folder, entry.path, FilePaths::lastComponent(entry.path)}); break;
         case Entry::pinnedFile: rows.append(fileRow(Kind::pinnedFile, entry.path, grid)); break;
-        case Entry::file:
-            if (nextFile < m_visibleFiles.size() && m_visibleFiles.at(nextFile).path == entry.path)
-                rows.append(fileRow(m_visibleFiles.at(nextFile++), grid));
-            else
-                rows.append(fileRow(Kind::file, entry.path, grid));
-            break;
+        case Entry::file: rows.append(fileRow(Kind::file, entry.path, grid)); break;
         }
     }
     return rows;
@@ -328,13 +360,6 @@ LibraryListModel::Row LibraryScreenState::fileRow(LibraryListModel::Kind kind, c
     LibraryListModel::Row row{kind, path, grid ? CardAppearance::displayName(path) : FileMenus::rowTitle(path),
                               FilePaths::lastComponent(path)};
     row.extension = FileMenus::extensionLabel(path);
-    return row;
-}
-
-LibraryListModel::Row LibraryScreenState::fileRow(const FileEntry &file, bool grid)
-{
-    LibraryListModel::Row row{LibraryListModel::Kind::file, file.path, grid ? file.title : file.rowTitle, file.fileName};
-    row.extension = file.extension;
     return row;
 }
 
@@ -405,8 +430,8 @@ QStringList LibraryScreenState::visibleFilePaths() const
 {
     QStringList paths;
     paths.reserve(m_visibleFiles.size());
-    for (const FileEntry &entry : m_visibleFiles)
-        paths.append(entry.path);
+    for (const int i : m_visibleFiles)
+        paths.append(m_files.at(i).card.path);
     return paths;
 }
 

@@ -91,7 +91,8 @@ public:
     void setSelectedTagFilter(const QString &tagId) { m_tagFilterBar->setSelectedTagId(tagId); }
     TagFilterBarModel *tagFilterBar() const { return m_tagFilterBar; }
     bool showsTagFilterBar() const;
-    LibraryListModel *libraryRows() const { return m_rows; }
+    // Built when first read after a change: while the grid shows, a keystroke builds the grid's rows alone.
+    LibraryListModel *libraryRows();
     LibraryListModel *libraryGrid() const { return m_grid; }
     bool useListLayout() const;
     bool regularWidth() const { return m_regularWidth; }
@@ -207,12 +208,9 @@ private:
     // A library file as the list shows it.
     struct FileEntry
     {
-        QString path;
-        QString fileName;
-        QString title;
         QString searchKey; // the name without extension, folded once per scan for the search
-        QString rowTitle;  // the list's title
-        QString extension; // as the card and the row show it
+        LibraryListModel::Row card; // the grid's row, made once per scan
+        QString rowTitle;           // the list's title
     };
     // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
     // hands the whole list to the model once.
@@ -223,6 +221,12 @@ private:
     void updateProjectRows();
     void refreshEmptyStateOffers();
     void updateRows();
+    // The list's rows (sections and files), built only while the list shows or when asked for.
+    void updateListRows();
+    // What the layout's rules read, the visible files left out.
+    LibraryContentInput contentInput() const;
+    // Appends the visible files' rows: both the grid and the list end with them.
+    void appendFileRows(QList<LibraryListModel::Row> &rows, bool grid) const;
     void onPreferenceChanged(const QString &key);
     void refreshTags();
     void refreshTagChips();
@@ -233,7 +237,6 @@ private:
     // The grid's or the list's rows of these entries.
     QList<LibraryListModel::Row> rowsOf(const QList<LibraryEntry> &entries, bool grid) const;
     LibraryListModel::Row fileRow(LibraryListModel::Kind kind, const QString &path, bool grid) const;
-    static LibraryListModel::Row fileRow(const FileEntry &file, bool grid);
     void setExpandedFile(const QString &path);
     bool deleteFolderNow(const QString &folder);
 
@@ -260,9 +263,10 @@ private:
     LibraryToolbar *m_toolbar;
     EmptyLibraryOffers *m_emptyOffers;
     bool m_regularWidth = true;
-    QList<FileEntry> m_files;       // every file of the folder, in name order
-    QList<FileEntry> m_taggedFiles; // those the tag filter lets through
-    QList<FileEntry> m_visibleFiles; // and the search
+    QList<FileEntry> m_files;     // every file of the folder, in name order
+    QList<int> m_taggedFiles;     // positions in m_files of those the tag filter lets through
+    QList<int> m_visibleFiles;    // and the search
+    bool m_listStale = false;     // the list's rows wait until the list shows or is read
     QString m_shownNeedle;           // the folded search that m_visibleFiles answers
     QList<LibraryListModel::Row> m_folderRows;
     QList<LibraryListModel::Row> m_projectRows;

@@ -129,37 +129,71 @@ private slots:
     }
 
     // Typed one key at a time, narrowed from what shows, then widened, the search shows what a fresh
-    // screen shows for the same text; a file that arrives mid-search shows when it matches.
+    // screen shows for the same text and settings, in the grid and in the list: also when the tag filter,
+    // the mode or the layout changes between two keys ("#tag" picks the "Exam" tag, "#all" drops it,
+    // "#clean" and "#normal" the mode, "#list" and "#grid" the layout). A file that arrives mid-search
+    // shows when it matches.
     void searchTypedKeyByKey_data()
     {
         QTest::addColumn<QStringList>("typed");
         QTest::newRow("narrowing") << QStringList{"m", "ma", "mat", "math", "math f"};
         QTest::newRow("widening") << QStringList{"math f", "math ", "math", "m", ""};
+        QTest::newRow("deleting back") << QStringList{"a", "ab", "abc", "ab", "abe"};
         QTest::newRow("another word") << QStringList{"ma", "his", "h", "th"};
         QTest::newRow("folded") << QStringList{"É", "é", "ét", "ÉTU"};
+        QTest::newRow("tag between keys") << QStringList{"a", "#tag", "al", "#all", "alg", "#tag", "a"};
+        QTest::newRow("tag then narrowing") << QStringList{"#tag", "m", "ma", "#all", "mat", "math"};
+        QTest::newRow("mode between keys") << QStringList{"#tag", "a", "#clean", "al", "#normal", "alg"};
+        QTest::newRow("layout between keys") << QStringList{"#list", "m", "ma", "#grid", "mat", "#list", "m", ""};
     }
     void searchTypedKeyByKey()
     {
         QFETCH(QStringList, typed);
-        for (const char *name : {"Maths", "History", "Math Facts", "Études", "Algebra"})
+        for (const char *name : {"Maths", "History", "Math Facts", "Études", "Algebra", "Abe", "Abc Book", "Label"})
             quiz(QString::fromUtf8(name) + QStringLiteral(".lumoret"));
+        const Result<QuizTag> exam = QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
+        QVERIFY(exam);
+        for (const char *name : {"Maths", "Algebra", "Abc Book"})
+            QVERIFY(QuizTagStore::setTagIDs(prefs(), {*exam}, path(QString::fromUtf8(name) + QStringLiteral(".lumoret"))));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
-        const auto fresh = [](const QString &text) {
-            LumoretViewModel other;
-            LibraryScreenState shown(&other, {});
-            shown.setLibrarySearchText(text);
-            return shown.visibleFilePaths();
+        QString text;
+        QString tag; // the selected tag's id, "" for all files
+        const auto apply = [&tag](LibraryScreenState &screen) {
+            screen.setSelectedTagFilter(tag);
         };
-        for (const QString &text : std::as_const(typed)) {
-            state.setLibrarySearchText(text);
-            QCOMPARE(state.visibleFilePaths(), fresh(text));
+        // Both models read: the list's rows are built when they are asked for.
+        const auto shown = [](LibraryScreenState &screen) {
+            return QStringList{screen.visibleFilePaths().join(u'|'), words(screen.libraryGrid()),
+                               words(screen.libraryRows())};
+        };
+        const auto fresh = [&] {
+            LumoretViewModel other;
+            LibraryScreenState screen(&other, {});
+            apply(screen);
+            screen.setLibrarySearchText(text);
+            return shown(screen);
+        };
+        for (const QString &step : std::as_const(typed)) {
+            if (step == u"#tag" || step == u"#all") {
+                tag = step == u"#tag" ? exam->id.toString() : QString();
+                apply(state);
+            } else if (step == u"#clean" || step == u"#normal") {
+                prefs().setText(QLatin1String(LibraryKeys::LibraryMode), step.sliced(1));
+            } else if (step == u"#list" || step == u"#grid") {
+                state.setUseListLayout(step == u"#list");
+            } else {
+                text = step;
+                state.setLibrarySearchText(text);
+            }
+            QCOMPARE(shown(state), fresh());
         }
         quiz(QStringLiteral("Math Late.lumoret"));
         vm.loadFiles();
-        QCOMPARE(state.visibleFilePaths(), fresh(typed.last()));
-        state.setLibrarySearchText(typed.last() + u'a');
-        QCOMPARE(state.visibleFilePaths(), fresh(typed.last() + u'a'));
+        QCOMPARE(shown(state), fresh());
+        text += u'a';
+        state.setLibrarySearchText(text);
+        QCOMPARE(shown(state), fresh());
     }
 
     // Delete moves the file to Recently Deleted and only then forgets its look and tags; when the move
