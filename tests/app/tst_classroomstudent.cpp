@@ -135,10 +135,13 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
         QTRY_VERIFY(main.windows->settingsWindow());
         QQuickWindow *settings = main.windows->settingsWindow();
-        QTRY_VERIFY(item(settings, "classNameField") && item(settings, "classNameField")->isVisible());
+        QTRY_VERIFY(item(settings, "nameField") && item(settings, "nameField")->isVisible());
         settings->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(settings));
-        click(item(settings, "classNameField"));
+        // The Live Class name is a Tab below the sharing name.
+        click(item(settings, "nameField"));
+        QTRY_VERIFY(item(settings, "nameField")->hasActiveFocus());
+        QTest::keyClick(settings, Qt::Key_Tab);
         QTRY_VERIFY(item(settings, "classNameField")->hasActiveFocus());
         QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
         for (const char key : {'C', 'y'})
