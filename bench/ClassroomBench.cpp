@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -170,19 +171,25 @@ int classroomBench(const QStringList &args)
     const qint64 finishSent = nowNs();
     host.next();
     // The host's part of the hand-out ends when every student has confirmed the whole file, before each
-    // student's own check of the quiz it received.
-    const QList<PeerTransfer *> transfers = host.findChildren<PeerTransfer *>();
+    // student's own check of the quiz it received. The transfers start once the quiz is sealed, on a worker.
+    QSet<PeerTransfer *> transfers;
     qint64 confirmedAt = 0;
     qsizetype confirmed = 0;
-    for (PeerTransfer *transfer : transfers) {
-        QObject::connect(transfer, &PeerTransfer::finished, &host, [&](const QString &error) {
-            if (!error.isEmpty())
-                std::fprintf(stderr, "%s\n", qPrintable(error));
-            if (error.isEmpty() && ++confirmed == transfers.size())
-                confirmedAt = nowNs();
-        });
-    }
+    const auto follow = [&] {
+        for (PeerTransfer *transfer : host.findChildren<PeerTransfer *>()) {
+            if (transfers.contains(transfer))
+                continue;
+            transfers.insert(transfer);
+            QObject::connect(transfer, &PeerTransfer::finished, &host, [&](const QString &error) {
+                if (!error.isEmpty())
+                    std::fprintf(stderr, "%s\n", qPrintable(error));
+                if (error.isEmpty() && ++confirmed == count)
+                    confirmedAt = nowNs();
+            });
+        }
+    };
     const bool allDone = waitUntil([&] {
+        follow();
         return std::all_of(students.begin(), students.end(),
             [](const auto &p) { return p->state() == QProcess::NotRunning; });
     }, 120000);
@@ -230,7 +237,7 @@ int classroomBench(const QStringList &args)
     std::printf("hand-out of %lld bytes to every student: %.2f ms\n", static_cast<long long>(handedBytes), ms(handOut));
     std::printf("of which every student holding the file: %.2f ms (%lld of %lld confirmed)\n",
         confirmedAt > 0 ? ms(confirmedAt - finishSent) : -1.0, static_cast<long long>(confirmed),
-        static_cast<long long>(transfers.size()));
+        static_cast<long long>(count));
     host.stop();
     return handedBytes == quiz.size() ? 0 : 1;
 }

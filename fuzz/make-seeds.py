@@ -12,13 +12,17 @@ import quizfiles as qf  # noqa: E402
 
 
 def peer_frames():
-    """An invitation with a context, then a data message, each in its length-prefixed frame."""
+    """An invitation with a context, a data message, the start of a sealed resource (name, key, header, hash)
+    and one of its chunks in a plain frame (the length's top bit set), each in its length-prefixed frame."""
     def field(b):
         return struct.pack(">I", len(b)) + b
     invite = b"\x01" + field(b"0123456789abcdef0123456789abcdef") + field(b"Ann") + b"\x01" + field(b"Unit 3") \
         + struct.pack(">I", 30000)
     data = b"\x04" + b'{"lobby": {}}'
-    return b"".join(struct.pack(">I", len(m)) + m for m in (invite, data))
+    sealed_start = b"\x08" + struct.pack(">IQ", 1, 40) + field(b"lumoret-class-quiz") + bytes(range(88))
+    sealed_chunk = b"\x09" + struct.pack(">I", 1) + bytes(40)
+    framed = b"".join(struct.pack(">I", len(m)) + m for m in (invite, data, sealed_start))
+    return framed + struct.pack(">I", len(sealed_chunk) | 0x80000000) + sealed_chunk
 
 
 def stores():

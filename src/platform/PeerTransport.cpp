@@ -2,6 +2,7 @@
 
 #include "PeerTransportConnection.h"
 #include "PeerTransportDiscovery.h"
+#include "WriteError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QTemporaryFile>
 #include <QTextBoundaryFinder>
 #include <QTimer>
+
+#include <sodium.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPeers)
 
@@ -563,6 +566,17 @@ void PeerSession::adopt(PeerConnection *connection, const PeerId &peer)
     });
 }
 
+struct PeerSession::Incoming::Opening
+{
+    crypto_secretstream_xchacha20poly1305_state pull;
+    crypto_generichash_state hash;
+    QByteArray expectedHash;
+    bool final = false;
+    ~Opening() { sodium_memzero(&pull, sizeof pull); }
+};
+
+PeerSession::Incoming::~Incoming() = default;
+
 void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message &m)
 {
     Link *l = link(connection);
@@ -590,7 +604,8 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
     case Kind::Data:
         emit dataReceived(m.bytes, l->peer);
         return;
-    case Kind::ResourceStart: {
+    case Kind::ResourceStart:
+    case Kind::SealedStart: {
         const bool duplicate = l->refused.contains(m.number) || std::any_of(l->incoming.begin(), l->incoming.end(),
             [&](const auto &in) { return in->number == m.number; });
         if (duplicate || l->incoming.size() >= MaxIncomingResources || l->refused.size() >= MaxRefusedResources)
@@ -602,12 +617,27 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
             return refuseResource(*l, m, tr("The receiver did not ask for this resource."));
         const qint64 maxBytes = admission->maxBytes;
         m_admissions.erase(admission);
-        if (m.size > quint64(std::max<qint64>(maxBytes, 0)))
+        const bool sealed = m.kind == Kind::SealedStart;
+        const qint64 cap = std::max<qint64>(maxBytes, 0);
+        if (m.size > quint64(sealed ? PeerSealedFile::sealedSize(cap) : cap))
             return refuseResource(*l, m, tr("The resource is larger than the receiver takes."));
         auto in = std::make_unique<Incoming>();
         in->number = m.number;
         in->name = m.text;
         in->size = qint64(m.size);
+        if (sealed) {
+            // Every sealed stream holds at least its final chunk.
+            if (m.size < quint64(crypto_secretstream_xchacha20poly1305_ABYTES))
+                return refuseResource(*l, m, truncatedResource());
+            in->opening = std::make_unique<Incoming::Opening>();
+            const auto *start = reinterpret_cast<const unsigned char *>(m.bytes.constData());
+            if (crypto_secretstream_xchacha20poly1305_init_pull(&in->opening->pull, start + PeerWire::SealedKeyBytes,
+                    start)
+                != 0)
+                return refuseResource(*l, m, alteredResource());
+            in->opening->expectedHash = m.bytes.right(PeerWire::SealedHashBytes);
+            crypto_generichash_init(&in->opening->hash, nullptr, 0, PeerWire::SealedHashBytes);
+        }
         in->file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/lumoret-peer-XXXXXX"));
         in->file->setAutoRemove(false);
         if (!in->file->open())
@@ -622,6 +652,7 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
         return;
     }
     case Kind::ResourceChunk:
+    case Kind::SealedChunk:
         if (l->refused.contains(m.number))
             return; // the sender learns of the refusal only after these left
         break;
@@ -645,14 +676,28 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
     if (it == l->incoming.end())
         return drop(connection, true);
     Incoming &in = **it;
-    if (in.received + m.bytes.size() > in.size)
+    // A sealed resource's chunks come sealed and a plain one's plain: anything else is not this protocol.
+    if (bool(in.opening) != (m.kind == Kind::SealedChunk))
         return drop(connection, true);
     QString error;
-    if (!m.bytes.isEmpty() && in.file && in.file->write(m.bytes) != m.bytes.size()) {
-        error = tr("The receiver cannot store the resource.");
-        in.file.reset();
+    if (in.opening) {
+        // Checked here rather than dropped: whoever altered it, the receiver learns why the file never came.
+        error = openChunk(in, m.bytes);
+        if (error.isEmpty()) {
+            in.received += m.bytes.size();
+        } else if (in.file) {
+            in.file->remove(); // what came before the fault is not kept
+            in.file.reset();
+        }
+    } else {
+        if (in.received + m.bytes.size() > in.size)
+            return drop(connection, true);
+        if (!m.bytes.isEmpty() && in.file && in.file->write(m.bytes) != m.bytes.size()) {
+            error = tr("The receiver cannot store the resource.");
+            in.file.reset();
+        }
+        in.received += m.bytes.size();
     }
-    in.received += m.bytes.size();
     if (in.received < in.size && error.isEmpty())
         return;
     std::unique_ptr<Incoming> done = std::move(*it);
@@ -679,6 +724,105 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
     emit resourceFinished(done->name, peer, path, error);
     if (!path.isEmpty())
         QFile::remove(path);
+}
+
+
+QString PeerSession::alteredResource()
+{
+    return tr("The file was altered on the way, so it was refused.");
+}
+
+QString PeerSession::truncatedResource()
+{
+    return tr("The file arrived cut short, so it was refused.");
+}
+
+// One sealed chunk: authenticated in order under the content key, hashed, and its plain bytes stored.
+QString PeerSession::openChunk(Incoming &in, const QByteArray &chunk)
+{
+    Incoming::Opening &o = *in.opening;
+    const qint64 after = in.received + chunk.size();
+    // Every chunk but the last is whole, so the stream cannot be cut differently than it was sealed.
+    if (o.final || after > in.size || chunk.size() < qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES)
+        || (after < in.size && chunk.size() != PeerWire::SealedChunkBytes))
+        return alteredResource();
+    const auto *cipher = reinterpret_cast<const unsigned char *>(chunk.constData());
+    crypto_generichash_update(&o.hash, cipher, quint64(chunk.size()));
+    QByteArray plain(chunk.size() - qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES), Qt::Uninitialized);
+    unsigned char tag = 0;
+    if (crypto_secretstream_xchacha20poly1305_pull(&o.pull, reinterpret_cast<unsigned char *>(plain.data()), nullptr,
+            &tag, cipher, quint64(chunk.size()), nullptr, 0)
+        != 0)
+        return alteredResource();
+    o.final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+    if (o.final != (after == in.size))
+        return o.final ? alteredResource() : truncatedResource();
+    if (o.final) {
+        unsigned char hash[PeerWire::SealedHashBytes];
+        crypto_generichash_final(&o.hash, hash, sizeof hash);
+        if (sodium_memcmp(hash, o.expectedHash.constData(), sizeof hash) != 0)
+            return alteredResource();
+    }
+    if (!plain.isEmpty() && in.file && in.file->write(plain) != plain.size())
+        return tr("The receiver cannot store the resource.");
+    return {};
+}
+
+qint64 PeerSealedFile::sealedSize(qint64 plainBytes)
+{
+    const qint64 chunks = std::max<qint64>(1, (plainBytes + PeerWire::ChunkBytes - 1) / PeerWire::ChunkBytes);
+    return plainBytes + chunks * qint64(crypto_secretstream_xchacha20poly1305_ABYTES);
+}
+
+Result<PeerSealedFile> PeerSealedFile::seal(QIODevice &source, const QString &sealedPath)
+{
+    if (sodium_init() < 0)
+        return Failure{QCoreApplication::translate("PeerSession", "The file could not be encrypted.")};
+    PeerSealedFile sealed;
+    sealed.path = sealedPath;
+    sealed.key.resize(crypto_secretstream_xchacha20poly1305_KEYBYTES);
+    sealed.header.resize(crypto_secretstream_xchacha20poly1305_HEADERBYTES);
+    crypto_secretstream_xchacha20poly1305_keygen(reinterpret_cast<unsigned char *>(sealed.key.data()));
+    crypto_secretstream_xchacha20poly1305_state push;
+    crypto_secretstream_xchacha20poly1305_init_push(&push, reinterpret_cast<unsigned char *>(sealed.header.data()),
+        reinterpret_cast<const unsigned char *>(sealed.key.constData()));
+    crypto_generichash_state hash;
+    crypto_generichash_init(&hash, nullptr, 0, PeerWire::SealedHashBytes);
+    QFile out(sealedPath);
+    const auto cannotWrite = [&] {
+        sodium_memzero(&push, sizeof push);
+        const QString why = WriteError::describe(sealedPath, sealedSize(source.size()), out.errorString());
+        out.remove();
+        return Failure{why};
+    };
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return cannotWrite();
+    QByteArray cipher(PeerWire::SealedChunkBytes, Qt::Uninitialized);
+    bool final = false;
+    while (!final) {
+        const QByteArray plain = source.read(PeerWire::ChunkBytes);
+        final = source.atEnd();
+        if (plain.isEmpty() && !final) {
+            sodium_memzero(&push, sizeof push);
+            out.remove();
+            return Failure{QCoreApplication::translate("PeerSession", "The file cannot be read.")};
+        }
+        unsigned long long length = 0;
+        crypto_secretstream_xchacha20poly1305_push(&push, reinterpret_cast<unsigned char *>(cipher.data()), &length,
+            reinterpret_cast<const unsigned char *>(plain.constData()), quint64(plain.size()), nullptr, 0,
+            final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+        crypto_generichash_update(&hash, reinterpret_cast<const unsigned char *>(cipher.constData()), length);
+        if (out.write(cipher.constData(), qint64(length)) != qint64(length))
+            return cannotWrite();
+        sealed.plainBytes += plain.size();
+    }
+    sodium_memzero(&push, sizeof push);
+    if (!out.flush())
+        return cannotWrite();
+    out.close();
+    sealed.hash.resize(PeerWire::SealedHashBytes);
+    crypto_generichash_final(&hash, reinterpret_cast<unsigned char *>(sealed.hash.data()), size_t(sealed.hash.size()));
+    return sealed;
 }
 
 void PeerSession::refuseResource(Link &l, const PeerWire::Message &start, const QString &reason)
@@ -721,6 +865,20 @@ Result<void> PeerSession::send(const QByteArray &data, const QList<PeerId> &peer
 
 Result<PeerTransfer *> PeerSession::sendResource(const QString &filePath, const QString &name, const PeerId &peer)
 {
+    return queueTransfer(filePath, name, peer, QByteArray());
+}
+
+Result<PeerTransfer *> PeerSession::sendSealed(const PeerSealedFile &sealed, const QString &name, const PeerId &peer)
+{
+    if (sealed.key.size() != PeerWire::SealedKeyBytes || sealed.header.size() != PeerWire::SealedHeaderBytes
+        || sealed.hash.size() != PeerWire::SealedHashBytes)
+        return Failure{tr("The file cannot be read.")};
+    return queueTransfer(sealed.path, name, peer, sealed.key + sealed.header + sealed.hash);
+}
+
+Result<PeerTransfer *> PeerSession::queueTransfer(const QString &filePath, const QString &name, const PeerId &peer,
+    const QByteArray &sealedStart)
+{
     Link *l = link(peer);
     if (!l || l->state != State::Connected)
         return Failure{tr("The peer is not connected.")};
@@ -738,6 +896,7 @@ Result<PeerTransfer *> PeerSession::sendResource(const QString &filePath, const 
     transfer->m_name = name;
     transfer->m_peer = peer;
     transfer->m_total = file->size();
+    transfer->m_sealedStart = sealedStart;
     transfer->m_clock.start();
     l->outgoing.append(transfer);
     pump(*l);
@@ -751,10 +910,12 @@ void PeerSession::pump(Link &l)
         PeerTransfer *t = l.outgoing.first();
         if (!t->m_announced) {
             // Announced only when its turn comes: a receiver takes one resource at a time.
-            auto start = PeerWire::Message::of(PeerWire::Kind::ResourceStart);
+            const bool sealed = !t->m_sealedStart.isEmpty();
+            auto start = PeerWire::Message::of(sealed ? PeerWire::Kind::SealedStart : PeerWire::Kind::ResourceStart);
             start.number = t->m_number;
             start.size = quint64(t->m_total);
             start.text = t->m_name;
+            start.bytes = t->m_sealedStart; // the content key, inside this peer's session only
             l.connection->send(start);
             t->m_announced = true;
         }
@@ -762,9 +923,11 @@ void PeerSession::pump(Link &l)
             // Everything is out: wait for the receiver's answer before the next one starts.
             return;
         }
-        auto chunk = PeerWire::Message::of(PeerWire::Kind::ResourceChunk);
+        const bool sealed = !t->m_sealedStart.isEmpty();
+        auto chunk = PeerWire::Message::of(sealed ? PeerWire::Kind::SealedChunk : PeerWire::Kind::ResourceChunk);
         chunk.number = t->m_number;
-        chunk.bytes = t->m_file->read(std::min(PeerWire::ChunkBytes, t->m_total - t->m_sent));
+        chunk.bytes = t->m_file->read(
+            std::min<qint64>(sealed ? PeerWire::SealedChunkBytes : PeerWire::ChunkBytes, t->m_total - t->m_sent));
         if (chunk.bytes.isEmpty()) {
             // The file shrank or broke while sending: the receiver can never complete it.
             PeerConnection *connection = l.connection;

@@ -24,8 +24,8 @@
 // inviter sees all its invitees and an invitee sees only its inviter.
 //
 // Everything runs on the Qt event loop of the thread that made the objects and signals are emitted from there;
-// only the sealing of resource chunks runs on worker threads, one connection's chunks in order, so a class's
-// hand-out is encrypted for every student at once. Discovery goes through Avahi (DNS-SD, service "_<type>._tcp",
+// only the sealing of resource chunks runs on worker threads, one connection's chunks in order; a file for many
+// peers is sealed once (PeerSealedFile) and its sealed chunks sent as they are to each. Discovery goes through Avahi (DNS-SD, service "_<type>._tcp",
 // instance name = the peer's instance id, display name in the TXT record) when its daemon answers, else
 // through a registry folder on this machine (LUMORET_PEER_REGISTRY, or a folder in the runtime location),
 // one file per advertiser, without any network traffic. Each install has a long-term key pair
@@ -101,6 +101,24 @@ QString backendName();
 // Largest data message send() takes and a peer may send.
 qint64 maxDataBytes();
 } // namespace PeerTransport
+
+// A file sealed once, to be sent as is to many peers (PeerSession::sendSealed): its chunks are encrypted and
+// authenticated under a fresh content key (secretstream, the last chunk marked final), and each peer's session
+// carries only that key, the stream's header and the hash of the sealed bytes, so what a class receives is
+// sealed once instead of once per student, and a peer that knows the key still cannot alter another's copy.
+struct PeerSealedFile
+{
+    QString path; // the sealed chunks, one after another
+    QByteArray key;
+    QByteArray header;
+    QByteArray hash;
+    qint64 plainBytes = 0;
+
+    // Seals what source holds into a new file at sealedPath, chunk by chunk; safe on any thread.
+    static Result<PeerSealedFile> seal(class QIODevice &source, const QString &sealedPath);
+    // The sealed size of plainBytes bytes.
+    static qint64 sealedSize(qint64 plainBytes);
+};
 
 // An invitation waiting for an answer. Answer it exactly once through PeerAdvertiser::answerInvitation.
 struct PeerInvitation
@@ -236,6 +254,7 @@ private:
     QElapsedTimer m_clock;
     bool m_done = false;
     bool m_announced = false;
+    QByteArray m_sealedStart; // key, header and hash of a sealed file; empty for a plain one
 };
 
 class PeerSession : public QObject
@@ -275,6 +294,14 @@ public:
     // Sends the file as a resource under the name. Fails when the peer is not connected or the file
     // cannot be read.
     Result<PeerTransfer *> sendResource(const QString &filePath, const QString &name, const PeerId &peer);
+    // The same for a file sealed once: the chunks leave as they are, and only the content key, header and hash
+    // go through the peer's session. The receiver checks every chunk and the hash and stores the plain file,
+    // or refuses an altered, reordered or cut-short stream.
+    Result<PeerTransfer *> sendSealed(const PeerSealedFile &sealed, const QString &name, const PeerId &peer);
+
+    // Why a receiver refused a sealed resource.
+    static QString alteredResource();
+    static QString truncatedResource();
 
     // Admits one incoming resource from the peer: under that name (any when empty) and announcing at most
     // maxBytes. Resources are received one at a time, each only when admitted; any other is refused at
@@ -314,6 +341,10 @@ private:
         qint64 size = 0;
         qint64 received = 0;
         std::unique_ptr<class QTemporaryFile> file;
+        // A sealed resource: its opened stream and the hash of what came so far.
+        struct Opening;
+        std::unique_ptr<Opening> opening;
+        ~Incoming();
     };
     struct Link
     {
@@ -345,6 +376,9 @@ private:
     void pump(Link &link);
     void finishTransfer(Link &link, PeerTransfer *transfer, const QString &error);
     void refuseResource(Link &link, const PeerWire::Message &start, const QString &reason);
+    Result<PeerTransfer *> queueTransfer(const QString &filePath, const QString &name, const PeerId &peer,
+        const QByteArray &sealedStart);
+    QString openChunk(Incoming &in, const QByteArray &chunk);
 
     PeerId m_myPeer;
     PeerIdentity m_identity;

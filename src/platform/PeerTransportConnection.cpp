@@ -19,9 +19,13 @@ Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
 
 namespace {
 
-// Version 3: the dialer's hello commits to its fresh nonce, the listener's proof carries its own, and the dialer
-// opens its commitment last (version 2 had no nonces, so its code was of the two keys alone).
-constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '3'};
+// Version 4: resources sealed once under a content key travel in plain frames (version 3 sealed every frame in
+// the session; its dialer's hello commits to its fresh nonce, the listener's proof carries its own, and the
+// dialer opens its commitment last, as here).
+constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '4'};
+static_assert(PeerWire::SealedChunkBytes == PeerWire::ChunkBytes + crypto_secretstream_xchacha20poly1305_ABYTES);
+static_assert(PeerWire::SealedKeyBytes == crypto_secretstream_xchacha20poly1305_KEYBYTES);
+static_assert(PeerWire::SealedHeaderBytes == crypto_secretstream_xchacha20poly1305_HEADERBYTES);
 constexpr qsizetype MagicFamily = 7; // "LUMPEER", whatever the version
 constexpr qsizetype NonceBytes = 32;
 constexpr qsizetype CommitBytes = crypto_generichash_BYTES;
@@ -244,13 +248,15 @@ void PeerConnection::send(const PeerWire::Message &message)
             sealChunks();
         }
     } else {
-        // Sealed here and now, ahead of the chunks still queued; the chunks sealed before it go first.
+        // Sealed here and now, ahead of the chunks still queued; the chunks sealed before it go first. A chunk
+        // sealed under its resource's own key goes as it is.
         QList<QByteArray> frames;
         {
             QMutexLocker lock(&sealer.mutex);
             sealer.hold(lock);
             frames = sealer.takeSealed();
-            frames.append(sealer.seal(message));
+            frames.append(message.kind == PeerWire::Kind::SealedChunk ? PeerWire::plainFrame(message)
+                                                                        : sealer.seal(message));
         }
         for (const QByteArray &frame : std::as_const(frames))
             m_socket->write(frame);
@@ -542,11 +548,22 @@ void PeerConnection::readAvailable()
     }
     QByteArray cipher;
     while (m_state == State::Secure) {
-        const auto status = m_reader.next(&cipher);
+        bool plainFrame = false;
+        const auto status = m_reader.next(&cipher, &plainFrame);
         if (status == PeerWire::FrameReader::Status::NeedMore)
             return holdRest();
         if (status == PeerWire::FrameReader::Status::Broken)
             return fail(QStringLiteral("The peer sent a frame that is too large."));
+        if (plainFrame) {
+            // Only a chunk sealed under a content key the session sent may skip the session's cipher; the
+            // session checks it against that key and hash.
+            const auto message = PeerWire::decode(cipher);
+            if (!message || message->kind != PeerWire::Kind::SealedChunk)
+                return fail(QStringLiteral("The peer sent a malformed message."));
+            m_frameWatched = false;
+            emit messageReceived(*message);
+            continue;
+        }
         if (cipher.size() < qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES))
             return fail(QStringLiteral("The peer sent a truncated frame."));
         QByteArray plain(cipher.size() - crypto_secretstream_xchacha20poly1305_ABYTES, Qt::Uninitialized);

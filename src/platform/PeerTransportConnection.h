@@ -81,7 +81,8 @@ public:
     bool introduced() const { return !m_theirIdentity.isEmpty(); }
     // Messages leave in the order sent, except that resource chunks not sealed yet let any other message go
     // ahead of them, so a question never waits behind a hand-out. Chunks are sealed on a worker thread, so many
-    // connections seal at once; everything else is sealed at once on the calling thread.
+    // connections seal at once; everything else is sealed at once on the calling thread, except a chunk already
+    // sealed under its resource's own key (SealedChunk), which leaves in a plain frame.
     void send(const PeerWire::Message &message);
     // Ends the connection without emitting closed(); what was sent still goes out.
     void close();

@@ -142,6 +142,16 @@ QByteArray encode(const Message &m)
         putU32(out, m.number);
         putBytes(out, m.text.toUtf8());
         break;
+    case Kind::SealedStart:
+        putU32(out, m.number);
+        putU64(out, m.size);
+        putBytes(out, m.text.toUtf8());
+        out.append(m.bytes);
+        break;
+    case Kind::SealedChunk:
+        putU32(out, m.number);
+        out.append(m.bytes);
+        break;
     }
     return out;
 }
@@ -191,6 +201,20 @@ std::optional<Message> decode(const QByteArray &plain)
         if (!r.u32(&m.number) || !r.text(&m.text))
             return std::nullopt;
         break;
+    case Kind::SealedStart:
+        if (!r.u32(&m.number) || !r.u64(&m.size) || !r.text(&m.text) || m.text.isEmpty())
+            return std::nullopt;
+        m.bytes = r.rest();
+        if (m.bytes.size() != SealedStartBytes)
+            return std::nullopt;
+        break;
+    case Kind::SealedChunk:
+        if (!r.u32(&m.number))
+            return std::nullopt;
+        m.bytes = r.rest();
+        if (m.bytes.isEmpty() || m.bytes.size() > SealedChunkBytes)
+            return std::nullopt;
+        break;
     default:
         return std::nullopt;
     }
@@ -217,11 +241,14 @@ QByteArray FrameReader::peekRaw(qsizetype count) const
     return buffered() < count ? QByteArray() : m_buffer.mid(m_offset, count);
 }
 
-FrameReader::Status FrameReader::next(QByteArray *frame)
+FrameReader::Status FrameReader::next(QByteArray *frame, bool *plain)
 {
     if (buffered() < 4)
         return Status::NeedMore;
-    const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_offset);
+    const quint32 word = qFromBigEndian<quint32>(m_buffer.constData() + m_offset);
+    const quint32 length = word & ~PlainFrameBit;
+    if (plain)
+        *plain = (word & PlainFrameBit) != 0;
     if (length == 0 || length > MaxFrameBytes)
         return Status::Broken;
     if (buffered() < 4 + qsizetype(length))
@@ -234,7 +261,7 @@ FrameReader::Status FrameReader::next(QByteArray *frame)
 
 quint32 FrameReader::announcedLength() const
 {
-    return buffered() < 4 ? 0 : qFromBigEndian<quint32>(m_buffer.constData() + m_offset);
+    return buffered() < 4 ? 0 : qFromBigEndian<quint32>(m_buffer.constData() + m_offset) & ~PlainFrameBit;
 }
 
 void FrameReader::compact()
@@ -254,6 +281,16 @@ QByteArray frame(const QByteArray &payload)
     QByteArray out;
     out.reserve(payload.size() + 4);
     putU32(out, quint32(payload.size()));
+    out.append(payload);
+    return out;
+}
+
+QByteArray plainFrame(const Message &message)
+{
+    const QByteArray payload = encode(message);
+    QByteArray out;
+    out.reserve(payload.size() + 4);
+    putU32(out, quint32(payload.size()) | PlainFrameBit);
     out.append(payload);
     return out;
 }

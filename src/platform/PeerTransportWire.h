@@ -15,6 +15,16 @@ constexpr qint64 MaxDataBytes = 1024 * 1024;
 constexpr qint64 ChunkBytes = 256 * 1024;
 // Largest ciphertext a frame may announce: a data message plus its header fields and the cipher's tag.
 constexpr quint32 MaxFrameBytes = MaxDataBytes + 4096;
+// A frame whose length has this bit set is not encrypted by the session: it carries one chunk of a resource
+// sealed once under its own content key, which the session sent (SealedStart) and which authenticates it.
+constexpr quint32 PlainFrameBit = 0x80000000u;
+// A sealed resource: the content key, the secretstream header and the BLAKE2b hash of all sealed chunks.
+constexpr qsizetype SealedKeyBytes = 32;
+constexpr qsizetype SealedHeaderBytes = 24;
+constexpr qsizetype SealedHashBytes = 32;
+constexpr qsizetype SealedStartBytes = SealedKeyBytes + SealedHeaderBytes + SealedHashBytes;
+// Each sealed chunk is one secretstream message of ChunkBytes plain bytes (the last fewer) and its tag.
+constexpr qsizetype SealedChunkBytes = ChunkBytes + 17;
 
 enum class Kind : quint8 {
     Invite = 1,   // instance id, display name, context present, context, time-out in ms
@@ -24,6 +34,8 @@ enum class Kind : quint8 {
     ResourceStart = 5, // resource number, size, name
     ResourceChunk = 6, // resource number, bytes
     ResourceDone = 7,  // resource number, error text (empty: saved)
+    SealedStart = 8,   // resource number, sealed size, name, content key + header + hash of the sealed chunks
+    SealedChunk = 9,   // resource number, one sealed chunk; the only kind a plain frame may carry
 };
 
 struct Message
@@ -63,7 +75,8 @@ public:
     QByteArray takeRaw(qsizetype count);
     // The first bytes without taking them; empty when not enough arrived.
     QByteArray peekRaw(qsizetype count) const;
-    Status next(QByteArray *frame);
+    // A frame, its plain bit cleared from the length and reported in *plain.
+    Status next(QByteArray *frame, bool *plain = nullptr);
     qsizetype buffered() const { return m_buffer.size() - m_offset; }
     // The length the frame under way announced; 0 before its 4 length bytes arrived.
     quint32 announcedLength() const;
@@ -75,5 +88,7 @@ private:
 };
 
 QByteArray frame(const QByteArray &payload);
+// A frame not encrypted by the session: a SealedChunk message.
+QByteArray plainFrame(const Message &message);
 
 } // namespace PeerWire

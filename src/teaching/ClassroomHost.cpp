@@ -11,7 +11,11 @@
 #include "WorkFolder.h"
 #include "WriteError.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
@@ -437,41 +441,53 @@ void ClassroomHost::finish()
     const bool tooBig = message.quizFile && 4 * ((m_quiz.raw.size() + 2) / 3) > PeerTransport::maxDataBytes();
     const Result<QByteArray> bytes = tooBig ? Result<QByteArray>(QByteArray()) : ClassroomWire::encode(message);
     if (tooBig || (bytes && bytes->size() > PeerTransport::maxDataBytes())) {
-        // Too big for one message: the file goes to every student as a resource after the message. Written
-        // first, so students are told it follows only when it can.
+        // Too big for one message: the file follows every student as a resource after the message, sealed once
+        // on a worker for the whole class. Students are told it follows only when it was sealed.
         message.quizFile.reset();
-        const auto written = writeHandOut();
-        message.quizFileFollows = bool(written);
-        if (!written) {
-            m_handOutError = tr("The quiz couldn’t be handed out to the students: %1").arg(written.error());
-            emit handOutErrorChanged();
-        }
-        broadcast(message);
-        if (written)
-            handOutAsResource(*written);
+        sealHandOut(message);
         return;
     }
     broadcast(message);
 }
 
-Result<QString> ClassroomHost::writeHandOut()
+void ClassroomHost::sealHandOut(const ClassroomMessages::Finished &message)
 {
     if (!m_handOutFolder.isValid())
-        return Failure{MessageText::oneLine(m_handOutFolder.errorString(), 120)};
-    const QString path = m_handOutFolder.filePath(QStringLiteral("quiz"));
+        return handOut(message, Failure{MessageText::oneLine(m_handOutFolder.errorString(), 120)});
+    const QString path = m_handOutFolder.filePath(QStringLiteral("quiz.sealed"));
     if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared)
-        return Failure{MessageText::oneLine(cleared.error(), 120)};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_quiz.raw) != m_quiz.raw.size() || !WriteError::commitWhole(file))
-        return Failure{MessageText::oneLine(WriteError::describe(path, m_quiz.raw.size(), file.errorString()), 120)};
-    return path;
+        return handOut(message, Failure{MessageText::oneLine(cleared.error(), 120)});
+    QPointer<ClassroomHost> self(this);
+    QThreadPool::globalInstance()->start([self, raw = m_quiz.raw, path, message] {
+        QBuffer source;
+        source.setData(raw);
+        source.open(QIODevice::ReadOnly);
+        Result<PeerSealedFile> sealed = PeerSealedFile::seal(source, path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, sealed = std::move(sealed), message] {
+                if (self)
+                    self->handOut(message, sealed);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void ClassroomHost::handOutAsResource(const QString &path)
+void ClassroomHost::handOut(ClassroomMessages::Finished message, const Result<PeerSealedFile> &sealed)
 {
+    message.quizFileFollows = bool(sealed);
+    if (!sealed) {
+        m_handOutError
+            = tr("The quiz couldn’t be handed out to the students: %1").arg(MessageText::oneLine(sealed.error(), 120));
+        emit handOutErrorChanged();
+    }
+    broadcast(message);
+    if (!sealed)
+        return;
+    // The same sealed bytes go to every student at once; each session carries only the content key.
     for (PeerSession *session : std::as_const(m_sessions)) {
         for (const PeerId &peer : session->connectedPeers())
-            (void)session->sendResource(path, QLatin1String(ClassroomWire::QuizResourceName), peer);
+            (void)session->sendSealed(*sealed, QLatin1String(ClassroomWire::QuizResourceName), peer);
     }
 }
 

@@ -171,9 +171,9 @@ private:
     void showQuestion(qint64 position);
     void timerTick();
     void finish();
-    // Writes the quiz where the resource is sent from: its path, or why it can't be.
-    Result<QString> writeHandOut();
-    void handOutAsResource(const QString &path);
+    // Seals the quiz once for every student on a worker, then hands it out.
+    void sealHandOut(const ClassroomMessages::Finished &message);
+    void handOut(ClassroomMessages::Finished message, const Result<PeerSealedFile> &sealed);
     void broadcast(const ClassroomMessage &message);
     void send(const ClassroomMessage &message, const QString &device);
     void broadcastLobby();

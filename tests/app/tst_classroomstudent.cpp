@@ -4,6 +4,7 @@
 #include "ClassroomHost.h"
 #include "ScreenTest.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -117,6 +118,79 @@ private slots:
 
         host.stop();
         QTRY_VERIFY(!cover->property("visible").toBool());
+        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+    }
+
+    // A hand-out altered on its way: the student's cover says so instead of offering a broken quiz.
+    void alteredHandOutIsRefusedOnTheCover()
+    {
+        FreshLaunch::MainWindow main;
+        QVERIFY(main.window());
+        QVERIFY(main.passWelcome());
+        QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));
+        QVERIFY(settingsItem);
+        QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
+        QTRY_VERIFY(main.windows->settingsWindow());
+        QQuickWindow *settings = main.windows->settingsWindow();
+        QTRY_VERIFY(item(settings, "nameField") && item(settings, "nameField")->isVisible());
+        settings->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        // The Live Class name is a Tab below the sharing name.
+        click(item(settings, "nameField"));
+        QTRY_VERIFY(item(settings, "nameField")->hasActiveFocus());
+        QTest::keyClick(settings, Qt::Key_Tab);
+        QTRY_VERIFY(item(settings, "classNameField")->hasActiveFocus());
+        QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
+        for (const char key : {'C', 'y'})
+            QTest::keyClick(settings, key);
+        settings->close();
+
+        // A teacher's device, written by hand so that it can alter the sealed quiz it hands out.
+        const PeerId teacher(QStringLiteral("Ms Lee"));
+        PeerBrowser browser(teacher, QLatin1String(ClassroomWire::ServiceType));
+        PeerSession session(teacher);
+        session.setIdentity(PeerIdentity::generate());
+        PeerId student;
+        connect(&browser, &PeerBrowser::peerFound, this, [&](const PeerId &peer) {
+            if (peer.displayName() == QLatin1String("Cy"))
+                student = peer;
+        });
+        browser.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!student.isNull(), 10000);
+        browser.invitePeer(student, &session, QByteArray("Sums"), std::chrono::seconds(10));
+        QObject *alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert"));
+        QVERIFY(alert);
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 10000);
+        click(qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, QStringLiteral("joinClass"))));
+        QTRY_COMPARE_WITH_TIMEOUT(session.state(student), PeerSession::State::Connected, 10000);
+        QObject *cover = ScreenTest::findNamed(main.window(), QStringLiteral("studentClassCover"));
+        QVERIFY(cover);
+        QTRY_VERIFY(cover->property("visible").toBool());
+
+        const QByteArray quiz = "{\"questions\":{\"q1\":{\"type\":[\"typed\"],\"prompts\":[\"2 + 2 = ?\"],"
+                                "\"answers\":[\"4\"],\"refrence\":[\""
+            + QByteArray(2 * 1024 * 1024, 'x') + "\"]}}}";
+        QBuffer source;
+        source.setData(quiz);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        auto sealed = PeerSealedFile::seal(source, m_dir.filePath(QStringLiteral("sealed")));
+        QVERIFY(sealed.ok());
+        {
+            QFile file(sealed->path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(1000);
+            file.write("altered");
+        }
+        QVERIFY(session.send(*ClassroomWire::encode(ClassroomMessages::Finished{{}, QStringLiteral("Sums"), std::nullopt, true}),
+            {student}));
+        QVERIFY(session.sendSealed(*sealed, QLatin1String(ClassroomWire::QuizResourceName), student));
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenTest::findNamed(cover, QStringLiteral("sharedQuizError")), 10000);
+        QObject *error = ScreenTest::findNamed(cover, QStringLiteral("sharedQuizError"));
+        QTRY_VERIFY_WITH_TIMEOUT(error->property("visible").toBool(), 10000);
+        QCOMPARE(error->property("text").toString(),
+            QStringLiteral("Couldn't receive the quiz: The file was altered on the way, so it was refused."));
+        QVERIFY(!ScreenTest::findNamed(cover, QStringLiteral("saveSharedQuizButton"))->property("visible").toBool());
+        session.disconnectPeers();
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
     }
 

@@ -4,7 +4,9 @@
 #include "PeerTransportWire.h"
 #include "ReconnectingFlood.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -68,7 +70,7 @@ public:
             crypto_kx_keypair(m_pk, m_sk);
             randombytes_buf(m_nonce, sizeof m_nonce);
             const QByteArray key = claimedKey.isEmpty() ? identity.publicKey() : claimedKey;
-            m_hello = QByteArray("LUMPEER3") + QByteArray(reinterpret_cast<const char *>(m_pk), sizeof m_pk) + key;
+            m_hello = QByteArray("LUMPEER4") + QByteArray(reinterpret_cast<const char *>(m_pk), sizeof m_pk) + key;
             if (dialer) {
                 const QByteArray committed = "lumoret nonce commitment\n" + key + nonce();
                 unsigned char hash[crypto_generichash_BYTES];
@@ -658,6 +660,111 @@ private slots:
             qPrintable(QStringLiteral("%1 updates in %2 ms").arg(fractions.size()).arg(elapsed)));
     }
 
+    // A file sealed once under its own key: the receiver stores it whole, and refuses with a sentence a stream
+    // whose chunks were altered, reordered or cut short, sent under another key, or not matching the hash the
+    // session carried (what a student knowing the key would need to forge another's copy).
+    void sealedResource_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("whole") << QString() << QString();
+        QTest::newRow("altered chunk") << "altered" << PeerSession::alteredResource();
+        QTest::newRow("reordered chunks") << "reordered" << PeerSession::alteredResource();
+        QTest::newRow("cut after a chunk") << "truncated" << PeerSession::truncatedResource();
+        QTest::newRow("last chunk dropped") << "last dropped" << PeerSession::truncatedResource();
+        QTest::newRow("cut inside a chunk") << "cut inside" << PeerSession::alteredResource();
+        QTest::newRow("another key") << "key" << PeerSession::alteredResource();
+        QTest::newRow("another hash") << "hash" << PeerSession::alteredResource();
+    }
+
+    void sealedResource()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        Pair p;
+        QVERIFY(p.connect());
+        QTemporaryDir dir;
+        QByteArray plain(3 * int(PeerWire::ChunkBytes) + 1000, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(plain.data()), plain.size() / 4);
+        QBuffer source(&plain);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        auto sealed = PeerSealedFile::seal(source, dir.filePath(QStringLiteral("sealed")));
+        QVERIFY2(sealed.ok(), qPrintable(sealed.ok() ? QString() : sealed.error()));
+        QCOMPARE(QFileInfo(sealed->path).size(), PeerSealedFile::sealedSize(plain.size()));
+        QCOMPARE(sealed->plainBytes, plain.size());
+        {
+            QFile file(sealed->path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const qsizetype chunk = PeerWire::SealedChunkBytes;
+            if (fault == QLatin1String("altered"))
+                bytes[chunk + 100] = char(bytes[chunk + 100] ^ 1);
+            else if (fault == QLatin1String("reordered"))
+                bytes = bytes.mid(chunk, chunk) + bytes.left(chunk) + bytes.mid(2 * chunk);
+            else if (fault == QLatin1String("truncated"))
+                bytes.truncate(2 * chunk);
+            else if (fault == QLatin1String("cut inside"))
+                bytes.truncate(2 * chunk + 10);
+            else if (fault == QLatin1String("last dropped"))
+                bytes.truncate(3 * chunk);
+            file.resize(0);
+            file.seek(0);
+            file.write(bytes);
+        }
+        if (fault == QLatin1String("key"))
+            sealed->key = QByteArray(PeerWire::SealedKeyBytes, '\x42');
+        if (fault == QLatin1String("hash"))
+            sealed->hash = QByteArray(PeerWire::SealedHashBytes, '\x42');
+
+        QString receivedError = QStringLiteral("none yet");
+        QByteArray received;
+        bool leftover = false;
+        connect(&p.studentSession, &PeerSession::resourceFinished, this,
+            [&](const QString &, const PeerId &, const QString &path, const QString &e) {
+                receivedError = e;
+                QFile file(path);
+                if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+                    received = file.readAll();
+                leftover = !e.isEmpty() && !path.isEmpty();
+            });
+        p.studentSession.expectResource(p.host, plain.size(), QStringLiteral("class.lumoret"));
+        auto transfer = p.hostSession.sendSealed(*sealed, QStringLiteral("class.lumoret"), p.student);
+        QVERIFY(transfer.ok());
+        QString sendError = QStringLiteral("none yet");
+        connect(*transfer, &PeerTransfer::finished, this, [&](const QString &e) { sendError = e; });
+        QTRY_COMPARE_WITH_TIMEOUT(sendError, error, 20000);
+        QCOMPARE(receivedError, error);
+        QVERIFY(!leftover);
+        if (error.isEmpty())
+            QVERIFY(received == plain);
+        else
+            QVERIFY(received.isEmpty());
+        // The connection outlives a refused file: the class goes on.
+        QCOMPARE(p.hostSession.connectedPeers().size(), 1);
+        QVERIFY(p.hostSession.send("after", {p.student}));
+        QSignalSpy data(&p.studentSession, &PeerSession::dataReceived);
+        QTRY_COMPARE(data.size(), 1);
+    }
+
+    // A sealed file larger than the receiver admits is refused before any of it is taken.
+    void sealedResourceOverTheCap()
+    {
+        Pair p;
+        QVERIFY(p.connect());
+        QTemporaryDir dir;
+        QByteArray plain(1000, 'x');
+        QBuffer source(&plain);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        auto sealed = PeerSealedFile::seal(source, dir.filePath(QStringLiteral("sealed")));
+        QVERIFY(sealed.ok());
+        p.studentSession.expectResource(p.host, 999, QStringLiteral("a"));
+        QSignalSpy refused(&p.studentSession, &PeerSession::resourceFinished);
+        auto transfer = p.hostSession.sendSealed(*sealed, QStringLiteral("a"), p.student);
+        QVERIFY(transfer.ok());
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().at(3).toString(), QStringLiteral("The resource is larger than the receiver takes."));
+    }
+
     // One file handed to a class at once, beside a device that accepted and then stopped reading: each student
     // gets it whole, a message sent after the hand-out began overtakes the rest of it, and the silent device
     // holds up nobody until it is dropped at the cap for what waits for it.
@@ -1151,7 +1258,7 @@ private slots:
         } else if (attack == QLatin1String("no proof")) {
             raw.write(raw.hello({}, true));
         } else if (attack == QLatin1String("old version")) {
-            raw.write("LUMPEER2" + raw.hello({}, true).mid(8, 64));
+            raw.write("LUMPEER3" + raw.hello({}, true).mid(8, 64));
         } else if (attack == QLatin1String("changed nonce")) {
             // It signed its commitment, then opens a nonce picked after seeing the advertiser's.
             QVERIFY(raw.handshake({}, true, QByteArray(32, '\x5a')));
@@ -1466,7 +1573,7 @@ private slots:
             RawPeer raw(terminator.nextPendingConnection());
             // It may finish its half of the handshake, but never gets the invitation nor anything else.
             if (relay == QLatin1String("old version"))
-                raw.write("LUMPEER2" + raw.hello(studentKey.publicKey()).mid(8));
+                raw.write("LUMPEER3" + raw.hello(studentKey.publicKey()).mid(8));
             else
                 raw.handshake(relay == QLatin1String("claimed key") ? studentKey.publicKey() : QByteArray());
             QTRY_COMPARE(refused.size(), 1);

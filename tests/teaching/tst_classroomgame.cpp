@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 // A host in this process plays a one-question typed quiz with students in separate processes; discovery
 // through a registry folder, connections on 127.0.0.1.
 class TstClassroomGame : public QObject
@@ -131,6 +133,40 @@ private slots:
         const QStringList said = play(true, library, big);
         QCOMPARE(said.last(), QStringLiteral("saved ") + library + QStringLiteral("/Big.lumoretn"));
         QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/cmp"), {big, library + QStringLiteral("/Big.lumoretn")}), 0);
+    }
+
+    // A big quiz is sealed once for the class, and every student gets the very same file.
+    void bigQuizToSeveralStudents()
+    {
+        const QString big = bigQuiz();
+        auto quiz = LoadedQuiz::load(big);
+        QVERIFY(quiz);
+        ClassroomHost host(*quiz, QString());
+        host.setIdentity(PeerIdentity::generate());
+        host.settings()->setAllowStudentSave(true);
+        const QStringList names{QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy")};
+        std::vector<std::unique_ptr<QProcess>> students;
+        QStringList libraries;
+        for (const QString &name : names) {
+            libraries.append(m_dir.filePath(QStringLiteral("library-class-") + name));
+            QVERIFY(QDir().mkpath(libraries.last()));
+            students.push_back(startStudent({name, QStringLiteral(" 4 "), libraries.last()}));
+        }
+        host.beginHosting();
+        QVERIFY(QTest::qWaitFor([&] { return host.nearby().size() == names.size(); }, 15000));
+        host.inviteAll();
+        QVERIFY(QTest::qWaitFor([&] { return host.players().size() == names.size(); }, 15000));
+        QTest::qWait(200);
+        host.start();
+        QVERIFY(QTest::qWaitFor([&] { return host.phase() == ClassroomHost::Phase::reveal; }, 15000));
+        host.next();
+        for (size_t i = 0; i < students.size(); ++i) {
+            QVERIFY(finishes(*students[i]));
+            const QString saved = libraries.at(qsizetype(i)) + QStringLiteral("/Big.lumoretn");
+            QCOMPARE(lines(*students[i]).last(), QStringLiteral("saved ") + saved);
+            QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/cmp"), {big, saved}), 0);
+        }
+        QCOMPARE(host.handOutError(), QString());
     }
 
     // The quiz can't be written for the hand-out: the teacher is told why, and the students are not told a

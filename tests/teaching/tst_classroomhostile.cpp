@@ -4,7 +4,9 @@
 #include "LibraryStorage.h"
 #include "QuizDocument.h"
 #include "QuizFileLoader.h"
+#include "PeerTransportWire.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -83,9 +85,10 @@ class TstClassroomHostile : public QObject
         void say(const ClassroomMessage &message) { QVERIFY(session.send(*ClassroomWire::encode(message), {student})); }
 
         // The sender's outcome: empty when the student took the file, else the student's refusal.
-        QString push(const QString &path)
+        QString push(const QString &path, const std::optional<PeerSealedFile> &sealed = std::nullopt)
         {
-            auto transfer = session.sendResource(path, QLatin1String(ClassroomWire::QuizResourceName), student);
+            const QString name = QLatin1String(ClassroomWire::QuizResourceName);
+            auto transfer = sealed ? session.sendSealed(*sealed, name, student) : session.sendResource(path, name, student);
             if (!transfer)
                 return QStringLiteral("not sent: ") + transfer.error();
             std::optional<QString> outcome;
@@ -339,6 +342,62 @@ private slots:
         QCOMPARE(client.sharedQuiz()->hasFile(), offeredToSave);
         if (offeredToSave)
             QCOMPARE(*client.sharedQuiz()->file(), contentsOf(m_quizPath));
+        QCOMPARE(host.session.state(host.student), PeerSession::State::Connected);
+        QCOMPARE(filesAround(), before);
+        QTRY_COMPARE(incomingLeftovers(), QStringList());
+    }
+
+    // A hand-out sealed once for the class, altered on its way to one student: that student is told so and
+    // keeps nothing, and stays in the class.
+    void studentRefusesAnAlteredHandOut_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("as sealed") << QString() << QString();
+        QTest::newRow("a chunk altered") << "altered" << PeerSession::alteredResource();
+        QTest::newRow("cut short") << "truncated" << PeerSession::truncatedResource();
+        QTest::newRow("another key") << "key" << PeerSession::alteredResource();
+    }
+
+    void studentRefusesAnAlteredHandOut()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, refusal);
+        const QStringList before = filesAround();
+        ClassroomClient client;
+        HostileHost host;
+        QVERIFY(host.join(client));
+        // Two chunks and more, so the stream can be cut after a whole one.
+        QByteArray quiz = "{\"questions\":{\"q1\":{\"type\":[\"typed\"],\"prompts\":[\"2 + 2 = ?\"],\"answers\":[\"4\"],"
+                          "\"refrence\":[\""
+            + QByteArray(600 * 1024, 'x') + "\"]}}}";
+        QTemporaryDir dir;
+        QBuffer source(&quiz);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        auto sealed = PeerSealedFile::seal(source, dir.filePath(QStringLiteral("sealed")));
+        QVERIFY(sealed.ok());
+        {
+            QFile file(sealed->path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (fault == u"altered") {
+                file.seek(PeerWire::ChunkBytes + 500);
+                const char c = file.peek(1).at(0);
+                file.write(QByteArray(1, char(c ^ 0x20)));
+            } else if (fault == u"truncated") {
+                QVERIFY(file.resize(2 * PeerWire::SealedChunkBytes));
+            }
+        }
+        if (fault == u"key")
+            sealed->key = QByteArray(PeerWire::SealedKeyBytes, '\x07');
+        host.say(ClassroomMessages::Finished{{}, QStringLiteral("Class"), std::nullopt, true});
+        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::finished);
+        QCOMPARE(host.push(QString(), *sealed), refusal);
+        QTRY_VERIFY(!client.sharedQuiz()->isPending());
+        QCOMPARE(client.sharedQuiz()->errorText(),
+            refusal.isEmpty() ? QString() : QStringLiteral("Couldn't receive the quiz: ") + refusal);
+        QCOMPARE(client.sharedQuiz()->hasFile(), refusal.isEmpty());
+        if (refusal.isEmpty())
+            QCOMPARE(*client.sharedQuiz()->file(), quiz);
         QCOMPARE(host.session.state(host.student), PeerSession::State::Connected);
         QCOMPARE(filesAround(), before);
         QTRY_COMPARE(incomingLeftovers(), QStringList());
