@@ -108,11 +108,7 @@ void MacRecentQuizzes::save()
     const QString key = QString::fromLatin1(Key);
     if (!m_loadError.isEmpty()) {
         // The list that could not be read stays under a free key of its own instead of being replaced.
-        const QString base = key + QStringLiteral(".unreadable");
-        QString aside = base;
-        for (int n = 2; m_prefs.contains(aside); ++n)
-            aside = base + u'.' + QString::number(n);
-        m_prefs.setValue(aside, m_prefs.value(key));
+        m_prefs.keepAside(key);
         setLoadError(QString());
     }
     m_prefs.setBytes(key, *bytes);

@@ -358,6 +358,16 @@ bool Preferences::contains(const QString &key) const
     return m_values.contains(key);
 }
 
+QString Preferences::keepAside(const QString &key)
+{
+    const QString base = key + QStringLiteral(".unreadable");
+    QString aside = base;
+    for (int n = 2; contains(aside); ++n)
+        aside = base + u'.' + QString::number(n);
+    setValue(aside, value(key));
+    return aside;
+}
+
 Preferences::Type Preferences::typeOf(const QString &key) const
 {
     QReadLocker lock(&m_lock);

@@ -55,6 +55,9 @@ public:
     QString setAsidePath() const;
 
     bool contains(const QString &key) const; // a value of any type
+    // Copies the value of key, which could not be read, under a free key of its own ("KEY.unreadable", then
+    // "KEY.unreadable.2"…) before a write replaces it; returns that key.
+    QString keepAside(const QString &key);
     Type typeOf(const QString &key) const;
     QStringList keys() const;
 

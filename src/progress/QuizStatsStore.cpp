@@ -382,11 +382,7 @@ bool readsBackAs(const QByteArray &member, const QString &stat, const QuizStatEn
 // nothing the user recorded is lost for good.
 void setAside(Preferences &prefs, const QString &name)
 {
-    const QString base = name + QStringLiteral(".unreadable");
-    QString aside = base;
-    for (int n = 2; prefs.contains(aside); ++n)
-        aside = base + QLatin1Char('.') + QString::number(n);
-    prefs.setValue(aside, prefs.value(name));
+    const QString aside = prefs.keepAside(name);
     Diagnostics::print(QStringLiteral("Unreadable statistics set aside:"), name + QStringLiteral(" -> ") + aside);
 }
 

@@ -215,11 +215,7 @@ void ClassKitManager::saveAssignments(const QMap<QString, AssignmentProgress> &r
     if (prefs.contains(key)) {
         const std::optional<QByteArray> stored = prefs.bytesValue(key);
         if (!stored || !decodeAssignments(*stored)) {
-            const QString base = key + QStringLiteral(".unreadable");
-            QString aside = base;
-            for (int n = 2; prefs.contains(aside); ++n)
-                aside = base + QLatin1Char('.') + QString::number(n);
-            prefs.setValue(aside, prefs.value(key));
+            const QString aside = prefs.keepAside(key);
             Diagnostics::print(QStringLiteral("ClassKit: unreadable assignments set aside ->"), aside);
         }
     }
