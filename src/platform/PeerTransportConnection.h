@@ -79,6 +79,8 @@ public:
     bool wasSecured() const { return m_secured; }
     // The far side sent its hello, as a genuine peer does with its first packet.
     bool introduced() const { return !m_theirIdentity.isEmpty(); }
+    // The far side signed the handshake with the key it presented; only the opening of its nonce is to come.
+    bool signedIn() const { return m_state == State::Opening || m_state == State::Secure; }
     // Messages leave in the order sent, except that resource chunks not sealed yet let any other message go
     // ahead of them, so a question never waits behind a hand-out. Chunks are sealed on a worker thread, so many
     // connections seal at once; everything else is sealed at once on the calling thread.
