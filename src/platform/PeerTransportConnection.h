@@ -21,7 +21,8 @@ namespace PeerLimits {
 constexpr int HelloWaitMs = 3000;
 // Both hellos and both proofs are four small messages, a few round trips on any network.
 constexpr int HandshakeMs = 5000;
-// A dialer's connection to its peer, including the retries of a SYN dropped while the listener is flooded.
+// A dialer's connection to its peer, including the retries of a SYN dropped while the listener is flooded, and
+// then again the listener's hello, which comes once a flooded listener took the connection from its queue.
 constexpr int ConnectWaitMs = 10000;
 // A frame under way must arrive within this plus its length at the slowest rate below, so a peer that trickles
 // bytes (one a second) is dropped while an honest 1 MiB frame over a poor Wi-Fi link still makes it.
