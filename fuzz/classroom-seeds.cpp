@@ -14,7 +14,7 @@ namespace {
 constexpr char HostPacket = 15;
 constexpr char StudentPacket = 16;
 
-bool write(const QDir &folder, const QString &name, char reader, const std::optional<QByteArray> &packet)
+bool write(const QDir &folder, const QString &name, char reader, const Result<QByteArray> &packet)
 {
     QFile file(folder.filePath(name));
     if (!packet || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -20,6 +20,8 @@
 
 #include <sodium.h>
 
+#include <tuple>
+
 Q_DECLARE_LOGGING_CATEGORY(lcPeers)
 
 namespace {
@@ -268,9 +270,10 @@ void PeerAdvertiser::incoming()
 
 // Full: room is made only among connections still shaking hands, so a newcomer that has proven nothing never
 // closes one that proved its key (let alone one holding an invitation); none left, the newcomer is refused.
-// Those that have not even said hello go first (a genuine peer sends it with its first packet), then those of
-// the machine holding the most of them, then the oldest: a flood from many addresses closes its own stalled
-// connections rather than a genuine one a turn away from proving its key.
+// Those that have not even said hello go first (a genuine peer sends it with its first packet), then those that
+// said hello but signed nothing, then those of the machine holding the most of them, then the oldest: a flood
+// from many addresses closes its own stalled connections rather than a genuine one a turn away from proving its
+// key, however slowly that turn comes.
 PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) const
 {
     const auto unproven = [](PeerConnection *c) { return c->isOpen() && !c->isSecure(); };
@@ -280,12 +283,12 @@ PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) con
         if (unproven(c))
             ++unprovenFrom[PeerConnection::machineOf(c->peerAddress())];
     PeerConnection *best = nullptr;
-    std::pair<bool, qsizetype> bestRank;
+    std::tuple<bool, bool, qsizetype> bestRank;
     for (PeerConnection *c : open) { // oldest first: a tie keeps the older
         if (!unproven(c) || isWaiting(c))
             continue;
         const qsizetype fromThere = unprovenFrom.value(PeerConnection::machineOf(c->peerAddress()));
-        const std::pair<bool, qsizetype> rank{c->introduced(), -fromThere};
+        const std::tuple<bool, bool, qsizetype> rank{c->introduced(), c->signedIn(), -fromThere};
         if (!best || rank < bestRank) {
             best = c;
             bestRank = rank;

@@ -229,7 +229,10 @@ void PeerConnection::startHandshake()
     m_state = State::Keys;
     m_peerAddress = plainAddress(m_socket->peerAddress());
     m_clock.start();
-    startDeadline(PeerLimits::HelloWaitMs, tr("The other device did not introduce itself in time."));
+    // A dialer's connection may wait in a flooded listener's queue after the kernel completed it: it waits for
+    // the listener's hello as long as it waits to connect.
+    startDeadline(m_role == Role::Dialer ? PeerLimits::ConnectWaitMs : PeerLimits::HelloWaitMs,
+        tr("The other device did not introduce itself in time."));
     m_socket->write(ownHello());
     readAvailable();
 }
@@ -499,6 +502,9 @@ void PeerConnection::readAvailable()
             return fail(QStringLiteral("The peer sent an unusable key."));
         const QByteArray mine = ownHello();
         m_transcript = m_role == Role::Dialer ? mine + hello : hello + mine;
+        // The dialer's handshake is timed from the listener's hello, not from its wait in the listener's queue.
+        if (m_role == Role::Dialer)
+            m_clock.restart();
         startDeadline(int(PeerLimits::HandshakeMs - m_clock.elapsed()),
             tr("The other device did not complete the handshake in time."));
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];

@@ -21,7 +21,8 @@ namespace PeerLimits {
 constexpr int HelloWaitMs = 3000;
 // Both hellos and both proofs are four small messages, a few round trips on any network.
 constexpr int HandshakeMs = 5000;
-// A dialer's connection to its peer, including the retries of a SYN dropped while the listener is flooded.
+// A dialer's connection to its peer, including the retries of a SYN dropped while the listener is flooded, and
+// then again the listener's hello, which comes once a flooded listener took the connection from its queue.
 constexpr int ConnectWaitMs = 10000;
 // A frame under way must arrive within this plus its length at the slowest rate below, so a peer that trickles
 // bytes (one a second) is dropped while an honest 1 MiB frame over a poor Wi-Fi link still makes it.
@@ -79,6 +80,8 @@ public:
     bool wasSecured() const { return m_secured; }
     // The far side sent its hello, as a genuine peer does with its first packet.
     bool introduced() const { return !m_theirIdentity.isEmpty(); }
+    // The far side signed the handshake with the key it presented; only the opening of its nonce is to come.
+    bool signedIn() const { return m_state == State::Opening || m_state == State::Secure; }
     // Messages leave in the order sent, except that resource chunks not sealed yet let any other message go
     // ahead of them, so a question never waits behind a hand-out. Chunks are sealed on a worker thread, so many
     // connections seal at once; everything else is sealed at once on the calling thread, except a chunk already

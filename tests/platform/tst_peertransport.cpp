@@ -1315,17 +1315,15 @@ private slots:
                 [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
         };
         QVERIFY(!anyDropped());
-        qint64 highest = 0;
-        for (const auto &raw : peers) {
-            const qint64 before = PeerConnection::totalUnreadBytes();
+        // All at once: sent one after another, each waiting to be read, a loaded machine can take longer than
+        // the device lets a peer that never invites stay, and that peer's close would come before the cap.
+        for (const auto &raw : peers)
             raw->write(partial);
-            // Until this device holds all of it unread, or has dropped a sender over the cap (a loaded
-            // machine reads it in many turns).
-            QTRY_VERIFY_WITH_TIMEOUT(PeerConnection::totalUnreadBytes() >= before + partial.size() || anyDropped(),
-                20000);
+        qint64 highest = 0;
+        QVERIFY(QTest::qWaitFor([&] {
             highest = std::max(highest, PeerConnection::totalUnreadBytes());
-        }
-        QTRY_VERIFY(anyDropped());
+            return anyDropped();
+        }, 60000));
         QVERIFY(highest <= PeerLimits::MaxTotalUnreadBytes);
         QVERIFY(highest > PeerLimits::MaxTotalUnreadBytes - 2 * PeerLimits::MaxUnreadBytes);
         sockets.clear();
