@@ -434,7 +434,7 @@ private slots:
         QTest::keyClick(ann.screen.window, Qt::Key_Return);
         QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
         QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
-        QCOMPARE(ann.client.verdict()->wasCorrect(), std::optional<bool>(true));
+        QTRY_COMPARE(ann.client.verdict()->wasCorrect(), std::optional<bool>(true)); // the verdict may follow the reveal
 
         click(teacher.window, phaseButton);
         QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Export results (CSV)"));
