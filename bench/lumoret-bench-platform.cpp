@@ -21,8 +21,12 @@ int unzip(const QStringList &args)
 {
     if (args.size() != 1)
         return usage();
-    WorkFolder job(QStringLiteral("bench-"));
-    const auto result = Unzip::extract(args[0], job.filePath(QStringLiteral("out")));
+    const Result<WorkFolder> job = WorkFolder::make(QStringLiteral("bench-"));
+    if (!job) {
+        std::fprintf(stderr, "%s\n", qPrintable(job.error()));
+        return 1;
+    }
+    const auto result = Unzip::extract(args[0], job->filePath(QStringLiteral("out")));
     if (!result) {
         std::fprintf(stderr, "%s\n", qPrintable(result.error()));
         return 1;

@@ -476,10 +476,10 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
     } else {
         // A big collection goes to a file first, so its bytes need not stay in memory beside the notes.
         // The folder (and with it the .db and any journal SQLite leaves) goes when this function returns.
-        WorkFolder work(QStringLiteral("anki-"));
-        if (!work.isValid())
-            return fileError(QStringLiteral("create a work folder"), work.errorString());
-        const QString path = work.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+        Result<WorkFolder> work = WorkFolder::make(QStringLiteral("anki-"));
+        if (!work)
+            return fileError(QStringLiteral("create a work folder"), work.error());
+        const QString path = work->filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                                            + QStringLiteral(".db"));
         {
             QFile file(path);
@@ -646,10 +646,10 @@ Result<void> writeAnkiCollection(const ConverterQuiz &quiz, const QString &path,
 Result<ConverterExport> writeApkg(const ConverterQuiz &quiz)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    WorkFolder work(QStringLiteral("anki-"));
-    if (!work.isValid())
-        return fileError(QStringLiteral("create a work folder"), work.errorString());
-    const QString path = work.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+    Result<WorkFolder> work = WorkFolder::make(QStringLiteral("anki-"));
+    if (!work)
+        return fileError(QStringLiteral("create a work folder"), work.error());
+    const QString path = work->filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                                        + QStringLiteral(".anki2"));
     if (auto written = writeAnkiCollection(quiz, path, now); !written)
         return written.failure();

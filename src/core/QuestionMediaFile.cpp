@@ -147,18 +147,25 @@ QString fileName(const QByteArray &bytes, const QString &ext)
     return QStringLiteral("lumoret-media-") + QString::fromLatin1(hash) + u'.' + safeExtension(ext);
 }
 
-QString folder()
+Result<QString> folder()
 {
     MediaFolder &m = mediaFolder();
     QMutexLocker lock(&m.mutex);
-    if (!m.folder || !m.folder->isValid() || !isDirectory(m.folder->path()))
-        m.folder.emplace(QStringLiteral("media-"));
+    if (!m.folder || !m.folder->isValid() || !isDirectory(m.folder->path())) {
+        Result<WorkFolder> made = WorkFolder::make(QStringLiteral("media-"));
+        if (!made)
+            return made.failure();
+        m.folder = std::move(made).value();
+    }
     return m.folder->path();
 }
 
 Result<QString> temporaryFile(const QuestionMedia &media)
 {
-    return temporaryFile(media, folder());
+    const Result<QString> where = folder();
+    if (!where)
+        return Failure{QStringLiteral("There is no folder to play the clip from: ") + where.error()};
+    return temporaryFile(media, *where);
 }
 
 Result<QString> temporaryFile(const QuestionMedia &media, const QString &folder)

@@ -29,8 +29,8 @@ QString safeExtension(const QString &ext);
 QString fileName(const QByteArray &bytes, const QString &ext);
 
 // This process's media folder inside the work folder, made on first use (and again if it went away);
-// removed when the process ends. Empty when it can't be made.
-QString folder();
+// removed when the process ends; why not when it can't be made.
+Result<QString> folder();
 
 // Decodes the clip and returns the path of a file holding its bytes, or why there is none (the data
 // doesn't decode, or the file can't be written). An existing file is reused only when its content is exactly the

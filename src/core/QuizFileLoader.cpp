@@ -37,17 +37,19 @@ Result<QByteArray> readWholeFile(const QString &path, qint64 cap, qsizetype room
     return bytes;
 }
 
+const QString kContent = QStringLiteral("content");
+
 // A fresh work folder with the archive unpacked into its "content" subfolder (Unzip wants a
-// destination that does not exist yet); the result is that subfolder.
-Result<QString> unpack(const QString &archivePath, WorkFolder &job)
+// destination that does not exist yet).
+Result<WorkFolder> unpack(const QString &archivePath, const QString &prefix)
 {
-    if (!job.isValid())
-        return QuizError::archive(QStringLiteral("Could not create a work folder: %1").arg(job.errorString()));
-    const QString content = job.filePath(QStringLiteral("content"));
-    const auto result = Unzip::extract(archivePath, content);
+    Result<WorkFolder> job = WorkFolder::make(prefix);
+    if (!job)
+        return QuizError::archive(QStringLiteral("Could not create a work folder: %1").arg(job.error()));
+    const auto result = Unzip::extract(archivePath, job->filePath(kContent));
     if (!result)
         return QuizError::archive(result.error());
-    return content;
+    return job;
 }
 
 // "collection.anki21" first, else "collection.anki2"; the newer "collection.anki21b" is not read.
@@ -203,11 +205,10 @@ Result<LoadedQuizFile> QuizFileLoader::loadBundleWithin(const QString &folder, q
 
 Result<LoadedQuizFile> QuizFileLoader::openBundleArchive(const QString &path)
 {
-    WorkFolder job;
-    const auto unpacked = unpack(path, job);
-    if (!unpacked)
-        return unpacked.failure();
-    const QString &content = *unpacked;
+    Result<WorkFolder> job = unpack(path, QString());
+    if (!job)
+        return job.failure();
+    const QString content = job->filePath(kContent);
 
     const QFileInfoList children = QDir(content).entryInfoList(
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
@@ -218,7 +219,7 @@ Result<LoadedQuizFile> QuizFileLoader::openBundleArchive(const QString &path)
         auto loaded = loadBundleWithin(child.absoluteFilePath(),
                                        memoryBudget(QFileInfo(path).size()) / kQuizJsonCost);
         if (loaded)
-            loaded->workFolder = job.release();
+            loaded->workFolder = job->release();
         return loaded;
     }
     return QuizError::noBundle();
@@ -226,11 +227,10 @@ Result<LoadedQuizFile> QuizFileLoader::openBundleArchive(const QString &path)
 
 Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
 {
-    WorkFolder job(QStringLiteral("LumoretAPKG-"));
-    const auto unpacked = unpack(path, job);
-    if (!unpacked)
-        return unpacked.failure();
-    const QString &content = *unpacked;
+    Result<WorkFolder> job = unpack(path, QStringLiteral("LumoretAPKG-"));
+    if (!job)
+        return job.failure();
+    const QString content = job->filePath(kContent);
 
     const auto database = collectionIn(content);
     if (!database)
@@ -250,17 +250,16 @@ Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
     data.questions = questionsFromNotes(*notes, &storedNames);
     if (data.questions.isEmpty())
         return QuizError::anki(QuizError::AnkiNoUsableCards);
-    return LoadedQuizFile{std::move(data), content, job.release(), std::nullopt};
+    return LoadedQuizFile{std::move(data), content, job->release(), std::nullopt};
 }
 
 Result<QMap<QString, Question>> QuizFileLoader::questionsFromAnkiPackage(const QString &path)
 {
     // Nothing here needs the unpacked files after the call, so the job folder goes with it.
-    WorkFolder job(QStringLiteral("LumoretWLP-"));
-    const auto unpacked = unpack(path, job);
-    if (!unpacked)
-        return unpacked.failure();
-    const QString &content = *unpacked;
+    Result<WorkFolder> job = unpack(path, QStringLiteral("LumoretWLP-"));
+    if (!job)
+        return job.failure();
+    const QString content = job->filePath(kContent);
 
     const auto database = collectionIn(content);
     if (!database)

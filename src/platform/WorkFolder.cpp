@@ -125,13 +125,12 @@ Result<QString> WorkFolder::create(const QString &prefix)
     return Failure{QStringLiteral("A work folder could not be created (no free name).")};
 }
 
-WorkFolder::WorkFolder(const QString &prefix)
+Result<WorkFolder> WorkFolder::make(const QString &prefix)
 {
-    const Result<QString> made = create(prefix);
-    if (made)
-        m_path = *made;
-    else
-        m_error = made.error();
+    Result<QString> made = create(prefix);
+    if (!made)
+        return made.failure();
+    return WorkFolder(std::move(made).value());
 }
 
 WorkFolder::~WorkFolder()
@@ -142,7 +141,6 @@ WorkFolder::~WorkFolder()
 
 WorkFolder::WorkFolder(WorkFolder &&other) noexcept
     : m_path(std::exchange(other.m_path, QString()))
-    , m_error(std::exchange(other.m_error, QString()))
 {
 }
 
@@ -152,7 +150,6 @@ WorkFolder &WorkFolder::operator=(WorkFolder &&other) noexcept
         if (!m_path.isEmpty())
             removeTree(m_path);
         m_path = std::exchange(other.m_path, QString());
-        m_error = std::exchange(other.m_error, QString());
     }
     return *this;
 }

@@ -20,8 +20,10 @@ public:
     // A fresh folder "<prefix><UUID>" inside the root.
     static Result<QString> create(const QString &prefix = QString());
 
-    // RAII: a job folder removed when the object goes away, unless release() was called.
-    explicit WorkFolder(const QString &prefix = QString());
+    // RAII: a job folder removed when the object goes away, unless release() was called. A
+    // default-constructed one holds no folder.
+    static Result<WorkFolder> make(const QString &prefix = QString());
+    WorkFolder() = default;
     ~WorkFolder();
     WorkFolder(const WorkFolder &) = delete;
     WorkFolder &operator=(const WorkFolder &) = delete;
@@ -30,11 +32,10 @@ public:
 
     bool isValid() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
-    QString errorString() const { return m_error; }
     QString filePath(const QString &name) const; // path() + "/" + name; empty when the folder is invalid
     QString release(); // keep the folder; returns its path
 
 private:
+    explicit WorkFolder(QString path) : m_path(std::move(path)) {}
     QString m_path;
-    QString m_error;
 };

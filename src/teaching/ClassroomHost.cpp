@@ -452,9 +452,9 @@ void ClassroomHost::finish()
 
 void ClassroomHost::sealHandOut(const ClassroomMessages::Finished &message)
 {
-    if (!m_handOutFolder.isValid())
-        return handOut(message, Failure{MessageText::oneLine(m_handOutFolder.errorString(), 120)});
-    const QString path = m_handOutFolder.filePath(QStringLiteral("quiz.sealed"));
+    if (!m_handOutFolder)
+        return handOut(message, Failure{MessageText::oneLine(m_handOutFolder.error(), 120)});
+    const QString path = m_handOutFolder->filePath(QStringLiteral("quiz.sealed"));
     if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared)
         return handOut(message, Failure{MessageText::oneLine(cleared.error(), 120)});
     QPointer<ClassroomHost> self(this);

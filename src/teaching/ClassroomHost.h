@@ -202,7 +202,7 @@ private:
     qint64 m_secondsLeft = 0;
     ClassroomGameSettings m_settings;
     QTimer m_timer;
-    WorkFolder m_handOutFolder{QStringLiteral("class-")};
+    Result<WorkFolder> m_handOutFolder = WorkFolder::make(QStringLiteral("class-"));
     ClassroomPlayerModel m_joinedModel;
     ClassroomPlayerModel m_topFiveModel;
     ClassroomPlayerModel m_topTenModel;

@@ -497,9 +497,14 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
     const QString suffix = QFileInfo(*name).suffix().toLower();
     if (suffix == u"lumbun" || suffix == u"apkg") {
         // The loader picks its reader by the name, so the check reads a copy named like the offer.
-        WorkFolder check;
-        const QString named = check.filePath(*name);
-        if (named.isEmpty() || !QFile::copy(localPath, named)) {
+        const Result<WorkFolder> check = WorkFolder::make();
+        if (!check) {
+            QFile::remove(localPath);
+            setStatus(MessageText::oneLine(QString(notSaved + u' ' + check.error())));
+            return;
+        }
+        const QString named = check->filePath(*name);
+        if (!QFile::copy(localPath, named)) {
             discard();
             return;
         }

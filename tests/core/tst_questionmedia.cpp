@@ -210,7 +210,7 @@ void Tst_questionmedia::fileNameAndPlace()
     QCOMPARE(readAll(*path), wav);
 
     // In this process's private media folder inside the work folder, not in a shared /tmp.
-    const QString folder = QuestionMediaFile::folder();
+    const QString folder = QuestionMediaFile::folder().valueOr(QString());
     QCOMPARE(info.absolutePath(), folder);
     QCOMPARE(QFileInfo(folder).absolutePath(), WorkFolder::root());
     struct stat st;
@@ -254,7 +254,7 @@ void Tst_questionmedia::extensionIsSanitised()
     QFETCH(QString, used);
     const Result<QString> path = QuestionMediaFile::temporaryFile(clip("abc", "audio", ext));
     QVERIFY(path);
-    QCOMPARE(QFileInfo(*path).absolutePath(), QuestionMediaFile::folder());
+    QCOMPARE(QFileInfo(*path).absolutePath(), QuestionMediaFile::folder().valueOr(QString()));
     QVERIFY(QFileInfo(*path).fileName().endsWith(u'.' + used));
     QCOMPARE(readAll(*path), QByteArray("abc"));
 }
@@ -315,12 +315,12 @@ void Tst_questionmedia::reuseOnlyWhenContentMatches()
 
 void Tst_questionmedia::undecodableDataWritesNothing()
 {
-    WorkFolder dir(QStringLiteral("tst-"));
-    QVERIFY(dir.isValid());
-    const Result<QString> damaged = QuestionMediaFile::temporaryFile(QuestionMedia{"audio", "mp3", "SGVsbG8"}, dir.path());
+    const Result<WorkFolder> dir = WorkFolder::make(QStringLiteral("tst-"));
+    QVERIFY2(dir, qPrintable(dir ? QString() : dir.error()));
+    const Result<QString> damaged = QuestionMediaFile::temporaryFile(QuestionMedia{"audio", "mp3", "SGVsbG8"}, dir->path());
     QVERIFY(!damaged);
     QCOMPARE(damaged.error(), QStringLiteral("The clip's data is damaged."));
-    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(QDir(dir->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     // The controller shows the same reason beside "Couldn't load media".
     QuestionMediaController controller;
@@ -330,7 +330,7 @@ void Tst_questionmedia::undecodableDataWritesNothing()
     QCOMPARE(controller.status(), QuestionMediaController::Failed);
     QCOMPARE(controller.failure(), QStringLiteral("The clip's data is damaged."));
     // A folder that isn't there: nothing, and nothing made.
-    const QString missing = dir.filePath(QStringLiteral("missing"));
+    const QString missing = dir->filePath(QStringLiteral("missing"));
     QVERIFY(!QuestionMediaFile::temporaryFile(clip("abc"), missing));
     QVERIFY(!QFileInfo::exists(missing));
 }
@@ -385,7 +385,7 @@ void Tst_questionmedia::controllerFailsAndRetries()
 
     // A write that fails, then succeeds on the next appearance: the file wins over the failure flag.
     const QuestionMedia media = clip("retry me");
-    const QString target = QuestionMediaFile::folder() + u'/'
+    const QString target = QuestionMediaFile::folder().valueOr(QString()) + u'/'
         + QuestionMediaFile::fileName(QByteArray("retry me"), media.ext);
     QVERIFY(QDir().mkdir(target));
     QuestionMediaController controller;

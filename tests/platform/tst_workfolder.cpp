@@ -152,10 +152,10 @@ void Tst_workfolder::refusesUnsafeRoot()
     const QString refusal = QStringLiteral("The folder for work files is not a private folder of this user: ") + root;
     QCOMPARE(job.error(), refusal);
 
-    WorkFolder scoped("Job-");
-    QVERIFY(!scoped.isValid());
-    QCOMPARE(scoped.errorString(), refusal);
-    QCOMPARE(scoped.filePath("x"), QString()); // never "/x"
+    const Result<WorkFolder> scoped = WorkFolder::make("Job-");
+    QVERIFY(!scoped);
+    QCOMPARE(scoped.error(), refusal);
+    QCOMPARE(WorkFolder().filePath("x"), QString()); // never "/x"
 
     WorkFolder::cleanLeftovers();
     QCOMPARE(permissions(target), mode_t(0755)); // not chmodded through the link
@@ -194,8 +194,9 @@ void Tst_workfolder::scopedFolderRemovedUnlessReleased()
 {
     QString path;
     {
-        WorkFolder job("Job-");
-        QVERIFY2(job.isValid(), qPrintable(job.errorString()));
+        Result<WorkFolder> made = WorkFolder::make("Job-");
+        QVERIFY2(made, qPrintable(made ? QString() : made.error()));
+        WorkFolder job = std::move(made).value();
         path = job.path();
         QCOMPARE(job.filePath("a.txt"), path + "/a.txt");
         QVERIFY(writeFile(job.filePath("nested/deep/a.txt"), "data"));
@@ -204,7 +205,7 @@ void Tst_workfolder::scopedFolderRemovedUnlessReleased()
     QVERIFY(!QFileInfo::exists(path));
 
     {
-        WorkFolder job("Kept-");
+        WorkFolder job = *WorkFolder::make("Kept-");
         path = job.release();
         QVERIFY(!job.isValid());
         QVERIFY(writeFile(path + "/a.txt", "data"));
@@ -219,13 +220,13 @@ void Tst_workfolder::moveTransfersOwnership()
     QString first;
     QString second;
     {
-        WorkFolder a("A-");
+        WorkFolder a = *WorkFolder::make("A-");
         first = a.path();
         WorkFolder b(std::move(a));
         QVERIFY(!a.isValid()); // NOLINT(bugprone-use-after-move): moved-from state is defined
         QCOMPARE(b.path(), first);
 
-        WorkFolder c("C-");
+        WorkFolder c = *WorkFolder::make("C-");
         second = c.path();
         c = std::move(b); // c's own folder goes, b's is now c's
         QVERIFY(!QFileInfo::exists(second));

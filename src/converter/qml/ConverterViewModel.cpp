@@ -27,18 +27,6 @@ namespace {
 const QString arrow = QStringLiteral(" \u2192 ");
 const QString middleDot = QStringLiteral(" \u00B7 ");
 
-// Reads a picked or listed file whole; nullopt when it is not a readable regular file or is too large.
-std::optional<QByteArray> readWhole(const QString &path, qint64 limit, bool *tooLarge = nullptr)
-{
-    Result<QByteArray> bytes = FilePaths::readRegular(path, limit);
-    if (!bytes) {
-        if (tooLarge && bytes.code() == FilePaths::OverCap)
-            *tooLarge = true;
-        return std::nullopt;
-    }
-    return std::move(*bytes);
-}
-
 QString cantReadMessage(const QString &fileName)
 {
     return QStringLiteral("Can't read .") + LibraryStorage::pathExtension(fileName) + QStringLiteral(" files.");
@@ -522,13 +510,14 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
         std::optional<ConverterQuiz> quiz = job.quiz;
 
         if (job.format && !data) {
-            bool tooLarge = false;
-            data = readWhole(job.sourcePath, MaxInputBytes, &tooLarge);
-            if (!data) {
+            Result<QByteArray> read = FilePaths::readRegular(job.sourcePath, MaxInputBytes);
+            if (!read) {
                 result.unreadable = true;
-                result.error = tooLarge ? QStringLiteral("This file is too large to convert.")
-                                        : cantReadMessage(QFileInfo(job.sourcePath).fileName());
+                result.error = read.code() == FilePaths::OverCap
+                                   ? QStringLiteral("This file is too large to convert.")
+                                   : cantReadMessage(QFileInfo(job.sourcePath).fileName());
             } else {
+                data = std::move(read).value();
                 result.data = data;
             }
         }
