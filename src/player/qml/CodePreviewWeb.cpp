@@ -88,11 +88,18 @@ QObject *CodePreviewWeb::profile()
     QPluginLoader loader(path);
     auto *engine = qobject_cast<CodePreviewEngine *>(loader.instance());
     if (!engine) {
-        qWarning("The web preview could not start: %s", qPrintable(loader.errorString()));
+        m_failure = loader.errorString();
+        qWarning("The web preview could not start: %s", qPrintable(m_failure));
         return nullptr;
     }
     m_profile = engine->createProfile(*this, pageScheme, this);
     return m_profile;
+}
+
+QString CodePreviewWeb::failure()
+{
+    profile();
+    return m_failure;
 }
 
 bool CodePreviewWeb::fitsInDataUrl(const QString &html)

@@ -19,6 +19,7 @@ class CodePreviewWeb : public QObject, public CodePreviewPageSource
     QML_SINGLETON
     Q_PROPERTY(QObject *profile READ profile CONSTANT)
     Q_PROPERTY(bool available READ available CONSTANT)
+    Q_PROPERTY(QString failure READ failure CONSTANT)
 
 public:
     // The scheme of the big pages; its URLs have no host or path to resolve relative links against.
@@ -41,6 +42,8 @@ public:
     QObject *profile();
     // Whether a web view may be tried: set up in time and the plugin is there. Loads nothing.
     bool available() const;
+    // Why the plugin could not start Qt WebEngine (tries it first); empty when it could or was never there.
+    QString failure();
 
     // True when the page is small enough for loadHtml(), whose data: URL Chromium caps at 2 MB.
     Q_INVOKABLE static bool fitsInDataUrl(const QString &html);
@@ -60,5 +63,6 @@ public:
 private:
     QObject *m_profile = nullptr;
     bool m_profileTried = false;
+    QString m_failure;
     QHash<QUrl, QByteArray> m_pages;
 };

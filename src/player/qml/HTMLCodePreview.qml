@@ -35,6 +35,17 @@ Item {
             color: palette.placeholderText
             text: qsTr("The web preview could not start, so the page is shown as plain formatting and its scripts do not run.")
         }
+        Label {
+            objectName: "previewFailureReason"
+            visible: text !== ""
+            width: parent.width
+            leftPadding: 12
+            rightPadding: 12
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: palette.placeholderText
+            text: CodePreviewWeb.available ? CodePreviewWeb.failure : ""
+        }
         ScrollView {
             width: parent.width
             height: parent.height - y

@@ -109,6 +109,19 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("The preview needs Qt WebEngine. The exported page works in any browser.")
                 }
+                Label {
+                    objectName: "previewFailureReason"
+                    visible: screen.state.loaded && !previewLoader.active && text !== ""
+                    anchors.top: parent.verticalCenter
+                    anchors.topMargin: 36
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width - 40
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
+                    opacity: 0.7
+                    text: CodePreviewWeb.available ? CodePreviewWeb.failure : ""
+                }
 
                 ColumnLayout {
                     objectName: "importPanel"
