@@ -3,6 +3,7 @@
 #include "QuizStatsStore.h"
 #include "RecentlyDeletedStore.h"
 #include "ScreenPlugins.h"
+#include "ScreenTest.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -102,12 +103,7 @@ static int makeModel(const QByteArray &qml, const QByteArray &given)
         QmlServices::provide(engine, &stats);
     if (given.contains("bin"))
         QmlServices::provide(engine, &bin);
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl());
-    const std::unique_ptr<QObject> made(component.create());
-    if (!made)
-        qWarning("%s", qPrintable(component.errorString()));
-    return made ? 0 : 3;
+    return ScreenTest::createOnce(engine, qml);
 }
 
 int main(int argc, char **argv)

@@ -164,6 +164,18 @@ inline QStringList qmlLinesMatching(const QString &folder, const QRegularExpress
     return found;
 }
 
+// A child process's whole work in the tests of models that must not be made without their services: one
+// object of qml on engine. 0 when it was made, 3 (the component's errors on stderr) when it was refused.
+inline int createOnce(QQmlEngine &engine, const QByteArray &qml)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    const std::unique_ptr<QObject> made(component.create());
+    if (!made)
+        qWarning("%s", qPrintable(component.errorString()));
+    return made ? 0 : 3;
+}
+
 // The texts below folder that a screen shows as spelt, not through qsTr: a literal bound or assigned to a
 // text-like property, also as a branch of a choice (text: a ? "One" : "Two").
 inline QStringList untranslatedTexts(const QString &folder, bool *skipped)

@@ -127,12 +127,7 @@ private slots:
 static int makeStorelessModel(const QByteArray &type)
 {
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import Lumoret.Planner\n" + type + " {}\n", QUrl());
-    const std::unique_ptr<QObject> made(component.create());
-    if (!made)
-        qWarning("%s", qPrintable(component.errorString()));
-    return made ? 0 : 3;
+    return ScreenTest::createOnce(engine, "import Lumoret.Planner\n" + type + " {}\n");
 }
 
 int main(int argc, char **argv)
