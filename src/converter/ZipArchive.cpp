@@ -1,5 +1,7 @@
 #include "ZipArchive.h"
 
+#include "LargeBuffer.h"
+
 #include <QStringDecoder>
 
 #include <zlib.h>
@@ -94,8 +96,10 @@ std::optional<quint32> inflateStream(QByteArrayView compressed, qint64 expectedS
     QByteArray scratch;
     if (!out)
         scratch.resize(kScratchSize);
-    else
+    else {
         out->reserve(std::min(expectedSize, compressed.size() * kMaxDeflateRatio + kScratchSize));
+        LargeBuffer::adviseHugePages(out->constData(), out->capacity());
+    }
     qint64 produced = 0;
     uLong crc = ::crc32_z(0, nullptr, 0);
     bool failed = false;
