@@ -94,9 +94,9 @@ std::optional<quint32> inflateStream(QByteArrayView compressed, qint64 expectedS
     constexpr qint64 kScratchSize = 64 << 10;
     constexpr qint64 kMaxDeflateRatio = 1032;
     QByteArray scratch;
-    if (!out)
+    if (!out) {
         scratch.resize(kScratchSize);
-    else {
+    } else {
         out->reserve(std::min(expectedSize, compressed.size() * kMaxDeflateRatio + kScratchSize));
         LargeBuffer::adviseHugePages(out->constData(), out->capacity());
     }
