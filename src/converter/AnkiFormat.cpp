@@ -25,7 +25,7 @@ namespace Converter {
 namespace {
 
 const QChar kFieldSeparator(0x1f);
-// Collections up to this size are read in memory; a real deck's is a few MiB.
+// Collections up to this size are read in memory whatever the budget; a real deck's is a few MiB.
 constexpr qsizetype kCollectionInMemory = 16 << 20;
 
 const char kSchema[] =
@@ -470,12 +470,15 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
 
     const qint64 budget = QuizFileLoader::memoryBudget(data.size());
     Result<void> read;
-    if (collection.size() <= kCollectionInMemory) {
-        // SQLite reads the unpacked bytes where they are: no temporary file to write and read back.
+    if (collection.size() <= std::max<qint64>(kCollectionInMemory, budget / 4)) {
+        // SQLite reads the unpacked bytes where they are: writing them out for it to read back costs more
+        // than the reading (a fresh file's pages, a second copy). Held beside the notes, the bytes stay
+        // within a quarter of what the notes may take.
         read = AnkiReader::visitNotesInMemory(std::move(collection), budget, visit);
     } else {
-        // A big collection goes to a file first, so its bytes need not stay in memory beside the notes.
-        // The folder (and with it the .db and any journal SQLite leaves) goes when this function returns.
+        // A collection large against its package goes to a file first, so its bytes need not stay in
+        // memory beside the notes. The folder (and with it the .db and any journal SQLite leaves) goes
+        // when this function returns.
         Result<WorkFolder> work = WorkFolder::make(QStringLiteral("anki-"));
         if (!work)
             return fileError(QStringLiteral("create a work folder"), work.error());
@@ -499,7 +502,7 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
     }
 
     QStringList notes;
-    quiz.questions.append(flashcardQuestions(flashcards, options, notes));
+    quiz.questions.append(flashcardQuestions(std::exchange(flashcards, {}), options, notes));
     if (clozeCount > 0)
         notes.append(MessageText::counted(clozeCount, QStringLiteral("1 cloze card was skipped."),
                                           QStringLiteral("%1 cloze cards were skipped.")));

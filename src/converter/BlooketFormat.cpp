@@ -2,6 +2,8 @@
 
 #include "ByteWriter.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace Converter {
@@ -23,39 +25,48 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
 
     ConverterExport result;
     QString numbers;
+    QVarLengthArray<qint64, 8> correct;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
-        const QString label = QStringLiteral("Q") + QString::number(i + 1);
-        const ConverterQuestion question = fitAnswers(quiz.questions.at(i), 4, label, result.notes);
-        if (question.answers.size() < 2)
-            result.notes.append(label + QStringLiteral(": Blooket needs at least 2 answers."));
+        // The label only for a note: most questions need none.
+        const auto label = [i]() -> QString { return QStringLiteral("Q") + QString::number(i + 1); };
+        const auto writeRow = [&](const ConverterQuestion &question) {
+            if (question.answers.size() < 2)
+                result.notes.append(label() + QStringLiteral(": Blooket needs at least 2 answers."));
 
-        // Only positions that name a written answer: a number pointing at an empty column would mislead.
-        QList<qint64> correct;
-        for (const qint64 c : question.correct) {
-            if (c >= 0 && c < question.answers.size())
-                correct.append(c);
-        }
-        std::sort(correct.begin(), correct.end());
-        numbers.clear();
-        for (const qint64 c : correct) {
-            if (!numbers.isEmpty())
-                numbers += u',';
-            numbers += QString::number(c + 1);
-        }
+            // Only positions that name a written answer: a number pointing at an empty column would mislead.
+            correct.clear();
+            for (const qint64 c : question.correct) {
+                if (c >= 0 && c < question.answers.size())
+                    correct.append(c);
+            }
+            std::sort(correct.begin(), correct.end());
+            numbers.clear();
+            for (const qint64 c : correct) {
+                if (!numbers.isEmpty())
+                    numbers += u',';
+                numbers += QString::number(c + 1);
+            }
 
-        out.number(i + 1);
-        out.add(',');
-        out.utf8(CSV::quoteField(question.text));
-        for (qsizetype a = 0; a < 4; ++a) {
+            out.number(i + 1);
             out.add(',');
-            if (a < question.answers.size())
-                out.utf8(CSV::quoteField(question.answers.at(a)));
-        }
-        out.add(',');
-        out.number(std::clamp<qint64>(question.timeLimit, 5, 300));
-        out.add(',');
-        out.utf8(CSV::quoteField(numbers));
-        out.add('\n');
+            out.utf8(CSV::quoteField(question.text));
+            for (qsizetype a = 0; a < 4; ++a) {
+                out.add(',');
+                if (a < question.answers.size())
+                    out.utf8(CSV::quoteField(question.answers.at(a)));
+            }
+            out.add(',');
+            out.number(std::clamp<qint64>(question.timeLimit, 5, 300));
+            out.add(',');
+            out.utf8(CSV::quoteField(numbers));
+            out.add('\n');
+        };
+        // A question of four answers or fewer is written as it is, without a copy.
+        const ConverterQuestion &question = quiz.questions.at(i);
+        if (question.answers.size() > 4)
+            writeRow(fitAnswers(question, 4, label(), result.notes));
+        else
+            writeRow(question);
     }
     result.bytes = out.take();
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargeBuffer.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
@@ -14,7 +16,11 @@
 class ByteWriter
 {
 public:
-    explicit ByteWriter(qsizetype capacity) { m_bytes.resize(std::max<qsizetype>(capacity, 64)); }
+    explicit ByteWriter(qsizetype capacity)
+    {
+        m_bytes.resize(std::max<qsizetype>(capacity, 64));
+        LargeBuffer::adviseHugePages(m_bytes.constData(), m_bytes.size());
+    }
 
     void add(const char *data, qsizetype size)
     {
@@ -73,8 +79,10 @@ public:
 private:
     void ensure(qsizetype more)
     {
-        if (m_bytes.size() - m_size < more)
+        if (m_bytes.size() - m_size < more) {
             m_bytes.resize(std::max(2 * m_bytes.size(), m_size + more));
+            LargeBuffer::adviseHugePages(m_bytes.constData(), m_bytes.size());
+        }
     }
 
     QByteArray m_bytes;

@@ -1,5 +1,7 @@
 #include "ZipArchive.h"
 
+#include "LargeBuffer.h"
+
 #include <QStringDecoder>
 
 #include <zlib.h>
@@ -92,10 +94,12 @@ std::optional<quint32> inflateStream(QByteArrayView compressed, qint64 expectedS
     constexpr qint64 kScratchSize = 64 << 10;
     constexpr qint64 kMaxDeflateRatio = 1032;
     QByteArray scratch;
-    if (!out)
+    if (!out) {
         scratch.resize(kScratchSize);
-    else
+    } else {
         out->reserve(std::min(expectedSize, compressed.size() * kMaxDeflateRatio + kScratchSize));
+        LargeBuffer::adviseHugePages(out->constData(), out->capacity());
+    }
     qint64 produced = 0;
     uLong crc = ::crc32_z(0, nullptr, 0);
     bool failed = false;

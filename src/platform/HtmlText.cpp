@@ -351,10 +351,29 @@ bool layOutSimpleMarkup(QStringView html, Writer &writer)
     return true;
 }
 
+// Whether text without markup is laid out as itself: no white space to collapse or drop (a space alone
+// between other characters stays) and no no-break space to turn into a plain one.
+bool laidOutAsItself(QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u' ') {
+            if (i == 0 || i + 1 == size || text[i + 1] == u' ')
+                return false;
+        } else if (isHtmlSpace(c) || c == 0xa0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString plainText(const QString &html, Path path)
 {
+    if (path == Path::Auto && !html.contains(u'<') && !html.contains(u'&') && laidOutAsItself(html))
+        return TextOrder::trimWhitespaceAndNewlines(html); // shares the text when there is nothing to trim
     Writer writer;
     writer.out.reserve(html.size());
     if (!html.contains(u'<') && !html.contains(u'&')) {

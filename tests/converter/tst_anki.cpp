@@ -85,6 +85,8 @@ private slots:
     void ankiApkgExportDeckReads();
     void flashcardsToChoice();
     void walCollectionReads();
+    void bigCollectionsRead_data();
+    void bigCollectionsRead();
     void fieldsOfOddRows();
     void readErrors_data();
     void readErrors();
@@ -341,6 +343,41 @@ z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', data); z.close()
     QCOMPARE(qs.size(), 2);
     QCOMPARE(qs.at(0).text, QStringLiteral("First"));
     QCOMPARE(qs.at(1).answers, QStringList({QStringLiteral("Two")}));
+}
+
+void TestAnki::bigCollectionsRead_data()
+{
+    QTest::addColumn<int>("padMiB");
+    // Past 16 MiB a collection small against its budget is read in memory, a larger one from a file: both
+    // in WAL mode, whose header the in-memory read has to mend.
+    QTest::newRow("20 MiB, in memory") << 20;
+    QTest::newRow("40 MiB, from a file") << 40;
+}
+
+void TestAnki::bigCollectionsRead()
+{
+    QFETCH(int, padMiB);
+    const QByteArray package = pythonPackage(QStringLiteral(R"(
+fd, db = tempfile.mkstemp(suffix='.db'); os.close(fd); os.remove(db)
+c = sqlite3.connect(db)
+c.execute('PRAGMA journal_mode=WAL')
+c.execute('CREATE TABLE notes (id integer primary key, flds text)')
+c.execute('CREATE TABLE pad (b blob)')
+c.execute('INSERT INTO pad VALUES (zeroblob(%1 << 20))')
+c.executemany('INSERT INTO notes VALUES (?, ?)', [(2, 'Second\x1f<b>Two</b>'), (1, 'First\x1fOne')])
+c.commit(); c.close()
+data = open(db, 'rb').read(); os.remove(db)
+assert data[18] == 2 and len(data) > (%1 << 20)
+z = zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED); z.writestr('collection.anki2', data); z.close()
+)").arg(padMiB));
+    QVERIFY(!package.isEmpty());
+    const auto read = readAnki(package, QStringLiteral("d"), options(false));
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    const auto &qs = read.value().quiz.questions;
+    QCOMPARE(qs.size(), 2);
+    QCOMPARE(qs.at(0).text, QStringLiteral("First"));
+    QCOMPARE(qs.at(1).answers, QStringList({QStringLiteral("Two")}));
+    QVERIFY(workFolderEmpty());
 }
 
 void TestAnki::fieldsOfOddRows()

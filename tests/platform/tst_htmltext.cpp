@@ -103,6 +103,20 @@ private slots:
         }
     }
 
+    // Fields without markup, most of them returned as they are: the same text as the parser's, white space
+    // at the ends, in runs, of other kinds and the no-break space included.
+    void markupFreeAsParsed()
+    {
+        const QStringList fields = {
+            QStringLiteral("plain words"), QStringLiteral(" lead"), QStringLiteral("trail "),
+            QStringLiteral("two  spaces"), QStringLiteral("tab\tinside"), QStringLiteral("line\nbreak"),
+            QStringLiteral("cr\rlf"), QStringLiteral("no\u00a0break"), QStringLiteral("\u2003em ends\u2003"),
+            QStringLiteral("x\u0001y > z"), QStringLiteral("\U0001F600 smile"), QStringLiteral(" "),
+            QString(), QStringLiteral("a")};
+        for (const QString &field : fields)
+            QCOMPARE(HtmlText::plainText(field), HtmlText::plainText(field, HtmlText::Path::ParserOnly));
+    }
+
     // Card markup laid out without the parser reads as the parser reads it: random mixes of the inline tags,
     // line breaks, entities and white space it takes, and of the near misses it must leave to the parser.
     void simpleMarkupAsParsed()
