@@ -24,8 +24,9 @@ void writeWidgetSnapshot(const QStringList &files, qint64 quizPoints)
 {
     QList<SharedQuizInfo> quizzes;
     quizzes.reserve(files.size());
+    const CardAppearance cards(Preferences::shared());
     for (const QString &file : files)
-        quizzes.append(quizStyle(file));
+        quizzes.append(quizStyle(file, cards));
     SharedWidgetData::writeToAppGroup(quizzes, quizPoints);
     WidgetCenter::reloadAllTimelines();
 }
@@ -180,9 +181,15 @@ void install()
 
 SharedQuizInfo quizStyle(const QString &file)
 {
-    const QString name = FilePaths::lastComponent(file);
-    const CardAppearance::StoredIndices stored = CardAppearance(Preferences::shared()).storedIndices(file);
-    return {name, LibraryStorage::deletingPathExtension(name), stored.color, stored.secondColor, stored.symbol};
+    return quizStyle(file, CardAppearance(Preferences::shared()));
+}
+
+SharedQuizInfo quizStyle(const QString &file, const CardAppearance &cards)
+{
+    QString name = FilePaths::lastComponent(file);
+    const CardAppearance::StoredIndices stored = cards.storedIndices(name);
+    QString display = LibraryStorage::deletingPathExtension(name);
+    return {std::move(name), std::move(display), stored.color, stored.secondColor, stored.symbol};
 }
 
 } // namespace SubsystemWiring

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CardAppearance;
+
 // The one place where what core reports (CoreEvents) reaches the subsystems above it: the quiz
 // statistics, usage events (and the library mode they carry), teacher assignments and the widget snapshot.
 // A new listener is added here, never in core.
@@ -19,5 +21,7 @@ void waitForWidgetSnapshot();
 
 // The widget entry of one library file.
 SharedQuizInfo quizStyle(const QString &file);
+// The same read through cards, for many files in a row.
+SharedQuizInfo quizStyle(const QString &file, const CardAppearance &cards);
 
 } // namespace SubsystemWiring

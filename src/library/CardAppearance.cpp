@@ -80,7 +80,16 @@ std::optional<int> CardAppearance::storedIndex(const char *prefix, const QString
 
 CardAppearance::StoredIndices CardAppearance::storedIndices(const QString &path) const
 {
-    const auto stored = [&](const char *prefix) { return m_prefs.intOr(key(prefix, path), 0); };
+    // One buffer for the three keys: a widget snapshot reads them for every file of a large library.
+    const QString name = FilePaths::lastComponent(path);
+    QString key;
+    key.reserve(16 + name.size());
+    const auto stored = [&](const char *prefix) {
+        key.truncate(0);
+        key.append(QLatin1String(prefix));
+        key.append(name);
+        return m_prefs.intOr(key, 0);
+    };
     return {stored(LibraryKeys::QuizColorPrefix), stored(LibraryKeys::QuizColor2Prefix),
             stored(LibraryKeys::QuizSymbolPrefix)};
 }

@@ -82,6 +82,34 @@ std::optional<double> decodeDouble(const QJsonValue &v)
     return std::nullopt;
 }
 
+// Appends one JSON value as Qt's writer writes it (its escaping and number format).
+void appendJsonValue(QByteArray &out, const QJsonValue &value)
+{
+    const QByteArray element = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    out += QByteArrayView(element).sliced(1, element.size() - 2);
+}
+
+// A text as a JSON string: printable ASCII without escapes is copied as it is, anything else goes
+// through Qt's writer.
+void appendJsonString(QByteArray &out, const QString &text)
+{
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x7f && u != u'"' && u != u'\\';
+    });
+    if (!plain) {
+        appendJsonValue(out, text);
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size() + 2);
+    char *to = out.data() + start;
+    *to++ = '"';
+    for (const QChar c : text)
+        *to++ = char(c.unicode());
+    *to = '"';
+}
+
 // Appends data as QByteArray::toBase64() writes it (standard alphabet, '=' padding), straight into the
 // file's buffer: a large blob then costs one pass and no copy of its own. Whole groups of three bytes go
 // through a table of the two characters for each 12 bits.
@@ -538,48 +566,57 @@ std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges
 
 QByteArray Preferences::encode(const QHash<QString, Entry> &values) const
 {
-    // Compact, and Base64 values spliced in as they are: the alphabet needs no JSON escaping, and pushing
-    // a large blob through QJsonDocument costs more than the rest of the file.
-    // QJsonObject keeps its keys sorted, so inserting in hash order shifts half the object each time;
-    // in key order every insert lands at the end.
+    // Compact JSON written straight into the file's buffer, members in key order: a library of thousands
+    // of cards stores four values a card, and a tree of QJsonObjects for them costs more than the rest of
+    // the save. Base64 values are spliced in as they are (the alphabet needs no escaping).
     std::vector<QHash<QString, Entry>::const_iterator> ordered;
     ordered.reserve(size_t(values.size()));
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         ordered.push_back(it);
     std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.key() < b.key(); });
 
-    QJsonObject root;
-    QByteArray bytesMembers("{"); // the start of the file when there are any
+    qsizetype room = 2;
     for (const auto &it : ordered) {
-        QJsonValue v;
-        switch (it->type) {
-        case Type::Bool: v = it->value.toBool(); break;
-        case Type::Int: v = QString::number(it->value.toLongLong()); break;
-        case Type::Double: v = encodeDouble(it->value.toDouble()); break;
-        case Type::Text: v = it->value.toString(); break;
-        case Type::TextList: v = QJsonArray::fromStringList(it->value.toStringList()); break;
-        case Type::Bytes: {
-            // The key still goes through the Qt writer, for the same escaping as every other key.
-            const QByteArray key = QJsonDocument(QJsonArray{it.key()}).toJson(QJsonDocument::Compact);
-            if (bytesMembers.size() > 1)
-                bytesMembers += ',';
-            bytesMembers += QByteArrayView(key).sliced(1, key.size() - 2);
-            bytesMembers += ":{\"x\":\"";
-            appendBase64(bytesMembers, it->value.toByteArray());
-            bytesMembers += "\"}";
+        room += it.key().size() + 16;
+        if (it->type == Type::Bytes)
+            room += (it->value.toByteArray().size() + 2) / 3 * 4;
+        else if (it->type == Type::Text)
+            room += it->value.toString().size();
+    }
+    QByteArray data;
+    data.reserve(room);
+    data += '{';
+    bool first = true;
+    for (const auto &it : ordered) {
+        if (it->type == Type::None)
             continue;
+        if (!first)
+            data += ',';
+        first = false;
+        appendJsonString(data, it.key());
+        data += ":{\"";
+        data += char(tagFor(it->type).at(0).unicode());
+        data += "\":";
+        switch (it->type) {
+        case Type::Bool: data += it->value.toBool() ? "true" : "false"; break;
+        case Type::Int:
+            data += '"';
+            data += QByteArray::number(it->value.toLongLong());
+            data += '"';
+            break;
+        case Type::Double: appendJsonValue(data, encodeDouble(it->value.toDouble())); break;
+        case Type::Text: appendJsonString(data, it->value.toString()); break;
+        case Type::TextList: appendJsonValue(data, QJsonArray::fromStringList(it->value.toStringList())); break;
+        case Type::Bytes:
+            data += '"';
+            appendBase64(data, it->value.toByteArray());
+            data += '"';
+            break;
+        case Type::None: break;
         }
-        case Type::None: continue;
-        }
-        root.insert(it.key(), QJsonObject{{tagFor(it->type), v}});
+        data += '}';
     }
-    QByteArray data = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    if (bytesMembers.size() > 1) {
-        if (!root.isEmpty())
-            bytesMembers += ',';
-        bytesMembers += QByteArrayView(data).sliced(1);
-        data = std::move(bytesMembers);
-    }
+    data += '}';
     return data;
 }
 

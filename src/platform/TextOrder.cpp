@@ -5,6 +5,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace TextOrder {
 
@@ -131,6 +133,26 @@ int plainCompare(const QString &a, const QString &b)
 int localizedCaseInsensitiveCompare(const QString &a, const QString &b)
 {
     return collatedCompare(collators().caseInsensitive, a, b);
+}
+
+QList<qsizetype> localizedCaseInsensitiveOrder(const QList<QString> &texts)
+{
+    QList<qsizetype> order(texts.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    if (texts.size() < 2)
+        return order;
+    const QCollator &collator = collators().caseInsensitive;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString &text : texts)
+        keys.push_back(collator.sortKey(text));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int r = keys[size_t(a)].compare(keys[size_t(b)]);
+        if (r != 0)
+            return r < 0;
+        return plainCompare(texts[a], texts[b]) < 0;
+    });
+    return order;
 }
 
 int localizedStandardCompare(const QString &a, const QString &b)

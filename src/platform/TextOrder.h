@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -17,6 +18,9 @@ inline bool localizedCaseInsensitiveLess(const QString &a, const QString &b)
 {
     return localizedCaseInsensitiveCompare(a, b) < 0;
 }
+// The positions of texts in localizedCaseInsensitiveLess order (a stable sort): each text's collation key
+// is made once, so a large list costs one key per text instead of a collation per comparison.
+QList<qsizetype> localizedCaseInsensitiveOrder(const QList<QString> &texts);
 // The same collation with ties left as ties: "Math" and "math" compare 0, so a stable sort keeps the order
 // they came in (user-made names whose stored order matters).
 int localizedCaseInsensitiveCollate(const QString &a, const QString &b);

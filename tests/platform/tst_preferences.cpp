@@ -233,7 +233,7 @@ void Tst_preferences::manyKeysKeepTheFileFormat()
 {
     const QStringList extra{QString::fromUtf8("\xC3\xA9t\xC3\xA9"), QString::fromUtf8("\xF0\x9F\x98\x80 smile"),
                             QString::fromUtf8("\xEF\xBF\xBD"), QString::fromUtf8("\xEE\x80\x80"), QStringLiteral("Z"),
-                            QStringLiteral("a\"quote\\")};
+                            QStringLiteral("a\"quote\\"), QStringLiteral("tab\tline\n\x01/\x7f")};
     for (const int count : {10, 1000, 20000}) {
         const QString file = m_dir->filePath(QStringLiteral("many-%1.json").arg(count));
         QJsonObject expected;
@@ -248,6 +248,16 @@ void Tst_preferences::manyKeysKeepTheFileFormat()
                 p.setTextList(key, {key});
                 expected.insert(key, QJsonObject{{QStringLiteral("l"), QJsonArray{key}}});
             }
+            // Every other type as Qt's writer writes it.
+            const QString text = QStringLiteral("Z\u00FCrich \"q\" \t/\\");
+            p.setText(QStringLiteral("text"), text);
+            expected.insert(QStringLiteral("text"), QJsonObject{{QStringLiteral("s"), text}});
+            p.setBool(QStringLiteral("flag"), true);
+            expected.insert(QStringLiteral("flag"), QJsonObject{{QStringLiteral("b"), true}});
+            p.setDouble(QStringLiteral("sum"), 0.1 + 0.2);
+            expected.insert(QStringLiteral("sum"), QJsonObject{{QStringLiteral("d"), 0.1 + 0.2}});
+            p.setDouble(QStringLiteral("inf"), std::numeric_limits<double>::infinity());
+            expected.insert(QStringLiteral("inf"), QJsonObject{{QStringLiteral("d"), QStringLiteral("inf")}});
             QVERIFY(p.flush());
         }
         QCOMPARE(TestSupport::readFile(file), QJsonDocument(expected).toJson(QJsonDocument::Compact));

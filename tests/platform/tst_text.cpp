@@ -55,6 +55,7 @@ private slots:
     void localizedOrders_data();
     void localizedOrders();
     void localizedTiesAreDeterministic();
+    void localizedOrderOfAListMatchesItsComparisons();
     void localizedFollowsDefaultLocale();
     void collatorOnOtherThreads();
     void trimming_data();
@@ -151,6 +152,30 @@ void Tst_text::localizedTiesAreDeterministic()
         std::sort(second.begin(), second.end(), less);
         QCOMPARE(first, second);
     }
+}
+
+void Tst_text::localizedOrderOfAListMatchesItsComparisons()
+{
+    // A list ordered by collation keys comes out as a stable sort by the comparison does: ties by case,
+    // accents (composed and not), digits, symbols, emoji, empty and repeated names, in two locales.
+    const QStringList names{QStringLiteral("quiz"), QStringLiteral("Quiz 10.lumoret"), QStringLiteral("Quiz 2.lumoret"),
+                            QStringLiteral("QUIZ"), QStringLiteral("\u00F6l"), QStringLiteral("o\u0308l"),
+                            QStringLiteral("zebra"), QString(), QStringLiteral("\U0001F600 smile"),
+                            QStringLiteral("_under"), QStringLiteral("apple"), QStringLiteral("Apple"),
+                            QStringLiteral("quiz"), QStringLiteral("\u00C5ngstr\u00F6m"), QStringLiteral("a-b"),
+                            QStringLiteral("ab"), QStringLiteral("\uFFFD"), QStringLiteral("Birne")};
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Swedish, QLocale::Sweden)}) {
+        QLocale::setDefault(locale);
+        QStringList expected = names;
+        std::stable_sort(expected.begin(), expected.end(), localizedCaseInsensitiveLess);
+        QStringList ordered;
+        for (const qsizetype i : localizedCaseInsensitiveOrder(names))
+            ordered.append(names.at(i));
+        QCOMPARE(ordered, expected);
+    }
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(localizedCaseInsensitiveOrder({}), QList<qsizetype>());
+    QCOMPARE(localizedCaseInsensitiveOrder({QStringLiteral("b"), QStringLiteral("a")}), (QList<qsizetype>{1, 0}));
 }
 
 void Tst_text::localizedFollowsDefaultLocale()
