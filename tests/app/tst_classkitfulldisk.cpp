@@ -39,8 +39,9 @@ private slots:
         QVERIFY(m_main->click(u"welcomeButton"_s));
         QVERIFY(m_main->click(u"section_library"_s));
 
-        QObject *alert = ScreenTest::findNamed(m_main->window()->contentItem(), u"classSaveFailedAlert"_s);
-        QVERIFY(alert);
+        // The alert is made when the failed save is told.
+        QObject *alert = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(m_main->window()->contentItem(), u"classSaveFailedAlert"_s)), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
         QCOMPARE(alert->property("contentItem").value<QQuickItem *>()->property("text").toString(),
                  u"Couldn't save the class assignments: there isn't enough space on the disk."_s);

@@ -540,11 +540,23 @@ private slots:
     void noFileManagerIsToldToTheUser()
     {
         // The offscreen platform starts no programs, so no file manager opens.
+        // The window's alerts are made when first needed, not with the first frame, and then kept.
+        for (const char *alertName : {"showFolderFailedAlert", "settingsResetAlert", "deviceKeyAlert",
+                                      "openRecentFailedAlert", "classSaveFailedAlert"})
+            QVERIFY2(!find(mainWindow(), QString::fromLatin1(alertName)), alertName);
         QQuickItem *button = item(mainWindow(), QStringLiteral("showInFileManagerButton"));
-        QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, sceneRect(button).center().toPoint());
-        QObject *alert = find(mainWindow(), QStringLiteral("showFolderFailedAlert"));
-        QTRY_VERIFY(alert->property("opened").toBool());
-        QVERIFY(alert->property("message").toString().contains(QDir::toNativeSeparators(m_library.path())));
+        QObject *first = nullptr;
+        for (int time = 0; time < 2; ++time) {
+            QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, sceneRect(button).center().toPoint());
+            QObject *alert = nullptr;
+            QTRY_VERIFY((alert = find(mainWindow(), QStringLiteral("showFolderFailedAlert"))));
+            QTRY_VERIFY(alert->property("opened").toBool());
+            QVERIFY(alert->property("message").toString().contains(QDir::toNativeSeparators(m_library.path())));
+            QVERIFY(!first || alert == first);
+            first = alert;
+            QMetaObject::invokeMethod(alert, "close");
+            QTRY_VERIFY(!alert->property("visible").toBool());
+        }
     }
 
     void sectionsKeepTheirStateWhenSwitching()

@@ -42,9 +42,9 @@ ApplicationWindow {
     Component.onCompleted: {
         rootView.onFirstAppear()
         if (rootView.settingsNotice.length > 0)
-            settingsReset.open()
+            window.showSettingsReset()
         else if (rootView.deviceKeyNotice.length > 0)
-            deviceKeyReplaced.open()
+            window.showDeviceKeyReplaced()
     }
     WelcomePages {
         shown: rootView.showWelcome
@@ -193,91 +193,123 @@ ApplicationWindow {
         function onLibrarySheetRequested(sheet) { window.showLibrarySheet(sheet) }
     }
 
+    // The window's alerts are made the first time one is needed: a popup builds its styled background and
+    // shadow as it is made, which the first frame would otherwise pay for, for alerts most runs never show.
+    property AlertDialog settingsReset: null
+    property AlertDialog deviceKeyReplaced: null
+    property AlertDialog recentFailed: null
+    property AlertDialog showFolderFailed: null
+    property AlertDialog classSaveFailed: null
+    function made(alert, component) {
+        return alert ? alert : component.createObject(window.contentItem)
+    }
+    function showSettingsReset() {
+        settingsReset = made(settingsReset, settingsResetAlert)
+        settingsReset.open()
+    }
+    function showDeviceKeyReplaced() {
+        deviceKeyReplaced = made(deviceKeyReplaced, deviceKeyAlert)
+        deviceKeyReplaced.open()
+    }
+
     // The settings file could not be read at start-up and was set aside: said once, on the window.
-    AlertDialog {
-        id: settingsReset
-        objectName: "settingsResetAlert"
-        title: qsTr("Settings Were Reset")
-        message: rootView.settingsNotice
-        onClosed: {
-            rootView.dismissSettingsNotice()
-            if (rootView.deviceKeyNotice.length > 0)
-                deviceKeyReplaced.open()
-        }
-        Button {
-            objectName: "settingsResetOK"
-            text: qsTr("OK")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    Component {
+        id: settingsResetAlert
+        AlertDialog {
+            objectName: "settingsResetAlert"
+            title: qsTr("Settings Were Reset")
+            message: window.rootView.settingsNotice
+            onClosed: {
+                window.rootView.dismissSettingsNotice()
+                if (window.rootView.deviceKeyNotice.length > 0)
+                    window.showDeviceKeyReplaced()
+            }
+            Button {
+                objectName: "settingsResetOK"
+                text: qsTr("OK")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
     }
 
     // This device's key for nearby devices was set aside at start-up and a new one made: said once.
-    AlertDialog {
-        id: deviceKeyReplaced
-        objectName: "deviceKeyAlert"
-        title: qsTr("New Key for Nearby Devices")
-        message: rootView.deviceKeyNotice
-        onClosed: rootView.dismissDeviceKeyNotice()
-        Button {
-            objectName: "deviceKeyOK"
-            text: qsTr("OK")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    Component {
+        id: deviceKeyAlert
+        AlertDialog {
+            objectName: "deviceKeyAlert"
+            title: qsTr("New Key for Nearby Devices")
+            message: window.rootView.deviceKeyNotice
+            onClosed: window.rootView.dismissDeviceKeyNotice()
+            Button {
+                objectName: "deviceKeyOK"
+                text: qsTr("OK")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
     }
 
     // An "Open Recent" entry whose file is gone.
-    AlertDialog {
-        id: recentFailed
-        objectName: "openRecentFailedAlert"
-        title: qsTr("Couldn't Open Quiz")
-        Button {
-            text: qsTr("OK")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    Component {
+        id: recentFailedAlert
+        AlertDialog {
+            objectName: "openRecentFailedAlert"
+            title: qsTr("Couldn't Open Quiz")
+            Button {
+                text: qsTr("OK")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
     }
     function showRecentFailed(message) {
+        recentFailed = made(recentFailed, recentFailedAlert)
         recentFailed.message = message
         recentFailed.open()
     }
 
-    AlertDialog {
-        id: showFolderFailed
-        objectName: "showFolderFailedAlert"
-        title: qsTr("Couldn't Show Your Quizzes")
-        Button {
-            text: qsTr("OK")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    Component {
+        id: showFolderFailedAlert
+        AlertDialog {
+            objectName: "showFolderFailedAlert"
+            title: qsTr("Couldn't Show Your Quizzes")
+            Button {
+                text: qsTr("OK")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
     }
     Connections {
         target: LibraryFolder
         function onShowFailed(message) {
-            showFolderFailed.message = message
-            showFolderFailed.open()
+            window.showFolderFailed = window.made(window.showFolderFailed, showFolderFailedAlert)
+            window.showFolderFailed.message = message
+            window.showFolderFailed.open()
             window.requestActivate()
         }
     }
 
-    AlertDialog {
-        id: classSaveFailed
-        objectName: "classSaveFailedAlert"
-        title: qsTr("Couldn't Save Class Assignments")
-        Button {
-            objectName: "classSaveFailedOK"
-            text: qsTr("OK")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    Component {
+        id: classSaveFailedAlert
+        AlertDialog {
+            objectName: "classSaveFailedAlert"
+            title: qsTr("Couldn't Save Class Assignments")
+            Button {
+                objectName: "classSaveFailedOK"
+                text: qsTr("OK")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
     }
     Connections {
         target: ClassAssignments
         function onSaveFailed(message) {
-            classSaveFailed.message = message
-            classSaveFailed.open()
+            window.classSaveFailed = window.made(window.classSaveFailed, classSaveFailedAlert)
+            window.classSaveFailed.message = message
+            window.classSaveFailed.open()
         }
     }
 
