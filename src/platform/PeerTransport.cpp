@@ -574,6 +574,7 @@ struct PeerSession::Incoming::Opening
     crypto_secretstream_xchacha20poly1305_state pull;
     crypto_generichash_state hash;
     QByteArray expectedHash;
+    QByteArray plain; // one chunk's opened bytes, reused for every chunk
     bool final = false;
     ~Opening() { sodium_memzero(&pull, sizeof pull); }
 };
@@ -751,7 +752,9 @@ QString PeerSession::openChunk(Incoming &in, const QByteArray &chunk)
         return alteredResource();
     const auto *cipher = reinterpret_cast<const unsigned char *>(chunk.constData());
     crypto_generichash_update(&o.hash, cipher, quint64(chunk.size()));
-    QByteArray plain(chunk.size() - qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES), Qt::Uninitialized);
+    // The buffer of the chunk before is reused: a fresh 256 KiB for each chunk is fresh pages to fault in.
+    QByteArray &plain = o.plain;
+    plain.resize(chunk.size() - qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES));
     unsigned char tag = 0;
     if (crypto_secretstream_xchacha20poly1305_pull(&o.pull, reinterpret_cast<unsigned char *>(plain.data()), nullptr,
             &tag, cipher, quint64(chunk.size()), nullptr, 0)
@@ -929,8 +932,15 @@ void PeerSession::pump(Link &l)
         const bool sealed = !t->m_sealedStart.isEmpty();
         auto chunk = PeerWire::Message::of(sealed ? PeerWire::Kind::SealedChunk : PeerWire::Kind::ResourceChunk);
         chunk.number = t->m_number;
-        chunk.bytes = t->m_file->read(
+        // Read into the transfer's own buffer: a sealed chunk is copied into its frame at once, so the buffer is
+        // free again for the next chunk instead of fresh memory for each (a plain chunk still queued keeps its
+        // copy, which the next read detaches from).
+        QByteArray &buffer = t->m_chunk;
+        buffer.resize(
             std::min<qint64>(sealed ? PeerWire::SealedChunkBytes : PeerWire::ChunkBytes, t->m_total - t->m_sent));
+        const qint64 read = t->m_file->read(buffer.data(), buffer.size());
+        buffer.resize(std::max<qint64>(read, 0));
+        chunk.bytes = buffer;
         if (chunk.bytes.isEmpty()) {
             // The file shrank or broke while sending: the receiver can never complete it.
             PeerConnection *connection = l.connection;

@@ -255,6 +255,7 @@ private:
     bool m_done = false;
     bool m_announced = false;
     QByteArray m_sealedStart; // key, header and hash of a sealed file; empty for a plain one
+    QByteArray m_chunk; // the chunk read last
 };
 
 class PeerSession : public QObject

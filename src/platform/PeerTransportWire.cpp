@@ -287,11 +287,23 @@ QByteArray frame(const QByteArray &payload)
 
 QByteArray plainFrame(const Message &message)
 {
-    const QByteArray payload = encode(message);
+    // Built in one buffer: a class's hand-out makes one of these per chunk and student, and a second 256 KiB
+    // buffer each time (the encoded message, then the frame around it) was most of the host's copying.
+    if (message.kind != Kind::SealedChunk) {
+        const QByteArray payload = encode(message);
+        QByteArray out;
+        out.reserve(payload.size() + 4);
+        putU32(out, quint32(payload.size()) | PlainFrameBit);
+        out.append(payload);
+        return out;
+    }
+    const qsizetype payload = 1 + 4 + message.bytes.size();
     QByteArray out;
-    out.reserve(payload.size() + 4);
-    putU32(out, quint32(payload.size()) | PlainFrameBit);
-    out.append(payload);
+    out.reserve(4 + payload);
+    putU32(out, quint32(payload) | PlainFrameBit);
+    out.append(char(message.kind));
+    putU32(out, message.number);
+    out.append(message.bytes);
     return out;
 }
 

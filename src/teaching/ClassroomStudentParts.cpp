@@ -1,12 +1,13 @@
 #include "ClassroomStudentParts.h"
 
+#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "MessageText.h"
 #include "QuizDocument.h"
+#include "QuizFileLoader.h"
 #include "SafeFileName.h"
 #include "TrustedDevices.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 QString ClassroomInvitation::message(const QString &hostName, const QString &title)
@@ -109,23 +110,25 @@ void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error
     if (!m_pending)
         return;
     m_pending = false;
-    QFile file(localPath);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + error));
-    else if (!file.open(QIODevice::ReadOnly))
-        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + file.errorString()));
-    else
-        m_file = file.readAll();
+    } else if (Result<QByteArray> bytes
+               = FilePaths::readRegular(localPath, QuizFileLoader::MaxQuizJsonBytes, QuizDocument::ParseRoom);
+               !bytes) {
+        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + bytes.error()));
+    } else {
+        // Read with the reader's room behind it, so the check parses it in place rather than from a copy.
+        m_file = std::move(*bytes);
+    }
     refuseUnreadable();
     emit changed();
 }
 
 void ClassroomSharedQuiz::save()
 {
+    // Held only once the quiz reader took it (refuseUnreadable), so it is not parsed again here.
     if (!m_file)
         return;
-    if (const auto quiz = QuizDocument::decode(*m_file); !quiz)
-        return fail(quiz.error());
     const QString base = SafeFileName::fromTitle(m_title, SafeFileName::Target::Library);
     auto written = SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), *m_file);
     if (!written)

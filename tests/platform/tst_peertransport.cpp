@@ -481,6 +481,38 @@ private slots:
         QCOMPARE(capped.next(&frame), PeerWire::FrameReader::Status::Broken);
     }
 
+    // A sealed chunk's plain frame (built in one buffer) reads back as the same chunk behind a plain length, a
+    // whole chunk and a short last one alike, and the frame after it starts where it should.
+    void plainChunkFramesReadBack_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("whole chunk") << int(PeerWire::SealedChunkBytes);
+        QTest::newRow("short last chunk") << 17;
+    }
+
+    void plainChunkFramesReadBack()
+    {
+        QFETCH(int, size);
+        auto chunk = PeerWire::Message::of(PeerWire::Kind::SealedChunk);
+        chunk.number = 0x01020304;
+        chunk.bytes = QByteArray(size, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(chunk.bytes.data()), size / 4);
+        PeerWire::FrameReader reader;
+        reader.append(PeerWire::plainFrame(chunk) + PeerWire::frame("next"));
+        QByteArray payload;
+        bool plain = false;
+        QCOMPARE(reader.next(&payload, &plain), PeerWire::FrameReader::Status::Frame);
+        QVERIFY(plain);
+        QCOMPARE(payload, PeerWire::encode(chunk));
+        const auto read = PeerWire::decode(payload);
+        QVERIFY(read);
+        QCOMPARE(read->number, chunk.number);
+        QVERIFY(read->bytes == chunk.bytes);
+        QCOMPARE(reader.next(&payload, &plain), PeerWire::FrameReader::Status::Frame);
+        QVERIFY(!plain);
+        QCOMPARE(payload, QByteArray("next"));
+    }
+
     void discoveryFindsAndLoses()
     {
         Pair p;
