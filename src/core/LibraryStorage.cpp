@@ -472,21 +472,17 @@ LibraryStorage::EntryKind LibraryStorage::classify(const QString &name, bool isD
 
 void LibraryStorage::sortByName(QStringList &paths)
 {
-    // Each name is cut out once, not twice per comparison: a large folder sorts thousands of them.
-    struct Named
-    {
-        QString name;
-        QString path;
-    };
-    std::vector<Named> named;
-    named.reserve(size_t(paths.size()));
-    for (QString &path : paths)
-        named.push_back({lastComponent(path), std::move(path)});
-    std::stable_sort(named.begin(), named.end(), [](const Named &a, const Named &b) {
-        return TextOrder::localizedCaseInsensitiveLess(a.name, b.name);
-    });
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        paths[i] = std::move(named[size_t(i)].path);
+    // Each name is cut out and collated once, not twice per comparison: a large folder sorts thousands.
+    QStringList names;
+    names.reserve(paths.size());
+    for (const QString &path : std::as_const(paths))
+        names.append(lastComponent(path));
+    const QList<qsizetype> order = TextOrder::localizedCaseInsensitiveOrder(names);
+    QStringList sorted;
+    sorted.reserve(paths.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(paths[i]));
+    paths = std::move(sorted);
 }
 
 Result<LibraryScan> LibraryStorage::scan(const QString &folder)

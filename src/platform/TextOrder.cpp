@@ -5,6 +5,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace TextOrder {
 
@@ -136,6 +138,23 @@ int localizedCaseInsensitiveCompare(const QString &a, const QString &b)
 int localizedStandardCompare(const QString &a, const QString &b)
 {
     return collatedCompare(collators().standard, a, b);
+}
+
+QList<qsizetype> localizedCaseInsensitiveOrder(const QStringList &texts)
+{
+    const QCollator &collator = collators().caseInsensitive;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString &text : texts)
+        keys.push_back(collator.sortKey(text));
+    QList<qsizetype> order(texts.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    // The keys order as the collator compares; equal keys fall back to plain order, as collatedCompare does.
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int r = keys[size_t(a)].compare(keys[size_t(b)]);
+        return r != 0 ? r < 0 : plainCompare(texts.at(a), texts.at(b)) < 0;
+    });
+    return order;
 }
 
 int localizedCaseInsensitiveCollate(const QString &a, const QString &b)

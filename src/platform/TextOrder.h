@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Text comparison and trimming rules. Every place that orders or trims text uses one of these, so the
@@ -20,6 +22,9 @@ inline bool localizedCaseInsensitiveLess(const QString &a, const QString &b)
 // The same collation with ties left as ties: "Math" and "math" compare 0, so a stable sort keeps the order
 // they came in (user-made names whose stored order matters).
 int localizedCaseInsensitiveCollate(const QString &a, const QString &b);
+// The positions of texts in localizedCaseInsensitiveLess order (ties keep their order): each text's
+// collation key is made once, so a long list costs one key per text rather than collations per comparison.
+QList<qsizetype> localizedCaseInsensitiveOrder(const QStringList &texts);
 
 // Localized "standard" order as a file manager sorts: case-insensitive, digits compared as numbers
 // ("Quiz 2" before "Quiz 10").
