@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -154,21 +155,42 @@ bool LibraryScreenState::filtersEnabled() const
 void LibraryScreenState::refreshFiles()
 {
     // Name order is the library's own, applied once per scan rather than at every keystroke; so are the
-    // rows' texts, which a keystroke only copies.
+    // cards' texts, which a keystroke only copies. The search's folded names are made on a worker: the
+    // tab shows without waiting for them, and a user's first key comes after they are done.
     QStringList paths = m_vm->files();
     LibraryStorage::sortByName(paths);
     m_files.clear();
     m_files.reserve(paths.size());
+    QStringList stems;
+    stems.reserve(paths.size());
     for (const QString &path : std::as_const(paths)) {
         const QString fileName = path.sliced(path.lastIndexOf(u'/') + 1);
         LibraryListModel::Row card{LibraryListModel::Kind::file, path, displayName(path), fileName};
         card.extension = FileMenus::extensionLabel(path);
-        m_files.append({TextOrder::searchFolded(LibraryStorage::deletingPathExtension(fileName)), std::move(card),
-                        FileMenus::rowTitle(path)});
+        stems.append(LibraryStorage::deletingPathExtension(fileName));
+        m_files.append({std::move(card)});
     }
+    m_searchKeys.clear();
+    m_foldedKeys = QtConcurrent::run([stems = std::move(stems)] {
+        QStringList keys;
+        keys.reserve(stems.size());
+        for (const QString &stem : stems)
+            keys.append(TextOrder::searchFolded(stem));
+        return keys;
+    });
     // A rescan follows every move, delete and import anywhere in the library.
     refreshPinned();
     refreshVisibleFiles(true);
+}
+
+const QStringList &LibraryScreenState::searchKeys()
+{
+    // A fold not yet started runs here instead of waiting for a free worker.
+    if (m_searchKeys.size() != m_files.size() && m_foldedKeys.isValid()) {
+        m_searchKeys = m_foldedKeys.result();
+        m_foldedKeys = {};
+    }
+    return m_searchKeys;
 }
 
 void LibraryScreenState::refreshVisibleFiles(bool retag)
@@ -204,9 +226,10 @@ void LibraryScreenState::refreshVisibleFiles(bool retag)
         // shorter or different text, a new scan, another tag or mode) filters the tagged files afresh.
         const bool narrowing = !retag && !m_shownNeedle.isEmpty() && needle.contains(m_shownNeedle);
         const QList<int> from = narrowing ? m_visibleFiles : m_taggedFiles;
+        const QStringList &keys = searchKeys();
         m_visibleFiles.clear();
         for (const int i : from)
-            if (m_files.at(i).searchKey.contains(needle))
+            if (keys.at(i).contains(needle))
                 m_visibleFiles.append(i);
     }
     m_shownNeedle = needle;
@@ -322,8 +345,9 @@ void LibraryScreenState::appendFileRows(QList<LibraryListModel::Row> &rows, bool
     for (const int i : m_visibleFiles) {
         const FileEntry &file = m_files.at(i);
         rows.append(file.card);
+        // The list's titles are made only while the list shows.
         if (!grid)
-            rows.last().title = file.rowTitle;
+            rows.last().title = FileMenus::rowTitle(file.card.path);
     }
 }
 

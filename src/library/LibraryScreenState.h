@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -208,10 +209,11 @@ private:
     // A library file as the list shows it.
     struct FileEntry
     {
-        QString searchKey; // the name without extension, folded once per scan for the search
         LibraryListModel::Row card; // the grid's row, made once per scan
-        QString rowTitle;           // the list's title
     };
+    // The names without extension of m_files, folded for the search: the first search after a scan waits
+    // for the worker that folds them as the scan comes in.
+    const QStringList &searchKeys();
     // Each refreshes its part of the list from the view model (files: the tag filter too when retag), then
     // hands the whole list to the model once.
     void refreshFiles();
@@ -264,6 +266,8 @@ private:
     EmptyLibraryOffers *m_emptyOffers;
     bool m_regularWidth = true;
     QList<FileEntry> m_files;     // every file of the folder, in name order
+    QFuture<QStringList> m_foldedKeys; // m_searchKeys being folded on a worker
+    QStringList m_searchKeys;
     QList<int> m_taggedFiles;     // positions in m_files of those the tag filter lets through
     QList<int> m_visibleFiles;    // and the search
     bool m_listStale = false;     // the list's rows wait until the list shows or is read

@@ -142,9 +142,10 @@ private slots:
         QTRY_COMPARE(browser->property("files").toStringList().size(), 3);
 
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QObject *moreMenu = ScreenTest::findNamed(main->window()->contentItem(), QStringLiteral("libraryMoreMenu"));
         QVERIFY(main->click(QStringLiteral("libraryMoreButton")));
-        QTRY_VERIFY(moreMenu->property("opened").toBool());
+        QObject *moreMenu = nullptr;
+        QTRY_VERIFY((moreMenu = ScreenTest::findNamed(main->window()->contentItem(), QStringLiteral("libraryMoreMenu")))
+                    && moreMenu->property("opened").toBool());
         click(main->window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(moreMenu, QStringLiteral("moreMenuImport"))));
         QTRY_VERIFY(dialog->property("visible").toBool());
         QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));

@@ -92,10 +92,10 @@ private slots:
     void wholeLibraryQuizWithoutQuizzesSaysWhy()
     {
         openLibrary();
-        QObject *moreMenu = ScreenTest::findNamed(window()->contentItem(), u"libraryMoreMenu"_s);
-        QVERIFY(moreMenu);
         QVERIFY(click(u"libraryMoreButton"_s));
-        QTRY_VERIFY(moreMenu->property("opened").toBool());
+        QObject *moreMenu = nullptr;
+        QTRY_VERIFY((moreMenu = ScreenTest::findNamed(window()->contentItem(), u"libraryMoreMenu"_s))
+                    && moreMenu->property("opened").toBool());
         QVERIFY(click(u"moreMenuWholeLibrary"_s));
         QTRY_VERIFY(shown(u"libraryErrorText"_s));
         QCOMPARE(shown(u"libraryErrorText"_s)->property("text").toString(), u"No quizzes found in your library."_s);
@@ -112,10 +112,10 @@ private slots:
         QVERIFY(QFile::remove(LibraryStorage::recentlyDeletedFolder() + u'/' + *binned));
         openLibrary();
 
-        QObject *moreMenu = ScreenTest::findNamed(window()->contentItem(), u"libraryMoreMenu"_s);
-        QVERIFY(moreMenu);
         QVERIFY(click(u"libraryMoreButton"_s));
-        QTRY_VERIFY(moreMenu->property("opened").toBool());
+        QObject *moreMenu = nullptr;
+        QTRY_VERIFY((moreMenu = ScreenTest::findNamed(window()->contentItem(), u"libraryMoreMenu"_s))
+                    && moreMenu->property("opened").toBool());
         QVERIFY(click(u"moreMenuRecentlyDeleted"_s));
         QTRY_VERIFY(popupOpen(u"recentlyDeletedSheet"_s));
         QVERIFY(click(u"restoreButton"_s));

@@ -20,10 +20,12 @@ QQuickItem *shownItem(QQuickWindow *window, const QString &name)
 using ScreenTest::click;
 
 // Opens the menu by its button, waits until it is fully open and clicks the entry.
-void chooseFromMenu(QQuickWindow *window, QQuickItem *button, QObject *menu, const QString &entry)
+void chooseFromMenu(QQuickWindow *window, QQuickItem *button, const QString &menuName, const QString &entry)
 {
     click(window, button);
-    QTRY_VERIFY(menu->property("opened").toBool());
+    // The menu is made on its first opening.
+    QObject *menu = nullptr;
+    QTRY_VERIFY((menu = ScreenTest::findNamed(window->contentItem(), menuName)) && menu->property("opened").toBool());
     auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(menu, entry));
     QVERIFY2(item, qPrintable(entry));
     click(window, item);
@@ -104,9 +106,8 @@ private slots:
         QVERIFY(shownItem(window, QStringLiteral("tab_0")));
         QVERIFY(!shownItem(window, QStringLiteral("tab_6")));
 
-        QObject *moreMenu = ScreenTest::findNamed(window->contentItem(), QStringLiteral("libraryMoreMenu"));
-        QVERIFY(moreMenu);
-        chooseFromMenu(window, shownItem(window, QStringLiteral("libraryMoreButton")), moreMenu, moreEntry);
+        chooseFromMenu(window, shownItem(window, QStringLiteral("libraryMoreButton")), QStringLiteral("libraryMoreMenu"),
+                       moreEntry);
         sheetShows(main, sheet, screen);
     }
 };

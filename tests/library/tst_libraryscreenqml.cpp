@@ -146,6 +146,26 @@ private slots:
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
     }
 
+    // The tab's first frame makes no menu: the toolbar's "…" menu and the cards' menu come with their first
+    // opening, and then open with their entries.
+    void firstFrameMakesOnlyWhatShows()
+    {
+        QTRY_VERIFY(card(QStringLiteral("Biology")));
+        for (const char *name : {"libraryMoreMenu", "entryMenu"})
+            QVERIFY2(!m_screen->find<QObject>(QLatin1String(name)), name);
+
+        click(m_screen->window, m_screen->visibleItem(QStringLiteral("libraryMoreButton")));
+        QObject *more = nullptr;
+        QTRY_VERIFY((more = m_screen->find<QObject>(QStringLiteral("libraryMoreMenu"))) && more->property("opened").toBool());
+        QVERIFY(m_screen->visibleItem(QStringLiteral("moreMenuImport")));
+        QTest::keyClick(m_screen->window, Qt::Key_Escape);
+        QTRY_VERIFY(!more->property("visible").toBool());
+
+        menuAction(QStringLiteral("Biology"), QStringLiteral("togglePin"));
+        QTRY_VERIFY(m_screen->find<QObject>(QStringLiteral("entryMenu")));
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
     // "Delete" from a card's menu moves the file into the bin under "<UUID>-name".
     void menuDeleteMovesToRecentlyDeleted()
     {

@@ -182,50 +182,10 @@ Page {
                 objectName: "libraryMoreButton"
                 visible: !library.toolbar.toolbarReduced
                 contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
-                onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
-                FittedMenu {
-                    id: moreMenu
-                    objectName: "libraryMoreMenu"
-                    MenuItem {
-                        text: qsTr("New Project…")
-                        visible: library.state.showsProjects
-                        height: visible ? implicitHeight : 0
-                        onTriggered: library.state.openNewProject()
-                    }
-                    // Whatever the toolbar and the column show, the importer is always here.
-                    MenuItem {
-                        objectName: "moreMenuImport"
-                        text: qsTr("Import Quizzes…")
-                        onTriggered: library.state.openSheet(LibraryScreenState.Importer)
-                    }
-                    MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.openSheet(LibraryScreenState.TagManager) }
-                    MenuItem {
-                        objectName: "moreMenuWholeLibrary"
-                        text: qsTr("Quiz Whole Library")
-                        onTriggered: library.state.openWholeLibraryQuiz()
-                    }
-                    MenuItem {
-                        objectName: "moreMenuRecentlyDeleted"
-                        text: qsTr("Recently Deleted")
-                        onTriggered: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
-                    }
-                    MenuSeparator {}
-                    // Always here: the toolbar's own buttons for these give way to the newer layout.
-                    MenuItem {
-                        objectName: "moreMenuStats"
-                        text: qsTr("Statistics")
-                        onTriggered: library.state.openSheet(LibraryScreenState.Stats)
-                    }
-                    MenuItem {
-                        objectName: "moreMenuTrophies"
-                        text: qsTr("Trophies")
-                        onTriggered: library.state.openSheet(LibraryScreenState.Trophies)
-                    }
-                    MenuItem {
-                        objectName: "moreMenuSampleLibrary"
-                        text: qsTr("Sample Quizzes…")
-                        onTriggered: library.state.openSheet(LibraryScreenState.SampleLibrary)
-                    }
+                onClicked: {
+                    const menu = moreMenu.sheet()
+                    menu.parent = moreButton
+                    menu.popup(moreButton, 0, moreButton.height)
                 }
             }
         }
@@ -413,6 +373,54 @@ Page {
         }
     }
 
+    // The toolbar's "…" menu, made on its first opening.
+    LazySheet {
+        id: moreMenu
+        sourceComponent: FittedMenu {
+            objectName: "libraryMoreMenu"
+            MenuItem {
+                text: qsTr("New Project…")
+                visible: library.state.showsProjects
+                height: visible ? implicitHeight : 0
+                onTriggered: library.state.openNewProject()
+            }
+            // Whatever the toolbar and the column show, the importer is always here.
+            MenuItem {
+                objectName: "moreMenuImport"
+                text: qsTr("Import Quizzes…")
+                onTriggered: library.state.openSheet(LibraryScreenState.Importer)
+            }
+            MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.openSheet(LibraryScreenState.TagManager) }
+            MenuItem {
+                objectName: "moreMenuWholeLibrary"
+                text: qsTr("Quiz Whole Library")
+                onTriggered: library.state.openWholeLibraryQuiz()
+            }
+            MenuItem {
+                objectName: "moreMenuRecentlyDeleted"
+                text: qsTr("Recently Deleted")
+                onTriggered: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
+            }
+            MenuSeparator {}
+            // Always here: the toolbar's own buttons for these give way to the newer layout.
+            MenuItem {
+                objectName: "moreMenuStats"
+                text: qsTr("Statistics")
+                onTriggered: library.state.openSheet(LibraryScreenState.Stats)
+            }
+            MenuItem {
+                objectName: "moreMenuTrophies"
+                text: qsTr("Trophies")
+                onTriggered: library.state.openSheet(LibraryScreenState.Trophies)
+            }
+            MenuItem {
+                objectName: "moreMenuSampleLibrary"
+                text: qsTr("Sample Quizzes…")
+                onTriggered: library.state.openSheet(LibraryScreenState.SampleLibrary)
+            }
+        }
+    }
+
     // A tap on a quiz file asks how to open it.
     function openFile(path) {
         openOptions.openFor(path)
@@ -424,28 +432,32 @@ Page {
         const entries = library.state.fileMenu(path, gridCard)
         if (entries.length === 0)
             return
-        entryMenu.entryPath = path
-        entryMenu.entries = entries
-        entryMenu.parent = item
-        entryMenu.popup(item, x, y)
+        const menu = entryMenu.sheet()
+        menu.entryPath = path
+        menu.entries = entries
+        menu.parent = item
+        menu.popup(item, x, y)
     }
 
-    FittedMenu {
+    LazySheet {
         id: entryMenu
-        objectName: "entryMenu"
-        property string entryPath
-        property var entries: []
-        Instantiator {
-            model: entryMenu.entries
-            delegate: MenuItem {
-                required property var modelData
-                objectName: "menuEntry_" + modelData.action
-                text: MenuText.escaped(modelData.title)
-                Material.foreground: modelData.destructive ? Material.color(Material.Red) : undefined
-                onTriggered: library.state.runFileAction(modelData.action, entryMenu.entryPath)
+        sourceComponent: FittedMenu {
+            id: menu
+            objectName: "entryMenu"
+            property string entryPath
+            property var entries: []
+            Instantiator {
+                model: menu.entries
+                delegate: MenuItem {
+                    required property var modelData
+                    objectName: "menuEntry_" + modelData.action
+                    text: MenuText.escaped(modelData.title)
+                    Material.foreground: modelData.destructive ? Material.color(Material.Red) : undefined
+                    onTriggered: library.state.runFileAction(modelData.action, menu.entryPath)
+                }
+                onObjectAdded: (index, object) => menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
             }
-            onObjectAdded: (index, object) => entryMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => entryMenu.removeItem(object)
         }
     }
 

@@ -5,8 +5,10 @@ import QtQuick.Layouts
 import Lumoret.Core
 
 // A quiz file's card in the library grid: a tile in its two colours with its symbol and pin mark, then
-// its name, extension and tag chips.
-ItemDelegate {
+// its name, extension and tag chips. A plain item with one mouse area rather than a control: the grid
+// makes a card for every quiz that scrolls or is searched into sight, and a control's deferred parts
+// cost each one that much more.
+Item {
     id: card
 
     property string title
@@ -18,21 +20,35 @@ ItemDelegate {
     property var tags: []
     // The keyboard's place in the grid.
     property bool current: false
+    readonly property real padding: 10
+    readonly property real leftPadding: padding
+    readonly property real availableWidth: Math.max(0, width - 2 * padding)
+    readonly property bool down: mouse.pressed && mouse.pressedButtons & Qt.LeftButton
+    readonly property bool hovered: mouse.containsMouse
 
+    signal clicked()
     // Right click or press and hold: the card's menu at that point.
     signal menuRequested(real x, real y)
 
-    padding: 10
-    font.capitalization: Font.MixedCase
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.onPressAction: card.clicked()
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 16
         color: Qt.alpha(card.Material.foreground, card.down ? 0.12 : card.hovered ? 0.08 : 0.05)
         border.width: card.current ? 2 : 0
         border.color: card.Material.accent
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: card.padding
+        anchors.rightMargin: card.padding
+        // The style's item delegates keep 8 above and below, which these cards were laid out with.
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
         spacing: 6
         Rectangle {
             objectName: "cardTile"
@@ -49,15 +65,17 @@ ItemDelegate {
                 size: 26
                 color: "white"
             }
-            SymbolIcon {
-                objectName: "cardPin"
-                visible: card.pinned
+            Loader {
+                active: card.pinned
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 4
-                symbol: "pin.fill"
-                size: 12
-                color: "white"
+                sourceComponent: SymbolIcon {
+                    objectName: "cardPin"
+                    symbol: "pin.fill"
+                    size: 12
+                    color: "white"
+                }
             }
         }
         ColumnLayout {
@@ -95,11 +113,21 @@ ItemDelegate {
         Item { Layout.fillHeight: true }
     }
 
-    // Takes the right button whole, so a right click never also counts as a click on the card.
+    // A right click never also counts as a click on the card.
     MouseArea {
+        id: mouse
         anchors.fill: parent
-        acceptedButtons: Qt.RightButton
-        onClicked: (mouse) => card.menuRequested(mouse.x, mouse.y)
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        hoverEnabled: true
+        onClicked: (event) => {
+            if (event.button === Qt.RightButton)
+                card.menuRequested(event.x, event.y)
+            else
+                card.clicked()
+        }
+        onPressAndHold: (event) => {
+            if (event.button === Qt.LeftButton)
+                card.menuRequested(card.width / 2, card.height / 2)
+        }
     }
-    onPressAndHold: card.menuRequested(width / 2, height / 2)
 }
