@@ -97,6 +97,10 @@ void Tst_startuplibraries::benchFileOperationsLoadWhatTheyUse()
     QFETCH(QStringList, args);
     QFETCH(QString, output);
     QFETCH(QStringList, unused);
+#ifdef LUMORET_SHARED_LIBS
+    // Each shared subsystem library brings every library it links; the shipped programs link them statically.
+    QSKIP("The subsystem libraries are shared in this build.");
+#endif
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
