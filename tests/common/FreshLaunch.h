@@ -122,16 +122,26 @@ struct MainWindow
         return !popup || !popup->property("visible").toBool();
     }
 
-    // Clicks the item of that name once it is shown, enabled and inside the window (pages slide in from the
-    // side); false when it never is.
+    // Clicks the item of that name once it is shown, enabled, inside the window and at rest (pages slide in
+    // from the side: a click on a moving item can land on the edge, outside the window); false when it never is.
     bool click(const QString &name) const
     {
         QQuickItem *item = nullptr;
-        const auto inWindow = [this](QQuickItem *item) {
-            return QRectF(0, 0, window()->width(), window()->height())
-                .contains(item->mapToScene(item->boundingRect().center()));
+        QPointF seenAt(-1, -1);
+        const auto settledInWindow = [&] {
+            if (!(item = shown(name)) || !item->isEnabled())
+                return false;
+            const QPointF center = item->mapToScene(item->boundingRect().center());
+            const bool inside = center.x() >= 0 && center.y() >= 0 && center.x() < window()->width() - 1
+                                && center.y() < window()->height() - 1;
+            const bool still = center == seenAt;
+            seenAt = center;
+            if (inside && still)
+                return true;
+            QTest::qWait(20); // at least a frame, so a moving item is seen moving
+            return false;
         };
-        if (!QTest::qWaitFor([&] { return (item = shown(name)) && item->isEnabled() && inWindow(item); }))
+        if (!QTest::qWaitFor(settledInWindow))
             return false;
         ScreenTest::click(window(), item);
         return true;
