@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ClipText {
 
@@ -15,6 +16,25 @@ constexpr char Hex[] = "0123456789abcdef";
 bool plain(char c) { return uchar(c) >= 0x20 && uchar(c) < 0x7f && c != '"' && c != '\\'; }
 
 bool whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where a run of string bytes that need no closer look ends: at the first '"', '\\' or NUL from i, or n.
+// Strings are most of a quiz file, so the run is checked eight bytes a step.
+qsizetype stringRunEnd(const char *p, qsizetype i, qsizetype n)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](quint64 v) { return (v - ones) & ~v & highs; };
+    while (n - i >= 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (hasZeroByte(word) | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')))
+            break;
+        i += 8;
+    }
+    while (i < n && p[i] != '"' && p[i] != '\\' && p[i] != '\0')
+        ++i;
+    return i;
+}
 
 // A set-apart value written back into the document: the parser reads the same value (the text may
 // differ from the file's, e.g. "\/" comes back as "/").
@@ -47,6 +67,13 @@ public:
         qsizetype run = 0; // bytes from here on are copied as they are, unless a string is being set apart
         qsizetype i = 0;
         while (i < n) {
+            if (m_state == State::Outside && m_started && !m_dataKey && !m_dataValue) {
+                // Between strings only a quote or a NUL matters, unless the last string was "data".
+                while (i < n && p[i] != '"' && p[i] != '\0')
+                    ++i;
+                if (i == n)
+                    break;
+            }
             const char c = p[i];
             switch (m_state) {
             case State::Outside:
@@ -78,8 +105,7 @@ public:
             case State::String:
                 if (!m_escaped && !m_isData) {
                     const qsizetype from = i;
-                    while (i < n && p[i] != '"' && p[i] != '\\' && p[i] != '\0')
-                        ++i;
+                    i = stringRunEnd(p, i, n);
                     m_length += i - from;
                     if (i > from)
                         m_nulRun = 0;

@@ -813,6 +813,17 @@ QString groupName(const Question &question)
     return question.group ? TextOrder::trimWhitespaceAndNewlines(*question.group) : QString();
 }
 
+QuestionRef::QuestionRef()
+{
+    static const Question none;
+    m_question = &none;
+}
+
+QuestionRef::QuestionRef(const Question &question)
+    : m_owner({{QString(), question}}), m_question(&*m_owner.cbegin())
+{
+}
+
 PlayList playOrder(const LumoretData &data)
 {
     // Keys below U+0300 are already in NFC and hold no surrogates: the map's order is the play order, and
@@ -839,8 +850,8 @@ PlayList playOrder(const LumoretData &data)
     PlayList list;
     list.reserve(data.questions.size());
     if (mapOrderIsPlainOrder) {
-        for (auto it = data.questions.begin(); it != data.questions.end(); ++it)
-            list.append({it.key(), it.value()});
+        for (auto it = data.questions.cbegin(); it != data.questions.cend(); ++it)
+            list.append({it.key(), QuestionRef(data.questions, it.value())});
         return list;
     }
 
@@ -856,6 +867,6 @@ PlayList playOrder(const LumoretData &data)
     for (auto it = data.questions.cbegin(); it != data.questions.cend(); ++it)
         entries.append(it);
     for (const qsizetype i : indices)
-        list.append({entries.at(i).key(), entries.at(i).value()});
+        list.append({entries.at(i).key(), QuestionRef(data.questions, entries.at(i).value())});
     return list;
 }

@@ -109,7 +109,40 @@ struct TitledQuiz
     bool operator==(const TitledQuiz &other) const = default;
 };
 
-using QuestionEntry = std::pair<QString, Question>;
+// A question held where its quiz keeps it rather than copied: the handle shares the quiz's map (implicitly
+// shared, so nothing is copied), which keeps the question alive as long as the handle, whatever becomes of
+// the quiz it came from. A 100,000-question quiz's play order is then a list of small handles.
+class QuestionRef
+{
+public:
+    QuestionRef();
+    // question must be a value of owner.
+    QuestionRef(const QMap<QString, Question> &owner, const Question &question)
+        : m_owner(owner), m_question(&question)
+    {
+    }
+    // A question of its own, outside any quiz.
+    QuestionRef(const Question &question);
+
+    const Question &get() const { return *m_question; }
+    operator const Question &() const { return *m_question; }
+    const Question *operator->() const { return m_question; }
+
+    bool operator==(const QuestionRef &other) const { return *m_question == *other.m_question; }
+
+private:
+    QMap<QString, Question> m_owner; // only ever read, so it never detaches from the quiz's map
+    const Question *m_question;
+};
+
+// A question in a play order: its key and the question.
+struct QuestionEntry
+{
+    QString first;
+    QuestionRef second;
+
+    bool operator==(const QuestionEntry &other) const = default;
+};
 using PlayList = QList<QuestionEntry>;
 
 // The loaders' failures are Results whose code() is one of these. The Anki and library codes keep the

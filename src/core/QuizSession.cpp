@@ -362,7 +362,7 @@ void QuizSession::timerTick()
     const QString deck = deckName();
     for (const QuestionEntry &entry : std::as_const(m_unanswered))
         emit CoreEvents::shared().questionUnanswered(deck, entry.first, statsPrompt(entry.first, entry.second),
-                                                     entry.second.type);
+                                                     entry.second->type);
     // The run is over: the screen turns to the results instead of leaving the question up.
     setUserAnswer(QString());
     setCurrentIndex(int(m_questions.size()));

@@ -38,7 +38,7 @@ GroupRecap make(const PlayList &questions, const QList<QuizResult> &results, int
     // A key asked more than once keeps the group of its last occurrence.
     QHash<QString, const Question *> byKey;
     for (const QuestionEntry &entry : questions)
-        byKey.insert(entry.first, &entry.second);
+        byKey.insert(entry.first, &entry.second.get());
     for (const QuizResult &result : results) {
         const auto it = byKey.constFind(result.question);
         if (it == byKey.constEnd() || groupName(**it) != name)

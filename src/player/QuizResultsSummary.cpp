@@ -29,7 +29,7 @@ const Question *QuizResultsSummary::questionFor(const QString &key) const
         return nullptr;
     for (const QuestionEntry &entry : m_run->questions()) {
         if (entry.first == key)
-            return &entry.second;
+            return &entry.second.get();
     }
     if (m_run->data()) {
         const auto it = m_run->data()->questions.constFind(key);
@@ -57,7 +57,7 @@ QVariantList QuizResultsSummary::reviewCards() const
     for (const QuestionEntry &entry : m_run->unansweredQuestions()) {
         cards.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("unanswered-%1").arg(position)},
                                  {QStringLiteral("position"), position++},
-                                 {QStringLiteral("question"), PlayerTexts::displayQuestion(entry.first, &entry.second)},
+                                 {QStringLiteral("question"), PlayerTexts::displayQuestion(entry.first, &entry.second.get())},
                                  {QStringLiteral("userAnswer"), QString()},
                                  {QStringLiteral("correctAnswers"),
                                   AnswerChecker::acceptedAnswers(entry.second).join(QStringLiteral(", "))},

@@ -43,7 +43,7 @@ PlayList StudyDeck::studySet(const QMap<QString, Question> &questions)
     PlayList set;
     for (auto it = questions.cbegin(); it != questions.cend(); ++it) {
         if (!namesKind(it.value(), QuestionKind::Explain))
-            set.append({it.key(), it.value()});
+            set.append({it.key(), QuestionRef(questions, it.value())});
     }
     std::stable_sort(set.begin(), set.end(),
                      [](const QuestionEntry &a, const QuestionEntry &b) { return TextOrder::plainLess(a.first, b.first); });

@@ -245,7 +245,7 @@ void VoiceQuiz::submitAnswer()
     const QuestionEntry entry = m_vm->questions().at(index);
     const QString text = questionText(entry.second, entry.first);
     const QStringList answers = acceptableAnswers(entry.second);
-    const VoiceQuestionStyle style = VoiceGrading::style(entry.second.type);
+    const VoiceQuestionStyle style = VoiceGrading::style(entry.second->type);
     const QString file = m_vm->selectedFile();
     const QString deck = file.isEmpty() ? QStringLiteral("unknown") : QFileInfo(file).fileName();
     const quint64 token = m_runToken;

@@ -17,6 +17,7 @@ private slots:
     void groupNames();
     void playOrder_data();
     void playOrder();
+    void playOrderSharesTheQuiz();
     void quizResultJson();
     void errorTexts();
     void firstFaultInFieldOrder_data();
@@ -231,10 +232,38 @@ void Tst_quizdocument::playOrder()
     const PlayList list = ::playOrder(data);
     QStringList order;
     for (const auto &[key, question] : list) {
-        QCOMPARE(question.prompts.first(), key);
+        QCOMPARE(question->prompts.first(), key);
         order << key;
     }
     QCOMPARE(order, expected);
+}
+
+// The play order points into the quiz rather than copying each question, and stays whole when the quiz it
+// came from is replaced or edited.
+void Tst_quizdocument::playOrderSharesTheQuiz()
+{
+    PlayList list;
+    {
+        LumoretData data;
+        for (const QString &key : {QStringLiteral("b"), QStringLiteral("e\u0301"), QStringLiteral("a")}) {
+            Question q;
+            q.prompts = QStringList{key + QStringLiteral(" prompt")};
+            data.questions.insert(key, q);
+        }
+        list = ::playOrder(data);
+        QCOMPARE(list.size(), 3);
+        for (const QuestionEntry &entry : std::as_const(list))
+            QCOMPARE(&entry.second.get(), &*data.questions.constFind(entry.first));
+
+        // Editing the quiz leaves the play order as it was.
+        data.questions[QStringLiteral("a")].prompts = QStringList{QStringLiteral("changed")};
+        QCOMPARE(list.first().second->prompts, QStringList{QStringLiteral("a prompt")});
+    }
+    QStringList prompts;
+    for (const QuestionEntry &entry : std::as_const(list))
+        prompts << entry.second->prompts;
+    QCOMPARE(prompts, (QStringList{QStringLiteral("a prompt"), QStringLiteral("b prompt"),
+                                   QStringLiteral("e\u0301 prompt")}));
 }
 
 void Tst_quizdocument::quizResultJson()

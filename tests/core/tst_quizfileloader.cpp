@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WorkFolder.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -208,6 +209,7 @@ private slots:
     void jsonErrors();
     void zeroFilledFailsAtFirstBadByte_data();
     void zeroFilledFailsAtFirstBadByte();
+    void clipReadFindsEveryStringEnd();
     void memoryRunsShort();
     void bundleFolder();
     void bundleInfoErrors_data();
@@ -613,6 +615,36 @@ void Tst_quizfileloader::zeroFilledFailsAtFirstBadByte()
     if (!TestSupport::withLittleMemory(64 << 20, [&] { result = QuizFileLoader::load(path); }))
         result = QuizFileLoader::load(path);
     QCOMPARE(errorOf(result), expected.failure());
+}
+
+// The reader steps over string text eight bytes at a time: a quote, backslash or NUL at any place in the
+// step must still be seen where it is.
+void Tst_quizfileloader::clipReadFindsEveryStringEnd()
+{
+    const auto read = [](const QByteArray &bytes) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return ClipText::read(buffer);
+    };
+    for (int at = 0; at < 17; ++at) {
+        const QByteArray before(at, 'x');
+        for (const QByteArray &stop : {QByteArray(R"(\")"), QByteArray(R"(\\)"), QByteArray(R"(\u0041)"),
+                                       QByteArray("\0", 1), QByteArray(R"(",")")}) {
+            // A NUL outside strings ends the document at once, so it ends right after the string only when
+            // the string's end was found where it is.
+            const QByteArray document =
+                R"({"questions":{"q":{"prompts":[")" + before + stop + QByteArray(19, 'y') + "\"" + '\0';
+            const auto split = read(document + QByteArray(5000, '\0'));
+            QVERIFY(split);
+            QCOMPARE(split->json, document);
+        }
+        // The 4096th NUL in a row ends the document there.
+        const QByteArray prefix = R"({"questions":{"q":{"prompts":[")" + before;
+        const auto split = read(prefix + QByteArray(5000, '\0') + R"("]}}})");
+        QVERIFY(split);
+        QCOMPARE(split->json, prefix + QByteArray(4096, '\0'));
+    }
 }
 
 QString Tst_quizfileloader::makeBundle(const QString &name, const QByteArray &info)
