@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preferences.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,13 @@ inline void clearPreferences(Preferences &prefs = Preferences::shared())
 {
     for (const QString &key : prefs.keys())
         prefs.remove(key);
+}
+
+// A result's failure sentence for a test's message; empty when it succeeded.
+template <typename R>
+QString whyNot(const R &result)
+{
+    return result.ok() ? QString() : result.error();
 }
 
 struct ProcessResult
@@ -187,3 +195,6 @@ inline qint64 peakMemoryGrowth(const std::function<void()> &work)
 }
 
 } // namespace TestSupport
+
+// Fails the test with the result's own sentence unless it succeeded.
+#define QVERIFY_OK(result) QVERIFY2((result).ok(), qPrintable(TestSupport::whyNot(result)))

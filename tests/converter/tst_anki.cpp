@@ -101,7 +101,7 @@ void TestAnki::packageJudgedByPythonAndUnzip()
     quiz.title = QStringLiteral("Tom's sums");
     quiz.questions = {example(), question(QStringLiteral("Alone"), {QStringLiteral("x")}, {0})};
     const auto written = writeApkg(quiz);
-    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error()));
+    QVERIFY_OK(written);
     QCOMPARE(written.value().notes,
              QStringList({QStringLiteral("Anki has no timers, so each question becomes a card with the options "
                                          "listed on the front.")}));
@@ -185,7 +185,7 @@ void TestAnki::awkwardTextsSurviveTheExport()
     const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     quiz.questions = {question(QStringLiteral("Say \"hi\"\nit's <b>"), {QStringLiteral("x'y"), nul}, {1})};
     const auto written = writeApkg(quiz);
-    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error()));
+    QVERIFY_OK(written);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.apkg"));
@@ -228,7 +228,7 @@ void TestAnki::writtenPackageReadsBack()
     const auto written = exportQuiz(quiz, ConverterFormat::anki);
     QVERIFY(written.ok());
     const auto read = importQuiz(written.value().bytes, ConverterFormat::anki, QStringLiteral("Deck"), options(true));
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    QVERIFY_OK(read);
     QVERIFY(workFolderEmpty());
     const auto &qs = read.value().quiz.questions;
     QCOMPARE(read.value().quiz.title, QStringLiteral("Deck"));
@@ -278,7 +278,7 @@ z.close()
 )"));
     QVERIFY(!package.isEmpty());
     const auto read = readAnki(package, QStringLiteral("Peru"), options(false));
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    QVERIFY_OK(read);
     const auto &qs = read.value().quiz.questions;
     QCOMPARE(qs.size(), 4);
     // Recognised cards first, then the flashcards in note order.
@@ -305,7 +305,7 @@ void TestAnki::ankiApkgExportDeckReads()
                                                      + QStringLiteral("/tests/common/anki-apkg-export/deck.apkg"));
     QVERIFY(!package.isEmpty());
     const auto read = importQuiz(package, ConverterFormat::anki, QStringLiteral("Tools"), options(false));
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    QVERIFY_OK(read);
     QList<QStringList> cards;
     for (const ConverterQuestion &q : read.value().quiz.questions)
         cards.append(QStringList{q.text} + q.answers);
@@ -338,7 +338,7 @@ z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', data); z.close()
 )"));
     QVERIFY(!package.isEmpty());
     const auto read = readAnki(package, QStringLiteral("d"), options(false));
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    QVERIFY_OK(read);
     const auto &qs = read.value().quiz.questions;
     QCOMPARE(qs.size(), 2);
     QCOMPARE(qs.at(0).text, QStringLiteral("First"));
@@ -372,7 +372,7 @@ z = zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED); z.writestr('collection.anki
 )").arg(padMiB));
     QVERIFY(!package.isEmpty());
     const auto read = readAnki(package, QStringLiteral("d"), options(false));
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    QVERIFY_OK(read);
     const auto &qs = read.value().quiz.questions;
     QCOMPARE(qs.size(), 2);
     QCOMPARE(qs.at(0).text, QStringLiteral("First"));
@@ -389,7 +389,7 @@ z = zipfile.ZipFile(out, 'w'); z.writestr('collection.anki2', collection(rows));
 )"));
     QVERIFY(!package.isEmpty());
     const auto read = readAnki(package, QStringLiteral("d"), options(false));
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    QVERIFY_OK(read);
     const auto &qs = read.value().quiz.questions;
     QCOMPARE(qs.size(), 2);
     QCOMPARE(qs.at(0).text, QStringLiteral("\u00e9"));

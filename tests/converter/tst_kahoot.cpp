@@ -159,7 +159,7 @@ wb.save(sys.argv[1])
     const auto rows = XLSX::readRows(TestSupport::readFile(path));
     QVERIFY(rows.ok());
     const auto read = readTemplateRows(rows.value().rows, QStringLiteral("question"), QStringLiteral("made"), 25);
-    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+    QVERIFY_OK(read);
     const ConverterQuiz &quiz = read.value().quiz;
     QCOMPARE(quiz.title, QStringLiteral("made"));
     QCOMPARE(quiz.questions.size(), 4);

@@ -483,7 +483,7 @@ print('{}')
         const QByteArray xlsx = readFile(path);
         QVERIFY(xlsx.size() < XLSX::kMaxPartsSize / XLSX::kMaxPartsPerPackageByte);
         const auto read = XLSX::readRows(xlsx);
-        QCOMPARE(read.ok() ? QString() : read.error(), error);
+        QCOMPARE(TestSupport::whyNot(read), error);
         if (read.ok())
             QCOMPARE(read.value().rows, (Rows{{QStringLiteral("hello") + QString(43, u'.')}}));
     }
@@ -583,7 +583,7 @@ print('{}')
     {
         QFETCH(QString, path);
         const auto read = XLSX::readRows(readFile(path));
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+        QVERIFY_OK(read);
         const Rows &rows = read.value().rows;
         QCOMPARE(rows.size(), qsizetype(5));
         QCOMPARE(rows.at(0), QStringList{"Values as shown"});
@@ -667,7 +667,7 @@ print(json.dumps([[shown(c) for c in row] for row in ws.iter_rows()]))
         QCOMPARE(read.value().rows.value(0).value(0), title);
 
         const auto imported = Converter::importQuiz(xlsx, ConverterFormat::kahoot, QStringLiteral("Quiz"), {});
-        QVERIFY2(imported.ok(), qPrintable(imported.ok() ? QString() : imported.error()));
+        QVERIFY_OK(imported);
         QCOMPARE(imported.value().quiz.questions.size(), qsizetype(1));
         QCOMPARE(imported.value().quiz.questions.first().text, QStringLiteral("Which tab is this?"));
         QCOMPARE(imported.value().quiz.questions.first().answers,

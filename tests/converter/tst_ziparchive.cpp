@@ -218,7 +218,7 @@ print(json.dumps({'testzip': z.testzip(), 'entries': [
     {
         QFETCH(QByteArray, zip);
         const auto read = ZipArchive::read(zip);
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+        QVERIFY_OK(read);
         QCOMPARE(read.value(), m_pythonEntries); // "dir/" itself is absent
     }
 
@@ -470,7 +470,7 @@ print('{}')
         QVERIFY2(!good.isEmpty(), "python3 could not make the fixture");
 
         const auto imported = Converter::importQuiz(good, format, QStringLiteral("capitals"), {});
-        QVERIFY2(imported.ok(), qPrintable(imported.ok() ? QString() : imported.error()));
+        QVERIFY_OK(imported);
         QCOMPARE(imported.value().quiz.questions.at(0).answers.at(0), QStringLiteral("Paris"));
 
         QByteArray bad = good;

@@ -1,4 +1,5 @@
 #include "FilePaths.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -102,7 +103,7 @@ void Tst_filepaths::readRegular()
 
     const Result<QByteArray> read = FilePaths::readRegular(path, cap, 64);
     if (code == 0) {
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+        QVERIFY_OK(read);
         QCOMPARE(*read, expected);
         QVERIFY(read->capacity() >= read->size() + 64);
     } else {

@@ -3,6 +3,7 @@
 #include "PeerTransportConnection.h"
 #include "PeerTransportWire.h"
 #include "ReconnectingFlood.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -672,7 +673,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         auto transfer = p.hostSession.sendResource(source, QStringLiteral("Unit 3.lumoret"), p.student);
-        QVERIFY2(transfer.ok(), qPrintable(transfer.ok() ? QString() : transfer.error()));
+        QVERIFY_OK(transfer);
         QList<double> fractions;
         QString sendError = QStringLiteral("none yet");
         connect(*transfer, &PeerTransfer::progressChanged, this, [&](double f) { fractions.append(f); });
@@ -721,7 +722,7 @@ private slots:
         QBuffer source(&plain);
         QVERIFY(source.open(QIODevice::ReadOnly));
         auto sealed = PeerSealedFile::seal(source, dir.filePath(QStringLiteral("sealed")));
-        QVERIFY2(sealed.ok(), qPrintable(sealed.ok() ? QString() : sealed.error()));
+        QVERIFY_OK(sealed);
         QCOMPARE(QFileInfo(sealed->path).size(), PeerSealedFile::sealedSize(plain.size()));
         QCOMPARE(sealed->plainBytes, plain.size());
         {

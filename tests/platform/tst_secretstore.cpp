@@ -52,7 +52,7 @@ private slots:
         const QString account = QStringLiteral("first");
         QCOMPARE(storedSecrets(account), QList<QByteArray>{});
         auto missing = SecretStore::read(Service, account);
-        QVERIFY2(missing.ok(), qPrintable(missing.ok() ? QString() : missing.error()));
+        QVERIFY_OK(missing);
         QVERIFY(!missing->has_value());
 
         QVERIFY(SecretStore::save(Service, account, QStringLiteral("Test secret"), QStringLiteral("k1")).ok());

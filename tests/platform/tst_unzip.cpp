@@ -147,7 +147,7 @@ void Tst_unzip::unpacksFilesAndFolders()
 
     const QString dest = base + "/out";
     const auto r = Unzip::extract(zip, dest);
-    QVERIFY2(r.ok(), qPrintable(r.ok() ? QString() : r.error()));
+    QVERIFY_OK(r);
     QCOMPARE(*r, QStringList({"readme.txt", "pictures/deep/q1.png", "implicit/sub/a.json",
                                    QString::fromUtf8("Über Quiz.txt"), "empty.txt", "dot/b.txt"}));
     QCOMPARE(readFile(dest + "/readme.txt"), QByteArray("Hello"));

@@ -147,7 +147,7 @@ private slots:
         prefs().setText(QStringLiteral("libraryBackground"), QStringLiteral("sunset"));
         prefs().setInt(QStringLiteral("libraryBackgroundRev"), 4);
         const Result<void> saved = LibraryBackground::saveImage(png(source.width(), source.height()), prefs(), target());
-        QVERIFY2(saved.ok(), qPrintable(saved.ok() ? QString() : saved.error()));
+        QVERIFY_OK(saved);
 
         QImageReader reader(target());
         QCOMPARE(reader.format(), QByteArray("jpeg"));

@@ -1,6 +1,7 @@
 #include "ClassroomHost.h"
 #include "ClassroomProtocol.h"
 #include "QuizDocument.h"
+#include "TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,7 +52,7 @@ private slots:
         QFETCH(QByteArray, json);
         QCOMPARE(ClassroomWire::encode(message).valueOr(QByteArray()), json);
         auto decoded = ClassroomWire::decodeMessage(json);
-        QVERIFY2(decoded.ok(), qPrintable(decoded.ok() ? QString() : decoded.error()));
+        QVERIFY_OK(decoded);
         QVERIFY(*decoded == message);
     }
 
@@ -151,7 +152,7 @@ private slots:
         QFETCH(QByteArray, record);
         QFETCH(QString, type);
         auto data = QuizDocument::decode("{\"questions\":{\"key\":" + record + "}}");
-        QVERIFY2(data.ok(), qPrintable(data.ok() ? QString() : data.error()));
+        QVERIFY_OK(data);
         const ClassroomQuestion q = ClassroomQuestion::fromRecord(QStringLiteral("key"), data->questions.first());
         QCOMPARE(q.type(), type);
         QTEST(q.prompt, "prompt");

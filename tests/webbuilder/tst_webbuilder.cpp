@@ -329,7 +329,7 @@ void TestWebBuilder::otherToolsFiles()
     QFETCH(QStringList, wrong);
     QFETCH(QStringList, notes);
     const auto result = WebImport::importFile(qEnvironmentVariable("LUMORET_SOURCE_DIR") + "/tests/common/csv/" + file);
-    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QVERIFY_OK(result);
     QCOMPARE(result->title, QFileInfo(file).completeBaseName());
     QCOMPARE(result->questions.first().prompt, prompt);
     QCOMPARE(result->questions.first().answers, answers);
@@ -369,7 +369,7 @@ void TestWebBuilder::templatesReadAsTheConverterReadsThem()
     QFETCH(Rows, answers);
     QFETCH(Rows, wrong);
     const auto result = WebImport::parseCSV(text, QStringLiteral("Sheet"));
-    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QVERIFY_OK(result);
     QStringList got;
     for (const WebBuilderQuestion &q : result->questions)
         got.append(q.prompt);
@@ -391,7 +391,7 @@ void TestWebBuilder::parseQuizJSON()
         "k5": {"type": ["2choice"], "prompts": ["D?"], "wronganswers": ["Rome"]},
         "k6": {"type": ["blank"], "prompts": ["one _ underscore"]}}})";
     const auto result = WebImport::loadQuizFile(json, QStringLiteral("file.lumoretn"));
-    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QVERIFY_OK(result);
     QCOMPARE(result->title, QStringLiteral("Capitals"));
     QStringList prompts;
     for (const WebBuilderQuestion &q : result->questions)
@@ -431,7 +431,7 @@ void TestWebBuilder::codeQuestionAnswersWithItsReferenceCode()
     QFETCH(QByteArray, question);
     QFETCH(QStringList, answers);
     const auto result = WebImport::loadQuizFile("{\"questions\": {\"q\": " + question + "}}", QStringLiteral("Code.lumoretn"));
-    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QVERIFY_OK(result);
     QCOMPARE(result->questions.size(), 1);
     QCOMPARE(result->questions[0].answers, answers);
 }
@@ -444,7 +444,7 @@ void TestWebBuilder::classicMakerFile()
     const QString path = ClassicQuizFixture::write(dir.path(), QStringLiteral("Unit 7"));
     QVERIFY(QFileInfo(path).isFile());
     const auto result = WebImport::importFile(path);
-    QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
+    QVERIFY_OK(result);
     QCOMPARE(result->title, QStringLiteral("Unit 7"));
     QCOMPARE(result->questions.size(), 3);
     const WebBuilderQuestion &divide = result->questions[0];
