@@ -1,5 +1,7 @@
 #include "AppStartup.h"
 
+#include "LibraryBrowser.h"
+
 #include "ActivityStatusCenter.h"
 #include "ABManager.h"
 #include "Analytics.h"
@@ -11,6 +13,7 @@
 #include "ExamStore.h"
 #include "AppServices.h"
 #include "LanguageModel.h"
+#include "LibraryBrowser.h"
 #include "LibraryFolder.h"
 #include "LumoretNotificationDelegate.h"
 #include "MacRecentQuizzes.h"
@@ -80,6 +83,8 @@ void startUp()
     // After the missed reminders were shown: re-scheduling drops the pending ones it replaces.
     AppServices::examStore().refreshReminders();
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
+    // The Library section opens on the order sorted meanwhile rather than collating every name at the click.
+    LibraryBrowser::setSortsAhead(true);
     runLaunchTasksOnce();
     // What offers the on-device model shows it only once its server has answered; with no address set,
     // this is the one look for a server at the usual local addresses.

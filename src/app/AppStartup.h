@@ -24,7 +24,7 @@ QUrl mainWindowUrl();
 
 // The application's initialiser, in this order: the accent colour setting is read, the reminder
 // notification delegate is made current, the chosen library folder is restored (before any view model
-// scans the library), the launch tasks run once per process, the ClassKit manager is made, the student is
+// scans the library) and each scan's files are sorted by name on a worker, the launch tasks run once per process, the ClassKit manager is made, the student is
 // advertised, the activity banner is wired, and the quick actions are published.
 void startUp();
 

@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <optional>
 
 #include <sys/stat.h>
@@ -76,12 +78,38 @@ struct SharedListing
     FolderStamp stamp;
     QStringList files;
     QStringList folders;
+    QFuture<QStringList> filesByName;
 };
 
 QMutex sharedMutex;
 std::optional<SharedListing> sharedListing;
+std::atomic_bool sortsAhead = false;
+
+// The files in name order, sorted on a worker: the Library section that opens on them later takes the
+// order made meanwhile instead of collating thousands of names while it opens.
+QFuture<QStringList> sortedByName(const QStringList &files)
+{
+    return QtConcurrent::run([files] {
+        QStringList sorted = files;
+        LibraryStorage::sortByName(sorted);
+        return sorted;
+    });
+}
 
 } // namespace
+
+void LibraryBrowser::setSortsAhead(bool on)
+{
+    sortsAhead = on;
+}
+
+QStringList LibraryBrowser::filesByName()
+{
+    // A sort not yet started runs here instead of waiting for a free worker.
+    if (!m_filesByName.isValid())
+        m_filesByName = sortedByName(m_files);
+    return m_filesByName.result();
+}
 
 void LibraryBrowser::loadFiles()
 {
@@ -89,14 +117,19 @@ void LibraryBrowser::loadFiles()
     const std::optional<FolderStamp> before = stampOf(m_currentFolder);
     const Result<LibraryScan> scan = LibraryStorage::scan(m_currentFolder);
     const LibraryScan found = scan ? *scan : LibraryScan();
+    QFuture<QStringList> byName;
+    if (found.files == m_files)
+        byName = m_filesByName;
+    else if (sortsAhead)
+        byName = sortedByName(found.files);
     {
         QMutexLocker lock(&sharedMutex);
         if (scan && before && settled(*before, stampedAtMs))
-            sharedListing = SharedListing{m_currentFolder, *before, found.files, found.folders};
+            sharedListing = SharedListing{m_currentFolder, *before, found.files, found.folders, byName};
         else if (sharedListing && sharedListing->folder == m_currentFolder)
             sharedListing.reset();
     }
-    show(found.files, found.folders, scan.ok());
+    show(found.files, found.folders, scan.ok(), byName);
 }
 
 void LibraryBrowser::loadFilesOrReuse()
@@ -108,15 +141,17 @@ void LibraryBrowser::loadFilesOrReuse()
             reused = sharedListing;
     }
     if (reused)
-        show(reused->files, reused->folders, true);
+        show(reused->files, reused->folders, true, reused->filesByName);
     else
         loadFiles();
 }
 
-void LibraryBrowser::show(const QStringList &files, const QStringList &folders, bool ok)
+void LibraryBrowser::show(const QStringList &files, const QStringList &folders, bool ok,
+                          const QFuture<QStringList> &filesByName)
 {
     if (m_files != files) {
         m_files = files;
+        m_filesByName = filesByName;
         emit filesChanged();
     }
     if (m_folders != folders) {

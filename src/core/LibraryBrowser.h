@@ -2,6 +2,7 @@
 
 #include "Result.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,12 @@ public:
     explicit LibraryBrowser(PointsSource points, QObject *parent = nullptr);
 
     QStringList files() const { return m_files; }
+    // The files sorted by name (LibraryStorage::sortByName): made on a worker after each scan when sorting
+    // ahead, else here on first asking.
+    QStringList filesByName();
+    // Whether every scan of the process starts that sort (off by default: a process that never shows the
+    // Library section would sort for nothing).
+    static void setSortsAhead(bool on);
     QStringList folders() const { return m_folders; }
     QString currentFolder() const { return m_currentFolder; }
     QStringList folderStack() const { return m_folderStack; }
@@ -59,10 +66,11 @@ signals:
 
 private:
     void setCurrentFolder(const QString &folder);
-    void show(const QStringList &files, const QStringList &folders, bool ok);
+    void show(const QStringList &files, const QStringList &folders, bool ok, const QFuture<QStringList> &filesByName);
 
     PointsSource m_points;
     QStringList m_files;
+    QFuture<QStringList> m_filesByName; // m_files in name order, or invalid until asked for
     QStringList m_folders;
     QString m_root;
     QString m_currentFolder;

@@ -258,6 +258,50 @@ private slots:
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 
+    // The name order, sorted on a worker or when asked, is the one of the latest scan: a window taking
+    // another's listing takes its order, and a rescan that finds a new file never answers the old order.
+    void namesOrderFollowsEachScan_data()
+    {
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("sorted ahead") << true;
+        QTest::newRow("sorted when asked") << false;
+    }
+
+    void namesOrderFollowsEachScan()
+    {
+        QFETCH(bool, ahead);
+        LibraryBrowser::setSortsAhead(ahead);
+        QTemporaryDir root;
+        LibraryRoot::setCustomLibraryFolder(root.path());
+        QDir dir(root.path());
+        for (const char *name : {"b.lumoret", "A.lumoret", "c.lumoret"})
+            QVERIFY(TestSupport::writeFile(dir.filePath(QLatin1String(name)), "{\"questions\": {}}"));
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(root.path()).constData(), times, 0), 0);
+        const auto inOrder = [&dir](const QStringList &names) {
+            QStringList paths;
+            for (const QString &name : names)
+                paths.append(dir.filePath(name));
+            return paths;
+        };
+
+        LibraryBrowser first([] { return qint64(0); });
+        first.loadFiles();
+        const QStringList sorted = inOrder({"A.lumoret", "b.lumoret", "c.lumoret"});
+        QCOMPARE(first.filesByName(), sorted);
+        LibraryBrowser beside([] { return qint64(0); });
+        beside.loadFilesOrReuse();
+        QCOMPARE(beside.filesByName(), sorted);
+
+        QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("B2.lumoret")), "{\"questions\": {}}"));
+        first.loadFiles();
+        QCOMPARE(first.filesByName(), inOrder({"A.lumoret", "b.lumoret", "B2.lumoret", "c.lumoret"}));
+        first.loadFiles(); // the same files: the same order
+        QCOMPARE(first.filesByName(), inOrder({"A.lumoret", "b.lumoret", "B2.lumoret", "c.lumoret"}));
+        LibraryBrowser::setSortsAhead(false);
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
     // ---- QuizSession ----------------------------------------------------------------------------
 
     void sessionRunsScoresAndRetriesOnItsOwn()

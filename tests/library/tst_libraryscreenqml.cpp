@@ -166,6 +166,45 @@ private slots:
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
     }
 
+    // The cards the grid makes for every quiz, folder and project in sight are plain items: no control,
+    // label or menu until one is opened, and an untagged quiz makes no chip row. The folder's menu still
+    // comes with a right click and goes when closed; the cards read the style's label font.
+    void gridCardsMakeNoControls()
+    {
+        QDir(m_root.path()).mkpath(QStringLiteral("Languages"));
+        const QString project = LibraryStorage::projectsFolder(m_root.path()) + QStringLiteral("/Physics");
+        QDir().mkpath(project);
+        QVERIFY(TestSupport::writeFile(project + QStringLiteral("/project.json"),
+                                       R"({"id":"Physics","name":"Physics","colorIndex":3,"symbolIndex":0,"links":[]})"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("projects"));
+        m_state->projects()->reload();
+        m_vm->loadFiles();
+        QQuickItem *folder = nullptr;
+        QTRY_VERIFY((folder = m_screen->visibleItem(QStringLiteral("folderCard"))));
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("projectCard")));
+        QTRY_COMPARE(visible(QStringLiteral("quizCard")).size(), 3);
+
+        const QString family = m_screen->visibleItem(QStringLiteral("libraryGrid"))->property("labelFamily").toString();
+        QVERIFY(!family.isEmpty());
+        QList<QQuickItem *> cards = visible(QStringLiteral("quizCard")) + visible(QStringLiteral("folderCard"))
+                                    + visible(QStringLiteral("projectCard"));
+        for (QQuickItem *card : std::as_const(cards)) {
+            const QString name = card->objectName();
+            for (QObject *part : card->findChildren<QObject *>()) {
+                for (const char *heavy : {"QQuickControl", "QQuickLabel", "QQuickPopup"})
+                    QVERIFY2(!part->inherits(heavy), qPrintable(name + u": " + QLatin1String(part->metaObject()->className())));
+                QVERIFY2(part->objectName() != u"tagChipRow", qPrintable(name));
+            }
+            QCOMPARE(card->property("fontFamily").toString(), family);
+        }
+
+        click(m_screen->window, folder, Qt::RightButton);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("renameFolderItem")));
+        QTest::keyClick(m_screen->window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_screen->find<QObject>(QStringLiteral("folderMenu")));
+        QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
+    }
+
     // "Delete" from a card's menu moves the file into the bin under "<UUID>-name".
     void menuDeleteMovesToRecentlyDeleted()
     {

@@ -37,6 +37,10 @@ GridView {
     currentIndex: -1
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { id: verticalBar; objectName: "libraryGridScrollBar" }
+    // The cards draw plain texts in the family the style gives labels, read here once rather than by a
+    // label in every card.
+    readonly property string labelFamily: styleLabel.font.family
+    Label { id: styleLabel; visible: false }
 
     function activateCurrent() {
         if (currentItem)
@@ -118,6 +122,7 @@ GridView {
                 pinned: cell.pinned
                 tags: cell.tags
                 current: cell.current
+                fontFamily: grid.labelFamily
                 onClicked: {
                     grid.currentIndex = cell.index
                     grid.activated(cell.path)
@@ -134,6 +139,7 @@ GridView {
                 folder: cell.path
                 library: grid.state
                 folderAlerts: grid.folderAlerts
+                fontFamily: grid.labelFamily
             }
         }
         Component {
@@ -154,6 +160,7 @@ GridView {
                 symbol: project.symbol || ""
                 itemCountText: project.itemCountText || ""
                 state: grid.state
+                fontFamily: grid.labelFamily
             }
         }
         Component {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
@@ -7,8 +6,9 @@ import Lumoret.Library
 
 // A project's card in the library grid, a delegate of ProjectListModel: its coloured tile with its
 // symbol, its name and how many items it holds. A tap opens the board; a right click or a long press
-// shows the project menu.
-ItemDelegate {
+// shows the project menu. A plain item with texts and one mouse area rather than a control: the grid
+// makes a card for every project in sight.
+Item {
     id: card
     objectName: "projectCard"
 
@@ -18,19 +18,25 @@ ItemDelegate {
     required property string symbol
     required property string itemCountText
     required property LibraryScreenState state
+    // The family the style gives its labels; the grid reads it once for all its cards.
+    property string fontFamily: Qt.application.font.family
+    readonly property bool down: mouse.pressed && mouse.pressedButtons & Qt.LeftButton
+    readonly property bool hovered: mouse.containsMouse
 
-    padding: 10
-    font.capitalization: Font.MixedCase
+    signal clicked()
+
+    // Sized as the button it was: its content and padding.
+    implicitWidth: content.implicitWidth + 20
+    implicitHeight: content.implicitHeight + 16
+
+    // Tab reaches it and Space opens it, as it did a button.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: card.clicked()
+    Accessible.role: Accessible.Button
     Accessible.name: name
+    Accessible.onPressAction: card.clicked()
 
     onClicked: state.openProjectBoard(path)
-    onPressAndHold: showMenu(width / 2, height / 2)
-    // Takes the right button whole, so a right click never also counts as a click.
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.RightButton
-        onClicked: (mouse) => card.showMenu(mouse.x, mouse.y)
-    }
 
     function showMenu(x, y) {
         const shown = projectMenu.createObject(card, {state: card.state, path: card.path, name: card.name})
@@ -43,48 +49,81 @@ ItemDelegate {
         ProjectMenu {}
     }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 16
         color: Qt.alpha(card.Material.foreground, card.down ? 0.12 : card.hovered ? 0.08 : 0.05)
-        border.width: card.visualFocus ? 2 : 0
+        border.width: card.activeFocus ? 2 : 0
         border.color: card.Material.accent
     }
 
-    contentItem: ColumnLayout {
+    // The style's item delegates keep 8 above and below, which these cards were laid out with.
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
         spacing: 6
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 60
             radius: 12
             color: card.color
-            SymbolIcon {
+            Text {
                 anchors.centerIn: parent
-                symbol: card.symbol
-                size: 24
+                text: Symbols.glyph(card.symbol)
+                font.family: "Material Icons"
+                font.pixelSize: 24
                 color: "white"
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignHCenter
             }
         }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 1
-            Label {
+            Text {
                 objectName: "projectName"
                 Layout.fillWidth: true
                 text: card.name
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
+                font.family: card.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.Medium
+                color: card.Material.foreground
             }
-            Label {
+            Text {
                 objectName: "projectItemCount"
                 Layout.fillWidth: true
                 text: card.itemCountText
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
+                font.family: card.fontFamily
                 font.pixelSize: 11
                 color: card.Material.secondaryTextColor
             }
+        }
+    }
+
+    // A right click never also counts as a click on the card.
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        hoverEnabled: true
+        onClicked: (event) => {
+            if (event.button === Qt.RightButton)
+                card.showMenu(event.x, event.y)
+            else
+                card.clicked()
+        }
+        onPressAndHold: (event) => {
+            if (event.button === Qt.LeftButton)
+                card.showMenu(card.width / 2, card.height / 2)
         }
     }
 }

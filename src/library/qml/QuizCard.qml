@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 
 // A quiz file's card in the library grid: a tile in its two colours with its symbol and pin mark, then
-// its name, extension and tag chips. A plain item with one mouse area rather than a control: the grid
-// makes a card for every quiz that scrolls or is searched into sight, and a control's deferred parts
-// cost each one that much more.
+// its name, extension and tag chips. Plain items only (texts rather than labels, one mouse area, the chips
+// made only for a tagged quiz): the grid makes a card for every quiz that scrolls or is searched into
+// sight, and each control or label costs its style's attached objects and deferred parts.
 Item {
     id: card
 
@@ -20,6 +19,8 @@ Item {
     property var tags: []
     // The keyboard's place in the grid.
     property bool current: false
+    // The family the style gives its labels; the grid reads it once for all its cards.
+    property string fontFamily: Qt.application.font.family
     readonly property real padding: 10
     readonly property real leftPadding: padding
     readonly property real availableWidth: Math.max(0, width - 2 * padding)
@@ -59,11 +60,14 @@ Item {
                 GradientStop { position: 0; color: card.firstColor }
                 GradientStop { position: 1; color: card.secondColor }
             }
-            SymbolIcon {
+            Text {
                 anchors.centerIn: parent
-                symbol: card.symbolName
-                size: 26
+                text: Symbols.glyph(card.symbolName)
+                font.family: "Material Icons"
+                font.pixelSize: 26
                 color: "white"
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignHCenter
             }
             Loader {
                 active: card.pinned
@@ -81,33 +85,42 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 1
-            Label {
+            Text {
                 objectName: "cardTitle"
                 Layout.fillWidth: true
                 text: card.title
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
+                font.family: card.fontFamily
                 font.pixelSize: 13
+                color: card.Material.foreground
                 // Two lines: names that share their start ("Unit 3 Cells", "Unit 3 Atoms") stay apart.
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            Label {
+            Text {
                 Layout.fillWidth: true
                 text: card.extension
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
+                font.family: card.fontFamily
                 font.pixelSize: 10
+                color: card.Material.foreground
                 opacity: 0.6
                 elide: Text.ElideRight
             }
-            TagChipRow {
-                objectName: "cardTags"
+            // Hidden when inactive, so an untagged card keeps no room or spacing for it.
+            Loader {
                 Layout.alignment: Qt.AlignHCenter
-                tags: card.tags
-                chipMaximumWidth: 70
-                availableWidth: card.availableWidth
+                active: card.tags.length > 0
+                visible: active
+                sourceComponent: TagChipRow {
+                    objectName: "cardTags"
+                    tags: card.tags
+                    chipMaximumWidth: 70
+                    availableWidth: card.availableWidth
+                }
             }
         }
         Item { Layout.fillHeight: true }
