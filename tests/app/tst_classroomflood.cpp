@@ -89,11 +89,12 @@ private slots:
         host.beginHosting();
         QTRY_VERIFY_WITH_TIMEOUT(host.nearby().contains(QStringLiteral("Ann")), 10000);
 
-        QObject *alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert"));
-        QVERIFY(alert);
+        QObject *alert = nullptr;
         for (int n = 0; n < 4; ++n) {
             host.invite(QStringLiteral("Ann"));
-            QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
+                    && alert->property("opened").toBool(),
+                20000);
             click(qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, QStringLiteral("declineClass"))));
             QTRY_VERIFY(!alert->property("visible").toBool());
         }

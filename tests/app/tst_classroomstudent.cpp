@@ -91,11 +91,12 @@ private slots:
 
         // The alert reads the teacher's name as text and shows the code; Decline turns the class down, Join
         // takes part.
-        QObject *alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert"));
-        QVERIFY(alert);
+        QObject *alert = nullptr;
         for (const char *button : {"declineClass", "joinClass"}) {
             host.invite(QStringLiteral("Ann"));
-            QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
+                    && alert->property("opened").toBool(),
+                10000);
             QObject *message = ScreenTest::findNamed(alert, QStringLiteral("alertMessage"));
             QVERIFY(message);
             // The connection's code, before Join: the teacher's chip shows the same while the invitation waits.
@@ -111,9 +112,9 @@ private slots:
             QTRY_VERIFY(!alert->property("visible").toBool());
         }
         QTRY_COMPARE_WITH_TIMEOUT(host.playerNames(), QStringList{QStringLiteral("Ann")}, 10000);
-        QObject *cover = ScreenTest::findNamed(main.window(), QStringLiteral("studentClassCover"));
-        QVERIFY(cover);
-        QTRY_VERIFY(cover->property("visible").toBool());
+        QObject *cover = nullptr;
+        QTRY_VERIFY((cover = ScreenTest::findNamed(main.window(), QStringLiteral("studentClassCover")))
+                    && cover->property("visible").toBool());
         QVERIFY(!ScreenTest::findNamed(main.window(), QStringLiteral("tabbedRoot"))); // the library never opened
 
         host.stop();
@@ -127,9 +128,7 @@ private slots:
         FreshLaunch::MainWindow main;
         QVERIFY(main.window());
         QVERIFY(main.passWelcome());
-        QObject *settingsItem = ScreenTest::findNamed(main.window(), QStringLiteral("settingsItem"));
-        QVERIFY(settingsItem);
-        QVERIFY(QMetaObject::invokeMethod(settingsItem, "triggered"));
+        QVERIFY(main.chooseFromMenuBar(QStringLiteral("fileMenu"), QStringLiteral("settingsItem")));
         QTRY_VERIFY(main.windows->settingsWindow());
         QQuickWindow *settings = main.windows->settingsWindow();
         QTRY_VERIFY(item(settings, "nameField") && item(settings, "nameField")->isVisible());
@@ -158,14 +157,15 @@ private slots:
         browser.start();
         QTRY_VERIFY_WITH_TIMEOUT(!student.isNull(), 10000);
         browser.invitePeer(student, &session, QByteArray("Sums"), std::chrono::seconds(10));
-        QObject *alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert"));
-        QVERIFY(alert);
-        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 10000);
+        QObject *alert = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
+                && alert->property("opened").toBool(),
+            10000);
         click(qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, QStringLiteral("joinClass"))));
         QTRY_COMPARE_WITH_TIMEOUT(session.state(student), PeerSession::State::Connected, 10000);
-        QObject *cover = ScreenTest::findNamed(main.window(), QStringLiteral("studentClassCover"));
-        QVERIFY(cover);
-        QTRY_VERIFY(cover->property("visible").toBool());
+        QObject *cover = nullptr;
+        QTRY_VERIFY((cover = ScreenTest::findNamed(main.window(), QStringLiteral("studentClassCover")))
+                    && cover->property("visible").toBool());
 
         const QByteArray quiz = "{\"questions\":{\"q1\":{\"type\":[\"typed\"],\"prompts\":[\"2 + 2 = ?\"],"
                                 "\"answers\":[\"4\"],\"refrence\":[\""

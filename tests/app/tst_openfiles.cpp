@@ -59,16 +59,22 @@ void clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = 
 QObject *openRecentMenu(QQuickWindow *window)
 {
     QObject *fileMenu = ScreenTest::findNamed(window, u"fileMenu"_s);
-    QObject *recentMenu = fileMenu ? ScreenTest::findNamed(fileMenu, u"openRecentMenu"_s) : nullptr;
-    if (!recentMenu)
+    if (!fileMenu)
         return nullptr;
-    // Whatever a user left open closes first, as Escape does.
-    for (QObject *menu : {recentMenu, fileMenu})
-        QMetaObject::invokeMethod(menu, "dismiss");
-    if (!QTest::qWaitFor([&] { return !fileMenu->property("visible").toBool() && !recentMenu->property("visible").toBool(); }))
+    // Whatever a user left open closes first, as Escape does. The submenu is there once the menu has opened.
+    const auto recent = [fileMenu] { return ScreenTest::findNamed(fileMenu, u"openRecentMenu"_s); };
+    for (QObject *menu : {recent(), fileMenu})
+        if (menu)
+            QMetaObject::invokeMethod(menu, "dismiss");
+    if (!QTest::qWaitFor([&] {
+            return !fileMenu->property("visible").toBool() && !(recent() && recent()->property("visible").toBool());
+        }))
         return nullptr;
     clickItem(window, itemWith(window->property("menuBar").value<QQuickItem *>(), "menu", fileMenu));
     if (!QTest::qWaitFor([&] { return isOpen(fileMenu); }))
+        return nullptr;
+    QObject *recentMenu = recent();
+    if (!recentMenu)
         return nullptr;
     clickItem(window, itemWith(fileMenu->property("contentItem").value<QQuickItem *>(), "subMenu", recentMenu));
     if (!QTest::qWaitFor([&] { return isOpen(recentMenu); }))

@@ -64,11 +64,10 @@ private slots:
         QVERIFY(vm);
         QTRY_VERIFY(vm->quizActive());
 
-        QObject *alert = ScreenTest::findNamed(main.window()->contentItem(), u"incomingQuizAlert"_s);
-        QVERIFY(alert);
+        // The alert is made the first time it shows: it must never be, or be hidden.
         bool alertShown = false;
         const auto watch = connect(&share, &QuizShareService::incomingChanged, this, [&] {
-            alertShown = alertShown || alert->property("visible").toBool();
+            alertShown = alertShown || !main.popupGone(u"incomingQuizAlert"_s);
         });
 
         // Room 12 offers a quiz to Ann.
@@ -93,7 +92,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(declined, 15000);
         disconnect(watch);
         QVERIFY(!alertShown);
-        QVERIFY(!alert->property("visible").toBool());
+        QVERIFY(main.popupGone(u"incomingQuizAlert"_s));
         QVERIFY(!share.hasIncoming());
 
         // The question is still the user's to answer.

@@ -276,23 +276,31 @@ private slots:
         auto *commands = mainWindow()->property("commands").value<MacCommands *>();
         QVERIFY(commands);
         QObject *menu = find(mainWindow(), QStringLiteral("debugMenu"));
-        QObject *item = find(mainWindow(), QStringLiteral("debugMeEverythingItem"));
-        QObject *toggle = find(mainWindow(), QStringLiteral("toggleDebugToolsItem"));
-        QVERIFY(menu && item && toggle);
-        // Read without opening the menu: "shown" is what the item's visibility follows.
-        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Enable Debug Tools"));
-        QVERIFY(!item->property("shown").toBool());
-        // The debug window stays shut while the tools are off, shortcut or not.
+        QVERIFY(menu);
+        // The shortcuts work before the menu ever opened. The debug window stays shut while the tools are off.
         QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!m_windows->debugWindow());
-
         QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(Preferences::shared().boolValue(QStringLiteral("debugMeEverything")), std::optional<bool>(true));
-        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Disable Debug Tools"));
-        QVERIFY(item->property("shown").toBool());
         QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(m_windows->debugWindow());
         QCOMPARE(m_windows->debugWindow()->title(), QStringLiteral("Debug"));
+
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QObject *item = find(menu, QStringLiteral("debugMeEverythingItem"));
+        QObject *toggle = find(menu, QStringLiteral("toggleDebugToolsItem"));
+        QVERIFY(item && toggle);
+        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Disable Debug Tools"));
+        QVERIFY(item->property("visible").toBool());
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        // "shown" is what the item's visibility follows while the menu is shut.
+        QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Enable Debug Tools"));
+        QVERIFY(!item->property("shown").toBool());
+        QTest::keyClick(mainWindow(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(item->property("shown").toBool());
     }
 
     void quizWindowLoadsItsOwnFile()

@@ -110,14 +110,16 @@ Page {
                 FittedMenu {
                     id: moreMenu
                     objectName: "homeMoreMenu"
-                    MenuItem {
-                        text: clearButton.text
-                        visible: pane.recents.length > 0
-                        height: visible ? implicitHeight : 0
-                        onTriggered: MacRecentQuizzes.clear()
+                    entries: MenuEntries {
+                        MenuItem {
+                            text: clearButton.text
+                            visible: pane.recents.length > 0
+                            height: visible ? implicitHeight : 0
+                            onTriggered: MacRecentQuizzes.clear()
+                        }
+                        MenuItem { text: showButton.text; onTriggered: LibraryFolder.showQuizzesInFinder() }
+                        MenuItem { objectName: "chooseFolderItem"; text: chooseButton.text; onTriggered: pane.chooseFolder() }
                     }
-                    MenuItem { text: showButton.text; onTriggered: LibraryFolder.showQuizzesInFinder() }
-                    MenuItem { objectName: "chooseFolderItem"; text: chooseButton.text; onTriggered: pane.chooseFolder() }
                 }
             }
             ToolbarButton {
@@ -245,10 +247,12 @@ Page {
                     FittedMenu {
                         id: rowMenu
                         objectName: "recentRowMenu"
-                        MenuItem {
-                            objectName: "removeFromRecentsItem"
-                            text: qsTr("Remove from Recents")
-                            onTriggered: MacRecentQuizzes.remove(row.modelData.id)
+                        entries: MenuEntries {
+                            MenuItem {
+                                objectName: "removeFromRecentsItem"
+                                text: qsTr("Remove from Recents")
+                                onTriggered: MacRecentQuizzes.remove(row.modelData.id)
+                            }
                         }
                     }
                 }

@@ -46,95 +46,106 @@ ApplicationWindow {
         else if (rootView.deviceKeyNotice.length > 0)
             window.showDeviceKeyReplaced()
     }
-    WelcomePages {
-        shown: rootView.showWelcome
-        onFinished: rootView.finishWelcome()
+    // Made only for a first launch: a later one never shows the pages.
+    LazySheet {
+        wanted: rootView.showWelcome
+        sourceComponent: WelcomePages {
+            shown: rootView.showWelcome
+            onFinished: rootView.finishWelcome()
+        }
     }
     MacCommands { id: commands }
 
     // ---- Menus and shortcuts ------------------------------------------------------------------------
 
+    // The menus' entries are made when a menu first opens; their shortcuts are the window's, below.
     menuBar: MenuBar {
         FittedMenu {
             objectName: "fileMenu"
             title: qsTr("&File")
             // The Open Recent entry that opens the submenu looks like the commands around it.
             delegate: CommandMenuItem {}
-            CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: commands.newQuiz() }
-            CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
-            OpenRecentMenu { onOpenFailed: (message) => window.showRecentFailed(message) }
-            CommandMenuItem {
-                objectName: "importQuizzesItem"
-                text: qsTr("Import Quizzes…")
-                enabled: rootView.offersLibrarySheets
-                onTriggered: commands.importQuizzes()
-            }
-            CommandMenuItem {
-                text: qsTr("Show Quizzes in File Manager")
-                shortcutText: showQuizzesShortcut.nativeText
-                onTriggered: commands.showQuizzesInFinder()
-            }
-            MenuSeparator {}
-            CommandMenuItem { text: qsTr("Open Planner"); shortcutText: openPlannerShortcut.nativeText; onTriggered: commands.openPlanner() }
-            MenuSeparator {}
-            CommandMenuItem {
-                objectName: "settingsItem"
-                text: qsTr("Settings…")
-                shortcutText: settingsShortcut.nativeText
-                onTriggered: commands.openSettings()
-            }
-            MenuSeparator {}
-            CommandMenuItem {
-                objectName: "quitItem"
-                text: qsTr("Quit")
-                shortcutText: quitShortcut.nativeText
-                onTriggered: QuitRequest.request(null)
+            entries: MenuEntries {
+                CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: commands.newQuiz() }
+                CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
+                OpenRecentMenu { onOpenFailed: (message) => window.showRecentFailed(message) }
+                CommandMenuItem {
+                    objectName: "importQuizzesItem"
+                    text: qsTr("Import Quizzes…")
+                    enabled: rootView.offersLibrarySheets
+                    onTriggered: commands.importQuizzes()
+                }
+                CommandMenuItem {
+                    text: qsTr("Show Quizzes in File Manager")
+                    shortcutText: showQuizzesShortcut.nativeText
+                    onTriggered: commands.showQuizzesInFinder()
+                }
+                MenuSeparator {}
+                CommandMenuItem { text: qsTr("Open Planner"); shortcutText: openPlannerShortcut.nativeText; onTriggered: commands.openPlanner() }
+                MenuSeparator {}
+                CommandMenuItem {
+                    objectName: "settingsItem"
+                    text: qsTr("Settings…")
+                    shortcutText: settingsShortcut.nativeText
+                    onTriggered: commands.openSettings()
+                }
+                MenuSeparator {}
+                CommandMenuItem {
+                    objectName: "quitItem"
+                    text: qsTr("Quit")
+                    shortcutText: quitShortcut.nativeText
+                    onTriggered: QuitRequest.request(null)
+                }
             }
         }
         FittedMenu {
             objectName: "viewMenu"
             title: qsTr("&View")
-            CommandMenuItem {
-                objectName: "viewStatsItem"
-                text: qsTr("Statistics")
-                enabled: rootView.offersLibrarySheets
-                onTriggered: window.showLibrarySheet(MacRootView.StatsSheet)
-            }
-            CommandMenuItem {
-                objectName: "viewTrophiesItem"
-                text: qsTr("Trophies")
-                enabled: rootView.offersLibrarySheets
-                onTriggered: window.showLibrarySheet(MacRootView.TrophiesSheet)
-            }
-            CommandMenuItem {
-                objectName: "viewSampleLibraryItem"
-                text: qsTr("Sample Quizzes…")
-                enabled: rootView.offersLibrarySheets
-                onTriggered: window.showLibrarySheet(MacRootView.SampleLibrarySheet)
+            entries: MenuEntries {
+                CommandMenuItem {
+                    objectName: "viewStatsItem"
+                    text: qsTr("Statistics")
+                    enabled: rootView.offersLibrarySheets
+                    onTriggered: window.showLibrarySheet(MacRootView.StatsSheet)
+                }
+                CommandMenuItem {
+                    objectName: "viewTrophiesItem"
+                    text: qsTr("Trophies")
+                    enabled: rootView.offersLibrarySheets
+                    onTriggered: window.showLibrarySheet(MacRootView.TrophiesSheet)
+                }
+                CommandMenuItem {
+                    objectName: "viewSampleLibraryItem"
+                    text: qsTr("Sample Quizzes…")
+                    enabled: rootView.offersLibrarySheets
+                    onTriggered: window.showLibrarySheet(MacRootView.SampleLibrarySheet)
+                }
             }
         }
         FittedMenu {
             id: debugMenu
             objectName: "debugMenu"
             title: qsTr("&Debug")
-            CommandMenuItem {
-                objectName: "debugMeEverythingItem"
-                text: qsTr("Debug Me Everything")
-                shortcutText: debugShortcut.nativeText
-                readonly property bool shown: commands.debugMeEverything
-                visible: shown
-                height: shown ? implicitHeight : 0
-                onTriggered: commands.openDebugMeEverything()
-            }
-            MenuSeparator {
-                visible: commands.debugMeEverything
-                height: commands.debugMeEverything ? implicitHeight : 0
-            }
-            CommandMenuItem {
-                objectName: "toggleDebugToolsItem"
-                text: commands.toggleDebugToolsTitle
-                shortcutText: toggleDebugShortcut.nativeText
-                onTriggered: commands.toggleDebugTools()
+            entries: MenuEntries {
+                CommandMenuItem {
+                    objectName: "debugMeEverythingItem"
+                    text: qsTr("Debug Me Everything")
+                    shortcutText: debugShortcut.nativeText
+                    readonly property bool shown: commands.debugMeEverything
+                    visible: shown
+                    height: shown ? implicitHeight : 0
+                    onTriggered: commands.openDebugMeEverything()
+                }
+                MenuSeparator {
+                    visible: commands.debugMeEverything
+                    height: commands.debugMeEverything ? implicitHeight : 0
+                }
+                CommandMenuItem {
+                    objectName: "toggleDebugToolsItem"
+                    text: commands.toggleDebugToolsTitle
+                    shortcutText: toggleDebugShortcut.nativeText
+                    onTriggered: commands.toggleDebugTools()
+                }
             }
         }
     }

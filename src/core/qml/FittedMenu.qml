@@ -6,6 +6,10 @@ import QtQuick.Controls
 Menu {
     id: menu
 
+    // Entries made the first time the menu opens (a MenuEntries of items, separators and submenus), after
+    // any declared in the menu itself: a menu in the menu bar is made with its window, most never open.
+    property Component entries: null
+
     readonly property real widestEntry: {
         let widest = 0
         for (let i = 0; i < count; ++i) {
@@ -18,4 +22,17 @@ Menu {
     readonly property real windowRoom: parent && parent.Window.window ? parent.Window.window.width - 16 : Infinity
 
     contentWidth: Math.min(widestEntry, windowRoom - leftPadding - rightPadding)
+
+    onAboutToShow: {
+        if (!entries)
+            return
+        const made = entries.createObject(menu).entries
+        entries = null
+        for (let i = 0; i < made.length; ++i) {
+            if (made[i] instanceof Menu)
+                addMenu(made[i])
+            else
+                addItem(made[i])
+        }
+    }
 }

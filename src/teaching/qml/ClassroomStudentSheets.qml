@@ -5,57 +5,66 @@ import Lumoret.Core
 import Lumoret.Teaching
 
 // The student's side of the live classroom around the main window, for as long as the application runs:
-// the invitation alert and the student's cover while taking part.
+// the invitation alert and the student's cover while taking part, each made the first time it shows.
 Item {
     id: sheets
 
     required property ClassroomClient classroom
 
-    AlertDialog {
-        objectName: "classInviteAlert"
-        title: qsTr("Join class?")
-        message: sheets.classroom.invitation.codeLine.length > 0
-            ? sheets.classroom.invitation.message + "\n\n" + sheets.classroom.invitation.codeLine
-            : sheets.classroom.invitation.message
-        visible: sheets.classroom.invitation.pending
-        font.capitalization: Font.MixedCase
-        Button {
-            objectName: "declineClass"
-            text: qsTr("Decline")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+    LazySheet {
+        wanted: sheets.classroom.invitation.pending
+        sourceComponent: AlertDialog {
+            objectName: "classInviteAlert"
+            title: qsTr("Join class?")
+            message: sheets.classroom.invitation.codeLine.length > 0
+                ? sheets.classroom.invitation.message + "\n\n" + sheets.classroom.invitation.codeLine
+                : sheets.classroom.invitation.message
+            visible: sheets.classroom.invitation.pending
+            font.capitalization: Font.MixedCase
+            Button {
+                objectName: "declineClass"
+                text: qsTr("Decline")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "joinClass"
+                text: qsTr("Join")
+                highlighted: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            onAccepted: sheets.classroom.acceptInvite()
+            onRejected: sheets.classroom.declineInvite()
         }
-        Button {
-            objectName: "joinClass"
-            text: qsTr("Join")
-            highlighted: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-        }
-        onAccepted: sheets.classroom.acceptInvite()
-        onRejected: sheets.classroom.declineInvite()
     }
 
-    AlertDialog {
-        objectName: "classLostAlert"
-        title: qsTr("Disconnected from the class")
-        message: sheets.classroom.invitation.lostReason
-        visible: message.length > 0 && !sheets.classroom.active
-        font.capitalization: Font.MixedCase
-        Button {
-            text: qsTr("OK")
-            highlighted: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    LazySheet {
+        wanted: sheets.classroom.invitation.lostReason.length > 0 && !sheets.classroom.active
+        sourceComponent: AlertDialog {
+            objectName: "classLostAlert"
+            title: qsTr("Disconnected from the class")
+            message: sheets.classroom.invitation.lostReason
+            visible: message.length > 0 && !sheets.classroom.active
+            font.capitalization: Font.MixedCase
+            Button {
+                text: qsTr("OK")
+                highlighted: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            onAccepted: sheets.classroom.invitation.dismissLostReason()
+            onRejected: sheets.classroom.invitation.dismissLostReason()
         }
-        onAccepted: sheets.classroom.invitation.dismissLostReason()
-        onRejected: sheets.classroom.invitation.dismissLostReason()
     }
 
-    ClassCover {
-        objectName: "studentClassCover"
-        visible: sheets.classroom.active
-        contentItem: Loader {
-            active: sheets.classroom.active
-            sourceComponent: ClassroomPlayView { client: sheets.classroom }
+    LazySheet {
+        wanted: sheets.classroom.active
+        sourceComponent: ClassCover {
+            objectName: "studentClassCover"
+            visible: sheets.classroom.active
+            contentItem: Loader {
+                active: sheets.classroom.active
+                sourceComponent: ClassroomPlayView { client: sheets.classroom }
+            }
         }
     }
 }

@@ -42,44 +42,52 @@ Item {
         function onFilesChanged() { sheets.vm.loadFiles() }
     }
 
-    AlertDialog {
-        objectName: "incomingQuizAlert"
-        title: qsTr("Incoming Quiz")
-        message: sheets.share.incomingCode.length > 0
-            ? sheets.share.incomingMessage + "\n\n" + qsTr("Code %1: the sender's screen shows the same beside this device's name.").arg(sheets.share.incomingCode)
-            : sheets.share.incomingMessage
-        visible: sheets.share.hasIncoming && !sheets.quizRunning
-        // Only the buttons end the offer.
-        closePolicy: Popup.NoAutoClose
-        font.capitalization: Font.MixedCase
-        Button {
-            objectName: "declineIncomingQuiz"
-            text: qsTr("Decline")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+    // The alerts are made the first time they show: most runs never meet them, and a popup builds its
+    // styled background as it is made.
+    LazySheet {
+        wanted: sheets.share.hasIncoming && !sheets.quizRunning
+        sourceComponent: AlertDialog {
+            objectName: "incomingQuizAlert"
+            title: qsTr("Incoming Quiz")
+            message: sheets.share.incomingCode.length > 0
+                ? sheets.share.incomingMessage + "\n\n" + qsTr("Code %1: the sender's screen shows the same beside this device's name.").arg(sheets.share.incomingCode)
+                : sheets.share.incomingMessage
+            visible: sheets.share.hasIncoming && !sheets.quizRunning
+            // Only the buttons end the offer.
+            closePolicy: Popup.NoAutoClose
+            font.capitalization: Font.MixedCase
+            Button {
+                objectName: "declineIncomingQuiz"
+                text: qsTr("Decline")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "acceptIncomingQuiz"
+                text: qsTr("Accept")
+                highlighted: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            onAccepted: sheets.share.respondToOffer(true)
+            onRejected: sheets.share.respondToOffer(false)
         }
-        Button {
-            objectName: "acceptIncomingQuiz"
-            text: qsTr("Accept")
-            highlighted: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-        }
-        onAccepted: sheets.share.respondToOffer(true)
-        onRejected: sheets.share.respondToOffer(false)
     }
 
-    AlertDialog {
-        objectName: "quizSharingAlert"
-        title: qsTr("Quiz Sharing")
-        message: sheets.share.statusMessage
-        visible: sheets.share.hasStatus && !sheets.share.hasIncoming
-        font.capitalization: Font.MixedCase
-        onClosed: sheets.share.clearStatus()
-        Button {
-            objectName: "quizSharingOk"
-            text: qsTr("OK")
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+    LazySheet {
+        wanted: sheets.share.hasStatus && !sheets.share.hasIncoming
+        sourceComponent: AlertDialog {
+            objectName: "quizSharingAlert"
+            title: qsTr("Quiz Sharing")
+            message: sheets.share.statusMessage
+            visible: sheets.share.hasStatus && !sheets.share.hasIncoming
+            font.capitalization: Font.MixedCase
+            onClosed: sheets.share.clearStatus()
+            Button {
+                objectName: "quizSharingOk"
+                text: qsTr("OK")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
         }
     }
 }

@@ -1,0 +1,73 @@
+#include "FreshLaunch.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every popup (menu, alert, cover) the window holds, by object name, with its entry count for a menu.
+QMap<QString, int> popups(QObject *root)
+{
+    QMap<QString, int> found;
+    QList<QObject *> stack{root};
+    QSet<QObject *> seen;
+    while (!stack.isEmpty()) {
+        QObject *object = stack.takeLast();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        if (object->inherits("QQuickPopup"))
+            found.insert(object->objectName(), object->property("count").isValid() ? object->property("count").toInt() : -1);
+        stack << object->children();
+        if (auto *item = qobject_cast<QQuickItem *>(object))
+            for (QQuickItem *child : item->childItems())
+                stack << child;
+    }
+    return found;
+}
+
+} // namespace
+
+// A launch shows its first frame without making what that frame does not show: the alerts, the covers and
+// the menus' entries are made when first wanted, and everything stays reachable as before.
+class TstFirstFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FreshLaunch::startUp(); }
+
+    void laterLaunchMakesOnlyTheMenusShells()
+    {
+        {
+            FreshLaunch::MainWindow first;
+            QVERIFY(first.window());
+            QVERIFY(first.passWelcome());
+        }
+        FreshLaunch::MainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(main.window()));
+        QTRY_VERIFY(main.shown(u"sidebar"_s));
+        // The menu bar's menus (and the home screen's "…") are there for their titles and buttons, empty.
+        const QMap<QString, int> expected{
+            {u"fileMenu"_s, 0}, {u"viewMenu"_s, 0}, {u"debugMenu"_s, 0}, {u"homeMoreMenu"_s, 0}};
+        QCOMPARE(popups(main.window()), expected);
+
+        // A command's shortcut works before its menu ever opened.
+        QTest::keyClick(main.window(), Qt::Key_Comma, Qt::ControlModifier);
+        QTRY_VERIFY(main.windows->settingsWindow() && main.windows->settingsWindow()->isVisible());
+        main.windows->settingsWindow()->close();
+        main.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(main.window()));
+
+        // A menu fills as it opens.
+        QVERIFY(main.chooseFromMenuBar(u"fileMenu"_s, u"settingsItem"_s));
+        QTRY_VERIFY(main.windows->settingsWindow() && main.windows->settingsWindow()->isVisible());
+        QCOMPARE(popups(main.window()).value(u"fileMenu"_s), 11);
+        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+    }
+};
+
+QTEST_MAIN(TstFirstFrame)
+#include "tst_firstframe.moc"
