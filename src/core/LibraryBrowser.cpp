@@ -117,6 +117,7 @@ void LibraryBrowser::show(const QStringList &files, const QStringList &folders, 
 {
     if (m_files != files) {
         m_files = files;
+        m_filesByName.reset();
         emit filesChanged();
     }
     if (m_folders != folders) {
@@ -124,6 +125,16 @@ void LibraryBrowser::show(const QStringList &files, const QStringList &folders, 
         emit foldersChanged();
     }
     emit CoreEvents::shared().libraryScanned(m_files, ok, m_points ? m_points() : 0);
+}
+
+QStringList LibraryBrowser::filesByName() const
+{
+    if (!m_filesByName) {
+        QStringList sorted = m_files;
+        LibraryStorage::sortByName(sorted);
+        m_filesByName = std::move(sorted);
+    }
+    return *m_filesByName;
 }
 
 void LibraryBrowser::openFolder(const QString &folder)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The library folder a window shows: its files and subfolders, the back stack, and the folder edits.
 // The file-system work lives in LibraryStorage; this keeps the window's lists in step with it.
@@ -26,6 +27,9 @@ public:
     explicit LibraryBrowser(PointsSource points, QObject *parent = nullptr);
 
     QStringList files() const { return m_files; }
+    // The same files in name order (LibraryStorage::sortByName), sorted once per listing: collating the
+    // names of a large folder costs more than listing it.
+    QStringList filesByName() const;
     QStringList folders() const { return m_folders; }
     QString currentFolder() const { return m_currentFolder; }
     QStringList folderStack() const { return m_folderStack; }
@@ -63,6 +67,7 @@ private:
 
     PointsSource m_points;
     QStringList m_files;
+    mutable std::optional<QStringList> m_filesByName;
     QStringList m_folders;
     QString m_root;
     QString m_currentFolder;

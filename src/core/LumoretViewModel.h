@@ -92,6 +92,7 @@ public:
 
     // ---- Library and loading ----------------------------------------------------------------------
     QStringList files() const { return m_library.files(); }
+    QStringList filesByName() const { return m_library.filesByName(); }
     QStringList folders() const { return m_library.folders(); }
     QString currentFolder() const { return m_library.currentFolder(); }
     QStringList folderStack() const { return m_library.folderStack(); }

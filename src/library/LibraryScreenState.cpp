@@ -157,8 +157,7 @@ void LibraryScreenState::refreshFiles()
     // Name order is the library's own, applied once per scan rather than at every keystroke; so are the
     // cards' texts, which a keystroke only copies. The search's folded names are made on a worker: the
     // tab shows without waiting for them, and a user's first key comes after they are done.
-    QStringList paths = m_vm->files();
-    LibraryStorage::sortByName(paths);
+    const QStringList paths = m_vm->filesByName();
     m_files.clear();
     m_files.reserve(paths.size());
     QStringList stems;
