@@ -59,8 +59,7 @@ int browse(const QStringList &args)
     Preferences &prefs = Preferences::shared();
     CardAppearance cards(prefs);
     const int symbolCount = int(cards.cardSymbols().size());
-    QStringList paths = model.files();
-    LibraryStorage::sortByName(paths);
+    const QStringList paths = model.browser()->filesByName();
     const QList<LibraryFilter::File> files = LibraryFilter::files(paths);
     const QList<QuizTag> tags = QuizTagStore::allTags(prefs);
     QHash<QUuid, QuizTag> tagById;

@@ -1,7 +1,5 @@
 #include "AppStartup.h"
 
-#include "LibraryBrowser.h"
-
 #include "ActivityStatusCenter.h"
 #include "ABManager.h"
 #include "Analytics.h"

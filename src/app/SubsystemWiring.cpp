@@ -5,7 +5,6 @@
 #include "CardAppearance.h"
 #include "ClassKitManager.h"
 #include "CoreEvents.h"
-#include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "StatsStore.h"
@@ -15,19 +14,38 @@
 #include <QThreadPool>
 
 #include <optional>
+#include <utility>
 
 namespace SubsystemWiring {
 
 namespace {
 
+// A file's name and its title (the name without its extension), cut from its path as
+// FilePaths::lastComponent and LibraryStorage::deletingPathExtension cut them.
+std::pair<QStringView, QStringView> quizNames(QStringView path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const QStringView name = path.sliced(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return {name, dot <= 0 ? name : name.first(dot)};
+}
+
+// Straight from the scan's paths into the snapshot's text: a library of 100,000 files would otherwise
+// make a record and two strings a file first.
 void writeWidgetSnapshot(const QStringList &files, qint64 quizPoints)
 {
-    QList<SharedQuizInfo> quizzes;
-    quizzes.reserve(files.size());
-    const CardAppearance cards(Preferences::shared());
+    qsizetype text = 0;
     for (const QString &file : files)
-        quizzes.append(quizStyle(file, cards));
-    SharedWidgetData::writeToAppGroup(quizzes, quizPoints);
+        text += file.size();
+    SharedWidgetData::Writer writer(files.size(), text);
+    const CardAppearance cards(Preferences::shared());
+    for (const QString &file : files) {
+        const auto [name, title] = quizNames(file);
+        const CardAppearance::StoredIndices stored = cards.storedIndicesOfName(name);
+        writer.addQuiz(name, title, stored.color, stored.secondColor, stored.symbol);
+    }
+    std::move(writer).writeToAppGroup(quizPoints);
     WidgetCenter::reloadAllTimelines();
 }
 
@@ -186,10 +204,9 @@ SharedQuizInfo quizStyle(const QString &file)
 
 SharedQuizInfo quizStyle(const QString &file, const CardAppearance &cards)
 {
-    QString name = FilePaths::lastComponent(file);
-    const CardAppearance::StoredIndices stored = cards.storedIndices(name);
-    QString display = LibraryStorage::deletingPathExtension(name);
-    return {std::move(name), std::move(display), stored.color, stored.secondColor, stored.symbol};
+    const auto [name, title] = quizNames(file);
+    const CardAppearance::StoredIndices stored = cards.storedIndicesOfName(name);
+    return {name.toString(), title.toString(), stored.color, stored.secondColor, stored.symbol};
 }
 
 } // namespace SubsystemWiring

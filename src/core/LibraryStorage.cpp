@@ -510,7 +510,6 @@ Result<LibraryScan> LibraryStorage::scan(const QString &folder)
         lineEnds.reserve(listing.entries.size() + 1);
     }
     result.files.reserve(entries);
-    QByteArray nativePath = listing.nativeBase;
     const auto endLine = [](QByteArray &text, std::vector<qsizetype> &ends) {
         ends.push_back(text.size());
         text += '\n';
@@ -529,9 +528,13 @@ Result<LibraryScan> LibraryStorage::scan(const QString &folder)
         QByteArrayView nameUtf8 = raw;
         QByteArray encodedName;
         if (ascii) {
-            nativePath.truncate(listing.nativeBase.size());
-            nativePath.append(raw);
-            path = QFile::decodeName(nativePath);
+            // The base decoded once and the name widened: decoding the whole path again for every file
+            // cost more than the rest of the scan.
+            const qsizetype baseSize = listing.decodedBase.size();
+            path = QString(baseSize + raw.size(), Qt::Uninitialized);
+            char16_t *to = reinterpret_cast<char16_t *>(path.data());
+            std::memcpy(to, listing.decodedBase.utf16(), size_t(baseSize) * sizeof(char16_t));
+            std::copy(raw.begin(), raw.end(), to + baseSize);
         } else {
             path = listing.decodedBase + name;
             encodedName = name.toUtf8();

@@ -9,8 +9,10 @@
 #include "QuizTagStore.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -80,15 +82,21 @@ std::optional<int> CardAppearance::storedIndex(const char *prefix, const QString
 
 CardAppearance::StoredIndices CardAppearance::storedIndices(const QString &path) const
 {
-    // One buffer for the three keys: a widget snapshot reads them for every file of a large library.
-    const QString name = FilePaths::lastComponent(path);
-    QString key;
-    key.reserve(16 + name.size());
+    return storedIndicesOfName(FilePaths::lastComponent(path));
+}
+
+CardAppearance::StoredIndices CardAppearance::storedIndicesOfName(QStringView name) const
+{
+    // A widget snapshot reads the three keys for every file of a large library: the name is written once,
+    // each prefix ends where it starts, and the keys are looked up without a string of their own.
+    constexpr qsizetype room = 16;
+    QVarLengthArray<char16_t, 256> buffer(room + name.size());
+    std::memcpy(buffer.data() + room, name.utf16(), size_t(name.size()) * sizeof(char16_t));
     const auto stored = [&](const char *prefix) {
-        key.truncate(0);
-        key.append(QLatin1String(prefix));
-        key.append(name);
-        return m_prefs.intOr(key, 0);
+        const qsizetype size = std::min(qsizetype(std::strlen(prefix)), room);
+        char16_t *start = buffer.data() + room - size;
+        std::copy(prefix, prefix + size, start);
+        return m_prefs.intOr(QString::fromRawData(reinterpret_cast<const QChar *>(start), size + name.size()), 0);
     };
     return {stored(LibraryKeys::QuizColorPrefix), stored(LibraryKeys::QuizColor2Prefix),
             stored(LibraryKeys::QuizSymbolPrefix)};

@@ -76,6 +76,8 @@ public:
         qint64 symbol = 0;
     };
     StoredIndices storedIndices(const QString &path) const;
+    // The same for a file's name (its path's last component).
+    StoredIndices storedIndicesOfName(QStringView name) const;
 
     // The customise panel's marks; they never store anything. -1: no usable colour stored (no swatch
     // marked); the symbol reads 0 when nothing usable is stored, which is what the card shows.

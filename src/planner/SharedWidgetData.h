@@ -37,6 +37,25 @@ struct SharedWidgetData
     // Replaces the stored snapshot. Reloading the widgets is the caller's job.
     void writeToAppGroup() const;
     static void writeToAppGroup(const QList<SharedQuizInfo> &quizzes, qint64 quizPoints);
+
+    // The same JSON built one quiz at a time into one buffer, for a library of many thousands of files
+    // whose names are cut from their paths: no record and no strings of its own per quiz.
+    class Writer
+    {
+    public:
+        explicit Writer(qsizetype expectedQuizzes = 0, qsizetype expectedTextSize = 0);
+        void addQuiz(QStringView fileName, QStringView displayName, qint64 colorIndex, qint64 secondaryColorIndex,
+                     qint64 symbolIndex);
+        QByteArray finish(qint64 quizPoints) &&;
+        // finish() stored as the snapshot.
+        void writeToAppGroup(qint64 quizPoints) &&;
+
+    private:
+        void addEscapedQuiz(QStringView fileName, QStringView displayName);
+
+        QByteArray m_out;
+        bool m_first = true;
+    };
 };
 
 // One planned exam, stored as a list under "sharedExams".

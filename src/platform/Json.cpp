@@ -697,7 +697,7 @@ Result<QByteArray> Value::serialize(Options options) const
 namespace {
 
 // Text that goes into JSON as it is, between quotes.
-bool plainJsonText(const QString &text)
+bool plainJsonText(QStringView text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         const char16_t u = c.unicode();
@@ -707,10 +707,10 @@ bool plainJsonText(const QString &text)
 
 } // namespace
 
-void appendString(QByteArray &out, const QString &text)
+void appendString(QByteArray &out, QStringView text)
 {
     if (!plainJsonText(text)) {
-        out += Value(text).compact().valueOr(QByteArray());
+        out += Value(text.toString()).compact().valueOr(QByteArray());
         return;
     }
     const qsizetype start = out.size();
@@ -722,10 +722,25 @@ void appendString(QByteArray &out, const QString &text)
     *to = '"';
 }
 
-void appendString(std::string &out, const QString &text)
+char *writePlainString(char *to, QStringView text)
+{
+    *to++ = '"';
+    char16_t bad = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        bad |= char16_t(u < 0x20 || u >= 0x7f || u == u'"' || u == u'\\' || u == u'/');
+        *to++ = char(u);
+    }
+    if (bad)
+        return nullptr;
+    *to++ = '"';
+    return to;
+}
+
+void appendString(std::string &out, QStringView text)
 {
     if (!plainJsonText(text)) {
-        const QByteArray escaped = Value(text).compact().valueOr(QByteArray());
+        const QByteArray escaped = Value(text.toString()).compact().valueOr(QByteArray());
         out.append(escaped.constData(), size_t(escaped.size()));
         return;
     }

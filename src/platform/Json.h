@@ -101,8 +101,11 @@ std::optional<qint64> toInteger(const QJsonValue &value);
 
 // Appends text as a compact JSON string, exactly as Value's writer puts it, for writers that build large
 // documents straight into bytes instead of through a Value tree.
-void appendString(std::string &out, const QString &text);
-void appendString(QByteArray &out, const QString &text);
+void appendString(std::string &out, QStringView text);
+void appendString(QByteArray &out, QStringView text);
+// appendString's output for text that needs no escaping, written at to (text.size() + 2 bytes); returns the
+// end, or nullptr when the text needs escaping (what was written then is garbage).
+char *writePlainString(char *to, QStringView text);
 
 // An ordered JSON value for writing: object members keep the order they were inserted in (QJsonObject
 // sorts keys, so records are never written through it).

@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -564,19 +565,67 @@ std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges
     return values;
 }
 
+namespace {
+
+template <typename Iterator>
+struct Keyed
+{
+    std::u16string_view key;
+    Iterator entry;
+};
+
+// Orders keys as QString's operator< does (UTF-16 code units, a prefix first) by three-way radix
+// quicksort: keys that share a long beginning ("quizColor-", then the file's name) are not compared
+// from their first character again at every step, which made sorting most of a save of thousands of cards.
+template <typename Item>
+void sortByKey(Item *items, qsizetype count, size_t depth)
+{
+    const auto unitAt = [](const Item &item, size_t at) { return at < item.key.size() ? int(item.key[at]) : -1; };
+    while (count > 1) {
+        if (count < 12) {
+            for (qsizetype i = 1; i < count; ++i)
+                for (qsizetype j = i; j > 0 && items[j].key.substr(depth) < items[j - 1].key.substr(depth); --j)
+                    std::swap(items[j], items[j - 1]);
+            return;
+        }
+        const int pivot = unitAt(items[count / 2], depth);
+        qsizetype less = 0, i = 0, greater = count - 1;
+        while (i <= greater) {
+            const int unit = unitAt(items[i], depth);
+            if (unit < pivot)
+                std::swap(items[less++], items[i++]);
+            else if (unit > pivot)
+                std::swap(items[i], items[greater--]);
+            else
+                ++i;
+        }
+        sortByKey(items, less, depth);
+        sortByKey(items + greater + 1, count - greater - 1, depth);
+        if (pivot < 0)
+            return; // all ended here: equal keys
+        items += less;
+        count = greater - less + 1;
+        ++depth;
+    }
+}
+
+} // namespace
+
 QByteArray Preferences::encode(const QHash<QString, Entry> &values) const
 {
     // Compact JSON written straight into the file's buffer, members in key order: a library of thousands
     // of cards stores four values a card, and a tree of QJsonObjects for them costs more than the rest of
     // the save. Base64 values are spliced in as they are (the alphabet needs no escaping).
-    std::vector<QHash<QString, Entry>::const_iterator> ordered;
+    using KeyedEntry = Keyed<QHash<QString, Entry>::const_iterator>;
+    std::vector<KeyedEntry> ordered;
     ordered.reserve(size_t(values.size()));
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        ordered.push_back(it);
-    std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.key() < b.key(); });
+        ordered.push_back({std::u16string_view(reinterpret_cast<const char16_t *>(it.key().utf16()), size_t(it.key().size())), it});
+    sortByKey(ordered.data(), qsizetype(ordered.size()), 0);
 
     qsizetype room = 2;
-    for (const auto &it : ordered) {
+    for (const KeyedEntry &keyed : ordered) {
+        const auto &it = keyed.entry;
         room += it.key().size() + 16;
         if (it->type == Type::Bytes)
             room += (it->value.toByteArray().size() + 2) / 3 * 4;
@@ -587,7 +636,8 @@ QByteArray Preferences::encode(const QHash<QString, Entry> &values) const
     data.reserve(room);
     data += '{';
     bool first = true;
-    for (const auto &it : ordered) {
+    for (const KeyedEntry &keyed : ordered) {
+        const auto &it = keyed.entry;
         if (it->type == Type::None)
             continue;
         if (!first)

@@ -122,6 +122,53 @@ private slots:
         QCOMPARE(snapshotFileNames(), QStringList{QStringLiteral("Deck.lumoret")});
     }
 
+    // The snapshot is written straight from the scan's paths: names that need escaping, a bundle's path
+    // ending in "/", names without or with only a leading dot come back from the file the widgets read
+    // as the record-by-record writer puts them.
+    void snapshotFromPathsReadsBackExactly()
+    {
+        Preferences &prefs = Preferences::shared();
+        prefs.setInt(QStringLiteral("quizColor-say \"hi\".lumoret"), 4);
+        prefs.setInt(QStringLiteral("quizSymbol-\u00c4rger \u20ac\U0001F600.apkg"), 9);
+        prefs.setInt(QStringLiteral("quizColor2-tab\tnew\nline\u0001.lumoret"), -3);
+        const QStringList files = {
+            path(QStringLiteral("say \"hi\".lumoret")),
+            path(QStringLiteral("back\\slash.lumoret")),
+            path(QStringLiteral("tab\tnew\nline\u0001.lumoret")),
+            path(QStringLiteral("\u00c4rger \u20ac\U0001F600.apkg")),
+            path(QStringLiteral("Cells.lumoretbundle/")),
+            path(QStringLiteral(".lumoret")),
+            QStringLiteral("plain"),
+        };
+        Preferences::suite().remove(QString::fromLatin1(SharedWidgetData::Key));
+        emit CoreEvents::shared().libraryScanned(files, true, -17);
+        SubsystemWiring::waitForWidgetSnapshot();
+
+        SharedWidgetData expected;
+        for (const QString &file : files)
+            expected.quizzes.append(SubsystemWiring::quizStyle(file));
+        expected.quizPoints = -17;
+        const QByteArray onDisk =
+            Preferences(Preferences::suite().filePath()).bytesValue(QString::fromLatin1(SharedWidgetData::Key)).value();
+        QCOMPARE(onDisk, expected.toJson());
+
+        const QJsonArray quizzes = QJsonDocument::fromJson(onDisk).object().value(QStringLiteral("quizzes")).toArray();
+        QCOMPARE(quizzes.size(), files.size());
+        const QJsonObject quoted = quizzes[0].toObject();
+        QCOMPARE(quoted.value(QStringLiteral("fileName")).toString(), QStringLiteral("say \"hi\".lumoret"));
+        QCOMPARE(quoted.value(QStringLiteral("displayName")).toString(), QStringLiteral("say \"hi\""));
+        QCOMPARE(quoted.value(QStringLiteral("colorIndex")).toInteger(), 4);
+        QCOMPARE(quizzes[1].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("back\\slash"));
+        QCOMPARE(quizzes[2].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("tab\tnew\nline\u0001"));
+        QCOMPARE(quizzes[2].toObject().value(QStringLiteral("secondaryColorIndex")).toInteger(), -3);
+        QCOMPARE(quizzes[3].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("\u00c4rger \u20ac\U0001F600"));
+        QCOMPARE(quizzes[3].toObject().value(QStringLiteral("symbolIndex")).toInteger(), 9);
+        QCOMPARE(quizzes[4].toObject().value(QStringLiteral("fileName")).toString(), QStringLiteral("Cells.lumoretbundle"));
+        QCOMPARE(quizzes[4].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("Cells"));
+        QCOMPARE(quizzes[5].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral(".lumoret"));
+        QCOMPARE(quizzes[6].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("plain"));
+    }
+
     // One finished run: usage events once each and in order, the attempt in the statistics, the
     // assignment result recorded.
     void finishedQuizReachesEverySubsystem()
