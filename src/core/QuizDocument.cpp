@@ -120,7 +120,7 @@ namespace {
 
 // The Question member a key names among the optional text lists, or null.
 template <typename Key>
-OptionalTextList Question::*optionalListNamed(const Key &key)
+std::optional<QStringList> Question::*optionalListNamed(const Key &key)
 {
     for (const QuestionKeys::OptionalList &list : QuestionKeys::optionalLists) {
         if constexpr (std::is_same_v<Key, std::string_view>) {
@@ -151,7 +151,7 @@ bool takeStringList(const QJsonValue &value, QStringList &into)
     return true;
 }
 
-bool takeStringList(const QJsonValue &value, OptionalTextList &into)
+bool takeStringList(const QJsonValue &value, std::optional<QStringList> &into)
 {
     QStringList list;
     if (!takeStringList(value, list))
@@ -277,7 +277,7 @@ struct Caches
     Repeats<QString> groups;
 };
 
-bool fastStringList(dom::element value, OptionalTextList &into)
+bool fastStringList(dom::element value, std::optional<QStringList> &into)
 {
     QStringList list;
     if (!fastStringList(value, list))
@@ -322,7 +322,7 @@ bool fastQuestion(dom::object object, Question &q, Caches &caches, std::string_v
         const dom::element value = member.value;
         const bool null = value.is_null();
         bool good = true;
-        const auto optionalList = [&](OptionalTextList &field) {
+        const auto optionalList = [&](std::optional<QStringList> &field) {
             if (null)
                 field.reset();
             else

@@ -12,7 +12,6 @@
 #include <QUuid>
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -31,101 +30,20 @@ struct QuestionMedia
     bool operator==(const QuestionMedia &other) const = default;
 };
 
-// An optional value that costs one pointer while absent (std::optional holds the whole value's room either
-// way), with std::optional's interface. A question carries few of its optional fields, and a large quiz holds
-// hundreds of thousands of questions. Copies are deep, as std::optional's.
-template <typename T>
-class CompactOptional
-{
-public:
-    using value_type = T;
-
-    CompactOptional() = default;
-    CompactOptional(std::nullopt_t) {}
-    CompactOptional(const T &value) : m_value(std::make_unique<T>(value)) {}
-    CompactOptional(T &&value) : m_value(std::make_unique<T>(std::move(value))) {}
-    CompactOptional(const std::optional<T> &value)
-        : m_value(value ? std::make_unique<T>(*value) : nullptr)
-    {
-    }
-    CompactOptional(std::optional<T> &&value)
-        : m_value(value ? std::make_unique<T>(std::move(*value)) : nullptr)
-    {
-    }
-    CompactOptional(const CompactOptional &other) : m_value(other ? std::make_unique<T>(*other) : nullptr) {}
-    CompactOptional(CompactOptional &&) noexcept = default;
-    CompactOptional &operator=(const CompactOptional &other)
-    {
-        if (this != &other)
-            m_value = other ? std::make_unique<T>(*other) : nullptr;
-        return *this;
-    }
-    CompactOptional &operator=(CompactOptional &&) noexcept = default;
-    CompactOptional &operator=(std::nullopt_t)
-    {
-        m_value.reset();
-        return *this;
-    }
-
-    bool has_value() const { return bool(m_value); }
-    explicit operator bool() const { return bool(m_value); }
-    T &operator*() { return *m_value; }
-    const T &operator*() const { return *m_value; }
-    T *operator->() { return m_value.get(); }
-    const T *operator->() const { return m_value.get(); }
-    T &value()
-    {
-        if (!m_value)
-            throw std::bad_optional_access();
-        return *m_value;
-    }
-    const T &value() const
-    {
-        if (!m_value)
-            throw std::bad_optional_access();
-        return *m_value;
-    }
-    T value_or(const T &fallback) const { return m_value ? *m_value : fallback; }
-    void reset() { m_value.reset(); }
-    template <typename... Args>
-    T &emplace(Args &&...args)
-    {
-        m_value = std::make_unique<T>(std::forward<Args>(args)...);
-        return *m_value;
-    }
-    operator std::optional<T>() const { return m_value ? std::optional<T>(*m_value) : std::nullopt; }
-
-    friend bool operator==(const CompactOptional &a, const CompactOptional &b)
-    {
-        return a.has_value() == b.has_value() && (!a || *a == *b);
-    }
-    friend bool operator==(const CompactOptional &a, std::nullopt_t) { return !a; }
-    friend bool operator==(const CompactOptional &a, const T &b) { return a && *a == b; }
-    friend bool operator==(const CompactOptional &a, const std::optional<T> &b)
-    {
-        return a.has_value() == b.has_value() && (!a || *a == *b);
-    }
-
-private:
-    std::unique_ptr<T> m_value;
-};
-
-using OptionalTextList = CompactOptional<QStringList>;
-
 // One question. Every text field is a list, even where only the first entry is used.
 struct Question
 {
     QStringList type;
     QStringList prompts;
-    OptionalTextList bun; // first entry: image file name inside the bundle folder ("none" = none)
-    OptionalTextList answers;
-    OptionalTextList checkanswers;
-    OptionalTextList wronganswers;
-    OptionalTextList start;
-    OptionalTextList blank;
-    OptionalTextList end;
-    OptionalTextList refrence; // the key really is spelled this way in every file
-    CompactOptional<QuestionMedia> media;
+    std::optional<QStringList> bun; // first entry: image file name inside the bundle folder ("none" = none)
+    std::optional<QStringList> answers;
+    std::optional<QStringList> checkanswers;
+    std::optional<QStringList> wronganswers;
+    std::optional<QStringList> start;
+    std::optional<QStringList> blank;
+    std::optional<QStringList> end;
+    std::optional<QStringList> refrence; // the key really is spelled this way in every file
+    std::optional<QuestionMedia> media;
     std::optional<QString> group;
     std::optional<qint64> order; // written by the maker; play order is key order
 
@@ -152,7 +70,7 @@ inline constexpr QLatin1String order("order");
 struct OptionalList
 {
     QLatin1String key;
-    OptionalTextList Question::*member;
+    std::optional<QStringList> Question::*member;
 };
 // In the order files write them: after "type" and "prompts", before "media", "group" and "order".
 inline constexpr std::array<OptionalList, 8> optionalLists{{

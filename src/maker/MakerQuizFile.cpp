@@ -143,12 +143,12 @@ ExportQuestion baseExportQuestion(const DraftQuestion &draft)
         src = &draft.source->question;
     }
     auto keep = [&](const QString &value, QString DraftQuestion::*field,
-                    OptionalTextList Question::*member) {
+                    std::optional<QStringList> Question::*member) {
         return entry(value, was ? &((*was).*field) : nullptr, src ? src->*member : std::nullopt);
     };
     // The editor shows a choice list whole: unchanged, the file's entries go back as they were.
     auto keepOptions = [&](const QString &value, QString DraftQuestion::*field,
-                           OptionalTextList Question::*member) {
+                           std::optional<QStringList> Question::*member) {
         if (!was || !src || !(src->*member) || value != (*was).*field)
             return QStringList{trimmed(value)};
         QStringList entries;
@@ -242,7 +242,7 @@ SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQ
     auto prepared = std::make_shared<Prepared>();
     ExportQuizData data = exportData(title, drafts);
     for (auto &entry : data.questions) {
-        CompactOptional<QuestionMedia> &media = entry.second.media;
+        std::optional<QuestionMedia> &media = entry.second.media;
         if (media && media->data.size() >= ClipText::MinLength) {
             prepared->clips.append(media->data);
             media->data = prepared->marker + QByteArray::number(prepared->clips.size() - 1);
