@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <type_traits>
@@ -390,13 +391,18 @@ std::optional<QString> titleOf(const QJsonValue &value)
     return text.isString() ? std::optional<QString>(text.toString()) : std::nullopt;
 }
 
-// decodeDirect(), taking the title too when asked for it.
-std::optional<LumoretData> decodeDirectInto(const QByteArray &bytes, std::optional<QString> *title)
+// decodeDirect(), taking the title too when asked for it. With release (the same bytes, the caller's to give
+// up), the text is freed as soon as it is parsed: the document holds its own copy of every string, and a
+// large file's text need not sit beside the questions built from it.
+std::optional<LumoretData> decodeDirectInto(const QByteArray &bytes, std::optional<QString> *title,
+                                            QByteArray *release = nullptr)
 {
     dom::document document;
     dom::element root;
     if (FastJson::parse(bytes, document, root) != simdjson::SUCCESS)
         return std::nullopt;
+    if (release)
+        *release = QByteArray();
     dom::object top;
     if (root.get(top) != simdjson::SUCCESS)
         return std::nullopt;
@@ -457,10 +463,20 @@ Result<LumoretData> decodeWithQtInto(const QByteArray &bytes, std::optional<QStr
     return data;
 }
 
-Result<TitledQuiz> decodeInto(const QByteArray &bytes, std::optional<QString> *title)
+// readAgain, when given, lets the direct read release bytes once parsed and gives them back should the slower
+// reads need them.
+Result<TitledQuiz> decodeInto(QByteArray &bytes, std::optional<QString> *title,
+                              const std::function<Result<QByteArray>()> *readAgain = nullptr)
 {
-    if (std::optional<LumoretData> data = decodeDirectInto(bytes, title))
+    const qsizetype size = bytes.size();
+    if (std::optional<LumoretData> data = decodeDirectInto(bytes, title, readAgain ? &bytes : nullptr))
         return TitledQuiz{std::move(*data), title ? *title : std::nullopt};
+    if (readAgain && bytes.size() != size) {
+        Result<QByteArray> again = (*readAgain)();
+        if (!again)
+            return again.failure();
+        bytes = std::move(again).value();
+    }
     Result<LumoretData> decoded = decodeWithQtInto(bytes, title);
     if (decoded)
         return TitledQuiz{std::move(decoded).value(), title ? *title : std::nullopt};
@@ -486,7 +502,8 @@ Result<LumoretData> decodeWithQt(const QByteArray &bytes)
 
 Result<LumoretData> decode(const QByteArray &bytes)
 {
-    Result<TitledQuiz> decoded = decodeInto(bytes, nullptr);
+    QByteArray shared = bytes;
+    Result<TitledQuiz> decoded = decodeInto(shared, nullptr);
     if (!decoded)
         return decoded.failure();
     return std::move(decoded).value().data;
@@ -495,7 +512,16 @@ Result<LumoretData> decode(const QByteArray &bytes)
 Result<TitledQuiz> decodeTitled(const QByteArray &bytes)
 {
     std::optional<QString> title;
-    return decodeInto(bytes, &title);
+    QByteArray shared = bytes;
+    return decodeInto(shared, &title);
+}
+
+Result<TitledQuiz> decodeTitled(QByteArray &&bytes, const std::function<Result<QByteArray>()> &readAgain)
+{
+    std::optional<QString> title;
+    QByteArray owned = std::move(bytes);
+    bytes = QByteArray();
+    return decodeInto(owned, &title, &readAgain);
 }
 
 Result<Question> decodeQuestion(const QJsonObject &object)

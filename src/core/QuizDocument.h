@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -215,6 +216,10 @@ inline constexpr qsizetype ParseRoom = 64;
 Result<LumoretData> decode(const QByteArray &bytes);
 // The same decoding, with the file's title.
 Result<TitledQuiz> decodeTitled(const QByteArray &bytes);
+// The same, of bytes the caller gives up: they are freed once parsed, so a large file's text is not held
+// beside the questions built from it. A document only the slower reads take (an error, the classic maker's
+// record) is read again through readAgain, which must give the same bytes.
+Result<TitledQuiz> decodeTitled(QByteArray &&bytes, const std::function<Result<QByteArray>()> &readAgain);
 // The two ways decode() goes, for tests that hold them to the same answers. decodeDirect() answers
 // nullopt for anything it does not take as it is, errors included; decodeWithQt() takes everything and
 // words every error.

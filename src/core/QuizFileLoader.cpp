@@ -138,25 +138,45 @@ Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
     return std::move(quiz->data);
 }
 
-Result<TitledQuiz> QuizFileLoader::readTitledQuizJson(const QString &path)
+namespace {
+
+// The file read through ClipText: clips set apart while reading, so the parser walks a small document and
+// each clip's text is held once instead of in the file, the document and the question.
+Result<ClipText::Split> readSplit(const QString &path)
 {
     QFile file(path);
-    const Result<void> opened = FilePaths::openRegular(file, MaxQuizJsonBytes);
+    const Result<void> opened = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes);
     if (!opened && opened.code() == FilePaths::OverCap)
         return QuizError::tooLarge();
     if (!opened)
         return QuizError::file(path, opened.error());
-    // Clips are set apart while reading: the parser then walks a small document, and each clip's
-    // text is held once instead of in the file, the document and the question.
     auto split = ClipText::read(file);
     if (!split || file.error() != QFileDevice::NoError)
         return QuizError::file(path, split ? file.errorString() : split.error());
-    file.close();
-    if (split->clips.isEmpty()) {
-        split->json.reserve(split->json.size() + QuizDocument::ParseRoom);
-        return QuizDocument::decodeTitled(split->json);
-    }
-    auto quiz = QuizDocument::decodeTitled(split->json);
+    split->json.reserve(split->json.size() + QuizDocument::ParseRoom);
+    return split;
+}
+
+} // namespace
+
+Result<TitledQuiz> QuizFileLoader::readTitledQuizJson(const QString &path)
+{
+    auto split = readSplit(path);
+    if (!split)
+        return split.failure();
+    // The text is freed once parsed; should a slower read need it, the file is read again the same way
+    // (clips set apart with a fresh marker, which restore() below then follows).
+    const auto readAgain = [&]() -> Result<QByteArray> {
+        auto again = readSplit(path);
+        if (!again)
+            return again.failure();
+        *split = std::move(*again);
+        return split->json;
+    };
+    const bool hasClips = !split->clips.isEmpty();
+    auto quiz = QuizDocument::decodeTitled(std::move(split->json), readAgain);
+    if (!hasClips && split->clips.isEmpty())
+        return quiz;
     if (!quiz) {
         // The fault is worded as the whole file has it (its offsets are the file's own).
         *split = ClipText::Split();

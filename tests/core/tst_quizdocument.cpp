@@ -102,9 +102,11 @@ void Tst_quizdocument::allFieldsRoundTrip()
         "order":7,"group":" G ","media":{"data":"AAE=","ext":"m4a","kind":"audio"},
         "refrence":["<p>"],"end":["e"],"blank":["b"],"start":["s"],"wronganswers":["w1","w2"],
         "checkanswers":["c"],"answers":["a"],"bun":["pic.png"],"prompts":["P"],"type":["2choice"]},
-        "plain":{"prompts":["Q"],"type":["typed"],"bun":null}}})";
+        "plain":{"prompts":["Q"],"type":["typed"],"bun":null},
+        "empty":{"type":[],"prompts":[],"bun":[],"answers":[],"checkanswers":[],"wronganswers":[],
+        "start":[],"blank":[],"end":[],"refrence":[],"group":""}}})";
     const LumoretData data = decoded(json);
-    QCOMPARE(data.questions.size(), 2);
+    QCOMPARE(data.questions.size(), 3);
 
     const Question &k = data.questions.value(QStringLiteral("k"));
     QCOMPARE(k.type, QStringList{QStringLiteral("2choice")});
@@ -115,15 +117,33 @@ void Tst_quizdocument::allFieldsRoundTrip()
     QCOMPARE(k.media.value(), (QuestionMedia{QStringLiteral("audio"), QStringLiteral("m4a"), QByteArrayLiteral("AAE=")}));
     const Question &plain = data.questions.value(QStringLiteral("plain"));
     QVERIFY(!plain.bun && !plain.media && !plain.group && !plain.order);
+    // An empty list is there, unlike an absent one.
+    const Question &empty = data.questions.value(QStringLiteral("empty"));
+    for (const QuestionKeys::OptionalList &list : QuestionKeys::optionalLists)
+        QVERIFY2((empty.*list.member).has_value() && (empty.*list.member)->isEmpty(), list.key.data());
+    QVERIFY(empty != plain && !(empty == Question()));
 
     // Field order of the table, absent optionals left out, no "title".
     const QByteArray expected =
-        R"({"questions":{"k":{"type":["2choice"],"prompts":["P"],"bun":["pic.png"],"answers":["a"],)"
+        R"({"questions":{"empty":{"type":[],"prompts":[],"bun":[],"answers":[],"checkanswers":[],)"
+        R"("wronganswers":[],"start":[],"blank":[],"end":[],"refrence":[],"group":""},"k":{"type":["2choice"],"prompts":["P"],"bun":["pic.png"],"answers":["a"],)"
         R"("checkanswers":["c"],"wronganswers":["w1","w2"],"start":["s"],"blank":["b"],"end":["e"],)"
         R"("refrence":["<p>"],"media":{"kind":"audio","ext":"m4a","data":"AAE="},"group":" G ","order":7},)"
         R"("plain":{"type":["typed"],"prompts":["Q"]}}})";
     QCOMPARE(QuizDocument::encode(data), expected);
     QCOMPARE(decoded(QuizDocument::encode(data, Json::Value::Style::Pretty)), data);
+
+    // Copies are whole and apart: changing one leaves the other as it was.
+    Question copy = k;
+    QCOMPARE(copy, k);
+    copy.wronganswers->append(QStringLiteral("w3"));
+    copy.media->ext = QStringLiteral("mp3");
+    copy.bun.reset();
+    QCOMPARE(k.wronganswers->size(), 2);
+    QCOMPARE(k.media->ext, QStringLiteral("m4a"));
+    QVERIFY(k.bun.has_value());
+    copy = plain;
+    QCOMPARE(copy, plain);
 }
 
 void Tst_quizdocument::kindReaders_data()

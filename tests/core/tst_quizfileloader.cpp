@@ -210,6 +210,7 @@ private slots:
     void zeroFilledFailsAtFirstBadByte_data();
     void zeroFilledFailsAtFirstBadByte();
     void clipReadFindsEveryStringEnd();
+    void documentsOnlyTheSlowerReadTakes();
     void memoryRunsShort();
     void bundleFolder();
     void bundleInfoErrors_data();
@@ -645,6 +646,32 @@ void Tst_quizfileloader::clipReadFindsEveryStringEnd()
         QVERIFY(split);
         QCOMPARE(split->json, prefix + QByteArray(4096, '\0'));
     }
+}
+
+void Tst_quizfileloader::documentsOnlyTheSlowerReadTakes()
+{
+    // The file's text is given up once parsed; a document the direct read refuses after that (an order
+    // written as 2.0, the classic maker's record) is read again, its clips set apart anew.
+    const QByteArray clip(ClipText::MinLength + 3, 'A');
+    const QByteArray withClip = R"({"title":"T","questions":{"q":{"type":["typed"],"prompts":["P"],"order":2.0,)"
+                                R"("media":{"kind":"audio","ext":"m4a","data":")" + clip + R"("}}}})";
+    const QString clipPath = fixture(QStringLiteral("clip.lumoret"));
+    QVERIFY(writeFile(clipPath, withClip));
+    const auto loaded = QuizFileLoader::load(clipPath);
+    QVERIFY(loaded.ok());
+    const Question q = loaded->data.questions.value(QStringLiteral("q"));
+    QCOMPARE(q.order, std::optional<qint64>(2));
+    QVERIFY(q.media.has_value());
+    QCOMPARE(q.media->data, clip);
+    QCOMPARE(loaded->title, std::optional<QString>(QStringLiteral("T")));
+
+    const QString classicPath = fixture(QStringLiteral("classic.lumoretn"));
+    QVERIFY(writeFile(classicPath, R"({"title":"Old","questions":{"q":{"type":"math","prompts":["P"],)"
+                                   R"("expression":"1+1","result":"2"}}})"));
+    const auto classic = QuizFileLoader::load(classicPath);
+    QVERIFY(classic.ok());
+    QCOMPARE(classic->title, std::optional<QString>(QStringLiteral("Old")));
+    QCOMPARE(classic->data.questions.value(QStringLiteral("q")).answers, QStringList{QStringLiteral("2")});
 }
 
 QString Tst_quizfileloader::makeBundle(const QString &name, const QByteArray &info)
