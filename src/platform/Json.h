@@ -136,10 +136,9 @@ public:
 
     // Object: appends the member (or replaces the value of an existing key in place). Returns *this.
     Value &insert(const QString &key, Value value);
-    // Object: inserts only when the optional (std::optional or one alike) holds a value (absent optionals are
-    // omitted).
-    template <typename Optional>
-    Value &insertOptional(const QString &key, const Optional &value)
+    // Object: inserts only when the optional holds a value (absent optionals are omitted).
+    template <typename T>
+    Value &insertOptional(const QString &key, const std::optional<T> &value)
     {
         if (value)
             insert(key, Value(*value));
