@@ -1,6 +1,7 @@
 import QtQuick
 import Lumoret
 import Lumoret.Content
+import Lumoret.Core
 import Lumoret.Library
 import Lumoret.Player
 import Lumoret.Progress
