@@ -128,7 +128,8 @@ private slots:
         FreshLaunch::MainWindow main;
         QVERIFY(main.window());
         QVERIFY(main.passWelcome());
-        QVERIFY(main.chooseFromMenuBar(QStringLiteral("fileMenu"), QStringLiteral("settingsItem")));
+        QTRY_VERIFY(main.window()->isActive());
+        QTest::keyClick(main.window(), Qt::Key_Comma, Qt::ControlModifier); // Settings
         QTRY_VERIFY(main.windows->settingsWindow());
         QQuickWindow *settings = main.windows->settingsWindow();
         QTRY_VERIFY(item(settings, "nameField") && item(settings, "nameField")->isVisible());

@@ -153,7 +153,9 @@ struct MainWindow
     {
         QObject *menu = ScreenTest::findNamed(window(), menuName);
         QQuickItem *button = menu ? menuBarButton(window()->property("menuBar").value<QQuickItem *>(), menu) : nullptr;
-        if (!button)
+        // A click before the window is shown and the bar laid out opens nothing.
+        if (!button || !QTest::qWaitForWindowExposed(window())
+            || !QTest::qWaitFor([button] { return button->isVisible() && button->width() > 0; }))
             return false;
         ScreenTest::click(window(), button);
         if (!QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }))
