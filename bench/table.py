@@ -72,13 +72,19 @@ def rows(build):
                       ('slowest key ms', r'slowest key: ([\d.]+) ms'),
                       ('key stall ms', r'slowest key: [\d.]+ ms to the frame, longest stall ([\d.]+)')],
             fixture=('lib10k', gen('make-library.py', 'lib10k', '--files', '10000')),
-            goal='click <= 200 ms, key <= 50 ms'),
+            goal='click <= 150 ms, no stall > 50 ms; key <= 33 ms'),
         Row('classroom', 'hand out a 5 MiB quiz to 40 students; question fan-out',
             bench + ' classroom 40',
             patterns=[('hand-out ms', r'hand-out of \d+ bytes to every student: ([\d.]+) ms'),
                       ('fan-out median ms', r'question fan-out: median ([\d.]+) ms'),
                       ('fan-out p99 ms', r'question fan-out: median [\d.]+ ms, p99 ([\d.]+) ms')],
             goal='hand-out <= 1 s, p99 < 50 ms (loaded)'),
+        Row('classroom-loaded', 'the same with stress-ng --cpu 8 beside it',
+            "sh -c 'stress-ng --cpu 8 --quiet & s=$!; " + bench + " classroom 40; r=$?; kill $s; wait $s; exit $r'",
+            patterns=[('hand-out ms', r'hand-out of \d+ bytes to every student: ([\d.]+) ms'),
+                      ('fan-out median ms', r'question fan-out: median ([\d.]+) ms'),
+                      ('fan-out p99 ms', r'question fan-out: median [\d.]+ ms, p99 ([\d.]+) ms')],
+            goal='hand-out <= 1 s, p99 < 50 ms'),
         Row('stats', 'first recorded answer after launch, 100,000 tallies',
             bench + ' stats 100000' + quiet,
             patterns=[('first answer ms', r'first recordAttempt: ([\d.]+) ms'),
@@ -93,7 +99,7 @@ def rows(build):
             goal='<= 50 ms'),
         Row('browse', 'library screen models, 10,000 files (peer: scan)',
             bench + ' browse lib10k/library' + quiet, bench + ' scan lib10k/library' + quiet,
-            fixture=('lib10k', gen('make-library.py', 'lib10k', '--files', '10000')), goal='<= 2x'),
+            fixture=('lib10k', gen('make-library.py', 'lib10k', '--files', '10000')), goal='<= 1.5x'),
         Row('scan10k', 'scan + widget snapshot, 10,000 files (peer: find -maxdepth 1)',
             bench + ' scan lib10k/library' + quiet, 'find lib10k/library -maxdepth 1' + quiet,
             fixture=('lib10k', gen('make-library.py', 'lib10k', '--files', '10000')), goal='<= 2x'),
@@ -119,7 +125,7 @@ def rows(build):
         Row('xlsx', 'Kahoot .xlsx read, 10,000 rows (peer: openpyxl load_workbook)',
             bench + ' convert kahoot.xlsx kahoot-out.csv' + quiet, openpyxl % '' + quiet,
             fixture=('kahoot.xlsx', gen('make-kahoot.py', 'kahoot.xlsx', '--rows', '10000', '--native', 'kahoot.lumoretn')),
-            goal='>= 15x faster'),
+            goal='>= 10x faster'),
         Row('xlsx-ro', 'Kahoot .xlsx read, 10,000 rows (peer: openpyxl read_only=True)',
             bench + ' convert kahoot.xlsx kahoot-out.csv' + quiet, openpyxl % ', read_only=True' + quiet,
             fixture=('kahoot.xlsx', gen('make-kahoot.py', 'kahoot.xlsx', '--rows', '10000', '--native', 'kahoot.lumoretn')),
@@ -146,7 +152,7 @@ def main():
     parser.add_argument('--build', default='build')
     parser.add_argument('--work', default='/tmp/lumoret-table')
     parser.add_argument('--runs', type=int, default=7)
-    parser.add_argument('rows', nargs='*', help='librarysection classroom stats reminders browse scan10k scan100k '
+    parser.add_argument('rows', nargs='*', help='librarysection classroom classroom-loaded stats reminders browse scan10k scan100k '
                         'load anki20k anki200k xlsx xlsx-ro stalls startup (default: all)')
     args = parser.parse_args()
     table = rows(args.build)

@@ -1,3 +1,4 @@
+#include "FindNamed.h"
 #include "FreshLaunch.h"
 
 #include <QQuickWindow>
@@ -11,20 +12,11 @@ namespace {
 QMap<QString, int> popups(QObject *root)
 {
     QMap<QString, int> found;
-    QList<QObject *> stack{root};
-    QSet<QObject *> seen;
-    while (!stack.isEmpty()) {
-        QObject *object = stack.takeLast();
-        if (!object || seen.contains(object))
-            continue;
-        seen.insert(object);
+    ScreenTest::visitObjects(root, [&](QObject *object) {
         if (object->inherits("QQuickPopup"))
             found.insert(object->objectName(), object->property("count").isValid() ? object->property("count").toInt() : -1);
-        stack << object->children();
-        if (auto *item = qobject_cast<QQuickItem *>(object))
-            for (QQuickItem *child : item->childItems())
-                stack << child;
-    }
+        return false;
+    });
     return found;
 }
 

@@ -16,9 +16,12 @@ inline bool isWebView(const QObject *object)
     return object->inherits("QQuickWebEngineView");
 }
 
-// By object name, through object children and visual children (a Repeater's rows are only the latter). Most
-// items are both, so each object is visited once: walking both lists blindly doubles the work at every level.
-inline QObject *findNamed(QObject *root, const QString &name)
+// Visits every object below root (root included) through object children and visual children (a Repeater's
+// rows are only the latter), depth first in the order of a recursive walk, until visit returns true. Most items
+// are both kinds of child, so each object is visited once: walking both lists blindly doubles the work at every
+// level.
+template <typename Visit>
+QObject *visitObjects(QObject *root, Visit visit)
 {
     QList<QObject *> stack{root};
     QSet<QObject *> seen;
@@ -27,7 +30,7 @@ inline QObject *findNamed(QObject *root, const QString &name)
         if (!object || seen.contains(object))
             continue;
         seen.insert(object);
-        if (object->objectName() == name)
+        if (visit(object))
             return object;
         if (isWebView(object))
             continue;
@@ -40,6 +43,12 @@ inline QObject *findNamed(QObject *root, const QString &name)
             stack << *it;
     }
     return nullptr;
+}
+
+// By object name, anywhere below root.
+inline QObject *findNamed(QObject *root, const QString &name)
+{
+    return visitObjects(root, [&](QObject *object) { return object->objectName() == name; });
 }
 
 // An item of the window by name, searched from the window's root item so popups are included.

@@ -94,6 +94,18 @@ private:
         QCOMPARE(opened.count(), 0);
         QVERIFY(!m_screen->visibleItem(QStringLiteral("openOptionsDialog")));
     }
+    // A folder "Languages" and a project "Physics" beside the quizzes, shown in the projects mode.
+    void addFolderAndProject()
+    {
+        QVERIFY(QDir(m_root.path()).mkpath(QStringLiteral("Languages")));
+        const QString project = LibraryStorage::projectsFolder(m_root.path()) + QStringLiteral("/Physics");
+        QVERIFY(QDir().mkpath(project));
+        QVERIFY(TestSupport::writeFile(project + QStringLiteral("/project.json"),
+                                       R"({"id":"Physics","name":"Physics","colorIndex":3,"symbolIndex":0,"links":[]})"));
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("projects"));
+        m_state->projects()->reload();
+        m_vm->loadFiles();
+    }
 
 private slots:
     void initTestCase()
@@ -171,14 +183,9 @@ private slots:
     // comes with a right click and goes when closed; the cards read the style's label font.
     void gridCardsMakeNoControls()
     {
-        QDir(m_root.path()).mkpath(QStringLiteral("Languages"));
-        const QString project = LibraryStorage::projectsFolder(m_root.path()) + QStringLiteral("/Physics");
-        QDir().mkpath(project);
-        QVERIFY(TestSupport::writeFile(project + QStringLiteral("/project.json"),
-                                       R"({"id":"Physics","name":"Physics","colorIndex":3,"symbolIndex":0,"links":[]})"));
-        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("projects"));
-        m_state->projects()->reload();
-        m_vm->loadFiles();
+        addFolderAndProject();
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *folder = nullptr;
         QTRY_VERIFY((folder = m_screen->visibleItem(QStringLiteral("folderCard"))));
         QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("projectCard")));
@@ -431,14 +438,9 @@ private slots:
     // quizzes alone.
     void otherEntriesUseTheirOwnCards()
     {
-        QDir(m_root.path()).mkpath(QStringLiteral("Languages"));
-        const QString project = LibraryStorage::projectsFolder(m_root.path()) + QStringLiteral("/Physics");
-        QDir().mkpath(project);
-        TestSupport::writeFile(project + QStringLiteral("/project.json"),
-                               R"({"id":"Physics","name":"Physics","colorIndex":3,"symbolIndex":0,"links":[]})");
-        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("projects"));
-        m_state->projects()->reload();
-        m_vm->loadFiles();
+        addFolderAndProject();
+        if (QTest::currentTestFailed())
+            return;
 
         QQuickItem *folder = nullptr;
         QTRY_VERIFY((folder = m_screen->visibleItem(QStringLiteral("folderCard"))));
