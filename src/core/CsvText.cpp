@@ -206,9 +206,12 @@ QString quoteField(const QString &field, Quotes quotes)
 {
     // A plain number ("-5", "+0.5") cannot be a formula, and a guard would show in every reader.
     const bool guarded = needsGuard(field) && !isPlainNumber(field);
+    // Semicolons and tabs too: a reader that guesses the separator must not take one in a text for it. All
+    // six are below U+0040, so one bit test a character tells (a converted deck quotes a million fields).
+    constexpr quint64 quoting = (1ull << ',') | (1ull << ';') | (1ull << '\t') | (1ull << '"') | (1ull << '\n')
+                                | (1ull << '\r');
     const bool quoted = quotes == Quotes::Always || std::any_of(field.begin(), field.end(), [](QChar c) {
-        // Semicolons and tabs too: a reader that guesses the separator must not take one in a text for it.
-        return c == u',' || c == u';' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r';
+        return c.unicode() < 64 && ((quoting >> c.unicode()) & 1);
     });
     if (!guarded && !quoted)
         return field;
