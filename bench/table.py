@@ -64,6 +64,9 @@ def rows(build):
     quiet = ' > /dev/null'
     openpyxl = (py + " -c 'import openpyxl, sys; print(sum(1 for _ in openpyxl.load_workbook(sys.argv[1]%s)"
                 ".active.iter_rows(values_only=True)))' kahoot.xlsx")
+    classroom_figures = [('hand-out ms', r'hand-out of \d+ bytes to every student: ([\d.]+) ms'),
+                         ('fan-out median ms', r'question fan-out: median ([\d.]+) ms'),
+                         ('fan-out p99 ms', r'question fan-out: median [\d.]+ ms, p99 ([\d.]+) ms')]
     result = [
         Row('librarysection', 'Library section shown, 10,000 quizzes; search keystrokes (frames, offscreen)',
             bench + ' librarysection lib10k/library abc' + ' 2>&1',
@@ -75,15 +78,11 @@ def rows(build):
             goal='click <= 150 ms, no stall > 50 ms; key <= 33 ms'),
         Row('classroom', 'hand out a 5 MiB quiz to 40 students; question fan-out',
             bench + ' classroom 40',
-            patterns=[('hand-out ms', r'hand-out of \d+ bytes to every student: ([\d.]+) ms'),
-                      ('fan-out median ms', r'question fan-out: median ([\d.]+) ms'),
-                      ('fan-out p99 ms', r'question fan-out: median [\d.]+ ms, p99 ([\d.]+) ms')],
+            patterns=classroom_figures,
             goal='hand-out <= 1 s, p99 < 50 ms (loaded)'),
         Row('classroom-loaded', 'the same with stress-ng --cpu 8 beside it',
             "sh -c 'stress-ng --cpu 8 --quiet & s=$!; " + bench + " classroom 40; r=$?; kill $s; wait $s; exit $r'",
-            patterns=[('hand-out ms', r'hand-out of \d+ bytes to every student: ([\d.]+) ms'),
-                      ('fan-out median ms', r'question fan-out: median ([\d.]+) ms'),
-                      ('fan-out p99 ms', r'question fan-out: median [\d.]+ ms, p99 ([\d.]+) ms')],
+            patterns=classroom_figures,
             goal='hand-out <= 1 s, p99 < 50 ms'),
         Row('stats', 'first recorded answer after launch, 100,000 tallies',
             bench + ' stats 100000' + quiet,
