@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -90,13 +91,13 @@ private slots:
     {
         QFETCH(QList<bool>, answering);
         QFETCH(int, found);
-        std::vector<std::unique_ptr<FakeModelServer>> servers;
+        std::map<qsizetype, std::unique_ptr<FakeModelServer>> servers; // by probe
         QList<QUrl> probes;
         for (qsizetype i = 0; i < answering.size(); ++i) {
             QUrl url;
             if (answering[i]) {
-                servers.push_back(std::make_unique<FakeModelServer>());
-                url = servers.back()->url();
+                servers[i] = std::make_unique<FakeModelServer>();
+                url = servers[i]->url();
             } else {
                 url = QUrl(u"http://127.0.0.1:%1"_s.arg(closedPort()));
             }
@@ -116,8 +117,15 @@ private slots:
         QVERIFY(!model.isChecking());
         // Found for this run only: nothing is stored as if typed.
         QVERIFY(!Preferences::shared().contains(QString::fromLatin1(LanguageModelClient::UrlPreference)));
-        for (const auto &server : servers)
-            QCOMPARE(server->requests().value(0).path, QByteArray("/v1/models"));
+        // Either form of address is asked at ".../v1/models". A later probe is dropped once an earlier one has
+        // answered, so it may never reach its server.
+        if (found >= 0)
+            QCOMPARE(servers.at(found)->requests().value(0).path, QByteArray("/v1/models"));
+        for (const auto &entry : servers) {
+            const FakeModelServer *server = entry.second.get();
+            if (!server->requests().isEmpty())
+                QCOMPARE(server->requests().first().path, QByteArray("/v1/models"));
+        }
     }
 
     void probesAreLoopbackOnly()
