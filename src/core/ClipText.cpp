@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace ClipText {
 
@@ -355,10 +356,22 @@ QByteArray newMarker()
         + '-';
 }
 
-Result<Split> read(QIODevice &device)
+Result<Split> read(QIODevice &device, qsizetype room)
 {
     Split split;
     split.marker = newMarker();
+    // The document grows at most to the file's size and room, so a whole file read is not copied at its end;
+    // it never reserves much more than was read, so a huge file failing early takes no more.
+    const qint64 fileSize = device.isSequential() ? 0 : device.size() - device.pos();
+    const auto makeRoom = [&](qsizetype more) {
+        const qsizetype needed = split.json.size() + more + room;
+        if (split.json.capacity() >= needed)
+            return;
+        qsizetype grown = std::max(needed, 2 * split.json.capacity());
+        if (fileSize > 0 && fileSize < std::numeric_limits<qsizetype>::max() / 4)
+            grown = std::min(grown, std::max(needed, qsizetype(fileSize) + room));
+        split.json.reserve(grown);
+    };
     Splitter splitter(split);
     QByteArray piece(PieceSize, Qt::Uninitialized);
     for (;;) {
@@ -367,6 +380,7 @@ Result<Split> read(QIODevice &device)
             return Failure{device.errorString()};
         if (n == 0)
             break;
+        makeRoom(qsizetype(n));
         splitter.feed(piece.constData(), qsizetype(n));
         if (splitter.stoppedAt() >= 0)
             break;
@@ -380,6 +394,15 @@ Result<Split> read(QIODevice &device)
         split.json = device.read(splitter.stoppedAt() + 1);
         if (split.json.size() != splitter.stoppedAt() + 1)
             return Failure{device.errorString()};
+    }
+    // The room is behind the document however it was read. Where clips set apart left most of the
+    // reservation unused, the document moves to a block of its own size.
+    const qsizetype wanted = split.json.size() + room;
+    if (split.json.capacity() < wanted || (split.json.capacity() > 2 * wanted && split.json.capacity() > PieceSize)) {
+        QByteArray fitted;
+        fitted.reserve(wanted);
+        fitted.append(split.json);
+        split.json = std::move(fitted);
     }
     return split;
 }

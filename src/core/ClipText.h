@@ -34,8 +34,10 @@ QByteArray newMarker();
 // 4096th NUL in a row inside one; anything but whitespace, a byte order mark, '{' or '[' before the top
 // value): the document then ends with that byte, clips given back, so a parser finds the fault without the
 // rest of the file.
+// The document's bytes are reserved at once for a device of known size, with `room` bytes behind them (a
+// parser's padding), so a large file is never copied while its document grows.
 // Fails with the device's error text.
-Result<Split> read(QIODevice &device);
+Result<Split> read(QIODevice &device, qsizetype room = 0);
 
 // The clip a marker stands for; nullptr for any other text.
 const QByteArray *clipFor(const QByteArray &text, const Split &split);

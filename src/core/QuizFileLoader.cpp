@@ -150,10 +150,9 @@ Result<ClipText::Split> readSplit(const QString &path)
         return QuizError::tooLarge();
     if (!opened)
         return QuizError::file(path, opened.error());
-    auto split = ClipText::read(file);
+    auto split = ClipText::read(file, QuizDocument::ParseRoom);
     if (!split || file.error() != QFileDevice::NoError)
         return QuizError::file(path, split ? file.errorString() : split.error());
-    split->json.reserve(split->json.size() + QuizDocument::ParseRoom);
     return split;
 }
 

@@ -14,7 +14,10 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -210,6 +213,7 @@ private slots:
     void zeroFilledFailsAtFirstBadByte_data();
     void zeroFilledFailsAtFirstBadByte();
     void clipReadFindsEveryStringEnd();
+    void clipReadLeavesParseRoom();
     void documentsOnlyTheSlowerReadTakes();
     void memoryRunsShort();
     void bundleFolder();
@@ -645,6 +649,44 @@ void Tst_quizfileloader::clipReadFindsEveryStringEnd()
         const auto split = read(prefix + QByteArray(5000, '\0') + R"("]}}})");
         QVERIFY(split);
         QCOMPARE(split->json, prefix + QByteArray(4096, '\0'));
+    }
+}
+
+// The document comes back with the parser's room behind it, from a device of known size or not, and a file
+// that is mostly one clip leaves no file-sized block behind its small document.
+void Tst_quizfileloader::clipReadLeavesParseRoom()
+{
+    constexpr qsizetype room = QuizDocument::ParseRoom;
+    const QByteArray plain = R"({"questions":{)" + QByteArray(3 << 20, ' ') + "}}";
+    const QByteArray clipped = R"({"questions":{"q":{"media":{"data":")" + QByteArray(4 << 20, 'A') + R"("}}}})";
+    for (const QByteArray &bytes : {plain, clipped}) {
+        for (const bool piped : {false, true}) {
+            QBuffer file;
+            file.setData(bytes);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            // Through a pipe the size is unknown until the end.
+            const QString fifo = fixture(QStringLiteral("pipe"));
+            QFile::remove(fifo);
+            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+            std::jthread writer;
+            QFile pipe(fifo);
+            if (piped) {
+                writer = std::jthread([&] {
+                    QFile in(fifo);
+                    if (in.open(QIODevice::WriteOnly))
+                        in.write(bytes);
+                });
+                QVERIFY(pipe.open(QIODevice::ReadOnly));
+            }
+            QIODevice *device = piped ? static_cast<QIODevice *>(&pipe) : &file;
+            const auto split = ClipText::read(*device, room);
+            if (writer.joinable())
+                writer.join();
+            QVERIFY(split);
+            QVERIFY(device->isSequential() == piped);
+            QVERIFY(split->json.capacity() - split->json.size() >= room);
+            QVERIFY(split->json.capacity() <= 2 * (split->json.size() + room) || split->json.capacity() <= (1 << 20));
+        }
     }
 }
 
