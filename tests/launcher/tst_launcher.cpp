@@ -71,7 +71,7 @@ private slots:
         QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
         if (!mode.open(QIODevice::ReadOnly) || !mode.readAll().contains("[madvise]"))
             QSKIP("this kernel gives huge pages without being asked, or never");
-#ifdef LUMORET_SANITIZE_BUILD
+#if defined(__SANITIZE_ADDRESS__)
         QSKIP("the sanitizer's allocator takes no glibc tunables");
 #endif
         const qsizetype heap = maps.indexOf("[heap]");

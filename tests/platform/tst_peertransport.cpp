@@ -1168,6 +1168,12 @@ private slots:
     void invitationsGetThroughAReconnectingFlood()
     {
         QFETCH(int, sources);
+#if defined(__SANITIZE_ADDRESS__)
+        // 500 sources keep more connections coming than the listen queue holds. At the sanitizer's pace the
+        // queue stays full long enough for the host's connection to retry its SYN past its 10 s deadline.
+        if (sources > PeerLimits::ListenBacklog)
+            QSKIP("more sources than the listen queue holds: the normal build's pace only");
+#endif
         Pair p;
         QVERIFY(p.discover());
         QTcpSocket helloSocket;
