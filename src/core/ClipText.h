@@ -34,8 +34,8 @@ QByteArray newMarker();
 // 4096th NUL in a row inside one; anything but whitespace, a byte order mark, '{' or '[' before the top
 // value): the document then ends with that byte, clips given back, so a parser finds the fault without the
 // rest of the file.
-// The document's bytes are reserved at once for a device of known size, with `room` bytes behind them (a
-// parser's padding), so a large file is never copied while its document grows.
+// The document comes back with `room` bytes behind it (a parser's padding). For a device of known size it
+// grows at most to that size and the room, so a whole file read is not copied again at its end.
 // Fails with the device's error text.
 Result<Split> read(QIODevice &device, qsizetype room = 0);
 

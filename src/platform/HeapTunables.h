@@ -1,7 +1,7 @@
 #pragma once
 
 // The C library's tunables that Lumoret's programs start with. Header-only and without Qt: the launcher and
-// the bench driver, which link nothing but the C library, set them before they run a program.
+// the bench driver, which link no Qt, set them before they run a program.
 //
 // The allocator is asked for transparent huge pages for its heap (glibc.malloc.hugetlb=1): opening a large
 // quiz or importing a deck makes millions of small records, and on a machine whose huge pages are given only
