@@ -834,7 +834,9 @@ private slots:
         QCOMPARE(counted.size(), engagement ? 1 : 0);
         QCOMPARE(cardMoved.size(), engagement ? 1 : 0);
 
-        // The chosen row alone carries the checkmark, once it has come in.
+        // The chosen row alone carries the checkmark, once it has come in. The click waits for the card to
+        // have slid into place, as a user's does.
+        QTRY_VERIFY(!cardIn->property("running").toBool());
         QVERIFY(click(find(QStringLiteral("option_1"))));
         QQuickItem *chosenCheck = findIn(find(QStringLiteral("option_1")), QStringLiteral("optionCheckmark"));
         QQuickItem *otherCheck = findIn(find(QStringLiteral("option_0")), QStringLiteral("optionCheckmark"));
