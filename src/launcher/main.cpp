@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <unistd.h>
 
 int main(int, char **argv)
@@ -20,23 +19,22 @@ int main(int, char **argv)
         return 127;
     }
     self[length] = '\0';
-    const std::string folder(self, std::strrchr(self, '/') - self);
-    std::string application;
+    *std::strrchr(self, '/') = '\0';
+    char application[2 * PATH_MAX];
+    bool found = false;
     for (const char *relative : {LUMORET_APPLICATION_INSTALLED, LUMORET_APPLICATION_BUILT}) {
-        const std::string path = folder + '/' + relative;
-        if (access(path.c_str(), X_OK) == 0) {
-            application = path;
+        std::snprintf(application, sizeof application, "%s/%s", self, relative);
+        if ((found = access(application, X_OK) == 0))
             break;
-        }
     }
-    if (application.empty()) {
-        std::fprintf(stderr, "lumoret: the application is missing: %s/%s is not there.\n", folder.c_str(),
+    if (!found) {
+        std::fprintf(stderr, "lumoret: the application is missing: %s/%s is not there.\n", self,
                      LUMORET_APPLICATION_INSTALLED);
         return 127;
     }
     if (!HeapTunables::addForNextProgram())
         std::perror("lumoret: the environment"); // the application runs all the same
-    execv(application.c_str(), argv);
-    std::fprintf(stderr, "lumoret: %s: %s\n", application.c_str(), std::strerror(errno));
+    execv(application, argv);
+    std::fprintf(stderr, "lumoret: %s: %s\n", application, std::strerror(errno));
     return 126;
 }

@@ -32,7 +32,7 @@ private slots:
         QFETCH(QByteArray, current);
         QFETCH(QByteArray, expected);
         const char *value = current == "-" ? nullptr : current.constData();
-        QCOMPARE(QByteArray::fromStdString(HeapTunables::withHugePages(value)), expected);
+        QCOMPARE(QByteArray(HeapTunables::withHugePages(value).data), expected);
 
         // The program started so hands its children what the user had.
         if (value)
