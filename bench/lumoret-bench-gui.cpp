@@ -285,6 +285,18 @@ int librarySection(int argc, char **argv, const QStringList &args)
     window->update();
     nextFrame(); // the window settled on Home
 
+    // A user looks at Home before clicking: the window does what it does after its first frame meanwhile,
+    // and that second's longest stall is printed. LUMORET_BENCH_CLICK_AT_ONCE=1 clicks at once instead.
+    if (qEnvironmentVariableIntValue("LUMORET_BENCH_CLICK_AT_ONCE") == 0) {
+        const double from = monotonic();
+        stalls.start();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        std::printf("Home for a second: longest stall %.1f ms (monotonic %.6f,%.6f)\n", stalls.stop(), from,
+                    monotonic());
+    }
+
     auto *section = qobject_cast<QQuickItem *>(findNamed(window->contentItem(), QStringLiteral("section_library")));
     if (!section) {
         std::fputs("The sidebar has no Library section.\n", stderr);

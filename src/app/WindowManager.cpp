@@ -92,7 +92,24 @@ bool WindowManager::showMainWindow()
     m_ownMinimum.insert(m_main, m_main->minimumSize());
     guardClosing(m_main);
     setMinimumWindowSize(MinimumWidth, MinimumHeight);
+    // frameSwapped may come from the render thread: the compile starts on this one.
+    connect(m_main, &QQuickWindow::frameSwapped, this, &WindowManager::compileAhead,
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return true;
+}
+
+QList<QUrl> WindowManager::compiledAheadUrls()
+{
+    return {QUrl(QStringLiteral("qrc:/Lumoret/Content/qml/TabbedRoot.qml")),
+        QUrl(QStringLiteral("qrc:/Lumoret/Content/qml/LibraryTool.qml"))};
+}
+
+void WindowManager::compileAhead()
+{
+    // Compiled types stay in the engine's cache while a component holds them; a section shown before they are
+    // done waits for them as it would have without.
+    for (const QUrl &url : compiledAheadUrls())
+        m_compiledAhead.append(new QQmlComponent(m_engine, url, QQmlComponent::Asynchronous, this));
 }
 
 void WindowManager::guardClosing(QQuickWindow *window)

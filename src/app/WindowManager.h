@@ -8,6 +8,7 @@
 #include <QUrl>
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 #include <QQuickWindow>
 
 // All windows of the process, made by one QML engine: the main window, one "quiz" window per file
@@ -56,6 +57,13 @@ public:
 
     static QString windowKey(const QString &path);
 
+    // The files of the section most visits go to (the Library), compiled with the modules they import on the
+    // QML loader's thread once the main window has shown its first frame, so the first click only makes
+    // their objects.
+    static QList<QUrl> compiledAheadUrls();
+    // Those files' compilations, once started: each is Ready or has its errors when done.
+    const QList<QQmlComponent *> &compiledAhead() const { return m_compiledAhead; }
+
 signals:
     void quizWindowOpened(const QString &path);
 
@@ -70,9 +78,11 @@ private:
     void track(QQuickWindow *window);
     void raise(QQuickWindow *window);
     static bool readItsFile(QQuickWindow *quizWindow);
+    void compileAhead();
 
     QQmlApplicationEngine *m_engine;
     QPointer<QQuickWindow> m_main;
+    QList<QQmlComponent *> m_compiledAhead;
     QPointer<QQuickWindow> m_settings;
     QPointer<QQuickWindow> m_debug;
     QHash<QString, QPointer<QQuickWindow>> m_quizWindows;

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +59,20 @@ private slots:
         for (const QQmlError &e : warnings)
             qWarning() << e.toString();
         QVERIFY(warnings.isEmpty());
+    }
+
+    // Once the main window shows, the Library's files compile on the loader's thread, each without an error,
+    // so the first click finds them ready.
+    void libraryCompiledAheadOfItsFirstShowing()
+    {
+        WindowManager windows;
+        QVERIFY(windows.showMainWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(windows.mainWindow()));
+        QTRY_COMPARE(windows.compiledAhead().size(), WindowManager::compiledAheadUrls().size());
+        for (QQmlComponent *component : windows.compiledAhead()) {
+            QTRY_VERIFY(!component->isLoading());
+            QVERIFY2(component->isReady(), qPrintable(component->errorString()));
+        }
     }
 
     void settingsAndDebugAreSingleWithMinimumSizes()
