@@ -537,7 +537,7 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
         [this, connection](const PeerWire::Message &m) { onMessage(connection, m); });
     m_links.push_back(std::move(l));
     emit peerStateChanged(peer, State::Connecting);
-    socket->connectToHost(peer.m_address, peer.m_port);
+    connection->dial(peer.m_address, peer.m_port);
 }
 
 void PeerSession::adopt(PeerConnection *connection, const PeerId &peer)

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTcpSocket>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -208,6 +209,28 @@ PeerConnection::PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity
         startDeadline(PeerLimits::ConnectWaitMs, tr("The other device could not be reached in time."));
         connect(m_socket, &QTcpSocket::connected, this, &PeerConnection::startHandshake);
     }
+    m_redial.setInterval(PeerLimits::ConnectRetryMs);
+    connect(&m_redial, &QTimer::timeout, this, [this] {
+        if (m_state != State::Connecting) {
+            m_redial.stop();
+        } else if (m_socket->state() == QAbstractSocket::ConnectingState) {
+            {
+                // Nothing began on this try, so its end is no news to this connection.
+                const QSignalBlocker quiet(m_socket);
+                m_socket->abort();
+            }
+            m_socket->connectToHost(m_dialAddress, m_dialPort);
+        }
+    });
+}
+
+void PeerConnection::dial(const QHostAddress &address, quint16 port)
+{
+    m_dialAddress = address;
+    m_dialPort = port;
+    m_socket->connectToHost(address, port);
+    if (m_state == State::Connecting)
+        m_redial.start();
 }
 
 PeerConnection::~PeerConnection()
@@ -227,6 +250,7 @@ void PeerConnection::startHandshake()
     if (m_state != State::Connecting)
         return;
     m_state = State::Keys;
+    m_redial.stop();
     m_peerAddress = plainAddress(m_socket->peerAddress());
     m_clock.start();
     // A dialer's connection may wait in a flooded listener's queue after the kernel completed it: it waits for
@@ -398,6 +422,7 @@ void PeerConnection::close()
         return;
     m_state = State::Closed;
     m_deadline.stop();
+    m_redial.stop();
     // Chunks not sealed yet stay behind: the receiver could not complete their resource anyway.
     m_sealer->stop();
     account();
@@ -461,6 +486,7 @@ void PeerConnection::fail(const QString &reason)
         return;
     m_state = State::Closed;
     m_deadline.stop();
+    m_redial.stop();
     m_sealer->stop();
     account();
     m_socket->disconnect(this);

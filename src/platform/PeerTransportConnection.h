@@ -24,6 +24,10 @@ constexpr int HandshakeMs = 5000;
 // A dialer's connection to its peer, including the retries of a SYN dropped while the listener is flooded, and
 // then again the listener's hello, which comes once a flooded listener took the connection from its queue.
 constexpr int ConnectWaitMs = 10000;
+// A dialer whose SYN got no answer this long connects afresh. A listener whose queue is full drops a SYN without
+// a word, and the kernel sends it again only at 1, 3 and 7 s, so a queue a flood keeps full would get three tries
+// within ConnectWaitMs; one second is the kernel's own first wait, far above a local network's round trip.
+constexpr int ConnectRetryMs = 1000;
 // A frame under way must arrive within this plus its length at the slowest rate below, so a peer that trickles
 // bytes (one a second) is dropped while an honest 1 MiB frame over a poor Wi-Fi link still makes it.
 constexpr int FrameGraceMs = 5000;
@@ -49,7 +53,8 @@ constexpr int MaxConnectionsPerAddress = 8;
 // before it was read even once: at this rate one has several turns to say hello.
 constexpr int AcceptsPerTurn = MaxOpenConnections / 8;
 // Connections the kernel queues for an advertiser before it takes them: room for a burst, so one arriving
-// beside a flood waits in no SYN retry.
+// beside it waits in no SYN retry. Sources that reconnect at once fill any depth (a connection closed by its
+// source keeps its place until taken), so a dialer beside them counts on ConnectRetryMs instead.
 constexpr int ListenBacklog = 4 * MaxOpenConnections;
 } // namespace PeerLimits
 
@@ -73,6 +78,10 @@ public:
     PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity &identity,
         const QByteArray &expectedKey = QByteArray(), QObject *parent = nullptr);
     ~PeerConnection() override;
+
+    // A dialer's way to connect its socket: while the peer does not answer, it connects afresh every
+    // ConnectRetryMs, until the connection's deadline.
+    void dial(const QHostAddress &address, quint16 port);
 
     bool isSecure() const { return m_state == State::Secure; }
     bool isOpen() const { return m_state != State::Closed; }
@@ -153,6 +162,9 @@ private:
     QHostAddress m_peerAddress;
     // One deadline at a time: connecting, the hello, the handshake, or the frame under way.
     QTimer m_deadline;
+    QTimer m_redial;
+    QHostAddress m_dialAddress;
+    quint16 m_dialPort = 0;
     QString m_deadlineReason;
     QElapsedTimer m_clock; // since the handshake or the frame under way began
     bool m_frameWatched = false;

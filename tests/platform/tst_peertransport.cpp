@@ -1047,6 +1047,59 @@ private slots:
         QCOMPARE(invitations.size(), 0);
     }
 
+    void dialerTriesAgainAtAFullQueue_data()
+    {
+        QTest::addColumn<bool>("freed");
+        // After the kernel's last SYN retry within the deadline (7 s), so only the dialer's own try gets in.
+        QTest::newRow("queue freed at 7.5 s: gets in") << true;
+        QTest::newRow("queue never freed: not reached in time") << false;
+    }
+
+    // A listener whose queue is full drops the dialer's SYN without a word.
+    void dialerTriesAgainAtAFullQueue()
+    {
+        QFETCH(bool, freed);
+        QTcpServer server;
+        server.setListenBacklogSize(1);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        server.pauseAccepting();
+        std::vector<std::unique_ptr<QTcpSocket>> queued;
+        for (;;) { // until the kernel leaves one unanswered
+            auto &socket = queued.emplace_back(std::make_unique<QTcpSocket>());
+            socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
+            if (!socket->waitForConnected(1000))
+                break;
+            QVERIFY(queued.size() < 16);
+        }
+        queued.back()->abort();
+
+        auto *socket = new QTcpSocket;
+        PeerConnection dialer(socket, PeerConnection::Role::Dialer, PeerIdentity::generate());
+        QSignalSpy closed(&dialer, &PeerConnection::closed);
+        dialer.dial(QHostAddress::LocalHost, server.serverPort());
+        if (!freed) {
+            QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, PeerLimits::ConnectWaitMs + 5000);
+            QCOMPARE(closed.first().at(0).toString(), QStringLiteral("The other device could not be reached in time."));
+            return;
+        }
+        QTest::qWait(7500);
+        QCOMPARE(closed.size(), 0);
+        server.resumeAccepting();
+        std::unique_ptr<PeerConnection> listener;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            while (QTcpSocket *accepted = server.nextPendingConnection()) {
+                if (accepted->peerPort() == socket->localPort())
+                    listener = std::make_unique<PeerConnection>(
+                        accepted, PeerConnection::Role::Listener, PeerIdentity::generate());
+                else
+                    delete accepted;
+            }
+            return listener || closed.size() > 0;
+        }(), PeerLimits::ConnectWaitMs);
+        QTRY_VERIFY(dialer.isSecure() || closed.size() > 0);
+        QCOMPARE(closed.size(), 0);
+    }
+
     void genuinePeerGetsInBesideAFlood_data()
     {
         QTest::addColumn<int>("connections");
@@ -1168,12 +1221,6 @@ private slots:
     void invitationsGetThroughAReconnectingFlood()
     {
         QFETCH(int, sources);
-#if defined(__SANITIZE_ADDRESS__)
-        // 500 sources keep more connections coming than the listen queue holds. At the sanitizer's pace the
-        // queue stays full long enough for the host's connection to retry its SYN past its 10 s deadline.
-        if (sources > PeerLimits::ListenBacklog)
-            QSKIP("more sources than the listen queue holds: the normal build's pace only");
-#endif
         Pair p;
         QVERIFY(p.discover());
         QTcpSocket helloSocket;

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QSet>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -835,7 +836,7 @@ private slots:
         QCOMPARE(cardMoved.size(), engagement ? 1 : 0);
 
         // The chosen row alone carries the checkmark, once it has come in. The click waits for the card to
-        // have slid into place, as a user's does.
+        // have slid into place, so the new rows have been laid out (a click during the slide is tested below).
         QTRY_VERIFY(!cardIn->property("running").toBool());
         QVERIFY(click(find(QStringLiteral("option_1"))));
         QQuickItem *chosenCheck = findIn(find(QStringLiteral("option_1")), QStringLiteral("optionCheckmark"));
@@ -867,6 +868,55 @@ private slots:
         QVERIFY2((distance(leading, trailing) > 30) == engagement, qPrintable(seen));
         QVERIFY2((distance(glow, clear) > 6) == engagement, qPrintable(seen));
         grab(engagement ? QStringLiteral("engagement-look.png") : QStringLiteral("plain-look.png"));
+    }
+
+    // A click while the next question's card slides in answers the row under it and marks that row, and the
+    // rows stay the same once the card is in. The click comes after the question's first frame, as a user's
+    // does (before it the layout has not placed the new rows); the slide is held there, so the checkmark comes
+    // in while the card is still off to the side.
+    void clickWhileCardSlidesIn()
+    {
+        Preferences::shared().setBool(QStringLiteral("AB_engagement"), true);
+        const auto plainLook = qScopeGuard([] { Preferences::shared().remove(QStringLiteral("AB_engagement")); });
+        LumoretViewModel &vm = newModel();
+        QVERIFY(m_lib->open(vm, QStringLiteral("Slide.lumoret"),
+                            {{"q1", choice("One?", "a", "b")}, {"q2", choice("Two?", "d", "e, f")}}));
+        vm.setShuffleQuestions(false);
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+        QObject *cardIn = find<QObject>(QStringLiteral("cardTransition"));
+        QVERIFY(cardIn);
+
+        vm.setUserAnswer(QStringLiteral("a"));
+        QVERIFY(click(find(QStringLiteral("submitButton"))));
+        QTRY_COMPARE(vm.currentIndex(), 1);
+        QSignalSpy drawn(m_window.get(), &QQuickWindow::frameSwapped);
+        QVERIFY(drawn.wait());
+        QVERIFY(cardIn->property("running").toBool());
+        QVERIFY(QMetaObject::invokeMethod(cardIn, "pause"));
+
+        QPointer<QQuickItem> chosen = find(QStringLiteral("option_1"));
+        QVERIFY(chosen);
+        const QString text = chosen->property("modelData").toString();
+        const QPointF sliding = chosen->mapToScene(QPointF(0, 0));
+        QVERIFY(click(chosen));
+        QCOMPARE(vm.userAnswer(), text);
+        QQuickItem *check = findIn(chosen, QStringLiteral("optionCheckmark"));
+        QVERIFY(check);
+        QTRY_COMPARE(check->opacity(), 1.0);
+        for (const QString &other : {QStringLiteral("option_0"), QStringLiteral("option_2")})
+            QVERIFY(!findIn(find(other), QStringLiteral("optionCheckmark"))->isVisible());
+
+        // Once in, the card shows the same row, in its place, still chosen.
+        QVERIFY(QMetaObject::invokeMethod(cardIn, "resume"));
+        QTRY_VERIFY(!cardIn->property("running").toBool());
+        QVERIFY(chosen);
+        QCOMPARE(find(QStringLiteral("option_1")), chosen.data());
+        QCOMPARE(chosen->property("modelData").toString(), text);
+        QVERIFY(chosen->mapToScene(QPointF(0, 0)).x() < sliding.x()); // it was clicked while still off to the side
+        QCOMPARE(vm.userAnswer(), text);
+        QCOMPARE(check->opacity(), 1.0);
     }
 
     // Markup in a quiz's own texts is shown as typed on every player screen, never read as rich text.
