@@ -70,7 +70,8 @@ def rows(build):
     result = [
         Row('librarysection', 'Library section shown, 10,000 quizzes; search keystrokes (frames, offscreen)',
             bench + ' librarysection lib10k/library abc' + ' 2>&1',
-            patterns=[('click to frame ms', r'click Library: ([\d.]+) ms'),
+            patterns=[('Home stall ms', r'Home for a second: longest stall ([\d.]+)'),
+                      ('click to frame ms', r'click Library: ([\d.]+) ms'),
                       ('click stall ms', r'click Library: [\d.]+ ms to the frame, longest stall ([\d.]+)'),
                       ('slowest key ms', r'slowest key: ([\d.]+) ms'),
                       ('key stall ms', r'slowest key: [\d.]+ ms to the frame, longest stall ([\d.]+)')],
