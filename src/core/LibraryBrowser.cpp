@@ -5,7 +5,10 @@
 #include "LibraryStorage.h"
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QHash>
 #include <QMutex>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -14,12 +17,103 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// One watch of a folder however many windows list it: each watch is one inotify instance, of which a user
+// has few.
+struct SharedWatch
+{
+    QFileSystemWatcher *watcher = nullptr;
+    QHash<QString, int> users;
+};
+
+SharedWatch &sharedWatch()
+{
+    static SharedWatch watch;
+    if (!watch.watcher) {
+        watch.watcher = new QFileSystemWatcher(QCoreApplication::instance());
+        QObject::connect(watch.watcher, &QObject::destroyed, [] { watch = SharedWatch(); });
+    }
+    return watch;
+}
+
+// A change made outside the app is listed once the burst it belongs to has passed.
+constexpr int SettleMs = 150;
+
+} // namespace
+
 LibraryBrowser::LibraryBrowser(PointsSource points, QObject *parent)
     : QObject(parent)
     , m_points(std::move(points))
     , m_root(LibraryStorage::libraryRoot())
     , m_currentFolder(m_root)
 {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(SettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &LibraryBrowser::rescanInBackground);
+    connect(&m_background, &QFutureWatcher<Listing>::finished, this, [this] {
+        const Listing listing = m_background.result();
+        // A listing made since, or another folder shown, has the newer word.
+        if (m_backgroundGeneration != m_generation || listing.folder != m_currentFolder)
+            return;
+        // Nothing new to report: what was shown still holds.
+        if (listing.scan.ok() == m_listedOk && listing.scan.ok() && listing.scan->files == m_files
+            && listing.scan->folders == m_folders) {
+            m_listedStamp = listing.stamp;
+            m_listedAtMs = listing.stampedAtMs;
+            return;
+        }
+        apply(listing);
+    });
+}
+
+LibraryBrowser::~LibraryBrowser()
+{
+    watch(QString());
+    m_background.waitForFinished();
+}
+
+void LibraryBrowser::watch(const QString &folder)
+{
+    if (folder == m_watched && (folder.isEmpty() || !QCoreApplication::instance()
+                                || sharedWatch().watcher->directories().contains(folder)))
+        return;
+    if (!QCoreApplication::instance())
+        return;
+    SharedWatch &shared = sharedWatch();
+    if (!m_watched.isEmpty()) {
+        disconnect(shared.watcher, &QFileSystemWatcher::directoryChanged, this, nullptr);
+        if (--shared.users[m_watched] <= 0) {
+            shared.users.remove(m_watched);
+            shared.watcher->removePath(m_watched);
+        }
+        m_watched.clear();
+    }
+    if (folder.isEmpty())
+        return;
+    // A folder removed and made again is watched afresh: the old watch went with the old folder.
+    if (!shared.watcher->directories().contains(folder) && !shared.watcher->addPath(folder))
+        return; // not there (yet): the next listing tries again
+    ++shared.users[folder];
+    m_watched = folder;
+    connect(shared.watcher, &QFileSystemWatcher::directoryChanged, this, &LibraryBrowser::folderChangedOutside);
+}
+
+void LibraryBrowser::folderChangedOutside(const QString &folder)
+{
+    if (folder == m_currentFolder)
+        m_settle.start();
+}
+
+void LibraryBrowser::rescanInBackground()
+{
+    if (m_background.isRunning()) {
+        // The change may have come after the running scan read the folder.
+        m_settle.start();
+        return;
+    }
+    m_backgroundGeneration = m_generation;
+    m_background.setFuture(QtConcurrent::run(&LibraryBrowser::list, m_currentFolder));
 }
 
 void LibraryBrowser::setRoot(const QString &root)
@@ -44,14 +138,7 @@ void LibraryBrowser::setCurrentFolder(const QString &folder)
 
 namespace {
 
-// What a folder's entries were when it was listed: adding, removing or renaming an entry, or changing
-// the folder's permissions, moves its change times.
-struct FolderStamp
-{
-    quint64 device = 0, inode = 0;
-    qint64 modifiedNs = 0, changedNs = 0;
-    bool operator==(const FolderStamp &) const = default;
-};
+using FolderStamp = LibraryBrowser::FolderStamp;
 
 std::optional<FolderStamp> stampOf(const QString &folder)
 {
@@ -111,11 +198,36 @@ QStringList LibraryBrowser::filesByName()
     return m_filesByName.result();
 }
 
+LibraryBrowser::Listing LibraryBrowser::list(const QString &folder)
+{
+    Listing listing;
+    listing.folder = folder;
+    listing.stampedAtMs = QDateTime::currentMSecsSinceEpoch();
+    listing.stamp = stampOf(folder);
+    listing.scan = LibraryStorage::scan(folder);
+    return listing;
+}
+
 void LibraryBrowser::loadFiles()
 {
-    const qint64 stampedAtMs = QDateTime::currentMSecsSinceEpoch();
-    const std::optional<FolderStamp> before = stampOf(m_currentFolder);
-    const Result<LibraryScan> scan = LibraryStorage::scan(m_currentFolder);
+    apply(list(m_currentFolder));
+}
+
+void LibraryBrowser::loadFilesIfChanged()
+{
+    const std::optional<FolderStamp> now = stampOf(m_currentFolder);
+    if (m_listedStamp && now == m_listedStamp && settled(*m_listedStamp, m_listedAtMs))
+        return;
+    loadFiles();
+}
+
+void LibraryBrowser::apply(const Listing &listing)
+{
+    ++m_generation;
+    m_listedStamp = listing.stamp;
+    m_listedAtMs = listing.stampedAtMs;
+    m_listedOk = listing.scan.ok();
+    const Result<LibraryScan> &scan = listing.scan;
     const LibraryScan found = scan ? *scan : LibraryScan();
     QFuture<QStringList> byName;
     if (found.files == m_files)
@@ -124,11 +236,12 @@ void LibraryBrowser::loadFiles()
         byName = sortedByName(found.files);
     {
         QMutexLocker lock(&sharedMutex);
-        if (scan && before && settled(*before, stampedAtMs))
-            sharedListing = SharedListing{m_currentFolder, *before, found.files, found.folders, byName};
-        else if (sharedListing && sharedListing->folder == m_currentFolder)
+        if (scan && listing.stamp && settled(*listing.stamp, listing.stampedAtMs))
+            sharedListing = SharedListing{listing.folder, *listing.stamp, found.files, found.folders, byName};
+        else if (sharedListing && sharedListing->folder == listing.folder)
             sharedListing.reset();
     }
+    watch(listing.folder);
     show(found.files, found.folders, scan.ok(), byName);
 }
 
@@ -140,9 +253,14 @@ void LibraryBrowser::loadFilesOrReuse()
         if (sharedListing && sharedListing->folder == m_currentFolder && stampOf(m_currentFolder) == sharedListing->stamp)
             reused = sharedListing;
     }
-    if (reused)
+    if (reused) {
+        ++m_generation;
+        m_listedStamp = reused->stamp;
+        m_listedAtMs = QDateTime::currentMSecsSinceEpoch(); // the stamp is settled, so any time after it will do
+        m_listedOk = true;
+        watch(m_currentFolder);
         show(reused->files, reused->folders, true, reused->filesByName);
-    else
+    } else
         loadFiles();
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "LibraryStorage.h"
 #include "Result.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
+#include <optional>
 
 // The library folder a window shows: its files and subfolders, the back stack, and the folder edits.
-// The file-system work lives in LibraryStorage; this keeps the window's lists in step with it.
+// The file-system work lives in LibraryStorage; this keeps the window's lists in step with it, including
+// changes made outside the app (a download, a file manager): the shown folder is watched while listed.
 class LibraryBrowser : public QObject
 {
     Q_OBJECT
@@ -25,6 +30,7 @@ public:
     using PointsSource = std::function<qint64()>;
 
     explicit LibraryBrowser(PointsSource points, QObject *parent = nullptr);
+    ~LibraryBrowser() override;
 
     QStringList files() const { return m_files; }
     // The files sorted by name (LibraryStorage::sortByName): made on a worker after each scan when sorting
@@ -40,6 +46,9 @@ public:
 
     // Rescans the current folder.
     void loadFiles();
+    // Rescans the current folder if it changed since it was listed: for a window coming to show, which
+    // must not wait for the watch's report of a change made a moment ago.
+    void loadFilesIfChanged();
     // A new window's first listing: another window's listing of the same folder in this process while the
     // folder has not changed since (the main window and its Library section list a large library once),
     // otherwise a scan. Reported as a scan either way.
@@ -64,9 +73,32 @@ signals:
     // Announced before the rescan, so a window can follow its selected file.
     void fileMoved(const QString &from, const QString &to);
 
+public:
+    // What a folder's entries were when it was listed: adding, removing or renaming an entry, or changing
+    // the folder's permissions, moves its change times.
+    struct FolderStamp
+    {
+        quint64 device = 0, inode = 0;
+        qint64 modifiedNs = 0, changedNs = 0;
+        bool operator==(const FolderStamp &) const = default;
+    };
+    // One listing of a folder, made on any thread.
+    struct Listing
+    {
+        QString folder;
+        std::optional<FolderStamp> stamp; // taken just before the scan
+        qint64 stampedAtMs = 0;
+        Result<LibraryScan> scan = LibraryScan();
+    };
+    static Listing list(const QString &folder);
+
 private:
     void setCurrentFolder(const QString &folder);
+    void apply(const Listing &listing);
     void show(const QStringList &files, const QStringList &folders, bool ok, const QFuture<QStringList> &filesByName);
+    void watch(const QString &folder);
+    void folderChangedOutside(const QString &folder);
+    void rescanInBackground();
 
     PointsSource m_points;
     QStringList m_files;
@@ -75,4 +107,14 @@ private:
     QString m_root;
     QString m_currentFolder;
     QStringList m_folderStack;
+    // The last listing's stamp and when it was taken, for loadFilesIfChanged.
+    std::optional<FolderStamp> m_listedStamp;
+    qint64 m_listedAtMs = 0;
+    bool m_listedOk = false;
+    QString m_watched;
+    // A burst of changes (a save writes a temporary file, then renames it) is listed once, off this thread.
+    QTimer m_settle;
+    QFutureWatcher<Listing> m_background;
+    quint64 m_generation = 0; // moves with every listing, so an older background one is dropped
+    quint64 m_backgroundGeneration = 0;
 };

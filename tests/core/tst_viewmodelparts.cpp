@@ -35,6 +35,15 @@ Question question(const QString &type, const QString &prompt, const QStringList 
     return q;
 }
 
+QStringList fileNames(const QStringList &paths)
+{
+    QStringList result;
+    for (const QString &path : paths)
+        result.append(QFileInfo(path).fileName());
+    result.sort();
+    return result;
+}
+
 } // namespace
 
 class TestViewModelParts : public QObject
@@ -255,6 +264,88 @@ private slots:
         later.loadFilesOrReuse();
         QCOMPARE(names(later.files()), files);
         QCOMPARE(names(later.folders()), folders);
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
+    // A change made outside the app (a download, a file manager) reaches the browser of the shown folder
+    // without a reload; a change that lists nothing new reports nothing.
+    void browserNoticesChangesMadeOutside_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("quiz added") << "add" << QStringList{"A.lumoret", "B.lumoret"} << QStringList{};
+        QTest::newRow("quiz removed") << "remove" << QStringList{} << QStringList{};
+        QTest::newRow("quiz renamed") << "rename" << QStringList{"C.lumoret"} << QStringList{};
+        QTest::newRow("folder added") << "mkdir" << QStringList{"A.lumoret"} << QStringList{"Sub"};
+        QTest::newRow("other file added") << "other" << QStringList{"A.lumoret"} << QStringList{};
+    }
+
+    void browserNoticesChangesMadeOutside()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QTemporaryDir root;
+        LibraryRoot::setCustomLibraryFolder(root.path());
+        QDir dir(root.path());
+        QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("A.lumoret")), "{\"questions\": {}}"));
+        LibraryBrowser browser([] { return qint64(0); });
+        browser.loadFiles();
+        QSignalSpy scanned(&CoreEvents::shared(), &CoreEvents::libraryScanned);
+
+        if (change == u"add")
+            QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("B.lumoret")), "{\"questions\": {}}"));
+        else if (change == u"remove")
+            QVERIFY(dir.remove(QStringLiteral("A.lumoret")));
+        else if (change == u"rename")
+            QVERIFY(dir.rename(QStringLiteral("A.lumoret"), QStringLiteral("C.lumoret")));
+        else if (change == u"mkdir")
+            QVERIFY(dir.mkdir(QStringLiteral("Sub")));
+        else
+            QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("notes.txt")), "not a quiz"));
+        const bool listsSomethingNew = change != u"other";
+        if (listsSomethingNew) {
+            QTRY_COMPARE(scanned.count(), 1);
+            QCOMPARE(fileNames(browser.files()), files);
+            QCOMPARE(fileNames(browser.folders()), folders);
+        } else {
+            QTest::qWait(1000);
+            QCOMPARE(scanned.count(), 0);
+            QCOMPARE(fileNames(browser.files()), files);
+        }
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
+    // A window coming to show lists a change made a moment ago at once, and a folder unchanged since its
+    // listing is not scanned again; the watch follows the folder shown.
+    void browserListsOnlyWhatChangedWhenShown()
+    {
+        QTemporaryDir root;
+        LibraryRoot::setCustomLibraryFolder(root.path());
+        QDir dir(root.path());
+        QVERIFY(dir.mkdir(QStringLiteral("Sub")));
+        QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("A.lumoret")), "{\"questions\": {}}"));
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(root.path()).constData(), times, 0), 0);
+        LibraryBrowser browser([] { return qint64(0); });
+        browser.loadFiles();
+        QSignalSpy scanned(&CoreEvents::shared(), &CoreEvents::libraryScanned);
+        browser.loadFilesIfChanged();
+        QCOMPARE(scanned.count(), 0);
+
+        QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("B.lumoret")), "{\"questions\": {}}"));
+        browser.loadFilesIfChanged(); // before the watch has said a word
+        QCOMPARE(fileNames(browser.files()), (QStringList{"A.lumoret", "B.lumoret"}));
+
+        browser.openFolder(dir.filePath(QStringLiteral("Sub")));
+        scanned.clear();
+        QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("Sub/C.lumoret")), "{\"questions\": {}}"));
+        QTRY_COMPARE(fileNames(browser.files()), QStringList{"C.lumoret"});
+        QCOMPARE(scanned.count(), 1);
+        QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("D.lumoret")), "{\"questions\": {}}"));
+        QTest::qWait(1000); // the root is no longer shown
+        QCOMPARE(scanned.count(), 1);
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 

@@ -8,6 +8,7 @@
 #include "ClassroomProtocol.h"
 #include "ContentView.h"
 #include "CoreKeys.h"
+#include "LibraryBrowser.h"
 #include "LibraryModes.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
@@ -439,6 +440,11 @@ void ContentViewState::onFirstAppear()
         m_showWelcome = true;
         emit showWelcomeChanged();
     }
+}
+
+void ContentViewState::onShown()
+{
+    m_content->vm()->browser()->loadFilesIfChanged();
 }
 
 void ContentViewState::finishWelcome()

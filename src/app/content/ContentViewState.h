@@ -154,6 +154,9 @@ public:
     Q_INVOKABLE void consumePendingShortcut();
     // Each time the root appears: the pending quick action, then the welcome pages until completed once.
     Q_INVOKABLE void onFirstAppear();
+    // Each time the root shows: a quiz saved into the shown folder from outside a moment ago (a download) is
+    // listed now, before the watch on the folder reports it.
+    Q_INVOKABLE void onShown();
     Q_INVOKABLE void finishWelcome();
     void checkDebugCode(const QString &text);
     static QString tabName(int tag);
