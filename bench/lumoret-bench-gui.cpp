@@ -296,6 +296,8 @@ int librarySection(int argc, char **argv, const QStringList &args)
         std::printf("Home for a second: longest stall %.1f ms (monotonic %.6f,%.6f)\n", stalls.stop(), from,
                     monotonic());
     }
+    if (QObject *made = findNamed(window->contentItem(), QStringLiteral("librarySection")))
+        std::printf("Library made before the click: %s\n", made->property("status").toInt() == 1 ? "yes" : "no");
 
     auto *section = qobject_cast<QQuickItem *>(findNamed(window->contentItem(), QStringLiteral("section_library")));
     if (!section) {

@@ -5,6 +5,7 @@
 #include "CardAppearance.h"
 #include "ClassKitManager.h"
 #include "CoreEvents.h"
+#include "CoreKeys.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "StatsStore.h"
@@ -189,11 +190,19 @@ void install()
     QObject::connect(&events, &CoreEvents::assignmentResult, [](const QString &deck, qsizetype correct, qint64 attempts) {
         ClassKitManager::shared().recordResult(deck, correct, attempts);
     });
+    // The newest scan's files: a teacher mode chosen after it publishes them at once, not at whatever scan
+    // comes next (the library may have been listed before the welcome pages asked for the mode).
+    static QStringList lastScanned;
     QObject::connect(&events, &CoreEvents::libraryScanned, [](const QStringList &files, bool ok, qint64 quizPoints) {
         // An unreadable folder leaves the last snapshot alone; the teacher's list follows either way.
         if (ok)
             snapshotWriter().request(files, quizPoints);
+        lastScanned = files;
         ClassKitManager::shared().publish(files);
+    });
+    QObject::connect(&Preferences::shared(), &Preferences::valueChanged, [](const QString &key) {
+        if (key == QLatin1String(CoreKeys::LibraryMode) && storedLibraryMode() == LibraryMode::teacher)
+            ClassKitManager::shared().publish(lastScanned);
     });
 }
 

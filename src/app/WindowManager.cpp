@@ -98,18 +98,40 @@ bool WindowManager::showMainWindow()
     return true;
 }
 
-QList<QUrl> WindowManager::compiledAheadUrls()
+QList<QUrl> WindowManager::compiledAheadUrls() const
 {
-    return {QUrl(QStringLiteral("qrc:/Lumoret/Content/qml/TabbedRoot.qml")),
-        QUrl(QStringLiteral("qrc:/Lumoret/Content/qml/LibraryTool.qml"))};
+    // The window names them where it makes its sections, so they cannot drift apart from what it shows.
+    QList<QUrl> urls;
+    if (!m_main)
+        return urls;
+    for (const QObject *section : m_main->findChildren<QObject *>()) {
+        if (!section->property("madeAhead").toBool())
+            continue;
+        urls.append(section->property("screen").toUrl());
+        for (const QVariant &nested : section->property("nestedScreens").toList())
+            urls.append(nested.toUrl());
+    }
+    return urls;
 }
 
 void WindowManager::compileAhead()
 {
     // Compiled types stay in the engine's cache while a component holds them; a section shown before they are
     // done waits for them as it would have without.
-    for (const QUrl &url : compiledAheadUrls())
-        m_compiledAhead.append(new QQmlComponent(m_engine, url, QQmlComponent::Asynchronous, this));
+    for (const QUrl &url : compiledAheadUrls()) {
+        auto *component = new QQmlComponent(m_engine, url, QQmlComponent::Asynchronous, this);
+        connect(component, &QQmlComponent::statusChanged, this, &WindowManager::prepareWhenCompiled);
+        m_compiledAhead.append(component);
+    }
+    prepareWhenCompiled();
+}
+
+void WindowManager::prepareWhenCompiled()
+{
+    // Made before its files are compiled, the section's nested files would be compiled while this thread waits.
+    const auto loading = [](const QQmlComponent *component) { return component->isLoading(); };
+    if (m_main && std::none_of(m_compiledAhead.cbegin(), m_compiledAhead.cend(), loading))
+        m_main->setProperty("prepareSections", true);
 }
 
 void WindowManager::guardClosing(QQuickWindow *window)

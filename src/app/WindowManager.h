@@ -57,10 +57,12 @@ public:
 
     static QString windowKey(const QString &path);
 
-    // The files of the section most visits go to (the Library), compiled with the modules they import on the
-    // QML loader's thread once the main window has shown its first frame, so the first click only makes
-    // their objects.
-    static QList<QUrl> compiledAheadUrls();
+    // The files of the sections the main window makes ahead (the Library, where most visits go): each such
+    // section's `screen` and the `nestedScreens` its screen loads inside it. They are compiled, with the modules
+    // they import, on the QML loader's thread once the main window has shown its first frame. When they are
+    // done, the main window's `prepareSections` turns true and those sections are made between frames, so a
+    // first showing only draws them. Empty before the main window exists.
+    QList<QUrl> compiledAheadUrls() const;
     // Those files' compilations, once started: each is Ready or has its errors when done.
     const QList<QQmlComponent *> &compiledAhead() const { return m_compiledAhead; }
 
@@ -79,6 +81,7 @@ private:
     void raise(QQuickWindow *window);
     static bool readItsFile(QQuickWindow *quizWindow);
     void compileAhead();
+    void prepareWhenCompiled();
 
     QQmlApplicationEngine *m_engine;
     QPointer<QQuickWindow> m_main;

@@ -33,8 +33,8 @@ private slots:
         // The welcome pages, as a teacher: the library's quizzes are published as assignments.
         QVERIFY(m_main->click(u"welcomeButton"_s));
         QVERIFY(m_main->click(u"welcomeButton"_s));
-        QVERIFY(m_main->click(u"segment_teacher"_s));
         QVERIFY(disk->fill());
+        QVERIFY(m_main->click(u"segment_teacher"_s));
         QVERIFY(m_main->click(u"welcomeButton"_s));
         QVERIFY(m_main->click(u"welcomeButton"_s));
         QVERIFY(m_main->click(u"section_library"_s));

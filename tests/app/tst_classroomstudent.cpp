@@ -115,7 +115,9 @@ private slots:
         QObject *cover = nullptr;
         QTRY_VERIFY((cover = ScreenTest::findNamed(main.window(), QStringLiteral("studentClassCover")))
                     && cover->property("visible").toBool());
-        QVERIFY(!ScreenTest::findNamed(main.window(), QStringLiteral("tabbedRoot"))); // the library never opened
+        // The library never showed (it may have been made ahead, hidden).
+        const QObject *library = ScreenTest::findNamed(main.window(), QStringLiteral("librarySection"));
+        QVERIFY(library && !library->property("visible").toBool());
 
         host.stop();
         QTRY_VERIFY(!cover->property("visible").toBool());

@@ -69,7 +69,8 @@ private slots:
                                         << "sampleRow";
     }
 
-    // From the View menu while Home shows and the Library section was never made: the section and the sheet.
+    // From the View menu while Home shows and the Library section never showed (it may be made ahead, or
+    // still being made): the section and the sheet.
     void viewMenuBeforeTheLibraryShowed_data() { sheets_data(); }
     void viewMenuBeforeTheLibraryShowed()
     {
@@ -80,7 +81,9 @@ private slots:
         QQuickWindow *window = main.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(main.passWelcome());
-        QVERIFY(!ScreenTest::findNamed(window->contentItem(), QStringLiteral("tabbedRoot")));
+        QObject *section = ScreenTest::findNamed(window->contentItem(), QStringLiteral("librarySection"));
+        QVERIFY(section);
+        QVERIFY(!section->property("visible").toBool());
 
         QVERIFY(main.chooseFromMenuBar(QStringLiteral("viewMenu"), viewEntry));
         QCOMPARE(window->property("rootView").value<QObject *>()->property("selection").toString(),

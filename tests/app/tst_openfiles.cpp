@@ -344,7 +344,7 @@ private slots:
     void converterTakesSeveralFiles()
     {
         for (const QString &name : {u"C1.json"_s, u"C2.json"_s, u"C3.json"_s, u"C4.json"_s})
-            writeQuiz(name);
+            writeQuiz(u"Convert/"_s + name);
         m_main.reset();
         TestSupport::clearPreferences();
         m_main = std::make_unique<FreshLaunch::MainWindow>();
@@ -357,6 +357,11 @@ private slots:
         QTRY_VERIFY(!ScreenTest::findNamed(window()->contentItem(), u"welcomeCover"_s)->property("visible").toBool());
         QVERIFY(m_main->click(u"section_converter"_s));
         QVERIFY(m_main->click(u"chooseFilesButton"_s));
+        // Picked in a folder of their own: the library's top holds its own folders too.
+        QObject *panel = nullptr;
+        QTRY_VERIFY(isOpen(panel = ScreenTest::findNamed(window()->contentItem(), u"filePickerDialog"_s)));
+        QTRY_VERIFY(ScreenTest::findNamed(panel, u"filePickerRow_Convert"_s));
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerRow_Convert"_s)));
         pickThree({u"C1.json"_s, u"C2.json"_s, u"C3.json"_s, u"C4.json"_s});
         QObject *screen = ScreenTest::findNamed(window()->contentItem(), u"converterScreen"_s);
         QVERIFY(screen);

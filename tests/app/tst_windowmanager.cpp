@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 #include "RecentQuizzesStore.h"
 #include "ScreenPlugins.h"
+#include "ScreenTest.h"
 #include "WindowManager.h"
 
 #include <QGuiApplication>
@@ -62,17 +63,26 @@ private slots:
     }
 
     // Once the main window shows, the Library's files compile on the loader's thread, each without an error,
-    // so the first click finds them ready.
-    void libraryCompiledAheadOfItsFirstShowing()
+    // and then the section is made while it stays hidden, so the first click only draws it.
+    void libraryMadeAheadOfItsFirstShowing()
     {
         WindowManager windows;
         QVERIFY(windows.showMainWindow());
-        QVERIFY(QTest::qWaitForWindowExposed(windows.mainWindow()));
-        QTRY_COMPARE(windows.compiledAhead().size(), WindowManager::compiledAheadUrls().size());
+        QQuickWindow *window = windows.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QList<QUrl> urls = windows.compiledAheadUrls();
+        QCOMPARE(urls.size(), 2); // the Library section's file and the tool it loads
+        QTRY_COMPARE(windows.compiledAhead().size(), urls.size());
         for (QQmlComponent *component : windows.compiledAhead()) {
             QTRY_VERIFY(!component->isLoading());
             QVERIFY2(component->isReady(), qPrintable(component->errorString()));
         }
+        QVERIFY(window->property("prepareSections").toBool());
+        QObject *section = ScreenTest::findNamed(window->contentItem(), QStringLiteral("librarySection"));
+        QVERIFY(section);
+        QTRY_COMPARE(section->property("status").toInt(), 1); // Loader.Ready
+        QVERIFY(ScreenTest::findNamed(window->contentItem(), QStringLiteral("librarySearchField")));
+        QVERIFY(!section->property("visible").toBool());
     }
 
     void settingsAndDebugAreSingleWithMinimumSizes()

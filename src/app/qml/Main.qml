@@ -24,6 +24,8 @@ ApplicationWindow {
     Material.primary: AppTheme.accent
 
     readonly property alias rootView: rootView
+    // Set by the window manager after the first frame, once the files of the sections made ahead are compiled.
+    property bool prepareSections: false
     readonly property alias commands: commands
 
     LumoretViewModel { id: mainViewModel }
@@ -362,10 +364,16 @@ ApplicationWindow {
                     onOpenRecent: (id) => rootView.openRecent(id)
                 }
             }
+            // The library is where most visits go, so it is made ahead after the window's first frame: the
+            // click then only draws it.
             Section {
                 id: librarySection
+                objectName: "librarySection"
                 shown: detail.shown === "library"
+                madeAhead: true
+                prepare: window.prepareSections
                 screen: "qrc:/Lumoret/Content/qml/TabbedRoot.qml"
+                nestedScreens: ["qrc:/Lumoret/Content/qml/LibraryTool.qml"]
             }
             // Both makers are kept, so turning the redesign on or off drops neither one's work.
             Section {

@@ -289,8 +289,21 @@ Page {
                     return gridLayout
                 }
                 // The grid takes the keys as soon as it shows, unless the user is typing a search: clearing it
-                // brings the grid back, and the next keys still belong to the field.
-                onLoaded: if (library.state.libraryContent === LibraryContent.Grid && !search.activeFocus) item.forceActiveFocus()
+                // brings the grid back, and the next keys still belong to the field. A tab made ahead, while
+                // hidden, leaves the keys where the user is typing until it shows.
+                property bool keysPending: false
+                onLoaded: {
+                    keysPending = true
+                    giveKeys()
+                }
+                onVisibleChanged: giveKeys()
+                function giveKeys() {
+                    if (!keysPending || !visible)
+                        return
+                    keysPending = false
+                    if (library.state.libraryContent === LibraryContent.Grid && !search.activeFocus)
+                        item.forceActiveFocus()
+                }
             }
             // The grid needs room for two columns of cards. Before the first layout the width is 0: judged then,
             // a large library's list would be made only to give way to its grid.

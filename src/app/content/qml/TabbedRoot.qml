@@ -31,7 +31,19 @@ Page {
     implicitWidth: 960
     implicitHeight: 720
 
-    Component.onCompleted: state.onFirstAppear()
+    // The state hears of each showing; for a section made ahead, the first comes after its making.
+    property bool appeared: false
+    Component.onCompleted: appear()
+    onVisibleChanged: appear()
+    function appear() {
+        if (!visible)
+            return
+        state.onShown()
+        if (!appeared) {
+            appeared = true
+            state.onFirstAppear()
+        }
+    }
 
     header: Pane {
         padding: 0
