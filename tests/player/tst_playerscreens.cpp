@@ -25,6 +25,7 @@
 #include <cmath>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(LumoretPlayerPlugin)
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
@@ -48,6 +49,26 @@ class TestPlayerScreens : public QObject
     {
         m_models.append(new LumoretViewModel);
         return *m_models.last();
+    }
+
+    // The engagement look ("AB_engagement") until the returned guard goes.
+    [[nodiscard]] static auto engagementLookOn()
+    {
+        Preferences::shared().setBool(QStringLiteral("AB_engagement"), true);
+        return qScopeGuard([] { Preferences::shared().remove(QStringLiteral("AB_engagement")); });
+    }
+
+    // A quiz of these questions, in their order, started in the quiz tab and drawn.
+    bool startInQuizTab(LumoretViewModel &vm, const QString &name, const QJsonObject &questions)
+    {
+        if (!m_lib->open(vm, name, questions))
+            return false;
+        vm.setShuffleQuestions(false);
+        if (!show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}))
+            return false;
+        vm.startQuiz();
+        settle();
+        return true;
     }
 
     QQuickItem *show(const QString &file, const QVariantMap &properties)
@@ -762,8 +783,7 @@ private slots:
     void timeUpResults()
     {
         Library &lib = *m_lib;
-        Preferences::shared().setBool(QStringLiteral("AB_engagement"), true); // the look with the score ring
-        const auto plainLook = qScopeGuard([] { Preferences::shared().remove(QStringLiteral("AB_engagement")); });
+        const auto look = engagementLookOn(); // the look with the score ring
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, QStringLiteral("T.lumoret"),
                          {{"k1", typed("First?", "a")}, {"k2", typed("Second?", "b")}, {"k3", typed("Third?", "c")}}));
@@ -809,18 +829,13 @@ private slots:
     void engagementLook()
     {
         QFETCH(bool, engagement);
+        std::optional<decltype(engagementLookOn())> look;
         if (engagement)
-            Preferences::shared().setBool(QStringLiteral("AB_engagement"), true);
-        const auto plainLook = qScopeGuard([] { Preferences::shared().remove(QStringLiteral("AB_engagement")); });
-        Library &lib = *m_lib;
+            look.emplace(engagementLookOn());
         LumoretViewModel &vm = newModel();
-        QVERIFY(lib.open(vm, QStringLiteral("Looks.lumoret"),
-                         {{"q1", choice("One?", "a", "b, c")}, {"q2", choice("Two?", "d", "e, f")},
-                          {"q3", choice("Three?", "g", "h")}}));
-        vm.setShuffleQuestions(false);
-        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
-        settle();
+        QVERIFY(startInQuizTab(vm, QStringLiteral("Looks.lumoret"),
+                               {{"q1", choice("One?", "a", "b, c")}, {"q2", choice("Two?", "d", "e, f")},
+                                {"q3", choice("Three?", "g", "h")}}));
 
         // The card and the counter move in with the next question, only in the engagement look.
         QObject *cardIn = find<QObject>(QStringLiteral("cardTransition"));
@@ -876,15 +891,10 @@ private slots:
     // in while the card is still off to the side.
     void clickWhileCardSlidesIn()
     {
-        Preferences::shared().setBool(QStringLiteral("AB_engagement"), true);
-        const auto plainLook = qScopeGuard([] { Preferences::shared().remove(QStringLiteral("AB_engagement")); });
+        const auto look = engagementLookOn();
         LumoretViewModel &vm = newModel();
-        QVERIFY(m_lib->open(vm, QStringLiteral("Slide.lumoret"),
-                            {{"q1", choice("One?", "a", "b")}, {"q2", choice("Two?", "d", "e, f")}}));
-        vm.setShuffleQuestions(false);
-        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
-        settle();
+        QVERIFY(startInQuizTab(vm, QStringLiteral("Slide.lumoret"),
+                               {{"q1", choice("One?", "a", "b")}, {"q2", choice("Two?", "d", "e, f")}}));
         QObject *cardIn = find<QObject>(QStringLiteral("cardTransition"));
         QVERIFY(cardIn);
 
