@@ -135,6 +135,27 @@ private slots:
         QVERIFY(Preferences::shared().boolOr(u"hasShownWelcome"_s, false));
     }
 
+    // After the welcome pages, Tab reaches the sidebar, the arrows move along it and Return opens a section:
+    // the Library, with a quiz saved into the folder while Home showed.
+    void sectionsOpenWithKeys()
+    {
+        launchWithWelcome();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(welcomeGone());
+        QVERIFY(TestSupport::writeFile(QDir(LumoretViewModel::libraryRootPath()).filePath(u"Biology.lumoret"_s),
+                                       twoQuestions));
+        QVERIFY2(tabTo(u"section_home"_s), qPrintable(describe(focused())));
+        QTest::keyClick(window(), Qt::Key_Down);
+        QCOMPARE(focused()->objectName(), u"section_library"_s);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(m_main->shown(u"quizCard"_s));
+        QCOMPARE(window()->property("rootView").value<QObject *>()->property("selection").toString(), u"library"_s);
+        QVERIFY(tabTo(u"section_maker"_s));
+        QTest::keyClick(window(), Qt::Key_Up);
+        QCOMPARE(focused()->objectName(), u"section_library"_s);
+    }
+
     // Left goes back a page, and so does the Back button, which the first page has not.
     void welcomeLeftAndBack()
     {

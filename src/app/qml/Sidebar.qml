@@ -30,11 +30,14 @@ Pane {
         }
 
         Repeater {
+            id: sections
             objectName: "sectionRepeater"
             model: sidebar.rootView.visibleSections
+            // Tab reaches each row; the arrows move between rows, Return or Space opens the section.
             delegate: ItemDelegate {
                 id: row
                 required property var modelData
+                required property int index
                 readonly property bool selected: sidebar.rootView.selection === modelData.section
                                                  || (sidebar.rootView.selection === "" && modelData.section === "home")
                 objectName: "section_" + modelData.section
@@ -43,11 +46,23 @@ Pane {
                 leftPadding: 12
                 highlighted: selected
                 onClicked: sidebar.rootView.selection = modelData.section
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onUpPressed: row.moveKeys(-1)
+                Keys.onDownPressed: row.moveKeys(1)
+                function moveKeys(step) {
+                    const next = sections.itemAt(index + step)
+                    if (next)
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                }
 
                 background: Rectangle {
                     radius: 8
                     color: row.selected ? Qt.alpha(sidebar.Material.accent, 0.16)
                          : row.hovered ? Qt.alpha(sidebar.Material.foreground, 0.06) : "transparent"
+                    border.width: row.visualFocus ? 2 : 0
+                    border.color: sidebar.Material.accent
                 }
                 contentItem: RowLayout {
                     spacing: 12
