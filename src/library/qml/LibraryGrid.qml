@@ -42,6 +42,30 @@ GridView {
     readonly property string labelFamily: styleLabel.font.family
     Label { id: styleLabel; visible: false }
 
+    // The fonts of the quiz cards' texts are loaded once the grid has shown its first frame rather than by the
+    // first search that turns folder cards into quiz cards; these texts keep them loaded.
+    Loader {
+        id: cardFonts
+        active: false
+        visible: false
+        sourceComponent: Item {
+            Text { text: "A"; font.family: grid.labelFamily; font.pixelSize: 13 }
+            Text { text: "A"; font.family: grid.labelFamily; font.pixelSize: 10 }
+            Text { text: Symbols.glyph("pin.fill"); font.family: "Material Icons"; font.pixelSize: 26 }
+        }
+    }
+    Timer {
+        id: cardFontsLater
+        interval: 0
+        onTriggered: cardFonts.active = true
+    }
+    Connections {
+        target: grid.Window.window
+        enabled: !cardFonts.active && !cardFontsLater.running
+        // Started while the grid's first frame is made, so it fires after that frame.
+        function onAfterAnimating() { cardFontsLater.start() }
+    }
+
     function activateCurrent() {
         if (currentItem)
             currentItem.activate()

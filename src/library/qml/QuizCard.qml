@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Lumoret.Core
 
 // A quiz file's card in the library grid: a tile in its two colours with its symbol and pin mark, then
@@ -26,6 +25,8 @@ Item {
     readonly property real availableWidth: Math.max(0, width - 2 * padding)
     readonly property bool down: mouse.pressed && mouse.pressedButtons & Qt.LeftButton
     readonly property bool hovered: mouse.containsMouse
+    // The column's width in whole pixels, as a layout gives its items.
+    readonly property real columnWidth: Math.round(availableWidth)
 
     signal clicked()
     // Right click or press and hold: the card's menu at that point.
@@ -43,87 +44,85 @@ Item {
         border.color: card.Material.accent
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.leftMargin: card.padding
-        anchors.rightMargin: card.padding
-        // The style's item delegates keep 8 above and below, which these cards were laid out with.
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        spacing: 6
-        Rectangle {
-            objectName: "cardTile"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 60
-            radius: 12
-            gradient: Gradient {
-                GradientStop { position: 0; color: card.firstColor }
-                GradientStop { position: 1; color: card.secondColor }
-            }
-            Text {
-                anchors.centerIn: parent
-                text: Symbols.glyph(card.symbolName)
-                font.family: "Material Icons"
-                font.pixelSize: 26
+    // Placed by hand where column layouts put them, without a layout's objects and passes in every card: the
+    // tile, then the texts and chips one under another. The style's item delegates keep 8 above and below,
+    // which these cards were laid out with.
+    Rectangle {
+        objectName: "cardTile"
+        x: card.padding
+        y: 8
+        width: card.columnWidth
+        height: 60
+        radius: 12
+        gradient: Gradient {
+            GradientStop { position: 0; color: card.firstColor }
+            GradientStop { position: 1; color: card.secondColor }
+        }
+        Text {
+            anchors.centerIn: parent
+            text: Symbols.glyph(card.symbolName)
+            font.family: "Material Icons"
+            font.pixelSize: 26
+            color: "white"
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Loader {
+            active: card.pinned
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 4
+            sourceComponent: SymbolIcon {
+                objectName: "cardPin"
+                symbol: "pin.fill"
+                size: 12
                 color: "white"
-                verticalAlignment: Text.AlignVCenter
-                horizontalAlignment: Text.AlignHCenter
-            }
-            Loader {
-                active: card.pinned
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.margins: 4
-                sourceComponent: SymbolIcon {
-                    objectName: "cardPin"
-                    symbol: "pin.fill"
-                    size: 12
-                    color: "white"
-                }
             }
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 1
-            Text {
-                objectName: "cardTitle"
-                Layout.fillWidth: true
-                text: card.title
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                font.family: card.fontFamily
-                font.pixelSize: 13
-                color: card.Material.foreground
-                // Two lines: names that share their start ("Unit 3 Cells", "Unit 3 Atoms") stay apart.
-                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                maximumLineCount: 2
-                elide: Text.ElideRight
-            }
-            Text {
-                Layout.fillWidth: true
-                text: card.extension
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                font.family: card.fontFamily
-                font.pixelSize: 10
-                color: card.Material.foreground
-                opacity: 0.6
-                elide: Text.ElideRight
-            }
-            // Hidden when inactive, so an untagged card keeps no room or spacing for it.
-            Loader {
-                Layout.alignment: Qt.AlignHCenter
-                active: card.tags.length > 0
-                visible: active
-                sourceComponent: TagChipRow {
-                    objectName: "cardTags"
-                    tags: card.tags
-                    chipMaximumWidth: 70
-                    availableWidth: card.availableWidth
-                }
-            }
+    }
+    Text {
+        id: titleText
+        objectName: "cardTitle"
+        x: card.padding
+        y: 8 + 60 + 6
+        width: card.columnWidth
+        text: card.title
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        font.family: card.fontFamily
+        font.pixelSize: 13
+        color: card.Material.foreground
+        // Two lines: names that share their start ("Unit 3 Cells", "Unit 3 Atoms") stay apart.
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+    Text {
+        id: extensionText
+        x: card.padding
+        y: titleText.y + titleText.height + 1
+        width: card.columnWidth
+        text: card.extension
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        font.family: card.fontFamily
+        font.pixelSize: 10
+        color: card.Material.foreground
+        opacity: 0.6
+        elide: Text.ElideRight
+    }
+    Loader {
+        active: card.tags.length > 0
+        // A layout's cell would widen it to whole pixels.
+        width: Math.min(card.columnWidth, Math.ceil(implicitWidth))
+        x: card.padding + Math.round((card.columnWidth - width) / 2)
+        y: extensionText.y + extensionText.height + 1
+        sourceComponent: TagChipRow {
+            objectName: "cardTags"
+            tags: card.tags
+            chipMaximumWidth: 70
+            availableWidth: card.availableWidth
         }
-        Item { Layout.fillHeight: true }
     }
 
     // A right click never also counts as a click on the card.
