@@ -83,6 +83,12 @@ private slots:
         QTRY_COMPARE(section->property("status").toInt(), 1); // Loader.Ready
         QVERIFY(ScreenTest::findNamed(window->contentItem(), QStringLiteral("librarySearchField")));
         QVERIFY(!section->property("visible").toBool());
+        // Made in slices, the tab bar still marks the tab that shows.
+        QObject *tabs = ScreenTest::findNamed(window->contentItem(), QStringLiteral("contentTabBar"));
+        QVERIFY(tabs);
+        const QObject *current = tabs->property("currentItem").value<QObject *>();
+        QVERIFY(current);
+        QCOMPARE(current->objectName(), QStringLiteral("tab_0")); // the Library's
     }
 
     void settingsAndDebugAreSingleWithMinimumSizes()

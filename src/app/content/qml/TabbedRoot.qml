@@ -56,6 +56,10 @@ Page {
             anchors.bottom: parent.bottom
             width: Math.min(parent.width - 32, 130 * Math.max(1, root.state.tabs.length))
             currentIndex: root.tagIndex(root.state.tab)
+            // Made in slices, the bar moves its index as each tab comes in ahead of it: it marks the state's
+            // tab again once they are in.
+            onCountChanged: Qt.callLater(tabBar.markStateTab)
+            function markStateTab() { currentIndex = Qt.binding(() => root.tagIndex(root.state.tab)) }
             Material.background: "transparent"
             Repeater {
                 model: root.state.tabs
