@@ -8,6 +8,31 @@
 
 namespace Converter {
 
+namespace {
+
+// The field as CSV::quoteField gives it, written straight into out: a deck's million fields make no
+// strings of their own.
+void writeField(ByteWriter &out, QStringView field)
+{
+    const CSV::Quoting quoting = CSV::quotingOf(field);
+    if (quoting.quoted)
+        out.add('"');
+    if (quoting.guarded)
+        out.add('\'');
+    if (!quoting.quoted) {
+        out.utf8(field);
+        return;
+    }
+    for (qsizetype at; (at = field.indexOf(u'"')) >= 0; field = field.sliced(at + 1)) {
+        out.utf8(field.first(at));
+        out.add("\"\"");
+    }
+    out.utf8(field);
+    out.add('"');
+}
+
+} // namespace
+
 ConverterExport writeBlooket(const ConverterQuiz &quiz)
 {
     // The sheet goes straight into UTF-8 in one buffer sized up front: per-field and per-line lists, and a
@@ -24,7 +49,6 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
             "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n");
 
     ConverterExport result;
-    QString numbers;
     QVarLengthArray<qint64, 8> correct;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         // The label only for a note: most questions need none.
@@ -40,25 +64,28 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
                     correct.append(c);
             }
             std::sort(correct.begin(), correct.end());
-            numbers.clear();
-            for (const qint64 c : correct) {
-                if (!numbers.isEmpty())
-                    numbers += u',';
-                numbers += QString::number(c + 1);
-            }
 
             out.number(i + 1);
             out.add(',');
-            out.utf8(CSV::quoteField(question.text));
+            writeField(out, question.text);
             for (qsizetype a = 0; a < 4; ++a) {
                 out.add(',');
                 if (a < question.answers.size())
-                    out.utf8(CSV::quoteField(question.answers.at(a)));
+                    writeField(out, question.answers.at(a));
             }
             out.add(',');
             out.number(std::clamp<qint64>(question.timeLimit, 5, 300));
             out.add(',');
-            out.utf8(CSV::quoteField(numbers));
+            // The positions, comma-separated: a digit first is never guarded, and a comma needs the quotes.
+            if (correct.size() > 1)
+                out.add('"');
+            for (qsizetype c = 0; c < correct.size(); ++c) {
+                if (c > 0)
+                    out.add(',');
+                out.number(correct[c] + 1);
+            }
+            if (correct.size() > 1)
+                out.add('"');
             out.add('\n');
         };
         // A question of four answers or fewer is written as it is, without a copy.
