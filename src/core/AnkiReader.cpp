@@ -219,7 +219,8 @@ bool hasImageTag(const QString &html)
 QString fieldText(const QString &field)
 {
     const QLatin1String sound("[sound:");
-    qsizetype at = field.indexOf(sound);
+    // A vectorised search for the bracket settles most fields.
+    qsizetype at = field.contains(u'[') ? field.indexOf(sound) : -1;
     if (at < 0)
         return HtmlText::plainText(field);
     QString kept;
