@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace Converter {
@@ -228,33 +229,66 @@ public:
         }
 
         QRandomGenerator rng = QRandomGenerator::securelySeeded();
-        for (qsizetype c = 0; c < cards.size(); ++c) {
-            ConverterQuestion &card = cards[c];
-            const qsizetype own = m_ownBack[std::size_t(c)];
-            const qsizetype available = m_distinct.size() - (own >= 0 ? 1 : 0);
-            QString back = std::move(card.answers.first());
-            QStringList &answers = card.answers;
-            answers.clear();
-            answers.reserve(4);
-            if (available <= 3) {
-                for (qsizetype d = 0; d < m_distinct.size(); ++d) {
-                    if (d != own)
-                        answers.append(m_distinct.at(d));
+        // A block of cards at a time: first their picks, positions only, drawn in the order the cards have
+        // always drawn them; then the candidates they name are fetched into the cache together; then the
+        // answers are written. The candidates lie all over the deck's memory, and a card that waited for
+        // each of its own in turn spent most of its time waiting.
+        constexpr qsizetype kBlock = 32;
+        struct Picks
+        {
+            qsizetype at[4]; // positions in m_distinct; -1 is the card's own back
+            qsizetype count;
+        };
+        Picks block[kBlock];
+        QString *candidates = m_distinct.data();
+        for (qsizetype first = 0; first < cards.size(); first += kBlock) {
+            const qsizetype count = std::min(kBlock, cards.size() - first);
+            for (qsizetype b = 0; b < count; ++b) {
+                Picks &picks = block[b];
+                const qsizetype own = m_ownBack[std::size_t(first + b)];
+                const qsizetype available = m_distinct.size() - (own >= 0 ? 1 : 0);
+                picks.count = 0;
+                if (available <= 3) {
+                    for (qsizetype d = 0; d < m_distinct.size(); ++d) {
+                        if (d != own)
+                            picks.at[picks.count++] = d;
+                    }
+                } else {
+                    // A uniform pick of three distinct candidates, the card's own back excluded.
+                    while (picks.count < 3) {
+                        const auto index = qsizetype(rng.bounded(quint64(m_distinct.size())));
+                        if (std::find(picks.at, picks.at + picks.count, index) != picks.at + picks.count
+                            || index == own)
+                            continue;
+                        picks.at[picks.count++] = index;
+                        __builtin_prefetch(candidates + index);
+                    }
                 }
-            } else {
-                // A uniform pick of three distinct candidates, the card's own back excluded.
-                qsizetype picked[3];
-                while (answers.size() < 3) {
-                    const auto index = qsizetype(rng.bounded(quint64(m_distinct.size())));
-                    if (std::find(picked, picked + answers.size(), index) != picked + answers.size() || index == own)
-                        continue;
-                    picked[answers.size()] = index;
-                    answers.append(m_distinct.at(index));
+                picks.at[picks.count++] = -1;
+                std::span<qsizetype> order(picks.at, std::size_t(picks.count));
+                SeededShuffle::shuffleUnseeded(order, rng);
+            }
+            for (qsizetype b = 0; b < count; ++b) {
+                for (qsizetype p = 0; p < block[b].count; ++p) {
+                    if (block[b].at[p] >= 0) // the string's header, whose count the answer raises
+                        __builtin_prefetch(candidates[block[b].at[p]].data_ptr().d_ptr(), 1);
                 }
             }
-            answers.append(back);
-            SeededShuffle::shuffleUnseeded(answers, rng);
-            card.correct = {answers.indexOf(back)};
+            for (qsizetype b = 0; b < count; ++b) {
+                ConverterQuestion &card = cards[first + b];
+                QString back = std::move(card.answers.first());
+                QStringList &answers = card.answers;
+                answers.clear();
+                answers.reserve(4);
+                qint64 correct = 0;
+                for (qsizetype p = 0; p < block[b].count; ++p) {
+                    const qsizetype at = block[b].at[p];
+                    if (at < 0)
+                        correct = p;
+                    answers.append(at < 0 ? back : candidates[at]);
+                }
+                card.correct = {correct};
+            }
         }
         notes.append(MessageText::counted(cards.size(),
                                           QStringLiteral("Wrong answers for 1 flashcard were picked at random from "
