@@ -50,6 +50,7 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
 
     ConverterExport result;
     QVarLengthArray<qint64, 8> correct;
+    constexpr qsizetype kAhead = 8;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         // The label only for a note: most questions need none.
         const auto label = [i]() -> QString { return QStringLiteral("Q") + QString::number(i + 1); };
@@ -88,6 +89,12 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
                 out.add('"');
             out.add('\n');
         };
+        // Answers shared between questions (an Anki deck's wrong answers) lie all over the quiz's memory:
+        // they are fetched a few rows ahead rather than waited for one at a time.
+        if (i + kAhead < quiz.questions.size()) {
+            for (const QString &answer : quiz.questions.at(i + kAhead).answers)
+                __builtin_prefetch(answer.constData());
+        }
         // A question of four answers or fewer is written as it is, without a copy.
         const ConverterQuestion &question = quiz.questions.at(i);
         if (question.answers.size() > 4)
