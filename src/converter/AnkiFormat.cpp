@@ -12,12 +12,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSet>
+#include <QHash>
 #include <QUuid>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace Converter {
@@ -71,7 +72,15 @@ bool joinedContains(const QStringList &fields, QStringView pattern)
 {
     qsizetype matched = 0;
     for (const QString &field : fields) {
-        for (const QChar c : field) {
+        const qsizetype size = field.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (matched == 0) {
+                // No match under way: a vectorised search finds where the next one may start.
+                i = field.indexOf(pattern[0], i);
+                if (i < 0)
+                    break;
+            }
+            const QChar c = field[i];
             if (c == pattern[matched])
                 ++matched;
             else
@@ -178,97 +187,141 @@ Failure fileError(const QString &what, const QString &detail)
     return Failure{MessageText::oneLine(QStringLiteral("Couldn't %1: %2").arg(what, detail))};
 }
 
-struct Flashcard
-{
-    QString front;
-    QString back;
-};
-
 // At most 120 graphemes; a grapheme takes at least one UTF-16 unit, so short texts need no counting.
 bool fitsWrongAnswer(const QString &text)
 {
     return text.size() <= 120 || TextOrder::graphemeCount(text) <= 120;
 }
 
-QList<ConverterQuestion> flashcardQuestions(const QList<Flashcard> &cards, const ConverterOptions &options, QStringList &notes)
+// The deck's flashcards as the questions they become, each made as its note is read: its front the text,
+// its back the one answer until finish() gives it its wrong answers in place.
+class Flashcards
 {
-    QList<ConverterQuestion> questions;
-    if (cards.isEmpty())
-        return questions;
-    questions.reserve(cards.size());
-    auto makeQuestion = [&](const Flashcard &card) {
+public:
+    explicit Flashcards(const ConverterOptions &options) : m_options(options) {}
+
+    void add(QString front, QString back)
+    {
         ConverterQuestion q;
-        q.text = card.front;
-        q.timeLimit = options.defaultTime;
-        return q;
-    };
-
-    if (!options.flashcardsToChoice || cards.size() == 1) {
-        for (const Flashcard &card : cards) {
-            ConverterQuestion q = makeQuestion(card);
-            q.answers = {card.back};
-            q.correct = {0};
-            questions.append(std::move(q));
-        }
-        notes.append(QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."));
-        return questions;
+        q.text = std::move(front);
+        q.timeLimit = m_options.defaultTime;
+        // Room for the back alone: the wrong answers join it once the collection's bytes are gone.
+        q.answers.reserve(1);
+        if (m_options.flashcardsToChoice)
+            listCandidate(back);
+        q.answers.append(std::move(back));
+        m_cards.append(std::move(q));
     }
 
-    // The distinct backs short enough to serve as wrong answers, counted once, so a big deck costs a
-    // pass over the cards rather than a comparison of every pair.
-    QStringList distinct;
-    QSet<QString> seen;
-    seen.reserve(cards.size());
-    // Whether each card's own back is among the candidates, so the second pass hashes nothing.
-    std::vector<bool> ownBackListed(std::size_t(cards.size()));
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        const QString &back = cards.at(i).back;
-        if (seen.contains(back)) {
-            ownBackListed[std::size_t(i)] = true;
+    // The cards with their answers: the back alone, or (flashcards to choice) three wrong answers picked
+    // from the other cards' backs and shuffled in with it.
+    QList<ConverterQuestion> finish(QStringList &notes)
+    {
+        QList<ConverterQuestion> cards = std::exchange(m_cards, {});
+        m_seen = {};
+        if (cards.isEmpty())
+            return cards;
+        if (!m_options.flashcardsToChoice || cards.size() == 1) {
+            for (ConverterQuestion &card : cards)
+                card.correct = {0};
+            notes.append(QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."));
+            return cards;
+        }
+
+        QRandomGenerator rng = QRandomGenerator::securelySeeded();
+        // A block of cards at a time: first their picks, positions only, drawn in the order the cards have
+        // always drawn them; then the candidates they name are fetched into the cache together; then the
+        // answers are written. The candidates lie all over the deck's memory, and a card that waited for
+        // each of its own in turn spent most of its time waiting.
+        constexpr qsizetype kBlock = 32;
+        struct Picks
+        {
+            qsizetype at[4]; // positions in m_distinct; -1 is the card's own back
+            qsizetype count;
+        };
+        Picks block[kBlock];
+        QString *candidates = m_distinct.data();
+        for (qsizetype first = 0; first < cards.size(); first += kBlock) {
+            const qsizetype count = std::min(kBlock, cards.size() - first);
+            for (qsizetype b = 0; b < count; ++b) {
+                Picks &picks = block[b];
+                const qsizetype own = m_ownBack[std::size_t(first + b)];
+                const qsizetype available = m_distinct.size() - (own >= 0 ? 1 : 0);
+                picks.count = 0;
+                if (available <= 3) {
+                    for (qsizetype d = 0; d < m_distinct.size(); ++d) {
+                        if (d != own)
+                            picks.at[picks.count++] = d;
+                    }
+                } else {
+                    // A uniform pick of three distinct candidates, the card's own back excluded.
+                    while (picks.count < 3) {
+                        const auto index = qsizetype(rng.bounded(quint64(m_distinct.size())));
+                        if (std::find(picks.at, picks.at + picks.count, index) != picks.at + picks.count
+                            || index == own)
+                            continue;
+                        picks.at[picks.count++] = index;
+                        __builtin_prefetch(candidates + index);
+                    }
+                }
+                picks.at[picks.count++] = -1;
+                std::span<qsizetype> order(picks.at, std::size_t(picks.count));
+                SeededShuffle::shuffleUnseeded(order, rng);
+            }
+            for (qsizetype b = 0; b < count; ++b) {
+                for (qsizetype p = 0; p < block[b].count; ++p) {
+                    if (block[b].at[p] >= 0) // the string's header, whose count the answer raises
+                        __builtin_prefetch(candidates[block[b].at[p]].data_ptr().d_ptr(), 1);
+                }
+            }
+            for (qsizetype b = 0; b < count; ++b) {
+                ConverterQuestion &card = cards[first + b];
+                QString back = std::move(card.answers.first());
+                QStringList &answers = card.answers;
+                answers.clear();
+                answers.reserve(4);
+                qint64 correct = 0;
+                for (qsizetype p = 0; p < block[b].count; ++p) {
+                    const qsizetype at = block[b].at[p];
+                    if (at < 0)
+                        correct = p;
+                    answers.append(at < 0 ? back : candidates[at]);
+                }
+                card.correct = {correct};
+            }
+        }
+        notes.append(MessageText::counted(cards.size(),
+                                          QStringLiteral("Wrong answers for 1 flashcard were picked at random from "
+                                                         "your other cards. Skim them before class."),
+                                          QStringLiteral("Wrong answers for %1 flashcards were picked at random "
+                                                         "from your other cards. Skim them before class.")));
+        return cards;
+    }
+
+private:
+    // The distinct backs short enough to serve as wrong answers, listed while each back is fresh from its
+    // note: a pass over all the cards afterwards would read every one of them from memory again.
+    void listCandidate(const QString &back)
+    {
+        if (const auto found = m_seen.constFind(back); found != m_seen.cend()) {
+            m_ownBack.push_back(found.value());
         } else if (fitsWrongAnswer(back)) {
-            seen.insert(back);
-            distinct.append(back);
-            ownBackListed[std::size_t(i)] = true;
+            m_seen.insert(back, m_distinct.size());
+            m_ownBack.push_back(m_distinct.size());
+            m_distinct.append(back);
+        } else {
+            m_ownBack.push_back(-1);
         }
     }
 
-    QRandomGenerator rng = QRandomGenerator::securelySeeded();
-    for (qsizetype c = 0; c < cards.size(); ++c) {
-        const Flashcard &card = cards.at(c);
-        const qsizetype available = distinct.size() - (ownBackListed[std::size_t(c)] ? 1 : 0);
-        QStringList answers;
-        answers.reserve(4);
-        if (available <= 3) {
-            for (const QString &back : std::as_const(distinct)) {
-                if (back != card.back)
-                    answers.append(back);
-            }
-        } else {
-            // A uniform pick of three distinct candidates, the card's own back excluded.
-            qsizetype picked[3];
-            while (answers.size() < 3) {
-                const auto index = qsizetype(rng.bounded(quint64(distinct.size())));
-                if (std::find(picked, picked + answers.size(), index) != picked + answers.size()
-                    || distinct.at(index) == card.back)
-                    continue;
-                picked[answers.size()] = index;
-                answers.append(distinct.at(index));
-            }
-        }
-        answers.append(card.back);
-        SeededShuffle::shuffleUnseeded(answers, rng);
-        ConverterQuestion q = makeQuestion(card);
-        q.correct = {answers.indexOf(card.back)};
-        q.answers = std::move(answers);
-        questions.append(std::move(q));
-    }
-    notes.append(MessageText::counted(cards.size(),
-                                      QStringLiteral("Wrong answers for 1 flashcard were picked at random from your "
-                                                     "other cards. Skim them before class."),
-                                      QStringLiteral("Wrong answers for %1 flashcards were picked at random from your "
-                                                     "other cards. Skim them before class.")));
-    return questions;
-}
+    const ConverterOptions &m_options;
+    QList<ConverterQuestion> m_cards;
+    QStringList m_distinct;
+    QHash<QString, qsizetype> m_seen;
+    // Where each card's own back stands in m_distinct (-1: not there), so the picks compare positions
+    // rather than texts.
+    std::vector<qsizetype> m_ownBack;
+};
 
 } // namespace
 
@@ -448,14 +501,14 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
     // than held, all of them, beside the texts made of them.
     ConverterQuiz quiz;
     quiz.title = name;
-    QList<Flashcard> flashcards;
+    Flashcards flashcards(options);
     qint64 clozeCount = 0;
     bool media = false;
     const auto visit = [&](const AnkiNote &note) {
         const QStringList &fields = note.fields;
         if (fields.size() < 2)
             return;
-        if (fields.at(0).contains(QLatin1String("{{c"))) {
+        if (fields.at(0).contains(u'{') && fields.at(0).contains(QLatin1String("{{c"))) {
             ++clozeCount;
             return;
         }
@@ -465,7 +518,7 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
         if (auto question = parseExportedAnkiCard(front, back, options.defaultTime))
             quiz.questions.append(std::move(*question));
         else if (!front.isEmpty() && !back.isEmpty())
-            flashcards.append({std::move(front), std::move(back)});
+            flashcards.add(std::move(front), std::move(back));
     };
 
     const qint64 budget = QuizFileLoader::memoryBudget(data.size());
@@ -502,7 +555,11 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
     }
 
     QStringList notes;
-    quiz.questions.append(flashcardQuestions(std::exchange(flashcards, {}), options, notes));
+    // The flashcards follow the recognised cards; most decks hold nothing else, and take the list whole.
+    if (QList<ConverterQuestion> cards = flashcards.finish(notes); quiz.questions.isEmpty())
+        quiz.questions = std::move(cards);
+    else
+        quiz.questions.append(std::move(cards));
     if (clozeCount > 0)
         notes.append(MessageText::counted(clozeCount, QStringLiteral("1 cloze card was skipped."),
                                           QStringLiteral("%1 cloze cards were skipped.")));

@@ -8,6 +8,31 @@
 
 namespace Converter {
 
+namespace {
+
+// The field as CSV::quoteField gives it, written straight into out: a deck's million fields make no
+// strings of their own.
+void writeField(ByteWriter &out, QStringView field)
+{
+    const CSV::Quoting quoting = CSV::quotingOf(field);
+    if (quoting.quoted)
+        out.add('"');
+    if (quoting.guarded)
+        out.add('\'');
+    if (!quoting.quoted) {
+        out.utf8(field);
+        return;
+    }
+    for (qsizetype at; (at = field.indexOf(u'"')) >= 0; field = field.sliced(at + 1)) {
+        out.utf8(field.first(at));
+        out.add("\"\"");
+    }
+    out.utf8(field);
+    out.add('"');
+}
+
+} // namespace
+
 ConverterExport writeBlooket(const ConverterQuiz &quiz)
 {
     // The sheet goes straight into UTF-8 in one buffer sized up front: per-field and per-line lists, and a
@@ -24,8 +49,8 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
             "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n");
 
     ConverterExport result;
-    QString numbers;
     QVarLengthArray<qint64, 8> correct;
+    constexpr qsizetype kAhead = 8;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         // The label only for a note: most questions need none.
         const auto label = [i]() -> QString { return QStringLiteral("Q") + QString::number(i + 1); };
@@ -40,27 +65,36 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
                     correct.append(c);
             }
             std::sort(correct.begin(), correct.end());
-            numbers.clear();
-            for (const qint64 c : correct) {
-                if (!numbers.isEmpty())
-                    numbers += u',';
-                numbers += QString::number(c + 1);
-            }
 
             out.number(i + 1);
             out.add(',');
-            out.utf8(CSV::quoteField(question.text));
+            writeField(out, question.text);
             for (qsizetype a = 0; a < 4; ++a) {
                 out.add(',');
                 if (a < question.answers.size())
-                    out.utf8(CSV::quoteField(question.answers.at(a)));
+                    writeField(out, question.answers.at(a));
             }
             out.add(',');
             out.number(std::clamp<qint64>(question.timeLimit, 5, 300));
             out.add(',');
-            out.utf8(CSV::quoteField(numbers));
+            // The positions, comma-separated: a digit first is never guarded, and a comma needs the quotes.
+            if (correct.size() > 1)
+                out.add('"');
+            for (qsizetype c = 0; c < correct.size(); ++c) {
+                if (c > 0)
+                    out.add(',');
+                out.number(correct[c] + 1);
+            }
+            if (correct.size() > 1)
+                out.add('"');
             out.add('\n');
         };
+        // Answers shared between questions (an Anki deck's wrong answers) lie all over the quiz's memory:
+        // they are fetched a few rows ahead rather than waited for one at a time.
+        if (i + kAhead < quiz.questions.size()) {
+            for (const QString &answer : quiz.questions.at(i + kAhead).answers)
+                __builtin_prefetch(answer.constData());
+        }
         // A question of four answers or fewer is written as it is, without a copy.
         const ConverterQuestion &question = quiz.questions.at(i);
         if (question.answers.size() > 4)

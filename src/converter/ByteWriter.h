@@ -50,8 +50,24 @@ public:
     {
         ensure(3 * text.size());
         char *p = m_bytes.data() + m_size;
+        const char16_t *units = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t u = text[i].unicode();
+            // Four ASCII units at a time: most text is ASCII.
+            while (i + 4 <= text.size()) {
+                quint64 four;
+                std::memcpy(&four, units + i, sizeof four);
+                if (four & 0xff80ff80ff80ff80ull)
+                    break;
+                p[0] = char(units[i]);
+                p[1] = char(units[i + 1]);
+                p[2] = char(units[i + 2]);
+                p[3] = char(units[i + 3]);
+                p += 4;
+                i += 4;
+            }
+            if (i == text.size())
+                break;
+            const char16_t u = units[i];
             if (u < 0x80) {
                 *p++ = char(u);
             } else if (u < 0x800) {

@@ -35,6 +35,9 @@ struct ConverterQuestion
 
     friend bool operator==(const ConverterQuestion &, const ConverterQuestion &) = default;
 };
+// Every member moves by a plain copy of its bytes: a growing list of questions (a deck's, read one note at
+// a time) is reallocated in place rather than moved one question at a time into fresh memory.
+Q_DECLARE_TYPEINFO(ConverterQuestion, Q_RELOCATABLE_TYPE);
 
 struct ConverterQuiz
 {

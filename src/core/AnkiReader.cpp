@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace AnkiReader {
 
@@ -96,7 +97,11 @@ Result<void> notesOf(Connection &c, qint64 budget, const NoteVisitor &visit)
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(c.statement, 1));
         const int bytes = sqlite3_column_bytes(c.statement, 1);
         // Counted before the text is copied, so neither many notes nor many fields outgrow the budget.
-        const qint64 fieldCount = text ? 1 + std::count(text, text + bytes, '\x1f') : 1;
+        qint64 fieldCount = 1;
+        // memchr's vectorised search: a note holds few separators in many bytes.
+        for (const char *at = text, *end = text + bytes;
+             text && (at = static_cast<const char *>(std::memchr(at, '\x1f', std::size_t(end - at)))); ++at)
+            ++fieldCount;
         used += kNoteCost + fieldCount * kFieldCost + qint64(bytes) * kTextCost;
         if (used > budget)
             return QuizError::tooLarge();
@@ -219,7 +224,8 @@ bool hasImageTag(const QString &html)
 QString fieldText(const QString &field)
 {
     const QLatin1String sound("[sound:");
-    qsizetype at = field.indexOf(sound);
+    // A vectorised search for the bracket settles most fields.
+    qsizetype at = field.contains(u'[') ? field.indexOf(sound) : -1;
     if (at < 0)
         return HtmlText::plainText(field);
     QString kept;

@@ -202,7 +202,7 @@ Result<QList<QStringList>> parseRows(const QString &input, QChar separator, Limi
     return rows;
 }
 
-QString quoteField(const QString &field, Quotes quotes)
+Quoting quotingOf(QStringView field, Quotes quotes)
 {
     // A plain number ("-5", "+0.5") cannot be a formula, and a guard would show in every reader.
     const bool guarded = needsGuard(field) && !isPlainNumber(field);
@@ -213,6 +213,12 @@ QString quoteField(const QString &field, Quotes quotes)
     const bool quoted = quotes == Quotes::Always || std::any_of(field.begin(), field.end(), [](QChar c) {
         return c.unicode() < 64 && ((quoting >> c.unicode()) & 1);
     });
+    return {guarded, quoted};
+}
+
+QString quoteField(const QString &field, Quotes quotes)
+{
+    const auto [guarded, quoted] = quotingOf(field, quotes);
     if (!guarded && !quoted)
         return field;
     QString written = guarded ? QLatin1Char('\'') + field : field;

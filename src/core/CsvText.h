@@ -68,5 +68,13 @@ bool isPlainNumber(QStringView field);
 // Numbers the application writes itself are written as they are, so spreadsheets keep them numbers.
 enum class Quotes { WhenNeeded, Always };
 QString quoteField(const QString &field, Quotes quotes = Quotes::WhenNeeded);
+// What quoteField adds to the field: the "'" (guarded) and the quotes round it, whose inner quotes are
+// doubled. For writers that put the field straight into their output.
+struct Quoting
+{
+    bool guarded = false;
+    bool quoted = false;
+};
+Quoting quotingOf(QStringView field, Quotes quotes = Quotes::WhenNeeded);
 
 } // namespace CSV

@@ -426,14 +426,6 @@ QString LibraryStorage::pathExtension(const QString &name)
     return name.mid(dot + 1);
 }
 
-QString LibraryStorage::deletingPathExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0)
-        return name;
-    return name.left(dot);
-}
-
 QString LibraryStorage::displayName(const QString &path)
 {
     // A bundle folder's path may end in "/".

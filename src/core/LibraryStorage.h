@@ -128,8 +128,13 @@ public:
 
     // The text after the last "." of a name ("" when the only dot leads the name or ends it).
     static QString pathExtension(const QString &name);
-    // The name without that extension and its dot.
-    static QString deletingPathExtension(const QString &name);
+    // The name without that extension and its dot. Here rather than in the .cpp, so a program that only
+    // names a file (the converter's bench) links none of the storage, whose preferences load Qt Qml.
+    static QString deletingPathExtension(const QString &name)
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        return dot <= 0 ? name : name.left(dot);
+    }
     // A quiz file's title: the last path component without its extension; a trailing U+3164 (the
     // marker of the bundled sample quizzes) is dropped and spaces and tabs trimmed from both ends.
     static QString displayName(const QString &path);

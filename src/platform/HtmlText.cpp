@@ -103,6 +103,43 @@ struct Writer
             out.append(c == 0xa0 ? u' ' : c);
         }
     }
+    // The same as text(), a run at a time rather than a character: words with single spaces between them
+    // are written as they stand.
+    void words(QStringView chars)
+    {
+        if (hidden > 0 || preformatted > 0) {
+            text(chars);
+            return;
+        }
+        const auto plain = [](char16_t c) { return !isHtmlSpace(c) && c != 0xa0; };
+        const qsizetype size = chars.size();
+        for (qsizetype i = 0; i < size;) {
+            if (isHtmlSpace(chars[i].unicode())) {
+                space = true;
+                ++i;
+                continue;
+            }
+            if (!plain(chars[i].unicode())) { // a no-break space
+                text(chars.sliced(i, 1));
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            while (end < size) {
+                if (plain(chars[end].unicode()))
+                    ++end;
+                else if (chars[end] == u' ' && end + 1 < size && plain(chars[end + 1].unicode()))
+                    end += 2;
+                else
+                    break;
+            }
+            if (space && !atLineStart())
+                out.append(u' ');
+            space = false;
+            out.append(chars.sliced(i, end - i));
+            i = end;
+        }
+    }
     void lineEnd()
     {
         space = false;
@@ -296,7 +333,7 @@ bool layOutSimpleMarkup(QStringView html, Writer &writer)
         }
         if (c != u'<' && c != u'&')
             return false;
-        writer.text(html.sliced(run, i - run));
+        writer.words(html.sliced(run, i - run));
         if (c == u'&') {
             static constexpr struct
             {
@@ -347,7 +384,7 @@ bool layOutSimpleMarkup(QStringView html, Writer &writer)
         }
         run = i;
     }
-    writer.text(html.sliced(run));
+    writer.words(html.sliced(run));
     return true;
 }
 
@@ -372,13 +409,14 @@ bool laidOutAsItself(QStringView text)
 
 QString plainText(const QString &html, Path path)
 {
-    if (path == Path::Auto && !html.contains(u'<') && !html.contains(u'&') && laidOutAsItself(html))
+    const bool markup = html.contains(u'<') || html.contains(u'&');
+    if (path == Path::Auto && !markup && laidOutAsItself(html))
         return TextOrder::trimWhitespaceAndNewlines(html); // shares the text when there is nothing to trim
     Writer writer;
     writer.out.reserve(html.size());
-    if (!html.contains(u'<') && !html.contains(u'&')) {
+    if (!markup) {
         // No markup: only the white space is laid out.
-        writer.text(html);
+        writer.words(html);
         return TextOrder::trimWhitespaceAndNewlines(writer.out);
     }
     if (path == Path::Auto && layOutSimpleMarkup(html, writer))
