@@ -35,6 +35,33 @@ Question question(const QString &type, const QString &prompt, const QStringList 
     return q;
 }
 
+// A change made to the folder as another program makes it: "add", "remove" and "rename" a quiz, "mkdir" a
+// folder, "other" a file that is no quiz.
+bool changeFolder(const QDir &dir, const QString &change)
+{
+    if (change == u"add")
+        return TestSupport::writeFile(dir.filePath(QStringLiteral("B.lumoret")), "{\"questions\": {}}");
+    if (change == u"remove")
+        return QDir(dir).remove(QStringLiteral("A.lumoret"));
+    if (change == u"rename")
+        return QDir(dir).rename(QStringLiteral("A.lumoret"), QStringLiteral("C.lumoret"));
+    if (change == u"mkdir")
+        return dir.mkdir(QStringLiteral("Sub"));
+    return TestSupport::writeFile(dir.filePath(QStringLiteral("notes.txt")), "not a quiz");
+}
+
+// The changes above that list something new, from a folder holding A.lumoret.
+void folderChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("quiz added") << "add" << QStringList{"A.lumoret", "B.lumoret"} << QStringList{};
+    QTest::newRow("quiz removed") << "remove" << QStringList{} << QStringList{};
+    QTest::newRow("quiz renamed") << "rename" << QStringList{"C.lumoret"} << QStringList{};
+    QTest::newRow("folder added") << "mkdir" << QStringList{"A.lumoret"} << QStringList{"Sub"};
+}
+
 QStringList fileNames(const QStringList &paths)
 {
     QStringList result;
@@ -212,16 +239,7 @@ private slots:
 
     // A window opening beside another may take that one's listing, but never one the folder has changed
     // since, even within the same second.
-    void newBrowserListsTheFolderAsItIsNow_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QStringList>("folders");
-        QTest::newRow("file added") << "add" << QStringList{"A.lumoret", "B.lumoret"} << QStringList{};
-        QTest::newRow("file removed") << "remove" << QStringList{} << QStringList{};
-        QTest::newRow("file renamed") << "rename" << QStringList{"C.lumoret"} << QStringList{};
-        QTest::newRow("folder added") << "mkdir" << QStringList{"A.lumoret"} << QStringList{"Sub"};
-    }
+    void newBrowserListsTheFolderAsItIsNow_data() { folderChanges_data(); }
 
     void newBrowserListsTheFolderAsItIsNow()
     {
@@ -235,14 +253,6 @@ private slots:
         // A folder last changed an hour ago, as a library is when a second window opens on it.
         const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(root.path()).constData(), times, 0), 0);
-        const auto names = [](const QStringList &paths) {
-            QStringList result;
-            for (const QString &path : paths)
-                result.append(QFileInfo(path).fileName());
-            result.sort();
-            return result;
-        };
-
         LibraryBrowser first([] { return qint64(0); });
         first.loadFiles();
         QSignalSpy scanned(&CoreEvents::shared(), &CoreEvents::libraryScanned);
@@ -252,18 +262,11 @@ private slots:
         QCOMPARE(beside.folders(), first.folders());
         QCOMPARE(scanned.count(), 1); // reported as a scan, for the widget snapshot
 
-        if (change == u"add")
-            QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("B.lumoret")), "{\"questions\": {}}"));
-        else if (change == u"remove")
-            QVERIFY(dir.remove(QStringLiteral("A.lumoret")));
-        else if (change == u"rename")
-            QVERIFY(dir.rename(QStringLiteral("A.lumoret"), QStringLiteral("C.lumoret")));
-        else
-            QVERIFY(dir.mkdir(QStringLiteral("Sub")));
+        QVERIFY(changeFolder(dir, change));
         LibraryBrowser later([] { return qint64(0); });
         later.loadFilesOrReuse();
-        QCOMPARE(names(later.files()), files);
-        QCOMPARE(names(later.folders()), folders);
+        QCOMPARE(fileNames(later.files()), files);
+        QCOMPARE(fileNames(later.folders()), folders);
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 
@@ -271,13 +274,7 @@ private slots:
     // without a reload; a change that lists nothing new reports nothing.
     void browserNoticesChangesMadeOutside_data()
     {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QStringList>("folders");
-        QTest::newRow("quiz added") << "add" << QStringList{"A.lumoret", "B.lumoret"} << QStringList{};
-        QTest::newRow("quiz removed") << "remove" << QStringList{} << QStringList{};
-        QTest::newRow("quiz renamed") << "rename" << QStringList{"C.lumoret"} << QStringList{};
-        QTest::newRow("folder added") << "mkdir" << QStringList{"A.lumoret"} << QStringList{"Sub"};
+        folderChanges_data();
         QTest::newRow("other file added") << "other" << QStringList{"A.lumoret"} << QStringList{};
     }
 
@@ -294,16 +291,7 @@ private slots:
         browser.loadFiles();
         QSignalSpy scanned(&CoreEvents::shared(), &CoreEvents::libraryScanned);
 
-        if (change == u"add")
-            QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("B.lumoret")), "{\"questions\": {}}"));
-        else if (change == u"remove")
-            QVERIFY(dir.remove(QStringLiteral("A.lumoret")));
-        else if (change == u"rename")
-            QVERIFY(dir.rename(QStringLiteral("A.lumoret"), QStringLiteral("C.lumoret")));
-        else if (change == u"mkdir")
-            QVERIFY(dir.mkdir(QStringLiteral("Sub")));
-        else
-            QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("notes.txt")), "not a quiz"));
+        QVERIFY(changeFolder(dir, change));
         const bool listsSomethingNew = change != u"other";
         if (listsSomethingNew) {
             QTRY_COMPARE(scanned.count(), 1);

@@ -46,7 +46,8 @@ Pane {
                 leftPadding: 12
                 highlighted: selected
                 onClicked: sidebar.rootView.selection = modelData.section
-                focusPolicy: Qt.StrongFocus
+                // Tab only: a click leaves the keys where they were (the grid of the section it opens).
+                focusPolicy: Qt.TabFocus
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 Keys.onUpPressed: row.moveKeys(-1)
