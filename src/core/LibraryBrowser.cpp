@@ -4,8 +4,8 @@
 #include "Diagnostics.h"
 #include "LibraryStorage.h"
 
-#include <QDateTime>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -75,12 +75,13 @@ LibraryBrowser::~LibraryBrowser()
 
 void LibraryBrowser::watch(const QString &folder)
 {
-    if (folder == m_watched && (folder.isEmpty() || !QCoreApplication::instance()
-                                || sharedWatch().watcher->directories().contains(folder)))
-        return;
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance() || (folder.isEmpty() && m_watched.isEmpty()))
         return;
     SharedWatch &shared = sharedWatch();
+    // A folder removed and made again is no longer watched: the old watch went with the old folder.
+    const bool watched = !folder.isEmpty() && shared.watcher->directories().contains(folder);
+    if (folder == m_watched && watched)
+        return;
     if (!m_watched.isEmpty()) {
         disconnect(shared.watcher, &QFileSystemWatcher::directoryChanged, this, nullptr);
         if (--shared.users[m_watched] <= 0) {
@@ -91,8 +92,7 @@ void LibraryBrowser::watch(const QString &folder)
     }
     if (folder.isEmpty())
         return;
-    // A folder removed and made again is watched afresh: the old watch went with the old folder.
-    if (!shared.watcher->directories().contains(folder) && !shared.watcher->addPath(folder))
+    if (!watched && !shared.watcher->addPath(folder))
         return; // not there (yet): the next listing tries again
     ++shared.users[folder];
     m_watched = folder;

@@ -83,6 +83,10 @@ private slots:
         QTRY_COMPARE(section->property("status").toInt(), 1); // Loader.Ready
         QVERIFY(ScreenTest::findNamed(window->contentItem(), QStringLiteral("librarySearchField")));
         QVERIFY(!section->property("visible").toBool());
+        // The tab loads the very file compiled ahead: pointed at another, it would wait for its compile again.
+        QVERIFY(ScreenTest::visitObjects(section, [&](QObject *object) {
+            return object->inherits("QQuickLoader") && object->property("source").toUrl() == urls.at(1);
+        }));
         // Made in slices, the tab bar still marks the tab that shows.
         QObject *tabs = ScreenTest::findNamed(window->contentItem(), QStringLiteral("contentTabBar"));
         QVERIFY(tabs);
