@@ -45,18 +45,27 @@ int convert(const QStringList &args)
     auto imported = Converter::importQuiz(data, *from, name, options);
     if (!imported)
         return fail(imported.error());
-    auto converted = Converter::convertQuiz(imported.value().quiz, options, *target);
-    if (!converted)
-        return fail(converted.error());
-
-    const QByteArray &bytes = converted.value().output.bytes;
+    // Written as it is made, as the screen writes it (into a plain file: the screen's save file also syncs
+    // it to disk, which the peer does not); a failed conversion leaves no file.
     QFile out(args[1]);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
+    const auto writeFailed = [&] {
         return fail(QStringLiteral("Couldn't write %1: %2").arg(args[1], out.errorString()));
+    };
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return writeFailed();
+    auto converted = Converter::convertQuizInto(imported.value().quiz, options, *target, out);
+    if (!converted) {
+        const bool refused = converted.code() == Converter::kWriteRefused;
+        const int code = refused ? writeFailed() : fail(converted.error());
+        out.remove();
+        return code;
+    }
+    if (!out.flush())
+        return writeFailed();
     out.close();
 
     QString text = QStringLiteral("questions: %1\n").arg(imported.value().quiz.questions.size());
-    for (const QString &note : imported.value().notes + converted.value().output.notes)
+    for (const QString &note : imported.value().notes + converted.value())
         text += note + QLatin1Char('\n');
     put(text);
     return 0;

@@ -193,8 +193,10 @@ bool fitsWrongAnswer(const QString &text)
     return text.size() <= 120 || TextOrder::graphemeCount(text) <= 120;
 }
 
-// The deck's flashcards as the questions they become, each made as its note is read: its front the text,
-// its back the one answer until finish() gives it its wrong answers in place.
+// The deck's flashcards as the questions they become, each made as its note is read: its front the text;
+// its answers come in finish(). A back listed as a wrong-answer candidate is kept there alone, and
+// finish() gives the card its list of answers once: a one-answer list made for every note first would
+// stay on the heap as a hole no later allocation fits.
 class Flashcards
 {
 public:
@@ -205,11 +207,10 @@ public:
         ConverterQuestion q;
         q.text = std::move(front);
         q.timeLimit = m_options.defaultTime;
-        // Room for the back alone: the wrong answers join it once the collection's bytes are gone.
-        q.answers.reserve(1);
-        if (m_options.flashcardsToChoice)
-            listCandidate(back);
-        q.answers.append(std::move(back));
+        if (!m_options.flashcardsToChoice)
+            q.answers.append(std::move(back));
+        else if (listCandidate(back) < 0)
+            m_unlistedBacks.insert(m_cards.size(), std::move(back));
         m_cards.append(std::move(q));
     }
 
@@ -222,6 +223,8 @@ public:
         if (cards.isEmpty())
             return cards;
         if (!m_options.flashcardsToChoice || cards.size() == 1) {
+            if (m_options.flashcardsToChoice)
+                cards.first().answers = {backOf(0)};
             for (ConverterQuestion &card : cards)
                 card.correct = {0};
             notes.append(QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."));
@@ -276,16 +279,14 @@ public:
             }
             for (qsizetype b = 0; b < count; ++b) {
                 ConverterQuestion &card = cards[first + b];
-                QString back = std::move(card.answers.first());
                 QStringList &answers = card.answers;
-                answers.clear();
                 answers.reserve(4);
                 qint64 correct = 0;
                 for (qsizetype p = 0; p < block[b].count; ++p) {
                     const qsizetype at = block[b].at[p];
                     if (at < 0)
                         correct = p;
-                    answers.append(at < 0 ? back : candidates[at]);
+                    answers.append(at < 0 ? backOf(first + b) : candidates[at]);
                 }
                 card.correct = {correct};
             }
@@ -301,17 +302,26 @@ public:
 private:
     // The distinct backs short enough to serve as wrong answers, listed while each back is fresh from its
     // note: a pass over all the cards afterwards would read every one of them from memory again.
-    void listCandidate(const QString &back)
+    // Where the back stands in m_distinct, or -1 when it is no candidate.
+    qsizetype listCandidate(const QString &back)
     {
+        qsizetype at = -1;
         if (const auto found = m_seen.constFind(back); found != m_seen.cend()) {
-            m_ownBack.push_back(found.value());
+            at = found.value();
         } else if (fitsWrongAnswer(back)) {
-            m_seen.insert(back, m_distinct.size());
-            m_ownBack.push_back(m_distinct.size());
+            at = m_distinct.size();
+            m_seen.insert(back, at);
             m_distinct.append(back);
-        } else {
-            m_ownBack.push_back(-1);
         }
+        m_ownBack.push_back(at);
+        return at;
+    }
+
+    // The back of the card at this position (flashcards to choice).
+    QString backOf(qsizetype card) const
+    {
+        const qsizetype own = m_ownBack[std::size_t(card)];
+        return own >= 0 ? m_distinct.at(own) : m_unlistedBacks.value(card);
     }
 
     const ConverterOptions &m_options;
@@ -321,6 +331,8 @@ private:
     // Where each card's own back stands in m_distinct (-1: not there), so the picks compare positions
     // rather than texts.
     std::vector<qsizetype> m_ownBack;
+    // The backs too long to be wrong answers, by card position: few decks have any.
+    QHash<qsizetype, QString> m_unlistedBacks;
 };
 
 } // namespace

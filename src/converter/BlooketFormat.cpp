@@ -31,24 +31,15 @@ void writeField(ByteWriter &out, QStringView field)
     out.add('"');
 }
 
-} // namespace
-
-ConverterExport writeBlooket(const ConverterQuiz &quiz)
+// The sheet, straight into UTF-8: per-field and per-line lists, and a whole-sheet QString converted
+// afterwards, cost more than the texts. Returns the notes.
+QStringList writeSheet(const ConverterQuiz &quiz, ByteWriter &out)
 {
-    // The sheet goes straight into UTF-8 in one buffer sized up front: per-field and per-line lists, and a
-    // whole-sheet QString converted afterwards, cost more than the texts.
-    qsizetype size = 256;
-    for (const ConverterQuestion &question : quiz.questions) {
-        size += 48 + 3 * question.text.size();
-        for (const QString &answer : question.answers)
-            size += 3 * answer.size() + 3;
-    }
-    ByteWriter out(size);
     out.add("\"Blooket\nImport Template\",,,,,,,\n"
             "Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),"
             "Answer 4 (Optional),Time Limit (sec),Correct Answer(s)\n");
 
-    ConverterExport result;
+    QStringList notes;
     QVarLengthArray<qint64, 8> correct;
     constexpr qsizetype kAhead = 8;
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
@@ -56,7 +47,7 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
         const auto label = [i]() -> QString { return QStringLiteral("Q") + QString::number(i + 1); };
         const auto writeRow = [&](const ConverterQuestion &question) {
             if (question.answers.size() < 2)
-                result.notes.append(label() + QStringLiteral(": Blooket needs at least 2 answers."));
+                notes.append(label() + QStringLiteral(": Blooket needs at least 2 answers."));
 
             // Only positions that name a written answer: a number pointing at an empty column would mislead.
             correct.clear();
@@ -98,12 +89,38 @@ ConverterExport writeBlooket(const ConverterQuiz &quiz)
         // A question of four answers or fewer is written as it is, without a copy.
         const ConverterQuestion &question = quiz.questions.at(i);
         if (question.answers.size() > 4)
-            writeRow(fitAnswers(question, 4, label(), result.notes));
+            writeRow(fitAnswers(question, 4, label(), notes));
         else
             writeRow(question);
     }
-    result.bytes = out.take();
-    return result;
+    return notes;
+}
+
+} // namespace
+
+ConverterExport writeBlooket(const ConverterQuiz &quiz)
+{
+    // One buffer sized up front.
+    qsizetype size = 256;
+    for (const ConverterQuestion &question : quiz.questions) {
+        size += 48 + 3 * question.text.size();
+        for (const QString &answer : question.answers)
+            size += 3 * answer.size() + 3;
+    }
+    ByteWriter out(size);
+    QStringList notes = writeSheet(quiz, out);
+    return ConverterExport{out.take(), std::move(notes)};
+}
+
+Result<QStringList> writeBlooketTo(const ConverterQuiz &quiz, QIODevice &device)
+{
+    // A buffer of its own size for a deck's sheet would be tens of megabytes of fresh pages, written once
+    // and copied out again; a small one is reused, still in the cache.
+    ByteWriter out(256 << 10, &device);
+    QStringList notes = writeSheet(quiz, out);
+    if (!out.flush())
+        return Failure{device.errorString(), kWriteRefused};
+    return notes;
 }
 
 } // namespace Converter

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QStringView>
 
 #include <algorithm>
@@ -21,6 +22,9 @@ public:
         m_bytes.resize(std::max<qsizetype>(capacity, 64));
         LargeBuffer::adviseHugePages(m_bytes.constData(), m_bytes.size());
     }
+    // Passes the bytes on to sink whenever capacity of them are waiting, so the buffer is reused rather than
+    // grown to the whole output. Once the sink refuses bytes, later ones are dropped (refused() tells).
+    ByteWriter(qsizetype capacity, QIODevice *sink) : ByteWriter(capacity) { m_sink = sink; }
 
     void add(const char *data, qsizetype size)
     {
@@ -91,10 +95,21 @@ public:
         m_bytes.truncate(m_size);
         return std::move(m_bytes);
     }
+    // Hands the waiting bytes to the sink; false once it has refused any.
+    bool flush()
+    {
+        if (m_size > 0 && !m_refused)
+            m_refused = m_sink->write(m_bytes.constData(), m_size) != m_size;
+        m_size = 0;
+        return !m_refused;
+    }
+    bool refused() const { return m_refused; }
 
 private:
     void ensure(qsizetype more)
     {
+        if (m_sink && m_bytes.size() - m_size < more)
+            flush();
         if (m_bytes.size() - m_size < more) {
             m_bytes.resize(std::max(2 * m_bytes.size(), m_size + more));
             LargeBuffer::adviseHugePages(m_bytes.constData(), m_bytes.size());
@@ -103,4 +118,6 @@ private:
 
     QByteArray m_bytes;
     qsizetype m_size = 0;
+    QIODevice *m_sink = nullptr;
+    bool m_refused = false;
 };

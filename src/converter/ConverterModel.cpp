@@ -283,6 +283,25 @@ Result<Conversion> convertQuiz(const ConverterQuiz &quiz, const ConverterOptions
     }
 }
 
+Result<QStringList> convertQuizInto(const ConverterQuiz &quiz, const ConverterOptions &options,
+                                    ConverterFormat target, QIODevice &out)
+{
+    try {
+        const ConverterQuiz written = options.shuffleAnswers ? shuffleAllAnswers(quiz) : quiz;
+        if (target == ConverterFormat::blooket)
+            return writeBlooketTo(written, out);
+        auto exported = exportQuiz(written, target);
+        if (!exported)
+            return exported.failure();
+        const QByteArray &bytes = exported.value().bytes;
+        if (out.write(bytes) != bytes.size())
+            return Failure{out.errorString(), kWriteRefused};
+        return std::move(exported).value().notes;
+    } catch (const std::bad_alloc &) {
+        return Failure{QStringLiteral("This quiz is too large to convert.")};
+    }
+}
+
 Result<Conversion> convert(const QByteArray &data, ConverterFormat from, const QString &name,
                                const ConverterOptions &options, ConverterFormat target)
 {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHashFunctions>
+#include <QIODevice>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -110,6 +111,15 @@ Result<ConverterQuiz> quizFromJson(const QJsonObject &object);
 
 // The writer of the target format. Memory running out while writing gives "This quiz is too large to convert.".
 Result<ConverterExport> exportQuiz(const ConverterQuiz &quiz, ConverterFormat target);
+
+// The failure code of a conversion written into a device that refused bytes (its errorString() says why).
+constexpr int kWriteRefused = 1;
+
+// convertQuiz written into out as it is made, returning the export's notes: the Blooket sheet a block
+// at a time (a large deck's CSV needs no buffer of its whole size), the other formats whole. Fails with
+// the writer's message, "This quiz is too large to convert." when memory runs out, or kWriteRefused.
+Result<QStringList> convertQuizInto(const ConverterQuiz &quiz, const ConverterOptions &options,
+                                    ConverterFormat target, QIODevice &out);
 
 // One whole conversion. Import notes and export notes are kept apart: the screen shows both.
 struct Conversion

@@ -437,6 +437,18 @@ z.close()
     }
     QVERIFY(!offered.contains(longBack));
     QCOMPARE(offered.size(), 5);
+
+    // A lone card keeps its back, a long one too, though it was never a candidate.
+    const QByteArray lone = pythonPackage(QString::fromLatin1(kNotesDeck) + QStringLiteral(R"(
+z = zipfile.ZipFile(out, 'w')
+z.writestr('collection.anki2', collection([(1, 'front' + '\x1f' + '%1')]))
+z.close()
+)").arg(longBack));
+    const auto read = readAnki(lone, QStringLiteral("d"), options(true));
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().quiz.questions.size(), 1);
+    QCOMPARE(read.value().quiz.questions.at(0).answers, QStringList{longBack});
+    QCOMPARE(read.value().quiz.questions.at(0).correct, QList<qint64>{0});
 }
 
 void TestAnki::readErrors_data()

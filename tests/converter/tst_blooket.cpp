@@ -47,6 +47,29 @@ Rows pythonCsvRows(const QByteArray &csv)
     return rows;
 }
 
+// Takes the first `room` bytes, then refuses every write.
+class RefusingDevice : public QIODevice
+{
+public:
+    explicit RefusingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    QByteArray taken;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (taken.size() + size > m_room) {
+            setErrorString(QStringLiteral("No room left"));
+            return -1;
+        }
+        taken.append(data, size);
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
 } // namespace
 
 class TstBlooket : public QObject
@@ -171,6 +194,42 @@ private slots:
         quiz.questions = {question("q", {"a", "b"}, {0}, time)};
         const auto rows = CSV::parseRows(QString::fromUtf8(Converter::writeBlooket(quiz).bytes));
         QCOMPARE(rows.value().at(2).at(6), written);
+    }
+
+    // Written into a device a block at a time, a sheet of many blocks (quoted, multi-byte and surrogate
+    // texts crossing their ends) is the one writeBlooket makes, with the same notes; a device that stops
+    // taking bytes ends the conversion with its own error text.
+    void streamedSheetMatchesBuffered()
+    {
+        ConverterQuiz quiz;
+        for (int i = 0; i < 10000; ++i) {
+            quiz.questions.append(question(QStringLiteral("Question \"%1\", caf\u00e9 \u20ac \U0001F600 %2")
+                                               .arg(i)
+                                               .arg(QString(i % 197, u'x')),
+                                           i % 500 == 0 ? QStringList{"only"}
+                                                        : QStringList{"a,b", "=1+1", "c", "d", "e"},
+                                           {1}));
+        }
+        const ConverterExport buffered = Converter::writeBlooket(quiz);
+        QVERIFY(buffered.bytes.size() > 3 * (256 << 10));
+
+        RefusingDevice roomy(std::numeric_limits<qint64>::max());
+        const auto streamed = Converter::convertQuizInto(quiz, ConverterOptions{}, ConverterFormat::blooket, roomy);
+        QVERIFY2(streamed.ok(), streamed.ok() ? "" : qPrintable(streamed.error()));
+        QCOMPARE(roomy.taken, buffered.bytes);
+        QCOMPARE(streamed.value(), buffered.notes);
+
+        RefusingDevice full(300 << 10);
+        const auto refused = Converter::convertQuizInto(quiz, ConverterOptions{}, ConverterFormat::blooket, full);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.code(), Converter::kWriteRefused);
+        QCOMPARE(refused.error(), QString("No room left"));
+        QVERIFY(buffered.bytes.startsWith(full.taken));
+
+        // Formats written whole go in one piece.
+        RefusingDevice native(std::numeric_limits<qint64>::max());
+        QVERIFY(Converter::convertQuizInto(quiz, ConverterOptions{}, ConverterFormat::lumoret, native).ok());
+        QCOMPARE(native.taken, Converter::exportQuiz(quiz, ConverterFormat::lumoret).value().bytes);
     }
 
     // The whole road: our CSV bytes read back through the import entry (template reader included).

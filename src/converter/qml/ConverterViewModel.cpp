@@ -548,30 +548,35 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
         }
 
         if (!result.error && quiz) {
-            auto converted = Converter::convertQuiz(*quiz, options, target);
-            if (!converted) {
-                result.error = converted.error();
+            const QString title = quiz->title.isEmpty() ? job.name : quiz->title;
+            const QString fileName = SafeFileName::fromTitle(title) + u'.' + Converter::outputExtension(target);
+            const Result<QString> created = WorkFolder::create();
+            if (!created) {
+                result.error = created.error();
             } else {
-                const QString title = quiz->title.isEmpty() ? job.name : quiz->title;
-                const QString fileName = SafeFileName::fromTitle(title) + u'.' + Converter::outputExtension(target);
-                const Result<QString> created = WorkFolder::create();
-                if (!created) {
-                    result.error = created.error();
+                const QString &folder = *created;
+                shared->addFolder(folder);
+                // Written as it is made: a large sheet needs no buffer of its own size beside the quiz.
+                QSaveFile file(folder + u'/' + fileName);
+                const auto writeError = [&file] {
+                    return QStringLiteral("Couldn't write the converted file: %1")
+                        .arg(WriteError::describe(file.fileName(), file.size(), file.errorString()));
+                };
+                if (!file.open(QIODevice::WriteOnly)) {
+                    result.error = writeError();
+                } else if (auto converted = Converter::convertQuizInto(*quiz, options, target, file); !converted) {
+                    result.error = converted.code() == Converter::kWriteRefused ? writeError() : converted.error();
+                } else if (!WriteError::commitWhole(file)) {
+                    result.error = writeError();
                 } else {
-                    const QString &folder = *created;
-                    shared->addFolder(folder);
-                    QSaveFile file(folder + u'/' + fileName);
-                    const QByteArray &bytes = converted.value().output.bytes;
-                    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
-                        result.error = QStringLiteral("Couldn't write the converted file: %1")
-                                           .arg(WriteError::describe(file.fileName(), bytes.size(), file.errorString()));
-                        WorkFolder::removeFolder(folder);
-                        shared->forgetFolder(folder);
-                    } else {
-                        result.outputPath = file.fileName();
-                        result.outputFolder = folder;
-                        result.exportNotes = converted.value().output.notes;
-                    }
+                    result.outputPath = file.fileName();
+                    result.outputFolder = folder;
+                    result.exportNotes = std::move(converted).value();
+                }
+                if (result.error) {
+                    file.cancelWriting();
+                    WorkFolder::removeFolder(folder);
+                    shared->forgetFolder(folder);
                 }
             }
         }
