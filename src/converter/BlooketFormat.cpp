@@ -14,21 +14,7 @@ namespace {
 // strings of their own.
 void writeField(ByteWriter &out, QStringView field)
 {
-    const CSV::Quoting quoting = CSV::quotingOf(field);
-    if (quoting.quoted)
-        out.add('"');
-    if (quoting.guarded)
-        out.add('\'');
-    if (!quoting.quoted) {
-        out.utf8(field);
-        return;
-    }
-    for (qsizetype at; (at = field.indexOf(u'"')) >= 0; field = field.sliced(at + 1)) {
-        out.utf8(field.first(at));
-        out.add("\"\"");
-    }
-    out.utf8(field);
-    out.add('"');
+    CSV::writeQuoted(field, CSV::quotingOf(field), [&out](QStringView piece) { out.utf8(piece); });
 }
 
 // The sheet, straight into UTF-8: per-field and per-line lists, and a whole-sheet QString converted

@@ -218,14 +218,13 @@ Quoting quotingOf(QStringView field, Quotes quotes)
 
 QString quoteField(const QString &field, Quotes quotes)
 {
-    const auto [guarded, quoted] = quotingOf(field, quotes);
-    if (!guarded && !quoted)
+    const Quoting quoting = quotingOf(field, quotes);
+    if (!quoting.guarded && !quoting.quoted)
         return field;
-    QString written = guarded ? QLatin1Char('\'') + field : field;
-    if (!quoted)
-        return written;
-    written.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + written + QLatin1Char('"');
+    QString written;
+    written.reserve(field.size() + 4);
+    writeQuoted(field, quoting, [&written](QStringView piece) { written += piece; });
+    return written;
 }
 
 } // namespace CSV

@@ -69,12 +69,33 @@ bool isPlainNumber(QStringView field);
 enum class Quotes { WhenNeeded, Always };
 QString quoteField(const QString &field, Quotes quotes = Quotes::WhenNeeded);
 // What quoteField adds to the field: the "'" (guarded) and the quotes round it, whose inner quotes are
-// doubled. For writers that put the field straight into their output.
+// doubled.
 struct Quoting
 {
     bool guarded = false;
     bool quoted = false;
 };
 Quoting quotingOf(QStringView field, Quotes quotes = Quotes::WhenNeeded);
+// The field as quoteField writes it with quoting, handed to put a piece (a QStringView) at a time: writers
+// that put fields straight into their output make no string of each.
+template <typename Put>
+void writeQuoted(QStringView field, Quoting quoting, Put &&put)
+{
+    if (quoting.quoted)
+        put(QStringView(u"\""));
+    if (quoting.guarded)
+        put(QStringView(u"'"));
+    if (!quoting.quoted) {
+        put(field);
+        return;
+    }
+    // Up to and with each inner quote, then the quote once more.
+    for (qsizetype at; (at = field.indexOf(u'"')) >= 0; field = field.sliced(at + 1)) {
+        put(field.first(at + 1));
+        put(QStringView(u"\""));
+    }
+    put(field);
+    put(QStringView(u"\""));
+}
 
 } // namespace CSV

@@ -84,48 +84,29 @@ struct Writer
     {
         if (hidden > 0)
             return;
-        for (const QChar qc : chars) {
-            const char16_t c = qc.unicode();
-            if (preformatted > 0) {
+        if (preformatted > 0) {
+            for (const QChar qc : chars) {
+                const char16_t c = qc.unicode();
                 if (c == u'\n')
                     lineBreak();
                 else if (c != u'\r')
                     out.append(c == 0xa0 ? u' ' : c);
-                continue;
             }
-            if (isHtmlSpace(c)) {
-                space = true;
-                continue;
-            }
-            if (space && !atLineStart())
-                out.append(u' ');
-            space = false;
-            out.append(c == 0xa0 ? u' ' : c);
-        }
-    }
-    // The same as text(), a run at a time rather than a character: words with single spaces between them
-    // are written as they stand.
-    void words(QStringView chars)
-    {
-        if (hidden > 0 || preformatted > 0) {
-            text(chars);
             return;
         }
+        // A run of words with single plain spaces between them is written as it stands; a no-break space is
+        // a run of its own, written as a plain one.
         const auto plain = [](char16_t c) { return !isHtmlSpace(c) && c != 0xa0; };
         const qsizetype size = chars.size();
         for (qsizetype i = 0; i < size;) {
-            if (isHtmlSpace(chars[i].unicode())) {
+            const char16_t c = chars[i].unicode();
+            if (isHtmlSpace(c)) {
                 space = true;
-                ++i;
-                continue;
-            }
-            if (!plain(chars[i].unicode())) { // a no-break space
-                text(chars.sliced(i, 1));
                 ++i;
                 continue;
             }
             qsizetype end = i + 1;
-            while (end < size) {
+            while (plain(c) && end < size) {
                 if (plain(chars[end].unicode()))
                     ++end;
                 else if (chars[end] == u' ' && end + 1 < size && plain(chars[end + 1].unicode()))
@@ -136,7 +117,10 @@ struct Writer
             if (space && !atLineStart())
                 out.append(u' ');
             space = false;
-            out.append(chars.sliced(i, end - i));
+            if (plain(c))
+                out.append(chars.sliced(i, end - i));
+            else
+                out.append(u' ');
             i = end;
         }
     }
@@ -333,7 +317,7 @@ bool layOutSimpleMarkup(QStringView html, Writer &writer)
         }
         if (c != u'<' && c != u'&')
             return false;
-        writer.words(html.sliced(run, i - run));
+        writer.text(html.sliced(run, i - run));
         if (c == u'&') {
             static constexpr struct
             {
@@ -384,7 +368,7 @@ bool layOutSimpleMarkup(QStringView html, Writer &writer)
         }
         run = i;
     }
-    writer.words(html.sliced(run));
+    writer.text(html.sliced(run));
     return true;
 }
 
@@ -416,7 +400,7 @@ QString plainText(const QString &html, Path path)
     writer.out.reserve(html.size());
     if (!markup) {
         // No markup: only the white space is laid out.
-        writer.words(html);
+        writer.text(html);
         return TextOrder::trimWhitespaceAndNewlines(writer.out);
     }
     if (path == Path::Auto && layOutSimpleMarkup(html, writer))
