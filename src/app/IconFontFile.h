@@ -4,7 +4,7 @@
 
 // The symbols' font (Material Icons) is installed by Debian as TrueType, WOFF and WOFF2 files of the same
 // font, and fontconfig hands Qt the WOFF2 one, whose Brotli data FreeType unpacks and rebuilds into TrueType
-// at every start (about a sixth of the instructions up to the first frame). With a plain file beside it, the
+// at every start (a twelfth of the instructions up to the first frame). With a plain file beside it, the
 // wrapped ones are left out of the process's font list, so the same glyphs come from the plain file.
 namespace IconFontFile {
 
