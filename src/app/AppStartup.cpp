@@ -9,6 +9,7 @@
 #include "ClassroomClient.h"
 #include "CodePreviewWeb.h"
 #include "ExamStore.h"
+#include "IconFontFile.h"
 #include "AppServices.h"
 #include "LanguageModel.h"
 #include "LibraryBrowser.h"
@@ -41,6 +42,7 @@ void configureApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMORET_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ulv.lumoret"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    IconFontFile::preferPlainFile();
     // The code preview's web view shares the windows' OpenGL context, settled before the application
     // object exists; Qt WebEngine itself is loaded only with the first preview.
     CodePreviewWeb::initialize();

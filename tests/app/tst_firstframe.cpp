@@ -20,6 +20,21 @@ QMap<QString, int> popups(QObject *root)
     return found;
 }
 
+// Whether the named popup's styled background draws its shadow (a layer made with it).
+bool shadowMade(QObject *root, const QString &name)
+{
+    bool made = false;
+    ScreenTest::visitObjects(root, [&](QObject *object) {
+        if (!object->inherits("QQuickPopup") || object->objectName() != name)
+            return false;
+        const auto *background = object->property("background").value<QObject *>();
+        const auto *layer = background ? background->property("layer").value<QObject *>() : nullptr;
+        made = layer && layer->property("enabled").toBool();
+        return true;
+    });
+    return made;
+}
+
 } // namespace
 
 // A launch shows its first frame without making what that frame does not show: the alerts, the covers and
@@ -45,6 +60,8 @@ private slots:
         const QMap<QString, int> expected{
             {u"fileMenu"_s, 0}, {u"viewMenu"_s, 0}, {u"debugMenu"_s, 0}, {u"homeMoreMenu"_s, 0}};
         QCOMPARE(popups(main.window()), expected);
+        for (const QString &menu : expected.keys())
+            QVERIFY2(!shadowMade(main.window(), menu), qPrintable(menu));
 
         // A command's shortcut works before its menu ever opened.
         QTest::keyClick(main.window(), Qt::Key_Comma, Qt::ControlModifier);
@@ -57,6 +74,8 @@ private slots:
         QVERIFY(main.chooseFromMenuBar(u"fileMenu"_s, u"settingsItem"_s));
         QTRY_VERIFY(main.windows->settingsWindow() && main.windows->settingsWindow()->isVisible());
         QCOMPARE(popups(main.window()).value(u"fileMenu"_s), 11);
+        // With the style's shadow, as a menu made whole would have.
+        QVERIFY(shadowMade(main.window(), u"fileMenu"_s));
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
     }
 };

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // The menu every screen uses: as wide as its widest shown entry (a plain menu keeps a fixed width and
 // cuts longer entries short), never wider than the window.
@@ -9,6 +10,10 @@ Menu {
     // Entries made the first time the menu opens (a MenuEntries of items, separators and submenus), after
     // any declared in the menu itself: a menu in the menu bar is made with its window, most never open.
     property Component entries: null
+
+    // The style's shadow is a layer made with the menu; until the entries are made on the first opening
+    // there is nothing to show it under, so it waits for that too (8 is the style's menu elevation).
+    Material.elevation: entries ? 0 : 8
 
     readonly property real widestEntry: {
         let widest = 0
