@@ -434,6 +434,87 @@ std::optional<LumoretData> decodeDirectInto(const QByteArray &bytes, std::option
     return data;
 }
 
+// The shape decodeDirectInto() takes, checked without building a question: the same members, nulls and
+// types, so a document passes here exactly when the direct read would have decoded it.
+bool isStringList(dom::element value)
+{
+    dom::array array;
+    if (value.get(array) != simdjson::SUCCESS)
+        return false;
+    for (dom::element element : array) {
+        if (!element.is_string())
+            return false;
+    }
+    return true;
+}
+
+bool isMedia(dom::element value)
+{
+    dom::object object;
+    if (value.get(object) != simdjson::SUCCESS)
+        return false;
+    bool kind = false, ext = false, data = false;
+    for (dom::key_value_pair member : object) {
+        bool *slot = member.key == "kind" ? &kind : member.key == "ext" ? &ext : member.key == "data" ? &data : nullptr;
+        if (slot)
+            *slot = member.value.is_string();
+    }
+    return kind && ext && data;
+}
+
+bool isQuestion(dom::object object)
+{
+    bool haveType = false;
+    bool havePrompts = false;
+    for (dom::key_value_pair member : object) {
+        const std::string_view key = member.key;
+        const dom::element value = member.value;
+        const bool null = value.is_null();
+        bool good = true;
+        if (QuestionKeys::matches(key, QuestionKeys::type)) {
+            haveType = !null && isStringList(value);
+            good = haveType || null;
+        } else if (QuestionKeys::matches(key, QuestionKeys::prompts)) {
+            havePrompts = !null && isStringList(value);
+            good = havePrompts || null;
+        } else if (optionalListNamed(key)) {
+            good = null || isStringList(value);
+        } else if (QuestionKeys::matches(key, QuestionKeys::media)) {
+            good = null || isMedia(value);
+        } else if (QuestionKeys::matches(key, QuestionKeys::group)) {
+            good = null || value.is_string();
+        } else if (QuestionKeys::matches(key, QuestionKeys::order)) {
+            good = null || value.is_int64();
+        }
+        if (!good)
+            return false;
+    }
+    return haveType && havePrompts;
+}
+
+bool checkDirect(const QByteArray &bytes)
+{
+    dom::document document;
+    dom::element root;
+    dom::object top;
+    if (FastJson::parse(bytes, document, root) != simdjson::SUCCESS || root.get(top) != simdjson::SUCCESS)
+        return false;
+    std::optional<dom::element> questionsValue;
+    for (dom::key_value_pair member : top) {
+        if (member.key == "questions")
+            questionsValue = member.value;
+    }
+    dom::object questions;
+    if (!questionsValue || questionsValue->get(questions) != simdjson::SUCCESS)
+        return false;
+    for (dom::key_value_pair member : questions) {
+        dom::object object;
+        if (member.value.get(object) != simdjson::SUCCESS || !isQuestion(object))
+            return false;
+    }
+    return true;
+}
+
 Result<LumoretData> decodeWithQtInto(const QByteArray &bytes, std::optional<QString> *title)
 {
     const auto root = Json::parseObject(bytes);
@@ -507,6 +588,16 @@ Result<LumoretData> decode(const QByteArray &bytes)
     if (!decoded)
         return decoded.failure();
     return std::move(decoded).value().data;
+}
+
+Result<void> check(const QByteArray &bytes)
+{
+    if (checkDirect(bytes))
+        return {};
+    // Only the slower reads can still take it, and they word the error.
+    if (const Result<LumoretData> decoded = decode(bytes); !decoded)
+        return decoded.failure();
+    return {};
 }
 
 Result<TitledQuiz> decodeTitled(const QByteArray &bytes)

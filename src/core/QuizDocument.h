@@ -214,6 +214,9 @@ inline constexpr qsizetype ParseRoom = 64;
 // fails the whole document; null and missing optionals are absent; unknown keys are ignored. A document
 // that fails is read once more as the classic maker's record, which decodes just as strictly.
 Result<LumoretData> decode(const QByteArray &bytes);
+// Whether decode() takes the bytes, with its error when not, without building the questions: for bytes that
+// are kept as they are (a quiz handed out in class), where building every text only to drop it is most of the work.
+Result<void> check(const QByteArray &bytes);
 // The same decoding, with the file's title.
 Result<TitledQuiz> decodeTitled(const QByteArray &bytes);
 // The same, of bytes the caller gives up: they are freed once parsed, so a large file's text is not held

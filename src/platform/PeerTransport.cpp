@@ -21,6 +21,7 @@
 #include <sodium.h>
 
 #include <tuple>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPeers)
 
@@ -879,11 +880,11 @@ Result<PeerTransfer *> PeerSession::sendSealed(const PeerSealedFile &sealed, con
     if (sealed.key.size() != PeerWire::SealedKeyBytes || sealed.header.size() != PeerWire::SealedHeaderBytes
         || sealed.hash.size() != PeerWire::SealedHashBytes)
         return Failure{tr("The file cannot be read.")};
-    return queueTransfer(sealed.path, name, peer, sealed.key + sealed.header + sealed.hash);
+    return queueTransfer(sealed.path, name, peer, sealed.key + sealed.header + sealed.hash, sealed.chunks);
 }
 
 Result<PeerTransfer *> PeerSession::queueTransfer(const QString &filePath, const QString &name, const PeerId &peer,
-    const QByteArray &sealedStart)
+    const QByteArray &sealedStart, std::shared_ptr<QList<QByteArray>> sealedChunks)
 {
     Link *l = link(peer);
     if (!l || l->state != State::Connected)
@@ -903,6 +904,7 @@ Result<PeerTransfer *> PeerSession::queueTransfer(const QString &filePath, const
     transfer->m_peer = peer;
     transfer->m_total = file->size();
     transfer->m_sealedStart = sealedStart;
+    transfer->m_sealedChunks = std::move(sealedChunks);
     transfer->m_clock.start();
     l->outgoing.append(transfer);
     pump(*l);
@@ -932,15 +934,25 @@ void PeerSession::pump(Link &l)
         const bool sealed = !t->m_sealedStart.isEmpty();
         auto chunk = PeerWire::Message::of(sealed ? PeerWire::Kind::SealedChunk : PeerWire::Kind::ResourceChunk);
         chunk.number = t->m_number;
-        // Read into the transfer's own buffer: a sealed chunk is copied into its frame at once, so the buffer is
-        // free again for the next chunk instead of fresh memory for each (a plain chunk still queued keeps its
-        // copy, which the next read detaches from).
-        QByteArray &buffer = t->m_chunk;
-        buffer.resize(
-            std::min<qint64>(sealed ? PeerWire::SealedChunkBytes : PeerWire::ChunkBytes, t->m_total - t->m_sent));
-        const qint64 read = t->m_file->read(buffer.data(), buffer.size());
-        buffer.resize(std::max<qint64>(read, 0));
-        chunk.bytes = buffer;
+        const qint64 want
+            = std::min<qint64>(sealed ? PeerWire::SealedChunkBytes : PeerWire::ChunkBytes, t->m_total - t->m_sent);
+        QList<QByteArray> *shared = sealed && t->m_sealedChunks && t->m_sent % PeerWire::SealedChunkBytes == 0
+            ? t->m_sealedChunks.get()
+            : nullptr;
+        const qsizetype index = qsizetype(t->m_sent / PeerWire::SealedChunkBytes);
+        if (shared && index < shared->size() && shared->at(index).size() == want) {
+            // Read for an earlier peer: the same bytes are queued again, neither read nor copied.
+            chunk.bytes = shared->at(index);
+        } else {
+            // Read into the transfer's own buffer, which the next read reuses unless the chunk is still queued.
+            QByteArray &buffer = t->m_chunk;
+            buffer.resize(want);
+            const qint64 read = t->m_file->seek(t->m_sent) ? t->m_file->read(buffer.data(), buffer.size()) : -1;
+            buffer.resize(std::max<qint64>(read, 0));
+            chunk.bytes = buffer;
+            if (shared && index == shared->size() && read == want)
+                shared->append(std::exchange(buffer, QByteArray()));
+        }
         if (chunk.bytes.isEmpty()) {
             // The file shrank or broke while sending: the receiver can never complete it.
             PeerConnection *connection = l.connection;

@@ -113,6 +113,9 @@ struct PeerSealedFile
     QByteArray header;
     QByteArray hash;
     qint64 plainBytes = 0;
+    // The sealed chunks read from path so far, shared by every copy of this record: each chunk is read once
+    // and the same bytes are queued to every peer, however many there are.
+    std::shared_ptr<QList<QByteArray>> chunks = std::make_shared<QList<QByteArray>>();
 
     // Seals what source holds into a new file at sealedPath, chunk by chunk; safe on any thread.
     static Result<PeerSealedFile> seal(class QIODevice &source, const QString &sealedPath);
@@ -256,6 +259,7 @@ private:
     bool m_announced = false;
     QByteArray m_sealedStart; // key, header and hash of a sealed file; empty for a plain one
     QByteArray m_chunk; // the chunk read last
+    std::shared_ptr<QList<QByteArray>> m_sealedChunks; // PeerSealedFile::chunks
 };
 
 class PeerSession : public QObject
@@ -378,7 +382,7 @@ private:
     void finishTransfer(Link &link, PeerTransfer *transfer, const QString &error);
     void refuseResource(Link &link, const PeerWire::Message &start, const QString &reason);
     Result<PeerTransfer *> queueTransfer(const QString &filePath, const QString &name, const PeerId &peer,
-        const QByteArray &sealedStart);
+        const QByteArray &sealedStart, std::shared_ptr<QList<QByteArray>> sealedChunks = nullptr);
     QString openChunk(Incoming &in, const QByteArray &chunk);
 
     PeerId m_myPeer;

@@ -276,14 +276,19 @@ void PeerConnection::send(const PeerWire::Message &message)
         }
     } else {
         // Sealed here and now, ahead of the chunks still queued; the chunks sealed before it go first. A chunk
-        // sealed under its resource's own key goes as it is.
+        // sealed under its resource's own key goes as it is, behind its own head: the socket then holds the
+        // very bytes every peer of a class is sent rather than a copy for each.
         QList<QByteArray> frames;
         {
             QMutexLocker lock(&sealer.mutex);
             sealer.hold(lock);
             frames = sealer.takeSealed();
-            frames.append(message.kind == PeerWire::Kind::SealedChunk ? PeerWire::plainFrame(message)
-                                                                        : sealer.seal(message));
+            if (message.kind == PeerWire::Kind::SealedChunk) {
+                frames.append(PeerWire::plainFrameHead(message));
+                frames.append(message.bytes);
+            } else {
+                frames.append(sealer.seal(message));
+            }
         }
         for (const QByteArray &frame : std::as_const(frames))
             m_socket->write(frame);

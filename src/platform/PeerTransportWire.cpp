@@ -297,13 +297,19 @@ QByteArray plainFrame(const Message &message)
         out.append(payload);
         return out;
     }
-    const qsizetype payload = 1 + 4 + message.bytes.size();
+    QByteArray out = plainFrameHead(message);
+    out.reserve(out.size() + message.bytes.size());
+    out.append(message.bytes);
+    return out;
+}
+
+QByteArray plainFrameHead(const Message &message)
+{
     QByteArray out;
-    out.reserve(4 + payload);
-    putU32(out, quint32(payload) | PlainFrameBit);
+    out.reserve(4 + 1 + 4);
+    putU32(out, quint32(1 + 4 + message.bytes.size()) | PlainFrameBit);
     out.append(char(message.kind));
     putU32(out, message.number);
-    out.append(message.bytes);
     return out;
 }
 

@@ -90,5 +90,7 @@ private:
 QByteArray frame(const QByteArray &payload);
 // A frame not encrypted by the session: a SealedChunk message.
 QByteArray plainFrame(const Message &message);
+// The start of a SealedChunk's plain frame; its bytes follow as they are.
+QByteArray plainFrameHead(const Message &message);
 
 } // namespace PeerWire

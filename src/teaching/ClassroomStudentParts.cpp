@@ -96,10 +96,11 @@ void ClassroomSharedQuiz::setFinished(const QString &title, const std::optional<
 
 void ClassroomSharedQuiz::refuseUnreadable()
 {
-    // Whatever the host handed out is judged by the quiz reader before the student is offered to save it.
+    // Whatever the host handed out is judged by the quiz reader before the student is offered to save it. The
+    // student keeps the bytes, not the questions, so the reader checks them without building every text.
     if (!m_file)
         return;
-    if (const auto quiz = QuizDocument::decode(*m_file); !quiz) {
+    if (const Result<void> quiz = QuizDocument::check(*m_file); !quiz) {
         m_file.reset();
         m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + quiz.error()));
     }

@@ -430,11 +430,15 @@ void Tst_quizdocument::directAndQtDecodingAgree()
         QCOMPARE(*viaBytes, *viaQt);
 
     const auto result = QuizDocument::decode(json);
+    // The check without the questions takes and refuses what decode() does, with the same words.
+    const Result<void> checked = QuizDocument::check(json);
+    QCOMPARE(checked.ok(), ok);
     if (ok) {
         QCOMPARE(*result, *viaQt);
     } else {
         QCOMPARE(result.code(), int(QuizError::Decode));
         QCOMPARE(QuizError::description(result.failure()), QuizError::description(viaQt.failure()));
+        QCOMPARE(QuizError::description(checked.failure()), QuizError::description(result.failure()));
     }
 }
 
