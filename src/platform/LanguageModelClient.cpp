@@ -169,12 +169,15 @@ QByteArray stripFence(QByteArray text)
 
 namespace {
 
-// The first model a /v1/models reply lists ({"data":[{"id":…}]}); empty when it lists none.
-QString firstListedModel(const QByteArray &body)
+// The first model a /v1/models reply lists ({"data":[{"id":…}]}), empty when the list is empty; a reply
+// that is no such list is not a model server, whatever its status said.
+Result<QString> firstListedModel(const QByteArray &body)
 {
+    if (body.trimmed().isEmpty())
+        return Failure{QStringLiteral("it sent an empty reply")};
     const Result<QJsonObject> root = Json::parseObject(body);
-    if (!root)
-        return QString();
+    if (!root || !root->value(QStringLiteral("data")).isArray())
+        return Failure{QStringLiteral("its reply is not a list of models")};
     const QJsonArray data = root->value(QStringLiteral("data")).toArray();
     return data.isEmpty() ? QString() : data.first().toObject().value(QStringLiteral("id")).toString().trimmed();
 }
@@ -191,6 +194,14 @@ QString failureText(QNetworkReply *reply)
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return QStringLiteral("it did not answer in time");
     return reply->errorString();
+}
+
+// What a health check's reply found: the model it lists, or why it is no working server.
+Result<QString> checkedModel(QNetworkReply *reply)
+{
+    if (reply->error() != QNetworkReply::NoError)
+        return Failure{failureText(reply)};
+    return firstListedModel(reply->readAll());
 }
 
 bool isLoopback(const QUrl &url)
@@ -334,9 +345,8 @@ void LanguageModelClient::checkHealth()
         reply->deleteLater();
         if (m_check == reply)
             m_check.clear();
-        const bool healthy = reply->error() == QNetworkReply::NoError;
-        finishCheck(url, healthy, healthy ? QString() : failureText(reply),
-                    healthy ? firstListedModel(reply->readAll()) : QString());
+        const Result<QString> model = checkedModel(reply);
+        finishCheck(url, model.ok(), model ? QString() : model.error(), model.valueOr(QString()));
     });
     emit statusChanged();
 }
@@ -364,10 +374,10 @@ void LanguageModelClient::detect()
             reply->deleteLater();
             for (Probe &probe : m_probes) {
                 if (probe.reply == reply) {
+                    const Result<QString> model = checkedModel(reply);
                     probe.done = true;
-                    probe.healthy = reply->error() == QNetworkReply::NoError;
-                    if (probe.healthy)
-                        probe.model = firstListedModel(reply->readAll());
+                    probe.healthy = model.ok();
+                    probe.model = model.valueOr(QString());
                 }
             }
             probeFinished();

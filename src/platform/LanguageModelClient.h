@@ -14,8 +14,9 @@ class QNetworkReply;
 // (llama.cpp server, Ollama, ...) at the address in the preference "localModelURL" or the environment
 // variable LUMORET_MODEL_URL. With neither, detect() looks for one at the usual loopback addresses and the
 // first that answers is used for the rest of the process (never stored: a typed address still wins).
-// Available only once the server at the current address has answered its latest health check: no address,
-// an address not yet checked and a server that did not answer are all unavailable. The address preference
+// Available only once the server at the current address has answered its latest health check with a list
+// of models: no address, an address not yet checked and a server that did not answer, or answered
+// something else (an empty body, a web page), are all unavailable. The address preference
 // changing starts a check itself (a look for a local server when it was cleared).
 class LanguageModelClient final : public LanguageModel
 {
@@ -49,7 +50,8 @@ public:
     QString modelName() const override;
     QString healthError() const override { return m_error; }
     Availability availability() const override;
-    // Asks the server (GET <base>/v1/models). A check already running for the address is not started again.
+    // Asks the server (GET <base>/v1/models); only a reply listing models, even none, counts as an answer.
+    // A check already running for the address is not started again.
     void checkHealth() override;
     bool isChecking() const override { return m_check != nullptr || isDetecting(); }
     void respond(const Request &request, QObject *context, Callback callback) override;

@@ -36,11 +36,20 @@ private slots:
         QTest::addColumn<QByteArray>("modelsBody");
         QTest::addColumn<QString>("expected");
         const QByteArray listed = R"({"data":[{"id":"llama-3.2-3b"}]})";
+        const QByteArray none = R"({"object":"list","data":[]})";
         QTest::newRow("nothing") << u""_s << false << 200 << listed << u"Not set"_s;
         QTest::newRow("typed") << u"SERVER"_s << false << 200 << listed << u"Connected to llama-3.2-3b at SERVER"_s;
         QTest::newRow("typed with /v1, no model listed")
-            << u" SERVER/v1 "_s << false << 200 << QByteArray("{}") << u"Connected to local at SERVER/v1"_s;
+            << u" SERVER/v1 "_s << false << 200 << none << u"Connected to local at SERVER/v1"_s;
         QTest::newRow("detected") << u""_s << true << 200 << listed << u"Connected to llama-3.2-3b at SERVER/v1"_s;
+        // A 200 is not enough: only a list of models shows a model server is there.
+        QTest::newRow("empty reply") << u"SERVER"_s << false << 200 << QByteArray()
+                                     << u"No server answers at SERVER: it sent an empty reply"_s;
+        QTest::newRow("empty object") << u"SERVER"_s << false << 200 << QByteArray("{}")
+                                      << u"No server answers at SERVER: its reply is not a list of models"_s;
+        QTest::newRow("a web page") << u"SERVER"_s << false << 200 << QByteArray("<html><body>It works!</body></html>")
+                                    << u"No server answers at SERVER: its reply is not a list of models"_s;
+        QTest::newRow("detected, empty reply") << u""_s << true << 200 << QByteArray() << u"Not set"_s;
         QTest::newRow("refused") << u"CLOSED"_s << false << 200 << listed
                                  << u"No server answers at CLOSED: Connection refused"_s;
         QTest::newRow("not a model server") << u"SERVER"_s << false << 404 << QByteArray("{}")
