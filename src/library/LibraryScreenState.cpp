@@ -557,9 +557,10 @@ ProjectNameAlertModel *LibraryScreenState::openRenameProject(const QString &fold
 bool LibraryScreenState::openProjectBoard(const QString &folder)
 {
     if (!QFileInfo(folder).isDir()) {
+        // Named as the list showed it: once refreshed, the list knows it no more.
+        const QString name = m_projects->shownName(folder);
         refreshProjects();
-        setLibraryError(tr("The project \u201C%1\u201D is no longer in the library.")
-                            .arg(MessageText::quoted(QFileInfo(folder).fileName())));
+        setLibraryError(tr("The project \u201C%1\u201D is no longer in the library.").arg(MessageText::quoted(name)));
         return false;
     }
     openSheet(Sheet::ProjectBoard, folder);

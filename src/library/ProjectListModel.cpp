@@ -71,6 +71,16 @@ QVariantMap ProjectListModel::project(const QString &folder) const
     return {};
 }
 
+QString ProjectListModel::shownName(const QString &folder) const
+{
+    // A project's folder is named by an id; the user knows it by the name in its record.
+    for (const Project &project : m_projects) {
+        if (project.folder == folder)
+            return project.name;
+    }
+    return FilePaths::lastComponent(folder);
+}
+
 qint64 ProjectListModel::wrappedIndex(qint64 value, qint64 size)
 {
     if (size <= 0)
@@ -193,7 +203,7 @@ Result<void> ProjectListModel::rename(const QString &folder, const QString &name
     if (TextOrder::trimWhitespaceAndNewlines(name).isEmpty())
         return {};
     if (!isProject(folder))
-        return Failure{tr("The project “%1” no longer exists.").arg(MessageText::quoted(FilePaths::lastComponent(folder)))};
+        return Failure{tr("The project “%1” no longer exists.").arg(MessageText::quoted(shownName(folder)))};
     const QFileInfo record(FilePaths::joined(folder, QString::fromLatin1(ProjectMeta::FileName)));
     // Never write over a record that could not even be read.
     if (FilePaths::nameTaken(record.filePath()) && (!record.isFile() || !record.isReadable()))
@@ -225,7 +235,7 @@ DeletePlan ProjectListModel::deletePlan(const QString &folder)
 Result<void> ProjectListModel::removeProject(const QString &folder)
 {
     if (!isProject(folder))
-        return Failure{tr("The project “%1” no longer exists.").arg(MessageText::quoted(FilePaths::lastComponent(folder)))};
+        return Failure{tr("The project “%1” no longer exists.").arg(MessageText::quoted(shownName(folder)))};
     return LibraryStorage::deleteFolder(folder, root());
 }
 
@@ -233,7 +243,7 @@ bool ProjectListModel::requestDelete(const QString &folder)
 {
     cancelDelete();
     if (!isProject(folder)) {
-        setError(tr("The project “%1” no longer exists.").arg(MessageText::quoted(FilePaths::lastComponent(folder))));
+        setError(tr("The project “%1” no longer exists.").arg(MessageText::quoted(shownName(folder))));
         changed();
         return false;
     }

@@ -60,6 +60,9 @@ public:
     // One project's roles by its folder ({} when it is not listed), for a list whose rows come from
     // elsewhere: path, name, colorIndex, symbolIndex, itemCount, itemCountText, color, symbol.
     Q_INVOKABLE QVariantMap project(const QString &folder) const;
+    // The name the list shows for the folder, also once the folder is gone; one it never listed goes by
+    // the folder's own name.
+    QString shownName(const QString &folder) const;
     int count() const { return int(m_projects.size()); }
     int projectsVersion() const { return m_version; }
     QString errorMessage() const { return m_error; }

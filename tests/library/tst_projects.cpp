@@ -240,7 +240,7 @@ private slots:
     // The cards draw the card palette's colour and the card symbol list's symbol, as the quiz cards do.
     void cardsUseTheCardPaletteAndSymbols()
     {
-        makeProject(QStringLiteral("P"), record("P", "12", "20"));
+        const QString folder = makeProject(QStringLiteral("9A3E5C71-2B4D-4F68-8E10-C7D2B6A40F93"), record("Pottery", "12", "20"));
         ProjectListModel model(prefs(), m_root);
         model.reload();
         const CardAppearance appearance(prefs());
@@ -254,9 +254,9 @@ private slots:
         QCOMPARE(shown(ProjectListModel::SymbolRole).toString(), CardAppearance::cardSymbols(true).at(20).name);
         QCOMPARE(shown(ProjectListModel::ItemCountTextRole).toString(), QStringLiteral("0 items"));
         // The same by folder, for the library list's rows.
-        const QVariantMap byFolder = model.project(projects() + QStringLiteral("/P"));
+        const QVariantMap byFolder = model.project(folder);
         QCOMPARE(byFolder.value(QStringLiteral("symbol")), shown(ProjectListModel::SymbolRole));
-        QCOMPARE(byFolder.value(QStringLiteral("name")).toString(), QStringLiteral("P"));
+        QCOMPARE(byFolder.value(QStringLiteral("name")).toString(), QStringLiteral("Pottery"));
         QVERIFY(model.project(projects() + QStringLiteral("/Q")).isEmpty());
     }
 
@@ -377,7 +377,9 @@ private slots:
     void reloadRereadsTheProjects()
     {
         LibraryRoot::setCustomLibraryFolder(m_root);
-        const QString biology = makeProject(QStringLiteral("Biology"), record(QStringLiteral("Biology"), "0", "0"));
+        // Folders named as the app names them, so a message showing the folder instead of the name shows.
+        const QString biology = makeProject(QStringLiteral("5D0B39E4-7C1A-4F7E-9B21-3A6E0C8D4F12"),
+                                            record(QStringLiteral("Biology"), "0", "0"));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
         const auto shown = [&state] {
@@ -389,7 +391,8 @@ private slots:
         QCOMPARE(shown(), QStringList{QStringLiteral("Biology")});
 
         QVERIFY(QDir(biology).removeRecursively());
-        const QString chemistry = makeProject(QStringLiteral("Chemistry"), record(QStringLiteral("Chemistry"), "0", "0"));
+        const QString chemistry = makeProject(QStringLiteral("A47C2E90-1B3D-4E55-8F06-D2C9B7E31A48"),
+                                              record(QStringLiteral("Chemistry"), "0", "0"));
         state.reload();
         QCOMPARE(shown(), QStringList{QStringLiteral("Chemistry")});
 
@@ -400,6 +403,17 @@ private slots:
         QCOMPARE(state.libraryError(), QStringLiteral("The project \u201CChemistry\u201D is no longer in the library."));
         QVERIFY(shown().isEmpty());
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
+
+        // Renaming or deleting one gone since the list was read names it the same way.
+        for (const bool deleting : {false, true}) {
+            ProjectListModel list(prefs(), m_root);
+            const QString physics = makeProject(QStringLiteral("E1F6A2B3-9C84-4D07-A5E2-6B0F3C7D9E21"),
+                                                record(QStringLiteral("Physics"), "0", "0"));
+            list.reload();
+            QVERIFY(QDir(physics).removeRecursively());
+            QVERIFY(deleting ? !list.requestDelete(physics) : !list.renameProject(physics, QStringLiteral("Astronomy")));
+            QCOMPARE(list.errorMessage(), QStringLiteral("The project \u201CPhysics\u201D no longer exists."));
+        }
     }
 
     void deleteQuestionsNameWhatGoes_data()
