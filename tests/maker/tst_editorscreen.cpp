@@ -524,24 +524,54 @@ private slots:
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
-    void chooserOpensTheEditor()
+    // The two-card chooser's manual card always opens the classic maker; only the variant follows the
+    // redesign flag. Nothing is handed in, so the destinations are the module's own.
+    void chooserOpensTheMaker_data()
     {
-        Screen s("QuizCreationChooserView");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("redesign");
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<QString>("notOpened");
+        QTest::newRow("chooser, redesign on") << QByteArray("QuizCreationChooserView") << true << "classicMakerView" << "quizMakerView";
+        QTest::newRow("chooser, redesign off") << QByteArray("QuizCreationChooserView") << false << "classicMakerView" << "quizMakerView";
+        QTest::newRow("variant, redesign on") << QByteArray("QuizCreationChooserViewDeb") << true << "quizMakerView" << "classicMakerView";
+        QTest::newRow("variant, redesign off") << QByteArray("QuizCreationChooserViewDeb") << false << "classicMakerView" << "quizMakerView";
+    }
+
+    void chooserOpensTheMaker()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(bool, redesign);
+        QFETCH(QString, opens);
+        QFETCH(QString, notOpened);
+        Preferences::shared().setValue("AB_makerredesign", redesign);
+        Screen s(type);
         QVERIFY(s.screen());
+        s.screen()->setProperty("libraryBackgroundActive", true);
         QVERIFY(QTest::qWaitForWindowExposed(s.window));
         auto *stack = s.find("chooserStack");
         QVERIFY(stack);
+        auto *chooser = s.screen()->property("chooser").value<QuizCreationChooser *>();
+        QVERIFY(chooser);
         auto *manual = s.find("manualQuizCard");
         QTRY_VERIFY(shown(manual));
-        QVERIFY(!shown(s.find("aiQuizCard"))); // no on-device model
+        QVERIFY(!shown(s.find("aiQuizCard"))); // no on-device model, and never in the variant
+
         QMetaObject::invokeMethod(manual, "clicked");
+        QVERIFY(chooser->showManualQuiz());
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
-        QTRY_VERIFY(s.find("quizMakerView"));
+        QTRY_VERIFY(shown(s.find(opens)));
+        QVERIFY(!s.find<QObject>(notOpened));
+        if (opens == QLatin1String("quizMakerView"))
+            QVERIFY(s.find(opens)->property("libraryBackgroundActive").toBool());
+
+        // Back: the pushed maker goes, the chooser and its card are there again.
+        QTRY_VERIFY(!stack->property("busy").toBool());
         QMetaObject::invokeMethod(s.find("backButton"), "clicked");
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
-        auto *chooser = s.screen()->property("chooser").value<QuizCreationChooser *>();
+        QTRY_VERIFY(!s.find<QObject>(opens));
         QVERIFY(!chooser->showManualQuiz());
-        QTest::qWait(50);
+        QTRY_VERIFY(shown(s.find("manualQuizCard")));
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 

@@ -5,13 +5,13 @@ import QtQuick.Layouts
 import Lumoret.Platform
 import Lumoret.Maker
 
-// The maker's first page: an AI quiz or a manual quiz. The manual card opens the classic maker, or
-// the quiz editor while no classic maker is given.
+// The maker's first page: an AI quiz or a manual quiz. The manual card opens the classic maker; only the
+// variant lets "AB_makerredesign" send it to the quiz editor instead.
 Page {
     id: chooserView
     objectName: "quizCreationChooser"
 
-    // Filled by the classic maker and the AI quiz page when they exist.
+    // A host's own classic maker (the module's otherwise) and the AI quiz page when it exists.
     property Component classicMakerComponent: null
     property Component aiQuizComponent: null
     // Handed on to the quiz editor's assistant sheet.
@@ -38,6 +38,11 @@ Page {
     }
 
     Component {
+        id: classicPage
+        ClassicMakerView {}
+    }
+
+    Component {
         id: emptyPage
         Item {}
     }
@@ -55,7 +60,7 @@ Page {
     function manualDestination() {
         if (chooserView.variant && chooserView.chooser.makerRedesign)
             return editorPage
-        return chooserView.classicMakerComponent ? chooserView.classicMakerComponent : editorPage
+        return chooserView.classicMakerComponent ? chooserView.classicMakerComponent : classicPage
     }
 
     Connections {
