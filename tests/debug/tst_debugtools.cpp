@@ -7,8 +7,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -273,12 +276,27 @@ private slots:
             QVERIFY(!Preferences::shared().contains(u"trophyOverride-"_s + definition.title));
     }
 
+    // Each presentation's private view model is its own: made with it, the same one every time the trophy
+    // screen asks, and gone with it while another presentation keeps its own.
     void eachScreenHasItsOwnViewModel()
     {
-        DebugMeEverything first;
+        auto first = std::make_unique<DebugMeEverything>();
         DebugMeEverything second;
-        QVERIFY(first.viewModel());
-        QVERIFY(first.viewModel() != second.viewModel());
+        // What QML reads and hands the trophy debug screen.
+        const QPointer<LumoretViewModel> firstVm = first->property("viewModel").value<LumoretViewModel *>();
+        const QPointer<LumoretViewModel> secondVm = second.property("viewModel").value<LumoretViewModel *>();
+        QVERIFY(firstVm);
+        QVERIFY(secondVm);
+        QVERIFY(firstVm != secondVm);
+        QCOMPARE(first->viewModel(), firstVm.data());
+        QCOMPARE(second.viewModel(), secondVm.data());
+        QCOMPARE(firstVm->parent(), first.get());
+        QCOMPARE(secondVm->parent(), &second);
+
+        first.reset();
+        QVERIFY(!firstVm);
+        QVERIFY(secondVm);
+        QCOMPARE(second.viewModel(), secondVm.data());
     }
 };
 
