@@ -393,18 +393,26 @@ private slots:
         QQuickItem *libraryButton = nullptr;
         QTRY_VERIFY((libraryButton = converter.visibleItem(QStringLiteral("libraryButton"))));
         click(libraryButton);
-        QQuickItem *entry = nullptr;
-        QTRY_VERIFY((entry = converter.visibleItem(QStringLiteral("libraryEntry")))
-                    && entry->property("text").toString() == QLatin1String("Classic"));
-        QTRY_VERIFY(entry->isVisible() && entry->height() > 0);
-        // The second entry, "broken".
-        QQuickItem *broken = nullptr;
-        for (QQuickItem *sibling : entry->parentItem()->childItems()) {
-            if (sibling->objectName() == QLatin1String("libraryEntry")
-                && sibling->property("text").toString() == QLatin1String("broken"))
-                broken = sibling;
-        }
-        QVERIFY(broken);
+        // The menu's rows, in the order shown, once it has laid them out: a list view makes its rows over
+        // more than one layout pass, so they are waited for, not read at the first row's appearance.
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY((menu = converter.visibleItem(QStringLiteral("libraryMenuList"))));
+        const auto rows = [menu] {
+            QList<QQuickItem *> shown;
+            for (QQuickItem *row : menu->property("contentItem").value<QQuickItem *>()->childItems())
+                if (row->objectName() == QLatin1String("libraryEntry") && row->isVisible() && row->height() > 0)
+                    shown.append(row);
+            std::sort(shown.begin(), shown.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+            return shown;
+        };
+        const auto texts = [&rows] {
+            QStringList shown;
+            for (QQuickItem *row : rows())
+                shown.append(row->property("text").toString());
+            return shown;
+        };
+        QTRY_COMPARE(texts(), (QStringList{QStringLiteral("Classic"), QStringLiteral("broken")}));
+        QQuickItem *broken = rows().at(1);
         click(broken);
         QQuickItem *error = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((error = converter.visibleItem(QStringLiteral("itemError"))), 20000);

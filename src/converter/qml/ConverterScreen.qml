@@ -218,6 +218,7 @@ Page {
 
                         ListView {
                             id: libraryList
+                            objectName: "libraryMenuList"
                             anchors.fill: parent
                             clip: true
                             boundsBehavior: Flickable.StopAtBounds
