@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QSet>
 #include <QPointer>
 #include <QQmlComponent>
@@ -817,21 +818,35 @@ private slots:
         QVERIFY(find("submitButton")->isEnabled());
     }
 
-    // The two looks of "AB_engagement", judged on the drawn window: only the engagement look fills the
-    // progress bar with a gradient and a glow, marks the chosen row with a checkmark, and moves the card and
-    // the counter in when the question changes.
+    // The two looks of "AB_engagement", judged on the drawn window. The bar's fill is the
+    // accent colour, the window's tint from "customAccentColor": the platform accent for "system", else the
+    // colour written there. Only the engagement look fades the fill from the accent to the accent at 60 %
+    // towards its trailing end, adds a glow in the accent, marks the chosen row with a checkmark, and moves the
+    // card and the counter in when the question changes. (The plain look's fill is the fixed
+    // "AccentColor" asset colour, which the setting does not move; it is judged with the setting at "system".)
     void engagementLook_data()
     {
         QTest::addColumn<bool>("engagement");
-        QTest::newRow("plain") << false;
-        QTest::newRow("engagement") << true;
+        QTest::addColumn<QString>("accentSetting");
+        QTest::addColumn<QColor>("accent");
+        // The platform's accent, read from the platform itself, not from the theme under test.
+        const QColor platform = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        QTest::newRow("plain") << false << "system" << platform;
+        QTest::newRow("engagement") << true << "system" << platform;
+        QTest::newRow("engagement, accent set") << true << "#12AB34" << QColor(0x12, 0xAB, 0x34);
     }
     void engagementLook()
     {
         QFETCH(bool, engagement);
+        QFETCH(QString, accentSetting);
+        QFETCH(QColor, accent);
+        // Material's own default accent, the pink a fill shows when it misses the window's tint.
+        QVERIFY(accent != QColor(0xE9, 0x1E, 0x63));
         std::optional<decltype(engagementLookOn())> look;
         if (engagement)
             look.emplace(engagementLookOn());
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), accentSetting);
+        const auto accentBack = qScopeGuard([] { Preferences::shared().remove(QStringLiteral("customAccentColor")); });
         LumoretViewModel &vm = newModel();
         QVERIFY(startInQuizTab(vm, QStringLiteral("Looks.lumoret"),
                                {{"q1", choice("One?", "a", "b, c")}, {"q2", choice("Two?", "d", "e, f")},
@@ -868,20 +883,65 @@ private slots:
         QTRY_VERIFY(std::abs(fill->width() - bar->width() / 3) < 0.5);
         QTRY_COMPARE(find(QStringLiteral("option_0"))->opacity(), 1.0); // the rows' entrance is over
         const QImage shot = m_window->grabWindow();
-        const QPointF left = fill->mapToScene(QPointF(fill->height(), fill->height() / 2));
-        const QPointF right = fill->mapToScene(QPointF(fill->width() - fill->height(), fill->height() / 2));
-        const QPointF above = fill->mapToScene(QPointF(fill->width() / 2, -3));
-        const QColor leading = shot.pixelColor(left.toPoint());
-        const QColor trailing = shot.pixelColor(right.toPoint());
-        const QColor glow = shot.pixelColor(above.toPoint());
-        const QColor clear = shot.pixelColor((above - QPointF(0, 6)).toPoint()); // beyond any glow
+        const auto pixel = [&shot](const QQuickItem *item, const QPointF &point) {
+            return shot.pixelColor(item->mapToScene(point).toPoint());
+        };
+        const qreal w = fill->width();
+        const qreal h = fill->height();
+        // Sampled a fill's height in from either end, clear of the round caps, on the bar's middle line.
+        const QColor leading = pixel(fill, QPointF(h, h / 2));
+        const QColor trailing = pixel(fill, QPointF(w - h, h / 2));
+        const QColor track = pixel(bar, QPointF((w + bar->width()) / 2, h / 2)); // the empty track past the fill
+        const QColor glow = pixel(fill, QPointF(w / 2, -3));
+        const QColor clear = pixel(fill, QPointF(w / 2, -9)); // beyond any glow
         const auto distance = [](const QColor &a, const QColor &b) {
             return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
         };
-        const QString seen = QStringLiteral("leading %1, trailing %2, above %3, clear %4")
-                                 .arg(leading.name(), trailing.name(), glow.name(), clear.name());
-        QVERIFY2((distance(leading, trailing) > 30) == engagement, qPrintable(seen));
-        QVERIFY2((distance(glow, clear) > 6) == engagement, qPrintable(seen));
+        // over at the given opacity, drawn on under.
+        const auto blend = [](const QColor &under, const QColor &over, qreal opacity) {
+            return QColor::fromRgbF(under.redF() + (over.redF() - under.redF()) * opacity,
+                                    under.greenF() + (over.greenF() - under.greenF()) * opacity,
+                                    under.blueF() + (over.blueF() - under.blueF()) * opacity);
+        };
+        // The opacity at which over, drawn on under, gives seen: read on the channel where the two differ most.
+        const auto opacityOf = [](const QColor &seen, const QColor &under, const QColor &over) {
+            qreal opacity = 0;
+            qreal widest = 0;
+            for (const auto channel : {&QColor::redF, &QColor::greenF, &QColor::blueF}) {
+                const qreal span = (over.*channel)() - (under.*channel)();
+                if (std::abs(span) > std::abs(widest)) {
+                    widest = span;
+                    opacity = ((seen.*channel)() - (under.*channel)()) / span;
+                }
+            }
+            return opacity;
+        };
+        const qreal trailingOpacity = opacityOf(trailing, track, accent);
+        const qreal glowOpacity = opacityOf(glow, clear, accent);
+        const QString seen = QStringLiteral("accent %1: leading %2, trailing %3 (the accent at %4 on the track), "
+                                            "track %5, above %6 (the accent at %7), clear %8")
+                                 .arg(accent.name(), leading.name(), trailing.name())
+                                 .arg(trailingOpacity, 0, 'f', 2)
+                                 .arg(track.name(), glow.name())
+                                 .arg(glowOpacity, 0, 'f', 2)
+                                 .arg(clear.name());
+        QVERIFY2(distance(track, clear) > 6, qPrintable(seen)); // the track is drawn where it was sampled
+        // Both looks: the fill starts in the accent itself.
+        QVERIFY2(distance(leading, accent) <= 12, qPrintable(seen));
+        if (engagement) {
+            // It ends as the accent thinned towards 60 % (the glow beneath may add some): the same colour laid
+            // more thinly over the track, visibly lighter than its start.
+            QVERIFY2(distance(trailing, blend(track, accent, trailingOpacity)) <= 9, qPrintable(seen));
+            QVERIFY2(trailingOpacity >= 0.55 && trailingOpacity <= 0.9, qPrintable(seen));
+            QVERIFY2(distance(leading, trailing) > 30, qPrintable(seen));
+            // The glow above the bar is the accent laid thinly over the page.
+            QVERIFY2(distance(glow, blend(clear, accent, glowOpacity)) <= 9, qPrintable(seen));
+            QVERIFY2(glowOpacity > 0.05 && glowOpacity < 0.6, qPrintable(seen));
+        } else {
+            // One solid colour end to end, and no glow.
+            QVERIFY2(distance(trailing, accent) <= 12, qPrintable(seen));
+            QVERIFY2(distance(glow, clear) <= 6, qPrintable(seen));
+        }
         grab(engagement ? QStringLiteral("engagement-look.png") : QStringLiteral("plain-look.png"));
     }
 

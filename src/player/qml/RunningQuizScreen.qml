@@ -160,13 +160,15 @@ FocusScope {
                     width: root.player.progress * bar.width
                     radius: height / 2
                     color: Material.accent
-                    // The engagement look fades the accent out towards the fill's trailing end.
+                    // The engagement look fades the accent out towards the fill's trailing end. A stop is no
+                    // item, so its own Material.accent would be the style's default pink, not the window's
+                    // accent: the stops take the fill's.
                     gradient: root.player.looks.engagement ? fillGradient : null
                     Gradient {
                         id: fillGradient
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Material.accent }
-                        GradientStop { position: 1; color: Qt.alpha(Material.accent, 0.6) }
+                        GradientStop { position: 0; color: fill.Material.accent }
+                        GradientStop { position: 1; color: Qt.alpha(fill.Material.accent, 0.6) }
                     }
                     Behavior on width { SpringAnimation { spring: 4; damping: 0.35; epsilon: 0.5 } }
                 }
