@@ -1,5 +1,4 @@
 #include "AnswerKey.h"
-#include "AnswerGrading.h"
 #include "GroupRecap.h"
 #include "OptionOrder.h"
 #include "PlayerFixture.h"
@@ -32,6 +31,63 @@ QJsonObject manyOptions(int n)
     for (int i = 2; i <= n; ++i)
         wrong << QString::number(i);
     return choice(QStringLiteral("Pick"), QStringLiteral("1"), wrong.join(QLatin1Char(',')));
+}
+
+// The explanation grader's instructions, written out line by line.
+QString explainGraderInstructions()
+{
+    return QStringLiteral("You are grading an educational explanation question.\n"
+                          "\n"
+                          "Decide whether the student's answer demonstrates that they\n"
+                          "understand and correctly answer the question.\n"
+                          "\n"
+                          "The student's answer does NOT need to use the same wording as\n"
+                          "the reference answer.\n"
+                          "\n"
+                          "Accept:\n"
+                          "- Correct facts expressed in different words.\n"
+                          "- Concise answers that contain the important information.\n"
+                          "- Answers that contain only part of the reference answer if that\n"
+                          "  part directly and correctly answers the question.\n"
+                          "- Minor spelling, grammar, or wording mistakes that do not change\n"
+                          "  the meaning.\n"
+                          "- Not having every single piece of information from the original\n"
+                          "  if the explanation doesn't explicitly specify it has to.\n"
+                          "\n"
+                          "Reject:\n"
+                          "- Factually incorrect answers.\n"
+                          "- Answers that contradict the reference answer.\n"
+                          "- Answers that are unrelated to the question.\n"
+                          "- Answers that are too vague to demonstrate understanding.\n"
+                          "\n"
+                          "Do not require the student to reproduce the reference answer.\n"
+                          "Judge semantic correctness and whether the answer actually\n"
+                          "satisfies the question.\n"
+                          "\n"
+                          "Return only the structured evaluation.");
+}
+
+// The code grader's instructions, likewise.
+QString codeGraderInstructions()
+{
+    return QStringLiteral("You are grading an HTML/CSS/JS coding question.\n"
+                          "\n"
+                          "Decide whether the student's code correctly implements what\n"
+                          "the question asked for. Use the reference code only as one\n"
+                          "example solution - the student's code can use different tags,\n"
+                          "attribute order, variable names, or structure as long as it\n"
+                          "is functionally equivalent.\n"
+                          "\n"
+                          "Accept:\n"
+                          "- Functionally equivalent code, even if written differently.\n"
+                          "- Minor differences in formatting, whitespace, or quote style.\n"
+                          "\n"
+                          "Reject:\n"
+                          "- Code that doesn't fulfill the request.\n"
+                          "- Invalid or unparsable HTML.\n"
+                          "- Code unrelated to the question.\n"
+                          "\n"
+                          "Return only the structured evaluation.");
 }
 
 } // namespace
@@ -97,34 +153,127 @@ private slots:
         QVERIFY(OptionOrder::choiceOptions(makeQuestion({})).isEmpty());
     }
 
+    // The shown order: seed = window seed + djb2 of the first prompt over Unicode scalars + index × 7919
+    // (wrapping), then SplitMix64 and the forward Fisher-Yates. Every expected order below was worked out
+    // from those steps outside this code base (a short Python transcription of them), not by running this
+    // code. The "seed 0" rows pick the window seed so that the whole seed is 0, which turns A, B, C, D into
+    // D, C, B, A: each names one term of the seed.
+    void optionOrder_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<quint64>("windowSeed");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList abcd{"A", "B", "C", "D"};
+        const QStringList dcba{"D", "C", "B", "A"};
+        const QStringList cities{"Paris", "Lyon", "Nice", "Lille", "Marseille"};
+        const QString capital = QStringLiteral("Capital of France?");
+        // The empty prompt hashes to 5381, "abc" to 193485963 and the one emoji U+1F600, one scalar, to
+        // 5381 × 33 + 0x1F600.
+        QTest::newRow("seed 0: empty prompt") << abcd << QString() << quint64(0) - 5381 << 0 << dcba;
+        QTest::newRow("seed 0: prompt abc") << abcd << QStringLiteral("abc") << quint64(0) - 193485963 << 0 << dcba;
+        QTest::newRow("seed 0: index 3") << abcd << QString() << quint64(0) - (5381 + 3 * 7919) << 3 << dcba;
+        QTest::newRow("seed 0: emoji prompt") << abcd << QStringLiteral("\U0001F600")
+                                              << quint64(0) - (5381 * 33 + 0x1F600) << 0 << dcba;
+        QTest::newRow("index 0") << cities << capital << quint64(1234) << 0
+                                 << QStringList{"Nice", "Paris", "Lyon", "Marseille", "Lille"};
+        QTest::newRow("index 1") << cities << capital << quint64(1234) << 1
+                                 << QStringList{"Paris", "Lyon", "Marseille", "Lille", "Nice"};
+        QTest::newRow("another window") << cities << capital << quint64(1235) << 0
+                                        << QStringList{"Lyon", "Lille", "Paris", "Nice", "Marseille"};
+        QTest::newRow("another prompt") << cities << QStringLiteral("Capital of France ?") << quint64(1234) << 0
+                                        << QStringList{"Paris", "Nice", "Lille", "Marseille", "Lyon"};
+        QTest::newRow("non-ASCII prompt")
+            << cities << QStringLiteral("Qu\u2019est-ce que la capitale de la Fran\u00E7aise\u00A0?")
+            << quint64(0x0123456789ABCDEFULL) << 4 << QStringList{"Lille", "Nice", "Marseille", "Paris", "Lyon"};
+        // Two scalars beyond U+FFFF: hashing their UTF-16 units or UTF-8 bytes instead gives another order
+        // here (with the emoji row above it happens to give D, C, B, A too).
+        QTest::newRow("flag prompt") << cities << QStringLiteral("Flag \U0001F1EB\U0001F1F7?") << quint64(2024) << 1
+                                     << QStringList{"Nice", "Lyon", "Paris", "Lille", "Marseille"};
+        QTest::newRow("twelve options, seed wraps")
+            << QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"} << QStringLiteral("Pick")
+            << quint64(0xFFFFFFFFFFFFFFF0ULL) << 9
+            << QStringList{"L", "I", "F", "J", "E", "A", "H", "K", "C", "D", "B", "G"};
+        QTest::newRow("two options") << QStringList{"yes", "no"} << QStringLiteral("Sure?") << quint64(42) << 0
+                                     << QStringList{"no", "yes"};
+        QTest::newRow("one option") << QStringList{"only"} << QStringLiteral("x") << quint64(99) << 3
+                                    << QStringList{"only"};
+        QTest::newRow("no options") << QStringList{} << QStringLiteral("x") << quint64(99) << 3 << QStringList{};
+    }
     void optionOrder()
     {
-        const QStringList abcd{"A", "B", "C", "D"};
-        // Window seed chosen so that the whole seed is 0 for the empty prompt at index 0.
-        const std::uint64_t zero = std::uint64_t(0) - 5381;
-        QCOMPARE(OptionOrder::shuffledOptions(abcd, QString(), zero, 0), (QStringList{"D", "C", "B", "A"}));
-        QCOMPARE(OptionOrder::shuffledOptions({"only"}, QStringLiteral("x"), 99, 3), QStringList{"only"});
-        // Same seed, prompt and index: same order; it is a permutation either way.
-        const QStringList once = OptionOrder::shuffledOptions(abcd, QStringLiteral("Capital?"), 1234, 2);
-        QCOMPARE(OptionOrder::shuffledOptions(abcd, QStringLiteral("Capital?"), 1234, 2), once);
-        QStringList sorted = once;
-        sorted.sort();
-        QCOMPARE(sorted, abcd);
+        QFETCH(QStringList, options);
+        QFETCH(QString, prompt);
+        QFETCH(quint64, windowSeed);
+        QFETCH(int, index);
+        QFETCH(QStringList, expected);
+        QCOMPARE(OptionOrder::shuffledOptions(options, prompt, windowSeed, index), expected);
     }
 
+    // A question's shown options: checkanswers then wronganswers, split at commas and trimmed, in the order
+    // seeded by its first prompt (the empty text without one). Expected orders worked out as above.
+    void displayedOptions_data()
+    {
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<QStringList>("checkanswers");
+        QTest::addColumn<QStringList>("wronganswers");
+        QTest::addColumn<quint64>("windowSeed");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("expected");
+        // The list is Paris, Lyon, Nice, Lille, Marseille; seeded by the first prompt alone it shows
+        // as row "index 1" of optionOrder.
+        QTest::newRow("first prompt")
+            << QStringList{"Capital of France?", "Ignored"} << QStringList{"Paris"}
+            << QStringList{" Lyon ,Nice", "Lille,\nMarseille"} << quint64(1234) << 1
+            << QStringList{"Paris", "Lyon", "Marseille", "Lille", "Nice"};
+        // The list is A, B, C, D and the whole seed 0.
+        QTest::newRow("no prompt") << QStringList{} << QStringList{"A"} << QStringList{"B,C", "D"}
+                                   << quint64(0) - 5381 << 0 << QStringList{"D", "C", "B", "A"};
+        QTest::newRow("right answers first")
+            << QStringList{"Pick two"} << QStringList{"right 1, right 2"} << QStringList{"wrong 1,wrong 2,wrong 3"}
+            << quint64(7) << 2 << QStringList{"wrong 1", "wrong 3", "right 2", "right 1", "wrong 2"};
+    }
+    void displayedOptions()
+    {
+        QFETCH(QStringList, prompts);
+        QFETCH(QStringList, checkanswers);
+        QFETCH(QStringList, wronganswers);
+        QFETCH(quint64, windowSeed);
+        QFETCH(int, index);
+        QFETCH(QStringList, expected);
+        Question q = makeQuestion({QStringLiteral("2choice")}, prompts);
+        q.checkanswers = checkanswers;
+        q.wronganswers = wronganswers;
+        QCOMPARE(OptionOrder::displayedOptions(q, windowSeed, index), expected);
+    }
+
+    // The teacher's texts and the study answer for each kind, on one question that carries every field.
+    // The expected texts are written out, the grader instructions line by line.
     void teacherTexts_data()
     {
         QTest::addColumn<QStringList>("type");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("study");
-        QTest::addColumn<bool>("instructions");
-        QTest::newRow("blank+html") << QStringList{"blank", "html"} << "Start ____ End" << "b1 / b2" << "b1" << true;
-        QTest::newRow("html") << QStringList{"html"} << "Prompt" << "<p>" << "<p>" << true;
-        QTest::newRow("typed") << QStringList{"typed"} << "Prompt" << "x / y" << "c1 x" << false;
-        QTest::newRow("explain+html") << QStringList{"explain", "html"} << "Prompt" << "<p>" << "<p>" << true;
-        QTest::newRow("explain") << QStringList{"explain"} << "Prompt" << "x / y" << "c1 x" << true;
-        QTest::newRow("none") << QStringList{} << "Prompt" << "c1 / c2" << "c1 x" << false;
+        QTest::addColumn<QString>("instructions"); // empty: none
+        const QString none;
+        // "blank" is tested first for the texts, "explain" then "html" for the instructions.
+        QTest::newRow("blank+html") << QStringList{"blank", "html"} << "Start ____ End" << "b1 / b2" << "b1"
+                                    << codeGraderInstructions();
+        QTest::newRow("blank+explain") << QStringList{"blank", "explain"} << "Start ____ End" << "b1 / b2" << "b1"
+                                       << explainGraderInstructions();
+        QTest::newRow("blank") << QStringList{"blank"} << "Start ____ End" << "b1 / b2" << "b1" << none;
+        QTest::newRow("html") << QStringList{"html"} << "Prompt" << "<p>" << "<p>" << codeGraderInstructions();
+        QTest::newRow("explain+html") << QStringList{"explain", "html"} << "Prompt" << "<p>" << "<p>"
+                                      << explainGraderInstructions();
+        QTest::newRow("typed") << QStringList{"typed"} << "Prompt" << "x / y" << "c1,c2 x" << none;
+        QTest::newRow("typed+explain") << QStringList{"typed", "explain"} << "Prompt" << "x / y" << "c1,c2 x"
+                                       << explainGraderInstructions();
+        QTest::newRow("explain") << QStringList{"explain"} << "Prompt" << "x / y" << "c1,c2 x"
+                                 << explainGraderInstructions();
+        QTest::newRow("2choice") << QStringList{"2choice"} << "Prompt" << "c1 / c2" << "c1,c2 x" << none;
+        QTest::newRow("none") << QStringList{} << "Prompt" << "c1 / c2" << "c1,c2 x" << none;
     }
     void teacherTexts()
     {
@@ -132,24 +281,32 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QString, answer);
         QFETCH(QString, study);
-        QFETCH(bool, instructions);
-        Question q = makeQuestion(type, {QStringLiteral("Prompt")});
-        q.start = QStringList{QStringLiteral("Start")};
-        q.end = QStringList{QStringLiteral("End")};
+        QFETCH(QString, instructions);
+        Question q = makeQuestion(type, {QStringLiteral("Prompt"), QStringLiteral("Second prompt")});
+        q.start = QStringList{QStringLiteral("Start"), QStringLiteral("Start 2")};
+        q.end = QStringList{QStringLiteral("End"), QStringLiteral("End 2")};
         q.blank = QStringList{QStringLiteral("b1"), QStringLiteral("b2")};
-        q.refrence = QStringList{QStringLiteral("<p>")};
+        q.refrence = QStringList{QStringLiteral("<p>"), QStringLiteral("<div>")};
         q.answers = QStringList{QStringLiteral("x"), QStringLiteral("y")};
         q.checkanswers = QStringList{QStringLiteral("c1,c2")};
+        q.wronganswers = QStringList{QStringLiteral(" w1 ,w2")};
         QCOMPARE(PlayerTexts::teacherQuestionText(q), question);
         QCOMPARE(PlayerTexts::teacherAnswerText(q), answer);
-        QCOMPARE(PlayerTexts::studyAnswerText(q).replace(QStringLiteral("c1,c2"), QStringLiteral("c1")),
-                 study);
+        // The wrong options are given for every kind.
+        QCOMPARE(PlayerTexts::teacherWrongOptions(q), (QStringList{"w1", "w2"}));
+        QCOMPARE(PlayerTexts::studyAnswerText(q), study);
         const std::optional<QString> logic = PlayerTexts::graderInstructions(q, true);
-        QCOMPARE(logic.has_value(), instructions);
-        if (type.contains(QStringLiteral("explain")))
-            QCOMPARE(*logic, AnswerGrading::explainInstructions());
+        QCOMPARE(logic.value_or(QString()), instructions);
+        QCOMPARE(logic.has_value(), !instructions.isEmpty());
         // Without a usable model nothing is graded by it, so no instructions are shown.
         QVERIFY(!PlayerTexts::graderInstructions(q, false));
+    }
+
+    // The transcriptions above are whole: the instructions are 1,057 and 604 characters long.
+    void graderInstructionLengths()
+    {
+        QCOMPARE(explainGraderInstructions().size(), 1057);
+        QCOMPARE(codeGraderInstructions().size(), 604);
     }
 
     void missingTexts()
