@@ -320,6 +320,14 @@ void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, P
     }
 }
 
+std::optional<QString> ClassroomHost::answerAt(int seat) const
+{
+    if (seat < 0 || seat >= m_playerDevices.size())
+        return std::nullopt;
+    const auto answer = m_answers.constFind(m_playerDevices.at(seat));
+    return answer == m_answers.cend() ? std::nullopt : std::optional<QString>(answer->text);
+}
+
 int ClassroomHost::answeredCount() const
 {
     return int(std::count_if(m_answers.keyBegin(), m_answers.keyEnd(),

@@ -14,6 +14,8 @@
 #include <QStringListModel>
 #include <QTimer>
 
+#include <optional>
+
 // The teacher's side of a live classroom game: finds students, invites them (at most seven to a session),
 // runs the timed questions, grades, keeps the scores and writes the results. Students are known by their
 // device: two devices under one display name are two students, told apart by their verification codes.
@@ -86,6 +88,8 @@ public:
     int secondsLeft() const { return int(m_secondsLeft); }
     // Answers of the players still connected.
     int answeredCount() const;
+    // What the player at seat (the order of players()) sent for the current question, if anything came.
+    std::optional<QString> answerAt(int seat) const;
     ClassroomGameSettings *settings() { return &m_settings; }
     // The question being played (or last played).
     const ClassroomQuestion *currentQuestion() const;

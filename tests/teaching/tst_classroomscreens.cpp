@@ -82,6 +82,47 @@ QStringList tileColors(QQuickItem *item)
     return colours;
 }
 
+// The topmost visible item under a point of the window's scene: the one a click there reaches first.
+QQuickItem *itemAt(QQuickItem *item, QPointF scenePoint)
+{
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if ((*child)->isVisible() && (*child)->contains((*child)->mapFromScene(scenePoint)))
+            return itemAt(*child, scenePoint);
+    }
+    return item;
+}
+
+// Whether a click at the item's centre reaches it first: it is laid out where it shows and nothing covers it.
+bool onTopAtCentre(QQuickItem *item)
+{
+    QQuickItem *hit = itemAt(item->window()->contentItem(), item->mapToScene(item->boundingRect().center()));
+    return hit == item || item->isAncestorOf(hit);
+}
+
+// The shown button whose label reads text, or null.
+QQuickItem *shownButton(QQuickItem *item, const QString &text)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text) {
+        for (QQuickItem *button = item; button; button = button->parentItem())
+            if (button->inherits("QQuickAbstractButton"))
+                return button;
+    }
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = shownButton(child, text))
+            return found;
+    return nullptr;
+}
+
+// What the named player sent for the current question, as the host recorded it.
+QString recordedAnswer(const ClassroomHost *host, const QString &name)
+{
+    return host->answerAt(int(host->playerNames().indexOf(name))).value_or(QStringLiteral("(no answer)"));
+}
+
 // A student's screen with its own client, advertised under a name.
 struct Student
 {
@@ -230,7 +271,18 @@ private slots:
         QVERIFY(showsText(teacher.window->contentItem(), QStringLiteral("Capital of France?")));
 
         // Four full-width tiles for the student; pressing Paris answers and locks the question.
-        client.submitAnswer(QStringLiteral("Paris"));
+        const QStringList choices = client.questionChoices();
+        QCOMPARE(choices.size(), 4);
+        const auto laidOut = [&] {
+            return std::all_of(choices.begin(), choices.end(), [&](const QString &choice) {
+                QQuickItem *tile = shownButton(student.window->contentItem(), choice);
+                return tile && tile->width() == student.window->width() - 32 && onTopAtCentre(tile);
+            });
+        };
+        QTRY_VERIFY(laidOut());
+        click(student.window, shownButton(student.window->contentItem(), QStringLiteral("Paris")));
+        QVERIFY(client.hasAnswered());
+        QTRY_COMPARE(recordedAnswer(host, QStringLiteral("Ann")), QStringLiteral("Paris"));
         QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
         QTRY_COMPARE(client.phase(), ClassroomClient::Phase::reveal);
         QTRY_VERIFY(student.visibleItem(QStringLiteral("revealVerdict")));
@@ -428,13 +480,18 @@ private slots:
         QQuickItem *field = ann.screen.visibleItem(QStringLiteral("typedAnswerField"));
         ann.screen.window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(ann.screen.window));
+        // Clicked once the question is laid out, not where the field sat before (under Submit).
+        QTRY_VERIFY(onTopAtCentre(field));
         click(ann.screen.window, field);
+        QTRY_VERIFY(field->hasActiveFocus());
         for (const char key : {' ', '4', ' '})
             QTest::keyClick(ann.screen.window, key);
+        QTRY_COMPARE(shownText(field), QStringLiteral(" 4 "));
         QTest::keyClick(ann.screen.window, Qt::Key_Return);
         QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
         QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
-        QTRY_COMPARE(ann.client.verdict()->wasCorrect(), std::optional<bool>(true)); // the verdict may follow the reveal
+        QCOMPARE(recordedAnswer(host, QStringLiteral("Ann %2")), QStringLiteral(" 4 "));
+        QCOMPARE(ann.client.verdict()->wasCorrect(), std::optional<bool>(true)); // the result comes before the reveal
 
         click(teacher.window, phaseButton);
         QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Export results (CSV)"));
