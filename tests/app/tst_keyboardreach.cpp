@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +62,47 @@ class TstKeyboardReach : public QObject
     {
         QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
         return popup && popup->property("opened").toBool();
+    }
+
+    QQuickItem *welcomePages() const
+    {
+        return qobject_cast<QQuickItem *>(ScreenTest::findNamed(window()->contentItem(), u"welcomePages"_s));
+    }
+    // The welcome page in sight.
+    QQuickItem *shownPage() const
+    {
+        return welcomePages() ? welcomePages()->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+    // The page has slid fully in.
+    bool settled(const QQuickItem *pageItem) const
+    {
+        return qAbs(pageItem->mapToScene(QPointF()).x() - welcomePages()->mapToScene(QPointF()).x()) < 0.5;
+    }
+    // What a user sees of the cover: the item and each one above it shown, and when it is one of the pages'
+    // own, on the page in sight.
+    bool onShownPage(const QQuickItem *item) const
+    {
+        if (within(item, welcomePages()) && !within(item, shownPage()))
+            return false;
+        for (const QQuickItem *above = item; above; above = above->parentItem())
+            if (!above->isVisible() || above->opacity() <= 0)
+                return false;
+        return true;
+    }
+    // The controls a user sees on the cover: buttons, switches and text fields that take input.
+    QList<QQuickItem *> reachableControls(QQuickItem *pagerItem) const
+    {
+        QList<QQuickItem *> controls;
+        ScreenTest::visitObjects(pagerItem, [&](QObject *object) {
+            auto *item = qobject_cast<QQuickItem *>(object);
+            const bool control = item
+                                 && (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput")
+                                     || item->inherits("QQuickTextEdit") || item->inherits("QQuickComboBox"));
+            if (control && item->isEnabled() && onShownPage(item))
+                controls << item;
+            return false;
+        });
+        return controls;
     }
 
     void launchWithWelcome()
@@ -166,7 +208,7 @@ private slots:
         QTRY_COMPARE(page(), 2);
         QTest::keyClick(window(), Qt::Key_Left);
         QTRY_COMPARE(page(), 1);
-        QTest::qWait(350); // the page slides in
+        QTRY_VERIFY(shownPage() && settled(shownPage()));
         QVERIFY(m_main->click(u"welcomeBackButton"_s));
         QTRY_COMPARE(page(), 0);
         QTest::keyClick(window(), Qt::Key_Left);
@@ -175,30 +217,47 @@ private slots:
         QVERIFY(!welcomeGone());
     }
 
-    // Tab cycles inside the cover only: nothing underneath (Home's toolbar, the sidebar) ever takes the keys,
-    // and Return on what Tab reached acts on the pages.
-    void welcomeTabStaysOnTheCover()
+    // On each welcome page Tab cycles through what that page shows and the buttons below it, and through
+    // nothing else: not the pages beside it, which are laid out but out of sight, nor what lies under the
+    // cover (Home's toolbar, the sidebar). Return on what Tab reached acts on the pages.
+    void welcomeTabReachesOnlyTheShownPage()
     {
         launchWithWelcome();
-        QTest::keyClick(window(), Qt::Key_Right); // a page with Back and the button
-        QTRY_COMPARE(page(), 1);
         auto *pagerItem = qobject_cast<QQuickItem *>(pager());
         QVERIFY(pagerItem);
-        QSet<QString> reached;
-        for (int i = 0; i < 10; ++i) {
-            QTest::keyClick(window(), Qt::Key_Tab);
-            QVERIFY2(within(focused(), pagerItem), qPrintable(describe(focused())));
-            reached << focused()->objectName();
+        for (int shown = 0; shown < 4; ++shown) {
+            if (shown > 0) {
+                QVERIFY2(tabTo(u"welcomeButton"_s), qPrintable(describe(focused())));
+                QTest::keyClick(window(), Qt::Key_Return);
+            }
+            QTRY_COMPARE(page(), shown);
+            QQuickItem *pageItem = nullptr;
+            QTRY_VERIFY((pageItem = shownPage()) && settled(pageItem));
+
+            const QList<QQuickItem *> controls = reachableControls(pagerItem);
+            QVERIFY(controls.contains(m_main->shown(u"welcomeButton"_s)));
+            QCOMPARE(controls.contains(m_main->shown(u"welcomeBackButton"_s)), shown > 0);
+            QSet<QQuickItem *> reached;
+            for (qsizetype i = 0; i < 2 * controls.size() + 2; ++i) {
+                QTest::keyClick(window(), Qt::Key_Tab);
+                QVERIFY2(focused() && within(focused(), pagerItem) && onShownPage(focused()),
+                         qPrintable(u"page %1: %2"_s.arg(shown).arg(describe(focused()))));
+                reached << focused();
+            }
+            QStringList missed;
+            for (QQuickItem *control : controls)
+                if (!reached.contains(control))
+                    missed << describe(control);
+            QVERIFY2(missed.isEmpty(), qPrintable(u"page %1, never reached: %2"_s.arg(shown).arg(missed.join(u", "_s))));
         }
-        QVERIFY2(reached.contains(u"welcomeBackButton"_s) && reached.contains(u"welcomeButton"_s),
-                 qPrintable(QStringList(reached.values()).join(u", "_s)));
 
         QVERIFY(tabTo(u"welcomeBackButton"_s));
         QTest::keyClick(window(), Qt::Key_Return);
-        QTRY_COMPARE(page(), 0);
+        QTRY_COMPARE(page(), 2);
         QVERIFY(tabTo(u"welcomeButton"_s));
         QTest::keyClick(window(), Qt::Key_Return);
-        QTRY_COMPARE(page(), 1);
+        QTRY_COMPARE(page(), 3);
+        QVERIFY(!welcomeGone());
     }
 
     // Return on an entry of the open options chooses it, as Space does.

@@ -17,6 +17,10 @@ Item {
     required property int itemCount
     // The page the pager shows; rows that act when they come on screen follow it.
     readonly property bool current: SwipeView.isCurrentItem
+    // Only a page at least partly in sight is shown: the pages beside it are laid out but out of sight, and
+    // Tab must not reach their rows.
+    visible: current || !SwipeView.view
+             || Math.abs(x - SwipeView.view.contentItem.contentX) < width
 
     Flickable {
         id: scroller
