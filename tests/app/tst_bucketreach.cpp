@@ -1,16 +1,18 @@
 #include "FakeModelServer.h"
 #include "FreshLaunch.h"
 #include "LibraryStorage.h"
+#include "QuizTagStore.h"
 #include "ScreenTest.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -68,6 +70,44 @@ class TstBucketReach : public QObject
         return main;
     }
 
+    static QObject *rootView(const FreshLaunch::MainWindow &main)
+    {
+        return main.window()->property("rootView").value<QObject *>();
+    }
+
+    // Clicks the named item of a dialog once it is shown and enabled.
+    static bool clickIn(const FreshLaunch::MainWindow &main, QObject *dialog, const QString &name,
+                        Qt::KeyboardModifiers modifiers = {})
+    {
+        QQuickItem *item = nullptr;
+        if (!QTest::qWaitFor([&] {
+                item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(dialog, name));
+                return item && item->isVisible() && item->isEnabled() && item->width() > 0;
+            }))
+            return false;
+        QTest::mouseClick(main.window(), Qt::LeftButton, modifiers,
+                          item->mapToScene(item->boundingRect().center()).toPoint());
+        return true;
+    }
+
+    // The tag picker's row of that tag, or null.
+    static QQuickItem *tagRow(QObject *picker, const QString &name)
+    {
+        return qobject_cast<QQuickItem *>(ScreenTest::visitObjects(picker, [&](QObject *object) {
+            return object->objectName() == QStringLiteral("tagPickerRow") && object->property("name").toString() == name;
+        }));
+    }
+
+    // The names of the file's tags in the preferences file, as a new launch reads them.
+    static QStringList storedTagNames(const QString &file)
+    {
+        Preferences stored(Preferences::shared().filePath());
+        QStringList names;
+        for (const QuizTag &tag : QuizTagStore::tags(stored, file))
+            names << tag.name;
+        return names;
+    }
+
     static QObject *libraryState(const FreshLaunch::MainWindow &main)
     {
         QObject *tab = ScreenTest::findNamed(main.window()->contentItem(), QStringLiteral("libraryTab"));
@@ -91,44 +131,50 @@ private slots:
         QTest::newRow("every flag off") << false;
     }
 
-    // File ▸ "Import Quizzes…" opens the importer over the Library section; the chosen files are copied into
-    // the library, a clashing name gets a free one, and a file that can't be copied is named on the screen.
-    // The library's "…" menu opens the same importer.
+    // File ▸ "Import Quizzes…" opens the importer over the Library section, in the library's folder. Files
+    // picked there in a folder beside it are copied into the library, a clashing name gets a free one, and
+    // a picked file gone before "Open" is named on the screen. The library's "…" menu opens the same
+    // importer, and its "Cancel" imports nothing.
     void importQuizzes_data() { buckets_data(); }
     void importQuizzes()
     {
         QFETCH(bool, flagsOn);
-        QTemporaryDir picked;
-        const QString cells = picked.filePath(QStringLiteral("Cells.lumoretn"));
-        const QString atoms = picked.filePath(QStringLiteral("Atoms.lumoretn"));
-        QVERIFY(TestSupport::writeFile(cells, quizJson(QStringLiteral("Picked"))));
-        QVERIFY(TestSupport::writeFile(atoms, quizJson(QStringLiteral("Atoms"))));
-        const QString gone = picked.filePath(QStringLiteral("Gone.lumoretn"));
-
         const auto main = launchIntoLibrary(flagsOn);
         QVERIFY(main);
-        main->select(QStringLiteral("home"));
-        QVERIFY(main->chooseFromMenuBar(QStringLiteral("fileMenu"), QStringLiteral("importQuizzesItem")));
-        QObject *dialog = ScreenTest::findNamed(main->window()->contentItem(), QStringLiteral("importDialog"));
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        QCOMPARE(main->window()->property("rootView").value<QObject *>()->property("selection").toString(),
-                 QStringLiteral("library"));
+        const QDir beside(QFileInfo(LibraryRoot::root()).absolutePath());
+        QDir picked(beside.filePath(QStringLiteral("Picked")));
+        picked.removeRecursively();
+        QVERIFY(beside.mkpath(QStringLiteral("Picked")));
+        QVERIFY(TestSupport::writeFile(picked.filePath(QStringLiteral("Cells.lumoretn")), quizJson(QStringLiteral("Picked"))));
+        QVERIFY(TestSupport::writeFile(picked.filePath(QStringLiteral("Atoms.lumoretn")), quizJson(QStringLiteral("Atoms"))));
+        QVERIFY(TestSupport::writeFile(picked.filePath(QStringLiteral("Gone.lumoretn")), quizJson(QStringLiteral("Gone"))));
 
-        // The dialog's accepted step, with what the user picked.
-        QObject *state = libraryState(*main);
-        QVERIFY(state);
-        bool imported = true;
-        QVERIFY(QMetaObject::invokeMethod(state, "importFiles", Q_RETURN_ARG(bool, imported),
-                                          Q_ARG(QVariantList, (QVariantList{QUrl::fromLocalFile(cells),
-                                                                            QUrl::fromLocalFile(atoms),
-                                                                            QUrl::fromLocalFile(gone)}))));
-        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
-        QVERIFY(!imported);
+        QVERIFY(main->click(QStringLiteral("section_home")));
+        QTRY_COMPARE(rootView(*main)->property("selection").toString(), QStringLiteral("home"));
+        QVERIFY(main->chooseFromMenuBar(QStringLiteral("fileMenu"), QStringLiteral("importQuizzesItem")));
+        QObject *panel = nullptr;
+        QTRY_VERIFY((panel = ScreenTest::findOpen(main->window()->contentItem(), QStringLiteral("filePickerDialog"))));
+        QCOMPARE(rootView(*main)->property("selection").toString(), QStringLiteral("library"));
+        QObject *files = panel->property("picker").value<QObject *>();
+        QVERIFY(files);
+        QCOMPARE(files->property("folder").toString(), QDir::cleanPath(LibraryRoot::root()));
+
+        // Up to the folder beside the library, into "Picked", the three files picked with Shift.
+        QVERIFY(clickIn(*main, panel, QStringLiteral("filePickerUp")));
+        QTRY_COMPARE(files->property("folder").toString(), beside.absolutePath());
+        QVERIFY(clickIn(*main, panel, QStringLiteral("filePickerRow_Picked")));
+        QTRY_COMPARE(files->property("folder").toString(), picked.absolutePath());
+        QVERIFY(clickIn(*main, panel, QStringLiteral("filePickerRow_Atoms.lumoretn")));
+        QVERIFY(clickIn(*main, panel, QStringLiteral("filePickerRow_Gone.lumoretn"), Qt::ShiftModifier));
+        QTRY_COMPARE(files->property("selectedCount").toInt(), 3);
+        QVERIFY(QFile::remove(picked.filePath(QStringLiteral("Gone.lumoretn"))));
+        QVERIFY(clickIn(*main, panel, QStringLiteral("filePickerOpen")));
+        QTRY_VERIFY(!panel->property("visible").toBool());
+
         // The library's own "Cells" stays as it was; the picked one comes in under a free name.
+        QTRY_COMPARE(libraryFileNames().size(), 3);
         const QStringList names = libraryFileNames();
-        QCOMPARE(names.size(), 3);
-        QVERIFY(names.contains(QStringLiteral("Atoms.lumoretn")));
+        QVERIFY2(names.contains(QStringLiteral("Atoms.lumoretn")), qPrintable(names.join(u' ')));
         QCOMPARE(TestSupport::readFile(QDir(LibraryRoot::root()).filePath(QStringLiteral("Cells.lumoretn"))),
                  quizJson(QStringLiteral("Library")));
         const QStringList copies = names.filter(QRegularExpression(QStringLiteral("^Cells.+\\.lumoretn$")));
@@ -138,21 +184,27 @@ private slots:
         QVERIFY2(main->shown(QStringLiteral("libraryErrorText"))->property("text").toString().contains(QStringLiteral("Gone.lumoretn")),
                  qPrintable(main->shown(QStringLiteral("libraryErrorText"))->property("text").toString()));
         // The Library section lists the three.
+        QObject *state = libraryState(*main);
+        QVERIFY(state);
         QObject *browser = state->property("vm").value<QObject *>()->property("browser").value<QObject *>();
         QTRY_COMPARE(browser->property("files").toStringList().size(), 3);
 
-        QTRY_VERIFY(!dialog->property("visible").toBool());
         QVERIFY(main->click(QStringLiteral("libraryMoreButton")));
         QObject *moreMenu = nullptr;
         QTRY_VERIFY((moreMenu = ScreenTest::findNamed(main->window()->contentItem(), QStringLiteral("libraryMoreMenu")))
                     && moreMenu->property("opened").toBool());
         click(main->window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(moreMenu, QStringLiteral("moreMenuImport"))));
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        QTRY_VERIFY(main->popupOpen(QStringLiteral("filePickerDialog")));
+        QVERIFY(clickIn(*main, panel, QStringLiteral("filePickerCancel")));
+        QTRY_VERIFY(!panel->property("visible").toBool());
+        QCOMPARE(libraryFileNames().size(), 3);
+        picked.removeRecursively();
         QVERIFY2(main->warnings.isEmpty(), qPrintable(main->warningText()));
     }
 
     // "Edit Tags…" of a quiz's menu, on a grid card and on a list row, opens the tag picker for that quiz.
+    // Two tags made there with "Add", one of them unticked again, and "Done": the quiz carries the other in
+    // the preferences file a later launch reads.
     void editTags_data()
     {
         QTest::addColumn<bool>("flagsOn");
@@ -180,9 +232,22 @@ private slots:
         QObject *picker = ScreenTest::findNamed(main->window()->contentItem(), QStringLiteral("tagPickerSheet"));
         QVERIFY(picker);
         QTRY_VERIFY(picker->property("opened").toBool());
-        QCOMPARE(picker->property("file").toString(), QDir(LibraryRoot::root()).filePath(QStringLiteral("Cells.lumoretn")));
+        const QString file = QDir(LibraryRoot::root()).filePath(QStringLiteral("Cells.lumoretn"));
+        QCOMPARE(picker->property("file").toString(), file);
+
+        for (const char *name : {"Exam", "Review"}) {
+            QVERIFY(main->click(QStringLiteral("newTagField")));
+            QTRY_VERIFY(main->shown(QStringLiteral("newTagField"))->hasActiveFocus());
+            for (const char *key = name; *key; ++key)
+                QTest::keyClick(main->window(), *key);
+            QVERIFY(main->click(QStringLiteral("addTagButton")));
+            QTRY_VERIFY(tagRow(picker, QLatin1String(name)));
+        }
+        click(main->window(), tagRow(picker, QStringLiteral("Review")));
         QVERIFY(main->click(QStringLiteral("tagPickerDone")));
         QTRY_VERIFY(!picker->property("visible").toBool());
+
+        QTRY_COMPARE(storedTagNames(file), QStringList{QStringLiteral("Exam")});
         QVERIFY2(main->warnings.isEmpty(), qPrintable(main->warningText()));
     }
 

@@ -76,8 +76,7 @@ class TstConverterReach : public QObject
                 return u"no Choose files button"_s;
             QObject *panel = nullptr;
             if (!QTest::qWaitFor([&] {
-                    panel = ScreenTest::findNamed(window()->contentItem(), u"filePickerDialog"_s);
-                    return panel && panel->property("opened").toBool();
+                    return (panel = ScreenTest::findOpen(window()->contentItem(), u"filePickerDialog"_s));
                 }))
                 return u"no file picker"_s;
             QQuickItem *row = nullptr;

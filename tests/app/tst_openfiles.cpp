@@ -294,7 +294,7 @@ private slots:
     void pickThree(const QStringList &names)
     {
         QObject *panel = nullptr;
-        QTRY_VERIFY(isOpen(panel = ScreenTest::findNamed(window()->contentItem(), u"filePickerDialog"_s)));
+        QTRY_VERIFY((panel = ScreenTest::findOpen(window()->contentItem(), u"filePickerDialog"_s)));
         const auto row = [&](const QString &name) {
             return qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerRow_"_s + name));
         };
@@ -323,7 +323,7 @@ private slots:
         m_main->select(u"home"_s);
         QVERIFY(m_main->click(u"openQuizButton"_s));
         QObject *panel = nullptr;
-        QTRY_VERIFY(isOpen(panel = ScreenTest::findNamed(window()->contentItem(), u"filePickerDialog"_s)));
+        QTRY_VERIFY((panel = ScreenTest::findOpen(window()->contentItem(), u"filePickerDialog"_s)));
         // It starts in the library; the folder is entered with a click.
         clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerRow_Several"_s)));
         pickThree({u"A1.lumoret"_s, u"A2.lumoret"_s, u"A3.lumoret"_s, u"A4.lumoret"_s});
@@ -359,7 +359,7 @@ private slots:
         QVERIFY(m_main->click(u"chooseFilesButton"_s));
         // Picked in a folder of their own: the library's top holds its own folders too.
         QObject *panel = nullptr;
-        QTRY_VERIFY(isOpen(panel = ScreenTest::findNamed(window()->contentItem(), u"filePickerDialog"_s)));
+        QTRY_VERIFY((panel = ScreenTest::findOpen(window()->contentItem(), u"filePickerDialog"_s)));
         QTRY_VERIFY(ScreenTest::findNamed(panel, u"filePickerRow_Convert"_s));
         clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerRow_Convert"_s)));
         pickThree({u"C1.json"_s, u"C2.json"_s, u"C3.json"_s, u"C4.json"_s});

@@ -51,6 +51,15 @@ inline QObject *findNamed(QObject *root, const QString &name)
     return visitObjects(root, [&](QObject *object) { return object->objectName() == name; });
 }
 
+// The open popup of that name below root: more than one screen may hold a popup of the same kind (the file
+// picker), and only the open one is the user's.
+inline QObject *findOpen(QObject *root, const QString &name)
+{
+    return visitObjects(root, [&](QObject *object) {
+        return object->objectName() == name && object->property("opened").toBool();
+    });
+}
+
 // An item of the window by name, searched from the window's root item so popups are included.
 inline QQuickItem *findInWindow(QQuickWindow *window, const QString &name)
 {

@@ -112,8 +112,7 @@ struct MainWindow
     // A popup by name is showing (its opening transition has begun).
     bool popupOpen(const QString &name) const
     {
-        const QObject *popup = ScreenTest::findNamed(window()->contentItem(), name);
-        return popup && popup->property("opened").toBool();
+        return ScreenTest::findOpen(window()->contentItem(), name);
     }
     // A popup by name is not shown, or is not there at all.
     bool popupGone(const QString &name) const

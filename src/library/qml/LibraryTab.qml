@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
@@ -634,12 +633,12 @@ Page {
         }
     }
 
-    FileDialog {
+    // Several files at once, whichever file dialog the desktop has: Qt's own keeps only one.
+    FilesDialog {
         id: importer
         objectName: "importDialog"
         title: qsTr("Import Quizzes")
-        fileMode: FileDialog.OpenFiles
         nameFilters: library.state.quizFileNameFilters
-        onAccepted: library.state.importFiles(selectedFiles)
+        onChosen: (urls) => library.state.importFiles(urls)
     }
 }
