@@ -1,4 +1,5 @@
 #include "ActivityStatusCenter.h"
+#include "AppNotifications.h"
 #include "AppServices.h"
 #include "AppStartup.h"
 #include "ContentViewState.h"
@@ -14,10 +15,12 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -34,6 +37,32 @@ ApplicationWindow {
     TabbedRoot { id: root; anchors.fill: parent }
 }
 )";
+
+// The library section as the main window makes it ahead: in slices, behind a loader.
+const QByteArray slicedRootWindow = R"(
+import QtQuick
+import QtQuick.Controls
+ApplicationWindow {
+    width: 1000
+    height: 700
+    visible: true
+    property alias loader: loader
+    Loader { id: loader; anchors.fill: parent; asynchronous: true; source: "qrc:/Lumoret/Content/qml/TabbedRoot.qml" }
+}
+)";
+
+// One object per turn of the event loop: the finest slicing the slowest machine would give, every run.
+class OneObjectPerTurn : public QQmlIncubationController
+{
+    QTimer m_timer;
+
+public:
+    OneObjectPerTurn()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { incubateFor(0); });
+        m_timer.start(0);
+    }
+};
 
 const QByteArray quizJson = R"({"questions": {"1": {"type": ["2choice"], "prompts": ["Two plus two?"],
     "checkanswers": ["4"], "wronganswers": ["3, 5"]}}})";
@@ -483,6 +512,38 @@ private slots:
         QTRY_COMPARE(banners(), 0);
     }
 
+    // The Maker and Planner commands arrive while the library's tabs are still being made: the bar marks the
+    // chosen tab once they are in, and no binding loops on the way.
+    void tabsMadeInSlicesMarkTheChosenTab()
+    {
+        QQmlApplicationEngine engine;
+        AppStartup::prepareEngine(engine);
+        OneObjectPerTurn incubation;
+        engine.setIncubationController(&incubation);
+        connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { m_warnings += w; });
+        engine.loadData(slicedRootWindow);
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        auto *loader = window->property("loader").value<QObject *>();
+        QVERIFY(loader);
+        int turn = 0;
+        while (loader->property("status").toInt() == 2 /* Loader.Loading */ && turn < 5000) {
+            emit AppNotifications::shared().switchTabRequested(++turn % 2 ? AppNotifications::Tab::Maker
+                                                                          : AppNotifications::Tab::Planner);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(loader->property("status").toInt(), 1 /* Loader.Ready */);
+        auto *root = loader->property("item").value<QQuickItem *>();
+        auto *bar = qobject_cast<QQuickItem *>(findIn(root, QStringLiteral("contentTabBar")));
+        QVERIFY(bar);
+        const int tab = root->property("state").value<ContentViewState *>()->tab();
+        QVERIFY(tab == ContentViewState::MakerTag || tab == ContentViewState::PlannerTag);
+        QVariant index;
+        QMetaObject::invokeMethod(root, "tagIndex", Q_RETURN_ARG(QVariant, index), Q_ARG(QVariant, tab));
+        QVERIFY(index.toInt() > 0);
+        QTRY_COMPARE(bar->property("currentIndex").toInt(), index.toInt());
+        QCOMPARE(bar->property("currentItem").value<QObject *>()->objectName(), QStringLiteral("tab_%1").arg(tab));
+    }
 
     void welcomeCoverShowsOnce()
     {

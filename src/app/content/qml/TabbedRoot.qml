@@ -55,11 +55,17 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             width: Math.min(parent.width - 32, 130 * Math.max(1, root.state.tabs.length))
-            currentIndex: root.tagIndex(root.state.tab)
             // Made in slices, the bar moves its index as each tab comes in ahead of it: it marks the state's
-            // tab again once they are in.
+            // tab again once they are in. Its list first lays out the tabs that came in, or it would shift its
+            // own index while taking the new one, and loop.
+            readonly property int stateTabIndex: root.tagIndex(root.state.tab)
+            onStateTabIndexChanged: markStateTab()
             onCountChanged: Qt.callLater(tabBar.markStateTab)
-            function markStateTab() { currentIndex = Qt.binding(() => root.tagIndex(root.state.tab)) }
+            Component.onCompleted: markStateTab()
+            function markStateTab() {
+                contentItem.forceLayout()
+                currentIndex = stateTabIndex
+            }
             Material.background: "transparent"
             Repeater {
                 model: root.state.tabs
