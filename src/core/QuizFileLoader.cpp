@@ -47,6 +47,11 @@ Result<WorkFolder> unpack(const QString &archivePath, const QString &prefix)
     if (!job)
         return QuizError::archive(QStringLiteral("Could not create a work folder: %1").arg(job.error()));
     const auto result = Unzip::extract(archivePath, job->filePath(kContent));
+    // The archive file itself gets the sentences a quiz file gets.
+    if (!result && result.code() == FilePaths::OverCap)
+        return QuizError::tooLarge();
+    if (!result && result.code() != 0)
+        return QuizError::file(archivePath, result.error());
     if (!result)
         return QuizError::archive(result.error());
     return job;

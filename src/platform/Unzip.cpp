@@ -1,5 +1,6 @@
 #include "Unzip.h"
 
+#include "FilePaths.h"
 #include "MessageText.h"
 
 #include <QDir>
@@ -66,6 +67,10 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
 QString cannotOpen() { return QStringLiteral("The archive could not be opened."); }
+QString damagedArchive(const QString &reason)
+{
+    return QStringLiteral("This archive is damaged or in an unknown format (%1).").arg(reason);
+}
 QString unsafePath(const QString &name)
 {
     return QStringLiteral("The archive contains an unsafe path: %1")
@@ -283,17 +288,39 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
 
 } // namespace
 
+qint64 maxArchiveBytes(qint64 maxTotalBytes)
+{
+    // Stored entries take at least their own size, plus headers and what a zip may carry besides.
+    return 2 * std::max<qint64>(maxTotalBytes, 0) + 64 * 1024 * 1024;
+}
+
 Result<QStringList> extract(const QString &archivePath, const QString &destination, qint64 maxTotalBytes)
 {
-    const QFileInfo info(archivePath);
-    // A FIFO would block the open; an empty file is not an archive even though libzip accepts it as one.
-    if (!info.isFile() || info.size() == 0)
-        return Failure{cannotOpen()};
-
+    // The archive file is refused as any file a reader opens is (a FIFO, a folder, a link loop), and when it is
+    // larger than any archive that unpacks within the cap.
+    QFile file(archivePath);
+    if (const Result<void> opened = FilePaths::openRegular(file, maxArchiveBytes(maxTotalBytes)); !opened)
+        return opened.failure();
+    // libzip takes an empty file for an empty archive.
+    if (file.size() == 0)
+        return Failure{damagedArchive(QStringLiteral("the file is empty"))};
+    // The descriptor checked above is the one read, so no name swapped in between is opened.
+    const int fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return Failure{QString::fromLocal8Bit(std::strerror(errno)), FilePaths::CannotRead};
     int zipError = 0;
-    ZipPtr za(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &zipError));
-    if (!za)
-        return Failure{cannotOpen()};
+    ZipPtr za(zip_fdopen(fd, ZIP_RDONLY, &zipError));
+    if (!za) {
+        ::close(fd);
+        zip_error_t error;
+        zip_error_init_with_code(&error, zipError);
+        QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        return Failure{damagedArchive(reason)};
+    }
+    file.close();
 
     const QByteArray dest = QFile::encodeName(destination);
     if (destination.isEmpty() || ::mkdir(dest.constData(), 0700) != 0) {

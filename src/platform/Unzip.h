@@ -13,7 +13,12 @@ namespace Unzip {
 
 constexpr qint64 DefaultMaxTotalBytes = 256LL * 1024 * 1024;
 
-// destination must not exist yet (it is created, mode 0700).
+// The largest archive file extract() opens for a cap: anything larger could not unpack within it.
+qint64 maxArchiveBytes(qint64 maxTotalBytes);
+
+// destination must not exist yet (it is created, mode 0700). When the archive file itself cannot be read (not a
+// regular file, a link loop, larger than maxArchiveBytes) the failure is FilePaths::openRegular's, with its
+// code; every other failure has code 0.
 Result<QStringList> extract(const QString &archivePath, const QString &destination,
                qint64 maxTotalBytes = DefaultMaxTotalBytes);
 

@@ -199,7 +199,7 @@ Result<void> refusedByHead(const QString &path, const QString &fileName)
     constexpr qint64 HeadBytes = 64 * 1024;
     QFile file(path);
     if (const Result<void> opened = FilePaths::openRegular(file, MaxFileBytes); !opened)
-        return opened.code() == FilePaths::OverCap ? QuizError::tooLarge() : Failure{cantReadMessage()};
+        return opened.code() == FilePaths::OverCap ? QuizError::tooLarge() : QuizError::file(path, opened.error());
     const QByteArray head = file.read(HeadBytes);
     // A head like that names no encoding but UTF-8, so a later NUL stays a NUL in the decoded text.
     bool nulLater = false;
@@ -219,10 +219,9 @@ Result<Imported> importPath(const QString &path)
 {
     const QFileInfo info(path);
     const QString extension = info.suffix().toLower();
-    if (info.isDir() && extension != QLatin1String("lumoretbundle"))
-        return Failure{cantReadMessage()};
-    // Bundles, zipped bundles and Anki packages: only the library's loader opens them.
-    if (info.isDir() || extension == QLatin1String("apkg") || extension == QLatin1String("lumbun")) {
+    // Bundles, zipped bundles and Anki packages: only the library's loader opens them. Any other folder is
+    // refused below as a quiz file would be.
+    if ((info.isDir() && extension == QLatin1String("lumoretbundle")) || extension == QLatin1String("apkg") || extension == QLatin1String("lumbun")) {
         Result<LoadedQuizFile> loaded = QuizFileLoader::load(path);
         if (!loaded)
             return loaded.failure();
@@ -237,7 +236,7 @@ Result<Imported> importPath(const QString &path)
         return refused.failure();
     const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxFileBytes);
     if (!bytes)
-        return bytes.code() == FilePaths::OverCap ? QuizError::tooLarge() : Failure{cantReadMessage()};
+        return bytes.code() == FilePaths::OverCap ? QuizError::tooLarge() : QuizError::file(path, bytes.error());
     return loadQuizFile(*bytes, info.fileName());
 }
 

@@ -199,7 +199,8 @@ void Tst_specialfiles::readersRefuseWhatIsNotAFile()
     } else if (reader.startsWith(u"web import")) {
         const auto imported = WebImport::importFile(path);
         QVERIFY(!imported);
-        QCOMPARE(imported.error(), WebImport::cantReadMessage());
+        // The quiz reader's sentence, naming the file.
+        QCOMPARE(imported.error(), u"Could not read \u201C%1\u201D: not a regular file."_s.arg(name));
     } else if (reader == u"maker") {
         QVERIFY(!MakerQuizFile::loadQuiz(path));
     } else if (reader == u"classroom quiz") {
@@ -294,7 +295,7 @@ void Tst_specialfiles::webImportRefusesWhatIsNotAFile()
     launch();
     QVERIFY(click(u"section_webBuilder"_s));
     QVERIFY(click(u"localFileButton"_s));
-    QTRY_COMPARE(shownText(u"importError"_s), WebImport::cantReadMessage());
+    QTRY_COMPARE(shownText(u"importError"_s), u"Could not read \u201Cx.lumoretn\u201D: not a regular file."_s);
     QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
     QVERIFY(QFile::remove(quiz));
 }

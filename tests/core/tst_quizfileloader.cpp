@@ -224,6 +224,8 @@ private slots:
     void zippedBundleErrors_data();
     void zippedBundleErrors();
     void hostileNamesGiveOneShortLine();
+    void archivesThatAreNoFiles_data();
+    void archivesThatAreNoFiles();
 
 private:
     QString fixture(const QString &name) const { return m_dir.filePath(name); }
@@ -836,8 +838,10 @@ void Tst_quizfileloader::zippedBundleErrors_data()
     QTest::newRow("extension in capitals") << "capitals.lumbun" << QuizError::NoBundle << QStringLiteral("This archive contains no quiz bundle.");
     QTest::newRow("zip slip") << "slip.lumbun" << QuizError::Archive << QStringLiteral("The archive contains an unsafe path: ../../../../escaped.txt");
     QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Archive << QStringLiteral("The archive contains an unsafe path: /tmp/escaped-absolute.txt");
-    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Archive << QStringLiteral("The archive could not be opened.");
-    QTest::newRow("missing") << "missing.lumbun" << QuizError::Archive << QStringLiteral("The archive could not be opened.");
+    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Archive
+                               << QStringLiteral("This archive is damaged or in an unknown format (not a zip archive).");
+    QTest::newRow("missing") << "missing.lumbun" << QuizError::File
+                             << QStringLiteral("Could not read \u201cmissing.lumbun\u201d: No such file or directory.");
     QTest::newRow("quiz file too large for its archive") << "bigquiz.lumbun" << QuizError::TooLarge << QStringLiteral("This file is too large to import.");
 }
 
@@ -899,4 +903,47 @@ void Tst_quizfileloader::hostileNamesGiveOneShortLine()
 }
 
 QTEST_GUILESS_MAIN(Tst_quizfileloader)
+// An archive that is no file, or no archive, is refused in the words a quiz file of the same kind gets.
+void Tst_quizfileloader::archivesThatAreNoFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link loop") << "loop";
+    QTest::newRow("10 GB") << "huge";
+    QTest::newRow("zero-filled") << "zeros";
+}
+
+void Tst_quizfileloader::archivesThatAreNoFiles()
+{
+    QFETCH(QString, kind);
+    const QString folder = fixture(QStringLiteral("nofiles-") + kind);
+    QVERIFY(QDir().mkpath(folder));
+    const auto make = [&](const QString &name) {
+        const QString path = folder + u'/' + name;
+        if (kind == u"fifo")
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        if (kind == u"folder")
+            return QDir().mkpath(path);
+        if (kind == u"loop")
+            return QFile::link(path, path);
+        // Sparse: no disk taken.
+        QFile sparse(path);
+        return sparse.open(QIODevice::WriteOnly) && sparse.resize(kind == u"huge" ? 10LL << 30 : 1 << 20);
+    };
+    QVERIFY(make(QStringLiteral("quiz.lumoret")));
+    const Failure quizFile = errorOf(QuizFileLoader::load(folder + QStringLiteral("/quiz.lumoret")));
+    for (const QString &name : {QStringLiteral("deck.apkg"), QStringLiteral("quiz.lumbun")}) {
+        QVERIFY(make(name));
+        const Failure archive = errorOf(QuizFileLoader::load(folder + u'/' + name));
+        if (kind == u"zeros") {
+            QCOMPARE(archive.message, QStringLiteral("This archive is damaged or in an unknown format (not a zip archive)."));
+            QVERIFY2(quizFile.message.startsWith(QStringLiteral("This quiz file is damaged or in an unknown format")),
+                qPrintable(quizFile.message));
+        } else {
+            QCOMPARE(archive, (Failure{QString(quizFile.message).replace(QStringLiteral("quiz.lumoret"), name), quizFile.code}));
+        }
+    }
+}
+
 #include "tst_quizfileloader.moc"

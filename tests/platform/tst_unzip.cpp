@@ -1,3 +1,4 @@
+#include "FilePaths.h"
 #include "TestSupport.h"
 #include "Unzip.h"
 
@@ -279,16 +280,25 @@ void Tst_unzip::refusesDamagedData()
 void Tst_unzip::refusesNonArchives_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("garbage") << "garbage";
-    QTest::newRow("truncated") << "truncated";
-    QTest::newRow("empty file") << "empty";
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("folder") << "folder";
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("code"); // a FilePaths::ReadCode when the file itself was refused
+    const QString damaged = QStringLiteral("This archive is damaged or in an unknown format (%1).");
+    QTest::newRow("garbage") << "garbage" << damaged.arg("not a zip archive") << 0;
+    QTest::newRow("truncated") << "truncated" << damaged.arg("not a zip archive") << 0;
+    QTest::newRow("zero-filled") << "zeros" << damaged.arg("not a zip archive") << 0;
+    QTest::newRow("empty file") << "empty" << damaged.arg("the file is empty") << 0;
+    QTest::newRow("missing") << "missing" << "No such file or directory" << int(FilePaths::CannotRead);
+    QTest::newRow("folder") << "folder" << "not a regular file" << int(FilePaths::NotRegularFile);
+    QTest::newRow("fifo") << "fifo" << "not a regular file" << int(FilePaths::NotRegularFile);
+    QTest::newRow("link loop") << "loop" << "Too many levels of symbolic links" << int(FilePaths::CannotRead);
+    QTest::newRow("10 GB") << "huge" << "larger than 576 MiB" << int(FilePaths::OverCap);
 }
 
 void Tst_unzip::refusesNonArchives()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QFETCH(int, code);
     const QString base = freshFolder();
     const QString zip = base + "/input.zip";
     if (kind == "garbage") {
@@ -301,11 +311,20 @@ void Tst_unzip::refusesNonArchives()
         QVERIFY(writeFile(zip, {}));
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(zip));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(zip).constData(), 0600), 0);
+    } else if (kind == "loop") {
+        QVERIFY(QFile::link(zip, zip));
+    } else if (kind == "zeros" || kind == "huge") {
+        // Sparse: no disk taken.
+        QFile sparse(zip);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(kind == "huge" ? 10LL << 30 : 1 << 20));
     }
 
     const auto r = Unzip::extract(zip, base + "/dest");
     QVERIFY(!r.ok());
-    QCOMPARE(r.error(), QStringLiteral("The archive could not be opened."));
+    QCOMPARE(r.error(), error);
+    QCOMPARE(r.code(), code);
     QVERIFY(!QFileInfo::exists(base + "/dest"));
 }
 

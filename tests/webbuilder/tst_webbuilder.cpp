@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 enum class Outcome { Loaded, Refused, NoAnswer };
@@ -80,6 +82,8 @@ private slots:
     void exportFileName();
     void stateImportsAndExports();
     void failedImportKeepsTheQuiz();
+    void filesThatAreNoFilesSayWhy_data();
+    void filesThatAreNoFilesSayWhy();
     void failedExportShowsToast();
     void choicesFollowTheOptions();
 };
@@ -688,7 +692,7 @@ void TestWebBuilder::failedImportKeepsTheQuiz()
     file.close();
     WebBuilderState state;
     QCOMPARE(importAndWait(state, dir.filePath(QStringLiteral("missing.csv"))), Outcome::Refused);
-    QCOMPARE(state.error(), QStringLiteral("Couldn't read that file."));
+    QCOMPARE(state.error(), QStringLiteral("Could not read \u201cmissing.csv\u201d: No such file or directory."));
     QCOMPARE(importAndWait(state, good), Outcome::Loaded);
     QCOMPARE(state.error(), QString());
     QCOMPARE(importAndWait(state, QUrl::fromLocalFile(dir.path())), Outcome::Refused);
@@ -754,4 +758,45 @@ void TestWebBuilder::choicesFollowTheOptions()
 }
 
 QTEST_GUILESS_MAIN(TestWebBuilder)
+// What is no file, or too large, gets the sentence the library's reader gives a quiz file of that kind.
+void TestWebBuilder::filesThatAreNoFilesSayWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    const QString notRegular = QStringLiteral("Could not read \u201c%1\u201d: not a regular file.");
+    const QString tooLarge = QStringLiteral("This file is too large to import.");
+    QTest::newRow("a folder") << "Notes" << "folder" << notRegular.arg("Notes");
+    QTest::newRow("a folder named as a package") << "deck.apkg" << "folder" << notRegular.arg("deck.apkg");
+    QTest::newRow("a FIFO package") << "deck.apkg" << "fifo" << notRegular.arg("deck.apkg");
+    QTest::newRow("a FIFO spreadsheet") << "sheet.csv" << "fifo" << notRegular.arg("sheet.csv");
+    QTest::newRow("a link loop") << "quiz.json" << "loop"
+                                 << "Could not read \u201cquiz.json\u201d: Too many levels of symbolic links.";
+    QTest::newRow("10 GB package") << "deck.apkg" << "huge" << tooLarge;
+    QTest::newRow("10 GB zipped bundle") << "quiz.lumbun" << "huge" << tooLarge;
+    QTest::newRow("10 GB text") << "quiz.txt" << "huge" << tooLarge;
+}
+
+void TestWebBuilder::filesThatAreNoFilesSayWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"loop") {
+        QVERIFY(QFile::link(path, path));
+    } else {
+        QFile sparse(path); // no disk taken
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(10LL << 30));
+    }
+    const auto result = WebImport::importFile(path);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error(), error);
+}
+
 #include "tst_webbuilder.moc"
