@@ -27,6 +27,7 @@
 #include "WorkFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -62,6 +63,7 @@ void housekeeping()
     WorkFolder::cleanLeftovers();
     SaveLeftovers::remove(AppPaths::configFolder());
     SaveLeftovers::remove(AppPaths::dataFolder());
+    SaveLeftovers::remove(QDir::tempPath());
 }
 
 void registerQmlTypes()

@@ -2,6 +2,7 @@
 
 #include "PeerTransportConnection.h"
 #include "PeerTransportDiscovery.h"
+#include "SaveLeftovers.h"
 #include "WriteError.h"
 
 #include <QCoreApplication>
@@ -205,12 +206,13 @@ void PeerAdvertiser::incoming()
             >= PeerLimits::MaxOpenConnections) {
             PeerConnection *idle = roomFor(open);
             if (!idle) {
-                qCDebug(lcPeers) << "refused a connection from" << from.toString() << ": every slot holds a proven peer";
+                qCDebug(lcPeers) << "refused a connection from" << from.toString() << ": every slot holds an invitation";
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
-            qCDebug(lcPeers) << "closed a connection still shaking hands to make room";
+            qCDebug(lcPeers) << "closed an idle connection from" << idle->peerAddress().toString()
+                             << (idle->isSecure() ? "(proven)" : "(not proven)") << "to make room";
             idle->close();
             idle->deleteLater();
         }
@@ -259,22 +261,27 @@ void PeerAdvertiser::incoming()
                     });
                 emit invitationReceived(pending.invitation);
             });
-        // A peer that connects but never invites is not kept around.
-        QTimer::singleShot(InviteWaitMs, connection, [self = QPointer(this), connection] {
+        // A peer that connects but never invites is not kept around, and one that proved its key is given a few
+        // seconds more to invite.
+        const auto closeUnlessInvited = [self = QPointer(this), connection] {
             if (self && connection->parent() == self && !self->isWaiting(connection)) {
                 connection->close();
                 connection->deleteLater();
             }
-        });
+        };
+        QTimer::singleShot(InviteWaitMs, connection, closeUnlessInvited);
+        connect(connection, &PeerConnection::secured, connection,
+            [connection, closeUnlessInvited] { QTimer::singleShot(PeerLimits::ProvenInviteWaitMs, connection, closeUnlessInvited); });
     }
 }
 
-// Full: room is made only among connections still shaking hands, so a newcomer that has proven nothing never
-// closes one that proved its key (let alone one holding an invitation); none left, the newcomer is refused.
-// Those that have not even said hello go first (a genuine peer sends it with its first packet), then those that
-// said hello but signed nothing, then those of the machine holding the most of them, then the oldest: a flood
-// from many addresses closes its own stalled connections rather than a genuine one a turn away from proving its
-// key, however slowly that turn comes.
+// Full: room is made among the connections that hold no invitation. Those that have not said hello in the time a
+// genuine peer takes go first (it sends it with its first packet); then those that proved a key a while ago and
+// have not invited, the oldest first (an inviter invites the moment its key is proven, so these are idle); then
+// the rest (just taken, shaking hands, or just proven): signed in last, and of the machine holding the most of
+// them first. A flood then closes its own idle connections, proven or not, rather than a genuine one a turn away
+// from proving its key or inviting; and since few invitations wait at once, a newcomer always finds room. The
+// oldest goes first among equals.
 PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) const
 {
     const auto unproven = [](PeerConnection *c) { return c->isOpen() && !c->isSecure(); };
@@ -284,12 +291,13 @@ PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) con
         if (unproven(c))
             ++unprovenFrom[PeerConnection::machineOf(c->peerAddress())];
     PeerConnection *best = nullptr;
-    std::tuple<bool, bool, qsizetype> bestRank;
+    std::tuple<int, bool, qsizetype> bestRank;
     for (PeerConnection *c : open) { // oldest first: a tie keeps the older
-        if (!unproven(c) || isWaiting(c))
+        if (!c->isOpen() || isWaiting(c))
             continue;
-        const qsizetype fromThere = unprovenFrom.value(PeerConnection::machineOf(c->peerAddress()));
-        const std::tuple<bool, bool, qsizetype> rank{c->introduced(), c->signedIn(), -fromThere};
+        const int tier = c->isSecure() ? 1 : (c->introduced() || !c->hadTimeToSayHello()) ? 2 : 0;
+        const qsizetype fromThere = c->isSecure() ? 0 : unprovenFrom.value(PeerConnection::machineOf(c->peerAddress()));
+        const std::tuple<int, bool, qsizetype> rank{tier, c->signedIn(), -fromThere};
         if (!best || rank < bestRank) {
             best = c;
             bestRank = rank;
@@ -643,10 +651,19 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
             in->opening->expectedHash = m.bytes.right(PeerWire::SealedHashBytes);
             crypto_generichash_init(&in->opening->hash, nullptr, 0, PeerWire::SealedHashBytes);
         }
-        in->file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/lumoret-peer-XXXXXX"));
+        // A receiver killed on the way leaves this behind; the next start removes it.
+        in->file = std::make_unique<QTemporaryFile>(
+            QDir::tempPath() + u'/' + QLatin1String(SaveLeftovers::IncomingPrefix) + QStringLiteral("XXXXXX"));
         in->file->setAutoRemove(false);
         if (!in->file->open())
             return refuseResource(*l, m, tr("The receiver cannot store the resource."));
+        // A sender that stops sending while it stays connected would keep the receiver waiting for ever.
+        in->stall = std::make_unique<QTimer>();
+        in->stall->setSingleShot(true);
+        in->stall->setInterval(m_stallTimeout);
+        connect(in->stall.get(), &QTimer::timeout, this,
+            [this, connection, number = in->number] { giveUpStalled(connection, number); });
+        in->stall->start();
         const PeerId peer = l->peer;
         l->incoming.push_back(std::move(in));
         emit resourceStarted(m.text, peer);
@@ -684,6 +701,8 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
     // A sealed resource's chunks come sealed and a plain one's plain: anything else is not this protocol.
     if (bool(in.opening) != (m.kind == Kind::SealedChunk))
         return drop(connection, true);
+    if (in.stall)
+        in.stall->start();
     QString error;
     if (in.opening) {
         // Checked here rather than dropped: whoever altered it, the receiver learns why the file never came.
@@ -740,6 +759,32 @@ QString PeerSession::alteredResource()
 QString PeerSession::truncatedResource()
 {
     return tr("The file arrived cut short, so it was refused.");
+}
+
+QString PeerSession::stalledResource()
+{
+    return tr("The file stopped arriving, so it was given up.");
+}
+
+void PeerSession::giveUpStalled(PeerConnection *connection, quint32 number)
+{
+    Link *l = link(connection);
+    if (!l)
+        return;
+    const auto it = std::find_if(l->incoming.begin(), l->incoming.end(),
+        [&](const auto &in) { return in->number == number; });
+    if (it == l->incoming.end())
+        return;
+    std::unique_ptr<Incoming> done = std::move(*it);
+    l->incoming.erase(it);
+    l->refused.insert(number); // chunks still on their way are let pass
+    if (done->file)
+        done->file->remove();
+    auto reply = PeerWire::Message::of(PeerWire::Kind::ResourceDone);
+    reply.number = number;
+    reply.text = stalledResource();
+    connection->send(reply);
+    emit resourceFinished(done->name, l->peer, QString(), stalledResource());
 }
 
 // One sealed chunk: authenticated in order under the content key, hashed, and its plain bytes stored.

@@ -307,6 +307,11 @@ public:
     // Why a receiver refused a sealed resource.
     static QString alteredResource();
     static QString truncatedResource();
+    // Why a receiver gave up on a resource: nothing of it came for resourceStallTimeout() while the sender
+    // stayed connected. The part received is removed and the sender's transfer fails with the same words.
+    static QString stalledResource();
+    std::chrono::milliseconds resourceStallTimeout() const { return m_stallTimeout; }
+    void setResourceStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
 
     // Admits one incoming resource from the peer: under that name (any when empty) and announcing at most
     // maxBytes. Resources are received one at a time, each only when admitted; any other is refused at
@@ -346,6 +351,7 @@ private:
         qint64 size = 0;
         qint64 received = 0;
         std::unique_ptr<class QTemporaryFile> file;
+        std::unique_ptr<class QTimer> stall; // restarted by every chunk
         // A sealed resource: its opened stream and the hash of what came so far.
         struct Opening;
         std::unique_ptr<Opening> opening;
@@ -384,10 +390,12 @@ private:
     Result<PeerTransfer *> queueTransfer(const QString &filePath, const QString &name, const PeerId &peer,
         const QByteArray &sealedStart, std::shared_ptr<QList<QByteArray>> sealedChunks = nullptr);
     QString openChunk(Incoming &in, const QByteArray &chunk);
+    void giveUpStalled(PeerConnection *connection, quint32 number);
 
     PeerId m_myPeer;
     PeerIdentity m_identity;
     std::vector<std::unique_ptr<Link>> m_links;
     QList<Admission> m_admissions;
     quint32 m_nextResource = 1;
+    std::chrono::milliseconds m_stallTimeout{30000};
 };

@@ -189,6 +189,7 @@ PeerConnection::PeerConnection(QTcpSocket *socket, Role role, const PeerIdentity
         qFatal("libsodium could not be initialised");
     m_socket->setParent(this);
     m_socket->setReadBufferSize(PeerLimits::ReadChunkBytes);
+    m_opened.start();
     crypto_kx_keypair(m_publicKey, m_secretKey);
     m_nonce = randomNonce();
     m_deadline.setSingleShot(true);
@@ -468,6 +469,7 @@ void PeerConnection::becomeSecure(const QByteArray &dialerNonce, const QByteArra
     m_code = sessionCode(m_identity.publicKey(), m_theirIdentity, dialerNonce, listenerNonce, m_transcript);
     m_state = State::Secure;
     m_secured = true;
+    m_provenAt.start();
     m_deadline.stop();
     emit secured();
 }

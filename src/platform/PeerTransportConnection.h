@@ -19,6 +19,9 @@ namespace PeerLimits {
 // A genuine peer sends its hello with its first packet; three seconds is generous even on a busy Wi-Fi, and a
 // connection that says nothing frees its slot soon.
 constexpr int HelloWaitMs = 3000;
+// A connection taken, or proven, this recently may not have been read yet: when room is made, it is not yet
+// judged silent.
+constexpr int HelloGraceMs = 1000;
 // Both hellos and both proofs are four small messages, a few round trips on any network.
 constexpr int HandshakeMs = 5000;
 // A dialer's connection to its peer, including the retries of a SYN dropped while the listener is flooded, and
@@ -45,6 +48,9 @@ constexpr qint64 MaxQueuedBytes = 16 * 1024 * 1024;
 constexpr qint64 MaxTotalQueuedBytes = 256 * 1024 * 1024;
 // Connections an advertiser holds before they invite or while their invitation waits.
 constexpr int MaxOpenConnections = 64;
+// An inviter sends its invitation as soon as it has proven its key; one that proved its key and stays silent
+// this long is no inviter, and its slot goes to the next.
+constexpr int ProvenInviteWaitMs = 3000;
 // Of those, from one machine (one IPv4 address or one IPv6 /64): an inviter needs one and a retry, so one
 // machine cannot take every slot; connections over it are closed at once.
 constexpr int MaxConnectionsPerAddress = 8;
@@ -89,6 +95,10 @@ public:
     bool wasSecured() const { return m_secured; }
     // The far side sent its hello, as a genuine peer does with its first packet.
     bool introduced() const { return !m_theirIdentity.isEmpty(); }
+    // Open long enough that a genuine peer would have said hello (HelloGraceMs).
+    bool hadTimeToSayHello() const { return m_opened.elapsed() >= PeerLimits::HelloGraceMs; }
+    // Proven long enough that a genuine inviter's invitation would have been read (HelloGraceMs).
+    bool hadTimeToInvite() const { return isSecure() && m_provenAt.elapsed() >= PeerLimits::HelloGraceMs; }
     // The far side signed the handshake with the key it presented; only the opening of its nonce is to come.
     bool signedIn() const { return m_state == State::Opening || m_state == State::Secure; }
     // Messages leave in the order sent, except that resource chunks not sealed yet let any other message go
@@ -167,6 +177,8 @@ private:
     quint16 m_dialPort = 0;
     QString m_deadlineReason;
     QElapsedTimer m_clock; // since the handshake or the frame under way began
+    QElapsedTimer m_opened;
+    QElapsedTimer m_provenAt;
     bool m_frameWatched = false;
     bool m_failScheduled = false;
     qint64 m_accountedUnread = 0;

@@ -21,6 +21,12 @@ bool isLeftover(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+bool isIncomingLeftover(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^%1[A-Za-z0-9]{6}$").arg(QLatin1String(IncomingPrefix)));
+    return pattern.match(name).hasMatch();
+}
+
 namespace {
 
 // QLockFile's "<lock>.rmlock", which it holds (with the kernel's lock) only while it removes a stale lock: one
@@ -52,15 +58,20 @@ int remove(const QString &folder, qint64 minAgeSeconds)
             }
             continue;
         }
-        if (!isLeftover(name))
+        const bool incoming = isIncomingLeftover(name);
+        if (!incoming && !isLeftover(name))
             continue;
         const QByteArray path = QFile::encodeName(folder + u'/' + name);
         struct stat st;
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_mtime > before)
+        // The temporary folder is shared: only this user's files go.
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+            || st.st_mtime > before)
             continue;
         if (::unlink(path.constData()) == 0) {
             ++removed;
-            Diagnostics::print(QStringLiteral("Lumoret: removed an interrupted save:"), folder + u'/' + name);
+            Diagnostics::print(incoming ? QStringLiteral("Lumoret: removed a file a closed process was receiving:")
+                                        : QStringLiteral("Lumoret: removed an interrupted save:"),
+                folder + u'/' + name);
         }
     }
     return removed;

@@ -11,7 +11,12 @@ namespace SaveLeftovers {
 // "preferences.json.a1B2c3".
 bool isLeftover(const QString &name);
 
-// Removes the leftovers directly in folder (regular files only, no links) not touched for minAgeSeconds,
+// A file on its way in from a nearby device, in the temporary folder ("lumoret-peer-a1B2c3"): a process
+// killed while receiving leaves it behind.
+inline constexpr char IncomingPrefix[] = "lumoret-peer-";
+bool isIncomingLeftover(const QString &name);
+
+// Removes the leftovers (of either kind) of this user directly in folder (regular files only, no links) not touched for minAgeSeconds,
 // so a save in progress in another process is left to finish, and every "<name>.lock.rmlock" whose holder
 // has ended (no process holds its kernel lock). Returns how many went.
 int remove(const QString &folder, qint64 minAgeSeconds = 60);

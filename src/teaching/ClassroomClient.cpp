@@ -191,7 +191,7 @@ void ClassroomClient::receiveResource(const QString &name, const PeerId &peer, c
 {
     if (!(peer == m_host) || name != QLatin1String(ClassroomWire::QuizResourceName) || !m_sharedQuiz.isPending())
         return;
-    m_sharedQuiz.receive(localPath, error);
+    m_sharedQuiz.receive(localPath, error, m_host.displayName());
     emit gameChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "ClassroomStudentParts.h"
 
+#include "PeerTransport.h"
+
 #include "FilePaths.h"
 #include "LibraryStorage.h"
 #include "MessageText.h"
@@ -106,12 +108,14 @@ void ClassroomSharedQuiz::refuseUnreadable()
     }
 }
 
-void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error)
+void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error, const QString &host)
 {
     if (!m_pending)
         return;
     m_pending = false;
-    if (!error.isEmpty()) {
+    if (error == PeerSession::stalledResource()) {
+        m_errorText = tr("The quiz stopped arriving from %1.").arg(MessageText::oneLine(host, 60));
+    } else if (!error.isEmpty()) {
         m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + error));
     } else if (Result<QByteArray> bytes
                = FilePaths::readRegular(localPath, QuizFileLoader::MaxQuizJsonBytes, QuizDocument::ParseRoom);

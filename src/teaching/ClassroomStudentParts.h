@@ -116,8 +116,8 @@ public:
 
     // The game finished under title, with the quiz, or with it to follow, or without.
     void setFinished(const QString &title, const std::optional<QByteArray> &file, bool follows);
-    // The quiz that followed arrived in localPath, or did not (error).
-    void receive(const QString &localPath, const QString &error);
+    // The quiz that followed from host arrived in localPath, or did not (error).
+    void receive(const QString &localPath, const QString &error, const QString &host);
     // Writes the shared quiz into the library under a free name made from the class's title.
     Q_INVOKABLE void save();
     void clear();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 // What a save killed half-way leaves in the config and data folders goes at the next start; the stores,
@@ -63,6 +64,30 @@ private slots:
         }
     }
 
+    // A hand-out a killed student was receiving goes from the temporary folder; one still arriving stays, and so
+    // does anything else there.
+    void startUpRemovesHandOutLeftovers()
+    {
+        const struct
+        {
+            const char *name;
+            qint64 ageSeconds;
+            bool removed;
+        } rows[] = {{"lumoret-peer-a1B2c3", 3600, true}, {"lumoret-peer-Zz9zz9", 0, false},
+                    {"lumoret-peer-a1B2c", 3600, false}, {"other-peer-a1B2c3", 3600, false}};
+        for (const auto &row : rows) {
+            const QString path = QDir::tempPath() + u'/' + QLatin1String(row.name);
+            QVERIFY(TestSupport::writeFile(path, QByteArray(4096, 'q')));
+            age(path, row.ageSeconds);
+        }
+        AppStartup::housekeeping();
+        for (const auto &row : rows) {
+            const QString path = QDir::tempPath() + u'/' + QLatin1String(row.name);
+            QVERIFY2(QFile::exists(path) != row.removed, row.name);
+            QFile::remove(path);
+        }
+    }
+
     // A lock remover whose process still runs holds it: it stays.
     void heldLockRemoverStays()
     {
@@ -94,6 +119,9 @@ int main(int argc, char **argv)
 {
     AppStartup::configureApplication();
     QCoreApplication app(argc, argv);
+    // The temporary folder is this test's own: other tests receive files into theirs meanwhile.
+    QTemporaryDir temp;
+    qputenv("TMPDIR", temp.path().toUtf8());
     TstSaveLeftovers t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -318,6 +318,7 @@ class TestPeerTransport : public QObject
 
 private:
     QTemporaryDir m_registry;
+    QTemporaryDir m_temp; // where resources on their way in are kept, seen by this test alone
 
     // A host (browser + session) and a student (advertiser + session) in this process.
     struct Pair
@@ -393,6 +394,8 @@ private slots:
     {
         QVERIFY(m_registry.isValid());
         qputenv("LUMORET_PEER_REGISTRY", m_registry.path().toUtf8());
+        QVERIFY(m_temp.isValid());
+        qputenv("TMPDIR", m_temp.path().toUtf8());
         QCOMPARE(PeerTransport::backendName(), QStringLiteral("registry"));
         QVERIFY(sodium_init() >= 0);
     }
@@ -1155,8 +1158,8 @@ private slots:
         QCOMPARE(p.hostSession.state(p.found), State::Connected);
     }
 
-    // A newcomer that has shaken hands but not yet invited, then a burst from the flooding machines: room is
-    // made from the machines holding many slots, not by closing the newcomer, whose invitation still arrives.
+    // A newcomer shakes hands and invites at once, as an inviter does, while the flooding machines hold every slot;
+    // then they burst in: room is made from their connections, and the newcomer's invitation stays.
     void newcomerOutlastsABurst()
     {
         Pair p;
@@ -1192,20 +1195,21 @@ private slots:
             return PeerConnection::sameMachine(c->peerAddress(), newcomerAddress) && c->isSecure();
         }));
 
-        // More than the slots: closing the oldest first would reach the newcomer. Each one accepted closes
-        // one idle connection, so once that many flood sockets are closed the burst has been taken in.
-        const qsizetype closedBefore = closedByTheAdvertiser();
-        const int burst = PeerLimits::MaxOpenConnections + 16;
-        QVERIFY(connectFlood(burst));
-        QTRY_VERIFY_WITH_TIMEOUT(closedByTheAdvertiser() >= closedBefore + burst - 1, 60000);
-
         QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
         auto invite = PeerWire::Message::of(PeerWire::Kind::Invite);
         invite.instanceId = PeerId(QStringLiteral("Newcomer")).instanceId();
         invite.displayName = QStringLiteral("Newcomer");
         invite.number = 30000;
         newcomer.write(PeerWire::frame(newcomer.seal(PeerWire::encode(invite))));
-        QTRY_COMPARE_WITH_TIMEOUT(invitations.size(), 1, 30000);
+        QTRY_COMPARE(invitations.size(), 1);
+
+        // More than the slots: closing the oldest first would reach the newcomer. Each one accepted closes
+        // one idle connection, so once that many flood sockets are closed the burst has been taken in.
+        const qsizetype closedBefore = closedByTheAdvertiser();
+        const int burst = PeerLimits::MaxOpenConnections + 16;
+        QVERIFY(connectFlood(burst));
+        QTRY_VERIFY_WITH_TIMEOUT(closedByTheAdvertiser() >= closedBefore + burst - 1, 60000);
+        QCOMPARE(invitations.size(), 1);
         QCOMPARE(newcomerSocket.state(), QAbstractSocket::ConnectedState);
     }
 
@@ -1245,29 +1249,81 @@ private slots:
             QCOMPARE(invitations.at(n - 1).at(0).value<PeerInvitation>().context, QByteArray::number(n));
     }
 
-    // Every slot holds a device that proved its key: a newcomer that has proven nothing is refused rather than
-    // closing one of them, and they still invite.
-    void newcomerNeverClosesAProvenPeer()
+    // A peer that proved its key and never invites keeps its slot only a few seconds.
+    void silentProvenPeerIsClosed()
     {
         Pair p;
         QVERIFY(p.discover());
-        const quint16 port = advertisedPort(p.student);
-        std::vector<ProvenPeer> proven(PeerLimits::MaxOpenConnections);
-        for (int i = 0; i < PeerLimits::MaxOpenConnections; ++i)
-            QVERIFY(proven[i].connect(machine(i / PeerLimits::MaxConnectionsPerAddress), port));
-        QTRY_VERIFY(std::ranges::all_of(openConnections(p.advertiser), &PeerConnection::isSecure));
+        ProvenPeer silent;
+        QVERIFY(silent.connect(QHostAddress::LocalHost, advertisedPort(p.student)));
+        QVERIFY(silent.isConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(!silent.isConnected(), 3 * PeerLimits::ProvenInviteWaitMs);
+    }
 
-        QTcpSocket newcomer;
-        QVERIFY(newcomer.bind(machine(PeerLimits::MaxOpenConnections / PeerLimits::MaxConnectionsPerAddress)));
-        newcomer.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(newcomer.state(), QAbstractSocket::UnconnectedState);
-        QVERIFY(std::ranges::all_of(proven, &ProvenPeer::isConnected));
+    void genuineInvitationsBesideAProvenFlood_data()
+    {
+        QTest::addColumn<int>("machines");
+        QTest::addColumn<int>("keysPerMachine");
+        QTest::addColumn<bool>("knownInviter");
+        QTest::addColumn<int>("sent"); // invitations, one after the other
+        QTest::newRow("8 machines x 8 throwaway keys") << 8 << 8 << false << 4;
+        QTest::newRow("the same, the inviter a confirmed device") << 8 << 8 << true << 4;
+        QTest::newRow("500 machines x 1 throwaway key") << 500 << 1 << false << 2;
+    }
+
+    // Throwaway keys prove themselves, never invite, and come back once they are closed, holding every slot they
+    // can; a genuine inviter beside them gets every invitation answered.
+    void genuineInvitationsBesideAProvenFlood()
+    {
+        QFETCH(int, machines);
+        QFETCH(int, keysPerMachine);
+        QFETCH(bool, knownInviter);
+        QFETCH(int, sent);
+        Pair p;
+        QVERIFY(p.discover());
+        if (knownInviter)
+            p.advertiser.setKnownKeys({p.hostSession.identity().publicKey()});
+        const quint16 port = advertisedPort(p.student);
+        std::vector<std::unique_ptr<ProvenPeer>> flood(size_t(machines) * size_t(keysPerMachine));
+        // Each comes back a second after it was closed, a few at a time in turn, so the test's own thread, which
+        // makes every proof, also hears the invitations.
+        std::vector<QElapsedTimer> dialed(flood.size());
+        size_t next = 0;
+        int proofs = 0;
+        const auto hold = [&](size_t dials) {
+            for (size_t tried = 0; tried < flood.size() && dials > 0; ++tried, next = (next + 1) % flood.size()) {
+                if ((flood[next] && flood[next]->isConnected())
+                    || (dialed[next].isValid() && dialed[next].elapsed() < 1000))
+                    continue;
+                dialed[next].start();
+                --dials;
+                flood[next] = std::make_unique<ProvenPeer>();
+                // A loopback address per machine (127.0.0.2 on).
+                proofs += flood[next]->connect(QHostAddress(quint32(0x7F000002 + next / size_t(keysPerMachine))), port);
+            }
+        };
+        hold(2 * PeerLimits::MaxOpenConnections);
+        QVERIFY(proofs >= PeerLimits::MaxOpenConnections);
         QCOMPARE(openConnections(p.advertiser).size(), PeerLimits::MaxOpenConnections);
 
         QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
-        proven.front().invite(QStringLiteral("First"));
-        proven.back().invite(QStringLiteral("Last"));
-        QTRY_COMPARE(invitations.size(), 2);
+        QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
+        QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
+        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, &p.advertiser,
+            [&](const PeerInvitation &i) { p.advertiser.answerInvitation(i.id, nullptr); });
+        for (int n = 1; n <= sent; ++n) {
+            p.browser.invitePeer(p.found, &p.hostSession, QByteArray::number(n), 30s);
+            // Answered (declined) while the flood keeps coming back.
+            QVERIFY2(QTest::qWaitFor([&] {
+                hold(8);
+                return statesOf(hostChanges, p.student).count(State::NotConnected) == n;
+            }, 60000), qPrintable(QStringLiteral("invitation %1 of %2").arg(n).arg(sent)));
+        }
+        QCOMPARE(failures.size(), 0);
+        QCOMPARE(invitations.size(), sent);
+        for (int n = 1; n <= sent; ++n)
+            QCOMPARE(invitations.at(n - 1).at(0).value<PeerInvitation>().context, QByteArray::number(n));
+        qInfo("%d throwaway keys proven", proofs);
     }
 
     void knownDeviceInvitesBesideAFullQueue_data()
@@ -1599,6 +1655,87 @@ private slots:
             QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
     }
 
+
+    // A hand-written sender that stops part-way and stays connected: the receiver gives the resource up after a
+    // while with no chunk, keeps nothing of it and tells the sender why, and stays connected. A sender that
+    // keeps coming, however slowly, is waited for.
+    void stalledResourceIsGivenUp()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const PeerId fake(QStringLiteral("Fake"));
+        const PeerIdentity fakeIdentity = PeerIdentity::generate();
+        const QString entry = writeRegistryEntry(QStringLiteral("lumoret-fake"), fake, server.serverPort(),
+            QCoreApplication::applicationPid(), fakeIdentity.publicKey());
+        const auto removeEntry = qScopeGuard([&] { QFile::remove(entry); });
+        const PeerId host(QStringLiteral("Host"));
+        PeerBrowser browser(host, QStringLiteral("lumoret-fake"));
+        QSignalSpy found(&browser, &PeerBrowser::peerFound);
+        browser.start();
+        QTRY_COMPARE(found.size(), 1);
+        PeerSession session(host);
+        session.invite(found.first().at(0).value<PeerId>(), QByteArray("ctx"), 5s);
+        QTRY_VERIFY(server.hasPendingConnections());
+        RawPeer raw(server.nextPendingConnection());
+        raw.identity = fakeIdentity;
+        QVERIFY(raw.handshake());
+        QVERIFY(raw.read());
+        auto accept = PeerWire::Message::of(PeerWire::Kind::Accept);
+        accept.instanceId = fake.instanceId();
+        accept.displayName = fake.displayName();
+        raw.write(PeerWire::frame(raw.seal(PeerWire::encode(accept))));
+        QTRY_COMPARE(session.state(fake), State::Connected);
+
+        session.setResourceStallTimeout(2s);
+        const auto send = [&](PeerWire::Kind kind, quint32 number, qint64 size = 0) {
+            auto m = PeerWire::Message::of(kind);
+            m.number = number;
+            if (kind == PeerWire::Kind::ResourceStart) {
+                m.size = quint64(size);
+                m.text = QStringLiteral("quiz");
+            } else {
+                m.bytes = QByteArray(PeerWire::ChunkBytes, 'x');
+            }
+            raw.write(PeerWire::frame(raw.seal(PeerWire::encode(m))));
+        };
+        const auto leftovers = [] {
+            return QDir(QDir::tempPath()).entryList({QStringLiteral("lumoret-peer-*")}, QDir::Files | QDir::Hidden);
+        };
+        const QStringList before = leftovers();
+        QSignalSpy started(&session, &PeerSession::resourceStarted);
+        QSignalSpy finished(&session, &PeerSession::resourceFinished);
+
+        // Two chunks of three, then nothing.
+        session.expectResource(fake, 1 << 20);
+        send(PeerWire::Kind::ResourceStart, 1, 3 * PeerWire::ChunkBytes);
+        send(PeerWire::Kind::ResourceChunk, 1);
+        send(PeerWire::Kind::ResourceChunk, 1);
+        QTRY_COMPARE(started.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.first().at(2).toString(), QString());
+        QCOMPARE(finished.first().at(3).toString(), PeerSession::stalledResource());
+        QCOMPARE(leftovers(), before);
+        const auto done = raw.read();
+        QVERIFY(done);
+        QCOMPARE(done->kind, PeerWire::Kind::ResourceDone);
+        QCOMPARE(done->text, PeerSession::stalledResource());
+        // The last chunk, late, changes nothing.
+        send(PeerWire::Kind::ResourceChunk, 1);
+        QTest::qWait(200);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(session.state(fake), State::Connected);
+
+        // Three chunks, each after most of the wait: longer in all than the wait, and taken whole.
+        session.expectResource(fake, 1 << 20);
+        send(PeerWire::Kind::ResourceStart, 2, 3 * PeerWire::ChunkBytes);
+        for (int i = 0; i < 3; ++i) {
+            QTest::qWait(750);
+            send(PeerWire::Kind::ResourceChunk, 2);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+        QCOMPARE(finished.last().at(3).toString(), QString());
+        QCOMPARE(session.state(fake), State::Connected);
+    }
 
     void relayCannotReadOrAlter_data()
     {

@@ -293,6 +293,23 @@ private slots:
         }
         host.stop();
     }
+
+    // The hand-out that stopped arriving names the host it stopped coming from; other refusals keep the transport's
+    // own words.
+    void handOutThatStoppedNamesTheHost()
+    {
+        ClassroomSharedQuiz quiz;
+        quiz.setFinished(QStringLiteral("Sums"), std::nullopt, true);
+        QVERIFY(quiz.isPending());
+        quiz.receive(QString(), PeerSession::stalledResource(), QStringLiteral("Ms <b>Lee</b>"));
+        QVERIFY(!quiz.isPending());
+        QCOMPARE(quiz.errorText(), QStringLiteral("The quiz stopped arriving from Ms <b>Lee</b>."));
+        QVERIFY(!quiz.hasFile());
+
+        quiz.setFinished(QStringLiteral("Sums"), std::nullopt, true);
+        quiz.receive(QString(), PeerSession::truncatedResource(), QStringLiteral("Ms Lee"));
+        QCOMPARE(quiz.errorText(), QStringLiteral("Couldn't receive the quiz: ") + PeerSession::truncatedResource());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstClassroomClient)
