@@ -5,6 +5,10 @@
 
 #include <QCoreApplication>
 
+#include <unicode/uspoof.h>
+
+#include <memory>
+
 namespace {
 const QString Prefix = QStringLiteral("device.");
 }
@@ -35,13 +39,47 @@ QSet<QByteArray> TrustedDevices::keys() const
     return known;
 }
 
+namespace {
+
+// Unicode's confusables (UTS #39): look-alikes of every script share one skeleton. The text itself when the
+// checker is missing.
+QString skeletonOf(const QString &text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<USpoofChecker, decltype(&uspoof_close)> checker(uspoof_open(&status), &uspoof_close);
+    if (U_FAILURE(status))
+        return text;
+    QString skeleton(text.size() * 4 + 16, Qt::Uninitialized);
+    const int32_t length = uspoof_getSkeleton(checker.get(), 0, reinterpret_cast<const UChar *>(text.utf16()),
+        int32_t(text.size()), reinterpret_cast<UChar *>(skeleton.data()), int32_t(skeleton.size()), &status);
+    if (U_FAILURE(status))
+        return text;
+    skeleton.truncate(length);
+    return skeleton;
+}
+
+} // namespace
+
+QString TrustedDevices::nameAsRead(const QString &name)
+{
+    QString text = name.normalized(QString::NormalizationForm_KC);
+    text.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; });
+    // Skeletons are of case as written ("Μ" is "M", "μ" is not "m"): folded before case and again after it.
+    return skeletonOf(skeletonOf(text).toCaseFolded());
+}
+
 bool TrustedDevices::isNewDeviceOfKnownName(const QString &name, const QByteArray &key) const
 {
     if (isKnown(key))
         return false;
+    const QString asRead = nameAsRead(name);
     const QStringList keys = m_store.keys();
-    return std::any_of(keys.begin(), keys.end(),
-        [&](const QString &k) { return k.startsWith(Prefix) && m_store.textValue(k) == name; });
+    return std::any_of(keys.begin(), keys.end(), [&](const QString &k) {
+        if (!k.startsWith(Prefix))
+            return false;
+        const std::optional<QString> known = m_store.textValue(k);
+        return known && nameAsRead(*known) == asRead;
+    });
 }
 
 void TrustedDevices::remember(const QString &name, const QByteArray &key)

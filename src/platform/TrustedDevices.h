@@ -18,8 +18,11 @@ public:
     bool isKnown(const QByteArray &key) const;
     // Every remembered device key, for an advertiser to keep through a flood.
     QSet<QByteArray> keys() const;
-    // The name was confirmed on another device and this key never was.
+    // The name, as a person reads it (nameAsRead), was confirmed on another device and this key never was.
     bool isNewDeviceOfKnownName(const QString &name, const QByteArray &key) const;
+    // What a person sees of a name: letters of other scripts that look alike ("о" and "o"), case, and spacing
+    // are folded, so a look-alike of a known name counts as that name.
+    static QString nameAsRead(const QString &name);
     // The user compared the code and went on (joined, was joined, accepted a file).
     void remember(const QString &name, const QByteArray &key);
     // The sentence shown beside the code of such a new device; empty otherwise.

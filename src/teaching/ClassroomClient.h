@@ -70,6 +70,7 @@ public:
     bool isAdvertising() const { return m_advertiser != nullptr; }
     // The key pair advertised and proven; this install's unless set (before startAdvertising).
     void setIdentity(const PeerIdentity &identity) { m_identity = identity; }
+    const PeerIdentity &identity() const { return m_identity.isNull() ? PeerIdentity::forThisInstall() : m_identity; }
     QString advertisedName() const { return m_myName; }
     ClassroomInvitation *invitation() { return &m_invitation; }
     // The name the classroom goes by: "displayName", empty when blank. The sharing name is not one: a

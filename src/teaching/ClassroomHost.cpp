@@ -1,5 +1,6 @@
 #include "ClassroomHost.h"
 
+#include "AccountName.h"
 #include "AnswerChecker.h"
 #include "CsvText.h"
 #include "DiscoveryStatus.h"
@@ -23,7 +24,8 @@
 ClassroomHost::ClassroomHost(const LoadedQuiz &quiz, const QString &hostName, QObject *parent)
     : QObject(parent),
       m_quiz(quiz),
-      m_myPeer(hostName.isEmpty() ? QStringLiteral("Teacher") : hostName),
+      // Students tell apart hosts without a class name by the person or the machine.
+      m_myPeer(hostName.isEmpty() ? AccountName::personOrMachine(tr("Teacher")) : hostName),
       m_browser(new PeerBrowser(m_myPeer, QLatin1String(ClassroomWire::ServiceType), this))
 {
     connect(m_browser, &PeerBrowser::peerFound, this, [this](const PeerId &peer) { peerFound(peer); });
@@ -44,14 +46,17 @@ void ClassroomHost::refreshLists()
     m_topTenModel.setPlayers(ranked, QString(), 10);
     QStringList labels;
     QStringList codes;
+    QStringList notes;
     for (int i = 0; i < m_nearby.size(); ++i) {
         labels.append(nearbyLabelAt(i));
         codes.append(verificationCodeAt(i));
+        notes.append(deviceNoteAt(i));
     }
     if (labels != m_nearbyLabels.stringList())
         m_nearbyLabels.setStringList(labels);
-    if (codes != m_nearbyCodes) {
+    if (codes != m_nearbyCodes || notes != m_nearbyNotes) {
         m_nearbyCodes = codes;
+        m_nearbyNotes = notes;
         emit nearbyCodesChanged();
     }
     emit phaseButtonChanged();
@@ -102,12 +107,33 @@ QString ClassroomHost::verificationCodeAt(int nearbyIndex) const
     const QString device = m_nearby.at(nearbyIndex).instanceId();
     const auto it = m_peers.constFind(device);
     // Shown from the handshake on, so the teacher compares it before the student joins.
-    const QString code = it == m_peers.cend() ? QString() : it->session->verificationCode(it->peer);
-    if (!code.isEmpty())
-        return code;
+    return it == m_peers.cend() ? QString() : it->session->verificationCode(it->peer);
+}
+
+QString ClassroomHost::deviceNoteAt(int nearbyIndex) const
+{
+    if (nearbyIndex < 0 || nearbyIndex >= m_nearby.size())
+        return {};
     const PeerId &peer = m_nearby.at(nearbyIndex);
     return TrustedDevices::shared().isNewDeviceOfKnownName(peer.displayName(), peer.publicKey()) ? tr("new device")
                                                                                                  : QString();
+}
+
+bool ClassroomHost::canConfirmCodeAt(int nearbyIndex) const
+{
+    if (verificationCodeAt(nearbyIndex).isEmpty())
+        return false;
+    return !TrustedDevices::shared().isKnown(m_nearby.at(nearbyIndex).publicKey());
+}
+
+bool ClassroomHost::confirmCodeAt(int nearbyIndex)
+{
+    if (!canConfirmCodeAt(nearbyIndex))
+        return false;
+    const PeerId &peer = m_nearby.at(nearbyIndex);
+    TrustedDevices::shared().remember(peer.displayName(), peer.publicKey());
+    refreshLists();
+    return true;
 }
 
 QString ClassroomHost::verificationCode(const QString &name) const
@@ -287,8 +313,7 @@ void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, P
         return;
     if (state == PeerSession::State::Connected) {
         if (!hasPlayer(device)) {
-            // The chip showed the code from the handshake on; a teacher who let the student in confirmed it.
-            TrustedDevices::shared().remember(peer.displayName(), peer.publicKey());
+            // Letting a student in is no comparison of codes: the device is remembered only by confirmCodeAt.
             m_players.append(ClassroomPlayer{peer.displayName(), 0});
             m_playerDevices.append(device);
             emit playersChanged();

@@ -45,6 +45,9 @@ class ClassroomHost : public QObject
     // Beside each nearby label: the connection's verification code from the handshake of its invitation on
     // (before the student joins), else empty.
     Q_PROPERTY(QStringList nearbyCodes READ nearbyCodes NOTIFY nearbyCodesChanged)
+    // Beside each code: "new device" while a device under the name of one confirmed before has not had its own
+    // code confirmed (confirmCodeAt), else empty.
+    Q_PROPERTY(QStringList nearbyNotes READ nearbyNotes NOTIFY nearbyCodesChanged)
     // Why the last invitation could not reach its student (e.g. a key that does not match); empty when
     // none failed since the last invitation.
     Q_PROPERTY(QString inviteError READ inviteError NOTIFY inviteErrorChanged)
@@ -65,7 +68,8 @@ public:
 
     static constexpr int SessionCapacity = 7;
 
-    // An empty host name becomes "Teacher" (a name of spaces is kept). Does not browse yet.
+    // An empty host name becomes the account's full name, else the machine's name, else "Teacher" (a name of
+    // spaces is kept). Does not browse yet.
     ClassroomHost(const LoadedQuiz &quiz, const QString &hostName, QObject *parent = nullptr);
     ~ClassroomHost() override;
 
@@ -113,7 +117,15 @@ public:
     // The same for the first nearby device with that name.
     QString nearbyLabel(const QString &name) const { return nearbyLabelAt(int(nearbyIndexOf(name))); }
     Q_INVOKABLE QString verificationCode(const QString &name) const;
+    QString deviceNoteAt(int nearbyIndex) const;
     QStringList nearbyCodes() const { return m_nearbyCodes; }
+    QStringList nearbyNotes() const { return m_nearbyNotes; }
+    // The device's code is known and the teacher has not yet said it matches the student's screen.
+    Q_INVOKABLE bool canConfirmCodeAt(int nearbyIndex) const;
+    // The teacher compared the code with the student's screen and they match: the device is remembered under its
+    // name, so it is no new device at the next class. Only then; inviting or letting a student in is no
+    // comparison. False when there is no code to confirm.
+    Q_INVOKABLE bool confirmCodeAt(int nearbyIndex);
     QString inviteError() const { return m_inviteError; }
     Q_INVOKABLE void inviteAt(int nearbyIndex);
 
@@ -212,6 +224,7 @@ private:
     ClassroomPlayerModel m_topTenModel;
     QStringListModel m_nearbyLabels;
     QStringList m_nearbyCodes;
+    QStringList m_nearbyNotes;
     QString m_inviteError;
     ClassroomShownQuestion m_shown;
     QString m_exportError;

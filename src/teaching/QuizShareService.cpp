@@ -178,8 +178,14 @@ void QuizShareService::start()
     const PeerId me(name);
     auto *session = new PeerSession(me, this);
     connect(session, &PeerSession::peerStateChanged, this, &QuizShareService::sendPendingFile);
-    connect(session, &PeerSession::verificationCodeKnown, this,
-        [this](const PeerId &peer, const QString &code) { m_nearbyPeers.setCode(peer, code); });
+    connect(session, &PeerSession::verificationCodeKnown, this, [this](const PeerId &peer, const QString &code) {
+        m_nearbyPeers.setCode(peer, code);
+        // The send sheet closed when the name was picked: the sender reads the code to compare here, until the
+        // receiver answers.
+        if (m_pendingPeer && *m_pendingPeer == peer && !m_transfer)
+            setStatus(QStringLiteral("Waiting for ") + peer.displayName() + QStringLiteral(" to accept\u2026 ")
+                + peer.displayName() + QStringLiteral("\u2019s screen shows the code ") + code + u'.');
+    });
     // A device that cannot prove the key it advertised is not sent to; the sender learns why at once.
     connect(session, &PeerSession::invitationFailed, this, [this](const PeerId &peer, const QString &reason) {
         if (m_pendingPeer && *m_pendingPeer == peer)

@@ -1,3 +1,4 @@
+#include "AccountName.h"
 #include "PeerIdentity.h"
 #include "Preferences.h"
 #include "TrustedDevices.h"
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -23,6 +25,8 @@ mode_t modeOf(const QString &path)
 }
 
 } // namespace
+
+using namespace Qt::StringLiterals;
 
 class TestPeerIdentity : public QObject
 {
@@ -264,6 +268,59 @@ private slots:
         QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Mr Tan"), second));
         devices.remember(QStringLiteral("Ms Lee"), second);
         QVERIFY(!devices.isNewDeviceOfKnownName(QStringLiteral("Ms Lee"), second));
+    }
+
+    // A name that reads as a confirmed one is that name: another script's look-alike letters, case and spacing
+    // do not make a stranger of it.
+    void lookAlikeNamesAreKnownNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("newDevice");
+        QTest::newRow("the same") << "Ms Host" << true;
+        QTest::newRow("a Cyrillic о") << u"Ms H\u043Est"_s << true;
+        QTest::newRow("a Greek Μ") << u"\u039Cs Host"_s << true;
+        QTest::newRow("lower case, spaces") << "ms  host " << true;
+        QTest::newRow("no space") << "MsHost" << true;
+        QTest::newRow("a zero-width space") << u"Ms Ho\u200Bst"_s << true;
+        QTest::newRow("full-width letters") << u"\uFF2Ds Host"_s << true;
+        QTest::newRow("another name") << "Ms Hart" << false;
+    }
+
+    void lookAlikeNamesAreKnownNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, newDevice);
+        QTemporaryDir dir;
+        Preferences store(dir.filePath(QStringLiteral("trusted-devices.json")));
+        TrustedDevices devices(store);
+        devices.remember(QStringLiteral("Ms Host"), PeerIdentity::generate().publicKey());
+        QCOMPARE(devices.isNewDeviceOfKnownName(name, PeerIdentity::generate().publicKey()), newDevice);
+        // The warning names the name as it came.
+        if (newDevice)
+            QVERIFY(devices.warning(name, PeerIdentity::generate().publicKey()).contains(name));
+    }
+
+    // A host without a class name goes by the person's full name, else the machine's: two such teachers are not
+    // both "Teacher".
+    void unnamedHostsAreToldApart_data()
+    {
+        QTest::addColumn<QString>("gecos");
+        QTest::addColumn<QString>("fullName");
+        QTest::newRow("name and room") << "Ann Lee,Room 4,," << "Ann Lee";
+        QTest::newRow("name alone") << "  Ann   Lee " << "Ann Lee";
+        QTest::newRow("only the other fields") << ",Room 4,," << "";
+        QTest::newRow("nothing") << "" << "";
+    }
+
+    void unnamedHostsAreToldApart()
+    {
+        QFETCH(QString, gecos);
+        QFETCH(QString, fullName);
+        QCOMPARE(AccountName::fullNameOf(gecos), fullName);
+        const QString name = AccountName::personOrMachine(QStringLiteral("Teacher"));
+        QVERIFY(!name.isEmpty());
+        if (!QSysInfo::machineHostName().isEmpty() && QSysInfo::machineHostName() != u"localhost")
+            QVERIFY(name != u"Teacher");
     }
 };
 

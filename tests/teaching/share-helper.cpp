@@ -1,6 +1,7 @@
 // A second process for the nearby-sending tests, with preferences of its own (the test gives it its own
 // HOME). "send FILE RECEIVER": a teacher's service browses for RECEIVER and sends FILE, then prints its last
-// status and "code CODE", the code its send sheet showed beside RECEIVER. "push FILE1 FILE2 RECEIVER": a bare peer invites RECEIVER and, once accepted, sends both files,
+// status, "code CODE", the code its send sheet showed beside RECEIVER, and "waiting STATUS", the last status
+// it showed while RECEIVER had not answered. "push FILE1 FILE2 RECEIVER": a bare peer invites RECEIVER and, once accepted, sends both files,
 // printing "finished NAME ERROR" for each; "declined" when it is turned away.
 #include "PeerTransport.h"
 #include "PreferenceKeys.h"
@@ -48,11 +49,15 @@ int send(QCoreApplication &app, const QString &file, const QString &receiver)
         }
     };
     QObject::connect(service.nearbyPeers(), &NearbyPeerModel::countChanged, &app, tryPeers);
+    QString waiting;
     QObject::connect(&service, &QuizShareService::statusMessageChanged, &app, [&] {
         const QString status = service.statusText();
+        if (status.startsWith(u"Waiting for"))
+            waiting = status;
         if (status.startsWith(u"Sent to") || status.startsWith(u"Send failed") || status.endsWith(u"didn't accept.")) {
             say(status);
             say(QStringLiteral("code ") + code);
+            say(QStringLiteral("waiting ") + waiting);
             QCoreApplication::exit(0);
         }
     });

@@ -4,6 +4,7 @@
 #include "LibraryStorage.h"
 #include "QuizDocument.h"
 #include "QuizFileLoader.h"
+#include "TrustedDevices.h"
 #include "PeerTransportWire.h"
 
 #include <QBuffer>
@@ -250,6 +251,13 @@ private slots:
         QCOMPARE(codes.size(), 2);
         QCOMPARE(codes.at(0), real.verificationCode());
         QVERIFY(!codes.at(1).isEmpty() && codes.at(1) != codes.at(0));
+        // Joining remembered neither device; the teacher confirms the real student's code, and the impostor under
+        // that name is a new device beside its code from then on, joined as it is.
+        QVERIFY(!TrustedDevices::shared().isKnown(real.identity().publicKey()));
+        QCOMPARE(host->nearbyNotes(), QStringList(2, QString()));
+        QVERIFY(host->confirmCodeAt(0));
+        QCOMPARE(host->nearbyNotes(), (QStringList{QString(), QStringLiteral("new device")}));
+        QCOMPARE(host->nearbyCodes(), codes);
 
         QTRY_COMPARE(real.phase(), ClassroomClient::Phase::lobby);
         host->start();

@@ -2,6 +2,7 @@
 #include "ClassroomHost.h"
 #include "ScreenAwake.h"
 #include "ScreenTest.h"
+#include "TrustedDevices.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -240,8 +241,8 @@ private slots:
         // Before Ann joins, her chip shows the code her invitation alert shows.
         QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode")));
         const QString early = shownText(teacher.visibleItem(QStringLiteral("nearbyCode")));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(early).hasMatch());
-        QVERIFY2(client.invitation()->codeLine().startsWith(QStringLiteral("Code ") + early), qPrintable(early));
+        QVERIFY(QRegularExpression(QStringLiteral("^Code \\d{3} \\d{3}$")).match(early).hasMatch());
+        QVERIFY2(client.invitation()->codeLine().startsWith(early), qPrintable(early));
         client.acceptInvite();
         QCOMPARE(ScreenAwake::shared().holderCount(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (1 joined)"), 10000);
@@ -257,9 +258,22 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{3} \\d{3}$")).match(code).hasMatch());
         QCOMPARE(client.verificationCode(), code);
         QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode")));
-        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("nearbyCode"))), code);
+        QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("nearbyCode"))), QStringLiteral("Code ") + code);
         QTRY_VERIFY(student.visibleItem(QStringLiteral("studentVerificationCode")));
         QVERIFY(shownText(student.visibleItem(QStringLiteral("studentVerificationCode"))).contains(code));
+        // Letting Ann in compared nothing: her device is known only once the teacher says the codes match, from
+        // her chip.
+        const QByteArray annKey = client.identity().publicKey();
+        QVERIFY(!TrustedDevices::shared().isKnown(annKey));
+        click(teacher.window, teacher.visibleItem(QStringLiteral("nearbyStudent_0")));
+        QObject *codeCheck = teacher.find<QObject>(QStringLiteral("codeCheckAlert"));
+        QVERIFY(codeCheck);
+        QTRY_VERIFY(codeCheck->property("opened").toBool());
+        QVERIFY(shownText(teacher.visibleItem(QStringLiteral("alertMessage"))).contains(code));
+        click(teacher.window, teacher.visibleItem(QStringLiteral("codesMatchButton")));
+        QTRY_VERIFY(!codeCheck->property("visible").toBool());
+        QVERIFY(TrustedDevices::shared().isKnown(annKey));
+        QVERIFY(!host->canConfirmCodeAt(0));
         QVERIFY(phaseButton->isEnabled());
 
         click(teacher.window, phaseButton);
@@ -430,7 +444,7 @@ private slots:
         for (const QString &chip : {QStringLiteral("nearbyStudent_0"), QStringLiteral("nearbyStudent_1")}) {
             QQuickItem *item = teacher.visibleItem(chip);
             QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode"), item));
-            codes.append(shownText(teacher.visibleItem(QStringLiteral("nearbyCode"), item)));
+            codes.append(shownText(teacher.visibleItem(QStringLiteral("nearbyCode"), item)).remove(QStringLiteral("Code ")));
         }
         QCOMPARE(host->nearbyLabelsModel()->stringList(), QStringList(2, QStringLiteral("\u2713 Student 1")));
         QCOMPARE(codes.at(0), real.verificationCode());

@@ -200,7 +200,8 @@ private slots:
 
     // One acceptance admits one file: a second resource on the same connection never lands. The offer
     // shows the context's sender and file.
-    // The offer shows the code the sender's sheet shows beside this device: the same connection's.
+    // The offer shows the code the sender's sheet shows beside this device: the same connection's, which the
+    // sender goes on reading until the offer is answered.
     void offerShowsTheSendersCode()
     {
         const QString source = m_work.filePath(u"coded.lumoret"_s);
@@ -215,6 +216,9 @@ private slots:
         QCOMPARE(output.value(0), u"Sent to Receiver."_s);
         QVERIFY(QRegularExpression(u"^\\d{3} \\d{3}$"_s).match(code).hasMatch());
         QCOMPARE(output.value(1), u"code "_s + code);
+        // The sheet closed when the name was picked; the sender still reads the code while the offer waits.
+        QCOMPARE(output.value(2), u"waiting Waiting for Receiver to accept\u2026 Receiver\u2019s screen shows the code "_s
+            + code + u'.');
         QFile::remove(source);
     }
 

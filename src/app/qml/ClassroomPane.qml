@@ -90,7 +90,7 @@ Page {
                 hostSheet.close()
         }
     }
-    // The teacher's classroom screen for the chosen quiz; an empty host name shows as "Teacher".
+    // The teacher's classroom screen for the chosen quiz; an empty host name shows as the account's or machine's.
     Component {
         id: hostView
         ClassroomHostView {

@@ -117,8 +117,12 @@ Item {
                                 Label {
                                     objectName: "nearbyCode"
                                     readonly property string code: screen.host ? (screen.host.nearbyCodes[index] ?? "") : ""
-                                    visible: code.length > 0
-                                    text: code
+                                    readonly property string note: screen.host ? (screen.host.nearbyNotes[index] ?? "") : ""
+                                    visible: text.length > 0
+                                    // Named as what it is for: read against the student's screen. The note stays
+                                    // beside it until the teacher says the codes match.
+                                    text: [code.length > 0 ? qsTr("Code %1").arg(code) : "", note]
+                                          .filter(part => part.length > 0).join(" \u00B7 ")
                                     textFormat: Text.PlainText
                                     color: "white"
                                     opacity: 0.7
@@ -128,8 +132,20 @@ Item {
                             background: Rectangle {
                                 radius: 16
                                 color: Qt.rgba(1, 1, 1, 0.2)
+                                border.width: parent.visualFocus ? 2 : 0
+                                border.color: "white"
                             }
-                            onClicked: screen.host.inviteAt(index)
+                            Accessible.description: qsTr("Compare the code with the one on the student's screen")
+                            ToolTip.visible: hovered && screen.host !== null && (screen.host.nearbyCodes[index] ?? "").length > 0
+                            ToolTip.text: qsTr("Click when the student's screen shows the same code")
+                            ToolTip.delay: 500
+                            // Invites; once the connection's code is known, asks whether it matches instead.
+                            onClicked: {
+                                if (screen.host.canConfirmCodeAt(index))
+                                    codeCheck.ask(index)
+                                else
+                                    screen.host.inviteAt(index)
+                            }
                         }
                     }
                 }
@@ -257,5 +273,34 @@ Item {
             break
         }
         }
+    }
+
+    // The teacher says a student's code matches: only then is the device known at the next class.
+    AlertDialog {
+        id: codeCheck
+        objectName: "codeCheckAlert"
+        property int nearbyIndex: -1
+        function ask(index) {
+            nearbyIndex = index
+            const name = screen.host.nearby[index] ?? ""
+            title = qsTr("Compare Codes")
+            message = qsTr("Does %1\u2019s screen show the code %2? Say so only if it does: this device is then "
+                           + "known as %1 at the next class.").arg(name).arg(screen.host.nearbyCodes[index] ?? "")
+            open()
+        }
+        Button {
+            objectName: "codesDifferButton"
+            text: qsTr("Not Now")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "codesMatchButton"
+            text: qsTr("Codes Match")
+            flat: true
+            focus: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: screen.host.confirmCodeAt(nearbyIndex)
     }
 }
