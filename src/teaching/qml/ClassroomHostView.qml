@@ -284,8 +284,8 @@ Item {
             nearbyIndex = index
             const name = screen.host.nearby[index] ?? ""
             title = qsTr("Compare Codes")
-            message = qsTr("Does %1\u2019s screen show the code %2? Say so only if it does: this device is then "
-                           + "known as %1 at the next class.").arg(name).arg(screen.host.nearbyCodes[index] ?? "")
+            message = qsTr("Does %1\u2019s screen show the code %2? Say so only if it does: this device is then known as %1 at the next class.")
+                      .arg(name).arg(screen.host.nearbyCodes[index] ?? "")
             open()
         }
         Button {
