@@ -1440,17 +1440,29 @@ private slots:
         const QByteArray partial = QByteArray(header, 4) + QByteArray(PeerWire::MaxFrameBytes - 1, 'p');
         std::vector<std::unique_ptr<QTcpSocket>> sockets;
         std::vector<std::unique_ptr<RawPeer>> peers;
-        // Every sender shakes hands first: a frame's deadline runs from its first byte, and a loaded machine
-        // may take longer than that to let 64 devices in.
         for (int i = 0; i < PeerLimits::MaxOpenConnections; ++i) {
             auto socket = std::make_unique<QTcpSocket>();
+            peers.push_back(std::make_unique<RawPeer>(socket.get()));
+            sockets.push_back(std::move(socket));
+        }
+        // Devices the student knows, whose invitations all wait: a peer that proved its key and does not invite
+        // loses its slot within seconds, and a loaded machine takes longer than that to let 64 devices in.
+        QSet<QByteArray> known;
+        for (const auto &raw : peers)
+            known.insert(raw->identity.publicKey());
+        p.advertiser.setKnownKeys(known);
+        // Every sender shakes hands and invites first: a frame's deadline runs from its first byte.
+        for (int i = 0; i < PeerLimits::MaxOpenConnections; ++i) {
+            QTcpSocket *socket = sockets[size_t(i)].get();
             QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / PeerLimits::MaxConnectionsPerAddress))));
             socket->connectToHost(QHostAddress::LocalHost, port);
             QVERIFY(socket->waitForConnected(5000));
-            auto raw = std::make_unique<RawPeer>(socket.get());
-            QVERIFY(raw->handshake({}, true));
-            sockets.push_back(std::move(socket));
-            peers.push_back(std::move(raw));
+            QVERIFY(peers[size_t(i)]->handshake({}, true));
+            auto invite = PeerWire::Message::of(PeerWire::Kind::Invite);
+            invite.instanceId = PeerId(QStringLiteral("Sender %1").arg(i)).instanceId();
+            invite.displayName = QStringLiteral("Sender %1").arg(i);
+            invite.number = 120000;
+            peers[size_t(i)]->write(PeerWire::frame(peers[size_t(i)]->seal(PeerWire::encode(invite))));
         }
         const auto anyDropped = [&] {
             return std::any_of(sockets.begin(), sockets.end(),
