@@ -276,10 +276,9 @@ void PeerAdvertiser::incoming()
 }
 
 // Full: room is made among the connections that hold no invitation. Those that have not said hello in the time a
-// genuine peer takes go first (it sends it with its first packet); then those that proved a key a while ago and
-// have not invited, the oldest first (an inviter invites the moment its key is proven, so these are idle); then
-// the rest (just taken, shaking hands, or just proven): signed in last, and of the machine holding the most of
-// them first. A flood then closes its own idle connections, proven or not, rather than a genuine one a turn away
+// genuine peer takes go first (it sends it with its first packet); then those that proved a key and have not
+// invited, the oldest first (an inviter invites the moment its key is proven, so these are idle); then the rest
+// (just taken, or shaking hands): signed in last, and of the machine holding the most of them first. A flood then closes its own idle connections, proven or not, rather than a genuine one a turn away
 // from proving its key or inviting; and since few invitations wait at once, a newcomer always finds room. The
 // oldest goes first among equals.
 PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) const

@@ -469,7 +469,6 @@ void PeerConnection::becomeSecure(const QByteArray &dialerNonce, const QByteArra
     m_code = sessionCode(m_identity.publicKey(), m_theirIdentity, dialerNonce, listenerNonce, m_transcript);
     m_state = State::Secure;
     m_secured = true;
-    m_provenAt.start();
     m_deadline.stop();
     emit secured();
 }

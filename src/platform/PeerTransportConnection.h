@@ -19,8 +19,7 @@ namespace PeerLimits {
 // A genuine peer sends its hello with its first packet; three seconds is generous even on a busy Wi-Fi, and a
 // connection that says nothing frees its slot soon.
 constexpr int HelloWaitMs = 3000;
-// A connection taken, or proven, this recently may not have been read yet: when room is made, it is not yet
-// judged silent.
+// A connection taken this recently may not have been read yet: when room is made, it is not yet judged silent.
 constexpr int HelloGraceMs = 1000;
 // Both hellos and both proofs are four small messages, a few round trips on any network.
 constexpr int HandshakeMs = 5000;
@@ -97,8 +96,6 @@ public:
     bool introduced() const { return !m_theirIdentity.isEmpty(); }
     // Open long enough that a genuine peer would have said hello (HelloGraceMs).
     bool hadTimeToSayHello() const { return m_opened.elapsed() >= PeerLimits::HelloGraceMs; }
-    // Proven long enough that a genuine inviter's invitation would have been read (HelloGraceMs).
-    bool hadTimeToInvite() const { return isSecure() && m_provenAt.elapsed() >= PeerLimits::HelloGraceMs; }
     // The far side signed the handshake with the key it presented; only the opening of its nonce is to come.
     bool signedIn() const { return m_state == State::Opening || m_state == State::Secure; }
     // Messages leave in the order sent, except that resource chunks not sealed yet let any other message go
@@ -178,7 +175,6 @@ private:
     QString m_deadlineReason;
     QElapsedTimer m_clock; // since the handshake or the frame under way began
     QElapsedTimer m_opened;
-    QElapsedTimer m_provenAt;
     bool m_frameWatched = false;
     bool m_failScheduled = false;
     qint64 m_accountedUnread = 0;
