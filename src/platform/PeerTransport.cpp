@@ -3,6 +3,7 @@
 #include "PeerTransportConnection.h"
 #include "PeerTransportDiscovery.h"
 #include "SaveLeftovers.h"
+#include "TrustedDevices.h"
 #include "WriteError.h"
 
 #include <QCoreApplication>
@@ -235,7 +236,8 @@ void PeerAdvertiser::incoming()
                 // Invitations whose inviter is gone and that nobody answered make room first.
                 m_pending.removeIf([](const Pending &p) { return !p.connection || !p.connection->isOpen(); });
                 // A device whose key the user knows is never turned away for lack of room.
-                if (m_pending.size() >= MaxPendingInvitations && !m_knownKeys.contains(connection->peerKey())) {
+                const bool knownDevice = m_knownKeys.contains(connection->peerKey());
+                if (!knownDevice && m_pending.size() >= MaxPendingInvitations) {
                     connection->send(PeerWire::Message::of(PeerWire::Kind::Decline));
                     connection->close();
                     connection->deleteLater();
@@ -250,6 +252,11 @@ void PeerAdvertiser::incoming()
                 if (m.hasContext)
                     pending.invitation.context = m.bytes;
                 pending.connection = connection;
+                // Others come out no faster than a person reads them, per name as read and per machine: each
+                // one shown gives its inviter a code, and a relay would grind codes.
+                if (!knownDevice)
+                    pending.paceKeys = {"name\n" + TrustedDevices::nameAsRead(m.displayName).toUtf8(),
+                        "machine\n" + PeerConnection::machineOf(connection->peerAddress())};
                 m_pending.append(pending);
                 QTimer::singleShot(std::min(m.number, MaxInvitationMs) + 1000, connection,
                     [self = QPointer(this), connection] {
@@ -259,7 +266,7 @@ void PeerAdvertiser::incoming()
                         connection->deleteLater();
                         self->withdraw(connection);
                     });
-                emit invitationReceived(pending.invitation);
+                letInvitationsIn();
             });
         // A peer that connects but never invites is not kept around, and one that proved its key is given a few
         // seconds more to invite.
@@ -305,6 +312,63 @@ PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) con
     return best;
 }
 
+void PeerAdvertiser::letInvitationsIn()
+{
+    QList<PeerInvitation> ready;
+    qint64 next = -1;
+    for (Pending &p : m_pending) { // in arrival order, so each name's and machine's come out in turn
+        if (p.shown || !p.connection || !p.connection->isOpen())
+            continue;
+        if (const qint64 wait = m_pace.waitMs(p.paceKeys); wait > 0) {
+            next = next < 0 ? wait : std::min(next, wait);
+            continue;
+        }
+        m_pace.take(p.paceKeys);
+        p.shown = true;
+        ready.append(p.invitation);
+    }
+    if (next >= 0) {
+        if (!m_paceTimer) {
+            m_paceTimer = new QTimer(this);
+            m_paceTimer->setSingleShot(true);
+            connect(m_paceTimer, &QTimer::timeout, this, &PeerAdvertiser::letInvitationsIn);
+        }
+        if (!m_paceTimer->isActive() || m_paceTimer->remainingTime() > next)
+            m_paceTimer->start(int(next));
+    }
+    // Last: an answer given from the signal changes the list.
+    for (const PeerInvitation &invitation : std::as_const(ready))
+        emit invitationReceived(invitation);
+}
+
+PeerAdvertiser::InvitationPace::InvitationPace(int burst, std::chrono::milliseconds refill)
+    : m_burst(std::max(1, burst)), m_refillMs(refill.count())
+{
+    m_clock.start();
+}
+
+qint64 PeerAdvertiser::InvitationPace::waitMs(const QList<QByteArray> &keys) const
+{
+    if (m_refillMs <= 0)
+        return 0;
+    const qint64 now = m_clock.elapsed();
+    qint64 wait = 0;
+    for (const QByteArray &key : keys)
+        wait = std::max(wait, m_emptyUntil.value(key, now) - (m_burst - 1) * m_refillMs - now);
+    return wait;
+}
+
+void PeerAdvertiser::InvitationPace::take(const QList<QByteArray> &keys)
+{
+    if (m_refillMs <= 0)
+        return;
+    const qint64 now = m_clock.elapsed();
+    if (m_emptyUntil.size() > 4096) // a flood of names: those full again are as good as new
+        m_emptyUntil.removeIf([now](const auto &entry) { return entry.value() <= now; });
+    for (const QByteArray &key : keys)
+        m_emptyUntil[key] = std::max(m_emptyUntil.value(key, now), now) + m_refillMs;
+}
+
 bool PeerAdvertiser::isWaiting(PeerConnection *connection) const
 {
     return std::any_of(m_pending.begin(), m_pending.end(),
@@ -315,8 +379,16 @@ void PeerAdvertiser::withdraw(PeerConnection *connection)
 {
     const auto it = std::find_if(m_pending.begin(), m_pending.end(),
         [connection](const Pending &p) { return p.connection == connection; });
-    if (it != m_pending.end())
+    if (it != m_pending.end() && it->shown)
         emit invitationWithdrawn(it->invitation.id);
+}
+
+void PeerAdvertiser::showInvitation(quint64 invitationId)
+{
+    for (const Pending &p : std::as_const(m_pending)) {
+        if (p.invitation.id == invitationId && p.connection && p.connection->isOpen())
+            p.connection->revealCode();
+    }
 }
 
 void PeerAdvertiser::answerInvitation(quint64 invitationId, PeerSession *session)
@@ -341,6 +413,8 @@ void PeerAdvertiser::answerInvitation(quint64 invitationId, PeerSession *session
         session->reportGone(pending.invitation.peer);
         return;
     }
+    // The inviter needs the code before it may take the answer.
+    connection->revealCode();
     auto accept = PeerWire::Message::of(PeerWire::Kind::Accept);
     accept.instanceId = session->myPeer().instanceId();
     accept.displayName = session->myPeer().displayName();
@@ -531,7 +605,11 @@ void PeerSession::invite(const PeerId &peer, const std::optional<QByteArray> &co
         invite.bytes = l->context.value_or(QByteArray());
         invite.number = l->timeoutMs;
         connection->send(invite);
-        emit verificationCodeKnown(l->peer, connection->verificationCode());
+    });
+    // The invitee opens its part of the code when it shows the invitation.
+    connect(connection, &PeerConnection::codeKnown, this, [this, connection](const QString &code) {
+        if (Link *l = link(connection))
+            emit verificationCodeKnown(l->peer, code);
     });
     connect(connection, &PeerConnection::closed, this, [this, connection](const QString &reason) {
         Link *l = link(connection);
@@ -596,9 +674,10 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
         return;
     using PeerWire::Kind;
     if (l->state == State::Connecting) {
-        // An invitation under way: only the answer may come, from the very peer that was invited.
+        // An invitation under way: only the answer may come, from the very peer that was invited, and an
+        // acceptance only after it showed the code.
         if (m.kind == Kind::Accept && m.instanceId == l->peer.instanceId()
-            && m.displayName == l->peer.displayName()) {
+            && m.displayName == l->peer.displayName() && !connection->verificationCode().isEmpty()) {
             delete l->timer;
             l->timer = nullptr;
             l->state = State::Connected;

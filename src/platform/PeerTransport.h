@@ -129,7 +129,8 @@ struct PeerInvitation
     quint64 id = 0;
     PeerId peer;
     std::optional<QByteArray> context;
-    // The code of the inviter's key and ours, for the person answering to compare with the inviter's.
+    // The code of the inviter's key and ours, for the person answering to compare with the inviter's. The inviter
+    // learns it only once the invitation is shown (PeerAdvertiser::showInvitation) or accepted.
     QString verificationCode;
 };
 Q_DECLARE_METATYPE(PeerInvitation)
@@ -155,13 +156,22 @@ public:
     // Long-term keys of devices the user knows: their invitations wait even when the queue of unanswered ones
     // is full. Their connections, as every one that proved its key, are never closed to make room.
     void setKnownKeys(const QSet<QByteArray> &keys) { m_knownKeys = keys; }
+    // Invitations of devices not known come out (invitationReceived) at most burst at once from one name, as a
+    // person reads it, or one machine, then one per refill; later ones wait their turn, unseen, while their
+    // inviter waits. An inviter learns a code only from an invitation shown to a person, so a relay that dials
+    // again and again to learn codes gets at most one per refill, each one an alert the person sees. Three, then
+    // one per 30 s, unless set; a refill of 0 lets every invitation out at once.
+    void setInvitationPace(int burst, std::chrono::milliseconds refill) { m_pace = InvitationPace(burst, refill); }
 
     // Failures arrive as startFailed().
     void start();
     // Stops being findable; invitations already received can still be answered.
     void stop();
 
-    // Accepts into session, or declines with nullptr. Accepting an invitation whose inviter has gone
+    // The invitation is now in front of a person: the inviter learns the code, to show it beside the one shown
+    // here. Call it when the invitation is shown, not before: an invitation declined unseen gives no code away.
+    void showInvitation(quint64 invitationId);
+    // Accepts into session (showing the code to the inviter, if not yet), or declines with nullptr. Accepting an invitation whose inviter has gone
     // reports the peer as not connected on that session. Unknown or answered ids are ignored.
     void answerInvitation(quint64 invitationId, PeerSession *session);
 
@@ -176,7 +186,10 @@ private:
     {
         PeerInvitation invitation;
         QPointer<PeerConnection> connection;
+        QList<QByteArray> paceKeys; // empty for a known device
+        bool shown = false; // invitationReceived went out
     };
+    void letInvitationsIn();
     void incoming();
     PeerConnection *roomFor(const QList<PeerConnection *> &open) const;
     void withdraw(PeerConnection *connection);
@@ -190,6 +203,24 @@ private:
     std::unique_ptr<PeerDiscovery> m_discovery;
     QList<Pending> m_pending;
     QSet<QByteArray> m_knownKeys;
+    // Per key, at most burst let through at once, then one per refill: each key holds the time its bucket is
+    // full again, less what it has left.
+    class InvitationPace
+    {
+    public:
+        InvitationPace(int burst, std::chrono::milliseconds refill);
+        // How long until every key may let one more through; 0: now.
+        qint64 waitMs(const QList<QByteArray> &keys) const;
+        void take(const QList<QByteArray> &keys);
+
+    private:
+        qint64 m_burst;
+        qint64 m_refillMs;
+        QHash<QByteArray, qint64> m_emptyUntil; // the time each key's bucket would be full again
+        QElapsedTimer m_clock;
+    };
+    InvitationPace m_pace{3, std::chrono::milliseconds(30000)};
+    class QTimer *m_paceTimer = nullptr;
     int m_takenThisTurn = 0;
     bool m_turnScheduled = false;
     quint64 m_nextInvitation = 1;

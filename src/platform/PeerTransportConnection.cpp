@@ -20,20 +20,20 @@ Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
 
 namespace {
 
-// Version 4: resources sealed once under a content key travel in plain frames (version 3 sealed every frame in
-// the session; its dialer's hello commits to its fresh nonce, the listener's proof carries its own, and the
-// dialer opens its commitment last, as here).
-constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '4'};
+// Version 5: the listener's proof carries a commitment to its nonce, which it opens (CodeOpening) only when it
+// shows the invitation, so a dialer learns a code only at the cost of an invitation a person sees. (Version 4
+// sent the listener's nonce in its proof; version 3 also sealed resource chunks in the session.)
+constexpr char Magic[8] = {'L', 'U', 'M', 'P', 'E', 'E', 'R', '5'};
 static_assert(PeerWire::SealedChunkBytes == PeerWire::ChunkBytes + crypto_secretstream_xchacha20poly1305_ABYTES);
 static_assert(PeerWire::SealedKeyBytes == crypto_secretstream_xchacha20poly1305_KEYBYTES);
 static_assert(PeerWire::SealedHeaderBytes == crypto_secretstream_xchacha20poly1305_HEADERBYTES);
 constexpr qsizetype MagicFamily = 7; // "LUMPEER", whatever the version
-constexpr qsizetype NonceBytes = 32;
+constexpr qsizetype NonceBytes = PeerWire::CodeNonceBytes;
 constexpr qsizetype CommitBytes = crypto_generichash_BYTES;
 constexpr qsizetype HelloBytes = sizeof Magic + crypto_kx_PUBLICKEYBYTES + PeerIdentity::PublicKeyBytes;
 constexpr qsizetype DialerHelloBytes = HelloBytes + CommitBytes;
 constexpr qsizetype ProofBytes = PeerIdentity::SignatureBytes + crypto_secretstream_xchacha20poly1305_HEADERBYTES;
-constexpr qsizetype ListenerProofBytes = ProofBytes + NonceBytes;
+constexpr qsizetype ListenerProofBytes = ProofBytes + CommitBytes;
 
 std::atomic<qint64> totalUnread{0};
 std::atomic<qint64> totalQueued{0};
@@ -464,9 +464,42 @@ QByteArray PeerConnection::ownHello() const
     return hello;
 }
 
-void PeerConnection::becomeSecure(const QByteArray &dialerNonce, const QByteArray &listenerNonce)
+bool PeerConnection::opens(const QByteArray &theirNonce) const
 {
-    m_code = sessionCode(m_identity.publicKey(), m_theirIdentity, dialerNonce, listenerNonce, m_transcript);
+    const QByteArray opened = commitmentOf(m_theirIdentity, theirNonce);
+    return m_theirCommitment.size() == opened.size()
+        && sodium_memcmp(opened.constData(), m_theirCommitment.constData(), size_t(opened.size())) == 0;
+}
+
+QString PeerConnection::changedItsPart()
+{
+    return tr("The other device changed its part of the verification code during the handshake, so another device "
+              "may be sitting between the two. The connection was refused.");
+}
+
+void PeerConnection::revealCode()
+{
+    if (m_role != Role::Listener || !isSecure() || m_revealed)
+        return;
+    m_revealed = true;
+    auto opening = PeerWire::Message::of(PeerWire::Kind::CodeOpening);
+    opening.bytes = m_nonce;
+    send(opening);
+    emit codeKnown(m_code);
+}
+
+// The dialer's side of the opening: the listener's nonce against the commitment of its proof.
+bool PeerConnection::takeOpening(const QByteArray &theirNonce)
+{
+    if (m_role != Role::Dialer || !m_code.isEmpty() || !opens(theirNonce))
+        return false;
+    m_code = sessionCode(m_identity.publicKey(), m_theirIdentity, m_nonce, theirNonce, m_transcript);
+    emit codeKnown(m_code);
+    return true;
+}
+
+void PeerConnection::becomeSecure()
+{
     m_state = State::Secure;
     m_secured = true;
     m_deadline.stop();
@@ -541,12 +574,13 @@ void PeerConnection::readAvailable()
             tr("The other device did not complete the handshake in time."));
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_sealer->push, header, m_tx);
-        // The listener's nonce goes out only now that the dialer's commitment is here, and under its signature.
-        m_socket->write(m_identity.sign(signedPart(m_role, m_transcript)
-            + (m_role == Role::Listener ? m_nonce : QByteArray())));
+        // The listener commits to its nonce only now that the dialer's commitment is here, and under its signature;
+        // it opens it when it shows an invitation (revealCode).
+        const QByteArray listenerCommitment
+            = m_role == Role::Listener ? commitmentOf(m_identity.publicKey(), m_nonce) : QByteArray();
+        m_socket->write(m_identity.sign(signedPart(m_role, m_transcript) + listenerCommitment));
         m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
-        if (m_role == Role::Listener)
-            m_socket->write(m_nonce);
+        m_socket->write(listenerCommitment);
         m_state = State::Proof;
     }
     if (m_state == State::Proof) {
@@ -554,8 +588,8 @@ void PeerConnection::readAvailable()
         if (proof.isEmpty())
             return;
         const Role theirRole = m_role == Role::Dialer ? Role::Listener : Role::Dialer;
-        const QByteArray theirNonce = m_role == Role::Dialer ? proof.mid(ProofBytes) : QByteArray();
-        if (!PeerIdentity::verify(m_theirIdentity, signedPart(theirRole, m_transcript) + theirNonce,
+        const QByteArray theirCommitment = m_role == Role::Dialer ? proof.mid(ProofBytes) : QByteArray();
+        if (!PeerIdentity::verify(m_theirIdentity, signedPart(theirRole, m_transcript) + theirCommitment,
                 proof.left(PeerIdentity::SignatureBytes)))
             return fail(tr("The other device could not prove the key it presented, so another device may be "
                            "sitting between the two. The connection was refused."));
@@ -563,9 +597,11 @@ void PeerConnection::readAvailable()
         if (crypto_secretstream_xchacha20poly1305_init_pull(&m_pull, header, m_rx) != 0)
             return fail(QStringLiteral("The peer sent an unusable stream header."));
         if (m_role == Role::Dialer) {
-            // Opened only after the listener's nonce arrived, so neither side chose its nonce knowing the other's.
+            // Opened only after the listener committed to its nonce, so neither side chooses its nonce knowing the
+            // other's. The code follows when the listener opens its own.
+            m_theirCommitment = theirCommitment;
             m_socket->write(m_nonce);
-            becomeSecure(m_nonce, theirNonce);
+            becomeSecure();
             if (m_state != State::Secure)
                 return;
         } else {
@@ -576,11 +612,11 @@ void PeerConnection::readAvailable()
         const QByteArray theirNonce = m_reader.takeRaw(NonceBytes);
         if (theirNonce.isEmpty())
             return;
-        const QByteArray opened = commitmentOf(m_theirIdentity, theirNonce);
-        if (sodium_memcmp(opened.constData(), m_theirCommitment.constData(), size_t(opened.size())) != 0)
-            return fail(tr("The other device changed its part of the verification code during the handshake, so "
-                           "another device may be sitting between the two. The connection was refused."));
-        becomeSecure(theirNonce, m_nonce);
+        if (!opens(theirNonce))
+            return fail(changedItsPart());
+        // Known here at once; the dialer learns it only from the opening (revealCode).
+        m_code = sessionCode(m_identity.publicKey(), m_theirIdentity, theirNonce, m_nonce, m_transcript);
+        becomeSecure();
         if (m_state != State::Secure)
             return;
     }
@@ -616,6 +652,12 @@ void PeerConnection::readAvailable()
         if (!message)
             return fail(QStringLiteral("The peer sent a malformed message."));
         m_frameWatched = false;
+        if (message->kind == PeerWire::Kind::CodeOpening) {
+            // Once, from a listener, opening the commitment it signed: anything else is a relay's move.
+            if (!takeOpening(message->bytes))
+                return fail(changedItsPart());
+            continue;
+        }
         emit messageReceived(*message);
     }
 }

@@ -121,11 +121,16 @@ public:
     static QString closedByPeer();
     // The far side's long-term public key, once it proved it (secured()).
     QByteArray peerKey() const { return isSecure() ? m_theirIdentity : QByteArray(); }
-    // The code both sides show for this connection; empty before secured().
+    // The code both sides show for this connection: the listener's once secured(), the dialer's once the listener
+    // opened its part (codeKnown()); empty before.
     QString verificationCode() const;
+    // A listener showing the dialer's invitation to a person: opens its part of the code, so the dialer knows the
+    // code too. Each code a dialer learns so costs an invitation a person saw. Once; a dialer's call does nothing.
+    void revealCode();
 
 signals:
     void secured();
+    void codeKnown(const QString &code);
     void messageReceived(const PeerWire::Message &message);
     void closed(const QString &reason);
     void bytesWritten();
@@ -135,7 +140,10 @@ private:
 
     void startHandshake();
     QByteArray ownHello() const;
-    void becomeSecure(const QByteArray &dialerNonce, const QByteArray &listenerNonce);
+    void becomeSecure();
+    bool opens(const QByteArray &theirNonce) const;
+    bool takeOpening(const QByteArray &theirNonce);
+    static QString changedItsPart();
     void readAvailable();
     void fail(const QString &reason);
     void failLater(const QString &reason);
@@ -155,7 +163,8 @@ private:
     QByteArray m_theirIdentity;
     QByteArray m_transcript;
     QByteArray m_nonce; // this side's share of the code
-    QByteArray m_theirCommitment; // the dialer's, until it opens it
+    QByteArray m_theirCommitment; // the other side's, until it opens it
+    bool m_revealed = false; // a listener's: its part of the code went out
     QString m_code;
     bool m_secured = false;
     unsigned char m_publicKey[crypto_kx_PUBLICKEYBYTES];

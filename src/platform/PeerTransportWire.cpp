@@ -152,6 +152,9 @@ QByteArray encode(const Message &m)
         putU32(out, m.number);
         out.append(m.bytes);
         break;
+    case Kind::CodeOpening:
+        out.append(m.bytes);
+        break;
     }
     return out;
 }
@@ -213,6 +216,11 @@ std::optional<Message> decode(const QByteArray &plain)
             return std::nullopt;
         m.bytes = r.rest();
         if (m.bytes.isEmpty() || m.bytes.size() > SealedChunkBytes)
+            return std::nullopt;
+        break;
+    case Kind::CodeOpening:
+        m.bytes = r.rest();
+        if (m.bytes.size() != CodeNonceBytes)
             return std::nullopt;
         break;
     default:

@@ -80,6 +80,8 @@ void ClassroomClient::receiveInvitation(const PeerInvitation &invitation)
         return;
     }
     m_invitation.set(invitation);
+    // The alert shows the code: only now may the host learn it.
+    m_advertiser->showInvitation(invitation.id);
 }
 
 void ClassroomClient::acceptInvite()

@@ -433,6 +433,9 @@ void QuizShareService::handleInvitation(const PeerInvitation &invitation)
     m_incomingInvitation = id;
     m_incomingAdvertiser = m_advertiser;
     emit incomingChanged();
+    // The offer shows the code: only now may the sender learn it.
+    if (m_advertiser)
+        m_advertiser->showInvitation(id);
 }
 
 void QuizShareService::answerInvitation(quint64 invitationId, const PeerId &peer, bool accept,

@@ -5,6 +5,7 @@
 #include "ScreenTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -90,11 +91,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(host.nearby().contains(QStringLiteral("Ann")), 10000);
 
         QObject *alert = nullptr;
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
         for (int n = 0; n < 4; ++n) {
             host.invite(QStringLiteral("Ann"));
+            // Three from one teacher show at once; the fourth waits its turn (one per 30 s after those), unseen,
+            // while the teacher's invitation waits.
             QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
                     && alert->property("opened").toBool(),
-                20000);
+                n < 3 ? 20000 : 45000);
+            if (n == 3)
+                QVERIFY2(sinceFirst.elapsed() >= 29000, qPrintable(QString::number(sinceFirst.elapsed())));
             click(qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, QStringLiteral("declineClass"))));
             QTRY_VERIFY(!alert->property("visible").toBool());
         }

@@ -71,19 +71,33 @@ public:
             crypto_kx_keypair(m_pk, m_sk);
             randombytes_buf(m_nonce, sizeof m_nonce);
             const QByteArray key = claimedKey.isEmpty() ? identity.publicKey() : claimedKey;
-            m_hello = QByteArray("LUMPEER4") + QByteArray(reinterpret_cast<const char *>(m_pk), sizeof m_pk) + key;
-            if (dialer) {
-                const QByteArray committed = "lumoret nonce commitment\n" + key + nonce();
-                unsigned char hash[crypto_generichash_BYTES];
-                crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(committed.constData()),
-                    quint64(committed.size()), nullptr, 0);
-                m_hello += QByteArray(reinterpret_cast<const char *>(hash), sizeof hash);
-            }
+            m_key = key;
+            m_hello = QByteArray("LUMPEER5") + QByteArray(reinterpret_cast<const char *>(m_pk), sizeof m_pk) + key;
+            if (dialer)
+                m_hello += commitment(key);
         }
         return m_hello;
     }
 
     QByteArray nonce() const { return QByteArray(reinterpret_cast<const char *>(m_nonce), sizeof m_nonce); }
+
+    // What a side signs and sends in place of its nonce until it opens it.
+    QByteArray commitment(const QByteArray &key) const
+    {
+        const QByteArray committed = "lumoret nonce commitment\n" + key + nonce();
+        unsigned char hash[crypto_generichash_BYTES];
+        crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(committed.constData()),
+            quint64(committed.size()), nullptr, 0);
+        return QByteArray(reinterpret_cast<const char *>(hash), sizeof hash);
+    }
+
+    // A listener showing an invitation opens its nonce: from then on both sides know the code.
+    void openCode()
+    {
+        auto opening = PeerWire::Message::of(PeerWire::Kind::CodeOpening);
+        opening.bytes = nonce();
+        write(PeerWire::frame(seal(PeerWire::encode(opening))));
+    }
 
     // The handshake as the listening side (or the dialing one), presenting claimedKey and signing with its
     // own secret. A dialer opens its commitment with openWith when given (its own nonce otherwise). False when
@@ -106,10 +120,10 @@ public:
             return false;
         unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
         crypto_secretstream_xchacha20poly1305_init_push(&m_push, header, tx);
-        m_socket->write(identity.sign((dialer ? "dialer\n" : "listener\n") + transcript + (dialer ? "" : nonce())));
+        const QByteArray committed = dialer ? QByteArray() : commitment(m_key);
+        m_socket->write(identity.sign((dialer ? "dialer\n" : "listener\n") + transcript + committed));
         m_socket->write(reinterpret_cast<const char *>(header), sizeof header);
-        if (!dialer)
-            m_socket->write(nonce());
+        m_socket->write(committed);
         const qsizetype theirProof = dialer ? 120 : 88;
         if (!waitFor(theirProof))
             return false;
@@ -168,6 +182,7 @@ public:
     }
 
 private:
+    QByteArray m_key; // the long-term key its hello presents
     // Until that many bytes arrived; false at once when the other side hung up first.
     bool waitFor(qsizetype n)
     {
@@ -334,6 +349,8 @@ private:
         bool discover()
         {
             QSignalSpy spy(&browser, &PeerBrowser::peerFound);
+            // These tests invite one student many times; the pace of unknown invitations has a test of its own.
+            advertiser.setInvitationPace(1000, std::chrono::milliseconds(0));
             advertiser.start();
             browser.start();
             if (!QTest::qWaitFor([&] { return !spy.isEmpty(); }, 5000))
@@ -863,6 +880,7 @@ private slots:
         raw.identity = silentIdentity;
         QVERIFY(raw.handshake());
         QVERIFY(raw.read());
+        raw.openCode(); // shows the invitation, so both sides know the code
         auto accept = PeerWire::Message::of(PeerWire::Kind::Accept);
         accept.instanceId = silent.instanceId();
         accept.displayName = silent.displayName();
@@ -1250,6 +1268,59 @@ private slots:
     }
 
     // A peer that proved its key and never invites keeps its slot only a few seconds.
+    // Invitations of a device not known come out three at once, then one per refill, each later one waiting its
+    // turn unseen; its inviter learns no code before it shows. A known device's are never held.
+    void invitationsArePacedUntilShown_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::newRow("new device") << false;
+        QTest::newRow("known device") << true;
+    }
+    void invitationsArePacedUntilShown()
+    {
+        QFETCH(bool, known);
+        Pair p;
+        QVERIFY(p.discover());
+        p.advertiser.setInvitationPace(3, std::chrono::milliseconds(1500));
+        if (known)
+            p.advertiser.setKnownKeys({p.hostSession.identity().publicKey()});
+        QSignalSpy shown(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        QList<qint64> shownAt;
+        QElapsedTimer clock;
+        clock.start();
+        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, this, [&] { shownAt.append(clock.elapsed()); });
+        // Four inviters of one name on one machine.
+        std::vector<std::unique_ptr<PeerSession>> inviters;
+        QSignalSpy *codes[4];
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (int i = 0; i < 4; ++i) {
+            inviters.push_back(std::make_unique<PeerSession>(p.host));
+            inviters.back()->setIdentity(p.hostSession.identity());
+            spies.push_back(std::make_unique<QSignalSpy>(inviters.back().get(), &PeerSession::verificationCodeKnown));
+            codes[i] = spies.back().get();
+            p.browser.invitePeer(p.found, inviters.back().get(), QByteArray("Unit 3"), 10s);
+        }
+        QTRY_COMPARE(shown.size(), known ? 4 : 3);
+        // Shown is not yet seen: the inviters learn their codes when the app shows them.
+        QTest::qWait(200);
+        for (QSignalSpy *spy : codes)
+            QCOMPARE(spy->size(), 0);
+        for (const QList<QVariant> &args : std::as_const(shown))
+            p.advertiser.showInvitation(args.at(0).value<PeerInvitation>().id);
+        QTRY_COMPARE(codes[0]->size() + codes[1]->size() + codes[2]->size() + codes[3]->size(), shown.size());
+        for (const QList<QVariant> &args : std::as_const(shown)) {
+            const PeerInvitation invitation = args.at(0).value<PeerInvitation>();
+            QVERIFY(std::any_of(std::begin(codes), std::end(codes), [&](QSignalSpy *spy) {
+                return !spy->isEmpty() && spy->first().at(1).toString() == invitation.verificationCode;
+            }));
+        }
+        if (!known) {
+            QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 4, 5000);
+            QVERIFY2(shownAt.last() >= 1400, qPrintable(QString::number(shownAt.last())));
+        }
+        QVERIFY(shownAt.first() < 1400);
+    }
+
     void silentProvenPeerIsClosed()
     {
         Pair p;
@@ -1543,6 +1614,8 @@ private slots:
         QTest::newRow("plain garbage") << "garbage";
         QTest::newRow("chunk of unknown resource") << "chunk";
         QTest::newRow("answer from another peer") << "impostor";
+        QTest::newRow("acceptance before the code") << "accept unopened";
+        QTest::newRow("an opening of another nonce") << "wrong opening";
         QTest::newRow("the same frame sent twice") << "replay";
         QTest::newRow("an old frame sent again") << "old frame";
         QTest::newRow("a frame one byte a second") << "slow frame";
@@ -1583,12 +1656,21 @@ private slots:
         QCOMPARE(invite->instanceId, host.instanceId());
         QCOMPARE(invite->bytes, QByteArray("ctx"));
 
+        // An acceptance counts only after the code's opening: the inviter must show the code before it joins.
+        const bool badOpening = attack == QLatin1String("accept unopened") || attack == QLatin1String("wrong opening");
+        if (attack == QLatin1String("wrong opening")) {
+            auto opening = PeerWire::Message::of(PeerWire::Kind::CodeOpening);
+            opening.bytes = QByteArray(PeerWire::CodeNonceBytes, 'n');
+            raw.write(PeerWire::frame(raw.seal(PeerWire::encode(opening))));
+        } else if (attack != QLatin1String("accept unopened")) {
+            raw.openCode(); // shows the invitation, so both sides know the code
+        }
         auto accept = PeerWire::Message::of(PeerWire::Kind::Accept);
         accept.instanceId = attack == QLatin1String("impostor") ? PeerId(QStringLiteral("Fake")).instanceId()
                                                                 : fake.instanceId();
         accept.displayName = fake.displayName();
         raw.write(PeerWire::frame(raw.seal(PeerWire::encode(accept))));
-        if (attack == QLatin1String("impostor")) {
+        if (attack == QLatin1String("impostor") || badOpening) {
             QTRY_COMPARE(statesOf(changes, fake), (QList<State>{State::Connecting, State::NotConnected}));
             return;
         }
@@ -1692,6 +1774,7 @@ private slots:
         raw.identity = fakeIdentity;
         QVERIFY(raw.handshake());
         QVERIFY(raw.read());
+        raw.openCode(); // shows the invitation, so both sides know the code
         auto accept = PeerWire::Message::of(PeerWire::Kind::Accept);
         accept.instanceId = fake.instanceId();
         accept.displayName = fake.displayName();
@@ -1868,12 +1951,14 @@ private slots:
         PeerAdvertiser studentAdvertiser(student, {}, studentType);
         studentAdvertiser.setIdentity(studentKey);
         QSignalSpy atStudent(&studentAdvertiser, &PeerAdvertiser::invitationReceived);
+        studentAdvertiser.setInvitationPace(1000, std::chrono::milliseconds(0)); // ten rounds from one relay
         studentAdvertiser.start();
 
         const PeerId relayAsStudent(QStringLiteral("Student 1"));
         const PeerId relayAsHost(QStringLiteral("Host"));
         PeerAdvertiser relayAdvertiser(relayAsStudent, {}, relayType);
         relayAdvertiser.setIdentity(relayKey);
+        relayAdvertiser.setInvitationPace(1000, std::chrono::milliseconds(0));
         QSignalSpy atRelay(&relayAdvertiser, &PeerAdvertiser::invitationReceived);
         relayAdvertiser.start();
         PeerBrowser relayBrowser(relayAsHost, studentType);
@@ -1898,6 +1983,9 @@ private slots:
             atStudent.clear();
             hostSession.invite(target, QByteArray("Unit 3"), 5s);
             QTRY_COMPARE(atRelay.size(), 1);
+            // The relay shows the host's invitation, so the host's chip has its code.
+            relayAdvertiser.showInvitation(atRelay.first().at(0).value<PeerInvitation>().id);
+            QTRY_VERIFY(!hostSession.verificationCode(target).isEmpty());
             relayOut.invite(realStudent, QByteArray("Unit 3"), 5s);
             QTRY_COMPARE(atStudent.size(), 1);
             const PeerInvitation seen = atStudent.first().at(0).value<PeerInvitation>();

@@ -13,8 +13,13 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <array>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -220,6 +225,54 @@ private slots:
 
     // Two devices under "Student 1" (the second an impostor in a process with a key of its own) are two
     // students: both listed, told apart by their codes, both invited and each scored for its own answer.
+    // A relay posing as the teacher dials Ann again and again for a minute, each time with a fresh key and giving
+    // up at once, to learn codes until one matches the teacher's chip. A code comes only with an invitation shown
+    // to her, so it learns no more codes than she saw alerts, and those come no faster than a person reads them.
+    void grindingRelayLearnsCodesOnlyFromAlerts()
+    {
+        ClassroomClient ann;
+        ann.setIdentity(PeerIdentity::generate());
+        QSet<quint64> alerts;
+        connect(ann.invitation(), &ClassroomInvitation::changed, &ann, [&] {
+            if (!ann.invitation()->isPending() || alerts.contains(ann.invitation()->invitation()->id))
+                return;
+            alerts.insert(ann.invitation()->invitation()->id);
+            QTimer::singleShot(300, &ann, [&ann] { ann.declineInvite(); }); // she reads it and says no
+        });
+
+        const PeerId relay(QStringLiteral("Ms Lee"));
+        PeerBrowser browser(relay, QLatin1String(ClassroomWire::ServiceType));
+        QSignalSpy found(&browser, &PeerBrowser::peerFound);
+        ann.startAdvertising(QStringLiteral("Ann"));
+        browser.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty(), 10000);
+        const PeerId student = found.first().at(0).value<PeerId>();
+
+        int tries = 0;
+        int codes = 0;
+        std::array<std::unique_ptr<PeerSession>, 4> grinders;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            for (auto &grinder : grinders) {
+                if (grinder && grinder->state(student) != PeerSession::State::NotConnected)
+                    continue;
+                grinder = std::make_unique<PeerSession>(relay);
+                grinder->setIdentity(PeerIdentity::generate());
+                connect(grinder.get(), &PeerSession::verificationCodeKnown, this, [&codes] { ++codes; });
+                browser.invitePeer(student, grinder.get(), QByteArray("Class"), 400ms);
+                ++tries;
+            }
+            QTest::qWait(10);
+        }
+        qInfo("%d tries, %d codes learned, %lld alerts shown", tries, codes, qlonglong(alerts.size()));
+        QVERIFY(tries > 100);
+        QVERIFY2(codes <= alerts.size(), qPrintable(QString::number(codes)));
+        QVERIFY(codes >= 1); // it does learn the codes of the alerts it got shown
+        // Three at once, then one per 30 s.
+        QVERIFY2(alerts.size() <= 3 + 2 + 1, qPrintable(QString::number(alerts.size())));
+    }
+
     void sameNameTwoStudents()
     {
         auto host = hostQuiz();

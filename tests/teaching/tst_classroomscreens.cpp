@@ -338,7 +338,7 @@ private slots:
         QVERIFY(impostor.listen(QHostAddress::LocalHost));
         connect(&impostor, &QTcpServer::newConnection, this, [&] {
             QTcpSocket *socket = impostor.nextPendingConnection();
-            socket->write(QByteArray("LUMPEER4") + QByteArray(32, '\x11') + QByteArray(32, '\x22'));
+            socket->write(QByteArray("LUMPEER5") + QByteArray(32, '\x11') + QByteArray(32, '\x22'));
         });
         const QString instance(32, u'a');
         const QString entry = m_dir.filePath(QStringLiteral("registry/lumoret-class-") + instance
