@@ -30,7 +30,7 @@ inline int usage()
                "       lumoret-bench store-loop preferences|exams|statistics|maker [QUIZ FOLDER]\n"
                "       lumoret-bench store-check preferences|exams|statistics|maker [FOLDER]\n"
                "       lumoret-bench track COUNT\n"
-               "       lumoret-bench classroom STUDENTS\n"
+               "       lumoret-bench classroom STUDENTS [MIB]\n"
                "       lumoret-bench startup [DIR]\n"
                "       lumoret-bench startup-minimal\n",
                stderr);

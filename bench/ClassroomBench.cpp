@@ -19,12 +19,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int Questions = 10;
-constexpr qint64 HandOutBytes = 5 * 1024 * 1024;
+constexpr qint64 DefaultHandOutMiB = 5;
 
 qint64 nowNs()
 {
@@ -42,6 +43,23 @@ bool waitUntil(const std::function<bool()> &done, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
+}
+
+// The process's own peak and present resident memory in kB (/proc/self/status: VmHWM, VmRSS), which start
+// afresh at exec, unlike getrusage's, which a child forked from a large host inherits.
+std::pair<qint64, qint64> residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 peak = -1, now = -1;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            else if (line.startsWith("VmRSS:"))
+                now = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return {peak, now};
 }
 
 double ms(qint64 ns)
@@ -75,8 +93,10 @@ int classroomBenchStudent(const QStringList &args)
         if (reported || client.phase() != ClassroomClient::Phase::finished || client.sharedQuiz()->isPending())
             return;
         reported = true;
+        const auto [peakKb, heldKb] = residentKb();
+        std::printf("memory %lld %lld\n", static_cast<long long>(peakKb), static_cast<long long>(heldKb));
         std::printf("finished %lld %lld\n", static_cast<long long>(nowNs()),
-            static_cast<long long>(client.sharedQuiz()->file() ? client.sharedQuiz()->file()->size() : 0));
+            static_cast<long long>(client.sharedQuiz()->fileBytes()));
         std::fflush(stdout);
         // A moment for the confirmation of the file to leave before the process ends.
         QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(0); });
@@ -109,8 +129,10 @@ int classroomBenchStudent(const QStringList &args)
 int classroomBench(const QStringList &args)
 {
     bool ok = false;
-    const int count = args.size() == 1 ? args.first().toInt(&ok) : 0;
-    if (!ok || count < 1)
+    const int count = !args.isEmpty() && args.size() <= 2 ? args.first().toInt(&ok) : 0;
+    bool sized = true;
+    const qint64 handOutBytes = (args.size() == 2 ? args.at(1).toLongLong(&sized) : DefaultHandOutMiB) * 1024 * 1024;
+    if (!ok || count < 1 || !sized || handOutBytes < 1024 * 1024)
         return 2;
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("registry"));
@@ -121,7 +143,7 @@ int classroomBench(const QStringList &args)
     for (int i = 0; i < Questions; ++i)
         quiz += "\"q" + QByteArray::number(i) + "\":{\"type\":[\"typed\"],\"prompts\":[\"2 + 2\"],\"answers\":[\"4\"]},";
     quiz += "\"pad\":{\"type\":[\"typed\"],\"prompts\":[\"2 + 2\"],\"answers\":[\"4\"],\"refrence\":[\"";
-    quiz += QByteArray(HandOutBytes - quiz.size() - 5, 'x') + "\"]}}}";
+    quiz += QByteArray(handOutBytes - quiz.size() - 5, 'x') + "\"]}}}";
     const QString path = dir.filePath(QStringLiteral("Bench.lumoret"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(quiz) != quiz.size())
@@ -205,6 +227,8 @@ int classroomBench(const QStringList &args)
     std::vector<std::vector<qint64>> reveals(static_cast<size_t>(played));
     qint64 handOut = 0;
     qint64 handedBytes = -1;
+    qint64 peakKb = 0;
+    qint64 heldKb = 0;
     for (const auto &process : students) {
         int current = -1;
         const QList<QByteArray> lines = process->readAllStandardOutput().split('\n');
@@ -218,6 +242,9 @@ int classroomBench(const QStringList &args)
                 lastAnswer[size_t(current)] = std::max(lastAnswer[size_t(current)], f[1].toLongLong());
             } else if (f.size() == 2 && f[0] == "reveal" && current >= 0 && current < played) {
                 reveals[size_t(current)].push_back(f[1].toLongLong());
+            } else if (f.size() == 3 && f[0] == "memory") {
+                peakKb = std::max(peakKb, f[1].toLongLong());
+                heldKb = std::max(heldKb, f[2].toLongLong());
             } else if (f.size() == 3 && f[0] == "finished") {
                 handOut = std::max(handOut, f[1].toLongLong() - finishSent);
                 handedBytes = handedBytes < 0 ? f[2].toLongLong() : std::min(handedBytes, f[2].toLongLong());
@@ -238,6 +265,8 @@ int classroomBench(const QStringList &args)
     std::printf("of which every student holding the file: %.2f ms (%lld of %lld confirmed)\n",
         confirmedAt > 0 ? ms(confirmedAt - finishSent) : -1.0, static_cast<long long>(confirmed),
         static_cast<long long>(count));
+    std::printf("student memory: largest peak %.0f MB, largest held once the quiz is here %.0f MB\n",
+        double(peakKb) * 1024 / 1e6, double(heldKb) * 1024 / 1e6);
     host.stop();
     return handedBytes == quiz.size() ? 0 : 1;
 }

@@ -196,6 +196,25 @@ Result<TitledQuiz> QuizFileLoader::readTitledQuizJson(const QString &path)
     return quiz;
 }
 
+Result<void> QuizFileLoader::checkQuizJson(QFile &file)
+{
+    auto split = ClipText::read(file, QuizDocument::ParseRoom);
+    if (!split || file.error() != QFileDevice::NoError)
+        return QuizError::file(file.fileName(), split ? file.errorString() : split.error());
+    const bool hasClips = !split->clips.isEmpty();
+    Result<void> checked = QuizDocument::check(split->json);
+    if (checked || !hasClips)
+        return checked;
+    // The fault is worded as the whole file has it (its offsets are the file's own).
+    *split = ClipText::Split();
+    if (!file.seek(0))
+        return QuizError::file(file.fileName(), file.errorString());
+    const QByteArray whole = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QuizError::file(file.fileName(), file.errorString());
+    return QuizDocument::check(whole);
+}
+
 Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)
 {
     return loadBundleWithin(folder, std::numeric_limits<qint64>::max());

@@ -31,6 +31,11 @@ public:
     // A quiz JSON file.
     static Result<LumoretData> readQuizJson(const QString &path);
     static Result<TitledQuiz> readTitledQuizJson(const QString &path);
+    // Whether the quiz JSON in file (open, read from its start) is one readQuizJson takes, without building its
+    // questions, for a file kept as it is. Read in pieces as the reader reads it: large clips set apart, and
+    // reading stops at a byte no JSON holds, so a zero-filled file is refused at its first block. The fault is
+    // worded as reading the file would word it.
+    static Result<void> checkQuizJson(class QFile &file);
     // A bundle folder: "info" names the quiz file inside it.
     static Result<LoadedQuizFile> loadBundle(const QString &folder);
     // A zipped bundle: the first "*.lumoretbundle" folder at the archive's top level. Its quiz file is

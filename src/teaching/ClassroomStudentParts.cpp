@@ -10,6 +10,7 @@
 #include "SafeFileName.h"
 #include "TrustedDevices.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 QString ClassroomInvitation::message(const QString &hostName, const QString &title)
@@ -86,10 +87,27 @@ void ClassroomVerdict::clear()
     emit changed();
 }
 
+ClassroomSharedQuiz::ClassroomSharedQuiz(QObject *parent) : QObject(parent) {}
+
+ClassroomSharedQuiz::~ClassroomSharedQuiz() = default;
+
+std::optional<QByteArray> ClassroomSharedQuiz::file() const
+{
+    if (!m_received || !m_received->seek(0))
+        return m_file;
+    return m_received->readAll();
+}
+
+qint64 ClassroomSharedQuiz::fileBytes() const
+{
+    return m_received ? m_received->size() : m_file ? m_file->size() : 0;
+}
+
 void ClassroomSharedQuiz::setFinished(const QString &title, const std::optional<QByteArray> &file, bool follows)
 {
     m_title = title;
     m_file = file;
+    m_received.reset();
     m_errorText.clear();
     m_pending = !m_file && follows;
     refuseUnreadable();
@@ -117,13 +135,16 @@ void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error
         m_errorText = tr("The quiz stopped arriving from %1.").arg(MessageText::oneLine(host, 60));
     } else if (!error.isEmpty()) {
         m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + error));
-    } else if (Result<QByteArray> bytes
-               = FilePaths::readRegular(localPath, QuizFileLoader::MaxQuizJsonBytes, QuizDocument::ParseRoom);
-               !bytes) {
-        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + bytes.error()));
     } else {
-        // Read with the reader's room behind it, so the check parses it in place rather than from a copy.
-        m_file = std::move(*bytes);
+        // Checked where it is, read in pieces, and kept there: a hand-out of any size costs the student one
+        // pass, and one of zeros ends at its first block.
+        auto held = std::make_unique<QFile>(localPath);
+        const Result<void> opened = FilePaths::openRegular(*held, QuizFileLoader::MaxQuizJsonBytes);
+        const Result<void> checked = opened ? QuizFileLoader::checkQuizJson(*held) : opened;
+        if (!checked)
+            m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + checked.error()));
+        else
+            m_received = std::move(held);
     }
     refuseUnreadable();
     emit changed();
@@ -131,11 +152,25 @@ void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error
 
 void ClassroomSharedQuiz::save()
 {
-    // Held only once the quiz reader took it (refuseUnreadable), so it is not parsed again here.
-    if (!m_file)
+    // Held only once the quiz reader took it, so it is not parsed again here.
+    if (!hasFile())
         return;
     const QString base = SafeFileName::fromTitle(m_title, SafeFileName::Target::Library);
-    auto written = SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), *m_file);
+    QFile *received = m_received.get();
+    auto written = received
+        ? SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"),
+              [received](const SafeFileName::PieceSink &put) {
+                  if (!received->seek(0))
+                      return false;
+                  QByteArray block(1 << 20, Qt::Uninitialized);
+                  qint64 n;
+                  while ((n = received->read(block.data(), block.size())) > 0) {
+                      if (!put(block.constData(), n))
+                          return false;
+                  }
+                  return n == 0;
+              })
+        : SafeFileName::createUnique(LibraryRoot::root(), base, QStringLiteral("lumoretn"), *m_file);
     if (!written)
         return fail(written.error());
     m_savedPath = *written;
@@ -152,6 +187,7 @@ void ClassroomSharedQuiz::fail(const QString &reason)
 void ClassroomSharedQuiz::clear()
 {
     m_file.reset();
+    m_received.reset();
     m_pending = false;
     m_saved = false;
     m_errorText.clear();

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+
+class QFile;
 
 // The parts of the student's screen that bind apart from the game's phase, each kept by ClassroomClient,
 // which alone changes them.
@@ -104,10 +107,14 @@ class ClassroomSharedQuiz : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit ClassroomSharedQuiz(QObject *parent = nullptr);
+    ~ClassroomSharedQuiz() override;
 
-    const std::optional<QByteArray> &file() const { return m_file; }
-    bool hasFile() const { return m_file.has_value(); }
+    // The quiz's bytes, read whole from where they are kept (for checks; saving streams them).
+    std::optional<QByteArray> file() const;
+    bool hasFile() const { return m_file.has_value() || m_received; }
+    // Its size in bytes; 0 without one.
+    qint64 fileBytes() const;
     bool saved() const { return m_saved; }
     bool isPending() const { return m_pending; }
     QString errorText() const { return m_errorText; }
@@ -130,7 +137,10 @@ private:
     void refuseUnreadable();
 
     QString m_title;
-    std::optional<QByteArray> m_file;
+    std::optional<QByteArray> m_file; // sent with the end of the game
+    // Sent after it: kept in the file it arrived in, held open so nothing is left behind on disk (the session
+    // removes its name) and only its descriptor stays with the student, whatever its size.
+    std::unique_ptr<QFile> m_received;
     bool m_saved = false;
     bool m_pending = false;
     QString m_errorText;

@@ -622,6 +622,17 @@ void Tst_quizfileloader::zeroFilledFailsAtFirstBadByte()
     if (!TestSupport::withLittleMemory(64 << 20, [&] { result = QuizFileLoader::load(path); }))
         result = QuizFileLoader::load(path);
     QCOMPARE(errorOf(result), expected.failure());
+
+    // So does the check of a file kept as it is (a quiz handed out in class).
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    Result<void> checked = QuizError::tooLarge();
+    if (!TestSupport::withLittleMemory(64 << 20, [&] { checked = QuizFileLoader::checkQuizJson(kept); })) {
+        QVERIFY(kept.seek(0));
+        checked = QuizFileLoader::checkQuizJson(kept);
+    }
+    QVERIFY(!checked);
+    QCOMPARE(checked.error(), expected.error());
 }
 
 // The reader steps over string text eight bytes at a time: a quote, backslash or NUL at any place in the

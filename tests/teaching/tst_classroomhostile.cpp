@@ -413,26 +413,41 @@ private slots:
     void studentRefusesAnAlteredHandOut_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("as sealed") << QString() << QString();
-        QTest::newRow("a chunk altered") << "altered" << PeerSession::alteredResource();
-        QTest::newRow("cut short") << "truncated" << PeerSession::truncatedResource();
-        QTest::newRow("another key") << "key" << PeerSession::alteredResource();
+        QTest::addColumn<QString>("refusal"); // the transport's
+        QTest::addColumn<QString>("said");    // what the student's screen says after "Couldn't receive the quiz: "
+        QTest::newRow("as sealed") << QString() << QString() << QString();
+        QTest::newRow("a chunk altered") << "altered" << PeerSession::alteredResource() << PeerSession::alteredResource();
+        QTest::newRow("cut short") << "truncated" << PeerSession::truncatedResource()
+                                   << PeerSession::truncatedResource();
+        QTest::newRow("another key") << "key" << PeerSession::alteredResource() << PeerSession::alteredResource();
+        // Sealed as sent, but no quiz: read up to its first NUL, not whole, and refused as the library's reader
+        // refuses it.
+        QTest::newRow("zeros") << "zeros" << QString() << QStringLiteral("as the library says");
     }
 
     void studentRefusesAnAlteredHandOut()
     {
         QFETCH(QString, fault);
         QFETCH(QString, refusal);
+        QFETCH(QString, said);
         const QStringList before = filesAround();
         ClassroomClient client;
         HostileHost host;
         QVERIFY(host.join(client));
         // Two chunks and more, so the stream can be cut after a whole one.
-        QByteArray quiz = "{\"questions\":{\"q1\":{\"type\":[\"typed\"],\"prompts\":[\"2 + 2 = ?\"],\"answers\":[\"4\"],"
-                          "\"refrence\":[\""
-            + QByteArray(600 * 1024, 'x') + "\"]}}}";
+        QByteArray quiz = fault == u"zeros"
+            ? QByteArray(16 * 1024 * 1024, '\0')
+            : "{\"questions\":{\"q1\":{\"type\":[\"typed\"],\"prompts\":[\"2 + 2 = ?\"],\"answers\":[\"4\"],"
+              "\"refrence\":[\""
+                + QByteArray(600 * 1024, 'x') + "\"]}}}";
         QTemporaryDir dir;
+        if (said == u"as the library says") {
+            const QString copy = dir.filePath(QStringLiteral("copy.lumoretn"));
+            writeFile(copy, quiz);
+            const auto read = QuizFileLoader::readQuizJson(copy);
+            QVERIFY(!read);
+            said = read.error();
+        }
         QBuffer source(&quiz);
         QVERIFY(source.open(QIODevice::ReadOnly));
         auto sealed = PeerSealedFile::seal(source, dir.filePath(QStringLiteral("sealed")));
@@ -455,9 +470,9 @@ private slots:
         QCOMPARE(host.push(QString(), *sealed), refusal);
         QTRY_VERIFY(!client.sharedQuiz()->isPending());
         QCOMPARE(client.sharedQuiz()->errorText(),
-            refusal.isEmpty() ? QString() : QStringLiteral("Couldn't receive the quiz: ") + refusal);
-        QCOMPARE(client.sharedQuiz()->hasFile(), refusal.isEmpty());
-        if (refusal.isEmpty())
+            said.isEmpty() ? QString() : QStringLiteral("Couldn't receive the quiz: ") + said);
+        QCOMPARE(client.sharedQuiz()->hasFile(), said.isEmpty());
+        if (said.isEmpty())
             QCOMPARE(*client.sharedQuiz()->file(), quiz);
         QCOMPARE(host.session.state(host.student), PeerSession::State::Connected);
         QCOMPARE(filesAround(), before);
