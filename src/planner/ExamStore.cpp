@@ -179,17 +179,21 @@ Result<void> ExamStore::save()
     m_encoded = std::move(kept);
     // Written at once, so a full disk is told on the screen that saved, not found at the next start.
     Preferences &prefs = Preferences::shared();
-    const std::optional<QByteArray> before = prefs.bytesValue(m_storageKey);
     const QByteArray own = bytes;
-    // A save on a worker may have taken in another process's exams after this list was made, and the news
-    // of it may still be on its way here: join them in, or this write would drop them.
-    if (before && before != m_known) {
-        if (const std::optional<QByteArray> joined = mergeExams(m_known, *before, bytes))
-            bytes = *joined;
-    }
     m_saving = true;
     const auto saved = qScopeGuard([this] { m_saving = false; });
-    prefs.setBytes(m_storageKey, bytes);
+    // A save on a worker may take in another process's exams at any moment, before this list was made or
+    // while it is joined, and the news of it may still be on its way here: they are joined in, and the list
+    // is set only over the value it was joined with, or this write would drop them.
+    std::optional<QByteArray> before;
+    do {
+        before = prefs.bytesValue(m_storageKey);
+        bytes = own;
+        if (before && before != m_known) {
+            if (const std::optional<QByteArray> joined = mergeExams(m_known, *before, own))
+                bytes = *joined;
+        }
+    } while (!prefs.replaceBytes(m_storageKey, before, bytes));
     if (const Result<void> flushed = prefs.flush(); !flushed) {
         if (before)
             prefs.setBytes(m_storageKey, *before);

@@ -454,22 +454,34 @@ void Preferences::setDouble(const QString &key, double value) { store(key, {Type
 void Preferences::setText(const QString &key, const QString &value) { store(key, {Type::Text, value}); }
 void Preferences::setTextList(const QString &key, const QStringList &value) { store(key, {Type::TextList, value}); }
 void Preferences::setBytes(const QString &key, const QByteArray &value) { store(key, {Type::Bytes, value}); }
+
+bool Preferences::replaceBytes(const QString &key, const std::optional<QByteArray> &expected, const QByteArray &value)
+{
+    return store(key, {Type::Bytes, value}, [&expected](const Entry *current) {
+        if (!current || current->type != Type::Bytes)
+            return !expected;
+        const QByteArray held = current->value.toByteArray();
+        return expected && (held.isSharedWith(*expected) || held == *expected);
+    });
+}
 void Preferences::remove(const QString &key) { store(key, {}); }
 
 // An entry of type None removes the key.
-void Preferences::store(const QString &key, Entry entry)
+bool Preferences::store(const QString &key, Entry entry, const std::function<bool(const Entry *current)> &holds)
 {
     bool post = false;
     {
         QWriteLocker lock(&m_lock);
         const auto it = m_values.constFind(key);
+        if (holds && !holds(it == m_values.constEnd() ? nullptr : &*it))
+            return false;
         if (entry.type == Type::None) {
             if (it == m_values.constEnd())
-                return;
+                return true;
             m_values.erase(it);
         } else {
             if (it != m_values.constEnd() && sameValue(it->type, it->value, entry.type, entry.value))
-                return;
+                return true;
             m_values.insert(key, std::move(entry));
         }
         m_dirty = true;
@@ -483,6 +495,7 @@ void Preferences::store(const QString &key, Entry entry)
     if (post)
         QMetaObject::invokeMethod(this, "saveNow", Qt::QueuedConnection);
     announce(key);
+    return true;
 }
 
 void Preferences::announce(const QString &key)

@@ -81,6 +81,10 @@ public:
     void setText(const QString &key, const QString &value);
     void setTextList(const QString &key, const QStringList &value);
     void setBytes(const QString &key, const QByteArray &value);
+    // Sets key to value only while it still holds expected (nothing: no bytes there), and says whether it did.
+    // For a value made from what was read: a save on a worker may take another process's value in at any
+    // moment, and a value made before that would write over it. False, changing nothing: read again, redo.
+    bool replaceBytes(const QString &key, const std::optional<QByteArray> &expected, const QByteArray &value);
     void remove(const QString &key);
 
     // Writes pending changes now, on the calling thread, after any save under way (writes never overlap).
@@ -145,7 +149,8 @@ private:
     QByteArray encode(const QHash<QString, Entry> &values) const;
     std::optional<Entry> join(const QString &key, const Entry *base, const Entry &theirs, const Entry &mine) const;
     void setAside(const QString &reason);
-    void store(const QString &key, Entry entry);
+    // False when holds() (given) says the value there is not the one the change was made from.
+    bool store(const QString &key, Entry entry, const std::function<bool(const Entry *current)> &holds = {});
     void announce(const QString &key);
     void announceSaveError();
     Q_INVOKABLE void saveNow();

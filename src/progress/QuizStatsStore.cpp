@@ -141,6 +141,7 @@ struct Working
 {
     Loaded<decltype(C::value)> loaded;
     decltype(C::pieces) pieces;
+    std::optional<QByteArray> stored; // the bytes they were taken from; nothing when there were none
 };
 
 template <typename C, typename Decode, typename EncodePieces>
@@ -151,6 +152,7 @@ Working<C> take(C &cache, const Preferences &prefs, const QString &name, Decode 
     if (prefs.contains(name)) {
         working.loaded.state = Stored::Unreadable;
         if (const std::optional<QByteArray> bytes = prefs.bytesValue(name)) {
+            working.stored = bytes;
             awaitDecoding();
             QMutexLocker lock(&cacheMutex);
             if (cache.holds(*bytes)) {
@@ -497,65 +499,74 @@ void record(Preferences &prefs, const Answer &answer)
     const QStringList &type = answer.type;
     const bool isCorrect = answer.isCorrect;
 
+    // Each blob is set only over the value it was counted from: a save on a worker may take another
+    // process's answers in at any moment, and the answer is then counted again on top of theirs.
     const QString statsName = key(QuizStatsStore::StatsKey);
-    auto stats = take(statsCache, prefs, statsName, QuizStatsStore::decodeStats, layOut);
     const QString stat = QuizStatsStore::statKey(deck, questionKey);
-    QuizStatEntry entry;
-    if (const auto old = stats.loaded.value.constFind(stat); old != stats.loaded.value.constEnd()) {
-        entry.attempts = increment(old->attempts);
-        entry.correct = isCorrect ? increment(old->correct) : old->correct;
-    } else {
-        entry.attempts = 1;
-        entry.correct = isCorrect ? 1 : 0;
-    }
-    entry.type = type;
-    const QByteArray member = encodeMember(stat, entry);
-    const bool memberExact = !member.isNull() && readsBackAs(member, stat, entry);
-    stats.loaded.value.insert(stat, entry);
-    if (!stats.pieces.bytes.isNull() && !member.isNull()) {
+    for (bool written = false; !written;) {
+        auto stats = take(statsCache, prefs, statsName, QuizStatsStore::decodeStats, layOut);
+        QuizStatEntry entry;
+        if (const auto old = stats.loaded.value.constFind(stat); old != stats.loaded.value.constEnd()) {
+            entry.attempts = increment(old->attempts);
+            entry.correct = isCorrect ? increment(old->correct) : old->correct;
+        } else {
+            entry.attempts = 1;
+            entry.correct = isCorrect ? 1 : 0;
+        }
+        entry.type = type;
+        const QByteArray member = encodeMember(stat, entry);
+        const bool memberExact = !member.isNull() && readsBackAs(member, stat, entry);
+        stats.loaded.value.insert(stat, entry);
+        if (stats.pieces.bytes.isNull() || member.isNull())
+            break;
         splice(stats.pieces, stat, member);
         const QByteArray bytes = stats.pieces.bytes;
+        const std::optional<QByteArray> takenFrom = stats.stored;
         if (stats.loaded.state == Stored::Unreadable)
             setAside(prefs, statsName);
         keep(statsCache, bytes, std::move(stats), memberExact);
-        prefs.setBytes(statsName, bytes);
+        written = prefs.replaceBytes(statsName, takenFrom, bytes);
     }
 
     const QString logName = key(QuizStatsStore::AttemptLogKey);
-    auto log = take(logCache, prefs, logName, QuizStatsStore::decodeAttemptLog, encodeRecords);
-    const QuizAttemptRecord added{answer.date, deck, questionKey, answer.prompt, type, isCorrect};
-    const QByteArray record = encodeRecord(added);
-    // Kept as decoding the stored log will give it (a UTC date, to the millisecond).
-    const auto readBack = record.isNull() ? std::nullopt : QuizStatsStore::decodeAttemptLog('[' + record + ']');
-    log.loaded.value.append(readBack && readBack->size() == 1 ? readBack->first() : added);
-    log.pieces.append(record);
-    if (const std::optional<QDateTime> from = cutoff(QuizStatsStore::LogDays)) {
-        const qint64 cutoffMs = from->toMSecsSinceEpoch();
-        QList<QuizAttemptRecord> kept;
-        QList<QByteArray> keptRecords;
-        kept.reserve(log.loaded.value.size());
-        keptRecords.reserve(log.loaded.value.size());
-        for (qsizetype i = 0; i < log.loaded.value.size(); ++i) {
-            // The new record by its own date, which is the stored one to the millisecond.
-            const QDateTime &date = i + 1 == log.loaded.value.size() ? added.date : log.loaded.value.at(i).date;
-            if (date.toMSecsSinceEpoch() >= cutoffMs) {
-                kept.append(log.loaded.value.at(i));
-                keptRecords.append(log.pieces.at(i));
+    for (bool written = false; !written;) {
+        auto log = take(logCache, prefs, logName, QuizStatsStore::decodeAttemptLog, encodeRecords);
+        const QuizAttemptRecord added{answer.date, deck, questionKey, answer.prompt, type, isCorrect};
+        const QByteArray record = encodeRecord(added);
+        // Kept as decoding the stored log will give it (a UTC date, to the millisecond).
+        const auto readBack = record.isNull() ? std::nullopt : QuizStatsStore::decodeAttemptLog('[' + record + ']');
+        log.loaded.value.append(readBack && readBack->size() == 1 ? readBack->first() : added);
+        log.pieces.append(record);
+        if (const std::optional<QDateTime> from = cutoff(QuizStatsStore::LogDays)) {
+            const qint64 cutoffMs = from->toMSecsSinceEpoch();
+            QList<QuizAttemptRecord> kept;
+            QList<QByteArray> keptRecords;
+            kept.reserve(log.loaded.value.size());
+            keptRecords.reserve(log.loaded.value.size());
+            for (qsizetype i = 0; i < log.loaded.value.size(); ++i) {
+                // The new record by its own date, which is the stored one to the millisecond.
+                const QDateTime &date = i + 1 == log.loaded.value.size() ? added.date : log.loaded.value.at(i).date;
+                if (date.toMSecsSinceEpoch() >= cutoffMs) {
+                    kept.append(log.loaded.value.at(i));
+                    keptRecords.append(log.pieces.at(i));
+                }
             }
+            log.loaded.value = std::move(kept);
+            log.pieces = std::move(keptRecords);
         }
-        log.loaded.value = std::move(kept);
-        log.pieces = std::move(keptRecords);
-    }
-    if (log.loaded.value.size() > QuizStatsStore::LogLimit) {
-        const qsizetype dropped = log.loaded.value.size() - QuizStatsStore::LogLimit;
-        log.loaded.value.remove(0, dropped);
-        log.pieces.remove(0, dropped);
-    }
-    if (const std::optional<QByteArray> bytes = join('[', log.pieces, ']')) {
+        if (log.loaded.value.size() > QuizStatsStore::LogLimit) {
+            const qsizetype dropped = log.loaded.value.size() - QuizStatsStore::LogLimit;
+            log.loaded.value.remove(0, dropped);
+            log.pieces.remove(0, dropped);
+        }
+        const std::optional<QByteArray> bytes = join('[', log.pieces, ']');
+        if (!bytes)
+            break;
+        const std::optional<QByteArray> takenFrom = log.stored;
         if (log.loaded.state == Stored::Unreadable)
             setAside(prefs, logName);
         keep(logCache, *bytes, std::move(log), readBack && readBack->size() == 1);
-        prefs.setBytes(logName, *bytes);
+        written = prefs.replaceBytes(logName, takenFrom, *bytes);
     }
 }
 

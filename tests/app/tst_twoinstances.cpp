@@ -7,9 +7,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // Two Lumoret processes saving at the same moment: the preferences, the exam list and the statistics
@@ -21,9 +24,23 @@ class TstTwoInstances : public QObject
 private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Lumoret")); }
 
+    // Beside a busy loop on every core, so that a save's work on its worker thread, the other process and the
+    // window's thread interleave in as many ways as a loaded machine (or the sanitizer build) makes them.
     void twoWritersLoseNothing()
     {
-        constexpr int perWriter = 40;
+        constexpr int perWriter = 150;
+        std::atomic<bool> busy{true};
+        std::vector<std::thread> loops;
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            loops.emplace_back([&busy] {
+                while (busy.load(std::memory_order_relaxed)) {
+                }
+            });
+        const auto stopLoops = qScopeGuard([&] {
+            busy = false;
+            for (std::thread &loop : loops)
+                loop.join();
+        });
         const QStringList prefixes{QStringLiteral("a"), QStringLiteral("b")};
         std::vector<std::unique_ptr<QProcess>> writers;
         for (const QString &prefix : prefixes) {
@@ -33,7 +50,7 @@ private slots:
             QVERIFY(writers.back()->waitForStarted(10000));
         }
         for (auto &writer : writers) {
-            QVERIFY(writer->waitForFinished(180000));
+            QVERIFY(writer->waitForFinished(600000));
             QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
             QCOMPARE(writer->exitCode(), 0);
         }

@@ -47,6 +47,7 @@ private slots:
     void concurrentWritersLoseNothing();
     void twoProcessesLoseNothingTheOtherWrote();
     void recordValuesJoinBothStoresChanges();
+    void valueMadeFromAReadIsNotSetOverOneTakenInSince();
     void qmlBindingFollowsChangesAndSetValueMapsTypes();
     void sharedStoresLiveInTheirFolders();
     void linkInTheFilesPlaceIsNotWrittenThrough();
@@ -512,6 +513,36 @@ void Tst_preferences::recordValuesJoinBothStoresChanges()
     QVERIFY(second.flush());
     QCOMPARE(calls.size(), 1);
     QCOMPARE(Preferences(path()).bytesValue(QStringLiteral("records")), QByteArray("abcd"));
+}
+
+// A store reads the records, makes its change from them and sets it. Meanwhile a save (of any key, on a worker
+// in the application) takes in the records another process wrote: set over them, the change would drop theirs.
+void Tst_preferences::valueMadeFromAReadIsNotSetOverOneTakenInSince()
+{
+    const QString records = QStringLiteral("records");
+    Preferences mine(path());
+    mine.setBytes(records, "a");
+    QVERIFY(mine.flush());
+    const std::optional<QByteArray> read = mine.bytesValue(records);
+
+    Preferences other(path()); // the other process
+    other.setBytes(records, "ab");
+    QVERIFY(other.flush());
+    mine.setInt(QStringLiteral("other key"), 1);
+    QVERIFY(mine.flush()); // takes "ab" in
+    QCOMPARE(mine.bytesValue(records), QByteArray("ab"));
+
+    QVERIFY(!mine.replaceBytes(records, read, "ac"));
+    QCOMPARE(mine.bytesValue(records), QByteArray("ab"));
+    // Made again from what is there now.
+    QVERIFY(mine.replaceBytes(records, mine.bytesValue(records), "abc"));
+    QVERIFY(mine.flush());
+    QCOMPARE(Preferences(path()).bytesValue(records), QByteArray("abc"));
+
+    // Nothing read: set only while there is still nothing there.
+    QVERIFY(mine.replaceBytes(QStringLiteral("new"), std::nullopt, "x"));
+    QVERIFY(!mine.replaceBytes(QStringLiteral("new"), std::nullopt, "y"));
+    QCOMPARE(mine.bytesValue(QStringLiteral("new")), QByteArray("x"));
 }
 
 void Tst_preferences::qmlBindingFollowsChangesAndSetValueMapsTypes()
