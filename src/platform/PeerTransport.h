@@ -356,8 +356,8 @@ public:
 
 signals:
     void peerStateChanged(const PeerId &peer, PeerSession::State state);
-    // An invited peer proved its key and the connection's code is known (verificationCode()), while the
-    // invitation still waits for its answer.
+    // An invited peer proved its key and showed the invitation to a person, so the connection's code is known
+    // (verificationCode()); the invitation may still wait for its answer.
     void verificationCodeKnown(const PeerId &peer, const QString &code);
     // The connection to an invited peer failed before the invitation reached it (followed by the
     // not-connected state): unreachable, or refused because its key does not match its advertisement.

@@ -106,7 +106,7 @@ QString ClassroomHost::verificationCodeAt(int nearbyIndex) const
         return {};
     const QString device = m_nearby.at(nearbyIndex).instanceId();
     const auto it = m_peers.constFind(device);
-    // Shown from the handshake on, so the teacher compares it before the student joins.
+    // Known once the student's screen shows the invitation, so the teacher compares it before the student joins.
     return it == m_peers.cend() ? QString() : it->session->verificationCode(it->peer);
 }
 

@@ -42,8 +42,8 @@ class ClassroomHost : public QObject
     Q_PROPERTY(ClassroomPlayerModel *topFive READ topFiveModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *topTen READ topTenModel CONSTANT)
     Q_PROPERTY(QStringListModel *nearbyLabels READ nearbyLabelsModel CONSTANT)
-    // Beside each nearby label: the connection's verification code from the handshake of its invitation on
-    // (before the student joins), else empty.
+    // Beside each nearby label: the connection's verification code once the student's screen shows the
+    // invitation (before the student joins), else empty.
     Q_PROPERTY(QStringList nearbyCodes READ nearbyCodes NOTIFY nearbyCodesChanged)
     // Beside each code: "new device" while a device under the name of one confirmed before has not had its own
     // code confirmed (confirmCodeAt), else empty.

@@ -223,11 +223,10 @@ private slots:
         QCOMPARE(ranked.at(1), (ClassroomPlayer{QStringLiteral("Mallory"), 0}));
     }
 
-    // Two devices under "Student 1" (the second an impostor in a process with a key of its own) are two
-    // students: both listed, told apart by their codes, both invited and each scored for its own answer.
-    // A relay posing as the teacher dials Ann again and again for a minute, each time with a fresh key and giving
-    // up at once, to learn codes until one matches the teacher's chip. A code comes only with an invitation shown
-    // to her, so it learns no more codes than she saw alerts, and those come no faster than a person reads them.
+    // A relay posing as the teacher dials Ann again and again for a minute, each time with a fresh key and
+    // giving up after a second, to learn codes until one matches the teacher's chip. A code comes only with an
+    // invitation shown to her, so it learns no more codes than she saw alerts, and those come no faster than a
+    // person reads them.
     void grindingRelayLearnsCodesOnlyFromAlerts()
     {
         ClassroomClient ann;
@@ -260,19 +259,21 @@ private slots:
                 grinder = std::make_unique<PeerSession>(relay);
                 grinder->setIdentity(PeerIdentity::generate());
                 connect(grinder.get(), &PeerSession::verificationCodeKnown, this, [&codes] { ++codes; });
-                browser.invitePeer(student, grinder.get(), QByteArray("Class"), 400ms);
+                browser.invitePeer(student, grinder.get(), QByteArray("Class"), 1s);
                 ++tries;
             }
             QTest::qWait(10);
         }
         qInfo("%d tries, %d codes learned, %lld alerts shown", tries, codes, qlonglong(alerts.size()));
-        QVERIFY(tries > 100);
+        QVERIFY(tries > 50);
         QVERIFY2(codes <= alerts.size(), qPrintable(QString::number(codes)));
         QVERIFY(codes >= 1); // it does learn the codes of the alerts it got shown
         // Three at once, then one per 30 s.
         QVERIFY2(alerts.size() <= 3 + 2 + 1, qPrintable(QString::number(alerts.size())));
     }
 
+    // Two devices under "Student 1" (the second an impostor in a process with a key of its own) are two
+    // students: both listed, told apart by their codes, both invited and each scored for its own answer.
     void sameNameTwoStudents()
     {
         auto host = hostQuiz();
