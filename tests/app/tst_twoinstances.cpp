@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <sched.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -31,7 +33,10 @@ private slots:
         constexpr int perWriter = 150;
         std::atomic<bool> busy{true};
         std::vector<std::thread> loops;
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        // One per core this test may run on (hardware_concurrency counts the machine's, not ours).
+        cpu_set_t cores;
+        const int coreCount = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+        for (int i = 0; i < std::max(1, coreCount); ++i)
             loops.emplace_back([&busy] {
                 while (busy.load(std::memory_order_relaxed)) {
                 }
