@@ -1375,7 +1375,12 @@ private slots:
         };
         hold(2 * PeerLimits::MaxOpenConnections);
         QVERIFY(proofs >= PeerLimits::MaxOpenConnections);
-        QCOMPARE(openConnections(p.advertiser).size(), PeerLimits::MaxOpenConnections);
+        // On a loaded machine the first proven ones may have been closed (they never invite) before the last
+        // proved itself: the flood keeps coming back until it holds every slot.
+        QVERIFY2(QTest::qWaitFor([&] {
+            hold(8);
+            return openConnections(p.advertiser).size() == PeerLimits::MaxOpenConnections;
+        }, 60000), qPrintable(QString::number(openConnections(p.advertiser).size())));
 
         QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
         QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
