@@ -2,6 +2,7 @@
 #include "MessageText.h"
 
 #include "ChoiceOptions.h"
+#include "SeededShuffle.h"
 #include "Json.h"
 #include "TextOrder.h"
 #include "UniqueKeys.h"
@@ -12,9 +13,6 @@ namespace {
 
 const QString kInvalidFile = QStringLiteral("That doesn't look like a valid Lumoret quiz file.");
 const QString kNoQuestions = QStringLiteral("No questions found in this file.");
-// A comma inside a choice would split it into two options: the single low quote looks the same and is
-// never split.
-const QChar kUnsplitComma(0x201A);
 
 QString first(const QStringList &list)
 {
@@ -83,6 +81,30 @@ bool fillQuestion(const QString &key, const Question &source, ConverterQuestion 
     return false;
 }
 
+// A quiz file keeps right and wrong options apart, so it holds no order for them: they are mixed with a
+// generator seeded by the quiz and the question, so the right one isn't always first and the same file
+// converts the same way every time.
+void mixOptions(ConverterQuestion &question, const QString &quiz, const QString &key)
+{
+    const qsizetype n = question.answers.size();
+    if (n < 2)
+        return;
+    QList<qsizetype> from(n);
+    for (qsizetype i = 0; i < n; ++i)
+        from[i] = i;
+    SplitMix64 rng(SeededShuffle::djb2(quiz + QLatin1Char('\n') + key));
+    SeededShuffle::shuffle(from, rng);
+    QStringList answers;
+    QList<qint64> correct;
+    for (qsizetype i = 0; i < n; ++i) {
+        answers.append(question.answers.at(from.at(i)));
+        if (question.correct.contains(from.at(i)))
+            correct.append(i);
+    }
+    question.answers = std::move(answers);
+    question.correct = std::move(correct);
+}
+
 QString quotedList(const QStringList &texts)
 {
     QStringList quoted;
@@ -96,6 +118,8 @@ QString quotedList(const QStringList &texts)
 Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optional<QString> &title, const QString &name)
 {
     ConverterImport result;
+    const QString fileTitle = TextOrder::trimWhitespaceAndNewlines(title.value_or(QString()));
+    result.quiz.title = fileTitle.isEmpty() ? name : fileTitle;
     result.quiz.questions.reserve(data.questions.size());
     qint64 converted = 0;
     QStringList groups;
@@ -105,6 +129,8 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
         QStringList lost;
         if (fillQuestion(key, source, question, lost))
             ++converted;
+        else if (answerKind(source) == QuestionKind::Choice)
+            mixOptions(question, result.quiz.title, key);
         question.timeLimit = 20;
         if (!lost.isEmpty()) {
             result.notes.append(QStringLiteral("Q") + QString::number(result.quiz.questions.size() + 1)
@@ -132,8 +158,6 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
                                 : QStringLiteral("The groups ") + quotedList(groups)
                                       + QStringLiteral(" aren't kept: their questions are converted ungrouped."));
     }
-    const QString fileTitle = TextOrder::trimWhitespaceAndNewlines(title.value_or(QString()));
-    result.quiz.title = fileTitle.isEmpty() ? name : fileTitle;
     return result;
 }
 
@@ -189,10 +213,9 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
         }
         QStringList changed;
         const auto unsplit = [&changed](const QString &answer) {
-            if (!answer.contains(QLatin1Char(',')))
-                return answer;
-            changed.append(QLatin1Char('"') + MessageText::quoted(answer) + QLatin1Char('"'));
-            return QString(answer).replace(QLatin1Char(','), kUnsplitComma);
+            if (answer.contains(QLatin1Char(',')))
+                changed.append(answer);
+            return ChoiceOptions::stored(answer);
         };
         QStringList correct;
         for (const qsizetype a : correctAt)
@@ -202,11 +225,8 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
             if (!correctAt.contains(a))
                 wrong.append(unsplit(question.answers.at(a)));
         }
-        if (!changed.isEmpty()) {
-            result.notes.append(label + QStringLiteral(": in ") + MessageText::listed(changed)
-                                + QStringLiteral(" each comma became \"\u201A\" (a look-alike), because .lumoretn "
-                                                 "splits choices at commas."));
-        }
+        if (!changed.isEmpty())
+            result.notes.append(ChoiceOptions::commaNote(label, changed));
 
         entry.insert(QuestionKeys::type, QStringList{QStringLiteral("2choice")})
             .insert(QuestionKeys::prompts, QStringList{base})

@@ -1,15 +1,35 @@
 #include "ChoiceOptions.h"
 
+#include "MessageText.h"
 #include "TextOrder.h"
 
 namespace ChoiceOptions {
+
+QString stored(const QString &option)
+{
+    return QString(option).replace(QLatin1Char(','), QChar(unsplitComma));
+}
+
+QString shown(const QString &option)
+{
+    return QString(option).replace(QChar(unsplitComma), QLatin1Char(','));
+}
+
+QString commaNote(const QString &label, const QStringList &options)
+{
+    QStringList quoted;
+    for (const QString &option : options)
+        quoted.append(QLatin1Char('"') + MessageText::quoted(option) + QLatin1Char('"'));
+    return label + QStringLiteral(": in ") + MessageText::listed(quoted)
+        + QStringLiteral(" each comma became \"\u201A\" (a look-alike), because .lumoretn splits choices at commas.");
+}
 
 QStringList pieces(const QStringList &entries, BlankPieces blanks)
 {
     QStringList out;
     for (const QString &entry : entries) {
         for (const QString &piece : entry.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString trimmed = TextOrder::trimWhitespaceAndNewlines(piece);
+            const QString trimmed = shown(TextOrder::trimWhitespaceAndNewlines(piece));
             if (!trimmed.isEmpty() || blanks == BlankPieces::Keep)
                 out.append(trimmed);
         }

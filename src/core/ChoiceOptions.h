@@ -15,7 +15,20 @@ enum class BlankPieces {
     Keep, // kept as an empty text, where a grader reads the pieces as they were typed
 };
 
-// Entries split at every comma; empty pieces dropped, the rest trimmed of white space and line breaks.
+// A comma inside one option is stored as the single low quote U+201A, which looks the same and is never
+// split; it is a comma again wherever the option is shown, checked or written for another format.
+inline constexpr char16_t unsplitComma = u'\u201A';
+// The option as stored in a quiz file: each comma becomes the look-alike.
+QString stored(const QString &option);
+// The option as people see it: each look-alike is a comma again.
+QString shown(const QString &option);
+
+// What a writer says of the options of one question whose commas it stored as look-alikes: label is how
+// the note names the question ("Q3"), options the options as they were written (with their commas).
+QString commaNote(const QString &label, const QStringList &options);
+
+// Entries split at every comma; empty pieces dropped, the rest trimmed of white space and line breaks and
+// shown (their look-alikes commas again).
 QStringList pieces(const QStringList &entries, BlankPieces blanks = BlankPieces::Drop);
 QStringList pieces(const std::optional<QStringList> &entries, BlankPieces blanks = BlankPieces::Drop);
 

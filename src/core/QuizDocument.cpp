@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
+#include <limits>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -941,7 +942,27 @@ QuestionRef::QuestionRef(const Question &question)
 {
 }
 
+bool holdsOrder(const LumoretData &data)
+{
+    return std::any_of(data.questions.cbegin(), data.questions.cend(),
+                       [](const Question &question) { return question.order.has_value(); });
+}
+
 PlayList playOrder(const LumoretData &data)
+{
+    PlayList list = keyOrder(data);
+    // The order the quiz maker wrote is the teacher's: it comes first; questions without one follow in key
+    // order (the stable sort keeps that order among equals).
+    if (holdsOrder(data)) {
+        static constexpr qint64 last = std::numeric_limits<qint64>::max();
+        std::stable_sort(list.begin(), list.end(), [](const QuestionEntry &a, const QuestionEntry &b) {
+            return a.second->order.value_or(last) < b.second->order.value_or(last);
+        });
+    }
+    return list;
+}
+
+PlayList keyOrder(const LumoretData &data)
 {
     // Keys below U+0300 are already in NFC and hold no surrogates: the map's order is the play order, and
     // the usual quiz needs no normalised copies.

@@ -317,5 +317,10 @@ QString typeWord(QuestionKind kind);
 // The trimmed group name; empty means ungrouped.
 QString groupName(const Question &question);
 
-// The questions in play order: keys ascending in plain Unicode order (NFC, code points), stable.
+// The questions in key order: keys ascending in plain Unicode order (NFC, code points), stable.
+PlayList keyOrder(const LumoretData &data);
+// Whether any question holds the position the quiz maker wrote ("order").
+bool holdsOrder(const LumoretData &data);
+// The questions in play order: by the maker's "order" where a question holds one (questions without one
+// after all that do), ties and quizzes without any in key order.
 PlayList playOrder(const LumoretData &data);

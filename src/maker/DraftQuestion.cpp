@@ -72,12 +72,22 @@ DraftQuestion DraftQuestion::create()
     return draft;
 }
 
+QStringList DraftQuestion::correctOptions() const
+{
+    QStringList options{ChoiceOptions::shown(trimmed(correctAnswer))};
+    for (const QString &more : moreCorrectAnswers) {
+        if (filled(more))
+            options.append(ChoiceOptions::shown(trimmed(more)));
+    }
+    if (options.size() > 1 && options.first().isEmpty())
+        options.removeFirst();
+    return options;
+}
+
 ShuffledOptions DraftQuestion::shuffledOptions() const
 {
-    // Split as the player splits a saved question, so the sheet prints the options a player sees.
-    QStringList correct = ChoiceOptions::pieces(QStringList{correctAnswer});
-    if (correct.isEmpty())
-        correct.append(QString());
+    // The options a player sees of the saved question: the correct ones whole, the wrong ones split.
+    const QStringList correct = correctOptions();
     ShuffledOptions result;
     result.options = SeededShuffle::shuffled(correct + ChoiceOptions::pieces(QStringList{wrongAnswers}), shuffleSeed);
     for (const QString &option : std::as_const(correct)) {
@@ -107,10 +117,15 @@ QStringList DraftQuestion::missingParts() const
     case DraftQuestionType::typed:
         need(typedAnswer, "a correct answer");
         break;
-    case DraftQuestionType::twoChoice:
-        need(correctAnswer, "a correct answer");
-        need(wrongAnswers, "wrong answers");
+    case DraftQuestionType::twoChoice: {
+        // Several correct answers make a question of their own, wrong answers or not.
+        const QStringList correct = correctOptions();
+        if (correct.first().isEmpty())
+            missing.append(QStringLiteral("a correct answer"));
+        if (correct.size() < 2)
+            need(wrongAnswers, "wrong answers");
         break;
+    }
     case DraftQuestionType::explain:
         need(explanationAnswer, "an ideal answer");
         break;

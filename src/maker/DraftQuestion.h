@@ -49,7 +49,8 @@ struct DraftQuestion
     QString prompt;
     DraftQuestionType type = DraftQuestionType::typed;
     QString typedAnswer;
-    QString correctAnswer;
+    QString correctAnswer; // one option, whole: a comma in it is part of the option
+    QStringList moreCorrectAnswers; // the other correct options, each whole; blank ones are not options
     QString wrongAnswers; // all wrong options in one text, separated by commas
     QString explanationAnswer;
     QString blankStart;
@@ -63,10 +64,14 @@ struct DraftQuestion
     // A new typed draft with a fresh id and a seed from the system's random source; every text empty.
     static DraftQuestion create();
 
-    // The correct options followed by the wrong ones, both fields split at commas as the player splits
-    // them (trimmed, blank pieces dropped), shuffled with SplitMix64 seeded by shuffleSeed. A blank correct
-    // field still gives one (empty) correct option; each correct option is found at the first equal text.
+    // The correct options (each whole and trimmed) followed by the wrong ones (split at commas as the
+    // player splits them: trimmed, blank pieces dropped), shuffled with SplitMix64 seeded by shuffleSeed. A
+    // blank correct field still gives one (empty) correct option; each correct option is found at the first
+    // equal text. Look-alike commas show as commas.
     ShuffledOptions shuffledOptions() const;
+    // The correct options as the player offers them: correctAnswer and every filled moreCorrectAnswers
+    // entry, trimmed, look-alike commas shown as commas.
+    QStringList correctOptions() const;
 
     // The fields the draft's kind needs that are still blank, as a teacher would name them ("a prompt",
     // "a correct answer", ...), in the editor's order.

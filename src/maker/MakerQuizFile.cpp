@@ -68,10 +68,18 @@ void fillFrom(DraftQuestion &draft, const QString &key, const ExportQuestion &q)
     case DraftQuestionType::typed:
         draft.typedAnswer = first(q.answers);
         break;
-    case DraftQuestionType::twoChoice:
-        draft.correctAnswer = ChoiceOptions::correct(q).join(QStringLiteral(", "));
-        draft.wrongAnswers = ChoiceOptions::wrong(q).join(QStringLiteral(", "));
+    case DraftQuestionType::twoChoice: {
+        // Each correct option in a field of its own, whole; the wrong ones in the one comma-separated field,
+        // where a comma inside an option keeps its look-alike so it stays one option.
+        QStringList correct = ChoiceOptions::correct(q);
+        draft.correctAnswer = correct.isEmpty() ? QString() : correct.takeFirst();
+        draft.moreCorrectAnswers = correct;
+        QStringList wrong;
+        for (const QString &option : ChoiceOptions::wrong(q))
+            wrong.append(ChoiceOptions::stored(option));
+        draft.wrongAnswers = wrong.join(QStringLiteral(", "));
         break;
+    }
     }
 }
 
@@ -146,15 +154,27 @@ ExportQuestion baseExportQuestion(const DraftQuestion &draft)
                     std::optional<QStringList> Question::*member) {
         return entry(value, was ? &((*was).*field) : nullptr, src ? src->*member : std::nullopt);
     };
-    // The editor shows a choice list whole: unchanged, the file's entries go back as they were.
-    auto keepOptions = [&](const QString &value, QString DraftQuestion::*field,
-                           std::optional<QStringList> Question::*member) {
-        if (!was || !src || !(src->*member) || value != (*was).*field)
-            return QStringList{trimmed(value)};
+    // Unchanged, a choice list's entries go back as the file had them.
+    auto fileEntries = [&](std::optional<QStringList> Question::*member) {
         QStringList entries;
         for (const QString &e : *(src->*member))
             entries.append(trimmed(e));
         return entries;
+    };
+    auto correctEntries = [&] {
+        if (was && src && src->checkanswers && draft.correctAnswer == was->correctAnswer
+            && draft.moreCorrectAnswers == was->moreCorrectAnswers)
+            return fileEntries(&Question::checkanswers);
+        // Each correct option is one entry, its commas stored as look-alikes so no reader splits it.
+        QStringList entries;
+        for (const QString &option : draft.correctOptions())
+            entries.append(ChoiceOptions::stored(option));
+        return entries;
+    };
+    auto wrongEntries = [&] {
+        if (was && src && src->wronganswers && draft.wrongAnswers == was->wrongAnswers)
+            return fileEntries(&Question::wronganswers);
+        return QStringList{trimmed(draft.wrongAnswers)};
     };
     auto keepPrompt = [&] {
         std::optional<QStringList> prompts;
@@ -172,8 +192,10 @@ ExportQuestion baseExportQuestion(const DraftQuestion &draft)
         break;
     case DraftQuestionType::twoChoice:
         q.prompts = keepPrompt();
-        q.checkanswers = keepOptions(draft.correctAnswer, &DraftQuestion::correctAnswer, &Question::checkanswers);
-        q.wronganswers = keepOptions(draft.wrongAnswers, &DraftQuestion::wrongAnswers, &Question::wronganswers);
+        q.checkanswers = correctEntries();
+        // A question whose options are all correct has no wrong ones to write.
+        if (const QStringList wrong = wrongEntries(); !(wrong.size() == 1 && wrong.first().isEmpty()))
+            q.wronganswers = wrong;
         break;
     case DraftQuestionType::explain:
         q.prompts = keepPrompt();
@@ -347,9 +369,27 @@ QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts
 
 QString saveFolder() { return LibraryRoot::root(); }
 
-QString savedMessage(const QString &fileName)
+QString savedMessage(const QString &fileName, const QString &note)
 {
-    return QStringLiteral("Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
+    const QString saved = QStringLiteral("Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
+    return note.isEmpty() ? saved : saved + QLatin1Char(' ') + note;
+}
+
+QString commaNote(const QList<DraftQuestion> &drafts)
+{
+    QStringList notes;
+    for (qsizetype i = 0; i < drafts.size(); ++i) {
+        if (drafts.at(i).type != DraftQuestionType::twoChoice)
+            continue;
+        QStringList withComma;
+        for (const QString &option : drafts.at(i).correctOptions()) {
+            if (option.contains(QLatin1Char(',')))
+                withComma.append(option);
+        }
+        if (!withComma.isEmpty())
+            notes.append(ChoiceOptions::commaNote(QStringLiteral("Q") + QString::number(i + 1), withComma));
+    }
+    return notes.join(QLatin1Char(' '));
 }
 
 Result<SavedQuiz> saveQuiz(const QString &title, const QList<DraftQuestion> &drafts, const QString &folder,
@@ -363,7 +403,7 @@ Result<SavedQuiz> saveQuiz(const QString &title, const QList<DraftQuestion> &dra
                                                  QString::fromLatin1(Extension), quizDataProducer(title, drafts, progress));
     if (!path)
         return Failure{MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error())), WriteFailed};
-    return SavedQuiz{QFileInfo(*path).fileName(), *path};
+    return SavedQuiz{QFileInfo(*path).fileName(), *path, commaNote(drafts)};
 }
 
 namespace {

@@ -78,14 +78,18 @@ QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts
 QString saveFolder();
 
 // "Saved as <name>. You'll find it in your Library."
-QString savedMessage(const QString &fileName);
+QString savedMessage(const QString &fileName, const QString &note = QString());
 
 // A saved quiz: the name chosen and where it went.
 struct SavedQuiz
 {
     QString fileName;
     QString path;
+    QString note; // what the file changed of the teacher's text (commaNote), or empty
 };
+
+// The notes, one sentence per question, of the correct options whose commas the file stores as look-alikes.
+QString commaNote(const QList<DraftQuestion> &drafts);
 
 // Failure codes of saveQuiz: the quiz is incomplete (the message says what is missing), or writing failed
 // ("Could not save quiz: ...").

@@ -132,7 +132,7 @@ QString studyAnswerText(const Question &question)
     case QuestionKind::Code: return first(question.refrence);
     default: break;
     }
-    return first(question.checkanswers) + QLatin1Char(' ') + first(question.answers);
+    return ChoiceOptions::shown(first(question.checkanswers)) + QLatin1Char(' ') + first(question.answers);
 }
 
 bool isBlank(const QString &text)

@@ -252,9 +252,11 @@ Result<LoadedQuiz> LoadedQuiz::load(const QString &fileOrUrl)
     auto data = QuizDocument::decode(quiz.raw);
     if (!data)
         return data.failure();
-    for (auto it = data->questions.cbegin(); it != data->questions.cend(); ++it)
-        quiz.questions.append(ClassroomQuestion::fromRecord(it.key(), it.value()));
-    SeededShuffle::shuffleUnseeded(quiz.questions);
+    for (const auto &[key, question] : playOrder(*data))
+        quiz.questions.append(ClassroomQuestion::fromRecord(key, question));
+    // A quiz the teacher put in order is asked in that order; one without is mixed, as keys say nothing.
+    if (!holdsOrder(*data))
+        SeededShuffle::shuffleUnseeded(quiz.questions);
     quiz.title = LibraryStorage::deletingPathExtension(QFileInfo(path).fileName());
     quiz.id = QUuid::createUuid();
     return quiz;

@@ -157,13 +157,13 @@ private slots:
         QCOMPARE(written.value(u"Which mean a thousand?"_s).toArray(),
                  pair({u"1"_s + low + u"000"_s, u"10 hundreds"_s}, u"100, 10"_s + low + u"000"_s));
 
-        // The player offers each answer once and marks exactly the correct ones right.
+        // The player offers each answer once, with its commas, and marks exactly the correct ones right.
         const auto quiz = QuizDocument::decodeTitled(TestSupport::readFile(output));
         QVERIFY(quiz.ok());
         const QHash<QString, QPair<QStringList, QStringList>> expected = {
             {u"Which are prime?"_s, {{u"2"_s, u"3"_s}, {u"4"_s, u"6"_s}}},
-            {u"Capital of the USA?"_s, {{u"Washington"_s + low + u" D.C."_s}, {u"New York"_s, u"Boston"_s + low + u" MA"_s}}},
-            {u"Which mean a thousand?"_s, {{u"1"_s + low + u"000"_s, u"10 hundreds"_s}, {u"100"_s, u"10"_s + low + u"000"_s}}},
+            {u"Capital of the USA?"_s, {{u"Washington, D.C."_s}, {u"New York"_s, u"Boston, MA"_s}}},
+            {u"Which mean a thousand?"_s, {{u"1,000"_s, u"10 hundreds"_s}, {u"100"_s, u"10,000"_s}}},
             {u"5 - 10 = ?"_s, {{u"-5"_s}, {u"+5"_s, u"-1+2"_s, u"@SUM(A1)"_s}}},
         };
         QCOMPARE(quiz->data.questions.size(), expected.size());

@@ -311,11 +311,18 @@ private slots:
                              "typed-answer questions."});
         QCOMPARE(conversion.value().output.notes,
                  (QStringList{"Q1: Blooket needs at least 2 answers.",
-                              "Q2: \"Pick\" lost \"5\" and \"6\" (only 4 answers fit).",
+                              "Q2: \"Pick\" lost \"2\" and \"4\" (only 4 answers fit).",
                               "Q3: Blooket needs at least 2 answers."}));
         QCOMPARE(conversion.value().quiz.title, QString("Mixed"));
-        QCOMPARE(CSV::parseRows(QString::fromUtf8(conversion.value().output.bytes)).value().at(3),
-                 (QStringList{"2", "Pick", "1", "2", "3", "4", "20", "1"}));
+        // Python's csv module reads the row: the right option kept among the four, its place in the last column.
+        const auto python = TestSupport::run(
+            TestSupport::python3(),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv, io, sys\n"
+                            "row = list(csv.reader(io.StringIO(sys.stdin.read())))[3]\n"
+                            "print(row[1], sorted(row[2:6]), row[6], row[2 + int(row[7]) - 1])\n")},
+            conversion.value().output.bytes);
+        QCOMPARE(python.out.trimmed(), QByteArray("Pick ['1', '3', '5', '6'] 20 1"));
     }
 
     void pipelineShufflesOnlyTheExport()

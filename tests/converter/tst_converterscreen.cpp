@@ -166,7 +166,10 @@ private slots:
         const QStringList nativeNotes = role(items, 0, ConverterItemList::NotesRole).toStringList();
         QCOMPARE(nativeNotes.value(0), QStringLiteral("1 fill-in-the-blank, HTML or explanation questions were turned "
                                                       "into plain typed-answer questions."));
-        QVERIFY(nativeNotes.contains(QStringLiteral("Q1: \"Capital of France?\" lost \"Brest\" (only 4 answers fit).")));
+        QVERIFY(std::any_of(nativeNotes.begin(), nativeNotes.end(), [](const QString &note) {
+            return note.startsWith(QStringLiteral("Q1: \"Capital of France?\" lost \""))
+                && note.endsWith(QStringLiteral("\" (only 4 answers fit)."));
+        }));
         QVERIFY(role(items, 0, ConverterItemList::CanAddToLibraryRole).toBool());
         // The output is named after the quiz title, not the file, in a private job folder.
         const QString capitalsOutput = role(items, 0, ConverterItemList::OutputPathRole).toString();

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,6 +23,19 @@ ConverterQuestion question(const QString &text, const QStringList &answers, cons
     q.explanation = explanation;
     return q;
 }
+
+// A quiz file holds no order for a choice question's options, so the reader mixes them: what is kept is
+// each option and whether it is correct, compared here whatever the order.
+QStringList marked(const QStringList &answers, const QList<qint64> &correct)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        out.append((correct.contains(i) ? QStringLiteral("right: ") : QStringLiteral("wrong: ")) + answers.at(i));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QStringList marked(const ConverterQuestion &q) { return marked(q.answers, q.correct); }
 
 QByteArray wrap(const QByteArray &questions, const QByteArray &title = "\"T\"")
 {
@@ -147,11 +161,8 @@ private slots:
         QCOMPARE(read.value().quiz.questions.size(), 1);
         const ConverterQuestion &q = read.value().quiz.questions.first();
         QCOMPARE(q.text, text);
-        QCOMPARE(q.answers, answers);
         QFETCH(QList<qint64>, correct);
-        // Compared as vectors: Qt's own comparison of two empty lists hands memcmp a null pointer.
-        QCOMPARE(std::vector<qint64>(q.correct.cbegin(), q.correct.cend()),
-                 std::vector<qint64>(correct.cbegin(), correct.cend()));
+        QCOMPARE(marked(q), marked(answers, correct));
         QCOMPARE(q.timeLimit, qint64(20));
         QVERIFY(q.explanation.isEmpty());
     }
@@ -371,7 +382,7 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(written.value().bytes).object().value("title").isString());
     }
 
-    // What the writer keeps comes back through the reader: texts, the correct answer first, in key order.
+    // What the writer keeps comes back through the reader: texts and which are correct, in key order.
     void writeThenRead()
     {
         ConverterQuiz quiz;
@@ -383,22 +394,43 @@ private slots:
         QCOMPARE(read.value().quiz.questions.size(), 2);
         QCOMPARE(read.value().quiz.questions[0].text, QString("a"));
         QCOMPARE(read.value().quiz.questions[0].answers, QStringList{"only"});
-        QCOMPARE(read.value().quiz.questions[1].answers, (QStringList{"c", "w1", "w2"}));
+        QCOMPARE(marked(read.value().quiz.questions[1]), marked({"c", "w1", "w2"}, {0}));
         QVERIFY(read.value().notes.isEmpty());
     }
 
     // Several correct answers and answers with commas come back as they were written: no option splits,
-    // no correct one turns wrong.
+    // no correct one turns wrong, and the look-alike the file keeps is a comma again.
     void correctAnswersAndCommasReadBack()
     {
         ConverterQuiz quiz;
         quiz.questions = {question("q", {"1,000", "10", "a, b, c", "x"}, {2, 0})};
         const auto read = Converter::readNative(Converter::writeNative(quiz).value().bytes, "src");
         QVERIFY(read.ok());
-        const QString low(QChar(0x201A));
-        QCOMPARE(read.value().quiz.questions[0].answers,
-                 (QStringList{"a" + low + " b" + low + " c", "1" + low + "000", "10", "x"}));
-        QCOMPARE(read.value().quiz.questions[0].correct, (QList<qint64>{0, 1}));
+        QCOMPARE(marked(read.value().quiz.questions[0]), marked({"1,000", "10", "a, b, c", "x"}, {2, 0}));
+    }
+
+    // Options are mixed by the quiz and the question: the right one is not always first, and the same file
+    // reads the same way every time.
+    void choiceOptionsAreMixedTheSameWayEachTime()
+    {
+        QByteArray entries;
+        for (int i = 0; i < 12; ++i) {
+            const QByteArray entry = R"({"type":["2choice"],"prompts":["Q"],"checkanswers":["right"],"wronganswers":["a, b, c"]})";
+            entries += QByteArray(i ? ",\"Q" : "\"Q") + QByteArray::number(i) + "\":" + entry;
+        }
+        const auto first = Converter::readNative(wrap(entries), "src");
+        const auto again = Converter::readNative(wrap(entries), "src");
+        QVERIFY(first.ok() && again.ok());
+        QSet<qint64> rightAt;
+        for (qsizetype i = 0; i < first.value().quiz.questions.size(); ++i) {
+            const ConverterQuestion &q = first.value().quiz.questions.at(i);
+            QCOMPARE(q.answers, again.value().quiz.questions.at(i).answers);
+            QCOMPARE(q.correct, again.value().quiz.questions.at(i).correct);
+            QCOMPARE(q.correct.size(), 1);
+            QCOMPARE(q.answers.at(q.correct.first()), QStringLiteral("right"));
+            rightAt.insert(q.correct.first());
+        }
+        QVERIFY2(rightAt.size() > 1, "the right option sits at the same place in every question");
     }
 
     // What a converted question cannot hold is named: the other accepted answers of a typed, blank or
@@ -420,8 +452,7 @@ private slots:
                               "typed-answer questions.",
                               "The groups \"Unit 1\" and \"Unit 2\" aren't kept: their questions are converted "
                               "ungrouped."}));
-        QCOMPARE(read.value().quiz.questions[2].answers, (QStringList{"2", "4", "3"}));
-        QCOMPARE(read.value().quiz.questions[2].correct, (QList<qint64>{0, 1}));
+        QCOMPARE(marked(read.value().quiz.questions[2]), marked({"2", "4", "3"}, {0, 1}));
     }
 };
 

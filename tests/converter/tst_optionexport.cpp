@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +53,32 @@ QMap<QString, QStringList> judged(const char *script, const QByteArray &bytes, c
     return rows;
 }
 
+// A row's four answer cells and its correct column ("1,3") as "right: x" / "wrong: y", sorted: a quiz file
+// holds no order for the options, so what must survive is each option and whether it is right.
+QStringList marked(const QStringList &row)
+{
+    QStringList out;
+    const QStringList right = row.value(4).split(QLatin1Char(','));
+    for (qsizetype i = 0; i < 4 && i < row.size(); ++i) {
+        if (!row.at(i).isEmpty())
+            out.append((right.contains(QString::number(i + 1)) ? QStringLiteral("right: ") : QStringLiteral("wrong: "))
+                       + row.at(i));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QStringList marked(const QStringList &right, const QStringList &wrong)
+{
+    QStringList out;
+    for (const QString &r : right)
+        out.append(QStringLiteral("right: ") + r);
+    for (const QString &w : wrong)
+        out.append(QStringLiteral("wrong: ") + w);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 QByteArray sample()
 {
     return TestSupport::readFile(QStringLiteral(SAMPLES_DIR "/formats.lumoretn"));
@@ -83,17 +110,24 @@ private slots:
         QVERIFY2(conversion.ok(), conversion.ok() ? "" : qPrintable(conversion.error()));
         const auto rows = judged(target == ConverterFormat::kahoot ? kKahootRows : kBlooketRows,
                                  conversion->output.bytes, file);
-        QCOMPARE(rows.value(kColour), (QStringList{"Green", "Yellow", "Brown", "Pink", "1"}));
-        QCOMPARE(rows.value(kHeart), (QStringList{"❤️", "💙", "💚", "💛", "1"}));
+        QCOMPARE(marked(rows.value(kColour)), marked({"Green"}, {"Yellow", "Brown", "Pink"}));
+        QCOMPARE(marked(rows.value(kHeart)), marked({"❤️"}, {"💙", "💚", "💛"}));
         // Four right options and three wrong ones: the four right ones fill the four places.
-        QCOMPARE(rows.value(kPrime), (QStringList{"2", "3", "5", "7", "1,2,3,4"}));
+        QCOMPARE(marked(rows.value(kPrime)), marked({"2", "3", "5", "7"}, {}));
+        // The right answer is not always the first: the sample's correct column holds other places too.
+        QSet<QString> correctColumns;
+        for (const QStringList &row : rows)
+            correctColumns.insert(row.value(4));
+        QVERIFY2(correctColumns.size() > 2, qPrintable(QStringList(correctColumns.values()).join(QLatin1Char(' '))));
         const qsizetype prime = conversion->quiz.questions.indexOf(
             *std::find_if(conversion->quiz.questions.begin(), conversion->quiz.questions.end(),
                           [](const ConverterQuestion &q) { return q.text == kPrime; }));
-        QVERIFY(conversion->output.notes.contains(
-            QStringLiteral("Q%1: \"Multiple choice with several right options: pick a prime nu…\" lost \"4\", \"6\" and "
-                           "\"9\" (only 4 answers fit).")
-                .arg(prime + 1)));
+        const QString lost = QStringLiteral("Q%1: \"Multiple choice with several right options: pick a prime nu…\" lost ")
+                                 .arg(prime + 1);
+        QVERIFY(std::any_of(conversion->output.notes.begin(), conversion->output.notes.end(), [&](const QString &note) {
+            return note.startsWith(lost) && note.endsWith(QStringLiteral(" (only 4 answers fit)."))
+                && note.contains("\"4\"") && note.contains("\"6\"") && note.contains("\"9\"");
+        }));
     }
 
     // Six options into a four-answer sheet: the note says which question lost which two.
@@ -107,11 +141,23 @@ private slots:
         const auto conversion = Converter::convert(quiz, ConverterFormat::lumoret, "Capitals", ConverterOptions{},
                                                    ConverterFormat::kahoot);
         QVERIFY(conversion.ok());
-        QCOMPARE(conversion->output.notes,
-                 QStringList{"Q2: \"Capital of France?\" lost \"Brest\" and \"Metz\" (only 4 answers fit)."});
         const auto rows = judged(kKahootRows, conversion->output.bytes, "capitals.xlsx");
-        QCOMPARE(rows.value("Capital of France?"), (QStringList{"Paris", "Lyon", "Nice", "Lille", "1"}));
-        QCOMPARE(rows.value("Capital of Chile?"), (QStringList{"Santiago", "Lima", "", "", "1"}));
+        // The right one always fits; the note names exactly the two wrong ones that didn't.
+        const QStringList france = marked(rows.value("Capital of France?"));
+        QCOMPARE(france.size(), 4);
+        QVERIFY(france.contains("right: Paris"));
+        QStringList dropped;
+        for (const QString city : {"Lyon", "Nice", "Lille", "Brest", "Metz"}) {
+            if (!france.contains("wrong: " + city))
+                dropped.append(city);
+        }
+        QCOMPARE(dropped.size(), 2);
+        QCOMPARE(conversion->output.notes.size(), 1);
+        QVERIFY2(conversion->output.notes.first().startsWith("Q2: \"Capital of France?\" lost \"")
+                     && conversion->output.notes.first().contains(dropped.at(0))
+                     && conversion->output.notes.first().contains(dropped.at(1)),
+                 qPrintable(conversion->output.notes.first()));
+        QCOMPARE(marked(rows.value("Capital of Chile?")), marked({"Santiago"}, {"Lima"}));
     }
 };
 

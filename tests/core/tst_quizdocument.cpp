@@ -237,6 +237,11 @@ void Tst_quizdocument::playOrder_data()
     // Keys equal once normalised keep the map's order.
     QTest::newRow("equal after nfc") << QStringList{QStringLiteral("\u00e9"), QStringLiteral("e\u0301"), "z"}
                                      << QStringList{"z", QStringLiteral("e\u0301"), QStringLiteral("\u00e9")};
+    // "key=N" gives the question the maker's order N: ordered ones first, by order, then the rest by key.
+    QTest::newRow("maker's order") << QStringList{"b=2", "a", "c=0", "B"} << QStringList{"c", "b", "B", "a"};
+    QTest::newRow("negative and largest order")
+        << QStringList{"x=9223372036854775807", "y", "z=-1", "w=0"} << QStringList{"z", "w", "x", "y"};
+    QTest::newRow("order over key") << QStringList{"Q1=9", "Q10=0", "Q2=1"} << QStringList{"Q10", "Q2", "Q1"};
 }
 
 void Tst_quizdocument::playOrder()
@@ -244,9 +249,12 @@ void Tst_quizdocument::playOrder()
     QFETCH(QStringList, keys);
     QFETCH(QStringList, expected);
     LumoretData data;
-    for (const QString &key : keys) {
+    for (const QString &entry : keys) {
+        const QString key = entry.section(QLatin1Char('='), 0, 0);
         Question q;
         q.prompts = QStringList{key};
+        if (entry.contains(QLatin1Char('=')))
+            q.order = entry.section(QLatin1Char('='), 1).toLongLong();
         data.questions.insert(key, q);
     }
     const PlayList list = ::playOrder(data);

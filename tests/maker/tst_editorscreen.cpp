@@ -168,6 +168,42 @@ private slots:
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
+    // A comma typed in the correct answer stays in one answer; each further correct answer has a field of
+    // its own, reached from the keyboard, that keeps the focus while typed into and can be taken away.
+    void severalCorrectAnswersEachInAField()
+    {
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        editor->addQuestion();
+        editor->questions()->setField(0, "type", "2choice");
+        QQuickItem *row = rowAt(s, 0);
+        QVERIFY(row);
+        QMetaObject::invokeMethod(findIn<QObject>(row, "rowSummary"), "clicked");
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+
+        typeInto(*s.window, findIn<QQuickItem>(row, "correctAnswerField"), "Paris, France");
+        auto *add = findIn<QQuickItem>(row, "addCorrectAnswerButton");
+        QVERIFY(shown(add));
+        add->forceActiveFocus();
+        QTest::keyClick(s.window, Qt::Key_Space);
+        QCOMPARE(editor->drafts().at(0).moreCorrectAnswers, QStringList{""});
+        QQuickItem *more = nullptr;
+        QTRY_VERIFY((more = findIn<QQuickItem>(row, "moreCorrectAnswerField_0")));
+        typeInto(*s.window, more, "Paris");
+        QCOMPARE(editor->drafts().at(0).correctAnswer, QStringLiteral("Paris, France"));
+        QCOMPARE(editor->drafts().at(0).moreCorrectAnswers, QStringList{"Paris"});
+        // Two correct answers are a question of their own: no wrong answers needed.
+        QVERIFY(editor->drafts().at(0).correctOptions() == (QStringList{"Paris, France", "Paris"}));
+        QVERIFY(!editor->drafts().at(0).missingParts().contains("wrong answers"));
+
+        QMetaObject::invokeMethod(findIn<QObject>(row, "removeCorrectAnswerButton_0"), "clicked");
+        QVERIFY(editor->drafts().at(0).moreCorrectAnswers.isEmpty());
+        QCOMPARE(editor->drafts().at(0).missingParts(), (QStringList{"a prompt", "wrong answers"}));
+
+        QTest::qWait(50);
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
     void oneEditorPerKind_data()
     {
         QTest::addColumn<QString>("kind");

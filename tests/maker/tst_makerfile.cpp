@@ -1,5 +1,7 @@
 #include "LibraryStorage.h"
+#include "ChoiceOptions.h"
 #include "MakerQuizFile.h"
+#include "QuizDocument.h"
 #include "MessageText.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
@@ -519,6 +521,73 @@ private slots:
 
     // Clips large enough to be streamed: the file is the tree writer's bytes exactly, Python reads each
     // clip back to the input bytes, and loading gives the drafts' clips back.
+    // A correct answer with commas is one answer: one entry in the file (its commas stored as look-alikes,
+    // as python3's json reads it), one option in the player, one field when loaded, and the saved message says
+    // what the file did. Several correct answers are one entry each.
+    void commasStayInsideOneAnswer()
+    {
+        DraftQuestion capital = choice(QStringLiteral("Capital of the USA?"), QStringLiteral(" Washington, D.C. "),
+                                       QStringLiteral("Boston, Denver"));
+        DraftQuestion thousand = choice(QStringLiteral("A thousand?"), QStringLiteral("1,000"), QStringLiteral("100"));
+        thousand.moreCorrectAnswers = {QStringLiteral("10 hundreds"), QStringLiteral("  "), QStringLiteral("M, in Roman")};
+        const auto saved = MakerQuizFile::saveQuiz(QStringLiteral("Commas"), {capital, thousand}, m_dir.path());
+        QVERIFY2(saved.ok(), saved.ok() ? "" : qPrintable(saved.error()));
+        const QJsonObject questions = judge(saved->path).value("questions").toObject();
+        const QJsonObject usa = questions.value("Capital of the USA?").toObject();
+        QCOMPARE(usa.value("checkanswers"), QJsonValue(QJsonArray{QStringLiteral("Washington\u201A D.C.")}));
+        QCOMPARE(usa.value("wronganswers"), QJsonValue(QJsonArray{"Boston, Denver"}));
+        QCOMPARE(questions.value("A thousand?").toObject().value("checkanswers"),
+                 QJsonValue(QJsonArray{QStringLiteral("1\u201A000"), "10 hundreds", QStringLiteral("M\u201A in Roman")}));
+        QCOMPARE(saved->note,
+                 QStringLiteral("Q1: in \"Washington, D.C.\" each comma became \"\u201A\" (a look-alike), because "
+                                ".lumoretn splits choices at commas. Q2: in \"1,000\" and \"M, in Roman\" each comma "
+                                "became \"\u201A\" (a look-alike), because .lumoretn splits choices at commas."));
+        QVERIFY(MakerQuizFile::savedMessage(saved->fileName, saved->note).endsWith(saved->note));
+
+        // The player's reading: each correct answer whole, with its comma.
+        const auto quiz = QuizDocument::decodeTitled(TestSupport::readFile(saved->path));
+        QVERIFY(quiz.ok());
+        QCOMPARE(ChoiceOptions::correct(quiz->data.questions.value("Capital of the USA?")),
+                 QStringList{"Washington, D.C."});
+        QCOMPARE(ChoiceOptions::all(quiz->data.questions.value("A thousand?")),
+                 (QStringList{"1,000", "10 hundreds", "M, in Roman", "100"}));
+
+        // Loaded again: one field per correct answer, commas shown; saved again unchanged, the same entries.
+        const auto loaded = MakerQuizFile::loadQuiz(saved->path);
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded->drafts.at(0).correctAnswer, QStringLiteral("Washington, D.C."));
+        QVERIFY(loaded->drafts.at(0).moreCorrectAnswers.isEmpty());
+        QCOMPARE(loaded->drafts.at(1).correctAnswer, QStringLiteral("1,000"));
+        QCOMPARE(loaded->drafts.at(1).moreCorrectAnswers, (QStringList{"10 hundreds", "M, in Roman"}));
+        const auto again = MakerQuizFile::saveQuiz(loaded->title, loaded->drafts, m_dir.path());
+        QVERIFY(again.ok());
+        QCOMPARE(judge(again->path).value("questions"), QJsonValue(questions));
+    }
+
+    // A question whose options are all correct (as a Kahoot row may be) saves as it was read; one correct
+    // answer alone still needs wrong ones.
+    void allCorrectQuestionSaves()
+    {
+        const QString path = writeQuiz(m_dir, QStringLiteral("all.lumoretn"), R"({"title": "All", "questions": {
+            "All correct?": {"type": ["2choice"], "prompts": ["All correct?"], "checkanswers": ["1", "2"]}}})");
+        const auto loaded = MakerQuizFile::loadQuiz(path);
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded->drafts.at(0).correctAnswer, QStringLiteral("1"));
+        QCOMPARE(loaded->drafts.at(0).moreCorrectAnswers, QStringList{"2"});
+        QVERIFY(loaded->drafts.at(0).isComplete());
+        const auto saved = MakerQuizFile::saveQuiz(loaded->title, loaded->drafts, m_dir.path());
+        QVERIFY2(saved.ok(), saved.ok() ? "" : qPrintable(saved.error()));
+        const QJsonObject written = judge(saved->path).value("questions").toObject().value("All correct?").toObject();
+        QCOMPARE(written.value("checkanswers"), QJsonValue(QJsonArray{"1", "2"}));
+        QVERIFY(!written.contains("wronganswers"));
+
+        DraftQuestion alone = choice(QStringLiteral("Alone?"), QStringLiteral("yes"), QString());
+        alone.moreCorrectAnswers = {QStringLiteral(" ")};
+        QCOMPARE(alone.missingParts(), QStringList{"wrong answers"});
+        alone.moreCorrectAnswers = {QStringLiteral("also yes")};
+        QVERIFY(alone.isComplete());
+    }
+
     void largeClipsStreamThroughTheFile()
     {
         QList<DraftQuestion> drafts;

@@ -51,7 +51,9 @@ private slots:
         QVERIFY(colour && prime);
         QCOMPARE(colour->correctAnswer, QStringLiteral("Green"));
         QCOMPARE(colour->wrongAnswers, QStringLiteral("Yellow, Brown, Pink"));
-        QCOMPARE(prime->correctAnswer, QStringLiteral("2, 3, 5, 7"));
+        // Each right option in a field of its own.
+        QCOMPARE(prime->correctAnswer, QStringLiteral("2"));
+        QCOMPARE(prime->moreCorrectAnswers, (QStringList{"3", "5", "7"}));
         QCOMPARE(prime->wrongAnswers, QStringLiteral("4, 6, 9"));
         QVERIFY(loaded->drafts.at(0).isComplete());
 

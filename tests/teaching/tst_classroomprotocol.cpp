@@ -190,6 +190,29 @@ private slots:
         QVERIFY(!LoadedQuiz::load(zip.fileName()).ok());
     }
 
+    // A quiz the teacher put in order is asked in that order, every time; keys sort otherwise.
+    void loadingKeepsTheTeachersOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Weather Basics.lumoretn"));
+        QByteArray questions;
+        for (int i = 0; i < 10; ++i) {
+            // Keys sort another way than the order: "Q10" before "Q2", and the prompts backwards.
+            questions += (i ? "," : "") + QByteArray("\"Q") + QByteArray::number(10 - i)
+                + "\":{\"type\":[\"typed\"],\"prompts\":[\"" + QByteArray(1, char('j' - i))
+                + "\"],\"answers\":[\"x\"],\"order\":" + QByteArray::number(i) + "}";
+        }
+        QVERIFY(TestSupport::writeFile(path, "{\"title\":\"Weather Basics\",\"questions\":{" + questions + "}}"));
+        for (int round = 0; round < 3; ++round) {
+            const auto quiz = LoadedQuiz::load(path);
+            QVERIFY(quiz.ok());
+            QStringList asked;
+            for (const ClassroomQuestion &q : quiz->questions)
+                asked << q.prompt;
+            QCOMPARE(asked, (QStringList{"j", "i", "h", "g", "f", "e", "d", "c", "b", "a"}));
+        }
+    }
+
     void scoring()
     {
         QCOMPARE(ClassroomHost::points(13, 20), 825);

@@ -137,6 +137,8 @@ QVariant DraftQuestionList::data(const QModelIndex &index, int role) const
         return d.isComplete();
     case AttachingRole:
         return m_attaching.contains(d.id);
+    case MoreCorrectAnswersRole:
+        return d.moreCorrectAnswers;
     default:
         return {};
     }
@@ -151,6 +153,10 @@ bool DraftQuestionList::setData(const QModelIndex &index, const QVariant &value,
         if (!value.canConvert<QString>())
             return false;
         draft.*(f->member) = value.toString();
+    } else if (role == MoreCorrectAnswersRole) {
+        if (!value.canConvert<QStringList>())
+            return false;
+        draft.moreCorrectAnswers = value.toStringList();
     } else if (role == TypeRole) {
         const auto type = DraftQuestionTypes::fromText(value.toString());
         if (!type)
@@ -182,6 +188,7 @@ QHash<int, QByteArray> DraftQuestionList::roleNames() const
         {MediaInfoRole, "mediaInfo"},
         {CompleteRole, "complete"},
         {AttachingRole, "attaching"},
+        {MoreCorrectAnswersRole, "moreCorrectAnswers"},
     };
     for (const TextField &f : textFields)
         names.insert(f.role, f.name);
@@ -287,4 +294,36 @@ QVariantMap DraftQuestionList::get(int row) const
     for (auto it = names.begin(); it != names.end(); ++it)
         map.insert(QString::fromUtf8(it.value()), data(index(row), it.key()));
     return map;
+}
+
+bool DraftQuestionList::addCorrectAnswer(int row)
+{
+    if (row < 0 || row >= m_drafts.size())
+        return false;
+    DraftQuestion draft = m_drafts.at(row);
+    draft.moreCorrectAnswers.append(QString());
+    update(row, draft);
+    return true;
+}
+
+bool DraftQuestionList::setCorrectAnswerAt(int row, int index, const QString &text)
+{
+    if (row < 0 || row >= m_drafts.size() || index < 0 || index >= m_drafts.at(row).moreCorrectAnswers.size())
+        return false;
+    if (m_drafts.at(row).moreCorrectAnswers.at(index) == text)
+        return true;
+    DraftQuestion draft = m_drafts.at(row);
+    draft.moreCorrectAnswers[index] = text;
+    update(row, draft);
+    return true;
+}
+
+bool DraftQuestionList::removeCorrectAnswerAt(int row, int index)
+{
+    if (row < 0 || row >= m_drafts.size() || index < 0 || index >= m_drafts.at(row).moreCorrectAnswers.size())
+        return false;
+    DraftQuestion draft = m_drafts.at(row);
+    draft.moreCorrectAnswers.removeAt(index);
+    update(row, draft);
+    return true;
 }

@@ -54,6 +54,7 @@ public:
         MediaInfoRole,
         CompleteRole,
         AttachingRole, // a clip for this row is being read
+        MoreCorrectAnswersRole, // the correct options past the first, each in a field of its own
     };
     Q_ENUM(Role)
 
@@ -82,6 +83,12 @@ public:
     // a row out of range, or a kind word that is none of the five.
     Q_INVOKABLE bool setField(int row, const QString &field, const QVariant &value);
     Q_INVOKABLE QVariantMap get(int row) const;
+
+    // A choice question's further correct answers, each its own field: one more (empty) at the end, the
+    // text of the one at index, and taking the one at index away. False for a row or index out of range.
+    Q_INVOKABLE bool addCorrectAnswer(int row);
+    Q_INVOKABLE bool setCorrectAnswerAt(int row, int index, const QString &text);
+    Q_INVOKABLE bool removeCorrectAnswerAt(int row, int index);
 
 signals:
     void countChanged();

@@ -2,7 +2,7 @@
 
 #include "MakerQuizFile.h"
 
-QString EditorAlerts::savedMessage() const { return MakerQuizFile::savedMessage(m_savedFileName); }
+QString EditorAlerts::savedMessage() const { return MakerQuizFile::savedMessage(m_savedFileName, m_savedNote); }
 
 void EditorAlerts::setFlag(bool &flag, bool on)
 {
@@ -12,9 +12,10 @@ void EditorAlerts::setFlag(bool &flag, bool on)
     emit changed();
 }
 
-void EditorAlerts::showSaved(const QString &fileName)
+void EditorAlerts::showSaved(const QString &fileName, const QString &note)
 {
     m_savedFileName = fileName;
+    m_savedNote = note;
     m_showSavedAlert = true;
     emit changed();
 }

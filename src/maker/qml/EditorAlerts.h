@@ -42,7 +42,7 @@ public:
     bool showPicturesDropped() const { return m_showPicturesDropped; }
     QString picturesDroppedMessage() const { return m_picturesDroppedMessage; }
 
-    void showSaved(const QString &fileName);
+    void showSaved(const QString &fileName, const QString &note = QString());
     void showSaveFailure(const QString &message);
     void showLoadFailure(const QString &message);
     // Asks before url replaces the quiz being made.
@@ -61,6 +61,7 @@ private:
 
     bool m_showSavedAlert = false;
     QString m_savedFileName;
+    QString m_savedNote;
     bool m_showSaveError = false;
     QString m_saveErrorMessage;
     bool m_showLoadError = false;

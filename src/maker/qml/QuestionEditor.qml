@@ -102,6 +102,40 @@ ColumnLayout {
             text: fields.row.correctAnswer
             onEdited: value => fields.row.setField("correctAnswer", value)
         }
+        // One field per further correct answer. The model is the count, so typing in a field doesn't make
+        // the fields again (and take the focus away).
+        Repeater {
+            objectName: "moreCorrectAnswers"
+            model: fields.row.moreCorrectAnswers.length
+            delegate: RowLayout {
+                id: moreRow
+                required property int index
+                Layout.fillWidth: true
+                spacing: 4
+                LabeledField {
+                    objectName: "moreCorrectAnswerField_" + moreRow.index
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Another correct answer")
+                    text: fields.row.moreCorrectAnswers[moreRow.index] ?? ""
+                    onEdited: value => fields.editor.questions.setCorrectAnswerAt(fields.row.index, moreRow.index, value)
+                }
+                ToolButton {
+                    id: removeMore
+                    objectName: "removeCorrectAnswerButton_" + moreRow.index
+                    contentItem: SymbolIcon { symbol: "xmark"; color: removeMore.Material.foreground }
+                    Accessible.name: qsTr("Remove this correct answer")
+                    ToolTip.visible: hovered || visualFocus
+                    ToolTip.text: Accessible.name
+                    onClicked: fields.editor.questions.removeCorrectAnswerAt(fields.row.index, moreRow.index)
+                }
+            }
+        }
+        Button {
+            objectName: "addCorrectAnswerButton"
+            flat: true
+            text: qsTr("Add Another Correct Answer")
+            onClicked: fields.editor.questions.addCorrectAnswer(fields.row.index)
+        }
         LabeledField {
             objectName: "wrongAnswersField"
             Layout.fillWidth: true

@@ -17,6 +17,7 @@ ColumnLayout {
     required property string typeLabel
     required property string typedAnswer
     required property string correctAnswer
+    required property var moreCorrectAnswers
     required property string wrongAnswers
     required property string explanationAnswer
     required property string blankStart

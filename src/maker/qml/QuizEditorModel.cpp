@@ -445,7 +445,7 @@ void QuizEditorModel::saveFinished(const Result<MakerQuizFile::SavedQuiz> &resul
         return;
     }
     markSaved(m_savingRevision);
-    m_alerts->showSaved(result->fileName);
+    m_alerts->showSaved(result->fileName, result->note);
     emit saved(result->path);
     // Open libraries pick the new file up.
     emit AppNotifications::shared().filesChanged();
