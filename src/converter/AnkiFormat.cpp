@@ -152,6 +152,20 @@ QString escapeHtml(const QString &text)
     return out;
 }
 
+// Plain text as a card field's HTML: escaped, each line break a <br>, and each tab in a span that keeps
+// white space, so that Anki shows the gap and HtmlText gives the tab back.
+QString fieldHtml(const QString &text)
+{
+    QString html = escapeHtml(text);
+    if (!html.contains(u'\n') && !html.contains(u'\r') && !html.contains(u'\t'))
+        return html;
+    html.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    html.replace(u'\r', u'\n');
+    html.replace(QLatin1String("\n"), QLatin1String("<br>"));
+    html.replace(QLatin1String("\t"), QLatin1String("<span style=\"white-space:pre\">&#9;</span>"));
+    return html;
+}
+
 QString letterOf(qint64 position)
 {
     const QStringList &letters = ankiLetters();
@@ -404,11 +418,11 @@ AnkiCardTexts ankiCardTexts(const ConverterQuestion &question)
 {
     const qsizetype answerCount = question.answers.size();
     AnkiCardTexts texts;
-    texts.front = escapeHtml(question.text).replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    texts.front = fieldHtml(question.text);
     if (answerCount >= 2) {
         QStringList options;
         for (qsizetype j = 0; j < answerCount; ++j)
-            options.append(letterOf(j) + QStringLiteral(". ") + escapeHtml(question.answers.at(j)));
+            options.append(letterOf(j) + QStringLiteral(". ") + fieldHtml(question.answers.at(j)));
         texts.front += QStringLiteral("<br><br>") + options.join(QStringLiteral("<br>"));
     }
 
@@ -418,12 +432,12 @@ AnkiCardTexts ankiCardTexts(const ConverterQuestion &question)
     for (const qint64 c : std::as_const(correct)) {
         if (c < 0 || c >= answerCount)
             continue;
-        const QString answer = escapeHtml(question.answers.at(c));
+        const QString answer = fieldHtml(question.answers.at(c));
         lines.append(answerCount < 2 ? answer : letterOf(c) + QStringLiteral(". ") + answer);
     }
     texts.back = lines.join(QStringLiteral("<br>"));
     if (!question.explanation.isEmpty())
-        texts.back += QStringLiteral("<br><br><i>") + escapeHtml(question.explanation) + QStringLiteral("</i>");
+        texts.back += QStringLiteral("<br><br><i>") + fieldHtml(question.explanation) + QStringLiteral("</i>");
     return texts;
 }
 
@@ -441,41 +455,49 @@ std::optional<ConverterQuestion> parseExportedAnkiCard(const QString &front, con
     // Two option lines are needed, so a one-line front (every flashcard's, as a rule) is no such card.
     if (!front.contains(QLatin1Char('\n')))
         return std::nullopt;
+    // The question's lines, then the options; a line after an option that starts no option of its own
+    // continues it (an answer written on several lines).
     QStringList textLines;
     QStringList answers;
-    for (const QString &raw : front.split(QLatin1Char('\n'))) {
-        const QString line = TextOrder::trimSpacesAndTabs(raw);
-        if (isOptionLine(line))
-            answers.append(line.mid(3));
-        else if (!line.isEmpty())
+    for (const QString &line : front.split(QLatin1Char('\n'))) {
+        const QString trimmed = TextOrder::trimSpacesAndTabs(line);
+        if (isOptionLine(trimmed))
+            answers.append(trimmed.mid(3));
+        else if (!answers.isEmpty())
+            answers.last() += QLatin1Char('\n') + line;
+        else
             textLines.append(line);
     }
     if (answers.size() < 2)
         return std::nullopt;
+    for (QString &answer : answers)
+        answer = TextOrder::trimWhitespaceAndNewlines(answer);
 
+    // The back: the correct options, each on as many lines as on the front, then the explanation.
     QList<qint64> correct;
     QStringList explanation;
-    for (const QString &raw : back.split(QLatin1Char('\n'))) {
-        const QString line = TextOrder::trimSpacesAndTabs(raw);
-        if (line.isEmpty())
-            continue;
-        if (isOptionLine(line)) {
-            const qint64 position = line.at(0).unicode() - 65;
-            if (position < answers.size())
+    const QStringList backLines = back.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < backLines.size(); ++i) {
+        const QString trimmed = TextOrder::trimSpacesAndTabs(backLines.at(i));
+        if (isOptionLine(trimmed)) {
+            const qint64 position = trimmed.at(0).unicode() - 65;
+            if (position < answers.size()) {
                 correct.append(position);
-        } else {
-            explanation.append(line);
+                i += answers.at(position).count(QLatin1Char('\n'));
+            }
+        } else if (!trimmed.isEmpty() || !explanation.isEmpty()) {
+            explanation.append(backLines.at(i));
         }
     }
     if (correct.isEmpty())
         return std::nullopt;
 
     ConverterQuestion question;
-    question.text = textLines.join(QLatin1Char('\n'));
+    question.text = TextOrder::trimWhitespaceAndNewlines(textLines.join(QLatin1Char('\n')));
     question.answers = answers;
     question.correct = correct;
     question.timeLimit = defaultTime;
-    question.explanation = explanation.join(QLatin1Char(' '));
+    question.explanation = TextOrder::trimWhitespaceAndNewlines(explanation.join(QLatin1Char('\n')));
     return question;
 }
 

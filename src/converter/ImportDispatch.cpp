@@ -24,7 +24,8 @@ Result<ConverterImport> readWith(const QByteArray &data, ConverterFormat format,
         auto sheet = XLSX::readRows(data);
         if (!sheet)
             return sheet.failure();
-        auto imported = readTemplateRows(sheet.value().rows, QStringLiteral("question"), name, options.defaultTime);
+        auto imported = readTemplateRows(sheet.value().rows, QStringLiteral("question"), name, options.defaultTime,
+                                         sheet.value().unsavedFormulas);
         if (imported)
             imported.value().notes += sheet.value().notes; // summary notes come last
         return imported;

@@ -204,7 +204,8 @@ std::optional<qint64> templateTime(const QString &cell)
 }
 
 Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
-                                        const QString &name, qint64 defaultTime)
+                                        const QString &name, qint64 defaultTime,
+                                        const QList<XLSX::CellPosition> &unsavedFormulas)
 {
     const QString answerPrefixes[4] = {QStringLiteral("answer 1"), QStringLiteral("answer 2"),
                                        QStringLiteral("answer 3"), QStringLiteral("answer 4")};
@@ -236,19 +237,46 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
     // At most one question a row below the header, and never more than the cap.
     quiz.questions.reserve(std::min<qsizetype>(rows.size() - headerIndex - 1, kMaxQuestions));
     QStringList notes;
+    // The cells are in row order, and so is the walk below.
+    auto unsaved = unsavedFormulas.cbegin();
+    const auto unsavedAt = [&](qsizetype r, qsizetype column) {
+        for (auto it = unsaved; it != unsavedFormulas.cend() && it->row == r; ++it) {
+            if (column >= 0 && it->column == column)
+                return true;
+        }
+        return false;
+    };
+    const auto unsavedNote = [&](qsizetype r, const QString &cell, const QString &outcome) {
+        notes.append(QStringLiteral("Row %1: the %2 cell holds a formula whose value the spreadsheet program "
+                                    "didn't save; %3.")
+                         .arg(QString::number(r + 1), cell, outcome));
+    };
+    const QString skipped = QStringLiteral("the question was skipped");
     qint64 correctCount = 0;
     for (qsizetype r = headerIndex + 1; r < rows.size(); ++r) {
+        while (unsaved != unsavedFormulas.cend() && unsaved->row < r)
+            ++unsaved;
         const QStringList &row = rows.at(r);
         ConverterQuestion question;
         question.text = cells.at(row, questionColumn);
-        if (question.text.isEmpty())
+        if (question.text.isEmpty()) {
+            if (unsavedAt(r, questionColumn))
+                unsavedNote(r, QStringLiteral("question"), skipped);
             continue;
+        }
+        // Guessing the value would give the question a wrong key without a word.
+        if (unsavedAt(r, correctColumn)) {
+            unsavedNote(r, QStringLiteral("correct-answer"), skipped);
+            continue;
+        }
         if (quiz.questions.size() == kMaxQuestions)
             return QuizError::tooLarge();
 
         qint64 templateNumbers[4] = {};
         for (int k = 0; k < 4; ++k) {
             const QString answer = cells.at(row, answerColumns[k]);
+            if (answer.isEmpty() && unsavedAt(r, answerColumns[k]))
+                unsavedNote(r, QStringLiteral("answer %1").arg(k + 1), QStringLiteral("the answer was left out"));
             if (answer.isEmpty())
                 continue;
             templateNumbers[question.answers.size()] = k + 1;
@@ -272,6 +300,8 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
             question.correct = {0};
         }
 
+        if (unsavedAt(r, timeColumn))
+            unsavedNote(r, QStringLiteral("time"), QStringLiteral("the default time was used"));
         question.timeLimit = cells.time(cells.at(row, timeColumn)).value_or(defaultTime);
         quiz.questions.append(std::move(question));
     }

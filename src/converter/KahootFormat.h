@@ -2,6 +2,7 @@
 
 #include "Result.h"
 #include "ConverterModel.h"
+#include "XLSX.h"
 
 #include <QList>
 #include <QString>
@@ -14,11 +15,15 @@ namespace Converter {
 
 // Rows of texts (a missing cell reads as empty) into a quiz. keyword is the lower-case start of the
 // question column's header: "question" for Kahoot, "question text" for Blooket; name becomes the title.
+// unsavedFormulas (a spreadsheet's, XLSX::SheetRows) are cells whose text is empty only because their value
+// was never saved: a row whose question or correct-answer cell is one is skipped, another such answer or
+// time cell stays empty, each with a note naming the sheet's row.
 // Fails with "Couldn't find the header row. Is this a Kahoot/Blooket template?",
 // "Missing question or answer columns.", "No questions found in this file." or, past 50,000 questions (or
 // correct answers named four times as often), "This file is too large to import.".
 Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
-                                        const QString &name, qint64 defaultTime);
+                                        const QString &name, qint64 defaultTime,
+                                        const QList<XLSX::CellPosition> &unsavedFormulas = {});
 
 // The maximal runs of characters with a Unicode numeric type (digits of every script, fractions, Roman
 // numerals, CJK numerals), in order; every other character separates.

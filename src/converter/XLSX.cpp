@@ -333,6 +333,8 @@ void XLSXParser::reset()
     m_cellOutside = false;
     m_cellType = CellType::Number;
     m_cellStyle = 0;
+    m_cellFormula = m_cellValue = false;
+    m_unsavedFormulas.clear();
     m_val.clear();
     m_cut = false;
 }
@@ -414,6 +416,7 @@ void XLSXParser::startCell(QStringView ref, QStringView type, QStringView style)
     readReference(ref);
     readType(type, style);
     m_val.resize(0);
+    m_cellFormula = m_cellValue = false;
 }
 
 void XLSXParser::startCell(QByteArrayView ref, QByteArrayView type, QByteArrayView style)
@@ -421,6 +424,7 @@ void XLSXParser::startCell(QByteArrayView ref, QByteArrayView type, QByteArrayVi
     readReference(ref);
     readType(type, style);
     m_val.resize(0);
+    m_cellFormula = m_cellValue = false;
 }
 
 void XLSXParser::startElement(Tag tag)
@@ -430,6 +434,8 @@ void XLSXParser::startElement(Tag tag)
     } else if (tag == Tag::T || tag == Tag::V) {
         m_capturing = true;
         m_buf.resize(0);
+    } else if (tag == Tag::F) {
+        m_cellFormula = true;
     }
 }
 
@@ -452,6 +458,7 @@ void XLSXParser::endElement(Tag tag)
     }
     case Tag::V:
         m_capturing = false;
+        m_cellValue = true;
         m_val.resize(0);
         m_val.append(m_buf);
         keepWithinLimit(m_val);
@@ -466,6 +473,7 @@ void XLSXParser::endElement(Tag tag)
     case Tag::C:
         endCell();
         break;
+    case Tag::F:
     case Tag::Other:
         break;
     }
@@ -506,6 +514,9 @@ void XLSXParser::endCell()
         break;
     }
 
+    // A formula's result is saved in <v>; an empty one is a saved empty text only in a text cell ("str").
+    const bool unsaved = m_cellFormula && (!m_cellValue || (m_val.isEmpty() && m_cellType != CellType::Text));
+    m_cellFormula = m_cellValue = false;
     if (m_cellOutside || m_cellRow < 1 || m_cellColumn < 1)
         return;
     const qint64 key = (m_cellRow - 1) * XLSX::kMaxColumns + m_cellColumn - 1;
@@ -525,7 +536,7 @@ void XLSXParser::endCell()
         if (!m_ordered)
             m_keys.insert(key);
     }
-    m_entries.push_back({key, std::move(text)});
+    m_entries.push_back({key, std::move(text), unsaved});
 }
 
 bool XLSXParser::takeRows(QList<QStringList> &rows)
@@ -567,8 +578,12 @@ bool XLSXParser::takeRows(QList<QStringList> &rows)
             ++last;
         QStringList &cells = rows[row];
         cells.resize(m_entries[last].key % XLSX::kMaxColumns + 1);
-        for (; i <= last; ++i)
-            cells[m_entries[i].key % XLSX::kMaxColumns] = std::move(m_entries[i].text);
+        for (; i <= last; ++i) {
+            const qint64 column = m_entries[i].key % XLSX::kMaxColumns;
+            cells[column] = std::move(m_entries[i].text);
+            if (m_entries[i].unsavedFormula)
+                m_unsavedFormulas.append({row, column});
+        }
     }
     m_entries = std::vector<CellEntry>(); // and its memory
     return true;
@@ -598,6 +613,8 @@ bool XLSXParser::parseStream(const QByteArray &xml)
             return Tag::T;
         if (name == u"v")
             return Tag::V;
+        if (name == u"f")
+            return Tag::F;
         return Tag::Other;
     };
     QXmlStreamReader reader(xml);
@@ -691,6 +708,8 @@ XLSXParser::Tag XLSXParser::tagNamed(QByteArrayView name)
             return Tag::T;
         case 'v':
             return Tag::V;
+        case 'f':
+            return Tag::F;
         default:
             return Tag::Other;
         }
@@ -1462,6 +1481,7 @@ Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimi
     damaged |= !parser.parse(entries.take(sheetPart));
     if (parser.tooLarge() || !parser.takeRows(result.rows))
         return QuizError::tooLarge();
+    result.unsavedFormulas = parser.unsavedFormulas();
     if (damaged)
         result.notes.append(damagedNote());
     if (cut || parser.cut())

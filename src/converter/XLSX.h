@@ -92,10 +92,21 @@ struct CellFormats
 // at most 15 significant digits as spreadsheets show (0.1+0.2 shows 0.3).
 QString shownNumber(double value, const NumberFormat &format, bool date1904 = false);
 
+// A cell's place in SheetRows::rows: both 0-based.
+struct CellPosition
+{
+    qint64 row = 0;
+    qint64 column = 0;
+    friend bool operator==(const CellPosition &, const CellPosition &) = default;
+};
+
 struct SheetRows
 {
     // Row 1 first; each row holds the texts of columns A .. its last cell (missing cells are empty).
     QList<QStringList> rows;
+    // Formula cells saved without their value (a program that leaves computing to the next one to open the
+    // file, such as openpyxl), in row order: each reads as empty text in rows.
+    QList<CellPosition> unsavedFormulas;
     // Summary notes for the teacher, such as the one saying the sheet was damaged and only the cells before
     // the damage were read, or that long texts were cut. Callers append them to their import notes.
     QStringList notes;
@@ -137,17 +148,20 @@ public:
     // Worksheet mode: row 1 first, each row holding columns A .. its last cell (missing cells are empty).
     // False when filling in the empty cells would pass kMaxCells.
     bool takeRows(QList<QStringList> &rows);
+    // Worksheet mode, once takeRows has run: the formula cells of those rows that hold no saved value.
+    const QList<XLSX::CellPosition> &unsavedFormulas() const { return m_unsavedFormulas; }
     // More than kMaxCells strings or cells were met; parsing stopped there.
     bool tooLarge() const { return m_tooLarge; }
     // Some text was longer than kMaxTextLength and was cut.
     bool cut() const { return m_cut; }
 
 private:
-    enum class Tag { Other, Si, C, T, V };
+    enum class Tag { Other, Si, C, T, V, F };
     struct CellEntry
     {
         qint64 key; // (row - 1) * kMaxColumns + column - 1
         QString text;
+        bool unsavedFormula;
     };
 
     static Tag tagNamed(QByteArrayView name);
@@ -186,6 +200,9 @@ private:
     enum class CellType { Number, Shared, Boolean, Text };
     CellType m_cellType = CellType::Number;
     qint64 m_cellStyle = 0;
+    bool m_cellFormula = false;
+    bool m_cellValue = false; // a <v> was met
+    QList<XLSX::CellPosition> m_unsavedFormulas;
     XLSX::CellFormats m_formats;
     QString m_val;
     bool m_cut = false;

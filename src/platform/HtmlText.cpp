@@ -10,6 +10,7 @@
 #include <iterator>
 #include <new>
 #include <string_view>
+#include <vector>
 
 namespace HtmlText {
 
@@ -66,6 +67,32 @@ bool isHtmlSpace(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
+// Whether a style attribute's last white-space declaration keeps white space as written, as
+// <span style="white-space:pre">&#9;</span> does for a tab that card writers mean to show.
+bool stylePreservesSpace(const xmlChar **attributes)
+{
+    const xmlChar *style = nullptr;
+    for (const xmlChar **a = attributes; a && a[0]; a += 2) {
+        if (xmlStrcasecmp(a[0], BAD_CAST "style") == 0)
+            style = a[1];
+    }
+    if (!style)
+        return false;
+    bool keeps = false;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(style));
+    for (const QStringView declaration : QStringView(text).split(u';')) {
+        const qsizetype colon = declaration.indexOf(u':');
+        if (colon < 0 || declaration.first(colon).trimmed().compare(u"white-space", Qt::CaseInsensitive) != 0)
+            continue;
+        QStringView value = declaration.sliced(colon + 1).trimmed();
+        if (const qsizetype bang = value.indexOf(u'!'); bang >= 0)
+            value = value.first(bang).trimmed();
+        keeps = value.compare(u"pre", Qt::CaseInsensitive) == 0 || value.compare(u"pre-wrap", Qt::CaseInsensitive) == 0
+                || value.compare(u"break-spaces", Qt::CaseInsensitive) == 0;
+    }
+    return keeps;
+}
+
 // The text as it is laid out, written as the parser reports elements and characters.
 struct Writer
 {
@@ -73,6 +100,7 @@ struct Writer
     bool space = false; // white space seen since the last character written
     int hidden = 0;     // open elements whose text is not shown
     int preformatted = 0;
+    std::vector<bool> keepsSpace; // per open element: its style says white-space: pre (counted in preformatted)
     htmlParserCtxtPtr parser = nullptr;
     qsizetype chunkStart = 0; // where in the UTF-8 the running parse began
     qsizetype resumeAt = -1;  // set when the parse stopped at kMaxDepth
@@ -85,6 +113,10 @@ struct Writer
         if (hidden > 0)
             return;
         if (preformatted > 0) {
+            // A space collapsed before kept text (inline, such as a styled span) still shows before it.
+            if (space && !atLineStart() && !chars.isEmpty())
+                out.append(u' ');
+            space = space && chars.isEmpty();
             for (const QChar qc : chars) {
                 const char16_t c = qc.unicode();
                 if (c == u'\n')
@@ -137,12 +169,15 @@ struct Writer
             out.append(u'\n');
     }
 
-    void start(const xmlChar *name)
+    void start(const xmlChar *name, const xmlChar **attributes)
     {
         const Element *element = elementNamed(name);
         // Raw text follows its tag unparsed, so the parse may stop only at other tags.
         if (parser->nameNr > kMaxDepth && !(element && element->kind == Kind::RawText) && stopBeforeTag(name))
             return;
+        const bool keeps = stylePreservesSpace(attributes);
+        keepsSpace.push_back(keeps);
+        preformatted += keeps ? 1 : 0;
         if (!element)
             return;
         switch (element->kind) {
@@ -172,6 +207,10 @@ struct Writer
     }
     void end(const xmlChar *name)
     {
+        if (!keepsSpace.empty()) {
+            preformatted -= keepsSpace.back() ? 1 : 0;
+            keepsSpace.pop_back();
+        }
         const Element *element = elementNamed(name);
         if (!element)
             return;
@@ -200,9 +239,9 @@ void guarded(void *context, F &&f)
     }
 }
 
-void onStart(void *context, const xmlChar *name, const xmlChar **)
+void onStart(void *context, const xmlChar *name, const xmlChar **attributes)
 {
-    guarded(context, [name](Writer &w) { w.start(name); });
+    guarded(context, [name, attributes](Writer &w) { w.start(name, attributes); });
 }
 
 void onEnd(void *context, const xmlChar *name)
@@ -279,6 +318,7 @@ qsizetype parseFrom(const QByteArray &utf8, qsizetype from, Writer &writer)
         // The elements left open end with the parse.
         writer.hidden = 0;
         writer.preformatted = 0;
+        writer.keepsSpace.clear();
         return writer.resumeAt;
     }
     return utf8.size();

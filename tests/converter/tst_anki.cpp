@@ -80,6 +80,7 @@ class TestAnki : public QObject
 private slots:
     void packageJudgedByPythonAndUnzip();
     void awkwardTextsSurviveTheExport();
+    void lineBreaksAndTabsSurvive();
     void writtenPackageReadsBack();
     void pythonDeckReads();
     void ankiApkgExportDeckReads();
@@ -210,6 +211,51 @@ print(json.dumps({'decks': sorted(d['name'] for d in decks.values()),
                  + QStringLiteral("\u001FB. ") + nul);
 }
 
+// Line breaks go in as <br>, tabs as spans that keep them: Anki shows both, and the package reads back
+// to the same texts.
+void TestAnki::lineBreaksAndTabsSurvive()
+{
+    ConverterQuiz quiz;
+    quiz.questions = {
+        question(QStringLiteral("Line one\nLine two\tafter a tab"),
+                 {QStringLiteral("Answer on\ntwo lines"), QStringLiteral("a\tb"), QStringLiteral("plain")}, {0, 1},
+                 QStringLiteral("Why:\r\nbecause")),
+        question(QStringLiteral("Flashcard"), {QStringLiteral("Back one\nBack two")}, {0}),
+    };
+    const auto written = writeApkg(quiz);
+    QVERIFY_OK(written);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.apkg"));
+    QVERIFY(TestSupport::writeFile(path, written.value().bytes));
+    const char script[] = R"(
+import json, sqlite3, sys, zipfile, os
+db = os.path.join(sys.argv[2], 'c.anki2')
+open(db, 'wb').write(zipfile.ZipFile(sys.argv[1]).read('collection.anki2'))
+c = sqlite3.connect(db)
+print(json.dumps([r[0] for r in c.execute('SELECT flds FROM notes ORDER BY id')]))
+)";
+    const auto judged = TestSupport::runPython(QString::fromLatin1(script), {path, dir.path()});
+    QVERIFY2(judged.exitCode == 0, judged.err.constData());
+    const QString tab = QStringLiteral("<span style=\"white-space:pre\">&#9;</span>");
+    const QString front = "Line one<br>Line two" + tab + "after a tab<br><br>A. Answer on<br>two lines<br>B. a" + tab
+                          + "b<br>C. plain";
+    const QString back = "A. Answer on<br>two lines<br>B. a" + tab + "b<br><br><i>Why:<br>because</i>";
+    QCOMPARE(QJsonDocument::fromJson(judged.out).array(),
+             QJsonArray({QString(front + QChar(0x1f) + back), QStringLiteral("Flashcard\u001FBack one<br>Back two")}));
+
+    const auto read = readAnki(written.value().bytes, QStringLiteral("Deck"), options(false));
+    QVERIFY_OK(read);
+    const auto &qs = read.value().quiz.questions;
+    QCOMPARE(qs.size(), 2);
+    QCOMPARE(qs.at(0).text, quiz.questions.at(0).text);
+    QCOMPARE(qs.at(0).answers, quiz.questions.at(0).answers);
+    QCOMPARE(qs.at(0).correct, QList<qint64>({0, 1}));
+    QCOMPARE(qs.at(0).explanation, QStringLiteral("Why:\nbecause"));
+    QCOMPARE(qs.at(1).text, QStringLiteral("Flashcard"));
+    QCOMPARE(qs.at(1).answers, quiz.questions.at(1).answers);
+}
+
 void TestAnki::writtenPackageReadsBack()
 {
     QStringList nine;
@@ -314,6 +360,8 @@ void TestAnki::ankiApkgExportDeckReads()
         {QStringLiteral("Caf\u00e9 price \u20ac3 \u2014 fair?"), QStringLiteral("Yes, fair")},
         {QStringLiteral("Listen:"), QStringLiteral("A bird\nsinging")},
         {QStringLiteral("Element\nSymbol\nIron\nFe"), QStringLiteral("Fe<26>")},
+        {QStringLiteral("Line one\nLine two\nLine three"), QStringLiteral("Back one\nBack two\nBack three")},
+        {QStringLiteral("Tab\tinside"), QStringLiteral("x\ty")},
     };
     QCOMPARE(cards, expected);
     QCOMPARE(read.value().notes,

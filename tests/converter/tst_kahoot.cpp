@@ -42,6 +42,7 @@ class TestKahoot : public QObject
 private slots:
     void writtenSheetOpensInOpenpyxl();
     void openpyxlSheetReads();
+    void unsavedFormulaCells();
     void writtenSheetReadsBack();
     void readErrors_data();
     void readErrors();
@@ -186,6 +187,49 @@ wb.save(sys.argv[1])
     // The skipped blank row does not count: the keyless question is number 3.
     QCOMPARE(read.value().notes,
              QStringList({QStringLiteral("Question 3: no correct answer found, defaulted to answer 1.")}));
+}
+
+// openpyxl saves formulas without their values, as a program that leaves computing to the next one to open
+// the file does: no key is guessed for such a row, and every cell left empty that way is told.
+void TestKahoot::unsavedFormulaCells()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    const char script[] = R"py(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["#", "Question", "Answer 1", "Answer 2", "Answer 3", "Answer 4", "Time limit", "Correct answer(s)"])
+ws.append([1, "Kept", "a", "b", None, None, 20, "2"])
+ws.append([2, "Key by formula", "1", "2", None, None, 20, "=1+1"])
+ws.append([3, '="Question by formula"', "a", "b", None, None, 20, "1"])
+ws.append([4, "Answer and time by formula", '="x"', "b", "c", None, "=10*3", "3"])
+ws.append([5, "No key", "a", "b", None, None, 20, None])
+wb.save(sys.argv[1])
+)py";
+    const auto made = TestSupport::runPython(QString::fromLatin1(script), {path});
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+
+    const auto read = importQuiz(TestSupport::readFile(path), ConverterFormat::kahoot, QStringLiteral("f"),
+                                 ConverterOptions{});
+    QVERIFY_OK(read);
+    const QList<ConverterQuestion> &qs = read.value().quiz.questions;
+    QCOMPARE(qs.size(), 3);
+    QCOMPARE(qs.at(0).text, QStringLiteral("Kept"));
+    QCOMPARE(qs.at(0).correct, QList<qint64>({1}));
+    // Answer 1 is left out; answer 3 keeps its number, and the time is the default.
+    QCOMPARE(qs.at(1).text, QStringLiteral("Answer and time by formula"));
+    QCOMPARE(qs.at(1).answers, QStringList({QStringLiteral("b"), QStringLiteral("c")}));
+    QCOMPARE(qs.at(1).correct, QList<qint64>({1}));
+    QCOMPARE(qs.at(1).timeLimit, ConverterOptions{}.defaultTime);
+    QCOMPARE(qs.at(2).text, QStringLiteral("No key"));
+    const QString unsaved = QStringLiteral(" cell holds a formula whose value the spreadsheet program didn't save; ");
+    QCOMPARE(read.value().notes,
+             QStringList({QStringLiteral("Row 3: the correct-answer") + unsaved + QStringLiteral("the question was skipped."),
+                          QStringLiteral("Row 4: the question") + unsaved + QStringLiteral("the question was skipped."),
+                          QStringLiteral("Row 5: the answer 1") + unsaved + QStringLiteral("the answer was left out."),
+                          QStringLiteral("Row 5: the time") + unsaved + QStringLiteral("the default time was used."),
+                          QStringLiteral("Question 3: no correct answer found, defaulted to answer 1.")}));
 }
 
 void TestKahoot::writtenSheetReadsBack()

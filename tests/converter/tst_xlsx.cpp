@@ -291,6 +291,45 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
                          : QStringList());
     }
 
+    // A formula's saved value is read; one never saved reads as empty and is listed, so that a reader can
+    // tell it from a cell left empty. An empty saved value is an empty text only in a text ("str") cell.
+    void unsavedFormulas_data()
+    {
+        QTest::addColumn<QByteArray>("xlsx");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QStringList>("unsaved");
+
+        const QByteArray cells = R"(<row r="1"><c r="A1"><f>1+1</f><v></v></c><c r="B1"><f>1+1</f><v>2</v></c>)"
+                                 R"(<c r="C1" t="str"><f>""</f><v></v></c><c r="D1" t="b"><f>TRUE()</f></c></row>)"
+                                 R"(<row r="3"><c r="A3"><v></v></c><c r="B3" t="str"><f>A1</f></c>)"
+                                 R"(<c r="C3"><f t="shared" ref="C3:C4" si="0"/><v/></c><c r="D3" t="s"><f>X</f></c></row>)";
+        const Rows rows{{QString(), "2", QString(), QString()}, {}, {QString(), QString(), QString(), QString()}};
+        const QStringList unsaved{"A1", "D1", "B3", "C3", "D3"};
+        QTest::newRow("byte scanner") << sheetPackage(cells) << rows << unsaved;
+        QTest::newRow("stream reader")
+            << package({{QStringLiteral("xl/worksheets/sheet1.xml"),
+                         "<!-- c --><worksheet><sheetData>" + cells + "</sheetData></worksheet>"}})
+            << rows << unsaved;
+        QTest::newRow("a repeated reference keeps the last cell")
+            << sheetPackage(R"(<c r="B2"><v>y</v></c><c r="A1"><f>1</f></c><c r="A1"><v>x</v></c><c r="B2"><f>1</f></c>)")
+            << Rows{{"x"}, {QString(), QString()}} << QStringList{"B2"};
+    }
+
+    void unsavedFormulas()
+    {
+        QFETCH(QByteArray, xlsx);
+        QFETCH(Rows, rows);
+        QFETCH(QStringList, unsaved);
+        const auto read = XLSX::readRows(xlsx);
+        QVERIFY_OK(read);
+        QCOMPARE(read.value().rows, rows);
+        QStringList names;
+        for (const XLSX::CellPosition &cell : read.value().unsavedFormulas)
+            names.append(XLSX::columnName(cell.column) + QString::number(cell.row + 1));
+        QCOMPARE(names, unsaved);
+        QVERIFY(read.value().notes.isEmpty());
+    }
+
     // The byte scanner and the XML stream reader must agree on every part, damaged or not: the scanner
     // either reads it alike or hands it over.
     void scannerMatchesStreamReader_data()

@@ -62,6 +62,14 @@ private slots:
                                                 << "a\n\nb\n\nc";
         QTest::newRow("white space as on a page") << "  a \n\t b <b> c </b> d\n" << "a b c d";
         QTest::newRow("preformatted keeps it") << "<pre>x\n  y</pre>z" << "x\n  y\nz";
+        QTest::newRow("tab in a white-space:pre span") << "a<span style=\"white-space:pre\">&#9;</span>b<br>"
+                                                          "<span style=\"white-space:pre\">&#9;</span>c"
+                                                       << "a\tb\n\tc";
+        QTest::newRow("kept only inside the styled element, a space before it shown")
+            << "<p>x <span style='color:red; White-Space: pre-wrap !important'>\t y </span>  z</p>"
+            << "x \t y  z";
+        QTest::newRow("the last white-space declaration counts")
+            << "a<span style=\"white-space:pre;white-space:normal\">&#9;&#9;</span>b" << "a b";
         QTest::newRow("script and style dropped")
             << "<style>.q{color:red}</style>Hi<script>document.write('<b>x</b>')</script> there" << "Hi there";
         QTest::newRow("title dropped") << "<title>Page</title>Body" << "Body";
