@@ -91,8 +91,9 @@ struct Word
 // The words pdftotext finds on a page, with their boxes.
 QList<Word> pdfWords(const QString &path, int page)
 {
-    const auto r = tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                                      QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+    const QString n = QString::number(page);
+    const auto r = tool(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, path, QStringLiteral("-")});
     QList<Word> words;
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
@@ -140,11 +141,12 @@ QList<DraftQuestion> bundleQuiz(const QString &folder, int filler)
 {
     QString questions;
     for (int i = 0; i < filler; ++i)
-        questions += QStringLiteral(R"("f%1": {"type": ["explain"], "prompts": ["Filler %1"], "answers": ["x"], "order": %1},)").arg(i);
+        questions += QStringLiteral(R"("f%1": {"type": ["explain"], "prompts": ["Filler %1"], "order": %1},)").arg(i);
     questions += QStringLiteral(R"("p": {"type": ["typed"], "prompts": ["What colour is the picture?"],
         "answers": ["Red"], "bun": ["picture.png"], "order": %1})").arg(filler);
     const QString path = folder + QStringLiteral("/Colours.lumoret");
-    if (!TestSupport::writeFile(path, QStringLiteral(R"({"title": "Colours", "questions": {%1}})").arg(questions).toUtf8()))
+    const QString quiz = QStringLiteral(R"({"title": "Colours", "questions": {%1}})").arg(questions);
+    if (!TestSupport::writeFile(path, quiz.toUtf8()))
         return {};
     const auto loaded = MakerQuizFile::loadQuiz(path);
     return loaded ? loaded->drafts : QList<DraftQuestion>();
@@ -467,7 +469,8 @@ private slots:
         const double height = image.pixels.height() * 72 / image.yPpi;
         const double width = height * image.pixels.width() / image.pixels.height();
         QVERIFY2(image.yPpi >= 96 - 1, qPrintable(QString::number(image.yPpi)));
-        QVERIFY2(width <= 612 - 2 * 54 + 1 && height <= 792 / 2 + 1, qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
+        QVERIFY2(width <= 612 - 2 * 54 + 1 && height <= 792 / 2 + 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
         // Between the prompt and the answer line: they are further apart than the picture is high.
         const QList<Word> words = pdfWords(path, page);
         const auto find = [&](const QString &text, double below) {
@@ -478,8 +481,10 @@ private slots:
         const QRectF promptBox = find(QStringLiteral("picture?"), 0);
         const QRectF answerBox = find(QStringLiteral("Answer:"), promptBox.bottom());
         QVERIFY(promptBox.isValid() && answerBox.isValid());
-        QVERIFY2(answerBox.top() - promptBox.bottom() >= height,
-                 qPrintable(QStringLiteral("%1 to %2, picture %3").arg(promptBox.bottom()).arg(answerBox.top()).arg(height)));
+        QVERIFY2(answerBox.top() - promptBox.bottom() >= height, qPrintable(QStringLiteral("%1 to %2, picture %3")
+                                                                                .arg(promptBox.bottom())
+                                                                                .arg(answerBox.top())
+                                                                                .arg(height)));
 
         // The same quiz without its picture fits the question on the first page: the picture moved it.
         if (page > 1) {
