@@ -1,6 +1,7 @@
 #include "DraftQuestion.h"
 
 #include "ChoiceOptions.h"
+#include "QuizFileLoader.h"
 #include "SeededShuffle.h"
 #include "TextOrder.h"
 
@@ -134,6 +135,20 @@ QStringList DraftQuestion::missingParts() const
         break;
     }
     return missing;
+}
+
+QString DraftQuestion::pictureName() const
+{
+    if (!source || !source->question.bun || source->question.bun->isEmpty())
+        return QString();
+    const QString name = source->question.bun->first().trimmed();
+    return name == QLatin1String("none") ? QString() : name;
+}
+
+std::optional<QString> DraftQuestion::picturePath() const
+{
+    // Found as the player finds it, so the sheet prints the picture the quiz shows.
+    return source ? QuizFileLoader::questionImagePath(source->folder, source->question) : std::nullopt;
 }
 
 bool canSave(const QString &title, const QList<DraftQuestion> &drafts)

@@ -40,6 +40,8 @@ struct DraftSource
 {
     QString key;
     Question question;
+    // The folder of the file it was read from: a bundle keeps its questions' pictures beside its quiz file.
+    QString folder;
 };
 
 struct DraftQuestion
@@ -78,6 +80,11 @@ struct DraftQuestion
     QStringList missingParts() const;
     // Filled (non-blank) in every field the draft's kind needs.
     bool isComplete() const { return missingParts().isEmpty(); }
+
+    // The picture a loaded question shows (the file's "bun", trimmed); empty when it shows none.
+    QString pictureName() const;
+    // That picture's file beside the quiz it was read from, when the name is a safe one and the file is there.
+    std::optional<QString> picturePath() const;
 };
 
 // Whether a quiz may be saved, shared or exported: a non-blank title, at least one draft, every draft

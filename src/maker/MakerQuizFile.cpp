@@ -335,23 +335,20 @@ void sortImportedQuestions(QList<ExportEntry> &questions)
     });
 }
 
-DraftQuestion draftFromQuestion(const QString &key, const ExportQuestion &question)
+DraftQuestion draftFromQuestion(const QString &key, const ExportQuestion &question, const QString &folder)
 {
     DraftQuestion draft = DraftQuestion::create();
     fillFrom(draft, key, question);
-    // The picture's name stays with the draft, so saving can tell what a maker file would leave out.
-    draft.source = DraftSource{key, question};
+    // The picture's name stays with the draft, so saving can tell what a maker file would leave out, and the
+    // quiz sheet can print it from the folder the quiz was read from.
+    draft.source = DraftSource{key, question, folder};
     return draft;
 }
 
 qsizetype pictureCount(const QList<DraftQuestion> &drafts)
 {
-    return std::count_if(drafts.begin(), drafts.end(), [](const DraftQuestion &draft) {
-        if (!draft.source || !draft.source->question.bun || draft.source->question.bun->isEmpty())
-            return false;
-        const QString name = draft.source->question.bun->first().trimmed();
-        return !name.isEmpty() && name != QLatin1String("none");
-    });
+    return std::count_if(drafts.begin(), drafts.end(),
+                         [](const DraftQuestion &draft) { return !draft.pictureName().isEmpty(); });
 }
 
 QString picturesDroppedMessage(qsizetype pictures)
@@ -459,7 +456,7 @@ Result<EditorQuiz> readQuiz(const QString &path)
     quiz.title = title.isEmpty() ? LibraryStorage::deletingPathExtension(info.fileName()) : title;
     sortImportedQuestions(data->questions);
     for (const auto &[key, question] : std::as_const(data->questions))
-        quiz.drafts.append(draftFromQuestion(key, question));
+        quiz.drafts.append(draftFromQuestion(key, question, info.absolutePath()));
     return quiz;
 }
 

@@ -63,8 +63,9 @@ Result<ImportQuizData> decode(const QByteArray &bytes);
 void sortImportedQuestions(QList<ExportEntry> &questions);
 
 // A fresh draft (new id and seed) from one question; the kind follows "type" by the words "blank",
-// "html", "explain", "typed" in that order, anything else is multiple choice.
-DraftQuestion draftFromQuestion(const QString &key, const ExportQuestion &question);
+// "html", "explain", "typed" in that order, anything else is multiple choice. folder: where the file was
+// read from (its pictures are found there).
+DraftQuestion draftFromQuestion(const QString &key, const ExportQuestion &question, const QString &folder = QString());
 
 // The questions that show a picture (a loaded question's "bun"), which a maker file can't hold.
 qsizetype pictureCount(const QList<DraftQuestion> &drafts);

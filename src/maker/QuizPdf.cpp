@@ -1,6 +1,8 @@
 #include "QuizPdf.h"
 
+#include "FilePaths.h"
 #include "MakerQuizFile.h"
+#include "MessageText.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 
@@ -8,6 +10,7 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -30,6 +33,11 @@ struct Run
     QString text;
     // A question (or a key entry) begins here: its lines are kept on one page where they fit.
     bool startsGroup = false;
+    // One option: its first this many characters ("      A) ") are its label, and the lines it wraps onto
+    // begin under its text.
+    qsizetype label = 0;
+    // The question's picture, on a line of its own; the run's text is then empty.
+    QImage picture = {};
 };
 using Section = QList<Run>;
 
@@ -37,7 +45,8 @@ QString trimmed(const QString &text) { return TextOrder::trimWhitespaceAndNewlin
 QString breaks(int n) { return QString(n, u'\n'); }
 QString underscores(int n) { return QString(n, u'_'); }
 
-Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts)
+// pictures: each draft's picture by index, null where it has none (or it could not be read).
+Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts, const QList<QImage> &pictures)
 {
     Section s;
     s.append({Style::Title, title + breaks(2), true});
@@ -46,31 +55,42 @@ Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts)
     for (qsizetype i = 0; i < drafts.size(); ++i) {
         const DraftQuestion &d = drafts.at(i);
         const QString n = QString::number(i + 1) + QStringLiteral(". ");
+        // Below the prompt, before what the student writes; a blank's sentence is its prompt.
+        const auto picture = [&] {
+            if (i < pictures.size() && !pictures.at(i).isNull())
+                s.append({Style::Body, QString(), false, 0, pictures.at(i)});
+        };
         switch (d.type) {
         case DraftQuestionType::typed:
             s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
+            picture();
             s.append({Style::Body, QStringLiteral("Answer: ") + underscores(30) + breaks(2)});
             break;
         case DraftQuestionType::twoChoice: {
             s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
+            picture();
             const ShuffledOptions shuffled = d.shuffledOptions();
-            QString lines;
-            for (qsizetype k = 0; k < shuffled.options.size(); ++k)
-                lines += QString(6, u' ') + QuizPdf::optionLetter(k) + QStringLiteral(") ") + shuffled.options.at(k)
-                    + breaks(1);
-            s.append({Style::Body, lines + breaks(1)});
+            for (qsizetype k = 0; k < shuffled.options.size(); ++k) {
+                const QString label = QString(6, u' ') + QuizPdf::optionLetter(k) + QStringLiteral(") ");
+                s.append({Style::Body, label + shuffled.options.at(k) + breaks(1), false, label.size()});
+            }
+            s.append({Style::Body, breaks(1)});
             break;
         }
         case DraftQuestionType::explain:
             s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
+            picture();
             s.append({Style::Body, QStringLiteral("Answer:") + breaks(6)});
             break;
         case DraftQuestionType::blank:
             s.append({Style::Question,
-                      n + trimmed(d.blankStart) + u' ' + underscores(14) + u' ' + trimmed(d.blankEnd) + breaks(2), true});
+                      n + trimmed(d.blankStart) + u' ' + underscores(14) + u' ' + trimmed(d.blankEnd) + breaks(1), true});
+            picture();
+            s.append({Style::Body, breaks(1)});
             break;
         case DraftQuestionType::html:
             s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
+            picture();
             s.append({Style::Body, QStringLiteral("Write your code below:") + breaks(9)});
             break;
         }
@@ -119,12 +139,13 @@ Section answerKey(const QString &title, const QList<DraftQuestion> &drafts)
     return s;
 }
 
-QList<Section> sections(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind)
+QList<Section> sections(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind,
+                        const QList<QImage> &pictures = {})
 {
     const QString shown = displayTitle(title);
     QList<Section> list;
     if (kind != PDFExportKind::answerKey)
-        list.append(quizSheet(shown, drafts));
+        list.append(quizSheet(shown, drafts, pictures));
     if (kind != PDFExportKind::quiz)
         list.append(answerKey(shown, drafts));
     return list;
@@ -271,6 +292,75 @@ private:
     QHash<QString, QImage> m_pictures;
 };
 
+// Questions' pictures: an inline object on a line of its own; the picture's number among those the handler
+// holds and its size (device units) in properties.
+constexpr int PictureObject = QTextFormat::UserObject + 2;
+constexpr int PictureIndex = QTextFormat::UserProperty + 2;
+constexpr int PictureSize = QTextFormat::UserProperty + 3;
+
+class QuestionPictures : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    int add(const QImage &image)
+    {
+        m_images.append(image);
+        return int(m_images.size() - 1);
+    }
+
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &format) override
+    {
+        return format.property(PictureSize).toSizeF();
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
+    {
+        painter->drawImage(rect, m_images.value(format.intProperty(PictureIndex)));
+    }
+
+private:
+    QList<QImage> m_images;
+};
+
+// A picture at its natural size (a pixel is a screen's 1/96 inch), shrunk to the column's width and to half a
+// page's height, so a question and its picture always fit on one page.
+QSizeF pictureSize(const QImage &image)
+{
+    QSizeF size = QSizeF(image.size()) * (Scale * 72 / 96);
+    const QSizeF bound(TextWidth * Scale, TextHeight * Scale / 2);
+    if (size.width() > bound.width() || size.height() > bound.height())
+        size.scale(bound, Qt::KeepAspectRatio);
+    return size;
+}
+
+// What the file holds as a picture, no finer than print needs; null when it is missing or can't be read.
+QImage readPicture(const QString &path)
+{
+    // A quiz's picture is a photo or a drawing: far larger files are not what the question shows.
+    constexpr qint64 MaxPictureBytes = qint64(64) << 20;
+    const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxPictureBytes);
+    if (!bytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(512); // MB: a 100-megapixel photo, not a crafted file claiming more
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // Beyond 300 dots to the inch as printed, pixels only make the file larger. What is left is still larger
+    // than the bound at its natural size, so it prints at the same size.
+    const QSizeF printed = pictureSize(image) / (Scale * 72) * 300;
+    if (image.width() > printed.width() + 1)
+        image = image.scaled(printed.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 // Inserts text in the format, its emoji that only the colour font draws as pictures.
 void insertText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format, EmojiPictures &pictures)
 {
@@ -294,15 +384,23 @@ void insertText(QTextCursor &cursor, const QString &text, const QTextCharFormat 
     cursor.insertText(text.mid(plainFrom), format);
 }
 
-// Fills the document; the numbers of the blocks where each group begins.
-QList<int> fill(QTextDocument &doc, const Section &section, EmojiPictures &pictures)
+struct Groups
+{
+    QList<int> starts{0}; // the numbers of the blocks where each group begins
+    // The block of a group's picture: the group's lines up to it never part, so the picture prints on its
+    // question's page.
+    QList<int> pictures;
+};
+
+// Fills the document.
+Groups fill(QTextDocument &doc, const Section &section, EmojiPictures &pictures, QuestionPictures &questionPictures)
 {
     QTextCursor cursor(&doc);
     cursor.setBlockCharFormat(format(section.isEmpty() ? Style::Body : section.first().style));
-    QList<int> groupStarts{0};
+    Groups groups;
     // Line breaks after the last text would only fill a page with nothing.
     qsizetype lastText = section.size() - 1;
-    while (lastText >= 0 && trimmed(section.at(lastText).text).isEmpty())
+    while (lastText >= 0 && trimmed(section.at(lastText).text).isEmpty() && section.at(lastText).picture.isNull())
         --lastText;
     for (qsizetype i = 0; i <= lastText; ++i) {
         const Run &run = section.at(i);
@@ -311,11 +409,36 @@ QList<int> fill(QTextDocument &doc, const Section &section, EmojiPictures &pictu
             while (text.endsWith(u'\n'))
                 text.chop(1);
         }
-        if (run.startsGroup && cursor.blockNumber() != groupStarts.last())
-            groupStarts.append(cursor.blockNumber());
-        insertText(cursor, text, format(run.style), pictures);
+        if (run.startsGroup && cursor.blockNumber() != groups.starts.last())
+            groups.starts.append(cursor.blockNumber());
+        const QTextCharFormat charFormat = format(run.style);
+        QTextBlockFormat block;
+        if (run.label > 0) {
+            // A hanging indent: the first line starts at the margin with its label, the rest under the text.
+            const QFontMetricsF metrics(charFormat.font(), doc.documentLayout()->paintDevice());
+            const double label = metrics.horizontalAdvance(text.left(run.label));
+            block.setLeftMargin(label);
+            block.setTextIndent(-label);
+        }
+        if (!run.picture.isNull()) {
+            // A little room above and below, so the picture does not touch the lines around it.
+            block.setTopMargin(4 * Scale);
+            block.setBottomMargin(6 * Scale);
+        }
+        if (cursor.atBlockStart())
+            cursor.setBlockFormat(block);
+        if (!run.picture.isNull()) {
+            groups.pictures.append(cursor.blockNumber());
+            QTextCharFormat object = charFormat;
+            object.setObjectType(PictureObject);
+            object.setProperty(PictureIndex, questionPictures.add(run.picture));
+            object.setProperty(PictureSize, pictureSize(run.picture));
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+            text = i == lastText ? QString() : QStringLiteral("\n");
+        }
+        insertText(cursor, text, charFormat, pictures);
     }
-    return groupStarts;
+    return groups;
 }
 
 struct PlacedLine
@@ -328,7 +451,7 @@ using Page = QList<PlacedLine>;
 // Cuts the laid-out document into pages between lines, so no line is drawn on two pages. A group starts a new
 // page when it would not fit on the rest of this one but fits on a page of its own; blank lines that would
 // begin a page are left out.
-QList<Page> paginate(const QTextDocument &doc, const QList<int> &groupStarts, double pageHeight)
+QList<Page> paginate(const QTextDocument &doc, const Groups &blocks, double pageHeight)
 {
     struct Line
     {
@@ -339,28 +462,37 @@ QList<Page> paginate(const QTextDocument &doc, const QList<int> &groupStarts, do
         bool blank;
     };
     QList<QList<Line>> groups;
+    QList<double> headBottoms; // each group's: the bottom of its picture, or none
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (groups.isEmpty() || groupStarts.contains(block.blockNumber()))
+        if (groups.isEmpty() || blocks.starts.contains(block.blockNumber())) {
             groups.append(QList<Line>());
+            headBottoms.append(-1);
+        }
         const QTextLayout *layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const double top = layout->position().y() + line.y();
             groups.last().append({line, layout->position(), top, top + line.height(), block.text().isEmpty()});
+            if (blocks.pictures.contains(block.blockNumber()))
+                headBottoms.last() = top + line.height();
         }
     }
 
     constexpr double Slack = 0.01; // layout rounding
     QList<Page> pages(1);
     double pageTop = 0;
-    for (const QList<Line> &group : groups) {
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const QList<Line> &group = groups.at(g);
         if (group.isEmpty())
             continue;
         // The group's last blank line only parts it from the next one; the rest stays together.
         const qsizetype kept = group.size() > 1 && group.last().blank ? group.size() - 1 : group.size();
         const double keptBottom = group.at(kept - 1).bottom;
-        if (!pages.last().isEmpty() && keptBottom - pageTop > pageHeight + Slack
-            && keptBottom - group.first().top <= pageHeight + Slack) {
+        const auto fitsHere = [&](double bottom) { return bottom - pageTop <= pageHeight + Slack; };
+        const auto fitsAPage = [&](double bottom) { return bottom - group.first().top <= pageHeight + Slack; };
+        const double headBottom = headBottoms.at(g);
+        if (!pages.last().isEmpty()
+            && ((!fitsHere(keptBottom) && fitsAPage(keptBottom)) || (headBottom >= 0 && !fitsHere(headBottom)))) {
             pages.append(Page());
             pageTop = group.first().top;
         }
@@ -415,8 +547,27 @@ QStringList sectionTexts(const QString &title, const QList<DraftQuestion> &draft
     return texts;
 }
 
-QByteArray render(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind)
+QByteArray render(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind, QStringList *notes)
 {
+    // Only the sheet shows the questions, so only the sheet reads their pictures.
+    QList<QImage> questionPictures;
+    if (kind != PDFExportKind::answerKey) {
+        for (qsizetype i = 0; i < drafts.size(); ++i) {
+            const QString name = drafts.at(i).pictureName();
+            if (name.isEmpty()) {
+                questionPictures.append(QImage());
+                continue;
+            }
+            const std::optional<QString> path = drafts.at(i).picturePath();
+            questionPictures.append(path ? readPicture(*path) : QImage());
+            if (questionPictures.last().isNull() && notes)
+                notes->append(QStringLiteral("The picture of question %1 (\"%2\") is missing or can't be read: the "
+                                             "question is printed without it.")
+                                  .arg(i + 1)
+                                  .arg(MessageText::quoted(name)));
+        }
+    }
+
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly))
@@ -434,20 +585,22 @@ QByteArray render(const QString &title, const QList<DraftQuestion> &drafts, PDFE
         if (!painter.begin(&writer))
             return {};
         EmojiPictures pictures;
+        QuestionPictures questionPictureHandler;
         bool firstPage = true;
-        for (const Section &section : sections(title, drafts, kind)) {
+        for (const Section &section : sections(title, drafts, kind, questionPictures)) {
             QTextDocument doc;
             doc.documentLayout()->setPaintDevice(&writer);
             doc.documentLayout()->registerHandler(EmojiObject, &pictures);
+            doc.documentLayout()->registerHandler(PictureObject, &questionPictureHandler);
             doc.setDocumentMargin(0);
             QTextOption option = doc.defaultTextOption();
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             doc.setDefaultTextOption(option);
             // One long column; the pages are cut from it between lines.
             doc.setTextWidth(TextWidth * Scale);
-            const QList<int> groupStarts = fill(doc, section, pictures);
+            const Groups groups = fill(doc, section, pictures, questionPictureHandler);
             doc.documentLayout()->documentSize(); // lays the whole document out
-            for (const Page &page : paginate(doc, groupStarts, TextHeight * Scale)) {
+            for (const Page &page : paginate(doc, groups, TextHeight * Scale)) {
                 if (!firstPage && !writer.newPage()) {
                     painter.end();
                     return {};
@@ -472,12 +625,12 @@ QString baseFileName(const QString &title, PDFExportKind kind)
 }
 
 Result<QString> makePDF(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind,
-                        const QString &baseName, const QString &folder)
+                        const QString &baseName, const QString &folder, QStringList *notes)
 {
     const Failure notMade{QStringLiteral("Could not create the PDF.")};
     if (baseName.isEmpty() || baseName.contains(u'/') || baseName.contains(QChar(0)))
         return notMade;
-    const QByteArray data = render(title, drafts, kind);
+    const QByteArray data = render(title, drafts, kind, notes);
     if (data.isEmpty())
         return notMade;
     const QString target = folder.isEmpty() ? MakerQuizFile::shareFolder() : folder;
@@ -487,9 +640,10 @@ Result<QString> makePDF(const QString &title, const QList<DraftQuestion> &drafts
     return QString(target + u'/' + name);
 }
 
-Result<QString> exportPDF(const QString &quizTitle, const QList<DraftQuestion> &drafts, PDFExportKind kind)
+Result<QString> exportPDF(const QString &quizTitle, const QList<DraftQuestion> &drafts, PDFExportKind kind,
+                          QStringList *notes)
 {
-    return makePDF(displayTitle(quizTitle), drafts, kind, baseFileName(quizTitle, kind));
+    return makePDF(displayTitle(quizTitle), drafts, kind, baseFileName(quizTitle, kind), QString(), notes);
 }
 
 } // namespace QuizPdf

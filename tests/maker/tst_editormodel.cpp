@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -623,6 +624,43 @@ private slots:
         editor.dismissShare();
         QVERIFY(!editor.share()->hasShareItem());
         QCOMPARE(editor.share()->shareItemPath(), QString());
+    }
+
+    // A bundle's quiz exports its picture; one that can't be read still gives the PDF, and the alert says which
+    // question printed without it.
+    void exportSaysWhichPictureIsLeftOut_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("readable") << true;
+        QTest::newRow("broken") << false;
+    }
+
+    void exportSaysWhichPictureIsLeftOut()
+    {
+        QFETCH(bool, readable);
+        QTemporaryDir bundle;
+        const QString path = bundle.filePath("Cats.lumoret");
+        QVERIFY(TestSupport::writeFile(path, R"({"title": "Cats", "questions": {
+            "1": {"type": ["typed"], "prompts": ["Its sound?"], "answers": ["Meow"], "order": 0},
+            "2": {"type": ["typed"], "prompts": ["Which cat?"], "answers": ["Tabby"], "bun": ["tabby.png"], "order": 1}}})"));
+        QImage tabby(40, 30, QImage::Format_RGB32);
+        tabby.fill(Qt::darkYellow);
+        if (readable)
+            QVERIFY(tabby.save(bundle.filePath("tabby.png"), "PNG"));
+        else
+            QVERIFY(TestSupport::writeFile(bundle.filePath("tabby.png"), "\x89PNG"));
+
+        QuizEditorModel editor;
+        editor.handleImport({fileUrl(path)});
+        QTRY_VERIFY(!editor.loading());
+        QCOMPARE(editor.questionCount(), 2);
+        QVERIFY(editor.exportPDF(QuizEditorModel::QuizSheet));
+        QVERIFY(TestSupport::readFile(editor.share()->shareItemPath()).startsWith("%PDF"));
+        QCOMPARE(editor.alerts()->showSaveError(), !readable);
+        if (!readable)
+            QCOMPARE(editor.alerts()->saveErrorMessage(),
+                     QStringLiteral("The picture of question 2 (\"tabby.png\") is missing or can't be read: the question "
+                                    "is printed without it."));
     }
 
     void settingsAreReadLive()

@@ -3,8 +3,10 @@
 #include "TestSupport.h"
 #include "WorkFolder.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +80,87 @@ QString writePdf(const QTemporaryDir &dir, const QString &name, const QByteArray
 {
     const QString path = dir.filePath(name);
     return TestSupport::writeFile(path, data) ? path : QString();
+}
+
+struct Word
+{
+    QString text;
+    QRectF box; // points, from the page's top left
+};
+
+// The words pdftotext finds on a page, with their boxes.
+QList<Word> pdfWords(const QString &path, int page)
+{
+    const QString n = QString::number(page);
+    const auto r = tool(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, path, QStringLiteral("-")});
+    QList<Word> words;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(r.out)); it.hasNext();) {
+        const auto m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// The first page (from 1) whose text holds needle; 0 when none does.
+int pageOf(const QString &path, const QString &needle)
+{
+    for (int p = 1; p <= pdfInfo(path).pages; ++p) {
+        if (pdfText(path, p).contains(needle))
+            return p;
+    }
+    return 0;
+}
+
+struct PdfImage
+{
+    int page = 0;
+    QSize pixels;
+    double yPpi = 0; // pixels per inch as drawn
+};
+
+// The pictures pdfimages lists.
+QList<PdfImage> pdfImages(const QString &path)
+{
+    const auto r = tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QList<PdfImage> images;
+    for (const QString &line : QString::fromUtf8(r.out).split(u'\n').mid(2)) {
+        const QStringList c = line.simplified().split(u' ');
+        if (c.size() >= 14)
+            images.append({c.at(0).toInt(), QSize(c.at(3).toInt(), c.at(4).toInt()), c.at(13).toDouble()});
+    }
+    return images;
+}
+
+// A bundle's quiz beside its picture, as the editor opens it: filler typed questions, then "What colour is
+// the picture?" showing picture.png.
+QList<DraftQuestion> bundleQuiz(const QString &folder, int filler)
+{
+    QString questions;
+    for (int i = 0; i < filler; ++i)
+        questions += QStringLiteral(R"("f%1": {"type": ["explain"], "prompts": ["Filler %1"], "order": %1},)").arg(i);
+    questions += QStringLiteral(R"("p": {"type": ["typed"], "prompts": ["What colour is the picture?"],
+        "answers": ["Red"], "bun": ["picture.png"], "order": %1})").arg(filler);
+    const QString path = folder + QStringLiteral("/Colours.lumoret");
+    const QString quiz = QStringLiteral(R"({"title": "Colours", "questions": {%1}})").arg(questions);
+    if (!TestSupport::writeFile(path, quiz.toUtf8()))
+        return {};
+    const auto loaded = MakerQuizFile::loadQuiz(path);
+    return loaded ? loaded->drafts : QList<DraftQuestion>();
+}
+
+QByteArray png(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace
@@ -329,6 +412,130 @@ private slots:
             }
             QVERIFY2(onPages.size() == parts.size() && onPages.count(onPages.first()) == onPages.size(),
                      qPrintable(QStringLiteral("question %1 on pages %2").arg(i).arg(onPages.join(u','))));
+        }
+    }
+
+    // A loaded bundle question's picture prints below its prompt, on the same page, at its natural size
+    // (96 pixels to the inch) or smaller; a tall one near the page end moves to the next page with its
+    // question; one that can't be read leaves the question printed without it, and says so.
+    void questionPicturePrints_data()
+    {
+        QTest::addColumn<QByteArray>("picture"); // empty: no file
+        QTest::addColumn<int>("filler");
+        QTest::addColumn<int>("page");          // where the question and its picture print
+        QTest::addColumn<bool>("prints");
+        QTest::newRow("small") << png(QSize(120, 80)) << 0 << 1 << true;
+        QTest::newRow("wider than the column") << png(QSize(1600, 200)) << 0 << 1 << true;
+        QTest::newRow("tall near the page end") << png(QSize(300, 1200)) << 3 << 2 << true;
+        QTest::newRow("missing") << QByteArray() << 0 << 1 << false;
+        QTest::newRow("broken") << QByteArray("\x89PNG\r\n\x1a\nnot really") << 0 << 1 << false;
+    }
+
+    void questionPicturePrints()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(int, filler);
+        QFETCH(int, page);
+        QFETCH(bool, prints);
+        QTemporaryDir bundle;
+        if (!picture.isEmpty())
+            QVERIFY(TestSupport::writeFile(bundle.filePath(QStringLiteral("picture.png")), picture));
+        const QList<DraftQuestion> drafts = bundleQuiz(bundle.path(), filler);
+        QCOMPARE(drafts.size(), filler + 1);
+        QStringList notes;
+        const QString path = writePdf(m_dir, QStringLiteral("picture.pdf"),
+                                      QuizPdf::render(QStringLiteral("Colours"), drafts, PDFExportKind::quizAndAnswerKey,
+                                                      &notes));
+        QVERIFY(!path.isEmpty());
+        const QString prompt = QStringLiteral("What colour is the picture?");
+        QCOMPARE(pageOf(path, prompt), page);
+        QCOMPARE(pageOf(path, QStringLiteral("Answer: ___")), page); // the rest of the question follows
+        if (filler > 0) // the question's page is not simply the first one
+            QCOMPARE(pageOf(path, QStringLiteral("Filler %1").arg(filler - 1)), 1);
+
+        const QList<PdfImage> images = pdfImages(path);
+        if (!prints) {
+            QCOMPARE(images.size(), 0);
+            QCOMPARE(notes, QStringList{QStringLiteral(
+                                "The picture of question 1 (\"picture.png\") is missing or can't be read: the question "
+                                "is printed without it.")});
+            return;
+        }
+        QCOMPARE(notes, QStringList());
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images.first().page, page);
+        // Never larger than its natural size, at most the column's width and half a page high.
+        const PdfImage &image = images.first();
+        const double height = image.pixels.height() * 72 / image.yPpi;
+        const double width = height * image.pixels.width() / image.pixels.height();
+        QVERIFY2(image.yPpi >= 96 - 1, qPrintable(QString::number(image.yPpi)));
+        QVERIFY2(width <= 612 - 2 * 54 + 1 && height <= 792 / 2 + 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
+        // Between the prompt and the answer line: they are further apart than the picture is high.
+        const QList<Word> words = pdfWords(path, page);
+        const auto find = [&](const QString &text, double below) {
+            const auto it = std::find_if(words.cbegin(), words.cend(),
+                                         [&](const Word &w) { return w.text == text && w.box.top() > below; });
+            return it == words.cend() ? QRectF() : it->box;
+        };
+        const QRectF promptBox = find(QStringLiteral("picture?"), 0);
+        const QRectF answerBox = find(QStringLiteral("Answer:"), promptBox.bottom());
+        QVERIFY(promptBox.isValid() && answerBox.isValid());
+        QVERIFY2(answerBox.top() - promptBox.bottom() >= height, qPrintable(QStringLiteral("%1 to %2, picture %3")
+                                                                                .arg(promptBox.bottom())
+                                                                                .arg(answerBox.top())
+                                                                                .arg(height)));
+
+        // The same quiz without its picture fits the question on the first page: the picture moved it.
+        if (page > 1) {
+            QVERIFY(QFile::remove(bundle.filePath(QStringLiteral("picture.png"))));
+            const QString without = writePdf(m_dir, QStringLiteral("without.pdf"),
+                                             QuizPdf::render(QStringLiteral("Colours"), drafts, PDFExportKind::quiz));
+            QCOMPARE(pageOf(without, prompt), 1);
+        }
+    }
+
+    // An option long enough to wrap goes on under its own text, right of its letter, not at the margin.
+    void wrappedOptionsKeepTheirIndent_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("letters"); // of the long option
+        QTest::newRow("A)") << 2 << "A";
+        QTest::newRow("AB)") << 30 << "AB";
+    }
+
+    void wrappedOptionsKeepTheirIndent()
+    {
+        QFETCH(int, options);
+        QFETCH(QString, letters);
+        QStringList words;
+        for (int i = 0; i < 40; ++i)
+            words << QStringLiteral("basalt%1").arg(i);
+        DraftQuestion d = draft(DraftQuestionType::twoChoice, QStringLiteral("Which rock is it?"));
+        d.correctAnswer = words.join(u' ');
+        QStringList wrong;
+        for (int i = 1; i < options; ++i)
+            wrong << QStringLiteral("w%1").arg(i);
+        d.wrongAnswers = wrong.join(u',');
+        // A seed that puts the long option at the letters asked for.
+        while (QuizPdf::optionLetter(d.shuffledOptions().correctIndex) != letters)
+            ++d.shuffleSeed;
+        const QString path = writePdf(m_dir, QStringLiteral("wrapped.pdf"),
+                                      QuizPdf::render(QStringLiteral("Rocks"), {d}, PDFExportKind::quiz));
+        const QList<Word> printed = pdfWords(path, 1);
+        const auto label = std::find_if(printed.cbegin(), printed.cend(),
+                                        [&](const Word &w) { return w.text == letters + u')'; });
+        QVERIFY(label != printed.cend());
+        QList<QRectF> lines; // the long option's words by line: the first word's box of each
+        for (const Word &w : printed) {
+            if (words.contains(w.text) && (lines.isEmpty() || w.box.top() > lines.last().bottom() - 1))
+                lines << w.box;
+        }
+        QVERIFY2(lines.size() >= 2, qPrintable(QString::number(lines.size())));
+        QVERIFY(qAbs(lines.first().top() - label->box.top()) < 1); // begins on the letter's line
+        for (const QRectF &line : std::as_const(lines).mid(1)) {
+            QVERIFY2(line.left() > label->box.right(), qPrintable(QStringLiteral("%1 <= %2").arg(line.left()).arg(label->box.right())));
+            QVERIFY2(qAbs(line.left() - lines.first().left()) < 2, qPrintable(QStringLiteral("%1 vs %2").arg(line.left()).arg(lines.first().left())));
         }
     }
 

@@ -478,12 +478,16 @@ bool QuizEditorModel::exportPDF(int kind)
     const auto pdfKind = kind == QuizSheet ? PDFExportKind::quiz
                          : kind == AnswerKey ? PDFExportKind::answerKey
                                              : PDFExportKind::quizAndAnswerKey;
-    const auto path = QuizPdf::exportPDF(m_quizTitle, drafts(), pdfKind);
+    QStringList notes;
+    const auto path = QuizPdf::exportPDF(m_quizTitle, drafts(), pdfKind, &notes);
     if (!path) {
         m_alerts->showSaveFailure(path.error());
         return false;
     }
     m_share->setItem(*path);
+    // The PDF is made; what it had to leave out is said in the editor's one message alert.
+    if (!notes.isEmpty())
+        m_alerts->showSaveFailure(notes.join(u' '));
     return true;
 }
 
