@@ -177,6 +177,8 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
     // that other readers (and people) take for one.
     UniqueKeys keys(UniqueKeys::Compare::Composed);
     qint64 withExplanation = 0;
+    // Keys sort by text, so each question carries its place: the file plays in the order it was read.
+    qint64 order = 0;
 
     for (qsizetype i = 0; i < quiz.questions.size(); ++i) {
         const ConverterQuestion &question = quiz.questions.at(i);
@@ -199,7 +201,8 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
             // A typed question's answers are never split, so its text stays as it is.
             entry.insert(QuestionKeys::type, QStringList{QStringLiteral("typed")})
                 .insert(QuestionKeys::prompts, QStringList{base})
-                .insert(QuestionKeys::answers, QStringList{question.answers.first()});
+                .insert(QuestionKeys::answers, QStringList{question.answers.first()})
+                .insert(QuestionKeys::order, order++);
             entries.insert(key, std::move(entry));
             continue;
         }
@@ -233,6 +236,7 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
             .insert(QuestionKeys::checkanswers, correct);
         if (!wrong.isEmpty())
             entry.insert(QuestionKeys::wronganswers, QStringList{wrong.join(QStringLiteral(", "))});
+        entry.insert(QuestionKeys::order, order++);
         entries.insert(key, std::move(entry));
     }
 

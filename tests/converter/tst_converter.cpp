@@ -1,7 +1,9 @@
 #include "BlooketFormat.h"
+#include "ChoiceOptions.h"
 #include "ConverterModel.h"
 #include "HtmlText.h"
 #include "ImportDispatch.h"
+#include "QuizDocument.h"
 #include "TestSupport.h"
 #include "TextOrder.h"
 
@@ -399,6 +401,60 @@ private slots:
                                                    ConverterFormat::lumoret);
         QVERIFY(!conversion.ok());
         QCOMPARE(conversion.error(), QString("That doesn't look like a valid Lumoret quiz file."));
+    }
+
+    // A teacher's sheet through each format and back: every question in the teacher's order, each option
+    // whole (commas, a minus sign, a line break), right ones right and wrong ones wrong.
+    void teachersSheetRoundTrips_data()
+    {
+        QTest::addColumn<ConverterFormat>("format");
+        QTest::newRow("Kahoot") << ConverterFormat::kahoot;
+        QTest::newRow("Blooket") << ConverterFormat::blooket;
+        QTest::newRow("Anki") << ConverterFormat::anki;
+    }
+
+    void teachersSheetRoundTrips()
+    {
+        QFETCH(ConverterFormat, format);
+        // As the quiz maker saves it: commas stored as look-alikes, the teacher's order in "order".
+        const QByteArray sheet = R"({"title": "The teacher sheet", "questions": {
+            "Which are prime?": {"type": ["2choice"], "prompts": ["Which are prime?"],
+                "checkanswers": ["2", "3"], "wronganswers": ["4, 6"], "order": 3},
+            "Capital of the USA?": {"type": ["2choice"], "prompts": ["Capital of the USA?"],
+                "checkanswers": ["Washington\u201a D.C."], "wronganswers": ["New York, Boston\u201a MA"], "order": 0},
+            "5 - 10 = ?": {"type": ["2choice"], "prompts": ["5 - 10 = ?"],
+                "checkanswers": ["-5"], "wronganswers": ["+5, 15"], "order": 7},
+            "Which is two lines?": {"type": ["2choice"], "prompts": ["Which is two lines?"],
+                "checkanswers": ["Line one\nLine two"], "wronganswers": ["One line"], "order": 1},
+            "All correct?": {"type": ["2choice"], "prompts": ["All correct?"],
+                "checkanswers": ["1", "2"], "order": 6},
+            "A thousand?": {"type": ["2choice"], "prompts": ["A thousand?"],
+                "checkanswers": ["1\u201a000", "10 hundreds"], "wronganswers": ["100"], "order": 2},
+            "Pick the even numbers": {"type": ["2choice"], "prompts": ["Pick the even numbers"],
+                "checkanswers": ["2", "4"], "wronganswers": ["3, 5"], "order": 5},
+            "Largest planet?": {"type": ["2choice"], "prompts": ["Largest planet?"],
+                "checkanswers": ["Jupiter"], "wronganswers": ["Mars, Venus"], "order": 4}}})";
+        const auto view = [](const QByteArray &bytes) {
+            const auto quiz = QuizDocument::decodeTitled(bytes);
+            QStringList lines;
+            if (!quiz)
+                return QStringList{quiz.error()};
+            for (const auto &[key, question] : playOrder(quiz->data)) {
+                QStringList right = ChoiceOptions::correct(question), wrong = ChoiceOptions::wrong(question);
+                right.sort();
+                wrong.sort();
+                lines << question->prompts.value(0) + QStringLiteral(" | right: ") + right.join(QStringLiteral(" ; "))
+                             + QStringLiteral(" | wrong: ") + wrong.join(QStringLiteral(" ; "));
+            }
+            return lines;
+        };
+        const auto there = Converter::convert(sheet, ConverterFormat::lumoret, "sheet", ConverterOptions{}, format);
+        QVERIFY2(there.ok(), there.ok() ? "" : qPrintable(there.error()));
+        const auto back = Converter::convert(there->output.bytes, format, "sheet", ConverterOptions{},
+                                             ConverterFormat::lumoret);
+        QVERIFY2(back.ok(), back.ok() ? "" : qPrintable(back.error()));
+        QCOMPARE(view(back->output.bytes), view(sheet));
+        QCOMPARE(view(sheet).value(0), QStringLiteral("Capital of the USA? | right: Washington, D.C. | wrong: Boston, MA ; New York"));
     }
 };
 

@@ -257,7 +257,8 @@ private slots:
       ],
       "wronganswers" : [
         "Rome, Oslo"
-      ]
+      ],
+      "order" : 0
     },
     "2+2" : {
       "type" : [
@@ -268,7 +269,8 @@ private slots:
       ],
       "answers" : [
         "4"
-      ]
+      ],
+      "order" : 1
     }
   }
 })"));
@@ -311,19 +313,19 @@ private slots:
             "['title', 'questions']\n"
             "'Quiz'\n"
             "'Same' [('type', ['2choice']), ('prompts', ['Same']), ('checkanswers', ['a']), "
-            "('wronganswers', ['b'])]\n"
-            "'Same (2)' [('type', ['typed']), ('prompts', ['Same']), ('answers', ['x'])]\n"
+            "('wronganswers', ['b']), ('order', 0)]\n"
+            "'Same (2)' [('type', ['typed']), ('prompts', ['Same']), ('answers', ['x']), ('order', 1)]\n"
             "'Numbers' [('type', ['2choice']), ('prompts', ['Numbers']), ('checkanswers', ['3']), "
-            "('wronganswers', ['1\u201A000, 2\u201A5'])]\n"
-            "'Question 4' [('type', ['2choice']), ('prompts', ['Question 4']), ('checkanswers', ['b', 'a'])]\n"
-            "'Same (3)' [('type', ['typed']), ('prompts', ['Same']), ('answers', ['c'])]\n"
-            "'caf\u00e9' [('type', ['typed']), ('prompts', ['caf\u00e9']), ('answers', ['a'])]\n"
-            "'cafe\u0301 (2)' [('type', ['typed']), ('prompts', ['cafe\u0301']), ('answers', ['a'])]\n"
+            "('wronganswers', ['1\u201A000, 2\u201A5']), ('order', 2)]\n"
+            "'Question 4' [('type', ['2choice']), ('prompts', ['Question 4']), ('checkanswers', ['b', 'a']), ('order', 3)]\n"
+            "'Same (3)' [('type', ['typed']), ('prompts', ['Same']), ('answers', ['c']), ('order', 4)]\n"
+            "'caf\u00e9' [('type', ['typed']), ('prompts', ['caf\u00e9']), ('answers', ['a']), ('order', 5)]\n"
+            "'cafe\u0301 (2)' [('type', ['typed']), ('prompts', ['cafe\u0301']), ('answers', ['a']), ('order', 6)]\n"
             "'Several' [('type', ['2choice']), ('prompts', ['Several']), ('checkanswers', ['C', 'A']), "
-            "('wronganswers', ['B'])]\n"
+            "('wronganswers', ['B']), ('order', 7)]\n"
             "'Capital' [('type', ['2choice']), ('prompts', ['Capital']), ('checkanswers', ['Washington\u201A D.C.']), "
-            "('wronganswers', ['Boston, Austin\u201A TX'])]\n"
-            "'Typed' [('type', ['typed']), ('prompts', ['Typed']), ('answers', ['1,000'])]\n";
+            "('wronganswers', ['Boston, Austin\u201A TX']), ('order', 8)]\n"
+            "'Typed' [('type', ['typed']), ('prompts', ['Typed']), ('answers', ['1,000']), ('order', 9)]\n";
         QCOMPARE(QString::fromUtf8(pythonView(written.value().bytes)), QString::fromUtf8(expected));
     }
 
@@ -382,7 +384,7 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(written.value().bytes).object().value("title").isString());
     }
 
-    // What the writer keeps comes back through the reader: texts and which are correct, in key order.
+    // What the writer keeps comes back through the reader: texts and which are correct, in the order written.
     void writeThenRead()
     {
         ConverterQuiz quiz;
@@ -392,9 +394,9 @@ private slots:
         QVERIFY(read.ok());
         QCOMPARE(read.value().quiz.title, QString("Round trip"));
         QCOMPARE(read.value().quiz.questions.size(), 2);
-        QCOMPARE(read.value().quiz.questions[0].text, QString("a"));
-        QCOMPARE(read.value().quiz.questions[0].answers, QStringList{"only"});
-        QCOMPARE(marked(read.value().quiz.questions[1]), marked({"c", "w1", "w2"}, {0}));
+        QCOMPARE(read.value().quiz.questions[1].text, QString("a"));
+        QCOMPARE(read.value().quiz.questions[1].answers, QStringList{"only"});
+        QCOMPARE(marked(read.value().quiz.questions[0]), marked({"c", "w1", "w2"}, {0}));
         QVERIFY(read.value().notes.isEmpty());
     }
 

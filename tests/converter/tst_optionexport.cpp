@@ -130,6 +130,24 @@ private slots:
         }));
     }
 
+    // A comma the quiz file stores as a look-alike is a comma again in the sheets other programs read.
+    void commasComeBackInSheets_data() { sampleKeepsEveryOption_data(); }
+
+    void commasComeBackInSheets()
+    {
+        QFETCH(ConverterFormat, target);
+        QFETCH(QString, file);
+        const QByteArray quiz = R"({"title": "Commas", "questions": {
+            "a": {"type": ["2choice"], "prompts": ["Capital of the USA?"], "checkanswers": ["Washington\u201a D.C."],
+                  "wronganswers": ["New York, Boston\u201a MA"]}}})";
+        const auto conversion = Converter::convert(quiz, ConverterFormat::lumoret, "Commas", ConverterOptions{}, target);
+        QVERIFY(conversion.ok());
+        const auto rows = judged(target == ConverterFormat::kahoot ? kKahootRows : kBlooketRows,
+                                 conversion->output.bytes, file);
+        QCOMPARE(marked(rows.value("Capital of the USA?")),
+                 marked({"Washington, D.C."}, {"New York", "Boston, MA"}));
+    }
+
     // Six options into a four-answer sheet: the note says which question lost which two.
     void sixOptionsToKahootNameTheDropped()
     {

@@ -485,7 +485,9 @@ void Tst_quizfileloader::ankiApkgExportDeck()
     QCOMPARE(cards, QStringList({QStringLiteral("Primary colours of light:\nRed\nGreen\nBlue -> All three"),
                                  QStringLiteral("Caf\u00e9 price \u20ac3 \u2014 fair? -> Yes, fair"),
                                  QStringLiteral("Listen: -> A bird\nsinging"),
-                                 QStringLiteral("Element\nSymbol\nIron\nFe -> Fe<26>")}));
+                                 QStringLiteral("Element\nSymbol\nIron\nFe -> Fe<26>"),
+                                 QStringLiteral("Line one\nLine two\nLine three -> Back one\nBack two\nBack three"),
+                                 QStringLiteral("Tab\tinside -> x\ty")}));
 }
 
 void Tst_quizfileloader::ankiErrors_data()
