@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -153,12 +154,27 @@ QString cantReadMessage()
     return QStringLiteral("Couldn't read that file.");
 }
 
+QString cantReadMessage(const QString &reason)
+{
+    return QStringLiteral("Couldn't read that file: %1.").arg(reason);
+}
+
 QString notQuizMessage()
 {
     return QStringLiteral("Couldn't read that file. It isn't a quiz, a spreadsheet or text.");
 }
 
 namespace {
+
+// The limit a file met, with its size, so the user knows what would fit; coded as the library's own refusal.
+Failure tooLargeFor(const QString &fileName, qint64 limit)
+{
+    const QString what = limit == MaxFileBytes ? QStringLiteral("a quiz file") : QStringLiteral("a spreadsheet or text file");
+    return {QStringLiteral("Couldn't read \u201c%1\u201d: it is larger than the %2 %3 may be.")
+                .arg(MessageText::quoted(fileName),
+                     QLocale::c().formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat), what),
+            QuizError::TooLarge};
+}
 
 bool isSpreadsheet(const QByteArray &bytes, const QString &fileName)
 {
@@ -197,19 +213,22 @@ Result<void> refusedByHead(const QString &path, const QString &fileName)
 {
     // Whole UTF-32 units, so an encoding named by a byte order mark decodes the block as it does the file.
     constexpr qint64 HeadBytes = 64 * 1024;
+    // Opened whatever its size: which limit applies, a quiz file's or text's, depends on how the file begins.
     QFile file(path);
-    if (const Result<void> opened = FilePaths::openRegular(file, MaxFileBytes); !opened)
-        return opened.code() == FilePaths::OverCap ? QuizError::tooLarge() : QuizError::file(path, opened.error());
+    if (const Result<void> opened = FilePaths::openRegular(file, std::numeric_limits<qint64>::max()); !opened)
+        return QuizError::file(path, opened.error());
     const QByteArray head = file.read(HeadBytes);
     // A head like that names no encoding but UTF-8, so a later NUL stays a NUL in the decoded text.
     bool nulLater = false;
     if (mayBeJson(head) && !head.contains('\0')) {
+        if (file.size() > MaxFileBytes)
+            return tooLargeFor(fileName, MaxFileBytes);
         if (!nulFollows(file))
             return {};
         nulLater = true;
     }
     if (file.size() > MaxTextBytes)
-        return QuizError::tooLarge();
+        return tooLargeFor(fileName, MaxTextBytes);
     if (!isSpreadsheet(head, fileName) && (nulLater || CSV::decode(head).text.contains(QChar(0))))
         return Failure{notQuizMessage()};
     return {};
@@ -228,15 +247,14 @@ Result<Imported> importPath(const QString &path)
         // The page shows no pictures: an unpacked archive is of no further use.
         if (!loaded->workFolder.isEmpty())
             WorkFolder::removeFolder(loaded->workFolder);
-        if (auto imported = fromQuiz(loaded->data, loaded->title, info.completeBaseName()))
-            return std::move(*imported);
-        return Failure{cantReadMessage()};
+        return fromQuiz(loaded->data, loaded->title, info.completeBaseName());
     }
     if (const Result<void> refused = refusedByHead(path, info.fileName()); !refused)
         return refused.failure();
     const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxFileBytes);
     if (!bytes)
-        return bytes.code() == FilePaths::OverCap ? QuizError::tooLarge() : QuizError::file(path, bytes.error());
+        return bytes.code() == FilePaths::OverCap ? tooLargeFor(info.fileName(), MaxFileBytes)
+                                                  : QuizError::file(path, bytes.error());
     return loadQuizFile(*bytes, info.fileName());
 }
 
@@ -256,18 +274,15 @@ Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName)
 {
     const QString baseName = QFileInfo(fileName).completeBaseName();
     const Result<TitledQuiz> quiz = QuizDocument::decodeTitled(bytes);
-    if (quiz) {
-        if (auto imported = fromQuiz(quiz->data, quiz->title, baseName))
-            return std::move(*imported);
-        return Failure{cantReadMessage()};
-    }
+    if (quiz)
+        return fromQuiz(quiz->data, quiz->title, baseName);
     // Valid JSON is never read as text, even when it is no quiz: the library's reason is the one to show.
     QJsonParseError error;
     QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError)
         return quiz.failure();
     if (bytes.size() > MaxTextBytes)
-        return QuizError::tooLarge();
+        return tooLargeFor(QFileInfo(fileName).fileName(), MaxTextBytes);
     // Whatever its name: a spreadsheet's bytes read as text would make pages of ZIP data.
     if (isSpreadsheet(bytes, fileName))
         return fromSpreadsheet(bytes, baseName);
@@ -296,8 +311,8 @@ Result<Imported> fromSpreadsheet(const QByteArray &bytes, const QString &title)
     return imported;
 }
 
-std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
-                                 const QString &fallbackTitle)
+Result<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
+                          const QString &fallbackTitle)
 {
     Imported result;
     result.title = title && !title->isEmpty() ? *title : fallbackTitle;
@@ -345,7 +360,8 @@ std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QS
                                                  QStringLiteral("1 choice question without a right answer was left out."),
                                                  QStringLiteral("%1 choice questions without a right answer were left out.")));
     if (result.questions.isEmpty())
-        return std::nullopt;
+        return Failure{cantReadMessage(withoutAnswer > 0 ? QStringLiteral("none of its choice questions has a right answer")
+                                                         : QStringLiteral("it holds no questions"))};
     return result;
 }
 
@@ -391,7 +407,7 @@ Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTit
             rows.append(std::move(row));
     }
     if (rows.isEmpty())
-        return Failure{cantReadMessage()};
+        return Failure{cantReadMessage(QStringLiteral("it is empty"))};
     if (auto imported = asTemplate(rows, fallbackTitle))
         return std::move(*imported);
 
@@ -440,7 +456,7 @@ Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTit
             result.questions.append(fromOptions(row[questionColumn], options, right));
         }
         if (result.questions.isEmpty())
-            return Failure{cantReadMessage()};
+            return Failure{cantReadMessage(QStringLiteral("no row below the header has a question"))};
         return result;
     }
 
@@ -459,7 +475,9 @@ Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTit
         return result;
     if (auto lines = text ? parseLines(*text, fallbackTitle) : std::nullopt)
         return std::move(*lines);
-    return Failure{cantReadMessage()};
+    return Failure{cantReadMessage(text ? QStringLiteral("no row has a question and an answer, and no lines start with "
+                                                         "\u201cQ:\u201d and \u201cA:\u201d")
+                                        : QStringLiteral("no row has a question and an answer"))};
 }
 
 } // namespace

@@ -31,8 +31,10 @@ struct Imported
 inline constexpr qint64 MaxTextBytes = qint64(16) << 20;
 inline constexpr qint64 MaxFileBytes = qint64(256) << 20;
 
-// "Couldn't read that file.": unreadable, or nothing in it made a question.
+// "Couldn't read that file.": no reason at hand (no file was named).
 QString cantReadMessage();
+// "Couldn't read that file: " and the reason, a clause without its full stop ("it is empty").
+QString cantReadMessage(const QString &reason);
 // The same with the reason that the file is neither a quiz, a spreadsheet nor text (a picture, a program).
 QString notQuizMessage();
 
@@ -40,17 +42,19 @@ QString notQuizMessage();
 // A folder that cannot be listed gives an empty list.
 QStringList loadLocalFiles(const QString &folder);
 
-// Fails with cantReadMessage(), notQuizMessage(), QuizError::tooLarge(), the library loader's or the
-// spreadsheet reader's own sentence.
+// Fails with cantReadMessage(reason), notQuizMessage(), a sentence naming the limit a file is larger than
+// (MaxTextBytes for a spreadsheet or text, MaxFileBytes for a quiz file; code QuizError::TooLarge),
+// QuizError::tooLarge() when memory runs out, the library loader's or the spreadsheet reader's own sentence.
 Result<Imported> importFile(const QString &path);
 Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName);
 // An .xlsx workbook's first tab, read by the converter's spreadsheet reader; title is the file's base name.
 Result<Imported> fromSpreadsheet(const QByteArray &bytes, const QString &title);
-// A quiz as the library loaded it; fallbackTitle stands in for a missing or empty title.
-std::optional<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
-                                 const QString &fallbackTitle);
-// The separator as CSV::separatorOf finds it in the header row. Fails with cantReadMessage() or, for a
-// template past the converter's limits, QuizError::tooLarge().
+// A quiz as the library loaded it; fallbackTitle stands in for a missing or empty title. Fails with
+// cantReadMessage(reason) when it yields no question.
+Result<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> &title,
+                          const QString &fallbackTitle);
+// The separator as CSV::separatorOf finds it in the header row. Fails with cantReadMessage(reason) or, for
+// a template past the converter's limits, QuizError::tooLarge().
 Result<Imported> parseCSV(const QString &text, const QString &fallbackTitle);
 
 // CSV::parseRows without its limits, every field trimmed of spaces and tabs.

@@ -64,6 +64,27 @@ def next_screen():
     driver.find_element(By.ID, "nx").click()
 
 
+def options_shown():
+    return sorted(js("return [...document.querySelectorAll('.opt')].map(b => b.textContent)"))
+
+
+def option_marks():
+    return sorted(js("return [...document.querySelectorAll('.opt')].map(b => b.textContent + ':' + b.className)"))
+
+
+def pick(text):
+    for button in driver.find_elements(By.CSS_SELECTOR, ".opt"):
+        if button.text == text:
+            button.click()
+            return
+    failures.append(f"no option {text!r}")
+
+
+def revealed_lines():
+    driver.find_element(By.ID, "rev").click()
+    return js("return document.querySelector('#fb .note').innerText")
+
+
 try:
     # Default options, three typed questions in order, two answered right.
     case = "defaults"
@@ -122,15 +143,20 @@ try:
 
     case = "choice"
     open_page(case)
-    options_shown = sorted(js("return [...document.querySelectorAll('.opt')].map(b => b.textContent)"))
-    expect(case, "options", options_shown, ["Paris", "Rome"])
-    for button in driver.find_elements(By.CSS_SELECTOR, ".opt"):
-        if button.text == "Rome":
-            button.click()
-            break
-    expect(case, "marks", sorted(js("return [...document.querySelectorAll('.opt')].map(b => b.textContent + ':' + b.className)")),
-           ["Paris:opt good", "Rome:opt bad"])
+    expect(case, "options", options_shown(), ["Paris", "Rome", "paris"])
+    pick("Rome")
+    expect(case, "marks", option_marks(), ["Paris:opt good", "Rome:opt bad", "paris:opt good"])
     expect(case, "no answer line on choice", text_of("#fb .note"), "\u274c Not quite.")
+
+    # Two right options of four: each is offered once and each is accepted; a wrong one is not.
+    case = "evens"
+    for choice, want in (("2", "\u2705 Correct!"), ("4", "\u2705 Correct!"), ("5", "\u274c Not quite.")):
+        open_page(case)
+        expect(case, "options", options_shown(), ["2", "3", "4", "5"])
+        expect(case, "teacher note", text_of(".card .note"), "Answer: 2 / 4")
+        pick(choice)
+        expect(case, "picked " + choice, text_of("#fb .note"), want)
+    expect(case, "marks", option_marks(), ["2:opt good", "3:opt", "4:opt good", "5:opt bad"])
 
     case = "hostile"
     open_page(case)
@@ -174,6 +200,15 @@ try:
     driver.find_element(By.ID, "rev").click()
     expect(case, "model answer", text_of("#fb .note"), "Answer: <h1>Hello</h1>")
     expect(case, "shown as text", js("return document.querySelectorAll('#fb h1').length"), 0)
+
+    # A revealed answer keeps its line breaks, as text.
+    case = "codeLines"
+    open_page(case)
+    expect(case, "answer", revealed_lines(), "Answer: <h1>Hi</h1>\n<p>There</p>")
+    expect(case, "shown as text", js("return document.querySelectorAll('#fb h1, #fb p').length"), 0)
+    case = "explainLines"
+    open_page(case)
+    expect(case, "answer", revealed_lines(), "Answer: First line\nSecond line\n\nOne.\nTwo.")
 
     case = "blank"
     open_page(case)

@@ -74,6 +74,8 @@ private slots:
     void jsonThatIsNoQuizIsRefused();
     void repeatedCorrectNumbersKeepThePageSmall();
     void oversizedTextIsRefused();
+    void refusedFilesSayWhy_data();
+    void refusedFilesSayWhy();
     void zeroFilledFileIsRefusedFromItsStart_data();
     void zeroFilledFileIsRefusedFromItsStart();
     void localFilesAreSortedWithCaseMattering();
@@ -503,7 +505,7 @@ void TestWebBuilder::repeatedCorrectNumbersKeepThePageSmall()
     QVERIFY(WebPage::buildHTML(result->title, result->questions, options).size() < emptyPage + 2 * csv.size());
 }
 
-// Text beyond the limit is refused with the importers' sentence before it is parsed.
+// Text beyond the limit is refused, the limit named, before it is parsed.
 void TestWebBuilder::oversizedTextIsRefused()
 {
     QTemporaryDir dir;
@@ -514,10 +516,58 @@ void TestWebBuilder::oversizedTextIsRefused()
     QVERIFY(!path.isEmpty());
     const auto result = WebImport::importFile(path);
     QVERIFY(!result.ok());
-    QCOMPARE(result.error(), QStringLiteral("This file is too large to import."));
+    QCOMPARE(result.error(),
+             QStringLiteral("Couldn't read \u201cHuge.txt\u201d: it is larger than the 16 MB a spreadsheet or text file may be."));
     // Just within it, the same lines are a quiz.
     text.truncate(text.lastIndexOf("Q: ", WebImport::MaxTextBytes));
     QVERIFY(WebImport::importFile(writeFile(dir, QStringLiteral("Fits.txt"), text)).ok());
+}
+
+// A refused file says why: the limit it met, with its size, or what it lacks to make a question.
+void TestWebBuilder::refusedFilesSayWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size"); // zeros follow the bytes up to it (a sparse file); 0: none
+    QTest::addColumn<QString>("error");
+    const QByteArray row("Capital of France?,Paris\n");
+    QTest::newRow("30 MB spreadsheet") << "big.csv" << "Question,Answer\n" + row.repeated((30 << 20) / row.size()) << qint64(0)
+                                       << "Couldn't read \u201cbig.csv\u201d: it is larger than the 16 MB a spreadsheet or text file may be.";
+    // A head that opens like JSON is read as a quiz, which may be larger than text.
+    QTest::newRow("300 MB quiz") << "big.lumoretn" << "{\"questions\": {" + QByteArray(70 * 1024, ' ') << (qint64(300) << 20)
+                                 << "Couldn't read \u201cbig.lumoretn\u201d: it is larger than the 256 MB a quiz file may be.";
+    QTest::newRow("empty") << "empty.csv" << QByteArray() << qint64(0) << "Couldn't read that file: it is empty.";
+    QTest::newRow("blank fields") << "blank.csv" << QByteArray(" , \n\n") << qint64(0) << "Couldn't read that file: it is empty.";
+    QTest::newRow("question column without questions")
+        << "sheet.csv" << QByteArray("Question,Answer\n,Paris\n") << qint64(0)
+        << "Couldn't read that file: no row below the header has a question.";
+    QTest::newRow("one column") << "notes.txt" << QByteArray("just one line\nand another\n") << qint64(0)
+                                << "Couldn't read that file: no row has a question and an answer, and no lines start "
+                                   "with \u201cQ:\u201d and \u201cA:\u201d.";
+    QTest::newRow("quiz without questions") << "quiz.lumoretn" << QByteArray(R"({"title": "T", "questions": {}})") << qint64(0)
+                                            << "Couldn't read that file: it holds no questions.";
+    QTest::newRow("choices without a right answer")
+        << "quiz.lumoretn"
+        << QByteArray(R"({"questions": {"k": {"type": ["2choice"], "prompts": ["D?"], "wronganswers": ["Rome"]}}})")
+        << qint64(0) << "Couldn't read that file: none of its choice questions has a right answer.";
+}
+
+void TestWebBuilder::refusedFilesSayWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, name, bytes);
+    QVERIFY(!path.isEmpty());
+    if (size > 0) {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::ReadWrite) && sparse.resize(size));
+    }
+    const auto result = WebImport::importFile(path);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error(), error);
 }
 
 void TestWebBuilder::zeroFilledFileIsRefusedFromItsStart_data()
@@ -527,14 +577,18 @@ void TestWebBuilder::zeroFilledFileIsRefusedFromItsStart_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("error");
     const QString notQuiz = WebImport::notQuizMessage();
-    const QString tooLarge = QStringLiteral("This file is too large to import.");
+    const auto tooLarge = [](const char *name) {
+        return QStringLiteral("Couldn't read \u201c%1\u201d: it is larger than the 16 MB a spreadsheet or text file may be.")
+            .arg(QLatin1String(name));
+    };
     QTest::newRow("sheet past the text limit") << "Big.csv" << QByteArray("Question,Answer\n") << (qint64(255) << 20)
-                                               << tooLarge;
-    QTest::newRow("quiz past the text limit") << "Big.lumoretn" << QByteArray() << (qint64(255) << 20) << tooLarge;
+                                               << tooLarge("Big.csv");
+    QTest::newRow("quiz past the text limit") << "Big.lumoretn" << QByteArray() << (qint64(255) << 20)
+                                              << tooLarge("Big.lumoretn");
     QTest::newRow("sheet within it") << "Small.csv" << QByteArray("Question,Answer\n") << (qint64(15) << 20)
                                      << notQuiz;
     QTest::newRow("JSON past the text limit") << "Big.lumoretn" << QByteArray("{\"questions\": {\"q") << (qint64(255) << 20)
-                                              << tooLarge;
+                                              << tooLarge("Big.lumoretn");
     QTest::newRow("JSON within it") << "Small.json" << QByteArray("[") << (qint64(15) << 20) << notQuiz;
     QTest::newRow("marked UTF-16 text") << "Wide.txt" << QByteArray("\xFF\xFEQ\0:\0 \0", 8) << (qint64(15) << 20)
                                         << notQuiz;
@@ -758,7 +812,8 @@ void TestWebBuilder::choicesFollowTheOptions()
 }
 
 QTEST_GUILESS_MAIN(TestWebBuilder)
-// What is no file, or too large, gets the sentence the library's reader gives a quiz file of that kind.
+// What is no file, or too large, gets the sentence the library's reader gives a quiz file of that kind; text
+// names the limit it met.
 void TestWebBuilder::filesThatAreNoFilesSayWhy_data()
 {
     QTest::addColumn<QString>("name");
@@ -774,7 +829,8 @@ void TestWebBuilder::filesThatAreNoFilesSayWhy_data()
                                  << "Could not read \u201cquiz.json\u201d: Too many levels of symbolic links.";
     QTest::newRow("10 GB package") << "deck.apkg" << "huge" << tooLarge;
     QTest::newRow("10 GB zipped bundle") << "quiz.lumbun" << "huge" << tooLarge;
-    QTest::newRow("10 GB text") << "quiz.txt" << "huge" << tooLarge;
+    QTest::newRow("10 GB text") << "quiz.txt" << "huge"
+                                << "Couldn't read \u201cquiz.txt\u201d: it is larger than the 16 MB a spreadsheet or text file may be.";
 }
 
 void TestWebBuilder::filesThatAreNoFilesSayWhy()

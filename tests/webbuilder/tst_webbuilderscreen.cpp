@@ -130,7 +130,8 @@ private slots:
             QVERIFY(screen.visibleItem(QStringLiteral("importBusy")));
         QTRY_VERIFY_WITH_TIMEOUT(screen.visibleItem(QStringLiteral("importError")), 20000);
         QCOMPARE(screen.visibleItem(QStringLiteral("importError"))->property("text").toString(),
-                 QStringLiteral("This file is too large to import."));
+                 QStringLiteral("Couldn't read \u201cHuge.lumoretn\u201d: it is larger than the 16 MB a spreadsheet or text file "
+                                "may be."));
         QVERIFY(!screen.visibleItem(QStringLiteral("importBusy")));
         QVERIFY(!state->loaded());
 

@@ -125,6 +125,31 @@ void TestWebPageBrowser::pagesPlayInChromium()
         write(dir, QStringLiteral("code"), imported->title, imported->questions, WebBuilderOptions());
     }
 
+    {
+        // A quiz file's choice with two right options of four: the player offers all four, so must the page.
+        const auto imported = WebImport::loadQuizFile(
+            R"({"title": "Evens", "questions": {"q": {"type": ["2choice"], "prompts": ["Pick the even numbers"],
+                "checkanswers": ["2, 4"], "wronganswers": ["3, 5"]}}})",
+            QStringLiteral("Evens.lumoretn"));
+        QVERIFY(imported.ok());
+        WebBuilderOptions options;
+        options.setTeacherMode(true);
+        write(dir, QStringLiteral("evens"), imported->title, imported->questions, options);
+    }
+    {
+        // Revealed answers of two lines; the explanation of two lines too.
+        const auto imported = WebImport::loadQuizFile(
+            R"({"title": "Lines", "questions": {"q": {"type": ["html"], "prompts": ["Heading and text"],
+                "refrence": ["<h1>Hi</h1>\n<p>There</p>"]}}})",
+            QStringLiteral("Lines.lumoretn"));
+        QVERIFY(imported.ok());
+        write(dir, QStringLiteral("codeLines"), imported->title, imported->questions, WebBuilderOptions());
+        WebBuilderQuestion explain = typed(QStringLiteral("Why?"), {QStringLiteral("First line\nSecond line")});
+        explain.type = QStringLiteral("explain");
+        explain.explanation = QStringLiteral("One.\nTwo.");
+        write(dir, QStringLiteral("explainLines"), QStringLiteral("E"), {explain}, WebBuilderOptions());
+    }
+
     const QString script = qEnvironmentVariable("LUMORET_SOURCE_DIR") + QStringLiteral("/tests/webbuilder/page_check.py");
     const auto result = TestSupport::run(TestSupport::python3(), {script, dir.path()}, {}, 240000);
     if (result.exitCode == 77)
