@@ -318,18 +318,3 @@ qint64 QuizFileLoader::memoryBudget(qint64 archiveBytes)
     return 20 * std::max<qint64>(archiveBytes, 0) + (qint64(128) << 20);
 }
 
-std::optional<QString> QuizFileLoader::questionImagePath(const QString &bundleFolder, const Question &question)
-{
-    if (bundleFolder.isEmpty() || !question.bun || question.bun->isEmpty())
-        return std::nullopt;
-    const QString &name = question.bun->first();
-    if (name == QLatin1String("none"))
-        return std::nullopt;
-    const auto component = SafeFileName::component(name);
-    if (!component || *component != name)
-        return std::nullopt;
-    const auto path = SafeFileName::resolveInside(bundleFolder, name);
-    if (!path || !QFileInfo(*path).isFile())
-        return std::nullopt;
-    return path;
-}

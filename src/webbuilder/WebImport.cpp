@@ -318,11 +318,11 @@ Result<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> 
     result.title = title && !title->isEmpty() ? *title : fallbackTitle;
     static const QRegularExpression gap(QStringLiteral("_{2,}"));
     int withoutAnswer = 0;
-    for (auto it = data.questions.constBegin(); it != data.questions.constEnd(); ++it) {
-        const Question &source = it.value();
+    for (const auto &[key, ref] : playOrder(data)) {
+        const Question &source = ref;
         WebBuilderQuestion question;
         question.type = first(source.type, QStringLiteral("typed"));
-        question.prompt = first(source.prompts, it.key());
+        question.prompt = first(source.prompts, key);
         // The page reveals a code question's answers: its model answer is the reference code, which the
         // other lists stand in for only when it has none.
         if (question.type == typeWord(QuestionKind::Code)) {
@@ -353,8 +353,11 @@ Result<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> 
         }
         result.questions.append(question);
     }
-    std::stable_sort(result.questions.begin(), result.questions.end(),
-                     [](const WebBuilderQuestion &a, const WebBuilderQuestion &b) { return a.prompt < b.prompt; });
+    // The teacher's order where the quiz holds one; by prompt otherwise.
+    if (!holdsOrder(data)) {
+        std::stable_sort(result.questions.begin(), result.questions.end(),
+                         [](const WebBuilderQuestion &a, const WebBuilderQuestion &b) { return a.prompt < b.prompt; });
+    }
     if (withoutAnswer > 0)
         result.notes.append(MessageText::counted(withoutAnswer,
                                                  QStringLiteral("1 choice question without a right answer was left out."),

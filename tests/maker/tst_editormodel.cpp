@@ -658,6 +658,8 @@ private slots:
         QVERIFY(TestSupport::readFile(editor.share()->shareItemPath()).startsWith("%PDF"));
         QCOMPARE(editor.alerts()->showSaveError(), !readable);
         if (!readable)
+            QCOMPARE(editor.alerts()->saveErrorTitle(), QStringLiteral("Printed Without Some Pictures"));
+        if (!readable)
             QCOMPARE(editor.alerts()->saveErrorMessage(),
                      QStringLiteral("The picture of question 2 (\"tabby.png\") is missing or can't be read: the question "
                                     "is printed without it."));

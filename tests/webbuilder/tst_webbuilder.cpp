@@ -59,6 +59,7 @@ private slots:
     void templateIsFilledInOnePass();
     void pageOptions();
     void applyTheme();
+    void quizKeepsTheTeachersOrder();
     void parseCSV_data();
     void parseCSV();
     void splitCSVRows();
@@ -809,6 +810,32 @@ void TestWebBuilder::choicesFollowTheOptions()
     teal.setAlphaF(0.3f);
     state.opts()->setAccent(teal);
     QCOMPARE(selected(state.choices()->swatches()), QStringList{WebPage::hexString(teal)});
+}
+
+// A quiz the maker put in order makes a page in that order; one without keeps the prompt order.
+void TestWebBuilder::quizKeepsTheTeachersOrder()
+{
+    LumoretData data;
+    const QStringList prompts{"Zebra?", "Apple?", "Mango?"};
+    for (int i = 0; i < prompts.size(); ++i) {
+        Question q;
+        q.type = QStringList{"typed"};
+        q.prompts = QStringList{prompts.at(i)};
+        q.answers = QStringList{"x"};
+        q.order = i;
+        data.questions.insert(QStringLiteral("k") + prompts.at(i), q);
+    }
+    const auto ordered = WebImport::fromQuiz(data, QStringLiteral("T"), QString());
+    QVERIFY(ordered.ok());
+    QStringList got;
+    for (const WebBuilderQuestion &q : ordered->questions)
+        got << q.prompt;
+    QCOMPARE(got, prompts);
+    for (Question &q : data.questions)
+        q.order.reset();
+    const auto unordered = WebImport::fromQuiz(data, QStringLiteral("T"), QString());
+    QVERIFY(unordered.ok());
+    QCOMPARE(unordered->questions.first().prompt, QStringLiteral("Apple?"));
 }
 
 QTEST_GUILESS_MAIN(TestWebBuilder)

@@ -22,6 +22,7 @@ void EditorAlerts::showSaved(const QString &fileName, const QString &note)
 
 void EditorAlerts::showSaveFailure(const QString &message)
 {
+    m_saveErrorTitle = QStringLiteral("Couldn't Save Quiz");
     m_saveErrorMessage = message;
     m_showSaveError = true;
     emit changed();
@@ -54,5 +55,13 @@ void EditorAlerts::askPicturesDropped(const QString &message)
 {
     m_picturesDroppedMessage = message;
     m_showPicturesDropped = true;
+    emit changed();
+}
+
+void EditorAlerts::showPrintedWithout(const QString &message)
+{
+    m_saveErrorTitle = QStringLiteral("Printed Without Some Pictures");
+    m_saveErrorMessage = message;
+    m_showSaveError = true;
     emit changed();
 }

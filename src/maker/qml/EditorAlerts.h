@@ -16,6 +16,8 @@ class EditorAlerts : public QObject
     Q_PROPERTY(QString savedMessage READ savedMessage NOTIFY changed)
     Q_PROPERTY(bool showSaveError READ showSaveError WRITE setShowSaveError NOTIFY changed)
     Q_PROPERTY(QString saveErrorMessage READ saveErrorMessage NOTIFY changed)
+    // "Couldn't Save Quiz", or "Printed Without Some Pictures" when a PDF was made but left pictures out.
+    Q_PROPERTY(QString saveErrorTitle READ saveErrorTitle NOTIFY changed)
     Q_PROPERTY(bool showLoadError READ showLoadError WRITE setShowLoadError NOTIFY changed)
     Q_PROPERTY(QString loadErrorMessage READ loadErrorMessage NOTIFY changed)
     Q_PROPERTY(bool showOverwriteConfirm READ showOverwriteConfirm WRITE setShowOverwriteConfirm NOTIFY changed)
@@ -33,6 +35,7 @@ public:
     bool showSaveError() const { return m_showSaveError; }
     void setShowSaveError(bool show) { setFlag(m_showSaveError, show); }
     QString saveErrorMessage() const { return m_saveErrorMessage; }
+    QString saveErrorTitle() const { return m_saveErrorTitle; }
     bool showLoadError() const { return m_showLoadError; }
     void setShowLoadError(bool show) { setFlag(m_showLoadError, show); }
     QString loadErrorMessage() const { return m_loadErrorMessage; }
@@ -44,6 +47,8 @@ public:
 
     void showSaved(const QString &fileName, const QString &note = QString());
     void showSaveFailure(const QString &message);
+    // The PDF was made; message says what it had to leave out.
+    void showPrintedWithout(const QString &message);
     void showLoadFailure(const QString &message);
     // Asks before url replaces the quiz being made.
     void askOverwrite(const QUrl &url);
@@ -64,6 +69,7 @@ private:
     QString m_savedNote;
     bool m_showSaveError = false;
     QString m_saveErrorMessage;
+    QString m_saveErrorTitle;
     bool m_showLoadError = false;
     QString m_loadErrorMessage;
     bool m_showOverwriteConfirm = false;

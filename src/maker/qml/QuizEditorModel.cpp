@@ -485,9 +485,9 @@ bool QuizEditorModel::exportPDF(int kind)
         return false;
     }
     m_share->setItem(*path);
-    // The PDF is made; what it had to leave out is said in the editor's one message alert.
+    // The PDF is made; what it had to leave out is said.
     if (!notes.isEmpty())
-        m_alerts->showSaveFailure(notes.join(u' '));
+        m_alerts->showPrintedWithout(notes.join(u' '));
     return true;
 }
 

@@ -381,7 +381,7 @@ Page {
 
     AlertDialog {
         objectName: "saveErrorAlert"
-        title: qsTr("Couldn't Save Quiz")
+        title: screen.editor.alerts.saveErrorTitle
         message: screen.editor.alerts.saveErrorMessage
         visible: screen.editor.alerts.showSaveError
         onClosed: screen.editor.alerts.showSaveError = false
