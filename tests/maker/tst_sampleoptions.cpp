@@ -115,6 +115,30 @@ private slots:
         QVERIFY2(text.contains(QString::number(at + 1) + ". " + letters.join(", ") + " (" + right.join(", ") + ")"),
                  qPrintable(text));
     }
+
+    // A correct answer with a comma prints as one option, and the key names its one letter.
+    void commaAnswerPrintsWhole()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftotext")))
+            QSKIP("poppler-utils is not installed (scripts/install-deps)");
+        DraftQuestion d = DraftQuestion::create();
+        d.type = DraftQuestionType::twoChoice;
+        d.prompt = QStringLiteral("Capital of the USA?");
+        d.correctAnswer = QStringLiteral("Washington, D.C.");
+        d.wrongAnswers = QStringLiteral("Boston, Denver");
+        const QString path = m_dir.filePath(QStringLiteral("comma.pdf"));
+        QVERIFY(TestSupport::writeFile(path, QuizPdf::render(QStringLiteral("Commas"), {d}, PDFExportKind::quizAndAnswerKey)));
+        const auto r = TestSupport::run(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), path, "-"});
+        QCOMPARE(r.exitCode, 0);
+        const QString text = QString::fromUtf8(r.out);
+        const QRegularExpression option(QStringLiteral("^\\s+([A-Z])\\) Washington, D\\.C\\.$"),
+                                        QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch printed = option.match(text);
+        QVERIFY2(printed.hasMatch(), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral(") D.C.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("1. ") + printed.captured(1) + QStringLiteral(" (Washington, D.C.)")),
+                 qPrintable(text));
+    }
 };
 
 QTEST_MAIN(TstSampleOptions)

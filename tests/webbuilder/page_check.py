@@ -158,6 +158,12 @@ try:
         expect(case, "picked " + choice, text_of("#fb .note"), want)
     expect(case, "marks", option_marks(), ["2:opt good", "3:opt", "4:opt good", "5:opt bad"])
 
+    case = "commas"
+    open_page(case)
+    expect(case, "options", options_shown(), ["Boston, MA", "Denver", "Washington, D.C."])
+    pick("Washington, D.C.")
+    expect(case, "picked", text_of("#fb .note"), "\u2705 Correct!")
+
     case = "hostile"
     open_page(case)
     expect(case, "prompt", text_of(".prompt"), "</script><b>x</b>\u2028<!--")

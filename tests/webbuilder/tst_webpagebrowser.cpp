@@ -137,6 +137,15 @@ void TestWebPageBrowser::pagesPlayInChromium()
         write(dir, QStringLiteral("evens"), imported->title, imported->questions, options);
     }
     {
+        // The file keeps a comma inside an option as a look-alike; the page shows the comma.
+        const auto imported = WebImport::loadQuizFile(
+            "{\"title\": \"Commas\", \"questions\": {\"q\": {\"type\": [\"2choice\"], \"prompts\": [\"Capital?\"],"
+            "\"checkanswers\": [\"Washington\u201a D.C.\"], \"wronganswers\": [\"Boston\u201a MA, Denver\"]}}}",
+            QStringLiteral("Commas.lumoretn"));
+        QVERIFY(imported.ok());
+        write(dir, QStringLiteral("commas"), imported->title, imported->questions, WebBuilderOptions());
+    }
+    {
         // Revealed answers of two lines; the explanation of two lines too.
         const auto imported = WebImport::loadQuizFile(
             R"({"title": "Lines", "questions": {"q": {"type": ["html"], "prompts": ["Heading and text"],
