@@ -189,7 +189,10 @@ private slots:
         QCOMPARE(editor->drafts().at(0).moreCorrectAnswers, QStringList{""});
         QQuickItem *more = nullptr;
         QTRY_VERIFY((more = findIn<QQuickItem>(row, "moreCorrectAnswerField_0")));
-        typeInto(*s.window, more, "Paris");
+        // The new field has the focus: typing goes on there.
+        QTRY_VERIFY(more->property("field").value<QQuickItem *>()->hasActiveFocus());
+        for (const char c : {'P', 'a', 'r', 'i', 's'})
+            QTest::keyClick(s.window, c);
         QCOMPARE(editor->drafts().at(0).correctAnswer, QStringLiteral("Paris, France"));
         QCOMPARE(editor->drafts().at(0).moreCorrectAnswers, QStringList{"Paris"});
         // Two correct answers are a question of their own: no wrong answers needed.

@@ -105,14 +105,25 @@ ColumnLayout {
         // One field per further correct answer. The model is the count, so typing in a field doesn't make
         // the fields again (and take the focus away).
         Repeater {
+            id: moreCorrect
             objectName: "moreCorrectAnswers"
+            // Set by the add button: the field it adds takes the focus, so typing goes on there.
+            property bool focusNext: false
             model: fields.row.moreCorrectAnswers.length
+            onItemAdded: (index, item) => {
+                if (focusNext) {
+                    focusNext = false
+                    item.focusField()
+                }
+            }
             delegate: RowLayout {
                 id: moreRow
                 required property int index
+                function focusField() { moreField.field.forceActiveFocus() }
                 Layout.fillWidth: true
                 spacing: 4
                 LabeledField {
+                    id: moreField
                     objectName: "moreCorrectAnswerField_" + moreRow.index
                     Layout.fillWidth: true
                     placeholderText: qsTr("Another correct answer")
@@ -131,10 +142,19 @@ ColumnLayout {
             }
         }
         Button {
+            id: addCorrect
             objectName: "addCorrectAnswerButton"
             flat: true
             text: qsTr("Add Another Correct Answer")
-            onClicked: fields.editor.questions.addCorrectAnswer(fields.row.index)
+            onClicked: {
+                moreCorrect.focusNext = true
+                fields.editor.questions.addCorrectAnswer(fields.row.index)
+            }
+            contentItem: RowLayout {
+                spacing: 6
+                SymbolIcon { symbol: "plus"; size: 18; color: addCorrect.Material.accent }
+                Label { text: addCorrect.text; color: addCorrect.Material.accent }
+            }
         }
         LabeledField {
             objectName: "wrongAnswersField"
