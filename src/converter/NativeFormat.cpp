@@ -122,6 +122,7 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
     result.quiz.title = fileTitle.isEmpty() ? name : fileTitle;
     result.quiz.questions.reserve(data.questions.size());
     qint64 converted = 0;
+    qint64 pictures = 0;
     QStringList groups;
     for (const auto &[key, source] : playOrder(data)) {
         ConverterQuestion question;
@@ -142,6 +143,8 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
         }
         if (const QString group = groupName(source); !group.isEmpty() && !groups.contains(group))
             groups.append(group);
+        if (!pictureName(source).isEmpty())
+            ++pictures;
         result.quiz.questions.append(std::move(question));
     }
     if (result.quiz.questions.isEmpty())
@@ -150,6 +153,12 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
         result.notes.append(QString::number(converted)
                             + QStringLiteral(" fill-in-the-blank, HTML or explanation questions were turned into "
                                              "plain typed-answer questions."));
+    }
+    if (pictures > 0) {
+        result.notes.append(MessageText::counted(pictures,
+                                                 QStringLiteral("1 question's picture isn't kept: pictures aren't converted."),
+                                                 QStringLiteral("%1 questions' pictures aren't kept: pictures aren't "
+                                                                "converted.")));
     }
     if (!groups.isEmpty()) {
         result.notes.append(groups.size() == 1

@@ -931,6 +931,14 @@ QString groupName(const Question &question)
     return question.group ? TextOrder::trimWhitespaceAndNewlines(*question.group) : QString();
 }
 
+QString pictureName(const Question &question)
+{
+    if (!question.bun || question.bun->isEmpty())
+        return QString();
+    const QString name = question.bun->first().trimmed();
+    return name == QLatin1String("none") ? QString() : name;
+}
+
 QuestionRef::QuestionRef()
 {
     static const Question none;

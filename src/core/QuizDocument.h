@@ -316,6 +316,8 @@ QString typeWord(QuestionKind kind);
 
 // The trimmed group name; empty means ungrouped.
 QString groupName(const Question &question);
+// The file name of the question's picture in its bundle ("bun"), trimmed; empty for none ("none" or absent).
+QString pictureName(const Question &question);
 
 // The questions in key order: keys ascending in plain Unicode order (NFC, code points), stable.
 PlayList keyOrder(const LumoretData &data);

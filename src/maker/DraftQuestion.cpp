@@ -139,10 +139,7 @@ QStringList DraftQuestion::missingParts() const
 
 QString DraftQuestion::pictureName() const
 {
-    if (!source || !source->question.bun || source->question.bun->isEmpty())
-        return QString();
-    const QString name = source->question.bun->first().trimmed();
-    return name == QLatin1String("none") ? QString() : name;
+    return source ? ::pictureName(source->question) : QString();
 }
 
 std::optional<QString> DraftQuestion::picturePath() const

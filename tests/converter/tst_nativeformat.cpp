@@ -435,6 +435,18 @@ private slots:
         QVERIFY2(rightAt.size() > 1, "the right option sits at the same place in every question");
     }
 
+    // Pictures of a bundle's questions don't go into other formats: the note says how many are left behind.
+    void picturesAreNamedAsNotKept()
+    {
+        const QByteArray data = wrap(
+            R"("1":{"type":["typed"],"prompts":["Cat?"],"answers":["cat"],"bun":["cat.png"]},)"
+            R"("2":{"type":["typed"],"prompts":["Dog?"],"answers":["dog"],"bun":["none"]},)"
+            R"("3":{"type":["typed"],"prompts":["Cow?"],"answers":["cow"],"bun":[" cow.jpg "]})");
+        const auto read = Converter::readNative(data, "src");
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().notes, QStringList{"2 questions' pictures aren't kept: pictures aren't converted."});
+    }
+
     // What a converted question cannot hold is named: the other accepted answers of a typed, blank or
     // code question, and the groups.
     void readNamesWhatIsNotKept()
