@@ -20,6 +20,7 @@ struct WebBuilderQuestion
     QString html;
 
     QJsonObject jsonObject() const;
-    bool isChoice() const { return !wrong.isEmpty(); }
+    // A choice whose options are all right has no wrong ones, but is still a choice.
+    bool isChoice() const { return !wrong.isEmpty() || (type == QLatin1String("2choice") && answers.size() > 1); }
     bool operator==(const WebBuilderQuestion &) const = default;
 };

@@ -163,6 +163,9 @@ try:
     expect(case, "options", options_shown(), ["Boston, MA", "Denver", "Washington, D.C."])
     pick("Washington, D.C.")
     expect(case, "picked", text_of("#fb .note"), "\u2705 Correct!")
+    # A choice whose options are all right is still offered as options.
+    next_screen()
+    expect(case, "all right", options_shown(), ["1", "2"])
 
     case = "hostile"
     open_page(case)

@@ -140,7 +140,8 @@ void TestWebPageBrowser::pagesPlayInChromium()
         // The file keeps a comma inside an option as a look-alike; the page shows the comma.
         const auto imported = WebImport::loadQuizFile(
             "{\"title\": \"Commas\", \"questions\": {\"q\": {\"type\": [\"2choice\"], \"prompts\": [\"Capital?\"],"
-            "\"checkanswers\": [\"Washington\u201a D.C.\"], \"wronganswers\": [\"Boston\u201a MA, Denver\"]}}}",
+            "\"checkanswers\": [\"Washington\u201a D.C.\"], \"wronganswers\": [\"Boston\u201a MA, Denver\"], \"order\": 0},"
+            "\"r\": {\"type\": [\"2choice\"], \"prompts\": [\"Both right?\"], \"checkanswers\": [\"1\", \"2\"], \"order\": 1}}}",
             QStringLiteral("Commas.lumoretn"));
         QVERIFY(imported.ok());
         write(dir, QStringLiteral("commas"), imported->title, imported->questions, WebBuilderOptions());
