@@ -144,7 +144,9 @@ void TestWebPageBrowser::pagesPlayInChromium()
             "\"r\": {\"type\": [\"2choice\"], \"prompts\": [\"Both right?\"], \"checkanswers\": [\"1\", \"2\"], \"order\": 1}}}",
             QStringLiteral("Commas.lumoretn"));
         QVERIFY(imported.ok());
-        write(dir, QStringLiteral("commas"), imported->title, imported->questions, WebBuilderOptions());
+        WebBuilderOptions options;
+        options.setShuffleQuestions(false); // the page is checked question by question
+        write(dir, QStringLiteral("commas"), imported->title, imported->questions, options);
     }
     {
         // Revealed answers of two lines; the explanation of two lines too.
