@@ -59,7 +59,13 @@ public:
 class TextSpeaker
 {
 public:
+    // Failed: it can't speak (speech-dispatcher's engine without its daemon, say); errorText() tells why.
+    enum class State { Starting, Ready, Failed };
+
     virtual ~TextSpeaker() = default;
+    virtual State state() const = 0;
+    // The engine's own words on why it failed; may be empty.
+    virtual QString errorText() const = 0;
     // Default rate, normal pitch, full volume, the user's locale when the engine has its voice.
     virtual void say(const QString &text) = 0;
     virtual void stop() = 0;
@@ -75,9 +81,10 @@ public:
     // broke: the device stopped working after a successful start.
     virtual std::unique_ptr<AudioCapture> createAudioCapture(std::function<void()> broke) = 0;
     virtual QStringList speechEngines() const = 0;
-    // Null when the engine can't start. settled: speaking ended, was stopped or failed.
+    // Null when the engine is not listed; one that can't start is returned Failed. settled: the engine
+    // became ready or failed, or speaking ended or was stopped.
     virtual std::unique_ptr<TextSpeaker> createSpeaker(const QString &engine, std::function<void()> settled) = 0;
 };
 
-#define MediaBackend_iid "ulv.Lumoret.MediaBackend/1.0"
+#define MediaBackend_iid "ulv.Lumoret.MediaBackend/1.1"
 Q_DECLARE_INTERFACE(MediaBackend, MediaBackend_iid)

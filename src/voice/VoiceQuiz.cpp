@@ -2,6 +2,7 @@
 
 #include "Percentage.h"
 #include "QmlServices.h"
+#include "SpeechEngines.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -36,6 +37,8 @@ void VoiceQuiz::classBegin()
 {
     if (!m_stats)
         setStatsStore(&QmlServices::required<StatsStore>(this, "statistics store", "it would record no statistics"));
+    // The machine's engines unless the engine was handed others.
+    m_speaker.setEngines(QmlServices::providedFor<SpeechEngines>(this));
 }
 
 void VoiceQuiz::setViewModel(LumoretViewModel *vm)

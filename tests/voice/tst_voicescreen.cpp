@@ -1,4 +1,5 @@
 #include "FakeModelServer.h"
+#include "FakeSpeechEngines.h"
 #include "LanguageModelClient.h"
 #include "PlayerFixture.h"
 #include "QuizStatsStore.h"
@@ -71,12 +72,14 @@ class TstVoiceScreen : public QObject
         return wav;
     }
 
-    // A screen on vm whose leave() counts, shown, with the quiz's readings shortened.
-    static std::unique_ptr<ScreenTest::Screen> show(LumoretViewModel &vm)
+    // A screen on vm whose leave() counts, shown, with the quiz's readings shortened; engines: the speech
+    // engines its engine provides, if any.
+    static std::unique_ptr<ScreenTest::Screen> show(LumoretViewModel &vm, SpeechEngines *engines = nullptr)
     {
         static QuizStatsStore stats;
         auto screen = std::make_unique<ScreenTest::Screen>(
-            std::initializer_list<QObject *>{&stats}, "import Lumoret.Core\nimport Lumoret.Voice",
+            engines ? std::initializer_list<QObject *>{&stats, engines} : std::initializer_list<QObject *>{&stats},
+            "import Lumoret.Core\nimport Lumoret.Voice",
             "required property LumoretViewModel vm\n"
             "property int leaves: 0\n"
             "VoiceQuizView { objectName: \"screen\"; anchors.fill: parent; viewModel: vm; onLeave: leaves++ }",
@@ -280,6 +283,57 @@ private slots:
         QCOMPARE(screen->visibleItem(u"voiceCorrectLine"_s)->property("text").toString(), u"1 of 1 correct"_s);
         QVERIFY2(screen->warningText().isEmpty(), qPrintable(screen->warningText()));
         Preferences::shared().remove(u"localModelURL"_s);
+    }
+
+    // No engine can read aloud (speech-dispatcher's daemon is not running and flite has failed): the screen says
+    // so once, under the question it keeps showing, and the quiz goes on.
+    void questionsNotReadAloud()
+    {
+        PlayerFixture::Library library;
+        FakeModelServer server;
+        Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
+        LanguageModelClient model;
+        LumoretViewModel vm;
+        vm.setLanguageModel(&model);
+        QVERIFY(library.open(vm, u"Two.lumoretn"_s,
+                             {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)},
+                              {u"q2"_s, PlayerFixture::typed(u"Three plus three?"_s, u"6"_s)}}));
+        vm.setShuffleQuestions(false);
+        qunsetenv("LUMORET_TTS_ENGINE");
+        FakeSpeechEngines engines(
+            {u"flite=failed:"_s, u"speechd=failed:Connection to speech-dispatcher failed"_s});
+        const auto screen = show(vm, &engines);
+        start(*screen);
+
+        const QString sentence = u"Questions can't be read aloud: Connection to speech-dispatcher failed"_s;
+        const auto shownOnce = [&] {
+            int shown = 0;
+            ScreenTest::visitObjects(screen->window->contentItem(), [&](QObject *object) {
+                auto *item = qobject_cast<QQuickItem *>(object);
+                if (item && item->isVisible() && item->property("text").toString().contains(u"read aloud"_s))
+                    ++shown;
+                return false;
+            });
+            return shown == 1;
+        };
+        for (const QString &progress : {u"Question 1 of 2"_s, u"Question 2 of 2"_s}) {
+            QTRY_COMPARE(screen->visibleItem(u"voiceProgress"_s)->property("text").toString(), progress);
+            QTRY_VERIFY(screen->visibleItem(u"voiceSpeakerFailure"_s));
+            QCOMPARE(screen->visibleItem(u"voiceSpeakerFailure"_s)->property("text").toString(), sentence);
+            QVERIFY(shownOnce());
+            QVERIFY(screen->visibleItem(u"voiceQuestionText"_s));
+            QTRY_VERIFY(screen->visibleItem(u"voiceReadAgain"_s)->isEnabled());
+            type(*screen, u"answer"_s);
+            server.queueContent(R"({"isCorrect": true})");
+            click(screen->window, screen->visibleItem(u"voiceSubmit"_s));
+        }
+        QTRY_VERIFY(screen->visibleItem(u"voiceCompletion"_s));
+        // Chosen once for the screen, not again for each question.
+        QCOMPARE(engines.opened, (QStringList{u"speechd"_s, u"flite"_s}));
+        shoot(screen->window, u"not-read-aloud"_s);
+        QVERIFY2(screen->warningText().isEmpty(), qPrintable(screen->warningText()));
+        Preferences::shared().remove(u"localModelURL"_s);
+        qputenv("LUMORET_TTS_ENGINE", "none");
     }
 
     // No input device at all: the microphone says so instead of "not ready yet".

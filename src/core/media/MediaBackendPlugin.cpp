@@ -132,7 +132,12 @@ public:
         m_engine.stop(QTextToSpeech::BoundaryHint::Immediate);
     }
 
-    bool failed() const { return m_engine.state() == QTextToSpeech::Error; }
+    // Qt 6.4's engines connect as they are made: none is ever still starting.
+    State state() const override
+    {
+        return m_engine.state() == QTextToSpeech::Error ? State::Failed : State::Ready;
+    }
+    QString errorText() const override { return m_engine.errorString(); }
 
     void say(const QString &text) override
     {
@@ -177,8 +182,5 @@ std::unique_ptr<TextSpeaker> MediaBackendPlugin::createSpeaker(const QString &en
 {
     if (!QTextToSpeech::availableEngines().contains(engine))
         return nullptr;
-    auto speaker = std::make_unique<Speaker>(engine, std::move(settled));
-    if (speaker->failed())
-        return nullptr;
-    return speaker;
+    return std::make_unique<Speaker>(engine, std::move(settled));
 }

@@ -268,19 +268,6 @@ Item {
                             }
                             onClicked: voice.speakCurrentQuestion()
                         }
-                        Label {
-                            objectName: "voiceSpeakerFailure"
-                            visible: voice.speaker.failure.length > 0
-                            Layout.fillWidth: true
-                            Layout.leftMargin: 24
-                            Layout.rightMargin: 24
-                            text: voice.speaker.failure
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignHCenter
-                            font.pixelSize: 12
-                            opacity: 0.7
-                        }
                     }
                 }
 
@@ -390,6 +377,24 @@ Item {
                                 wrapMode: Text.Wrap
                             }
                         }
+                    }
+                }
+
+                // Questions can't be read aloud: said once, and the question stays on screen to be read.
+                RowLayout {
+                    visible: voice.hasCurrentQuestion && voice.speaker.failure.length > 0
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    SymbolIcon { symbol: "exclamationmark.circle"; size: 13; opacity: 0.7 }
+                    Label {
+                        objectName: "voiceSpeakerFailure"
+                        Layout.maximumWidth: root.width - 64
+                        text: voice.speaker.failure
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        opacity: 0.7
                     }
                 }
 
