@@ -1,6 +1,7 @@
 #include "SpeechDecoder.h"
 
 #include "LateLibrary.h"
+#include "VoiceQuizSpeechRecognizer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,9 +103,9 @@ QString SpeechDecoder::defaultLibrary()
 
 Result<std::unique_ptr<SpeechDecoder>> SpeechDecoder::create(const QString &modelFolder, const QString &library)
 {
-    const Failure unavailable{QStringLiteral("Speech recognition is currently unavailable.")};
     if (!hasModel(modelFolder))
-        return unavailable;
+        return Failure{VoiceQuizSpeechRecognizer::missingModelMessage()};
+    const Failure unavailable{VoiceQuizSpeechRecognizer::unavailableMessage()};
     const Sphinx *sphinx = Sphinx::load(library);
     if (!sphinx)
         return unavailable;

@@ -17,13 +17,16 @@ public:
     SpeechDecoder(const SpeechDecoder &) = delete;
     SpeechDecoder &operator=(const SpeechDecoder &) = delete;
 
-    // The model of the Debian package pocketsphinx-en-us.
+    // The Debian package of the model, which Lumoret's package only recommends.
+    static constexpr const char *modelPackage = "pocketsphinx-en-us";
+    // The model of that package.
     static QString defaultModelFolder();
     // Whether the folder holds an acoustic model, a language model and a dictionary.
     static bool hasModel(const QString &folder);
     // The pocketsphinx library, loaded by the first decoder made.
     static QString defaultLibrary();
-    // Loads the model; fails when it or the library is missing or broken.
+    // Loads the model; fails when it or the library is missing or broken (naming the package to install when
+    // the model is missing).
     static Result<std::unique_ptr<SpeechDecoder>> create(const QString &modelFolder,
                                                          const QString &library = defaultLibrary());
 

@@ -201,7 +201,7 @@ void VoiceQuizSpeechRecognizer::startListening()
     if (m_listening || m_session != 0)
         return;
     if (!m_available) {
-        setErrorMessage(unavailableMessage());
+        setErrorMessage(missingModelMessage());
         return;
     }
     stopListening();

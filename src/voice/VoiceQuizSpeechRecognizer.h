@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SpeechDecoder.h"
 #include "VoiceAudio.h"
 
 #include <QObject>
@@ -25,6 +26,12 @@ class VoiceQuizSpeechRecognizer : public QObject
 
 public:
     static QString unavailableMessage() { return QStringLiteral("Speech recognition is currently unavailable."); }
+    // The model is an optional package: the sentence names it.
+    static QString missingModelMessage()
+    {
+        return QStringLiteral("Speech recognition is currently unavailable: install the package %1.")
+            .arg(QLatin1String(SpeechDecoder::modelPackage));
+    }
     static QString microphoneNotReadyMessage()
     {
         return QStringLiteral("Microphone is not ready yet. Try again in a moment.");

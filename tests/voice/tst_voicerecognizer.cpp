@@ -143,13 +143,19 @@ private slots:
 
     void failures()
     {
-        // No model for the locale.
+        // No model for the locale: the package that brings it is named, one the Debian package recommends.
+        const QString noModel = u"Speech recognition is currently unavailable: install the package pocketsphinx-en-us."_s;
         VoiceQuizSpeechRecognizer none(nullptr, m_dir.filePath(u"no-model"_s));
         none.startListening();
-        QCOMPARE(none.errorMessage(), u"Speech recognition is currently unavailable."_s);
+        QCOMPARE(none.errorMessage(), noModel);
         QVERIFY(!none.isListening());
+        QCOMPARE(SpeechDecoder::create(m_dir.filePath(u"no-model"_s)).error(), noModel);
+        const auto recommends = TestSupport::run(qEnvironmentVariable("LUMORET_SOURCE_DIR") + u"/scripts/install-deps"_s,
+                                                 {u"--recommends"_s});
+        QVERIFY(QString::fromUtf8(recommends.out).split(u'\n').contains(u"pocketsphinx-en-us"_s));
 
-        // The model is there but the library is not (it is loaded on first use): the same sentence.
+        // The model is there but the library is not (it is loaded on first use): the plain sentence, as the
+        // model's package is not what is missing.
         const auto noLibrary = SpeechDecoder::create(Model, u"no-such-pocketsphinx"_s);
         QVERIFY(!noLibrary);
         QCOMPARE(noLibrary.error(), u"Speech recognition is currently unavailable."_s);
