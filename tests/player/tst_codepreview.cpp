@@ -2,6 +2,7 @@
 #include "ScreenTest.h"
 #include "CodePreviewPages.h"
 #include "LumoretViewModel.h"
+#include "TestSupport.h"
 #include "WebEngineSanitizer.h"
 
 #include <QDir>
@@ -259,6 +260,29 @@ private slots:
         // Each of these takes nine bytes once percent-encoded: 300 K of them is over the limit.
         QVERIFY(!CodePreviewWeb::fitsInDataUrl(QString(300 * 1024, QChar(0x4E2D))));
         QVERIFY(!CodePreviewWeb::fitsInDataUrl(QString(3 * 1024 * 1024, QLatin1Char('a'))));
+    }
+
+    // Without Qt WebEngine's libraries the plugin can't load: the preview names the package to install (one the
+    // Debian package recommends); a plugin file broken some other way keeps the loader's own words.
+    void aMissingWebEngineNamesItsPackage()
+    {
+        CodePreviewWeb missing(QStringLiteral(LUMORET_TEST_NEEDS_MISSING_LIBRARY));
+        QVERIFY(missing.available());
+        QVERIFY(!missing.profile());
+        QCOMPARE(missing.failure(), QStringLiteral("The code preview needs the package qml6-module-qtwebengine. "
+                                                   "Install it and restart Lumoret."));
+        const auto recommends = TestSupport::run(qEnvironmentVariable("LUMORET_SOURCE_DIR")
+                                                     + QStringLiteral("/scripts/install-deps"),
+                                                 {QStringLiteral("--recommends")});
+        QVERIFY(QString::fromUtf8(recommends.out).split(QLatin1Char('\n')).contains(QLatin1String("qml6-module-qtwebengine")));
+
+        QTemporaryDir dir;
+        const QString junk = dir.filePath(QStringLiteral("lumoret-webengine.so"));
+        TestSupport::writeFile(junk, "not a library");
+        CodePreviewWeb broken(junk);
+        QVERIFY(!broken.profile());
+        QVERIFY(!broken.failure().isEmpty());
+        QVERIFY2(!broken.failure().contains(QLatin1String("package")), qPrintable(broken.failure()));
     }
 
     void theTextFallbackFetchesNothing()

@@ -63,7 +63,12 @@ QString CodePreviewWeb::pluginPath()
                       QStringLiteral(LUMORET_WEBENGINE_PLUGIN_BUILT));
 }
 
-CodePreviewWeb::CodePreviewWeb(QObject *parent) : QObject(parent) {}
+CodePreviewWeb::CodePreviewWeb(QObject *parent) : CodePreviewWeb(pluginPath(), parent) {}
+
+CodePreviewWeb::CodePreviewWeb(const QString &pluginPath, QObject *parent)
+    : QObject(parent), m_pluginPath(pluginPath)
+{
+}
 
 CodePreviewWeb::~CodePreviewWeb()
 {
@@ -73,7 +78,7 @@ CodePreviewWeb::~CodePreviewWeb()
 
 bool CodePreviewWeb::available() const
 {
-    return s_initialized && !pluginPath().isEmpty();
+    return s_initialized && !m_pluginPath.isEmpty();
 }
 
 QObject *CodePreviewWeb::profile()
@@ -81,14 +86,16 @@ QObject *CodePreviewWeb::profile()
     if (m_profileTried || !s_initialized)
         return m_profile;
     m_profileTried = true;
-    const QString path = pluginPath();
-    if (path.isEmpty())
+    if (m_pluginPath.isEmpty())
         return nullptr;
     // The plugin stays loaded for the life of the process: Qt WebEngine can't be started twice.
-    QPluginLoader loader(path);
+    QPluginLoader loader(m_pluginPath);
     auto *engine = qobject_cast<CodePreviewEngine *>(loader.instance());
     if (!engine) {
-        m_failure = loader.errorString();
+        // The plugin is part of Lumoret's package; the Qt WebEngine libraries it links are only recommended,
+        // so a library the loader can't find is one of theirs.
+        const QString error = loader.errorString();
+        m_failure = error.contains(QLatin1String("cannot open shared object file")) ? missingWebEngineMessage() : error;
         qWarning("The web preview could not start: %s", qPrintable(m_failure));
         return nullptr;
     }

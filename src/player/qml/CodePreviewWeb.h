@@ -33,8 +33,17 @@ public:
     static bool initialized();
     // The web engine plugin's file, or empty when it is not installed.
     static QString pluginPath();
+    // What the plugin needs and Lumoret's package only recommends: Qt WebEngine, for Qt Quick.
+    static constexpr const char *webEnginePackage = "qml6-module-qtwebengine";
+    static QString missingWebEngineMessage()
+    {
+        return QStringLiteral("The code preview needs the package %1. Install it and restart Lumoret.")
+            .arg(QLatin1String(webEnginePackage));
+    }
 
     explicit CodePreviewWeb(QObject *parent = nullptr);
+    // With the plugin at that path instead of the installed one.
+    explicit CodePreviewWeb(const QString &pluginPath, QObject *parent = nullptr);
     ~CodePreviewWeb() override;
 
     // The first read loads the plugin and starts Qt WebEngine; null when it can't. A web view is made
@@ -42,7 +51,8 @@ public:
     QObject *profile();
     // Whether a web view may be tried: set up in time and the plugin is there. Loads nothing.
     bool available() const;
-    // Why the plugin could not start Qt WebEngine (tries it first); empty when it could or was never there.
+    // Why the plugin could not start Qt WebEngine (tries it first): the package to install when the libraries
+    // it links are missing, else the loader's words; empty when it could or was never there.
     QString failure();
 
     // True when the page is small enough for loadHtml(), whose data: URL Chromium caps at 2 MB.
@@ -61,6 +71,7 @@ public:
     QByteArray page(const QUrl &url) const override { return m_pages.value(url); }
 
 private:
+    QString m_pluginPath;
     QObject *m_profile = nullptr;
     bool m_profileTried = false;
     QString m_failure;

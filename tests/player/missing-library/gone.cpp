@@ -1,0 +1,5 @@
+// A library the plugin beside it links but that the loader can't find.
+int goneLibraryValue()
+{
+    return 1;
+}
