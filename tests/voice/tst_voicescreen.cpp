@@ -323,6 +323,8 @@ private slots:
             QVERIFY(shownOnce());
             QVERIFY(screen->visibleItem(u"voiceQuestionText"_s));
             QTRY_VERIFY(screen->visibleItem(u"voiceReadAgain"_s)->isEnabled());
+            if (progress.startsWith(u"Question 1"_s))
+                shoot(screen->window, u"not-read-aloud"_s);
             type(*screen, u"answer"_s);
             server.queueContent(R"({"isCorrect": true})");
             click(screen->window, screen->visibleItem(u"voiceSubmit"_s));
@@ -330,7 +332,6 @@ private slots:
         QTRY_VERIFY(screen->visibleItem(u"voiceCompletion"_s));
         // Chosen once for the screen, not again for each question.
         QCOMPARE(engines.opened, (QStringList{u"speechd"_s, u"flite"_s}));
-        shoot(screen->window, u"not-read-aloud"_s);
         QVERIFY2(screen->warningText().isEmpty(), qPrintable(screen->warningText()));
         Preferences::shared().remove(u"localModelURL"_s);
         qputenv("LUMORET_TTS_ENGINE", "none");
