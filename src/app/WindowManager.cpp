@@ -15,6 +15,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QScreen>
 
 namespace {
 WindowManager *current = nullptr;
@@ -206,6 +207,25 @@ void WindowManager::track(QQuickWindow *window)
     });
 }
 
+void WindowManager::fitIntoScreen(QQuickWindow *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QSize most = room.size().shrunkBy(window->frameMargins());
+    if (!most.isValid())
+        return;
+    m_ownMinimum[window] = m_ownMinimum.value(window).boundedTo(most);
+    window->setMinimumSize(window->minimumSize().boundedTo(most));
+    window->resize(window->size().boundedTo(most));
+    const QRect outer(window->framePosition(), window->size().grownBy(window->frameMargins()));
+    const QPoint inside(qBound(room.left(), outer.left(), room.left() + room.width() - outer.width()),
+                        qBound(room.top(), outer.top(), room.top() + room.height() - outer.height()));
+    if (inside != outer.topLeft())
+        window->setFramePosition(inside);
+}
+
 void WindowManager::raise(QQuickWindow *window)
 {
     window->show();
@@ -271,11 +291,15 @@ bool WindowManager::readItsFile(QQuickWindow *quizWindow)
 
 bool WindowManager::openSettings()
 {
-    if (!m_settings)
+    const bool made = !m_settings;
+    if (made)
         m_settings = create(settingsWindowUrl(), {});
     if (!m_settings)
         return false;
     raise(m_settings);
+    // Its usual height is more than a small or scaled screen has free.
+    if (made)
+        fitIntoScreen(m_settings);
     return true;
 }
 

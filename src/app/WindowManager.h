@@ -79,6 +79,9 @@ private:
     QQuickWindow *create(const QUrl &url, const QVariantMap &properties);
     void track(QQuickWindow *window);
     void raise(QQuickWindow *window);
+    // Shrinks a shown window, frame included, to its screen's free area (no panels or docks) and moves it
+    // inside; its content scrolls.
+    void fitIntoScreen(QQuickWindow *window);
     static bool readItsFile(QQuickWindow *quizWindow);
     void compileAhead();
     void prepareWhenCompiled();

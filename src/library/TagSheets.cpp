@@ -1,6 +1,7 @@
 #include "TagSheets.h"
 
 #include "Json.h"
+#include "TagChips.h"
 #include "Preferences.h"
 #include "TextOrder.h"
 
@@ -25,6 +26,8 @@ QVariant TagListModel::data(const QModelIndex &index, int role) const
     case ColorIndexRole: return tag.colorIndex;
     case ColorRole: return tag.color();
     case CheckedRole: return isChecked(tag);
+    case FillOpacityRole: return TagChips::chip(tag, isChecked(tag)).fillOpacity;
+    case TextColorRole: return TagChips::chip(tag, isChecked(tag)).text;
     default: return {};
     }
 }
@@ -32,7 +35,7 @@ QVariant TagListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> TagListModel::roleNames() const
 {
     return {{IdRole, "tagId"}, {NameRole, "name"}, {ColorIndexRole, "colorIndex"}, {ColorRole, "color"},
-            {CheckedRole, "checked"}};
+            {CheckedRole, "checked"}, {FillOpacityRole, "fillOpacity"}, {TextColorRole, "textColor"}};
 }
 
 void TagListModel::setNewTagName(const QString &name)
@@ -69,7 +72,7 @@ void TagListModel::reloadTags()
 void TagListModel::checkedChanged()
 {
     if (!m_tags.isEmpty())
-        emit dataChanged(index(0), index(int(m_tags.size()) - 1), {CheckedRole});
+        emit dataChanged(index(0), index(int(m_tags.size()) - 1), {CheckedRole, FillOpacityRole, TextColorRole});
 }
 
 bool TagListModel::report(const Result<void> &result)

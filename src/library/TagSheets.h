@@ -23,7 +23,8 @@ class TagListModel : public QAbstractListModel
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY newTagNameChanged)
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, ColorIndexRole, ColorRole, CheckedRole };
+    // The chip roles draw a tag as every other chip is drawn (TagChips::chip), ticked when checked.
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, ColorIndexRole, ColorRole, CheckedRole, FillOpacityRole, TextColorRole };
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

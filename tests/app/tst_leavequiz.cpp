@@ -3,6 +3,7 @@
 #include "QuizStatsStore.h"
 
 #include <QDir>
+#include <QFont>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -164,6 +165,10 @@ private slots:
         if (answer) {
             QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
             QCOMPARE(shown(u"alertTitle"_s)->property("text").toString(), u"Leave This Quiz?"_s);
+            // Its buttons read as written, not in the style's capitals.
+            for (const QString &button : {u"keepPlayingButton"_s, u"leaveQuizButton"_s})
+                QCOMPARE(shown(button)->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+            QCOMPARE(shown(u"keepPlayingButton"_s)->property("text").toString(), u"Keep Playing"_s);
             // "Keep Playing" keeps the run as it was.
             QVERIFY(click(u"keepPlayingButton"_s));
             QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));

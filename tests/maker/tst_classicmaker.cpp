@@ -345,6 +345,7 @@ private slots:
     void saveAsksBeforeReplacingAnotherQuiz()
     {
         ScreenTest::Screen screen("import Lumoret.Maker", "ClassicMakerView { anchors.fill: parent }");
+        screen.window->resize(640, 520); // the windows' smallest
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
         auto *maker = screen.root->findChild<QQuickItem *>("classicMakerView")->property("maker").value<ClassicMaker *>();
         const QString path = QDir(maker->folder()).filePath("Rivers.lumoretn");
@@ -369,6 +370,9 @@ private slots:
         QTRY_VERIFY(ask->property("opened").toBool());
         QCOMPARE(screen.visibleItem("alertTitle")->property("text").toString(),
                  QStringLiteral("\u201CRivers.lumoretn\u201D already exists. Do you want to replace it?"));
+        // Whole, in the smallest window, not cut after "Do".
+        QCOMPARE(screen.visibleItem("alertTitle")->property("truncated").toBool(), false);
+        QVERIFY(screen.visibleItem("alertTitle")->property("lineCount").toInt() > 1);
         QCOMPARE(readFile(path), converted);
         QSignalSpy ended(maker, &ClassicMaker::saveEnded);
         QMetaObject::invokeMethod(screen.visibleItem("cancelReplaceButton"), "clicked");

@@ -22,6 +22,9 @@ ApplicationWindow {
     Material.theme: Material.System
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
+    // Popups take the window's font, not their parent's: the sheets' and alerts' buttons read as written,
+    // as the rest of the window's do.
+    font.capitalization: Font.MixedCase
 
     readonly property alias rootView: rootView
     // Set by the window manager after the first frame, once the files of the sections made ahead are compiled.

@@ -28,6 +28,9 @@ ApplicationWindow {
     Material.theme: Material.System
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
+    // Popups take the window's font, not their parent's: the sheets' and alerts' buttons read as written,
+    // as the rest of the window's do.
+    font.capitalization: Font.MixedCase
 
     ContentView {
         id: content

@@ -100,29 +100,27 @@ ColumnLayout {
         clip: true
         // Follows the store, so a tag ticked in "Edit Tags" shows here as soon as it is stored.
         model: FileTagsModel { file: panel.file }
-        delegate: Button {
+        // Drawn as the filter bar's chips are: the tag's colour, solid once the file carries it.
+        delegate: AbstractButton {
             id: chip
             required property string tagId
             required property string name
             required property string color
+            required property real fillOpacity
+            required property string textColor
             required property var model
             // The button's own "checked" is not the model's.
             readonly property bool selected: chip.model.checked
             objectName: "tagChip"
+            // Read by assistive tools; the chip draws the name itself.
+            text: chip.name
             height: 30
-            topInset: 0
-            bottomInset: 0
-            flat: !selected
-            highlighted: selected
-            Material.accent: chip.color
-            font.capitalization: Font.MixedCase
-            contentItem: Label {
-                text: chip.name
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: chip.selected ? chip.Material.primaryHighlightedTextColor : chip.Material.foreground
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+            padding: 0
+            contentItem: TagChip {
+                name: chip.name
+                tagColor: chip.color
+                fillOpacity: chip.fillOpacity
+                textColor: chip.textColor
             }
             onClicked: panel.tags.toggle(panel.file, tagId)
         }

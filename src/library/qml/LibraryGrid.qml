@@ -211,17 +211,43 @@ GridView {
             sourceComponent: Item {
                 Popup {
                     objectName: "cardPanelPopup"
-                    y: cell.height
+                    // The card's top in the window, read again as the grid scrolls or the window resizes.
+                    readonly property real cardTop: {
+                        grid.contentY
+                        cell.y
+                        grid.height
+                        return cell.mapToItem(null, 0, 0).y
+                    }
+                    readonly property real roomBelow: (cell.Window.height - margins) - (cardTop + cell.height)
+                    readonly property real roomAbove: cardTop - margins
+                    // Under the card when it fits there, else above it when it fits there. When neither
+                    // does, the margins push it inside the window, over the card; a window too short even
+                    // for that cuts it down, and the panel scrolls.
+                    readonly property bool above: implicitHeight > roomBelow && implicitHeight <= roomAbove
+                    y: above ? -height : cell.height
                     width: Math.min(grid.width, 580)
                     x: Math.min(0, grid.width - width - cell.x)
+                    margins: 8
                     visible: cell.expanded
                     padding: 10
                     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
                     onClosed: if (cell.expanded) grid.state.toggleExpanded(cell.path)
-                    contentItem: CustomisePanel {
-                        file: cell.path
-                        tags: grid.tags
-                        onEditTagsRequested: grid.editTagsRequested(cell.path)
+                    contentItem: Flickable {
+                        id: panelScroll
+                        objectName: "cardPanelScroll"
+                        implicitHeight: panel.implicitHeight
+                        contentWidth: width
+                        contentHeight: panel.implicitHeight
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+                        ScrollBar.vertical: ScrollBar {}
+                        CustomisePanel {
+                            id: panel
+                            width: panelScroll.width
+                            file: cell.path
+                            tags: grid.tags
+                            onEditTagsRequested: grid.editTagsRequested(cell.path)
+                        }
                     }
                 }
             }
