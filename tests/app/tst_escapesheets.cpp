@@ -20,6 +20,19 @@ const QByteArray groupedQuestions = R"({"questions": {
     "2": {"type": ["2choice"], "prompts": ["Three times two?"], "checkanswers": ["6"], "wronganswers": ["7, 8"],
           "group": "Products"}}})";
 
+// The first visible item of that name under the window's root (popups included).
+QQuickItem *visibleNamed(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = visibleNamed(child, name))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 // Escape during a run acts on what is in front: a sheet or alert over the running quiz goes first, and only
@@ -92,7 +105,9 @@ class TstEscapeSheets : public QObject
             return;
         }
         QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
-        QCOMPARE(m_main->shown(u"alertTitle"_s)->property("text").toString(), u"Leave This Quiz?"_s);
+        QQuickItem *title = visibleNamed(window()->contentItem(), u"alertTitle"_s);
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), u"Leave This Quiz?"_s);
         // The alert is in front now: Escape takes it away and the run goes on, and asks again after.
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
@@ -151,12 +166,8 @@ private slots:
             typeText("<h1>Hi</h1>");
             QCOMPARE(coverModel()->userAnswer(), u"<h1>Hi</h1>"_s);
         }
-        if (sheet == u"graderLogicSheet") {
-            QVERIFY(click(u"coverShowAnswers"_s));
-            QVERIFY(click(u"howGradedButton"_s));
-        } else {
-            QVERIFY(click(u"runButton"_s));
-        }
+        // A teacher sees the answer box, and how the question is graded, from the start.
+        QVERIFY(click(sheet == u"graderLogicSheet" ? u"howGradedButton"_s : u"runButton"_s));
         QTRY_VERIFY(popupOpen(sheet));
 
         QTest::keyClick(window(), Qt::Key_Escape);
