@@ -32,6 +32,7 @@ inline constexpr const char *GlassyAnki = PreferenceKeys::GlassyAnki.text;
 inline constexpr const char *UseRedesignedScanner = PreferenceKeys::UseRedesignedScanner.text;
 inline constexpr const char *LiquidGlassFolderCards = PreferenceKeys::LiquidGlassFolderCards.text;
 inline constexpr const char *QuizLibraryBackground = PreferenceKeys::QuizLibraryBackgroundFlag.text;
+// Assigned and reported as the others are; no question kind or voice quiz depends on its bucket.
 inline constexpr const char *ExplanationUnsupported = PreferenceKeys::ExplanationUnsupported.text;
 inline constexpr const char *TrophiesOn = PreferenceKeys::TrophiesOn.text;
 

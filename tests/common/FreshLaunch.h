@@ -46,6 +46,13 @@ inline QByteArray everyFlagForced(bool on)
     return QJsonDocument(QJsonObject{{QStringLiteral("flags"), flags}}).toJson(QJsonDocument::Compact);
 }
 
+// A cached configuration that puts this install in one bucket of one flag, the others left to chance.
+inline QByteArray flagForced(ABFlag flag, bool on)
+{
+    const QJsonObject flags{{ABFlags::rawText(flag), QJsonObject{{QStringLiteral("force"), on ? "on" : "off"}}}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("flags"), flags}}).toJson(QJsonDocument::Compact);
+}
+
 // A test run once per bucket: a new install again in the same process. The store is emptied and the launch
 // pass assigns the flags over the cached configuration, as a new process's start-up would; the rest of
 // start-up (startUp, in initTestCase) keeps what it set up.

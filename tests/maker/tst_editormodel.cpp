@@ -671,9 +671,8 @@ private slots:
         EditorOffers &offers = *editor.offers();
         QSignalSpy changed(&offers, &EditorOffers::changed);
         QVERIFY(!offers.isTeacherMode());
-        QCOMPARE(offers.kindOptions().size(), 3);
-        QVERIFY(!offers.explanationAvailable());
-        QVERIFY(!offers.assistantAvailable()); // no model server in tests
+        QVERIFY(!offers.gradingAvailable()); // no model server in tests
+        QVERIFY(!offers.assistantAvailable());
 
         for (const char *mode : {"Teacher", "teacher ", ""}) {
             Preferences::shared().setValue("libraryMode", QString::fromLatin1(mode));
@@ -682,14 +681,16 @@ private slots:
         Preferences::shared().setValue("libraryMode", QStringLiteral("teacher"));
         QVERIFY(offers.isTeacherMode());
 
-        Preferences::shared().setValue("explanationunsup", true);
-        QVERIFY(offers.explanationAvailable());
-        QStringList kinds;
-        for (const QVariant &o : offers.kindOptions())
-            kinds << o.toMap().value("label").toString();
-        QCOMPARE(kinds, (QStringList{"Typed Answer", "Multiple Choice", "Fill in the Blank", "Explanation Question",
-                                     "HTML Code"}));
-        QVERIFY(changed.count() >= 5);
+        // Every kind in both buckets of "explanationunsup", without a model.
+        for (const bool bucket : {false, true}) {
+            Preferences::shared().setValue("explanationunsup", bucket);
+            QStringList kinds;
+            for (const QVariant &o : offers.kindOptions())
+                kinds << o.toMap().value("label").toString();
+            QCOMPARE(kinds, (QStringList{"Typed Answer", "Multiple Choice", "Fill in the Blank",
+                                         "Explanation Question", "HTML Code"}));
+        }
+        QVERIFY(changed.count() >= 4);
 
         offers.setLibraryBackgroundActive(true);
         QVERIFY(!offers.showsLibraryBackground());

@@ -236,7 +236,6 @@ private slots:
         QFETCH(QString, typedField);
         QFETCH(QString, draftField);
 
-        Preferences::shared().setValue("explanationunsup", true);
         Screen s("QuizMakerView");
         QuizEditorModel *editor = s.editor();
         editor->addQuestion();
@@ -280,7 +279,8 @@ private slots:
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
-    void kindOutsideThePickerKeepsItsEditor()
+    // Without a model a code question is still offered and marked, with the note that it would be skipped.
+    void gradedKindWithoutAModel()
     {
         Screen s("QuizMakerView");
         QuizEditorModel *editor = s.editor();
@@ -289,9 +289,12 @@ private slots:
         QQuickItem *row = rowAt(s, 0);
         row->setProperty("expanded", true);
         QVERIFY(shown(findIn<QQuickItem>(row, "htmlEditor")));
-        QVERIFY(!findIn<QObject>(row, "kind_html"));
-        for (const char *k : {"kind_typed", "kind_2choice", "kind_blank"})
+        auto *segment = findIn<QObject>(row, "kind_html");
+        QVERIFY(segment);
+        QVERIFY(segment->property("checked").toBool());
+        for (const char *k : {"kind_typed", "kind_2choice", "kind_blank", "kind_explain"})
             QVERIFY(!findIn<QObject>(row, k)->property("checked").toBool());
+        QVERIFY(shown(findIn<QQuickItem>(row, "gradingNote")));
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 
@@ -643,7 +646,6 @@ private slots:
         const QString path = qEnvironmentVariable("LUMORET_SCREENSHOT");
         if (path.isEmpty())
             QSKIP("LUMORET_SCREENSHOT not set");
-        Preferences::shared().setValue("explanationunsup", true);
         Preferences::shared().setValue("libraryMode", QStringLiteral("teacher"));
         Screen s("QuizMakerView", QSize(1000, 2700));
         QuizEditorModel *editor = s.editor();

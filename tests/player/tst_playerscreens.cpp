@@ -649,6 +649,67 @@ private slots:
         QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
     }
 
+    // Escape closes the sheet in front of the run and hands the keys back to it: the next Escape is the
+    // run's own, which leaves at once with nothing given and else asks, and its alert goes by Escape too.
+    void escapeClosesTheSheetInFront_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("how this is graded, nothing typed") << "graderLogicSheet" << false;
+        QTest::newRow("how this is graded, an answer typed") << "graderLogicSheet" << true;
+        QTest::newRow("code preview") << "codePreviewSheet" << true;
+    }
+    void escapeClosesTheSheetInFront()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(bool, typed);
+        // A teacher sees how a question is graded while a model answers.
+        FakeModelServer server;
+        Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
+        Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        const auto restore = qScopeGuard([] {
+            Preferences::shared().remove(QStringLiteral("libraryMode"));
+            Preferences::shared().remove(QStringLiteral("localModelURL"));
+        });
+        LanguageModelClient model;
+        model.checkHealth();
+        QTRY_VERIFY(model.isAvailable());
+        LumoretViewModel &vm = newModel();
+        vm.setLanguageModel(&model);
+        QVERIFY(m_lib->open(vm, QStringLiteral("Web.lumoret"),
+                            {{"1", question({"html"}, QStringLiteral("A heading?"), {{"refrence", list({"<h1>Hi</h1>"})}})},
+                             {"2", question({"html"}, QStringLiteral("A list?"), {{"refrence", list({"<ul></ul>"})}})}}));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        QVERIFY(click(find("startQuizButton")));
+        QTRY_VERIFY(find("answerField") && find("answerField")->hasActiveFocus());
+        if (typed)
+            typeText("hi");
+        QVERIFY(click(find(sheet == QLatin1String("codePreviewSheet") ? "runButton" : "howGradedButton")));
+        // Gone with the run's screen when Escape leaves the run instead.
+        const QPointer<QObject> front = find<QObject>(sheet);
+        QVERIFY(front);
+        QTRY_VERIFY(front->property("opened").toBool());
+
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(front && !front->property("visible").toBool());
+        QVERIFY(vm.quizActive());
+        QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
+        QCOMPARE(vm.userAnswer(), typed ? QStringLiteral("hi") : QString());
+
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        if (!typed) {
+            QTRY_VERIFY(!vm.quizStarted());
+            return;
+        }
+        QObject *alert = find<QObject>("leaveQuizAlert");
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(vm.quizActive());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(alert->property("opened").toBool());
+    }
+
     // The ring is drawn in the accent colour setting and follows it; a full score's label stays inside the stroke.
     void scoreRingFollowsTheAccent()
     {

@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString explanationUnsupKey = QString::fromLatin1(MakerKeys::ExplanationUnsupported);
 const QString toolbarAssistKey = QString::fromLatin1(MakerKeys::ToolbarAssist);
 const QString libraryModeKey = QString::fromLatin1(CoreKeys::LibraryMode);
 const QString quizLibraryBackgroundKey = QString::fromLatin1(CoreKeys::QuizLibraryBackground);
@@ -31,8 +30,7 @@ void EditorOffers::setLanguageModel(LanguageModel *model)
 
 void EditorOffers::settingChanged(const QString &key)
 {
-    if (key == explanationUnsupKey || key == toolbarAssistKey || key == libraryModeKey
-        || key == quizLibraryBackgroundKey)
+    if (key == toolbarAssistKey || key == libraryModeKey || key == quizLibraryBackgroundKey)
         emit changed();
 }
 
@@ -55,10 +53,7 @@ bool EditorOffers::isTeacherMode() const
     return storedLibraryMode(Preferences::shared()) == LibraryMode::teacher;
 }
 
-bool EditorOffers::explanationAvailable() const
-{
-    return Preferences::shared().boolOr(explanationUnsupKey, false) || LanguageModel::availableIn(m_model);
-}
+bool EditorOffers::gradingAvailable() const { return LanguageModel::availableIn(m_model); }
 
 LanguageModel *EditorOffers::languageModel() const { return m_model; }
 
@@ -68,11 +63,11 @@ bool EditorOffers::toolbarAssist() const { return Preferences::shared().boolOr(t
 
 QVariantList EditorOffers::kindOptions() const
 {
-    QList<DraftQuestionType> kinds{DraftQuestionType::typed, DraftQuestionType::twoChoice, DraftQuestionType::blank};
-    if (explanationAvailable())
-        kinds << DraftQuestionType::explain << DraftQuestionType::html;
+    // Every kind in every A/B bucket: a quiz written here plays the same on every install. Without a model
+    // the graded kinds are still written; the editor notes that they are skipped until one answers.
     QVariantList options;
-    for (DraftQuestionType kind : kinds)
+    for (DraftQuestionType kind : {DraftQuestionType::typed, DraftQuestionType::twoChoice, DraftQuestionType::blank,
+                                   DraftQuestionType::explain, DraftQuestionType::html})
         options << QVariantMap{{QStringLiteral("value"), DraftQuestionTypes::text(kind)},
                                {QStringLiteral("label"), DraftQuestionTypes::label(kind)}};
     return options;

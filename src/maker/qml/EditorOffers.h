@@ -19,7 +19,8 @@ class EditorOffers : public QObject
                    NOTIFY changed)
     Q_PROPERTY(bool showsLibraryBackground READ showsLibraryBackground NOTIFY changed)
     Q_PROPERTY(bool isTeacherMode READ isTeacherMode NOTIFY changed)
-    Q_PROPERTY(bool explanationAvailable READ explanationAvailable NOTIFY changed)
+    // A model answers to grade explanation and code answers.
+    Q_PROPERTY(bool gradingAvailable READ gradingAvailable NOTIFY changed)
     Q_PROPERTY(bool assistantAvailable READ assistantAvailable NOTIFY changed)
     Q_PROPERTY(bool toolbarAssist READ toolbarAssist NOTIFY changed)
     // [{"value": "typed", "label": "Typed Answer"}, ...]: the kinds the picker offers.
@@ -29,7 +30,7 @@ class EditorOffers : public QObject
 public:
     explicit EditorOffers(QObject *parent = nullptr);
 
-    // The model behind the assistant and explanations; asks whether it answers.
+    // The model behind the assistant and the graded kinds; asks whether it answers.
     void setLanguageModel(LanguageModel *model);
     LanguageModel *languageModel() const;
 
@@ -37,7 +38,7 @@ public:
     void setLibraryBackgroundActive(bool active);
     bool showsLibraryBackground() const;
     bool isTeacherMode() const;
-    bool explanationAvailable() const;
+    bool gradingAvailable() const;
     bool assistantAvailable() const;
     bool toolbarAssist() const;
     QVariantList kindOptions() const;

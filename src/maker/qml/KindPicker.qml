@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
-// "Answer Type": a segmented choice of the kinds on offer. A kind that is not on offer (a loaded
-// explanation question while the model is missing) leaves no segment selected.
+// "Answer Type": a segmented choice of the kinds on offer. A kind that is not on offer leaves no segment
+// selected.
 RowLayout {
     id: picker
 

@@ -232,6 +232,13 @@ ColumnLayout {
         }
     }
 
+    // These kinds are graded by the model: without one a student's answer is passed over.
+    HintLabel {
+        objectName: "gradingNote"
+        visible: (fields.row.type === "explain" || fields.row.type === "html") && !fields.editor.offers.gradingAvailable
+        text: qsTr("If the model is unavailable, the question is skipped and not counted.")
+    }
+
     MediaSection {
         objectName: "mediaSection"
         Layout.fillWidth: true

@@ -12,6 +12,8 @@ Popup {
 
     modal: true
     Overlay.modal: ModalDim {}
+    // Up front it has the keys, so Escape closes it rather than reaching the quiz behind.
+    focus: true
     // Button texts stand as written, not in the style's capitals.
     font.capitalization: Font.MixedCase
     width: parent ? parent.width - 48 : 600

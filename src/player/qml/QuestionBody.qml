@@ -140,7 +140,10 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
-        sourceComponent: TeacherAnswerBox { question: root.question }
+        sourceComponent: TeacherAnswerBox {
+            question: root.question
+            onSheetClosed: root.takeFocus()
+        }
     }
 
     Loader {

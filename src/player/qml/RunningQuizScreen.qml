@@ -357,6 +357,7 @@ FocusScope {
         objectName: "codePreviewSheet"
         viewModel: root.viewModel
         anchors.centerIn: parent
+        onClosed: root.takeKeys()
     }
 
     // The Run button of a code question opens the preview.

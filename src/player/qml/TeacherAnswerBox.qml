@@ -12,6 +12,9 @@ Pane {
     // The player's question map (teacherAnswer, teacherWrongOptions, graderInstructions, ...).
     required property var question
 
+    // The "How this is graded" sheet went: whoever had the keys before takes them again.
+    signal sheetClosed()
+
     Material.elevation: 1
     padding: 16
 
@@ -60,6 +63,8 @@ Pane {
 
     TeacherGraderLogicView {
         id: logic
+        objectName: "graderLogicSheet"
+        onClosed: root.sheetClosed()
         question: root.question
         parent: Overlay.overlay
         anchors.centerIn: Overlay.overlay

@@ -12,6 +12,8 @@ Popup {
 
     modal: true
     Overlay.modal: ModalDim {}
+    // Up front it has the keys, so Escape closes it rather than reaching the quiz behind.
+    focus: true
     width: Math.min(parent ? parent.width - 48 : 640, 640)
     height: Math.min(parent ? parent.height - 48 : 600, 600)
     padding: 0
