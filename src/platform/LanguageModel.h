@@ -88,6 +88,9 @@ public:
     // server reports it) and, when the server did not answer, why in words (empty otherwise).
     virtual QString modelName() const { return QString(); }
     virtual QString healthError() const { return QString(); }
+    // Whether the latest check found a server at the address that answers, but not as a language model
+    // server does (another program's web server).
+    virtual bool answersOtherwise() const { return false; }
     // Asks again as a user does from the settings screen; a model that can look for its server does so when
     // no address is configured.
     Q_INVOKABLE virtual void checkAgain() { checkHealth(); }
