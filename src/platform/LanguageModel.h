@@ -60,6 +60,7 @@ public:
         Unavailable,           // nothing was asked: no server configured, or it failed its check
         ContextWindowExceeded, // the request and its answer don't fit
         GuardrailViolation,    // the server's safety filter blocked it
+        TimedOut,              // no answer within the request's time; the message says how long that was
     };
     // The key of a plain text request's answer in the delivered object.
     static constexpr const char *TextKey = "text";

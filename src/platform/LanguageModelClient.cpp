@@ -1,6 +1,7 @@
 #include "LanguageModelClient.h"
 
 #include "Json.h"
+#include "MessageText.h"
 #include "Preferences.h"
 
 #include <QJsonArray>
@@ -202,6 +203,18 @@ bool isChatCompletion(const QByteArray &body)
 {
     const Result<QJsonObject> root = Json::parseObject(body);
     return root && !root->value(QStringLiteral("choices")).toArray().isEmpty();
+}
+
+// The server's own words about a failed request: OpenAI's {"error":{"message":…}}, or an error that is
+// only a string.
+QString serverMessage(const QByteArray &body)
+{
+    const Result<QJsonObject> root = Json::parseObject(body);
+    if (!root)
+        return QString();
+    const QJsonValue error = root->value(QStringLiteral("error"));
+    const QString message = error.isString() ? error.toString() : error.toObject().value(QStringLiteral("message")).toString();
+    return message.simplified();
 }
 
 bool isLoopback(const QUrl &url)
@@ -661,11 +674,41 @@ void LanguageModelClient::send(const Request &request, QPointer<QObject> guard, 
         if (!guard)
             return;
         if (reply->error() != QNetworkReply::NoError) {
-            callback(Failure{reply->errorString(), classifyError(reply->readAll())});
+            callback(requestFailure(reply));
             return;
         }
         callback(decodeReply(reply->readAll(), schema));
     });
+}
+
+Failure LanguageModelClient::requestFailure(QNetworkReply *reply) const
+{
+    if (answered(reply)) {
+        // The server's own message rather than Qt's transfer text; the status when it sent none.
+        const QByteArray body = reply->readAll();
+        const FailureCode code = classifyError(body);
+        const QString own = serverMessage(body);
+        if (!own.isEmpty())
+            return Failure{MessageText::oneLine(own, 160), code};
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().simplified();
+        if (reason.isEmpty())
+            return Failure{QStringLiteral("The model server replied with HTTP status %1.").arg(status), code};
+        return Failure{QStringLiteral("The model server replied %1 %2.").arg(status).arg(MessageText::oneLine(reason, 80)),
+                       code};
+    }
+    // The transfer timeout aborts the reply, which Qt words as "Operation canceled".
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return timeoutFailure(m_timeoutMs);
+    return Failure{reply->errorString()};
+}
+
+Failure LanguageModelClient::timeoutFailure(int ms)
+{
+    const QString within = ms >= 60000 && ms % 60000 == 0
+                               ? MessageText::counted(ms / 60000, QStringLiteral("1 minute"), QStringLiteral("%1 minutes"))
+                               : MessageText::counted((ms + 999) / 1000, QStringLiteral("1 second"), QStringLiteral("%1 seconds"));
+    return Failure{QStringLiteral("The model server didn't answer within %1.").arg(within), TimedOut};
 }
 
 #include "moc_LanguageModelClient.cpp"

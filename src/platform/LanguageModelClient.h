@@ -68,8 +68,12 @@ public:
     // Reads a failed reply's body (HTTP error) for the failures a caller words itself: a FailureCode.
     static FailureCode classifyError(const QByteArray &body);
 
+    // How long a request may go without an answer.
+    static constexpr int DefaultTimeoutMs = 120000;
     // Request timeout in milliseconds (tests shorten it).
     void setTimeout(int ms) { m_timeoutMs = ms; }
+    // What a request that got no answer within ms reports: coded TimedOut.
+    static Failure timeoutFailure(int ms);
 
 private:
     // What one look at an address found.
@@ -89,6 +93,7 @@ private:
     void stopDetecting();
     void dropCheck();
     void send(const Request &request, QPointer<QObject> context, Callback callback);
+    Failure requestFailure(QNetworkReply *reply) const;
     void finishCheck(const QUrl &url, const Verdict &verdict);
 
     QNetworkAccessManager *m_network = nullptr;
@@ -112,5 +117,5 @@ private:
     QList<Probe> m_probes;
     // Requests waiting for the running check's answer.
     QList<std::function<void()>> m_waiting;
-    int m_timeoutMs = 120000;
+    int m_timeoutMs = DefaultTimeoutMs;
 };
