@@ -23,6 +23,9 @@ QString failure(const Failure &failure, const QUrl &modelUrl, const QString &not
                                   : QStringLiteral("The on-device AI at %1 didn't answer.")
                                         .arg(MessageText::quoted(modelUrl.toDisplayString()));
     }
+    // A sentence of its own: what happened and how long it was waited for.
+    if (failure.code == LanguageModel::TimedOut)
+        return failure.message;
     return failed.arg(MessageText::oneLine(failure.message, 160));
 }
 

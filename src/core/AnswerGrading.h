@@ -35,7 +35,8 @@ LanguageModel::Request htmlRequest(const QString &question, const QString &refer
 LanguageModel::Request subjectRequest(const QString &subject, const QList<Candidate> &candidates);
 
 // What a screen says when a request got no answer: that no model is set up (nothing was asked) or the one at
-// modelUrl didn't answer, else the model's own error after the task's lead. The voice quiz says the same.
+// modelUrl didn't answer, how long it was waited for, else the model's own error after the task's lead. The
+// voice quiz says the same.
 QString gradingFailure(const Failure &failure, const QUrl &modelUrl);
 QString selectionFailure(const Failure &failure, const QUrl &modelUrl);
 

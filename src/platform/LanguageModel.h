@@ -60,6 +60,7 @@ public:
         Unavailable,           // nothing was asked: no server configured, or it failed its check
         ContextWindowExceeded, // the request and its answer don't fit
         GuardrailViolation,    // the server's safety filter blocked it
+        TimedOut,              // no answer within the request's time; the message says how long that was
     };
     // The key of a plain text request's answer in the delivered object.
     static constexpr const char *TextKey = "text";
@@ -88,6 +89,9 @@ public:
     // server reports it) and, when the server did not answer, why in words (empty otherwise).
     virtual QString modelName() const { return QString(); }
     virtual QString healthError() const { return QString(); }
+    // Whether the latest check found a server at the address that answers, but not as a language model
+    // server does (another program's web server).
+    virtual bool answersOtherwise() const { return false; }
     // Asks again as a user does from the settings screen; a model that can look for its server does so when
     // no address is configured.
     Q_INVOKABLE virtual void checkAgain() { checkHealth(); }

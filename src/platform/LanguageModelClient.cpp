@@ -1,6 +1,7 @@
 #include "LanguageModelClient.h"
 
 #include "Json.h"
+#include "MessageText.h"
 #include "Preferences.h"
 
 #include <QJsonArray>
@@ -11,6 +12,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -169,39 +172,49 @@ QByteArray stripFence(QByteArray text)
 
 namespace {
 
-// The first model a /v1/models reply lists ({"data":[{"id":…}]}), empty when the list is empty; a reply
-// that is no such list is not a model server, whatever its status said.
-Result<QString> firstListedModel(const QByteArray &body)
+// Whether anything answered at all: a reply with an HTTP status did, whatever the status.
+bool answered(QNetworkReply *reply)
 {
-    if (body.trimmed().isEmpty())
-        return Failure{QStringLiteral("it sent an empty reply")};
-    const Result<QJsonObject> root = Json::parseObject(body);
-    if (!root || !root->value(QStringLiteral("data")).isArray())
-        return Failure{QStringLiteral("its reply is not a list of models")};
-    const QJsonArray data = root->value(QStringLiteral("data")).toArray();
-    return data.isEmpty() ? QString() : data.first().toObject().value(QStringLiteral("id")).toString().trimmed();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
-// Why a health check got no answer, in words.
-QString failureText(QNetworkReply *reply)
+// Why nothing answered, in words.
+QString silenceText(QNetworkReply *reply)
 {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
-        return QStringLiteral("the server replied %1 %2").arg(status.toInt()).arg(reason).trimmed();
-    }
     // A transfer timeout aborts the reply; Qt calls that "Operation canceled".
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return QStringLiteral("it did not answer in time");
     return reply->errorString();
 }
 
-// What a health check's reply found: the model it lists, or why it is no working server.
-Result<QString> checkedModel(QNetworkReply *reply)
+// The first model a /v1/models reply lists ({"data":[{"id":…}]}), empty when it has no id; nothing when the
+// reply lists none or is no such list.
+std::optional<QString> firstListedModel(const QByteArray &body)
 {
-    if (reply->error() != QNetworkReply::NoError)
-        return Failure{failureText(reply)};
-    return firstListedModel(reply->readAll());
+    const Result<QJsonObject> root = Json::parseObject(body);
+    const QJsonArray data = root ? root->value(QStringLiteral("data")).toArray() : QJsonArray();
+    if (data.isEmpty() || !data.first().isObject())
+        return std::nullopt;
+    return data.first().toObject().value(QStringLiteral("id")).toString().trimmed();
+}
+
+// A chat completion has choices; a web page, "{}" and a list of models have none.
+bool isChatCompletion(const QByteArray &body)
+{
+    const Result<QJsonObject> root = Json::parseObject(body);
+    return root && !root->value(QStringLiteral("choices")).toArray().isEmpty();
+}
+
+// The server's own words about a failed request: OpenAI's {"error":{"message":…}}, or an error that is
+// only a string.
+QString serverMessage(const QByteArray &body)
+{
+    const Result<QJsonObject> root = Json::parseObject(body);
+    if (!root)
+        return QString();
+    const QJsonValue error = root->value(QStringLiteral("error"));
+    const QString message = error.isString() ? error.toString() : error.toObject().value(QStringLiteral("message")).toString();
+    return message.simplified();
 }
 
 bool isLoopback(const QUrl &url)
@@ -231,6 +244,7 @@ LanguageModelClient::LanguageModelClient(QObject *parent)
         m_checkedUrl.clear();
         m_healthy = false;
         m_error.clear();
+        m_otherServer = false;
         if (was)
             emit availabilityChanged();
         emit statusChanged();
@@ -311,20 +325,115 @@ LanguageModel::Availability LanguageModelClient::availability() const
     return Availability::Available;
 }
 
-QNetworkReply *LanguageModelClient::askModels(const QUrl &base, int timeoutMs)
+// One look at an address: the list of models, and when it names none, a one-token chat completion (a
+// server may serve a model it does not list). done runs once, unless cancel() came first; the check
+// deletes itself after either.
+class LanguageModelClient::ServerCheck : public QObject
 {
-    QNetworkRequest req(endpoint(base, QStringLiteral("/v1/models")));
-    req.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = m_network->get(req);
-    reply->setProperty("url", base);
-    return reply;
+public:
+    using Done = std::function<void(const Verdict &)>;
+
+    ServerCheck(QNetworkAccessManager *network, const QUrl &base, int timeoutMs, const QString &model, Done done,
+                QObject *parent)
+        : QObject(parent), m_network(network), m_base(base), m_timeoutMs(timeoutMs), m_model(model),
+          m_done(std::move(done))
+    {
+        watch(m_network->get(request(QStringLiteral("/v1/models"))), &ServerCheck::modelsAnswered);
+    }
+
+    QUrl base() const { return m_base; }
+
+    void cancel()
+    {
+        m_done = nullptr;
+        if (QNetworkReply *reply = m_reply.data()) {
+            m_reply.clear();
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+        deleteLater();
+    }
+
+private:
+    QNetworkRequest request(const QString &path) const
+    {
+        QNetworkRequest req(LanguageModelClient::endpoint(m_base, path));
+        req.setTransferTimeout(m_timeoutMs);
+        return req;
+    }
+
+    void watch(QNetworkReply *reply, void (ServerCheck::*then)(QNetworkReply *))
+    {
+        m_reply = reply;
+        connect(reply, &QNetworkReply::finished, this, [this, reply, then] {
+            reply->deleteLater();
+            m_reply.clear();
+            (this->*then)(reply);
+        });
+    }
+
+    void modelsAnswered(QNetworkReply *reply)
+    {
+        if (!answered(reply))
+            return finish({Verdict::NoAnswer, QString(), silenceText(reply)});
+        if (reply->error() == QNetworkReply::NoError) {
+            if (const std::optional<QString> model = firstListedModel(reply->readAll()))
+                return finish({Verdict::Answers, *model, QString()});
+        }
+        Json::Value message = Json::Value::object();
+        message.insert(QStringLiteral("role"), "user");
+        message.insert(QStringLiteral("content"), "Hi");
+        Json::Value body = Json::Value::object();
+        body.insert(QStringLiteral("model"), m_model);
+        body.insert(QStringLiteral("messages"), Json::Value::array().append(message));
+        body.insert(QStringLiteral("max_tokens"), 1);
+        body.insert(QStringLiteral("stream"), false);
+        QNetworkRequest req = request(QStringLiteral("/v1/chat/completions"));
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        watch(m_network->post(req, body.compact().valueOr(QByteArray())), &ServerCheck::chatAnswered);
+    }
+
+    void chatAnswered(QNetworkReply *reply)
+    {
+        if (!answered(reply))
+            return finish({Verdict::NoAnswer, QString(), silenceText(reply)});
+        const bool chats = reply->error() == QNetworkReply::NoError && isChatCompletion(reply->readAll());
+        finish({chats ? Verdict::Answers : Verdict::OtherServer, QString(), QString()});
+    }
+
+    void finish(const Verdict &verdict)
+    {
+        const Done done = std::exchange(m_done, nullptr);
+        deleteLater();
+        if (done)
+            done(verdict);
+    }
+
+    QNetworkAccessManager *m_network;
+    QUrl m_base;
+    int m_timeoutMs;
+    QString m_model;
+    Done m_done;
+    QPointer<QNetworkReply> m_reply;
+};
+
+bool LanguageModelClient::isChecking() const
+{
+    return m_check != nullptr || isDetecting();
+}
+
+LanguageModelClient::ServerCheck *LanguageModelClient::askServer(const QUrl &base, int timeoutMs,
+                                                                 std::function<void(const Verdict &)> done)
+{
+    return new ServerCheck(m_network, base, timeoutMs, modelName(), std::move(done), this);
 }
 
 void LanguageModelClient::checkHealth()
 {
     const QUrl url = baseUrl();
     if (m_check) {
-        if (m_check->property("url").toUrl() == url)
+        if (m_check->base() == url)
             return;
         // A check of an address no longer in use answers nothing.
         dropCheck();
@@ -335,18 +444,13 @@ void LanguageModelClient::checkHealth()
             return;
         QTimer::singleShot(0, this, [this] {
             if (!m_check && !isDetecting() && baseUrl().isEmpty())
-                finishCheck(QUrl(), false);
+                finishCheck(QUrl(), Verdict{});
         });
         return;
     }
-    QNetworkReply *reply = askModels(url, qMin(m_timeoutMs, 10000));
-    m_check = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        if (m_check == reply)
-            m_check.clear();
-        const Result<QString> model = checkedModel(reply);
-        finishCheck(url, model.ok(), model ? QString() : model.error(), model.valueOr(QString()));
+    m_check = askServer(url, qMin(m_timeoutMs, 10000), [this, url](const Verdict &verdict) {
+        m_check.clear();
+        finishCheck(url, verdict);
     });
     emit statusChanged();
 }
@@ -367,19 +471,14 @@ void LanguageModelClient::detect()
         return;
     }
     // The asynchronous requests run off the GUI thread; all are asked at once, the first in order wins.
-    for (const QUrl &url : std::as_const(m_probeUrls)) {
-        QNetworkReply *reply = askModels(url, qMin(m_timeoutMs, ProbeTimeoutMs));
-        m_probes.append(Probe{url, reply, false, false, QString()});
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            reply->deleteLater();
-            for (Probe &probe : m_probes) {
-                if (probe.reply == reply) {
-                    const Result<QString> model = checkedModel(reply);
-                    probe.done = true;
-                    probe.healthy = model.ok();
-                    probe.model = model.valueOr(QString());
-                }
-            }
+    for (qsizetype i = 0; i < m_probeUrls.size(); ++i) {
+        const QUrl url = m_probeUrls.at(i);
+        m_probes.append(Probe{url, nullptr, false, Verdict{}});
+        m_probes.last().check = askServer(url, qMin(m_timeoutMs, ProbeTimeoutMs), [this, i](const Verdict &verdict) {
+            if (i >= m_probes.size())
+                return;
+            m_probes[i].done = true;
+            m_probes[i].verdict = verdict;
             probeFinished();
         });
     }
@@ -392,51 +491,43 @@ void LanguageModelClient::probeFinished()
     for (const Probe &probe : std::as_const(m_probes)) {
         if (!probe.done)
             return; // an earlier address may still answer
-        if (probe.healthy) {
+        if (probe.verdict.kind == Verdict::Answers) {
             found = &probe;
             break;
         }
     }
     const QUrl url = found ? found->url : QUrl();
-    const QString model = found ? found->model : QString();
+    const Verdict verdict = found ? found->verdict : Verdict{};
     stopDetecting();
     m_detectedUrl = url;
-    if (url.isEmpty())
-        finishCheck(QUrl(), false);
-    else
-        finishCheck(url, true, QString(), model);
+    finishCheck(url, verdict);
 }
 
 void LanguageModelClient::dropCheck()
 {
-    auto *old = qobject_cast<QNetworkReply *>(m_check.data());
-    m_check.clear();
-    if (!old)
-        return;
-    old->disconnect(this);
-    old->abort();
-    old->deleteLater();
+    if (ServerCheck *old = m_check.data()) {
+        m_check.clear();
+        old->cancel();
+    }
 }
 
 void LanguageModelClient::stopDetecting()
 {
     const QList<Probe> probes = std::exchange(m_probes, {});
     for (const Probe &probe : probes) {
-        if (probe.reply && !probe.done) {
-            probe.reply->disconnect(this);
-            probe.reply->abort();
-            probe.reply->deleteLater();
-        }
+        if (probe.check && !probe.done)
+            probe.check->cancel();
     }
 }
 
-void LanguageModelClient::finishCheck(const QUrl &url, bool healthy, const QString &error, const QString &model)
+void LanguageModelClient::finishCheck(const QUrl &url, const Verdict &verdict)
 {
     const bool was = isAvailable();
     m_checkedUrl = url;
-    m_healthy = healthy;
-    m_error = error;
-    m_reportedModel = model;
+    m_healthy = !url.isEmpty() && verdict.kind == Verdict::Answers;
+    m_error = verdict.kind == Verdict::NoAnswer ? verdict.reason : QString();
+    m_otherServer = verdict.kind == Verdict::OtherServer;
+    m_reportedModel = verdict.model;
     if (was != isAvailable())
         emit availabilityChanged();
     emit healthChecked();
@@ -576,17 +667,48 @@ void LanguageModelClient::send(const Request &request, QPointer<QObject> guard, 
     const QList<Property> schema = request.schema;
     connect(reply, &QNetworkReply::finished, this, [this, reply, guard, callback, schema] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError
-            && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            checkHealth(); // the server went away: what offers the model learns it
+        // Nothing answered (refused, gone, timed out), as opposed to the model turning this prompt down:
+        // the server may have gone away, and what offers the model learns it from the check.
+        if (reply->error() != QNetworkReply::NoError && !answered(reply))
+            checkHealth();
         if (!guard)
             return;
         if (reply->error() != QNetworkReply::NoError) {
-            callback(Failure{reply->errorString(), classifyError(reply->readAll())});
+            callback(requestFailure(reply));
             return;
         }
         callback(decodeReply(reply->readAll(), schema));
     });
+}
+
+Failure LanguageModelClient::requestFailure(QNetworkReply *reply) const
+{
+    if (answered(reply)) {
+        // The server's own message rather than Qt's transfer text; the status when it sent none.
+        const QByteArray body = reply->readAll();
+        const FailureCode code = classifyError(body);
+        const QString own = serverMessage(body);
+        if (!own.isEmpty())
+            return Failure{MessageText::oneLine(own, 160), code};
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().simplified();
+        if (reason.isEmpty())
+            return Failure{QStringLiteral("The model server replied with HTTP status %1.").arg(status), code};
+        return Failure{QStringLiteral("The model server replied %1 %2.").arg(status).arg(MessageText::oneLine(reason, 80)),
+                       code};
+    }
+    // The transfer timeout aborts the reply, which Qt words as "Operation canceled".
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return timeoutFailure(m_timeoutMs);
+    return Failure{reply->errorString()};
+}
+
+Failure LanguageModelClient::timeoutFailure(int ms)
+{
+    const QString within = ms >= 60000 && ms % 60000 == 0
+                               ? MessageText::counted(ms / 60000, QStringLiteral("1 minute"), QStringLiteral("%1 minutes"))
+                               : MessageText::counted((ms + 999) / 1000, QStringLiteral("1 second"), QStringLiteral("%1 seconds"));
+    return Failure{QStringLiteral("The model server didn't answer within %1.").arg(within), TimedOut};
 }
 
 #include "moc_LanguageModelClient.cpp"

@@ -14,10 +14,12 @@ class QNetworkReply;
 // (llama.cpp server, Ollama, ...) at the address in the preference "localModelURL" or the environment
 // variable LUMORET_MODEL_URL. With neither, detect() looks for one at the usual loopback addresses and the
 // first that answers is used for the rest of the process (never stored: a typed address still wins).
-// Available only once the server at the current address has answered its latest health check with a list
-// of models: no address, an address not yet checked and a server that did not answer, or answered
-// something else (an empty body, a web page), are all unavailable. The address preference
-// changing starts a check itself (a look for a local server when it was cleared).
+// Available only once the server at the current address has answered its latest health check as an
+// OpenAI-compatible server does: a list naming at least one model, else a one-token chat completion. No
+// address, an address not yet checked, a server that did not answer and one that answered something else
+// (an empty body, a web page, an empty list and no chat) are all unavailable. The address preference
+// changing starts a check itself (a look for a local server when it was cleared); a request the server
+// does not answer at all starts one too, so what offers the model follows a server that went away.
 class LanguageModelClient final : public LanguageModel
 {
     Q_OBJECT
@@ -49,11 +51,12 @@ public:
     bool isDetecting() const { return !m_probes.isEmpty(); }
     QString modelName() const override;
     QString healthError() const override { return m_error; }
+    bool answersOtherwise() const override { return m_otherServer; }
     Availability availability() const override;
-    // Asks the server (GET <base>/v1/models); only a reply listing models, even none, counts as an answer.
+    // Asks the server (GET <base>/v1/models, then when that names no model a one-token chat completion).
     // A check already running for the address is not started again.
     void checkHealth() override;
-    bool isChecking() const override { return m_check != nullptr || isDetecting(); }
+    bool isChecking() const override;
     void respond(const Request &request, QObject *context, Callback callback) override;
 
     // The body sent to the server (exposed for tests).
@@ -65,25 +68,41 @@ public:
     // Reads a failed reply's body (HTTP error) for the failures a caller words itself: a FailureCode.
     static FailureCode classifyError(const QByteArray &body);
 
+    // How long a request may go without an answer.
+    static constexpr int DefaultTimeoutMs = 120000;
     // Request timeout in milliseconds (tests shorten it).
     void setTimeout(int ms) { m_timeoutMs = ms; }
+    // What a request that got no answer within ms reports: coded TimedOut.
+    static Failure timeoutFailure(int ms);
 
 private:
+    // What one look at an address found.
+    struct Verdict
+    {
+        enum Kind { Answers, NoAnswer, OtherServer };
+        Kind kind = NoAnswer;
+        QString model;  // Answers: the first model listed, empty when none was
+        QString reason; // NoAnswer: why, in words
+    };
+    class ServerCheck;
+
     QUrl endpoint(const QString &path) const;
     static QUrl endpoint(QUrl base, const QString &path);
-    QNetworkReply *askModels(const QUrl &base, int timeoutMs);
+    ServerCheck *askServer(const QUrl &base, int timeoutMs, std::function<void(const Verdict &)> done);
     void probeFinished();
     void stopDetecting();
     void dropCheck();
     void send(const Request &request, QPointer<QObject> context, Callback callback);
-    void finishCheck(const QUrl &url, bool healthy, const QString &error = QString(), const QString &model = QString());
+    Failure requestFailure(QNetworkReply *reply) const;
+    void finishCheck(const QUrl &url, const Verdict &verdict);
 
     QNetworkAccessManager *m_network = nullptr;
     // The verdict of the last finished health check and the address it was for.
     QUrl m_checkedUrl;
     bool m_healthy = false;
-    QPointer<QObject> m_check; // the running check's reply
-    QString m_error;         // why the last check failed
+    QPointer<ServerCheck> m_check; // the running check
+    QString m_error;         // why the last check got no answer
+    bool m_otherServer = false; // the last check's server answered, but not as a model server
     QString m_reportedModel; // the first model the server listed
     QList<QUrl> m_probeUrls = defaultProbeUrls();
     QUrl m_detectedUrl;
@@ -91,13 +110,12 @@ private:
     struct Probe
     {
         QUrl url;
-        QPointer<QNetworkReply> reply;
+        QPointer<ServerCheck> check;
         bool done = false;
-        bool healthy = false;
-        QString model;
+        Verdict verdict;
     };
     QList<Probe> m_probes;
     // Requests waiting for the running check's answer.
     QList<std::function<void()>> m_waiting;
-    int m_timeoutMs = 120000;
+    int m_timeoutMs = DefaultTimeoutMs;
 };

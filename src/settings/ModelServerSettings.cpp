@@ -62,8 +62,8 @@ bool ModelServerSettings::checking() const
 QString ModelServerSettings::status() const
 {
     const QString typed = address().trimmed();
-    const QString where = m_model ? m_model->baseUrl().toString() : QString();
-    if (where.isEmpty()) {
+    const QString found = m_model ? m_model->baseUrl().toString() : QString();
+    if (found.isEmpty()) {
         // A typed address wins even when it is not one the model can use.
         if (!typed.isEmpty())
             return tr("No server answers at %1: it is not an http:// or https:// address").arg(typed);
@@ -71,10 +71,16 @@ QString ModelServerSettings::status() const
             return tr("Looking for a local model server…");
         return tr("Not set");
     }
+    // The address as the user gave it; one found by looking as the model uses it.
+    const QString where = typed.isEmpty() ? found : typed;
     if (connected())
         return tr("Connected to %1 at %2").arg(m_model->modelName(), where);
+    if (checking())
+        return tr("Checking %1…").arg(where);
+    if (m_model->answersOtherwise())
+        return tr("%1 answers, but not as a language model server").arg(where);
     const QString error = m_model->healthError();
-    if (checking() || error.isEmpty())
+    if (error.isEmpty())
         return tr("Checking %1…").arg(where);
     return tr("No server answers at %1: %2").arg(where, error);
 }

@@ -27,8 +27,9 @@ public:
     QString address() const;
     // Stored trimmed; an empty address removes the preference, so the usual local servers are looked for.
     void setAddress(const QString &text);
-    // "Connected to MODEL at ADDRESS", "No server answers at ADDRESS: REASON", "Not set", or while a check
-    // runs "Checking ADDRESS…" (with no address, "Looking for a local model server…").
+    // "Connected to MODEL at ADDRESS", "No server answers at ADDRESS: REASON", "ADDRESS answers, but not as
+    // a language model server", "Not set", or while a check runs "Checking ADDRESS…" (with no address,
+    // "Looking for a local model server…"). ADDRESS is the address as typed.
     QString status() const;
     bool connected() const;
     bool checking() const;

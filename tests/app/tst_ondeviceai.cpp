@@ -58,6 +58,43 @@ private slots:
                     || (assistant = main.shown(QStringLiteral("toolbarAssistantButton"))));
         QVERIFY(main.click(assistant->objectName()));
         QTRY_VERIFY(item(main.window(), "questionAssistantView") && item(main.window(), "questionAssistantView")->isVisible());
+
+        // The server stops. The first request it leaves unanswered says why, and the settings' line and the
+        // maker's offers follow at once, without Check Again.
+        const QString assistantName = assistant->objectName();
+        server.stop();
+        QVERIFY(main.click(QStringLiteral("inputField")));
+        QTRY_VERIFY(item(main.window(), "inputField")->hasActiveFocus());
+        for (const QChar c : QStringLiteral("Photosynthesis"))
+            QTest::keyClick(main.window(), c.toLatin1());
+        QVERIFY(main.click(QStringLiteral("sendButton")));
+        QTRY_VERIFY(main.shown(QStringLiteral("errorText")));
+        QVERIFY2(item(main.window(), "errorText")->property("text").toString().startsWith(u"Connection refused"),
+                 qPrintable(item(main.window(), "errorText")->property("text").toString()));
+        QTRY_VERIFY(main.shown(QStringLiteral("unavailableText")));
+        QVERIFY(main.click(QStringLiteral("errorOkButton")));
+        QTRY_VERIFY(!main.shown(QStringLiteral("errorText")));
+        QVERIFY(!main.shown(assistantName));
+        QVERIFY(main.click(QStringLiteral("doneButton")));
+        QTRY_VERIFY(!main.shown(QStringLiteral("questionAssistantView")));
+
+        settings = main.openSettings();
+        QVERIFY(settings);
+        QSignalSpy drawnAgain(settings, &QQuickWindow::frameSwapped);
+        settings->setHeight(1600);
+        QTRY_VERIFY(!drawnAgain.isEmpty());
+        status = item(settings, "modelStatus");
+        QVERIFY(status);
+        QTRY_COMPARE(status->property("text").toString(),
+                     QStringLiteral("No server answers at %1: Connection refused").arg(server.url().toString()));
+
+        // Back again: Check Again finds it, and the maker offers the assistant once more.
+        QVERIFY(server.start());
+        QTRY_VERIFY(item(settings, "checkModelAgain") && item(settings, "checkModelAgain")->isVisible());
+        ScreenTest::click(settings, item(settings, "checkModelAgain"));
+        QTRY_COMPARE(status->property("text").toString(), connected);
+        settings->close();
+        QTRY_VERIFY(main.shown(assistantName));
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
     }
 };

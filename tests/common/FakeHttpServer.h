@@ -35,9 +35,23 @@ public:
             }
         });
         m_server.listen(QHostAddress::LocalHost);
+        m_port = m_server.serverPort();
     }
 
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    // Goes away as a server that stopped does: nothing listens at url() and open requests get no answer.
+    void stop()
+    {
+        m_server.close();
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+            socket->abort();
+        m_waiting.clear();
+        m_pending.clear();
+        m_buffers.clear();
+        m_open = 0;
+    }
+    // Listens again at the same address; false when the port was taken meanwhile.
+    bool start() { return m_server.isListening() || m_server.listen(QHostAddress::LocalHost, m_port); }
     // A whole reply (status and body) for the next request this server answers from its queue.
     void queueReply(int status, const QByteArray &body = "{}") { m_replies.append({status, body}); }
     void hold() { m_held = true; }
@@ -98,12 +112,31 @@ private:
     {
         --m_open;
         const auto [status, body] = reply(m_pending.take(socket));
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n"
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\nContent-Type: application/json\r\n"
                       "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 
+    static QByteArray reasonPhrase(int status)
+    {
+        switch (status) {
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "X";
+        }
+    }
+
     QTcpServer m_server;
+    quint16 m_port = 0;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QHash<QTcpSocket *, Seen> m_pending;
     QList<Reply> m_replies;

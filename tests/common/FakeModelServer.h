@@ -12,7 +12,7 @@ public:
     void queueContent(const QByteArray &content) { m_contents.append(content); }
     // The raw HTTP status for the next chat request (answered with an empty body).
     void queueStatus(int status) { m_statuses.append(status); }
-    // The reply to every health check (GET …/models): by default 200 with an empty list.
+    // The reply to every health check (GET …/models): by default 200 listing one model, "local".
     void setModelsReply(int status, const QByteArray &body) { m_models = {status, body}; }
     int chatRequests() const
     {
@@ -40,5 +40,5 @@ private:
 
     QList<QByteArray> m_contents;
     QList<int> m_statuses;
-    Reply m_models{200, "{\"object\":\"list\",\"data\":[]}"};
+    Reply m_models{200, "{\"object\":\"list\",\"data\":[{\"id\":\"local\"}]}"};
 };

@@ -256,6 +256,77 @@ private slots:
         QCOMPARE(r.ok(), ok);
     }
 
+    // A failed request says what the server said about it, on one line, else its HTTP status, never Qt's
+    // transfer text; the server is still there, so it is not looked at again.
+    void failedRequestSaysTheServersWords_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("OpenAI's shape")
+            << 500 << QByteArray(R"({"error":{"message":"CUDA out of memory","type":"server_error","code":null}})")
+            << u"CUDA out of memory"_s;
+        QTest::newRow("several lines") << 500 << QByteArray(R"({"error":{"message":"  failed:
+	too big
+"}})")
+                                       << u"failed: too big"_s;
+        QTest::newRow("long") << 500 << QByteArray(R"({"error":{"message":")" + QByteArray(300, 'a') + R"("}})")
+                              << QString(QString(159, u'a') + QChar(0x2026));
+        QTest::newRow("only a string") << 503 << QByteArray(R"({"error":"Loading model"})") << u"Loading model"_s;
+        QTest::newRow("no body") << 500 << QByteArray() << u"The model server replied 500 Internal Server Error."_s;
+        QTest::newRow("a page") << 500 << QByteArray("<h1>Internal Server Error</h1>")
+                                << u"The model server replied 500 Internal Server Error."_s;
+        QTest::newRow("no message") << 400 << QByteArray(R"({"error":{"type":"invalid_request_error"}})")
+                                    << u"The model server replied 400 Bad Request."_s;
+    }
+
+    void failedRequestSaysTheServersWords()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        FakeModelServer server;
+        qputenv(LanguageModelClient::UrlEnvironment, server.url().toString().toUtf8());
+        LanguageModelClient model;
+        model.checkHealth();
+        QTRY_VERIFY(model.isAvailable());
+        server.queueReply(status, body);
+        std::optional<Result<QJsonObject>> got;
+        model.respond({"i", "p", {}}, &model, [&](const Result<QJsonObject> &r) { got = r; });
+        QTRY_VERIFY(got.has_value());
+        QVERIFY(!*got);
+        QCOMPARE(got->error(), expected);
+        QCOMPARE(got->code(), int(LanguageModel::OtherFailure));
+        QVERIFY(model.isAvailable());
+        QCOMPARE(server.requests().size(), 2);
+    }
+
+    // A request that gets no answer in time says how long it was waited for, and has the server looked at
+    // again: still answering its list, it stays in use.
+    void noAnswerInTimeSaysHowLong()
+    {
+        QCOMPARE(LanguageModelClient::timeoutFailure(LanguageModelClient::DefaultTimeoutMs).message,
+                 u"The model server didn't answer within 2 minutes."_s);
+        FakeModelServer server;
+        qputenv(LanguageModelClient::UrlEnvironment, server.url().toString().toUtf8());
+        LanguageModelClient model;
+        model.setTimeout(1000);
+        model.checkHealth();
+        QTRY_VERIFY(model.isAvailable());
+        server.hold(); // the chat only
+        std::optional<Result<QJsonObject>> got;
+        model.respond({"i", "p", {}}, &model, [&](const Result<QJsonObject> &r) { got = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(got.has_value(), 20000);
+        QVERIFY(!*got);
+        QCOMPARE(got->error(), u"The model server didn't answer within 1 second."_s);
+        QCOMPARE(got->code(), int(LanguageModel::TimedOut));
+        QTRY_COMPARE(server.requests().size(), 3);
+        QCOMPARE(server.requests().last().path, QByteArray("/v1/models"));
+        QTRY_VERIFY(!model.isChecking());
+        QVERIFY(model.isAvailable());
+        server.release();
+    }
+
     void roundTripWithServer()
     {
         FakeModelServer server;

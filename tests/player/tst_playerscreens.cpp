@@ -475,6 +475,53 @@ private slots:
         Preferences::shared().remove(QStringLiteral("localModelURL"));
     }
 
+    // What the student reads when the server fails the grade: the server's own words, or how long it was
+    // waited for, never Qt's transfer text.
+    void gradingFailureSaysWhy_data()
+    {
+        QTest::addColumn<int>("status"); // 0: the server never answers
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the server's message")
+            << 500 << QByteArray(R"({"error":{"message":"Model failed to load:\nout of memory","type":"server_error"}})")
+            << QStringLiteral("The answer couldn't be graded: Model failed to load: out of memory");
+        QTest::newRow("no message") << 500 << QByteArray()
+                                    << QStringLiteral("The answer couldn't be graded: The model server replied 500 Internal Server Error.");
+        QTest::newRow("no answer in time") << 0 << QByteArray()
+                                           << QStringLiteral("The model server didn't answer within 1 second.");
+    }
+
+    void gradingFailureSaysWhy()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        FakeModelServer server;
+        Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
+        LanguageModelClient model;
+        model.setTimeout(1000);
+        model.checkHealth();
+        QTRY_VERIFY(model.isAvailable());
+        LumoretViewModel &vm = newModel();
+        vm.setLanguageModel(&model);
+        QVERIFY(m_lib->open(vm, QStringLiteral("Graded.lumoret"),
+                            {{"a", question({"explain"}, QStringLiteral("Why is the sky blue?"), {{"answers", list({"Scattering"})}})}}));
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.startQuiz();
+        settle();
+        QTRY_VERIFY(find("answerField")->hasActiveFocus());
+        typeText("light scatters");
+        if (status)
+            server.queueReply(status, body);
+        else
+            server.hold();
+        QVERIFY(click(find("submitButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("gradingError"), 20000);
+        QCOMPARE(find("gradingErrorText")->property("text").toString(), expected);
+        server.release();
+        Preferences::shared().remove(QStringLiteral("localModelURL"));
+    }
+
     void choiceQuestion()
     {
         Library &lib = *m_lib;

@@ -3,7 +3,11 @@
 #include "ModelServerSettings.h"
 #include "Preferences.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,33 +33,36 @@ private slots:
 
     void statusSaysWhatTheCheckFound_data()
     {
-        // SERVER: the scripted server's address; CLOSED: one nobody answers at.
+        // SERVER: a scripted web server's address; CLOSED: one nobody answers at. The server answers the
+        // model list, then a chat completion, each with status and its body.
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("detects"); // nothing typed: Check Again looks at the server's address
-        QTest::addColumn<int>("modelsStatus");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("modelsBody");
+        QTest::addColumn<QByteArray>("chatBody");
         QTest::addColumn<QString>("expected");
         const QByteArray listed = R"({"data":[{"id":"llama-3.2-3b"}]})";
         const QByteArray none = R"({"object":"list","data":[]})";
-        QTest::newRow("nothing") << u""_s << false << 200 << listed << u"Not set"_s;
-        QTest::newRow("typed") << u"SERVER"_s << false << 200 << listed << u"Connected to llama-3.2-3b at SERVER"_s;
+        const QByteArray chat = R"({"choices":[{"index":0,"message":{"role":"assistant","content":"H"}}]})";
+        const QByteArray page = "<html><body>It works!</body></html>";
+        const QString other = u"SERVER answers, but not as a language model server"_s;
+        QTest::newRow("nothing") << u""_s << false << 200 << listed << chat << u"Not set"_s;
+        QTest::newRow("typed") << u"SERVER"_s << false << 200 << listed << chat << u"Connected to llama-3.2-3b at SERVER"_s;
+        // No model listed, but one answers a chat: a server that serves a model it does not list.
         QTest::newRow("typed with /v1, no model listed")
-            << u" SERVER/v1 "_s << false << 200 << none << u"Connected to local at SERVER/v1"_s;
-        QTest::newRow("detected") << u""_s << true << 200 << listed << u"Connected to llama-3.2-3b at SERVER/v1"_s;
-        // A 200 is not enough: only a list of models shows a model server is there.
-        QTest::newRow("empty reply") << u"SERVER"_s << false << 200 << QByteArray()
-                                     << u"No server answers at SERVER: it sent an empty reply"_s;
-        QTest::newRow("empty object") << u"SERVER"_s << false << 200 << QByteArray("{}")
-                                      << u"No server answers at SERVER: its reply is not a list of models"_s;
-        QTest::newRow("a web page") << u"SERVER"_s << false << 200 << QByteArray("<html><body>It works!</body></html>")
-                                    << u"No server answers at SERVER: its reply is not a list of models"_s;
-        QTest::newRow("detected, empty reply") << u""_s << true << 200 << QByteArray() << u"Not set"_s;
-        QTest::newRow("refused") << u"CLOSED"_s << false << 200 << listed
+            << u" SERVER/v1 "_s << false << 200 << none << chat << u"Connected to local at SERVER/v1"_s;
+        QTest::newRow("detected") << u""_s << true << 200 << listed << chat << u"Connected to llama-3.2-3b at SERVER/v1"_s;
+        // Any web server answers 200: only a model list or a chat completion shows a model server is there.
+        QTest::newRow("a web page") << u"SERVER"_s << false << 200 << page << page << other;
+        QTest::newRow("empty reply") << u"SERVER"_s << false << 200 << QByteArray() << QByteArray() << other;
+        QTest::newRow("empty object") << u"SERVER"_s << false << 200 << QByteArray("{}") << QByteArray("{}") << other;
+        QTest::newRow("an empty list, no chat") << u"SERVER"_s << false << 200 << none << none << other;
+        QTest::newRow("not found") << u"SERVER"_s << false << 404 << page << page << other;
+        QTest::newRow("detected, a web page") << u""_s << true << 200 << page << page << u"Not set"_s;
+        QTest::newRow("refused") << u"CLOSED"_s << false << 200 << listed << chat
                                  << u"No server answers at CLOSED: Connection refused"_s;
-        QTest::newRow("not a model server") << u"SERVER"_s << false << 404 << QByteArray("{}")
-                                            << u"No server answers at SERVER: the server replied 404 X"_s;
         QTest::newRow("not a web address")
-            << u"ftp://127.0.0.1/"_s << false << 200 << listed
+            << u"ftp://127.0.0.1/"_s << false << 200 << listed << chat
             << u"No server answers at ftp://127.0.0.1/: it is not an http:// or https:// address"_s;
     }
 
@@ -63,11 +70,13 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, detects);
-        QFETCH(int, modelsStatus);
+        QFETCH(int, status);
         QFETCH(QByteArray, modelsBody);
+        QFETCH(QByteArray, chatBody);
         QFETCH(QString, expected);
-        FakeModelServer server;
-        server.setModelsReply(modelsStatus, modelsBody);
+        FakeHttpServer server;
+        server.queueReply(status, modelsBody);
+        server.queueReply(status, chatBody);
         const QString closed = u"http://127.0.0.1:%1"_s.arg(closedPort());
         const auto fill = [&](QString text) {
             return text.replace(u"SERVER"_s, server.url().toString()).replace(u"CLOSED"_s, closed);
@@ -85,7 +94,52 @@ private slots:
             section.checkAgain();
         QTRY_COMPARE(section.status(), expected);
         QCOMPARE(section.connected(), expected.startsWith(u"Connected"_s));
+        QCOMPARE(model.isAvailable(), section.connected());
         QVERIFY(!section.checking());
+        // The list first; a chat only when it names no model.
+        if (!server.requests().isEmpty())
+            QCOMPARE(server.requests().first().path, QByteArray("/v1/models"));
+        if (server.requests().size() > 1) {
+            const QJsonObject body = QJsonDocument::fromJson(server.requests().at(1).body).object();
+            QCOMPARE(server.requests().at(1).path, QByteArray("/v1/chat/completions"));
+            QCOMPARE(body.value(u"max_tokens"_s).toInt(), 1);
+        }
+        QVERIFY(server.requests().size() <= (modelsBody.contains("\"id\"") ? 1 : 2));
+    }
+
+    // A server that stops is noticed by the first request it leaves unanswered, not only by Check Again;
+    // one that turns a request down is still there.
+    void statusFollowsAServerThatStops()
+    {
+        FakeModelServer server;
+        LanguageModelClient model;
+        model.setProbeUrls({});
+        ModelServerSettings section(nullptr, &model);
+        section.setAddress(server.url().toString());
+        const QString connected = u"Connected to local at %1"_s.arg(server.url().toString());
+        QTRY_COMPARE(section.status(), connected);
+
+        std::optional<Result<QJsonObject>> answer;
+        const auto ask = [&] {
+            answer.reset();
+            model.respond({u"i"_s, u"p"_s, {}}, &model, [&](const Result<QJsonObject> &r) { answer = r; });
+            QTRY_VERIFY(answer.has_value());
+        };
+        server.queueStatus(500);
+        ask();
+        QVERIFY(!*answer);
+        QCOMPARE(section.status(), connected);
+        QCOMPARE(server.requests().size(), 2); // no second look at the server
+
+        server.stop();
+        ask();
+        QVERIFY(!*answer);
+        QTRY_COMPARE(section.status(), u"No server answers at %1: Connection refused"_s.arg(server.url().toString()));
+        QVERIFY(!section.connected());
+
+        QVERIFY(server.start());
+        section.checkAgain();
+        QTRY_COMPARE(section.status(), connected);
     }
 
     // A changed address is checked at once, and the line says so until the answer; clearing it removes
