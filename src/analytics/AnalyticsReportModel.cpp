@@ -149,6 +149,17 @@ AnalyticsReportModel::AnalyticsReportModel(QObject *parent)
 AnalyticsReportModel::AnalyticsReportModel(ABConfig service, ReportKeyStore &keys, QObject *parent)
     : QObject(parent), m_service(std::move(service)), m_keys(keys), m_hasKey(m_keys.read().has_value())
 {
+    // The keyring answered late (its prompt was open): a key it holds is there after all, and a key it
+    // refused is kept for this session only.
+    m_keyKept = keyKeptAcrossLaunches();
+    connect(&m_keys, &ReportKeyStore::changed, this, [this] {
+        keyStorageMayHaveChanged();
+        if (!m_hasKey && m_keys.read()) {
+            setHasKey(true);
+            if (m_shown)
+                load();
+        }
+    });
 }
 
 AnalyticsReportModel::~AnalyticsReportModel() = default;
@@ -160,6 +171,7 @@ bool AnalyticsReportModel::keyKeptAcrossLaunches() const
 
 void AnalyticsReportModel::shown()
 {
+    m_shown = true;
     if (m_hasKey)
         load();
 }
@@ -226,27 +238,27 @@ void AnalyticsReportModel::saveKey(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    const bool keptBefore = keyKeptAcrossLaunches();
     m_keys.save(trimmed);
     setHasKey(true);
-    keyStorageMayHaveChanged(keptBefore);
+    keyStorageMayHaveChanged();
 }
 
 void AnalyticsReportModel::forgetKey()
 {
     ++m_keyGeneration;
-    const bool keptBefore = keyKeptAcrossLaunches();
     m_keys.remove();
-    keyStorageMayHaveChanged(keptBefore);
+    keyStorageMayHaveChanged();
     setHasKey(false);
     setReport(std::nullopt);
     setError(QString());
 }
 
-void AnalyticsReportModel::keyStorageMayHaveChanged(bool keptBefore)
+void AnalyticsReportModel::keyStorageMayHaveChanged()
 {
-    if (keyKeptAcrossLaunches() != keptBefore)
-        emit keyKeptAcrossLaunchesChanged();
+    if (keyKeptAcrossLaunches() == m_keyKept)
+        return;
+    m_keyKept = !m_keyKept;
+    emit keyKeptAcrossLaunchesChanged();
 }
 
 void AnalyticsReportModel::setHasKey(bool value)

@@ -118,8 +118,8 @@ signals:
 
 private:
     void setHasKey(bool value);
-    // Announces where the key is kept after the store was written to.
-    void keyStorageMayHaveChanged(bool keptBefore);
+    // Announces where the key is kept after the store was written to or answered late.
+    void keyStorageMayHaveChanged();
     void setLoading(bool value);
     void setError(const QString &value);
     void setReport(std::optional<ABReport> report);
@@ -130,6 +130,8 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     bool m_hasKey = false;
     bool m_loading = false;
+    bool m_keyKept = false; // keyKeptAcrossLaunches as last announced
+    bool m_shown = false;   // the screen appeared: a key the keyring finds late is loaded with
     int m_running = 0; // loads may overlap; loading ends with the last
     int m_keyGeneration = 0; // bumped by forgetKey(), so answers for a forgotten key are dropped
     QString m_error;

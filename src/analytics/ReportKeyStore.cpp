@@ -2,8 +2,33 @@
 
 #include "SecretStore.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <chrono>
+#include <future>
+#include <memory>
+
 const QString KeyringReportKeyStore::Service = QStringLiteral("Lumoret");
 const QString KeyringReportKeyStore::Account = QStringLiteral("lumoretReportKey");
+
+namespace {
+
+// One thread, so the keyring sees the calls in the order they were made. Never deleted: quitting does not
+// wait for a prompt nobody answers.
+QThreadPool *keyringThread()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return pool;
+}
+
+} // namespace
 
 ReportKeyStore &ReportKeyStore::shared()
 {
@@ -11,37 +36,95 @@ ReportKeyStore &ReportKeyStore::shared()
     return store;
 }
 
-KeyringReportKeyStore::KeyringReportKeyStore()
-    // Any answer, a key or none, shows the keyring is there.
-    : m_keyring(SecretStore::read(Service, Account).ok())
+template <typename T>
+void KeyringReportKeyStore::ask(std::function<T()> call, std::function<void(const T &)> take) const
 {
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> answer = promise->get_future();
+    // Whichever comes first takes the answer: the wait below, or the store's thread once it arrives.
+    auto taken = std::make_shared<bool>(false);
+    QPointer<const KeyringReportKeyStore> self(this);
+    const auto deliver = [self, taken, take, promise](const T &value) {
+        if (!self || *taken)
+            return;
+        *taken = true;
+        take(value);
+        emit const_cast<KeyringReportKeyStore *>(self.data())->changed();
+    };
+    keyringThread()->start([call, promise, deliver, thread = QThread::currentThread()] {
+        const T value = call();
+        promise->set_value(value);
+        // Posted to an object of the store's thread that outlives the store: the store may be gone by then.
+        if (QCoreApplication *app = QCoreApplication::instance(); app && app->thread() == thread)
+            QMetaObject::invokeMethod(app, [deliver, value] { deliver(value); }, Qt::QueuedConnection);
+    });
+    if (answer.wait_for(std::chrono::milliseconds(m_waitMs)) == std::future_status::ready) {
+        *taken = true;
+        take(answer.get());
+    }
+}
+
+KeyringReportKeyStore::KeyringReportKeyStore(int waitMs) : m_waitMs(waitMs)
+{
+    // Any answer, a key or none, shows the keyring is there.
+    m_reading = true;
+    ask<Result<std::optional<QString>>>(
+        [] { return SecretStore::read(Service, Account, SecretStore::NoTimeout); },
+        [this, generation = m_generation](const Result<std::optional<QString>> &key) {
+            m_reading = false;
+            m_keyring = key.ok();
+            if (key.ok() && generation == m_generation)
+                m_stored = *key;
+        });
 }
 
 std::optional<QString> KeyringReportKeyStore::read() const
 {
-    // A key held in memory is the one typed last: the keyring refused it and may still hold an older one.
+    // A key held in memory is the one typed last: the keyring refused it, or has not answered yet, and may
+    // still hold an older one.
     if (const auto kept = m_session.read())
         return kept;
-    if (m_keyring) {
-        auto key = SecretStore::read(Service, Account);
-        if (key.ok() && key->has_value())
-            return *key;
+    if (!m_keyring)
+        return std::nullopt;
+    if (!m_reading) {
+        m_reading = true;
+        ask<Result<std::optional<QString>>>(
+            [] { return SecretStore::read(Service, Account, SecretStore::NoTimeout); },
+            [this, generation = m_generation](const Result<std::optional<QString>> &key) {
+                m_reading = false;
+                if (key.ok() && generation == m_generation)
+                    m_stored = *key;
+            });
     }
-    return std::nullopt;
+    return m_stored;
 }
 
 void KeyringReportKeyStore::save(const QString &key)
 {
+    ++m_generation;
+    m_session.save(key);
+    if (!m_keyring)
+        return;
+    ++m_saving;
     // A keyring that refuses the key (locked, its prompt dismissed) leaves it usable for this run only.
-    if (m_keyring && SecretStore::save(Service, Account, QStringLiteral("Lumoret report key"), key).ok())
-        m_session.remove();
-    else
-        m_session.save(key);
+    ask<bool>([key] { return SecretStore::save(Service, Account, QStringLiteral("Lumoret report key"), key,
+                                                      SecretStore::NoTimeout)
+                                    .ok(); },
+              [this, key, generation = m_generation](const bool &saved) {
+                  --m_saving;
+                  if (saved && generation == m_generation) {
+                      m_stored = key;
+                      m_session.remove();
+                  }
+              });
 }
 
 void KeyringReportKeyStore::remove()
 {
+    ++m_generation;
     m_session.remove();
+    m_stored.reset();
     if (m_keyring)
-        SecretStore::remove(Service, Account);
+        ask<bool>([] { return SecretStore::remove(Service, Account, SecretStore::NoTimeout).ok(); },
+                  [](const bool &) {});
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Where the report key the user typed is kept: the desktop keyring when one answers, else the process
 // only. Either way never the preferences, a file or a log.
-class ReportKeyStore
+class ReportKeyStore : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~ReportKeyStore() = default;
     virtual std::optional<QString> read() const = 0;
     virtual void save(const QString &key) = 0; // replaces any earlier key
     virtual void remove() = 0;
@@ -18,6 +21,11 @@ public:
 
     // The store every report screen shares (a KeyringReportKeyStore).
     static ReportKeyStore &shared();
+
+signals:
+    // An answer came after the call that asked for it had returned: what read() or keepsAcrossLaunches()
+    // say may be different now.
+    void changed();
 };
 
 // Kept in memory until the process ends.
@@ -36,21 +44,37 @@ private:
 // One Secret Service item (service "Lumoret", account "lumoretReportKey") when the keyring answers at
 // creation; otherwise, or when the keyring refuses a save, the key is kept in memory for this run, like
 // SessionReportKeyStore, and never anywhere else.
+// The keyring is asked on a thread of its own, one call after another, and waited for however long it
+// takes: its prompt may be open while the user types their keyring password. The calling thread waits up to
+// waitMs for the answer and then goes on with what it knew; the answer is taken when it comes (changed()).
+// Meanwhile a key just saved is held in memory, so it works at once. Use it from the GUI thread.
 class KeyringReportKeyStore final : public ReportKeyStore
 {
 public:
     static const QString Service;
     static const QString Account;
+    // Long enough for a keyring that needs no prompt, short enough not to stall the screen.
+    static constexpr int DefaultWaitMs = 500;
 
-    KeyringReportKeyStore();
+    explicit KeyringReportKeyStore(int waitMs = DefaultWaitMs);
 
     std::optional<QString> read() const override;
     void save(const QString &key) override;
     void remove() override;
-    // False after the keyring refused a save, until the key is forgotten.
-    bool keepsAcrossLaunches() const override { return m_keyring && !m_session.read(); }
+    // False once the keyring refused the key held (or there is none), until the key is forgotten. True while
+    // the keyring is still to answer.
+    bool keepsAcrossLaunches() const override { return m_keyring && (!m_session.read() || m_saving > 0); }
 
 private:
-    bool m_keyring = false;
-    SessionReportKeyStore m_session;
+    template <typename T>
+    void ask(std::function<T()> call, std::function<void(const T &)> take) const;
+
+    int m_waitMs;
+    bool m_keyring = true; // until the first answer says otherwise
+    int m_saving = 0;      // saves the keyring has not answered yet
+    // Bumped by every save and remove, so an answer read before them does not bring back an older key.
+    int m_generation = 0;
+    mutable bool m_reading = false;
+    mutable std::optional<QString> m_stored; // what the keyring held at its last answer
+    SessionReportKeyStore m_session;         // typed here and not (yet) taken by the keyring
 };

@@ -549,20 +549,29 @@ ProjectNameAlertModel *LibraryScreenState::openNewProject()
 
 ProjectNameAlertModel *LibraryScreenState::openRenameProject(const QString &folder)
 {
+    // Its record is gone with the folder: the alert would offer the folder's id as the name to change.
+    if (!projectStillThere(folder))
+        return nullptr;
     auto *alert = new ProjectNameAlertModel(m_projects, folder, projectName(folder), this);
     emit projectNameAlertOpened(alert);
     return alert;
 }
 
+bool LibraryScreenState::projectStillThere(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    // Named as the list showed it: once refreshed, the list knows it no more.
+    const QString name = m_projects->shownName(folder);
+    refreshProjects();
+    setLibraryError(tr("The project \u201C%1\u201D is no longer in the library.").arg(MessageText::quoted(name)));
+    return false;
+}
+
 bool LibraryScreenState::openProjectBoard(const QString &folder)
 {
-    if (!QFileInfo(folder).isDir()) {
-        // Named as the list showed it: once refreshed, the list knows it no more.
-        const QString name = m_projects->shownName(folder);
-        refreshProjects();
-        setLibraryError(tr("The project \u201C%1\u201D is no longer in the library.").arg(MessageText::quoted(name)));
+    if (!projectStillThere(folder))
         return false;
-    }
     openSheet(Sheet::ProjectBoard, folder);
     return true;
 }

@@ -150,6 +150,7 @@ public:
     // The "New Project" and "Rename Project" alerts: a fresh model for each showing (a new project starts
     // with an empty name, a rename with the project's), announced with projectNameAlertOpened.
     Q_INVOKABLE ProjectNameAlertModel *openNewProject();
+    // null, with libraryError, for a project folder removed behind the app's back (as openProjectBoard).
     Q_INVOKABLE ProjectNameAlertModel *openRenameProject(const QString &folder);
     // A project folder removed behind the app's back opens no empty board: the projects are read again and
     // libraryError says it is gone (false).
@@ -220,6 +221,9 @@ private:
     void refreshVisibleFiles(bool retag);
     void refreshFolders();
     void refreshProjects();
+    // False for a project folder gone behind the app's back: the projects are read again and
+    // libraryError names the project as the list showed it.
+    bool projectStillThere(const QString &folder);
     void updateProjectRows();
     void refreshEmptyStateOffers();
     void updateRows();

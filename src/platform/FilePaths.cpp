@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -181,6 +182,24 @@ QString nameFilter(const QString &name, const QStringList &extensions)
         patterns.append(pattern);
     }
     return QStringLiteral("%1 (%2)").arg(name, patterns.join(u' '));
+}
+
+QString nameFilterLabel(const QString &filter)
+{
+    // Only the pairs nameFilter() writes, a letter in both cases, are undone: "[ab]" is a real pattern.
+    static const QRegularExpression pair(QStringLiteral("\\[(.)(.)\\]"));
+    QString label;
+    qsizetype from = 0;
+    for (auto it = pair.globalMatch(filter); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QChar lower = match.captured(1).at(0), upper = match.captured(2).at(0);
+        if (lower == upper || lower.toUpper() != upper || upper.toLower() != lower)
+            continue;
+        label += QStringView(filter).mid(from, match.capturedStart() - from);
+        label += lower;
+        from = match.capturedEnd();
+    }
+    return label + QStringView(filter).mid(from);
 }
 
 } // namespace FilePaths

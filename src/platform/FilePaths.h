@@ -57,5 +57,8 @@ QString asideName(const QString &path, const QString &tag);
 // ("*.[mM][pP]3"): the desktop's dialog and Qt's own compare patterns case by case, and a camera's
 // "clip.MP4" is as much a clip as "clip.mp4".
 QString nameFilter(const QString &name, const QStringList &extensions);
+// What a file dialog shows of such a filter: the extensions as typed ("Clips (*.mp4 *.mov)" for
+// "Clips (*.[mM][pP]4 *.[mM][oO][vV])"); any other filter as it is.
+QString nameFilterLabel(const QString &filter);
 
 } // namespace FilePaths

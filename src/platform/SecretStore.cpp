@@ -100,22 +100,28 @@ gboolean timeUp(gpointer flag)
     return G_SOURCE_REMOVE;
 }
 
-// Iterates context until answer arrives or ms pass; true when it arrived.
+// Iterates context until answer arrives or ms pass (never, for NoTimeout); true when it arrived.
 bool waitFor(GMainContext *context, const Answer &answer, int ms)
 {
     bool over = false;
-    GSource *timer = g_timeout_source_new(guint(std::max(ms, 0)));
-    g_source_set_callback(timer, timeUp, &over, nullptr);
-    g_source_attach(timer, context);
+    GSource *timer = nullptr;
+    if (ms != SecretStore::NoTimeout) {
+        timer = g_timeout_source_new(guint(std::max(ms, 0)));
+        g_source_set_callback(timer, timeUp, &over, nullptr);
+        g_source_attach(timer, context);
+    }
     while (!answer.result && !over)
         g_main_context_iteration(context, TRUE);
-    g_source_destroy(timer);
-    g_source_unref(timer);
+    if (timer) {
+        g_source_destroy(timer);
+        g_source_unref(timer);
+    }
     return answer.result != nullptr;
 }
 
 // Runs one asynchronous libsecret call on a private main context, so it neither needs nor disturbs the
-// application's event loop, and gives up after timeoutMs. start(cancellable, callback, data) begins the call.
+// application's event loop, and gives up after timeoutMs (NoTimeout: never). start(cancellable, callback, data)
+// begins the call.
 template <typename Start>
 Result<AnswerPtr> runBounded(const Secret &secret, Start start, int timeoutMs)
 {

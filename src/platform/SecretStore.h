@@ -7,13 +7,15 @@
 #include <optional>
 
 // Secrets kept in the desktop's Secret Service (GNOME Keyring, KWallet) over D-Bus, one text per
-// (service, account) pair, never in the preferences, a log or a file. Every call is bounded in time: with no
+// (service, account) pair, never in the preferences, a log or a file. A call is bounded in time: with no
 // session bus, no keyring, or a keyring that does not answer (a pending unlock prompt), it returns a Failure
-// after at most timeoutMs instead of hanging, and it never logs. Calls block the calling thread while the
-// keyring answers; any thread may call.
+// after at most timeoutMs instead of hanging, and it never logs; with NoTimeout it waits for the answer
+// however long the user takes over the keyring's prompt. Calls block the calling thread while the keyring
+// answers (call those without a limit off the GUI thread); any thread may call.
 namespace SecretStore {
 
 constexpr int DefaultTimeoutMs = 5000;
+constexpr int NoTimeout = -1;
 
 enum Code {
     Unreachable = 1, // no session bus or no Secret Service on it

@@ -7,6 +7,7 @@
 
 #include <QDirIterator>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(LumoretAnalyticsPlugin)
@@ -66,7 +67,7 @@ private slots:
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QDir::home().filePath(u"no-bus"_s).toUtf8());
         KeyringReportKeyStore keys;
         AnalyticsReportModel model(service, keys);
-        QVERIFY(!model.keyKeptAcrossLaunches());
+        QTRY_VERIFY(!model.keyKeptAcrossLaunches());
         model.saveKey(u"  memory-only-key\n"_s);
         QVERIFY(model.hasKey());
         QCOMPARE(keys.read(), u"memory-only-key"_s);
@@ -87,23 +88,50 @@ private slots:
 
         model.saveKey(u"  kept-report-key-1\n"_s);
         QVERIFY(model.hasKey());
-        QCOMPARE(storedKeys(), QList<QByteArray>{"kept-report-key-1"});
+        QTRY_COMPARE(storedKeys(), QList<QByteArray>{"kept-report-key-1"});
         // A second save replaces the item.
         model.saveKey(u"kept-report-key-2"_s);
-        QCOMPARE(storedKeys(), QList<QByteArray>{"kept-report-key-2"});
+        QTRY_COMPARE(storedKeys(), QList<QByteArray>{"kept-report-key-2"});
         QVERIFY(!inAnyFile("kept-report-key"));
 
         // The next launch finds it.
         KeyringReportKeyStore nextLaunch;
         AnalyticsReportModel next(service, nextLaunch);
-        QVERIFY(next.hasKey());
+        QTRY_VERIFY(next.hasKey());
         QCOMPARE(nextLaunch.read(), u"kept-report-key-2"_s);
 
         next.forgetKey();
         QVERIFY(!next.hasKey());
-        QCOMPARE(storedKeys(), QList<QByteArray>{});
-        QVERIFY(!keys.read());
+        QTRY_COMPARE(storedKeys(), QList<QByteArray>{});
+        QTRY_VERIFY(!keys.read());
         QVERIFY(!AnalyticsReportModel(service, keys).hasKey());
+    }
+
+    // A keyring that answers after the store stopped waiting (here it does not wait at all, as for a prompt
+    // the user is still typing their keyring password into) is still heard: a key saved goes into it and is
+    // never called kept for this session only, and a launch that finds the key late shows it is there.
+    void lateAnswersAreTaken()
+    {
+        KeyringReportKeyStore keys(0);
+        QSignalSpy answers(&keys, &ReportKeyStore::changed);
+        AnalyticsReportModel model(service, keys);
+        QSignalSpy kept(&model, &AnalyticsReportModel::keyKeptAcrossLaunchesChanged);
+        model.saveKey(u"late-report-key"_s);
+        QVERIFY(model.hasKey());
+        QCOMPARE(keys.read(), u"late-report-key"_s);
+        QVERIFY(model.keyKeptAcrossLaunches());
+        QTRY_COMPARE(storedKeys(), QList<QByteArray>{"late-report-key"});
+        // The first look and the save, both answered after the wait.
+        QTRY_COMPARE(answers.count(), 2);
+        QVERIFY(model.keyKeptAcrossLaunches());
+        QCOMPARE(kept.count(), 0);
+
+        KeyringReportKeyStore nextLaunch(0);
+        AnalyticsReportModel next(service, nextLaunch);
+        QTRY_VERIFY(next.hasKey());
+        QCOMPARE(nextLaunch.read(), u"late-report-key"_s);
+        next.forgetKey();
+        QTRY_COMPARE(storedKeys(), QList<QByteArray>{});
     }
 
     // Last, as it locks the keyring: a key the keyring refuses (no prompt can unlock it here) still works
@@ -135,7 +163,7 @@ private slots:
         // While the keyring takes it, the key outlives the session and nothing says otherwise.
         saveKey(u"first-report-key"_s);
         QTRY_VERIFY(screen.visibleItem(u"reportList"_s));
-        QCOMPARE(storedKeys(), QList<QByteArray>{"first-report-key"});
+        QTRY_COMPARE(storedKeys(), QList<QByteArray>{"first-report-key"});
         QVERIFY(!screen.visibleItem(u"sessionKeyNote"_s));
 
         // Locked, the keyring refuses the delete and the next key; the key typed last is the one used.
@@ -147,9 +175,9 @@ private slots:
         saveKey(u"refused-report-key"_s);
         QTRY_VERIFY(screen.visibleItem(u"reportList"_s));
         QCOMPARE(keys.read(), u"refused-report-key"_s);
-        QVERIFY(!model.keyKeptAcrossLaunches());
-        QQuickItem *note = screen.visibleItem(u"sessionKeyNote"_s);
-        QVERIFY(note);
+        QTRY_VERIFY(!model.keyKeptAcrossLaunches());
+        QQuickItem *note = nullptr;
+        QTRY_VERIFY((note = screen.visibleItem(u"sessionKeyNote"_s)));
         QCOMPARE(note->property("text").toString(),
                  u"The report key is kept for this session only: no keyring stored it."_s);
         QVERIFY(!inAnyFile("refused-report-key"));

@@ -340,6 +340,51 @@ private slots:
             windows().quizWindow(opened)->close();
     }
 
+    // File ▸ "Import Quizzes…" under Qt's own file dialog (any desktop but GNOME): the files panel, its
+    // filter named by the extensions it takes as a user types them, the files it lists in any letter case;
+    // three picked, all three come into the library.
+    void importPanelTakesSeveralFiles()
+    {
+        const QDir beside(QFileInfo(m_root).absolutePath());
+        QDir classSet(beside.filePath(u"Class set"_s));
+        classSet.removeRecursively();
+        for (const QString &name : {u"Pupil1.lumoretn"_s, u"pupil2.lumoret"_s, u"PUPIL3.LUMORETN"_s, u"notes.txt"_s})
+            QVERIFY(TestSupport::writeFile(classSet.filePath(name), oneQuestion));
+        m_main->select(u"home"_s);
+        QVERIFY(m_main->chooseFromMenuBar(u"fileMenu"_s, u"importQuizzesItem"_s));
+        QObject *panel = nullptr;
+        QTRY_VERIFY((panel = ScreenTest::findOpen(window()->contentItem(), u"filePickerDialog"_s)));
+        QObject *filter = ScreenTest::findNamed(panel, u"filePickerFilter"_s);
+        QVERIFY(filter);
+        QCOMPARE(filter->property("displayText").toString(),
+                 u"Quiz files (*.lumoretn *.lumoret *.lumoretstudent *.lumoretstudentn *.lumbun *.apkg *.json)"_s);
+
+        QObject *files = panel->property("picker").value<QObject *>();
+        QVERIFY(files);
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerUp"_s)));
+        QTRY_COMPARE(files->property("folder").toString(), beside.absolutePath());
+        QTRY_VERIFY(ScreenTest::findNamed(panel, u"filePickerRow_Class set"_s));
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerRow_Class set"_s)));
+        QTRY_COMPARE(files->property("folder").toString(), classSet.absolutePath());
+        QTRY_COMPARE(files->property("count").toInt(), 3);
+        QVERIFY(!ScreenTest::findNamed(panel, u"filePickerRow_notes.txt"_s));
+        const auto row = [&](const QString &name) {
+            return qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerRow_"_s + name));
+        };
+        QTRY_VERIFY(row(u"Pupil1.lumoretn"_s) && row(u"PUPIL3.LUMORETN"_s));
+        clickItem(window(), row(u"Pupil1.lumoretn"_s));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::ShiftModifier,
+                          row(u"PUPIL3.LUMORETN"_s)->mapToScene(QPointF(10, row(u"PUPIL3.LUMORETN"_s)->height() / 2)).toPoint());
+        QCOMPARE(files->property("selectedCount").toInt(), 3);
+        clickItem(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(panel, u"filePickerOpen"_s)));
+        QTRY_VERIFY(!panel->property("visible").toBool());
+
+        for (const QString &name : {u"Pupil1.lumoretn"_s, u"pupil2.lumoret"_s, u"PUPIL3.LUMORETN"_s})
+            QTRY_VERIFY2(QFileInfo::exists(QDir(m_root).filePath(name)), qPrintable(name));
+        QVERIFY(!QFileInfo::exists(QDir(m_root).filePath(u"notes.txt"_s)));
+        classSet.removeRecursively();
+    }
+
     // The converter (a teacher's section) takes every file picked in "Choose files…".
     void converterTakesSeveralFiles()
     {

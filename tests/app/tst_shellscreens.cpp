@@ -838,6 +838,35 @@ private slots:
         QTRY_VERIFY(!classroom->hosting());
         QVERIFY(classroom->loadPickedQuiz(QUrl::fromLocalFile(quiz)));
         QTRY_VERIFY(sheet->property("visible").toBool());
+
+        // Picked in the files panel where Qt would show its own dialog: its filter named by the extensions
+        // as typed, and one quiz only, Ctrl held or not.
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY(!classroom->hosting());
+        writeQuiz(QStringLiteral("Biology.lumoret"), quizJson(2));
+        const auto clickOn = [this](QObject *object, Qt::KeyboardModifiers modifiers = {}) {
+            auto *item = qobject_cast<QQuickItem *>(object);
+            QVERIFY(item);
+            QTest::mouseClick(mainWindow(), Qt::LeftButton, modifiers, sceneRect(item).center().toPoint());
+        };
+        clickOn(find(mainWindow(), QStringLiteral("chooseQuizToHostButton")));
+        // Other screens hold a files panel of their own: this one is the host picker's.
+        QObject *picker = find(mainWindow(), QStringLiteral("hostQuizPicker"));
+        QVERIFY(picker);
+        QObject *panel = find(picker, QStringLiteral("filePickerDialog"));
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->property("opened").toBool());
+        QCOMPARE(find(panel, QStringLiteral("filePickerFilter"))->property("displayText").toString(),
+                 QStringLiteral("Quiz files (*.lumoretn *.lumoret *.lumoretstudent *.lumoretstudentn *.lumbun *.apkg *.json)"));
+        QTRY_VERIFY(find(panel, QStringLiteral("filePickerRow_Chemistry.lumoret")));
+        clickOn(find(panel, QStringLiteral("filePickerRow_Biology.lumoret")));
+        clickOn(find(panel, QStringLiteral("filePickerRow_Chemistry.lumoret")), Qt::ControlModifier);
+        QCOMPARE(panel->property("picker").value<QObject *>()->property("selectedCount").toInt(), 1);
+        clickOn(find(panel, QStringLiteral("filePickerOpen")));
+        QTRY_VERIFY(classroom->hosting());
+        QCOMPARE(classroom->hostQuizTitle(), QStringLiteral("Chemistry"));
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY(!classroom->hosting());
     }
 };
 

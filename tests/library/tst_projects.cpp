@@ -416,6 +416,38 @@ private slots:
         }
     }
 
+    // Whatever the user does with a project whose folder went behind the library's back, the library says
+    // so by the name the list showed, never the folder's id, opens nothing and makes no folder again.
+    void goneProjectNamedByItsName_data()
+    {
+        QTest::addColumn<bool>("renaming");
+        QTest::newRow("open its board") << false;
+        QTest::newRow("rename it") << true;
+    }
+    void goneProjectNamedByItsName()
+    {
+        QFETCH(bool, renaming);
+        LibraryRoot::setCustomLibraryFolder(m_root);
+        const QString id = QStringLiteral("7B3E9A10-2C4D-4F8B-A1E6-5D9C0B2F7E43");
+        const QString folder = makeProject(id, record(QStringLiteral("Geology"), "0", "0"));
+        LumoretViewModel vm;
+        LibraryScreenState state(&vm, {});
+        QCOMPARE(state.projects()->projects().size(), 1);
+        QVERIFY(QDir(folder).removeRecursively());
+
+        QSignalSpy sheets(&state, &LibraryScreenState::sheetRequested);
+        QSignalSpy alerts(&state, &LibraryScreenState::projectNameAlertOpened);
+        if (renaming)
+            QVERIFY(!state.openRenameProject(folder));
+        else
+            QVERIFY(!state.openProjectBoard(folder));
+        QCOMPARE(state.libraryError(), QStringLiteral("The project \u201CGeology\u201D is no longer in the library."));
+        QCOMPARE(sheets.count() + alerts.count(), 0);
+        QVERIFY(state.projects()->projects().isEmpty());
+        QVERIFY(!QFileInfo::exists(folder));
+        LibraryRoot::setCustomLibraryFolder(std::nullopt);
+    }
+
     void deleteQuestionsNameWhatGoes_data()
     {
         QTest::addColumn<qint64>("quizzes");

@@ -480,6 +480,11 @@ private slots:
                                 QStringLiteral("d.png")};
         QCOMPARE(TestSupport::namesFilterPasses(importer->property("nameFilters").toStringList().first(), names),
                  names.first(3));
+        // Where Qt would show its own dialog, the files panel shows instead and names the filter by the
+        // extensions as a user types them.
+        QObject *filter = nullptr;
+        QTRY_VERIFY((filter = s.find<QObject>("filePickerFilter")));
+        QCOMPARE(filter->property("displayText").toString(), QStringLiteral("Quiz files (*.lumoretn *.lumoret *.json)"));
         QMetaObject::invokeMethod(importer, "reject");
         QTRY_VERIFY(!s.editor()->showImporter());
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));

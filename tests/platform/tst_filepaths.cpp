@@ -17,6 +17,8 @@ private slots:
     void cleanAbsolute();
     void readRegular_data();
     void readRegular();
+    void nameFilterLabel_data();
+    void nameFilterLabel();
 };
 
 void Tst_filepaths::cleanAbsolute_data()
@@ -122,6 +124,38 @@ void Tst_filepaths::readRegular()
         QCOMPARE(streamed.readAll(), expected);
     else
         QCOMPARE(opened.error(), read.error());
+}
+
+void Tst_filepaths::nameFilterLabel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("extensions");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("passes"); // of a.lumoretn, B.LUMORET, c.Mp4, d.json, e.7z, f.png
+
+    QTest::newRow("quiz files") << "Quiz files" << QStringList{"lumoretn", "lumoret", "json"}
+                                << "Quiz files (*.lumoretn *.lumoret *.json)"
+                                << QStringList{"a.lumoretn", "B.LUMORET", "d.json"};
+    QTest::newRow("typed in capitals, digits") << "Clips" << QStringList{"MP4", "7z"} << "Clips (*.mp4 *.7z)"
+                                               << QStringList{"c.Mp4", "e.7z"};
+    QTest::newRow("one extension") << "Pictures" << QStringList{"png"} << "Pictures (*.png)"
+                                   << QStringList{"f.png"};
+}
+
+// The label shows the extensions as typed; the filter still lets any letter case through, as Python's
+// fnmatchcase (comparing case by case, as the desktop's dialog does) finds.
+void Tst_filepaths::nameFilterLabel()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, extensions);
+    QFETCH(QString, label);
+    QFETCH(QStringList, passes);
+    const QString filter = FilePaths::nameFilter(name, extensions);
+    QCOMPARE(FilePaths::nameFilterLabel(filter), label);
+    QCOMPARE(TestSupport::namesFilterPasses(filter, {"a.lumoretn", "B.LUMORET", "c.Mp4", "d.json", "e.7z", "f.png"}),
+             passes);
+    // A filter written by hand keeps its own brackets.
+    QCOMPARE(FilePaths::nameFilterLabel(QStringLiteral("Notes (*.[ab]x *.txt)")), QStringLiteral("Notes (*.[ab]x *.txt)"));
 }
 
 QTEST_GUILESS_MAIN(Tst_filepaths)

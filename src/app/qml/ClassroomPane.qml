@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
@@ -66,12 +65,13 @@ Page {
         }
     }
 
-    FileDialog {
+    FilesDialog {
         id: picker
+        objectName: "hostQuizPicker"
         title: qsTr("Choose Quiz to Host")
-        fileMode: FileDialog.OpenFile
+        several: false
         nameFilters: pane.nameFilters
-        onAccepted: host.loadPickedQuiz(selectedFile)
+        onChosen: (urls) => host.loadPickedQuiz(urls[0])
     }
 
     // The teacher's screen covers the whole window, as the class sees it on the projector; its "Exit" closes it.

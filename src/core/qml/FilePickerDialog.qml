@@ -11,18 +11,24 @@ Dialog {
     objectName: "filePickerDialog"
 
     property var nameFilters: []
+    // False: a click picks one file, whatever keys are held.
+    property bool several: true
+    // The last showing ended with files picked, not a cancel.
+    property bool chose: false
     readonly property FilePickerModel picker: files
     signal filesChosen(var urls)
 
     function openIn(folderUrl) {
         files.folderUrl = folderUrl
         files.refresh()
+        chose = false
         open()
     }
     function acceptChosen() {
         const urls = files.selectedUrls()
         if (urls.length === 0)
             return
+        chose = true
         close()
         panel.filesChosen(urls)
     }
@@ -115,7 +121,7 @@ Dialog {
                     if (row.isFolder)
                         files.activate(row.index)
                     else
-                        files.select(row.index, mouse.modifiers)
+                        files.select(row.index, panel.several ? mouse.modifiers : 0)
                 }
                 onDoubleClicked: if (!row.isFolder && !files.activate(row.index)) panel.acceptChosen()
             }

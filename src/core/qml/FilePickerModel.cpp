@@ -1,5 +1,7 @@
 #include "FilePickerModel.h"
 
+#include "FilePaths.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -61,8 +63,7 @@ QStringList FilePickerModel::globs(const QString &nameFilter)
 
 QString FilePickerModel::filterTitle(const QString &nameFilter)
 {
-    const QString name = nameFilter.left(nameFilter.indexOf(u'(')).trimmed();
-    return name.isEmpty() ? nameFilter : name;
+    return FilePaths::nameFilterLabel(nameFilter);
 }
 
 void FilePickerModel::goUp()

@@ -43,8 +43,8 @@ public:
 
     // The globs of a name filter: the words inside its parentheses, or the whole text when it has none.
     static QStringList globs(const QString &nameFilter);
-    // What the filter list shows of a name filter: its name, as the desktop's dialog shows it ("Quiz files"
-    // for "Quiz files (*.[lL]…)"); the whole text when it has no name.
+    // What the filter list shows of a name filter: its name and its extensions as typed ("Quiz files
+    // (*.lumoretn …)" for "Quiz files (*.[lL][uU]…)"), never the patterns that match them in any case.
     Q_INVOKABLE static QString filterTitle(const QString &nameFilter);
 
     Q_INVOKABLE void goUp();

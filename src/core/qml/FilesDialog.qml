@@ -4,7 +4,8 @@ import QtQuick.Dialogs
 import Lumoret.Core
 
 // Picks one or several files: the desktop's own file dialog where it has one (GNOME's takes several);
-// where Qt shows its own dialog instead, which keeps one file only, the files panel, which takes several.
+// where Qt shows its own dialog instead, which keeps one file only and names its filters by their raw
+// patterns, the files panel, which takes several and names them by their extensions.
 Item {
     id: chooser
 
@@ -14,7 +15,11 @@ Item {
     // Shown from open() until the dialog that showed is closed.
     visible: false
     property bool usingPanel: false
+    // False: one file only, whichever dialog shows.
+    property bool several: true
     signal chosen(var urls)
+    // Closed without a file.
+    signal rejected()
 
     function close() {
         dialog.close()
@@ -54,16 +59,22 @@ Item {
         id: dialog
         objectName: "nativeFileDialog"
         title: chooser.title
-        fileMode: FileDialog.OpenFiles
+        fileMode: chooser.several ? FileDialog.OpenFiles : FileDialog.OpenFile
         nameFilters: chooser.nameFilters
         onAccepted: chooser.chosen(selectedFiles)
+        onRejected: if (!chooser.usingPanel) chooser.rejected()
         onVisibleChanged: if (!visible && !chooser.usingPanel) chooser.visible = false
     }
     FilePickerDialog {
         id: panel
         title: chooser.title
         nameFilters: chooser.nameFilters
+        several: chooser.several
         onFilesChosen: (urls) => chooser.chosen(urls)
-        onClosed: chooser.visible = false
+        onClosed: {
+            chooser.visible = false
+            if (!panel.chose)
+                chooser.rejected()
+        }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Platform
@@ -326,11 +325,11 @@ Page {
     }
 
     // One importer for quiz files and clips: the editor knows which one is asked for.
-    FileDialog {
+    FilesDialog {
         id: importer
         objectName: "importer"
-        fileMode: FileDialog.OpenFile
-        onAccepted: screen.editor.handleImport([selectedFile])
+        several: false
+        onChosen: (urls) => screen.editor.handleImport(urls)
         onRejected: screen.editor.importCancelled()
     }
 
