@@ -60,6 +60,41 @@ private slots:
         }
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
     }
+
+    void everyKindReadsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest window") << QSize(640, 520);
+        QTest::newRow("default window") << QSize(1100, 720);
+        QTest::newRow("large window") << QSize(1600, 1000);
+    }
+    // Five kinds side by side do not fit a small window: each label still reads whole, inside the editor.
+    void everyKindReadsWhole()
+    {
+        QFETCH(QSize, size);
+        FreshLaunch::startOver(FreshLaunch::flagForced(ABFlag::explanationunsup, false));
+        FreshLaunch::MainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(main.window()));
+        QVERIFY(main.passWelcome());
+        main.window()->resize(size);
+        QTRY_COMPARE(main.window()->size(), size);
+        QVERIFY(main.click(u"section_maker"_s));
+        QTRY_VERIFY(main.shown(u"quizMakerView"_s));
+        QVERIFY(main.click(u"addQuestionButton"_s));
+        QVERIFY(main.click(u"rowSummary"_s));
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY((picker = main.shown(u"kindPicker"_s)));
+        const auto inScene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        for (const char *kind : {"typed", "2choice", "blank", "explain", "html"}) {
+            QQuickItem *segment = main.shown(u"kind_"_s + QLatin1String(kind));
+            QVERIFY2(segment, kind);
+            auto *label = segment->property("contentItem").value<QQuickItem *>();
+            QVERIFY(label);
+            QTRY_VERIFY2(!label->property("truncated").toBool(), kind);
+            QTRY_VERIFY2(inScene(picker).adjusted(-0.5, -0.5, 0.5, 0.5).contains(inScene(segment)),
+                         qPrintable(QDebug::toString(inScene(segment)) + QDebug::toString(inScene(picker))));
+        }
+    }
 };
 
 QTEST_MAIN(TstEditorKinds)
