@@ -236,11 +236,16 @@ LanguageModelClient::LanguageModelClient(QObject *parent)
 {
     // The model server is the user's own; its traffic never goes through a web proxy.
     m_network->setProxy(QNetworkProxy::NoProxy);
+    m_lookAgain.setSingleShot(true);
+    m_lookAgain.setInterval(DefaultLookAgainMs);
+    connect(&m_lookAgain, &QTimer::timeout, this, &LanguageModelClient::checkHealth);
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key != QLatin1String(UrlPreference))
             return;
         // A new address is unavailable until it answers; the old one's verdict no longer counts.
         const bool was = m_healthy;
+        m_lookAgain.stop();
+        m_lost = false;
         m_checkedUrl.clear();
         m_healthy = false;
         m_error.clear();
@@ -528,6 +533,12 @@ void LanguageModelClient::finishCheck(const QUrl &url, const Verdict &verdict)
     m_error = verdict.kind == Verdict::NoAnswer ? verdict.reason : QString();
     m_otherServer = verdict.kind == Verdict::OtherServer;
     m_reportedModel = verdict.model;
+    // Gone after answering, or still gone: look again later. Answering, or another address: stop.
+    m_lost = !url.isEmpty() && !m_healthy && (was || m_lost);
+    if (m_lost)
+        m_lookAgain.start();
+    else
+        m_lookAgain.stop();
     if (was != isAvailable())
         emit availabilityChanged();
     emit healthChecked();

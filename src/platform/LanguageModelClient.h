@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -75,6 +76,11 @@ public:
     // What a request that got no answer within ms reports: coded TimedOut.
     static Failure timeoutFailure(int ms);
 
+    // A server that answered and then went away is looked at again this often until it answers, so the
+    // offers come back with it; an address that never answered is left to Check Again.
+    static constexpr int DefaultLookAgainMs = 30000;
+    void setLookAgainInterval(int ms) { m_lookAgain.setInterval(ms); }
+
 private:
     // What one look at an address found.
     struct Verdict
@@ -118,4 +124,6 @@ private:
     // Requests waiting for the running check's answer.
     QList<std::function<void()>> m_waiting;
     int m_timeoutMs = DefaultTimeoutMs;
+    QTimer m_lookAgain;
+    bool m_lost = false; // the server answered once at this address and has not since
 };

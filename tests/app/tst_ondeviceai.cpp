@@ -1,4 +1,6 @@
+#include "AppServices.h"
 #include "FreshLaunch.h"
+#include "LanguageModel.h"
 
 #include "FakeModelServer.h"
 
@@ -62,6 +64,9 @@ private slots:
         // The server stops. The first request it leaves unanswered says why, and the settings' line and the
         // maker's offers follow at once, without Check Again.
         const QString assistantName = assistant->objectName();
+        // The assistant asks after the server as it opens; that look ends before the server goes.
+        QTRY_VERIFY(!AppServices::languageModel().isChecking());
+        QTRY_VERIFY(main.shown(QStringLiteral("inputField")));
         server.stop();
         QVERIFY(main.click(QStringLiteral("inputField")));
         QTRY_VERIFY(item(main.window(), "inputField")->hasActiveFocus());

@@ -137,9 +137,33 @@ private slots:
         QTRY_COMPARE(section.status(), u"No server answers at %1: Connection refused"_s.arg(server.url().toString()));
         QVERIFY(!section.connected());
 
+        // Back again: found by the next look, with no Check Again.
+        model.setLookAgainInterval(50);
+        const qsizetype asked = server.requests().size();
         QVERIFY(server.start());
-        section.checkAgain();
         QTRY_COMPARE(section.status(), connected);
+        QVERIFY(section.connected());
+        QVERIFY(server.requests().size() > asked);
+    }
+
+    // An address that never answered is not looked at over and over: Check Again is the way.
+    void neverAnsweredIsNotPolled()
+    {
+        FakeModelServer server;
+        const QString address = server.url().toString();
+        server.stop();
+        LanguageModelClient model;
+        model.setProbeUrls({});
+        model.setLookAgainInterval(20);
+        ModelServerSettings section(nullptr, &model);
+        section.setAddress(address);
+        QTRY_VERIFY(section.status().startsWith(u"No server answers at"_s));
+        QVERIFY(server.start());
+        QTest::qWait(300);
+        QVERIFY(!section.connected());
+        QCOMPARE(server.requests().size(), 0);
+        section.checkAgain();
+        QTRY_VERIFY(section.connected());
     }
 
     // A changed address is checked at once, and the line says so until the answer; clearing it removes
