@@ -296,9 +296,18 @@ private slots:
 
     // Every control the keys reach on the pages shows its focus mark in the accent colour, and only it does:
     // the buttons, each style segment (Tab to the picker, the arrows along it), the name field and the switch.
+    void welcomeFocusShows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default window") << QSize(1100, 720);
+        QTest::newRow("smallest window") << QSize(640, 520);
+    }
     void welcomeFocusShows()
     {
+        QFETCH(QSize, size);
         launchWithWelcome();
+        window()->resize(size);
+        QTRY_COMPARE(window()->size(), size);
         const QColor accent = AppTheme::shared().accent();
         QSet<QString> marked;
         const auto checkFocused = [&](const QString &where) {
@@ -309,11 +318,17 @@ private slots:
             QVERIFY(mark->property("border").value<QObject *>()->property("width").toReal() >= 2);
             QCOMPARE(mark->property("border").value<QObject *>()->property("color").value<QColor>(), accent);
             QVERIFY2(mark->width() >= control->width() && mark->height() >= control->height(), qPrintable(where));
+            // Drawn where the user looks: the ring lies inside the window.
+            const QRectF ring = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+            QVERIFY2(QRectF(QPointF(), QSizeF(window()->size())).contains(ring),
+                     qPrintable(where + u" %1,%2 %3x%4"_s.arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())));
             QCOMPARE(marksShown(), 1);
             marked << control->objectName();
         };
+        QTRY_COMPARE(qobject_cast<QQuickItem *>(pager())->height(), qreal(size.height()));
         for (int shown = 0; shown < 4; ++shown) {
             QTRY_COMPARE(page(), shown);
+            QTRY_VERIFY(shownPage() && settled(shownPage()));
             checkFocused(u"page %1 as it shows"_s.arg(shown));
             if (QTest::currentTestFailed())
                 return;
