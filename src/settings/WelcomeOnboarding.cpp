@@ -189,8 +189,28 @@ void WelcomeOnboarding::goBack()
     setPage(m_page - 1);
 }
 
-bool WelcomeOnboarding::handleKey(int key)
+bool WelcomeOnboarding::movePage(int key, int modifiers)
 {
+    const bool alt = modifiers & Qt::AltModifier;
+    if (key == Qt::Key_PageDown || (alt && key == Qt::Key_Right)) {
+        setPage(m_page + 1);
+        return true;
+    }
+    if (key == Qt::Key_PageUp || (alt && key == Qt::Key_Left)) {
+        goBack();
+        return true;
+    }
+    return false;
+}
+
+bool WelcomeOnboarding::handleKey(int key, int modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    if (movePage(key, modifiers))
+        return true;
+    if (modifiers & Qt::AltModifier)
+        return false;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -204,6 +224,18 @@ bool WelcomeOnboarding::handleKey(int key)
     default:
         return false;
     }
+}
+
+bool WelcomeOnboarding::handleFieldKey(int key, int modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    if (movePage(key, modifiers))
+        return true;
+    if ((modifiers & Qt::AltModifier) || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return false;
+    advance();
+    return true;
 }
 
 #include "moc_WelcomeOnboarding.cpp"

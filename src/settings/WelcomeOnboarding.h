@@ -105,9 +105,13 @@ public:
     bool canGoBack() const { return m_page > 0; }
     // "Back": the page before; nothing on the first.
     Q_INVOKABLE void goBack();
-    // A key no row of the page took: Return, Enter, Space and Right go on as the button does, Left goes
-    // back. True when the key was one of those.
-    Q_INVOKABLE bool handleKey(int key);
+    // A key no control of the page took, outside a text field: Return, Enter, Space and Right go on as the
+    // button does, Left goes back; Page Down/Up and Alt+Right/Left move one page and never finish. True when
+    // the key was one of those.
+    Q_INVOKABLE bool handleKey(int key, int modifiers = Qt::NoModifier);
+    // A key a text field left: only Return and Enter (go on as the button does, so the last field finishes)
+    // and the page keys of handleKey. Space, the arrows and letters stay the field's, whatever its cursor.
+    Q_INVOKABLE bool handleFieldKey(int key, int modifiers = Qt::NoModifier);
 
 signals:
     void pagesChanged();
@@ -115,6 +119,8 @@ signals:
     void finished();
 
 private:
+    bool movePage(int key, int modifiers);
+
     OnboardingPageModel *m_pages;
     int m_page = 0;
     bool m_compact = false;

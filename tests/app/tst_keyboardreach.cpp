@@ -1,4 +1,5 @@
 #include "FreshLaunch.h"
+#include "AppTheme.h"
 #include "LumoretViewModel.h"
 
 #include <QDir>
@@ -89,7 +90,8 @@ class TstKeyboardReach : public QObject
                 return false;
         return true;
     }
-    // The controls a user sees on the cover: buttons, switches and text fields that take input.
+    // The controls a user sees on the cover and Tab stops at: buttons, switches and text fields that take input
+    // (a segmented picker is one stop, its arrows move along it).
     QList<QQuickItem *> reachableControls(QQuickItem *pagerItem) const
     {
         QList<QQuickItem *> controls;
@@ -98,7 +100,7 @@ class TstKeyboardReach : public QObject
             const bool control = item
                                  && (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput")
                                      || item->inherits("QQuickTextEdit") || item->inherits("QQuickComboBox"));
-            if (control && item->isEnabled() && onShownPage(item))
+            if (control && item->isEnabled() && item->activeFocusOnTab() && onShownPage(item))
                 controls << item;
             return false;
         });
@@ -132,6 +134,42 @@ class TstKeyboardReach : public QObject
         QTRY_VERIFY(m_main->shown(u"quizCard"_s));
     }
 
+    // Plays keys as a user types them, nothing waited for between them: "Tab", "Alt+Right", "type:Ana Lee"...
+    void play(const QStringList &steps)
+    {
+        for (const QString &step : steps) {
+            if (step.startsWith(u"type:"_s)) {
+                type(window(), step.mid(5).toUtf8().constData());
+                continue;
+            }
+            const QKeySequence sequence(step);
+            QVERIFY2(sequence.count() == 1, qPrintable(step));
+            const QKeyCombination combination = sequence[0];
+            QTest::keyClick(window(), combination.key(), combination.keyboardModifiers());
+        }
+    }
+
+    // The focus mark of the control that has the keys: its own, drawn around it.
+    static QQuickItem *focusMark(QQuickItem *control)
+    {
+        for (QQuickItem *child : control ? control->childItems() : QList<QQuickItem *>())
+            if (child->objectName() == u"focusMark"_s)
+                return child;
+        return nullptr;
+    }
+    // How many focus marks show on the cover.
+    int marksShown() const
+    {
+        int shown = 0;
+        ScreenTest::visitObjects(qobject_cast<QQuickItem *>(pager()), [&](QObject *object) {
+            auto *item = qobject_cast<QQuickItem *>(object);
+            if (item && item->objectName() == u"focusMark"_s && item->isVisible())
+                ++shown;
+            return false;
+        });
+        return shown;
+    }
+
     // Tab until the item of that name has the keys; false when it never does.
     bool tabTo(const QString &name)
     {
@@ -155,26 +193,171 @@ private slots:
         QDir(LumoretViewModel::libraryRootPath()).removeRecursively();
     }
 
-    // Each of these keys steps through the four pages and finishes them.
+    // Each of these keys steps through the first three pages; on the last the name field has the keys and
+    // Return from it finishes.
     void welcomePagesPassWithKeys_data()
     {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Enter") << int(Qt::Key_Enter);
-        QTest::newRow("Space") << int(Qt::Key_Space);
-        QTest::newRow("Right") << int(Qt::Key_Right);
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Return") << u"Return"_s;
+        QTest::newRow("Enter") << u"Enter"_s;
+        QTest::newRow("Space") << u"Space"_s;
+        QTest::newRow("Right") << u"Right"_s;
+        QTest::newRow("Page Down") << u"PgDown"_s;
+        QTest::newRow("Alt+Right") << u"Alt+Right"_s;
     }
     void welcomePagesPassWithKeys()
     {
-        QFETCH(int, key);
+        QFETCH(QString, key);
         launchWithWelcome();
         for (int i = 1; i < 4; ++i) {
-            QTest::keyClick(window(), Qt::Key(key));
+            play({key});
             QTRY_COMPARE(page(), i);
         }
-        QTest::keyClick(window(), Qt::Key(key));
+        QTRY_VERIFY(m_main->shown(u"nameFieldRowField"_s) && m_main->shown(u"nameFieldRowField"_s)->hasActiveFocus());
+        play({u"Return"_s});
         QTRY_VERIFY(welcomeGone());
         QVERIFY(Preferences::shared().boolOr(u"hasShownWelcome"_s, false));
+    }
+
+    // Keys typed straight on from a fresh launch, as fast as a user types them: what goes into the name field
+    // is the field's (Space, the arrows at either end, letters typed on a button or the switch of its page),
+    // the style chosen stays chosen, and only Return from the field or "Get Started" finishes.
+    void welcomeKeysKeepWhatIsTyped_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("endPage");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mode"); // empty: nothing stored
+        QTest::newRow("Tab then a name with a space")
+            << QStringList{u"Right"_s, u"Right"_s, u"Right"_s, u"Tab"_s, u"type:Ana Lee"_s} << 3 << u"Ana Lee"_s
+            << QString();
+        QTest::newRow("Teacher by keys, Return, Tab, a name")
+            << QStringList{u"Right"_s, u"Right"_s, u"Tab"_s, u"Right"_s, u"Right"_s, u"Space"_s, u"Return"_s,
+                           u"Tab"_s, u"type:Ana Lee"_s}
+            << 3 << u"Ana Lee"_s << u"teacher"_s;
+        QTest::newRow("typed on the last page as it shows")
+            << QStringList{u"Return"_s, u"Return"_s, u"Return"_s, u"type:Ms Rowan"_s} << 3 << u"Ms Rowan"_s << QString();
+        QTest::newRow("arrows past both ends of the field")
+            << QStringList{u"Right"_s, u"Right"_s, u"Right"_s, u"type:Lee"_s, u"Left"_s, u"Left"_s, u"Left"_s,
+                           u"Left"_s, u"type:Ana "_s, u"Right"_s, u"Right"_s, u"Right"_s, u"Right"_s, u"Space"_s}
+            << 3 << u"Ana Lee "_s << QString();
+        QTest::newRow("page keys leave the field")
+            << QStringList{u"PgDown"_s, u"Alt+Right"_s, u"Right"_s, u"type:Ana"_s, u"PgUp"_s, u"Alt+Left"_s}
+            << 1 << u"Ana"_s << QString();
+        QTest::newRow("the arrows pass along the styles without choosing")
+            << QStringList{u"Right"_s, u"Right"_s, u"Tab"_s, u"Left"_s, u"Right"_s, u"Right"_s, u"Right"_s,
+                           u"Right"_s, u"Return"_s, u"type:Al"_s}
+            << 3 << u"Al"_s << QString();
+    }
+    void welcomeKeysKeepWhatIsTyped()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, endPage);
+        QFETCH(QString, name);
+        QFETCH(QString, mode);
+        launchWithWelcome();
+        play(steps);
+        QTRY_COMPARE(page(), endPage);
+        QCOMPARE(Preferences::shared().textOr(u"shareDisplayName"_s, u"(none)"_s), name);
+        QCOMPARE(Preferences::shared().textOr(u"libraryMode"_s, QString()), mode);
+        QVERIFY(!welcomeGone());
+        QVERIFY(!Preferences::shared().boolOr(u"hasShownWelcome"_s, false));
+
+        // Finishing keeps all of it.
+        if (endPage < 3)
+            play({u"PgDown"_s, u"PgDown"_s});
+        QTRY_COMPARE(page(), 3);
+        QTRY_VERIFY(m_main->shown(u"nameFieldRowField"_s) && m_main->shown(u"nameFieldRowField"_s)->hasActiveFocus());
+        play({u"Return"_s});
+        QTRY_VERIFY(welcomeGone());
+        QCOMPARE(Preferences::shared().textOr(u"shareDisplayName"_s, u"(none)"_s), name);
+        QCOMPARE(Preferences::shared().textOr(u"libraryMode"_s, QString()), mode);
+    }
+
+    // Tab straight after a page moves on, while the pages still slide: only the shown page's controls and the
+    // buttons below take the keys, never the page sliding out (the style picker) nor the view or a page itself.
+    void welcomeTabWhilePagesSlide()
+    {
+        launchWithWelcome();
+        for (int shown = 1; shown < 4; ++shown) {
+            QVERIFY2(tabTo(u"welcomeButton"_s), qPrintable(describe(focused())));
+            QTest::keyClick(window(), Qt::Key_Return);
+            QCOMPARE(page(), shown);
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(window(), Qt::Key_Tab);
+                QQuickItem *item = focused();
+                QVERIFY2(item && item->activeFocusOnTab() && item->isEnabled()
+                             && (!within(item, welcomePages()) || within(item, shownPage())),
+                         qPrintable(u"page %1, Tab %2: %3"_s.arg(shown).arg(i).arg(describe(item))));
+            }
+        }
+        QVERIFY(!Preferences::shared().contains(u"libraryMode"_s));
+    }
+
+    // Every control the keys reach on the pages shows its focus mark in the accent colour, and only it does:
+    // the buttons, each style segment (Tab to the picker, the arrows along it), the name field and the switch.
+    void welcomeFocusShows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default window") << QSize(1100, 720);
+        QTest::newRow("smallest window") << QSize(640, 520);
+    }
+    void welcomeFocusShows()
+    {
+        QFETCH(QSize, size);
+        launchWithWelcome();
+        window()->resize(size);
+        QTRY_COMPARE(window()->size(), size);
+        const QColor accent = AppTheme::shared().accent();
+        QSet<QString> marked;
+        const auto checkFocused = [&](const QString &where) {
+            QQuickItem *control = focused();
+            QQuickItem *mark = focusMark(control);
+            QVERIFY2(mark, qPrintable(where + u": no mark on "_s + describe(control)));
+            QVERIFY2(mark->isVisible() && mark->opacity() > 0, qPrintable(where + u": "_s + describe(control)));
+            QVERIFY(mark->property("border").value<QObject *>()->property("width").toReal() >= 2);
+            QCOMPARE(mark->property("border").value<QObject *>()->property("color").value<QColor>(), accent);
+            QVERIFY2(mark->width() >= control->width() && mark->height() >= control->height(), qPrintable(where));
+            // Drawn where the user looks: the ring lies inside the window.
+            const QRectF ring = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+            QVERIFY2(QRectF(QPointF(), QSizeF(window()->size())).contains(ring),
+                     qPrintable(where + u" %1,%2 %3x%4"_s.arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())));
+            QCOMPARE(marksShown(), 1);
+            marked << control->objectName();
+        };
+        QTRY_COMPARE(qobject_cast<QQuickItem *>(pager())->height(), qreal(size.height()));
+        for (int shown = 0; shown < 4; ++shown) {
+            QTRY_COMPARE(page(), shown);
+            QTRY_VERIFY(shownPage() && settled(shownPage()));
+            checkFocused(u"page %1 as it shows"_s.arg(shown));
+            if (QTest::currentTestFailed())
+                return;
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(window(), Qt::Key_Tab);
+                checkFocused(u"page %1, Tab %2"_s.arg(shown).arg(i));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            if (shown == 2) {
+                QVERIFY(tabTo(u"segment_projects"_s));
+                for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}) {
+                    QTest::keyClick(window(), key);
+                    checkFocused(u"styles, arrow to "_s + describe(focused()));
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+                // Passing along the styles chose none of them.
+                QVERIFY(!Preferences::shared().contains(u"libraryMode"_s));
+            }
+            if (shown < 3) {
+                QVERIFY(tabTo(u"welcomeButton"_s));
+                QTest::keyClick(window(), Qt::Key_Return);
+            }
+        }
+        for (const QString &name : {u"welcomeButton"_s, u"welcomeBackButton"_s, u"segment_simple"_s,
+                                    u"segment_projects"_s, u"segment_clean"_s, u"segment_teacher"_s,
+                                    u"nameFieldRowField"_s, u"multiKeySwitch"_s})
+            QVERIFY2(marked.contains(name), qPrintable(name));
     }
 
     // After the welcome pages, Tab reaches the sidebar, the arrows move along it and Return opens a section:

@@ -47,6 +47,50 @@ private slots:
         QVERIFY(prefs().keys().isEmpty()); // the pager stores nothing itself
     }
 
+    // The keys the pager takes: outside a field the stepping keys, in a field only Return and the page keys;
+    // the page keys move one page and never finish.
+    void keys_data()
+    {
+        QTest::addColumn<bool>("inField");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("endPage");
+        QTest::addColumn<int>("finishes");
+        const int none = Qt::NoModifier;
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Right steps on") << false << 1 << int(Qt::Key_Right) << none << true << 2 << 0;
+        QTest::newRow("Space on the last page finishes") << false << 3 << int(Qt::Key_Space) << none << true << 3 << 1;
+        QTest::newRow("Left goes back") << false << 2 << int(Qt::Key_Left) << none << true << 1 << 0;
+        QTest::newRow("Ctrl+Right is not the pager's") << false << 1 << int(Qt::Key_Right) << int(Qt::ControlModifier) << false << 1 << 0;
+        QTest::newRow("Page Down on the last page stays") << false << 3 << int(Qt::Key_PageDown) << none << true << 3 << 0;
+        QTest::newRow("Alt+Left goes back") << false << 2 << int(Qt::Key_Left) << alt << true << 1 << 0;
+        QTest::newRow("field: Right is the field's") << true << 3 << int(Qt::Key_Right) << none << false << 3 << 0;
+        QTest::newRow("field: Left is the field's") << true << 3 << int(Qt::Key_Left) << none << false << 3 << 0;
+        QTest::newRow("field: Space is the field's") << true << 3 << int(Qt::Key_Space) << none << false << 3 << 0;
+        QTest::newRow("field: a letter is the field's") << true << 3 << int(Qt::Key_A) << none << false << 3 << 0;
+        QTest::newRow("field: Return finishes") << true << 3 << int(Qt::Key_Return) << none << true << 3 << 1;
+        QTest::newRow("field: Enter steps on") << true << 1 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << 2 << 0;
+        QTest::newRow("field: Page Up goes back") << true << 3 << int(Qt::Key_PageUp) << none << true << 2 << 0;
+        QTest::newRow("field: Alt+Right steps on") << true << 2 << int(Qt::Key_Right) << alt << true << 3 << 0;
+        QTest::newRow("field: Alt+Right on the last page stays") << true << 3 << int(Qt::Key_Right) << alt << true << 3 << 0;
+    }
+    void keys()
+    {
+        QFETCH(bool, inField);
+        QFETCH(int, startPage);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WelcomeOnboarding pager;
+        QSignalSpy finished(&pager, &WelcomeOnboarding::finished);
+        pager.setPage(startPage);
+        const bool taken = inField ? pager.handleFieldKey(key, modifiers) : pager.handleKey(key, modifiers);
+        QTEST(taken, "taken");
+        QTEST(pager.page(), "endPage");
+        QTEST(int(finished.count()), "finishes");
+    }
+
     void defaultPages()
     {
         WelcomeOnboarding pager;

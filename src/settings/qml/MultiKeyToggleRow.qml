@@ -59,6 +59,7 @@ Control {
             Accessible.name: row.title
             checked: row.toggle.isOn
             onToggled: row.toggle.isOn = checked
+            FocusMark { controlRadius: 12 }
         }
     }
 }

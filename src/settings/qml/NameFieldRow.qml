@@ -13,6 +13,14 @@ Control {
     property string title
     property string placeholder
     property string icon
+    readonly property alias textField: field
+
+    // Text typed elsewhere on the page: the field takes it and the keys, and stores it as if typed here.
+    function type(text) {
+        field.forceActiveFocus()
+        field.insert(field.cursorPosition, text)
+        Preferences.setValue(row.key, field.text)
+    }
 
     padding: 12
     background: OnboardingCard {}
@@ -37,6 +45,7 @@ Control {
             }
         }
         TextField {
+            id: field
             objectName: "nameFieldRowField"
             Layout.fillWidth: true
             placeholderText: row.placeholder
@@ -44,6 +53,7 @@ Control {
             // Read once: the row keeps what the user types.
             Component.onCompleted: text = Preferences.text(row.key, "")
             onTextEdited: Preferences.setValue(row.key, text)
+            FocusMark { controlRadius: 4 }
         }
     }
 }

@@ -21,6 +21,37 @@ Item {
     // Tab must not reach their rows.
     visible: current || !SwipeView.view
              || Math.abs(x - SwipeView.view.contentItem.contentX) < width
+    // A page sliding in or out is in sight but not the one shown: its controls stay out of the Tab chain and
+    // out of reach of keys meant for the shown page.
+    enabled: current || !SwipeView.view
+
+    // The row of the page that holds a text field, or null.
+    function fieldRow() {
+        for (let i = 0; i < rows.count; ++i) {
+            const row = rows.itemAt(i)
+            if (row !== null && row.item !== null && row.item.textField !== undefined)
+                return row.item
+        }
+        return null
+    }
+    // Gives the page's field the keys; false when the page has none.
+    function focusField() {
+        const row = fieldRow()
+        if (row !== null)
+            row.textField.forceActiveFocus()
+        return row !== null
+    }
+    function holdsField(item) {
+        const row = fieldRow()
+        return row !== null && item === row.textField
+    }
+    // Text typed while the keys were elsewhere on the page goes to its field, which takes the keys from then on.
+    function typeIntoField(text) {
+        const row = fieldRow()
+        if (row !== null)
+            row.type(text)
+        return row !== null
+    }
 
     Flickable {
         id: scroller
@@ -82,6 +113,7 @@ Item {
                 Layout.topMargin: 8
                 spacing: 12
                 Repeater {
+                    id: rows
                     model: page.items
                     delegate: OnboardingItemView { Layout.fillWidth: true; shown: page.current }
                 }

@@ -19,20 +19,50 @@ Page {
     font.capitalization: Font.MixedCase
     // The keys come here first when the pager shows: it covers everything else.
     focus: true
+    // A text field of the shown page has the keys: what it types is its own.
+    readonly property bool typing: {
+        const item = pager.Window.activeFocusItem
+        return item !== null && pages.currentItem !== null && pages.currentItem.holdsField(item)
+    }
     Keys.onPressed: (event) => {
-        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+        if (pager.typing) {
+            // Only Return and the page keys leave a field; Space and the arrows stay its own at either end.
+            event.accepted = pager.model.handleFieldKey(event.key, event.modifiers)
+                             || event.key === Qt.Key_Left || event.key === Qt.Key_Right
+                             || event.key === Qt.Key_Space
             return
+        }
+        // Letters typed on a button or switch of a page with a field go to the field: a name typed on the
+        // last page is never lost, nor its space taken as a press of the button.
+        if (event.text.length > 0 && event.text.trim().length > 0
+                && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                && pages.currentItem !== null && pages.currentItem.typeIntoField(event.text)) {
+            event.accepted = true
+            return
+        }
         // Return on a focused "Back" goes back, as Space does.
-        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && backButton.activeFocus) {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && backButton.activeFocus
+                && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
             pager.model.goBack()
             event.accepted = true
             return
         }
-        event.accepted = pager.model.handleKey(event.key)
+        event.accepted = pager.model.handleKey(event.key, event.modifiers)
     }
     Connections {
         target: pager.model
         function onFinished() { pager.finished() }
+    }
+    Component.onCompleted: focusShownPage()
+
+    // A page with a field gives it the keys as it shows; on the others the keys stay on the buttons, or go to
+    // Next when they were on the page left behind.
+    function focusShownPage() {
+        const shown = pages.currentItem
+        if (shown !== null && shown.focusField())
+            return
+        if (!backButton.activeFocus && !nextButton.activeFocus)
+            nextButton.forceActiveFocus()
     }
 
     ColumnLayout {
@@ -47,6 +77,11 @@ Page {
             clip: true
             currentIndex: pager.model.page
             onCurrentIndexChanged: pager.model.page = currentIndex
+            onCurrentItemChanged: pager.focusShownPage()
+            // Tab goes to the shown page's controls, never to the view or a page itself.
+            activeFocusOnTab: false
+            // The arrows a page's controls leave are the pager's to judge (a field keeps them), not the list's.
+            Component.onCompleted: contentItem.keyNavigationEnabled = false
 
             Repeater {
                 model: pager.model.pages
@@ -81,8 +116,10 @@ Page {
                 text: qsTr("Back")
                 font.pixelSize: 16
                 onClicked: pager.model.goBack()
+                FocusMark { controlRadius: 4 }
             }
             Button {
+                id: nextButton
                 objectName: "welcomeButton"
                 Layout.fillWidth: true
                 implicitHeight: 52
@@ -92,6 +129,7 @@ Page {
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 onClicked: pager.model.advance()
+                FocusMark { controlRadius: 4 }
             }
         }
     }
