@@ -135,8 +135,19 @@ private slots:
 
         const QDate start = chosen();
         QCOMPARE(start, QDate::currentDate().addDays(1));
-        for (int i = 0; i < 6 && screen.window->activeFocusItem()->objectName() != u"monthGrid"_s; ++i)
+        // On the way the month buttons show their ring too.
+        for (int i = 0; i < 6 && screen.window->activeFocusItem()->objectName() != u"monthGrid"_s; ++i) {
             keys({Qt::Key_Tab});
+            QQuickItem *at = screen.window->activeFocusItem();
+            if (at->objectName().endsWith(u"Month"_s)) {
+                const auto children = at->childItems();
+                QVERIFY2(std::any_of(children.begin(), children.end(), [](QQuickItem *c) {
+                             QObject *border = c->inherits("QQuickRectangle") && c->isVisible() ? c->property("border").value<QObject *>() : nullptr;
+                             return border && border->property("width").toReal() >= 2;
+                         }),
+                         qPrintable(at->objectName()));
+            }
+        }
         QCOMPARE(screen.window->activeFocusItem()->objectName(), u"monthGrid"_s);
         QCOMPARE(marked(), QString(QString::number(start.day()) + u' ' + monthTitle(start)));
 

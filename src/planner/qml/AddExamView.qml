@@ -223,6 +223,20 @@ Dialog {
         opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
     }
 
+    // Previous or next month, ringed when the keys are on it.
+    component MonthButton: ToolButton {
+        id: monthButton
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 4
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: monthButton.Material.accent
+            visible: monthButton.visualFocus
+        }
+    }
+
     // A month at a time: the month's name with previous and next, the weekday row and the days.
     component DatePicker: ColumnLayout {
         id: picker
@@ -253,7 +267,7 @@ Dialog {
 
         RowLayout {
             Layout.fillWidth: true
-            ToolButton {
+            MonthButton {
                 objectName: "previousMonth"
                 contentItem: SymbolIcon { symbol: "chevron.left"; size: 22 }
                 Accessible.name: qsTr("Previous Month")
@@ -266,7 +280,7 @@ Dialog {
                 text: grid.title
                 font.weight: Font.DemiBold
             }
-            ToolButton {
+            MonthButton {
                 objectName: "nextMonth"
                 contentItem: SymbolIcon { symbol: "chevron.right"; size: 22 }
                 Accessible.name: qsTr("Next Month")
@@ -291,8 +305,8 @@ Dialog {
             year: picker.shownYear
             month: picker.shownMonth
             // One Tab stop for the days: the arrows move the day, Page Up and Down the month, Return or
-            // Space choose it.
-            focusPolicy: Qt.StrongFocus
+            // Space choose it. A click only chooses: taking the focus would bring the chosen month back under it.
+            focusPolicy: Qt.TabFocus
             Accessible.name: qsTr("Exam Day")
             onActiveFocusChanged: {
                 if (activeFocus) {
