@@ -65,7 +65,7 @@ class TstMakerKeys : public QObject
         u"loadFileButton"_s, u"toolbarAssistantButton"_s, u"shareMenuButton"_s, u"saveButton"_s, u"titleField"_s,
         u"rowSummary"_s, u"rowMenuButton"_s, u"promptField"_s, u"kind_typed"_s, u"kind_2choice"_s, u"kind_blank"_s,
         u"kind_explain"_s, u"kind_html"_s, u"groupField"_s, u"groupMenuButton"_s, u"typedAnswerField"_s,
-        u"chooseClip"_s, u"addQuestionButton"_s, u"floatingAssistantButton"_s};
+        u"chooseClip"_s, u"addQuestionButton"_s, u"floatingAssistantButton"_s, u"explanationEditor"_s, u"htmlEditor"_s};
 
     // Where the keys are, as "q1:promptField"; "" outside the maker.
     QString where() const
@@ -220,6 +220,39 @@ private slots:
         QCOMPARE(QString::fromUtf8(r.out),
                  u"Keys Quiz\nTwo plus two?|Maths|[\"4\"]\nCapital of France?||[\"Paris\"]\n"_s);
         QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    }
+
+    // The answer boxes of several lines (explanation, HTML) pass Tab on rather than typing a tab, and show their
+    // focus; the kind is picked with Return.
+    void multiLineAnswersPassTabOn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("explanation") << u"kind_explain"_s << u"explanationEditor"_s;
+        QTest::newRow("HTML") << u"kind_html"_s << u"htmlEditor"_s;
+    }
+    void multiLineAnswersPassTabOn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, box);
+        startIn(FreshLaunch::everyFlagForced(false), QSize(640, 520));
+        QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_COMPARE(where(), u"titleField"_s);
+        QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(where(), u"q0:promptField"_s);
+        tabTo(u"q0:"_s + kind);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(m_main->shown(box));
+        tabTo(u"q0:"_s + box);
+        QCOMPARE(where(), u"q0:"_s + box);
+        QCOMPARE(m_main->shown(box)->property("border").value<QObject *>()->property("color").value<QColor>().rgba(),
+                 AppTheme::shared().accent().rgba());
+        type(window(), u"ok"_s);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(where(), u"q0:chooseClip"_s);
+        QCOMPARE(m_main->shown(box)->property("text").toString(), u"ok"_s);
+        QTest::keyClick(window(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(where(), u"q0:"_s + box);
     }
 
     // Ctrl+S on a quiz that can't be saved yet says what it lacks, as the quit sheet's Save does.
