@@ -100,6 +100,75 @@ private slots:
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
     }
 
+    // The exam day by keys: Tab reaches the days with the chosen one marked, the arrows move a day or a week,
+    // Page Up and Down a month (to its last day when shorter), Return or Space choose.
+    void chooseTheDayWithKeys()
+    {
+        ScreenTest::Screen screen({&m_store}, "import Lumoret.Planner", "PlannerView { anchors.fill: parent }",
+                                  QSize(480, 720));
+        QVERIFY(screen.window);
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        click(screen.window, screen.visibleItem(u"emptyAddExamButton"_s));
+        QTRY_VERIFY(screen.visibleItem(u"examTitleField"_s) && screen.visibleItem(u"examTitleField"_s)->hasActiveFocus());
+        QObject *form = screen.find<QObject>(u"addExamForm"_s);
+        QVERIFY(form);
+        const auto chosen = [form] {
+            return QDate(form->property("examYear").toInt(), form->property("examMonth").toInt() + 1,
+                         form->property("examDay").toInt());
+        };
+        // The one day marked, by its number and month.
+        const auto marked = [&]() -> QString {
+            QStringList days;
+            ScreenTest::visitObjects(screen.window->contentItem(), [&](QObject *o) {
+                auto *mark = qobject_cast<QQuickItem *>(o);
+                if (mark && mark->objectName() == u"keyDayMark"_s && mark->isVisible())
+                    days << mark->parentItem()->property("text").toString();
+                return false;
+            });
+            return days.join(u',') + u' ' + screen.visibleItem(u"shownMonth"_s)->property("text").toString();
+        };
+        const auto monthTitle = [](QDate d) -> QString { return QLocale().standaloneMonthName(d.month()) + u' ' + QString::number(d.year()); };
+        const auto keys = [&](std::initializer_list<Qt::Key> list) {
+            for (Qt::Key k : list)
+                QTest::keyClick(screen.window, k);
+        };
+
+        const QDate start = chosen();
+        QCOMPARE(start, QDate::currentDate().addDays(1));
+        // On the way the month buttons show their ring too.
+        for (int i = 0; i < 6 && screen.window->activeFocusItem()->objectName() != u"monthGrid"_s; ++i) {
+            keys({Qt::Key_Tab});
+            QQuickItem *at = screen.window->activeFocusItem();
+            if (at->objectName().endsWith(u"Month"_s)) {
+                const auto children = at->childItems();
+                QVERIFY2(std::any_of(children.begin(), children.end(), [](QQuickItem *c) {
+                             QObject *border = c->inherits("QQuickRectangle") && c->isVisible() ? c->property("border").value<QObject *>() : nullptr;
+                             return border && border->property("width").toReal() >= 2;
+                         }),
+                         qPrintable(at->objectName()));
+            }
+        }
+        QCOMPARE(screen.window->activeFocusItem()->objectName(), u"monthGrid"_s);
+        QCOMPARE(marked(), QString(QString::number(start.day()) + u' ' + monthTitle(start)));
+
+        keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
+        const QDate moved = start.addDays(9);
+        QCOMPARE(marked(), QString(QString::number(moved.day()) + u' ' + monthTitle(moved)));
+        QCOMPARE(chosen(), start);
+        keys({Qt::Key_Return});
+        QCOMPARE(chosen(), moved);
+
+        keys({Qt::Key_PageDown});
+        const QDate nextMonth = moved.addMonths(1);
+        QCOMPARE(marked(), QString(QString::number(nextMonth.day()) + u' ' + monthTitle(nextMonth)));
+        keys({Qt::Key_Space});
+        QCOMPARE(chosen(), nextMonth);
+
+        keys({Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up, Qt::Key_Enter});
+        QCOMPARE(chosen(), nextMonth.addMonths(-2).addDays(-8));
+        QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
     // A screen model on an engine given no store would show no exams and schedule no reminders, unnoticed:
     // it stops the program instead, saying which model was made without one.
     void aScreenModelWithoutAStoreStopsTheProgram_data()

@@ -285,6 +285,72 @@ private slots:
         Preferences::shared().remove(u"localModelURL"_s);
     }
 
+    // With keys alone: each question shows with the answer field focused, Shift+Return breaks the line, Return
+    // submits, and Tab leaves the field for the microphone and Submit, each marked.
+    void answerWithKeys()
+    {
+        PlayerFixture::Library library;
+        FakeModelServer server;
+        Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
+        LanguageModelClient model;
+        LumoretViewModel vm;
+        vm.setLanguageModel(&model);
+        QVERIFY(library.open(vm, u"Two.lumoretn"_s,
+                             {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)},
+                              {u"q2"_s, PlayerFixture::typed(u"Three plus three?"_s, u"6"_s)}}));
+        vm.setShuffleQuestions(false);
+        const auto screen = show(vm);
+        start(*screen);
+        const auto focused = [&] { return screen->window->activeFocusItem(); };
+        const auto field = [&] { return screen->visibleItem(u"voiceAnswerField"_s); };
+
+        QTRY_COMPARE(focused(), field());
+        for (const char c : QByteArray("four"))
+            QTest::keyClick(screen->window, c);
+        QTest::keyClick(screen->window, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(field()->property("lineCount").toInt(), 2);
+        QCOMPARE(screen->visibleItem(u"voiceProgress"_s)->property("text").toString(), u"Question 1 of 2"_s);
+        QTest::keyClick(screen->window, Qt::Key_Backspace);
+        QCOMPARE(field()->property("text").toString(), u"four"_s);
+
+        // Tab leaves the field, typing no tab: on to the microphone, then Submit, each with its ring.
+        const auto ringShown = [](QQuickItem *item) {
+            bool shown = false;
+            ScreenTest::visitObjects(item, [&](QObject *o) {
+                auto *r = qobject_cast<QQuickItem *>(o);
+                QObject *border = r && r->inherits("QQuickRectangle") && r->isVisible() ? r->property("border").value<QObject *>() : nullptr;
+                shown = shown || (border && border->property("width").toReal() >= 2);
+                return false;
+            });
+            return shown;
+        };
+        QTest::keyClick(screen->window, Qt::Key_Tab);
+        QCOMPARE(field()->property("text").toString(), u"four"_s);
+        QCOMPARE(focused()->objectName(), u"voiceMicrophone"_s);
+        QVERIFY(ringShown(focused()));
+        QTest::keyClick(screen->window, Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), u"voiceSubmit"_s);
+        QVERIFY(ringShown(focused()));
+        QTest::keyClick(screen->window, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(screen->window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), field());
+
+        server.queueContent(R"({"isCorrect": true})");
+        QTest::keyClick(screen->window, Qt::Key_Return);
+        QTRY_COMPARE(screen->visibleItem(u"voiceProgress"_s)->property("text").toString(), u"Question 2 of 2"_s);
+        QCOMPARE(vm.results().first().userAnswer, u"four"_s);
+        QTRY_COMPARE(focused(), field());
+        QCOMPARE(field()->property("text").toString(), QString());
+        server.queueContent(R"({"isCorrect": true})");
+        for (const char c : QByteArray("six"))
+            QTest::keyClick(screen->window, c);
+        QTest::keyClick(screen->window, Qt::Key_Enter);
+        QTRY_VERIFY(screen->visibleItem(u"voiceCompletion"_s));
+        QCOMPARE(screen->visibleItem(u"voiceCorrectLine"_s)->property("text").toString(), u"2 of 2 correct"_s);
+        QVERIFY2(screen->warningText().isEmpty(), qPrintable(screen->warningText()));
+        Preferences::shared().remove(u"localModelURL"_s);
+    }
+
     // No engine can read aloud (speech-dispatcher's daemon is not running and flite has failed): the screen says
     // so once, under the question it keeps showing, and the quiz goes on.
     void questionsNotReadAloud()

@@ -71,7 +71,7 @@ ApplicationWindow {
             // The Open Recent entry that opens the submenu looks like the commands around it.
             delegate: CommandMenuItem {}
             entries: MenuEntries {
-                CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: commands.newQuiz() }
+                CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: window.newQuiz() }
                 CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
                 OpenRecentMenu { onOpenFailed: (message) => window.showRecentFailed(message) }
                 CommandMenuItem {
@@ -155,7 +155,7 @@ ApplicationWindow {
         }
     }
 
-    Shortcut { id: newQuizShortcut; sequence: "Ctrl+N"; context: Qt.ApplicationShortcut; onActivated: commands.newQuiz() }
+    Shortcut { id: newQuizShortcut; sequence: "Ctrl+N"; context: Qt.ApplicationShortcut; onActivated: window.newQuiz() }
     Shortcut { id: openQuizShortcut; sequence: "Ctrl+O"; context: Qt.ApplicationShortcut; onActivated: commands.openQuiz() }
     Shortcut {
         id: showQuizzesShortcut
@@ -185,6 +185,13 @@ ApplicationWindow {
         sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
         onActivated: QuitRequest.request(null)
+    }
+
+    // The maker shown (made now if it never showed), ready for a title to be typed.
+    function newQuiz() {
+        commands.newQuiz()
+        if (makerSection.shown && makerSection.item)
+            makerSection.item.startNewQuiz()
     }
 
     // The Library section first (made now if it never showed), then its sheet.
@@ -384,6 +391,7 @@ ApplicationWindow {
                 screen: "qrc:/Lumoret/Maker/ClassicMakerView.qml"
             }
             Section {
+                id: makerSection
                 shown: detail.shown === "maker" && rootView.makerredesign
                 screen: Qt.resolvedUrl("MakerSection.qml")
                 screenProperties: ({ rootView: rootView })

@@ -70,6 +70,8 @@ GridLayout {
                     checked: picker.current === modelData.value
                     text: modelData.label
                     onClicked: picker.picked(modelData.value)
+                    Keys.onReturnPressed: picker.picked(modelData.value)
+                    Keys.onEnterPressed: picker.picked(modelData.value)
                     Accessible.role: Accessible.RadioButton
                     TextMetrics {
                         id: metrics
@@ -81,6 +83,9 @@ GridLayout {
                         radius: 6
                         color: segment.checked ? segment.Material.accent
                              : segment.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.12) : "transparent"
+                        // On the accent fill of the picked kind the ring is drawn in the text's white.
+                        border.width: segment.visualFocus ? 2 : 0
+                        border.color: segment.checked ? "white" : segment.Material.accent
                     }
                     contentItem: Label {
                         id: label

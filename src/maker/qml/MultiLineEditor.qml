@@ -14,9 +14,10 @@ Rectangle {
     implicitHeight: Math.max(120, area.implicitHeight)
     radius: 8
     color: "transparent"
-    border.width: 1
-    border.color: Qt.rgba(box.Material.secondaryTextColor.r, box.Material.secondaryTextColor.g,
-                          box.Material.secondaryTextColor.b, 0.3)
+    border.width: area.activeFocus ? 2 : 1
+    border.color: area.activeFocus ? box.Material.accent
+                                   : Qt.rgba(box.Material.secondaryTextColor.r, box.Material.secondaryTextColor.g,
+                                             box.Material.secondaryTextColor.b, 0.3)
 
     TextArea {
         id: area
@@ -30,5 +31,8 @@ Rectangle {
         selectByMouse: true
         background: null
         onTextChanged: if (activeFocus) box.edited(text)
+        // Tab moves on to the next field, as in the single-line ones, rather than typing a tab.
+        Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
     }
 }

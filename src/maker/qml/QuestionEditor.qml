@@ -15,7 +15,13 @@ ColumnLayout {
 
     spacing: 10
 
+    // A fill-in-the-blank question has no prompt: its text before the blank comes first.
+    function focusFirstField() {
+        (promptEditor.visible ? promptEditor : blankStart).field.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     LabeledField {
+        id: promptEditor
         objectName: "promptField"
         visible: fields.row.type !== "blank"
         Layout.fillWidth: true
@@ -49,7 +55,9 @@ ColumnLayout {
             visible: fields.editor.existingGroups.length > 0
             contentItem: SymbolIcon { symbol: "folder"; color: groupButton.Material.accent }
             onClicked: groupMenu.open()
-            ToolTip.visible: hovered
+            Accessible.name: ToolTip.text
+            FocusMark {}
+            ToolTip.visible: hovered || visualFocus
             ToolTip.text: qsTr("Choose a group")
 
             FittedMenu {
@@ -137,6 +145,7 @@ ColumnLayout {
                     Accessible.name: qsTr("Remove this correct answer")
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.text: Accessible.name
+                    FocusMark {}
                     onClicked: fields.editor.questions.removeCorrectAnswerAt(fields.row.index, moreRow.index)
                 }
             }
@@ -150,6 +159,7 @@ ColumnLayout {
                 moreCorrect.focusNext = true
                 fields.editor.questions.addCorrectAnswer(fields.row.index)
             }
+            FocusMark { anchors.margins: 4 }
             contentItem: RowLayout {
                 spacing: 6
                 SymbolIcon { symbol: "plus"; size: 18; color: addCorrect.Material.accent }
@@ -173,6 +183,7 @@ ColumnLayout {
         Layout.topMargin: 4
         spacing: 6
         LabeledField {
+            id: blankStart
             objectName: "blankStartField"
             Layout.fillWidth: true
             placeholderText: qsTr("Text before the blank")

@@ -41,6 +41,11 @@ ColumnLayout {
     spacing: 0
 
     function setField(name, value) { editor.questions.setField(index, name, value) }
+    // Opens the editor with its first field focused.
+    function openAndFocus() {
+        expanded = true
+        questionEditor.focusFirstField()
+    }
 
     SwipeDelegate {
         id: summary
@@ -54,10 +59,15 @@ ColumnLayout {
         topPadding: 4
         bottomPadding: 4
         onClicked: questionRow.expanded = !questionRow.expanded
+        // A Tab stop, opened and closed by Return as by Space.
+        focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: questionRow.expanded = !questionRow.expanded
+        Keys.onEnterPressed: questionRow.expanded = !questionRow.expanded
         Accessible.name: questionRow.summaryTitle
         background: Rectangle {
             color: summary.pressed ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
                  : summary.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+            FocusMark { control: summary; inset: 2 }
         }
 
         // A rounded button clear of the card's corners; the delegate, not a handler, takes its click.
@@ -142,6 +152,7 @@ ColumnLayout {
                 Layout.rightMargin: 4
                 contentItem: SymbolIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
                 onClicked: rowMenu.open()
+                FocusMark {}
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Question actions")
 
@@ -170,6 +181,7 @@ ColumnLayout {
     }
 
     QuestionEditor {
+        id: questionEditor
         objectName: "questionEditor"
         visible: questionRow.expanded
         row: questionRow

@@ -37,6 +37,7 @@ Page {
 
     component ToolbarTextButton: ToolButton {
         id: textButton
+        FocusMark {}
         font.pixelSize: 15
         font.capitalization: Font.MixedCase
         contentItem: Label {
@@ -80,6 +81,7 @@ Page {
                 visible: screen.editor.offers.assistantAvailable && screen.editor.offers.toolbarAssist
                 contentItem: SymbolIcon { symbol: "sparkles"; color: screen.Material.accent }
                 onClicked: screen.editor.openAssistant()
+                FocusMark {}
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Question Assistant")
             }
@@ -94,6 +96,7 @@ Page {
                     color: shareButton.enabled ? screen.Material.accent : screen.Material.hintTextColor
                 }
                 onClicked: shareMenu.open()
+                FocusMark {}
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Share or Export")
 
@@ -139,12 +142,22 @@ Page {
             }
 
             Button {
+                id: saveButton
                 objectName: "saveButton"
                 text: qsTr("Save")
                 highlighted: true
                 // One save at a time: a quiz of large clips takes a moment to write.
                 enabled: screen.editor.canSave && !screen.editor.saving
-                onClicked: screen.editor.saveQuiz()
+                onClicked: screen.save()
+                // Read last, after "Add Question", though it sits in the bar: Tab comes here from there.
+                focusPolicy: Qt.ClickFocus
+                Keys.onTabPressed: {
+                    const next = addButton.nextItemInFocusChain(true)
+                    if (next)
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                }
+                Keys.onBacktabPressed: addButton.forceActiveFocus(Qt.BacktabFocusReason)
+                FocusMark { anchors.margins: 4 }
             }
         }
 
@@ -168,6 +181,8 @@ Page {
             width: Math.min(scroller.availableWidth - 48, 820)
             x: (scroller.availableWidth - width) / 2
             spacing: 22
+            // A question added or opened is laid out after it took the keys: brought into sight once it is.
+            onHeightChanged: screen.reveal(screen.Window.window ? screen.Window.window.activeFocusItem : null)
 
             Item { implicitHeight: 2 }
 
@@ -195,6 +210,7 @@ Page {
                 header: qsTr("Quiz Info")
 
                 TextField {
+                    id: titleField
                     objectName: "titleField"
                     Layout.fillWidth: true
                     Layout.leftMargin: 14
@@ -226,6 +242,7 @@ Page {
                 }
 
                 Repeater {
+                    id: questionRows
                     objectName: "questionRows"
                     model: screen.editor.questions
                     delegate: QuestionRow {
@@ -241,6 +258,22 @@ Page {
                     Layout.fillWidth: true
                     text: qsTr("Add Question")
                     onClicked: screen.editor.addQuestion()
+                    focusPolicy: Qt.StrongFocus
+                    // From the keys the new question opens with its prompt focused, so typing goes on there.
+                    Keys.onPressed: event => {
+                        const keys = [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter]
+                        if (keys.indexOf(event.key) >= 0 && !(event.modifiers & ~Qt.KeypadModifier)) {
+                            screen.addQuestionAndFocus()
+                            event.accepted = true
+                        }
+                    }
+                    Keys.onTabPressed: event => {
+                        if (saveButton.enabled)
+                            saveButton.forceActiveFocus(Qt.TabFocusReason)
+                        else
+                            event.accepted = false
+                    }
+                    FocusMark { inset: 2 }
                     contentItem: RowLayout {
                         spacing: 10
                         SymbolIcon { symbol: "plus.circle.fill"; size: 22; color: screen.Material.accent }
@@ -285,8 +318,68 @@ Page {
         Material.background: screen.Material.accent
         contentItem: SymbolIcon { symbol: "sparkles"; size: 24; color: "white" }
         onClicked: screen.editor.openAssistant()
+        FocusMark { anchors.margins: -3; radius: width / 2 }
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Question Assistant")
+    }
+
+    // The Save button's way, by Ctrl+S too; a quiz not ready says what it lacks rather than nothing.
+    function save() {
+        if (!screen.editor.saving && !screen.editor.saveQuiz())
+            screen.editor.explainNotReady()
+    }
+
+    // A new question at the end, open, with its prompt focused.
+    function addQuestionAndFocus() {
+        screen.editor.addQuestion()
+        const row = questionRows.itemAt(questionRows.count - 1)
+        if (row)
+            row.openAndFocus()
+    }
+
+    // New Quiz: a quiz already saved (or loaded and unchanged) makes way for an empty one; unsaved work is kept.
+    // Either way the title has the keys.
+    function startNewQuiz() {
+        if (!screen.editor.hasUnsavedChanges && !screen.editor.busy)
+            screen.editor.clearEditor()
+        titleField.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
+
+    // While an alert of the editor asks something, its keys are the alert's.
+    readonly property bool alertShown: screen.editor.alerts.showSavedAlert || screen.editor.alerts.showSaveError
+                                       || screen.editor.alerts.showLoadError || screen.editor.alerts.showOverwriteConfirm
+                                       || screen.editor.alerts.showPicturesDropped
+    Shortcut {
+        sequences: [StandardKey.Save]
+        enabled: screen.visible && !screen.alertShown
+        onActivated: screen.save()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        enabled: screen.visible && !screen.alertShown && !screen.editor.loading
+        onActivated: screen.addQuestionAndFocus()
+    }
+
+    // What Tab reaches in the form scrolls into sight.
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() { screen.reveal(screen.Window.window.activeFocusItem) }
+    }
+    function reveal(item) {
+        let inside = item
+        while (inside && inside !== form)
+            inside = inside.parent
+        if (!inside)
+            return
+        const flick = scroller.contentItem
+        const top = item.mapToItem(form, 0, 0).y + form.y
+        const margin = 12
+        let y = flick.contentY
+        if (top - margin < y)
+            y = top - margin
+        else if (top + item.height + margin > y + flick.height)
+            y = Math.min(top - margin, top + item.height + margin - flick.height)
+        flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
     }
 
     // A load has its own bar with Cancel; one spinner is enough.

@@ -223,6 +223,20 @@ Dialog {
         opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
     }
 
+    // Previous or next month, ringed when the keys are on it.
+    component MonthButton: ToolButton {
+        id: monthButton
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 4
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: monthButton.Material.accent
+            visible: monthButton.visualFocus
+        }
+    }
+
     // A month at a time: the month's name with previous and next, the weekday row and the days.
     component DatePicker: ColumnLayout {
         id: picker
@@ -237,9 +251,23 @@ Dialog {
             shownMonth = total % 12
         }
 
+        // The day the keys are on: the chosen one until an arrow moves it. The month shown follows it.
+        property date keyDay: new Date(form.examYear, form.examMonth, form.examDay)
+        function moveKeyDay(days, months) {
+            let next = new Date(keyDay.getFullYear(), keyDay.getMonth(), keyDay.getDate() + days)
+            if (months !== 0) {
+                // The same day of the other month, or its last day when it is shorter.
+                const last = new Date(next.getFullYear(), next.getMonth() + months + 1, 0).getDate()
+                next = new Date(next.getFullYear(), next.getMonth() + months, Math.min(next.getDate(), last))
+            }
+            keyDay = next
+            shownYear = next.getFullYear()
+            shownMonth = next.getMonth()
+        }
+
         RowLayout {
             Layout.fillWidth: true
-            ToolButton {
+            MonthButton {
                 objectName: "previousMonth"
                 contentItem: SymbolIcon { symbol: "chevron.left"; size: 22 }
                 Accessible.name: qsTr("Previous Month")
@@ -252,7 +280,7 @@ Dialog {
                 text: grid.title
                 font.weight: Font.DemiBold
             }
-            ToolButton {
+            MonthButton {
                 objectName: "nextMonth"
                 contentItem: SymbolIcon { symbol: "chevron.right"; size: 22 }
                 Accessible.name: qsTr("Next Month")
@@ -276,12 +304,49 @@ Dialog {
             Layout.fillWidth: true
             year: picker.shownYear
             month: picker.shownMonth
+            // One Tab stop for the days: the arrows move the day, Page Up and Down the month, Return or
+            // Space choose it. A click only chooses: taking the focus would bring the chosen month back under it.
+            focusPolicy: Qt.TabFocus
+            Accessible.name: qsTr("Exam Day")
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    picker.keyDay = new Date(picker.form.examYear, picker.form.examMonth, picker.form.examDay)
+                    picker.shownYear = picker.form.examYear
+                    picker.shownMonth = picker.form.examMonth
+                }
+            }
+            // A day chosen by a click is where the keys go on from.
+            readonly property string chosenDay: picker.form.examYear + "-" + picker.form.examMonth + "-" + picker.form.examDay
+            onChosenDayChanged: picker.keyDay = new Date(picker.form.examYear, picker.form.examMonth, picker.form.examDay)
+            Keys.onPressed: event => {
+                if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                    return
+                switch (event.key) {
+                case Qt.Key_Left: picker.moveKeyDay(-1, 0); break
+                case Qt.Key_Right: picker.moveKeyDay(1, 0); break
+                case Qt.Key_Up: picker.moveKeyDay(-7, 0); break
+                case Qt.Key_Down: picker.moveKeyDay(7, 0); break
+                case Qt.Key_PageUp: picker.moveKeyDay(0, -1); break
+                case Qt.Key_PageDown: picker.moveKeyDay(0, 1); break
+                case Qt.Key_Return:
+                case Qt.Key_Enter:
+                case Qt.Key_Space:
+                    picker.form.setExamDay(picker.keyDay.getFullYear(), picker.keyDay.getMonth(), picker.keyDay.getDate())
+                    break
+                default:
+                    return
+                }
+                event.accepted = true
+            }
             delegate: Label {
                 id: dayCell
                 required property var model
                 readonly property bool chosen: model.year === picker.form.examYear
                                                && model.month === picker.form.examMonth
                                                && model.day === picker.form.examDay
+                readonly property bool keyed: grid.visualFocus && model.year === picker.keyDay.getFullYear()
+                                              && model.month === picker.keyDay.getMonth()
+                                              && model.day === picker.keyDay.getDate()
                 text: model.day
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -297,6 +362,18 @@ Dialog {
                     radius: 15
                     color: picker.Material.accent
                     visible: dayCell.chosen
+                }
+                // The focus mark: a ring round the day the keys are on, clear of a chosen day's fill.
+                Rectangle {
+                    objectName: "keyDayMark"
+                    anchors.centerIn: parent
+                    width: 36
+                    height: 36
+                    radius: 18
+                    color: "transparent"
+                    border.width: 2
+                    border.color: picker.Material.accent
+                    visible: dayCell.keyed
                 }
                 // The cell's own year, month and day: the grid's clicked() hands over a Date at UTC midnight,
                 // whose local day is the one before west of UTC.

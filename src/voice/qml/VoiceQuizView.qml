@@ -285,7 +285,12 @@ Item {
                         Layout.leftMargin: 16
                         Layout.rightMargin: 16
                         padding: 12
-                        background: Rectangle { radius: 14; color: Qt.alpha(Material.dialogColor, 0.85) }
+                        background: Rectangle {
+                            radius: 14
+                            color: Qt.alpha(Material.dialogColor, 0.85)
+                            border.width: answerField.activeFocus ? 2 : 0
+                            border.color: Material.accent
+                        }
                         ScrollView {
                             anchors.fill: parent
                             implicitHeight: Math.min(Math.max(answerField.implicitHeight, answerField.font.pixelSize * 3 * 1.4),
@@ -299,6 +304,25 @@ Item {
                                 wrapMode: TextEdit.Wrap
                                 background: null
                                 onTextChanged: if (text !== voice.answerText) voice.answerText = text
+                                // Each question that shows is answered here at once, with no click first.
+                                readonly property string shownQuestion: voice.hasCurrentQuestion
+                                                                        ? voice.progressText + "\n" + voice.currentQuestionText : ""
+                                onShownQuestionChanged: if (shownQuestion !== "") forceActiveFocus()
+                                Component.onCompleted: if (shownQuestion !== "") forceActiveFocus()
+                                // Return submits and Shift+Return starts a new line; Tab moves on to the
+                                // microphone and Submit rather than typing a tab.
+                                Keys.onReturnPressed: event => answerField.returnPressed(event)
+                                Keys.onEnterPressed: event => answerField.returnPressed(event)
+                                function returnPressed(event) {
+                                    if (event.modifiers & Qt.ShiftModifier) {
+                                        event.accepted = false
+                                        return
+                                    }
+                                    if (voice.canSubmit)
+                                        voice.submitAnswer()
+                                }
+                                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                                 Connections {
                                     target: voice
                                     function onAnswerFocusReleased() { answerField.focus = false }
@@ -331,6 +355,8 @@ Item {
                                 symbol: micButton.listening ? "stop.fill" : "mic.fill"
                                 symbolSize: 22
                                 symbolColor: micButton.listening ? "red" : Material.accent
+                                border.width: micButton.visualFocus ? 2 : 0
+                                border.color: Material.accent
                             }
                             onClicked: voice.toggleListening()
                         }
@@ -475,6 +501,20 @@ Item {
                         Item { Layout.fillWidth: true }
                     }
                     onClicked: voice.submitAnswer()
+                    // Round the accent fill, clear of it, so the ring reads on the button's own colour.
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.leftMargin: -4
+                        anchors.rightMargin: -4
+                        anchors.topMargin: 2
+                        anchors.bottomMargin: 2
+                        z: 10
+                        radius: 8
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Material.accent
+                        visible: parent.visualFocus
+                    }
                 }
             }
         }
