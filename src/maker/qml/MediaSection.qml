@@ -41,7 +41,7 @@ ColumnLayout {
             flat: true
             Material.foreground: Material.Red
             onClicked: section.removeClicked()
-            FocusMark { anchors.margins: 4 }
+            FocusMark { outset: -4 }
         }
     }
 
@@ -54,7 +54,7 @@ ColumnLayout {
             enabled: !section.attaching
             text: section.hasMedia ? qsTr("Replace Audio or Video") : qsTr("Add Audio or Video")
             onClicked: section.chooseClicked()
-            FocusMark { anchors.margins: 4 }
+            FocusMark { outset: -4 }
             contentItem: RowLayout {
                 spacing: 6
                 SymbolIcon {

@@ -56,7 +56,7 @@ ColumnLayout {
             contentItem: SymbolIcon { symbol: "folder"; color: groupButton.Material.accent }
             onClicked: groupMenu.open()
             Accessible.name: ToolTip.text
-            FocusMark {}
+            FocusMark { outset: 0 }
             ToolTip.visible: hovered || visualFocus
             ToolTip.text: qsTr("Choose a group")
 
@@ -145,7 +145,7 @@ ColumnLayout {
                     Accessible.name: qsTr("Remove this correct answer")
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.text: Accessible.name
-                    FocusMark {}
+                    FocusMark { outset: 0 }
                     onClicked: fields.editor.questions.removeCorrectAnswerAt(fields.row.index, moreRow.index)
                 }
             }
@@ -159,7 +159,7 @@ ColumnLayout {
                 moreCorrect.focusNext = true
                 fields.editor.questions.addCorrectAnswer(fields.row.index)
             }
-            FocusMark { anchors.margins: 4 }
+            FocusMark { outset: -4 }
             contentItem: RowLayout {
                 spacing: 6
                 SymbolIcon { symbol: "plus"; size: 18; color: addCorrect.Material.accent }

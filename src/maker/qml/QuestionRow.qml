@@ -67,7 +67,7 @@ ColumnLayout {
         background: Rectangle {
             color: summary.pressed ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
                  : summary.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-            FocusMark { control: summary; inset: 2 }
+            FocusMark { control: summary; outset: -2 }
         }
 
         // A rounded button clear of the card's corners; the delegate, not a handler, takes its click.
@@ -152,7 +152,7 @@ ColumnLayout {
                 Layout.rightMargin: 4
                 contentItem: SymbolIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
                 onClicked: rowMenu.open()
-                FocusMark {}
+                FocusMark { outset: 0 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Question actions")
 

@@ -37,7 +37,7 @@ Page {
 
     component ToolbarTextButton: ToolButton {
         id: textButton
-        FocusMark {}
+        FocusMark { outset: 0 }
         font.pixelSize: 15
         font.capitalization: Font.MixedCase
         contentItem: Label {
@@ -81,7 +81,7 @@ Page {
                 visible: screen.editor.offers.assistantAvailable && screen.editor.offers.toolbarAssist
                 contentItem: SymbolIcon { symbol: "sparkles"; color: screen.Material.accent }
                 onClicked: screen.editor.openAssistant()
-                FocusMark {}
+                FocusMark { outset: 0 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Question Assistant")
             }
@@ -96,7 +96,7 @@ Page {
                     color: shareButton.enabled ? screen.Material.accent : screen.Material.hintTextColor
                 }
                 onClicked: shareMenu.open()
-                FocusMark {}
+                FocusMark { outset: 0 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Share or Export")
 
@@ -157,7 +157,7 @@ Page {
                         next.forceActiveFocus(Qt.TabFocusReason)
                 }
                 Keys.onBacktabPressed: addButton.forceActiveFocus(Qt.BacktabFocusReason)
-                FocusMark { anchors.margins: 4 }
+                FocusMark { outset: -4 }
             }
         }
 
@@ -273,7 +273,7 @@ Page {
                         else
                             event.accepted = false
                     }
-                    FocusMark { inset: 2 }
+                    FocusMark { outset: -2 }
                     contentItem: RowLayout {
                         spacing: 10
                         SymbolIcon { symbol: "plus.circle.fill"; size: 22; color: screen.Material.accent }
@@ -318,7 +318,7 @@ Page {
         Material.background: screen.Material.accent
         contentItem: SymbolIcon { symbol: "sparkles"; size: 24; color: "white" }
         onClicked: screen.editor.openAssistant()
-        FocusMark { anchors.margins: -3; radius: width / 2 }
+        FocusMark { controlRadius: parent.width / 2 }
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Question Assistant")
     }
