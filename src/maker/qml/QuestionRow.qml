@@ -55,9 +55,32 @@ ColumnLayout {
         bottomPadding: 4
         onClicked: questionRow.expanded = !questionRow.expanded
         Accessible.name: questionRow.summaryTitle
+        focusPolicy: Qt.StrongFocus
         background: Rectangle {
             color: summary.pressed ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
                  : summary.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+            radius: 6
+            border.width: summary.activeFocus ? 2 : 0
+            border.color: summary.Material.accent
+        }
+        // The "…" menu, also from a right click and from the Menu key or Shift+F10 on the row.
+        function openMenu(x, y) { rowMenu.popup(summary, x, y) }
+        // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
+        function opensMenu(event) {
+            return (event.key === Qt.Key_Menu && event.modifiers === Qt.NoModifier)
+                   || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
+        }
+        Keys.onPressed: (event) => {
+            if (summary.opensMenu(event)) {
+                summary.openMenu(summary.width / 2, summary.height / 2)
+                event.accepted = true
+            }
+        }
+        // Takes the right button whole, so a right click never also counts as a click.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.RightButton
+            onClicked: (mouse) => summary.openMenu(mouse.x, mouse.y)
         }
 
         // A rounded button clear of the card's corners; the delegate, not a handler, takes its click.
@@ -138,16 +161,17 @@ ColumnLayout {
             }
 
             ToolButton {
+                id: menuButton
                 objectName: "rowMenuButton"
                 Layout.rightMargin: 4
                 contentItem: SymbolIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
-                onClicked: rowMenu.open()
+                onClicked: rowMenu.popup(menuButton, 0, menuButton.height)
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Question actions")
 
                 FittedMenu {
                     id: rowMenu
-                    y: parent.height
+                    objectName: "questionRowMenu"
                     MenuItem {
                         text: qsTr("Move Up")
                         enabled: questionRow.index > 0
