@@ -143,19 +143,26 @@ private slots:
         QTest::addColumn<bool>("flagsOn");
         QTest::addColumn<bool>("list");
         QTest::addColumn<bool>("shiftF10");
-        for (bool flagsOn : {true, false})
+        QTest::addColumn<QSize>("size");
+        for (bool flagsOn : {true, false}) {
             for (bool list : {false, true})
                 for (bool shiftF10 : {false, true})
                     QTest::addRow("flags %s, %s, %s", flagsOn ? "on" : "off", list ? "list" : "grid",
                                   shiftF10 ? "Shift+F10" : "Menu key")
-                        << flagsOn << list << shiftF10;
+                        << flagsOn << list << shiftF10 << QSize();
+            // The smallest window has room only for the list.
+            QTest::addRow("flags %s, smallest window", flagsOn ? "on" : "off") << flagsOn << true << false << QSize(640, 520);
+        }
     }
     void quizMenuFromKeys()
     {
         QFETCH(bool, flagsOn);
         QFETCH(bool, list);
         QFETCH(bool, shiftF10);
+        QFETCH(QSize, size);
         launch(flagsOn);
+        if (size.isValid())
+            window()->resize(size);
         QVERIFY(m_main->click(u"section_library"_s));
         QTRY_VERIFY(m_main->shown(u"quizCard"_s) || m_main->shown(u"fileRow"_s));
         if (bool(m_main->shown(u"fileRow"_s)) != list) {
