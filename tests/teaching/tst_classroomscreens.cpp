@@ -453,6 +453,49 @@ private slots:
         QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
     }
 
+    // Each question that asks for typing gives the student's field the keys as it shows, without a click:
+    // what is typed goes into the field, and Return sends it.
+    void typedAnswerFieldHasTheKeys()
+    {
+        const QString quizPath = m_dir.filePath(QStringLiteral("Sums.json"));
+        QFile file(quizPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"questions":{"a":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]},)"
+                   R"("b":{"type":["typed"],"prompts":["3 + 3 = ?"],"answers":["6"]}}})");
+        file.close();
+
+        ScreenTest::Screen teacher("import Lumoret.Teaching",
+            "ClassroomHostView { objectName: \"hostView\"; anchors.fill: parent; quizFile: \"" + quizPath.toUtf8()
+                + "\"; hostName: \"Ms Lee\" }",
+            QSize(1000, 700));
+        QVERIFY(teacher.window);
+        auto *host = teacher.find<QObject>(QStringLiteral("hostView"))->property("host").value<ClassroomHost *>();
+        QVERIFY(host);
+        Student ann(QStringLiteral("Ann"));
+        QTRY_COMPARE_WITH_TIMEOUT(host->nearby().size(), 1, 10000);
+        click(teacher.window, teacher.visibleItem(QStringLiteral("inviteAllButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(ann.client.invitation()->isPending(), 10000);
+        ann.client.acceptInvite();
+        QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (1 joined)"), 10000);
+        ann.screen.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ann.screen.window));
+
+        for (const char *answer : {"4", "6"}) {
+            click(teacher.window, phaseButton);
+            QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+            QQuickItem *field = nullptr;
+            QTRY_VERIFY((field = ann.screen.visibleItem(QStringLiteral("typedAnswerField"))));
+            QTRY_VERIFY2(field->hasActiveFocus(), answer);
+            QTest::keyClick(ann.screen.window, *answer);
+            QTRY_COMPARE(shownText(field), QLatin1String(answer));
+            QTest::keyClick(ann.screen.window, Qt::Key_Return);
+            QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+            QCOMPARE(recordedAnswer(host, QStringLiteral("Ann")), QLatin1String(answer));
+        }
+        QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
+    }
+
     // A class as the screens play it: Return sends a typed answer, a student who left is no longer waited
     // for, and the results of a long title with names holding "%1" export as the names were given.
     void typedAnswersLeavingAndResults()

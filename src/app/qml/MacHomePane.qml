@@ -195,11 +195,57 @@ Page {
                 clip: true
                 model: pane.recents
                 ScrollBar.vertical: ScrollBar {}
+                // In the Tab chain: Up and Down move, Enter opens, the Menu key, Shift+F10 or Delete offer
+                // the row's menu ("Remove from Recents").
+                activeFocusOnTab: true
+                currentIndex: -1
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                // A row removed from its menu takes the menu with it: the keys come back to the list.
+                property bool menuFromKeys: false
+                function removeRow(id) {
+                    MacRecentQuizzes.remove(id)
+                    if (menuFromKeys)
+                        Qt.callLater(list.regainKeys)
+                }
+                function regainKeys() {
+                    currentIndex = Math.min(Math.max(currentIndex, 0), count - 1)
+                    forceActiveFocus()
+                }
+                Keys.onReturnPressed: if (currentItem) currentItem.clicked()
+                Keys.onEnterPressed: if (currentItem) currentItem.clicked()
+                Keys.onDeletePressed: if (currentItem) currentItem.openMenu()
+                // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
+                function opensMenu(event) {
+                    return (event.key === Qt.Key_Menu && event.modifiers === Qt.NoModifier)
+                           || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
+                }
+                Keys.onPressed: (event) => {
+                    if (list.opensMenu(event) && list.currentItem) {
+                        list.currentItem.openMenu()
+                        event.accepted = true
+                    }
+                }
 
                 delegate: ItemDelegate {
                     id: row
                     required property var modelData
                     width: ListView.view.width
+                    function openMenu() {
+                        list.menuFromKeys = true
+                        rowMenu.popup(row, row.width / 2, row.height / 2)
+                    }
+                    // The keyboard's place.
+                    Rectangle {
+                        objectName: "recentFocusMark"
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        z: 2
+                        visible: list.activeFocus && row.ListView.isCurrentItem
+                        color: "transparent"
+                        radius: 8
+                        border.width: 2
+                        border.color: pane.Material.accent
+                    }
                     leftPadding: 24
                     rightPadding: 24
                     topPadding: 10
@@ -240,9 +286,15 @@ Page {
                     MouseArea {
                         anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onClicked: (mouse) => rowMenu.popup(row, mouse.x, mouse.y)
+                        onClicked: (mouse) => {
+                            list.menuFromKeys = false
+                            rowMenu.popup(row, mouse.x, mouse.y)
+                        }
                     }
-                    onPressAndHold: rowMenu.popup()
+                    onPressAndHold: {
+                        list.menuFromKeys = false
+                        rowMenu.popup()
+                    }
 
                     FittedMenu {
                         id: rowMenu
@@ -251,7 +303,7 @@ Page {
                             MenuItem {
                                 objectName: "removeFromRecentsItem"
                                 text: qsTr("Remove from Recents")
-                                onTriggered: MacRecentQuizzes.remove(row.modelData.id)
+                                onTriggered: list.removeRow(row.modelData.id)
                             }
                         }
                     }

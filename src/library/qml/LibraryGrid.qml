@@ -5,8 +5,8 @@ import Lumoret.Core
 import Lumoret.Library
 
 // The library grid: adaptive columns of cards in the state's order, each kind drawn by its own card.
-// Arrows move between cards, Enter activates the current one, Delete deletes the current quiz; a quiz
-// card's customise panel opens under it.
+// Arrows move between cards, Enter activates the current one, Delete deletes the current quiz, the Menu key
+// and Shift+F10 open its menu; a quiz card's customise panel opens under it.
 GridView {
     id: grid
     objectName: "libraryGrid"
@@ -70,6 +70,24 @@ GridView {
         if (currentItem)
             currentItem.activate()
     }
+    // The keyboard's place shows as soon as the grid has the keys, not only after the first arrow.
+    function markFirst() {
+        if (activeFocus && currentIndex < 0 && count > 0)
+            currentIndex = 0
+    }
+    onActiveFocusChanged: markFirst()
+    onCountChanged: markFirst()
+    // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
+    function opensMenu(event) {
+        return (event.key === Qt.Key_Menu && event.modifiers === Qt.NoModifier)
+               || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
+    }
+    Keys.onPressed: (event) => {
+        if (grid.opensMenu(event) && currentItem) {
+            currentItem.openMenu()
+            event.accepted = true
+        }
+    }
     Keys.onReturnPressed: activateCurrent()
     Keys.onEnterPressed: activateCurrent()
     Keys.onDeletePressed: {
@@ -99,6 +117,17 @@ GridView {
                 grid.activated(cell.path)
             else if (card.item)
                 card.item.clicked()
+        }
+
+        // The menu a right click opens, at the card's centre.
+        function openMenu() {
+            const shown = card.item
+            if (!shown)
+                return
+            if (cell.isQuiz)
+                shown.menuRequested(shown.width / 2, shown.height / 2)
+            else if (typeof shown.showMenu === "function")
+                shown.showMenu(shown.width / 2, shown.height / 2)
         }
 
         width: grid.cellWidth

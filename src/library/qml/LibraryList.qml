@@ -7,7 +7,8 @@ import Lumoret.Library
 import Lumoret.Platform
 
 // The library list: the special rows, then "Pinned", "Projects" and "Folders" under their headers, then
-// the quizzes; a quiz row's customise panel opens under it.
+// the quizzes; a quiz row's customise panel opens under it. Up and Down move between the rows (over the
+// headers), Enter acts as a click, Delete deletes the current quiz, the Menu key and Shift+F10 open its menu.
 ListView {
     id: list
     objectName: "libraryList"
@@ -32,6 +33,47 @@ ListView {
     spacing: 2
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+    activeFocusOnTab: true
+    currentIndex: -1
+    keyNavigationEnabled: false
+
+    // Moves the keyboard's place by one row that is not a header; stays when there is none that way.
+    function step(by) {
+        const from = currentIndex
+        let i = from
+        do {
+            i += by
+            currentIndex = i
+        } while (i > 0 && i < count - 1 && currentItem && currentItem.kind === "header")
+        if (i < 0 || i >= count || (currentItem && currentItem.kind === "header"))
+            currentIndex = from
+    }
+    // The keyboard's place shows as soon as the list has the keys.
+    function markFirst() {
+        if (activeFocus && currentIndex < 0 && count > 0)
+            step(1)
+    }
+    onActiveFocusChanged: markFirst()
+    onCountChanged: markFirst()
+    Keys.onUpPressed: step(-1)
+    Keys.onDownPressed: step(1)
+    Keys.onReturnPressed: if (currentItem) currentItem.activate()
+    Keys.onEnterPressed: if (currentItem) currentItem.activate()
+    Keys.onDeletePressed: {
+        if (currentItem && currentItem.isQuiz)
+            list.state.deleteQuiz(currentItem.path)
+    }
+    // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
+    function opensMenu(event) {
+        return (event.key === Qt.Key_Menu && event.modifiers === Qt.NoModifier)
+               || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
+    }
+    Keys.onPressed: (event) => {
+        if (list.opensMenu(event) && currentItem) {
+            currentItem.openMenu()
+            event.accepted = true
+        }
+    }
 
     delegate: Loader {
         id: entry
@@ -48,6 +90,39 @@ ListView {
         readonly property bool isQuiz: entry.kind === "file" || entry.kind === "pinnedFile"
         readonly property bool expanded: entry.isQuiz && list.state.looks.cardExpand && list.state.expandedFile === entry.path
         width: ListView.view.width
+
+        // Enter on the current row does what a click does.
+        function activate() {
+            if (entry.isQuiz)
+                list.activated(entry.path)
+            else if (entry.item && entry.item.clicked)
+                entry.item.clicked()
+        }
+        // The menu a right click opens, at the row's centre.
+        function openMenu() {
+            const shown = entry.item
+            if (!shown)
+                return
+            if (entry.isQuiz)
+                list.menuRequested(entry.path, shown.row, shown.row.width / 2, shown.row.height / 2)
+            else if (typeof shown.showFolderMenu === "function")
+                shown.showFolderMenu(shown.width / 2, shown.height / 2)
+            else if (typeof shown.showMenu === "function")
+                shown.showMenu(shown.width / 2, shown.height / 2)
+        }
+
+        // The keyboard's place.
+        Rectangle {
+            objectName: "rowFocusMark"
+            anchors.fill: parent
+            z: 2
+            visible: list.activeFocus && entry.ListView.isCurrentItem
+            color: "transparent"
+            radius: 8
+            border.width: 2
+            border.color: list.Material.accent
+        }
+
         sourceComponent: {
             switch (entry.kind) {
             case "header": return sectionHeader
@@ -81,6 +156,7 @@ ListView {
         Component {
             id: quizRow
             ColumnLayout {
+                readonly property Item row: row
                 spacing: 0
                 LibraryRow {
                     id: row

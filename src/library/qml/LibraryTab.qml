@@ -287,7 +287,7 @@ Page {
                     }
                     return gridLayout
                 }
-                // The grid takes the keys as soon as it shows, unless the user is typing a search: clearing it
+                // The grid or list takes the keys as soon as it shows, unless the user is typing a search: clearing it
                 // brings the grid back, and the next keys still belong to the field. A tab made ahead, while
                 // hidden, leaves the keys where the user is typing until it shows.
                 property bool keysPending: false
@@ -300,7 +300,9 @@ Page {
                     if (!keysPending || !visible)
                         return
                     keysPending = false
-                    if (library.state.libraryContent === LibraryContent.Grid && !search.activeFocus)
+                    const browsing = library.state.libraryContent === LibraryContent.Grid
+                                     || library.state.libraryContent === LibraryContent.List
+                    if (browsing && !search.activeFocus)
                         item.forceActiveFocus()
                 }
             }

@@ -69,6 +69,25 @@ ColumnLayout {
                  : summary.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
             FocusMark { control: summary; outset: -2 }
         }
+        // The "…" menu, also from a right click and from the Menu key or Shift+F10 on the row.
+        function openMenu(x, y) { rowMenu.popup(summary, x, y) }
+        // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
+        function opensMenu(event) {
+            return (event.key === Qt.Key_Menu && event.modifiers === Qt.NoModifier)
+                   || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
+        }
+        Keys.onPressed: (event) => {
+            if (summary.opensMenu(event)) {
+                summary.openMenu(summary.width / 2, summary.height / 2)
+                event.accepted = true
+            }
+        }
+        // Takes the right button whole, so a right click never also counts as a click.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.RightButton
+            onClicked: (mouse) => summary.openMenu(mouse.x, mouse.y)
+        }
 
         // A rounded button clear of the card's corners; the delegate, not a handler, takes its click.
         swipe.right: Item {
@@ -148,17 +167,18 @@ ColumnLayout {
             }
 
             ToolButton {
+                id: menuButton
                 objectName: "rowMenuButton"
                 Layout.rightMargin: 4
                 contentItem: SymbolIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
-                onClicked: rowMenu.open()
+                onClicked: rowMenu.popup(menuButton, 0, menuButton.height)
                 FocusMark { outset: 0 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Question actions")
 
                 FittedMenu {
                     id: rowMenu
-                    y: parent.height
+                    objectName: "questionRowMenu"
                     MenuItem {
                         text: qsTr("Move Up")
                         enabled: questionRow.index > 0

@@ -325,6 +325,18 @@ ColumnLayout {
                     }
                     Behavior on scale { NumberAnimation { duration: 150 } }
                     onClicked: root.player.animateSelection(modelData)
+                    // The style marks focus with a faint grey; this ring, clear of the button, shows on a
+                    // chosen (accent-filled) option too.
+                    Rectangle {
+                        objectName: "optionFocusMark"
+                        anchors.fill: parent
+                        anchors.margins: -3
+                        visible: option.activeFocus
+                        color: "transparent"
+                        radius: 7
+                        border.width: 2
+                        border.color: option.Material.accent
+                    }
                 }
             }
         }

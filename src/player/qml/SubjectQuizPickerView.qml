@@ -53,6 +53,7 @@ Page {
         TextField {
             id: field
             objectName: "subjectField"
+            focus: true
             placeholderText: qsTr("e.g. World War II, Cell Biology, Algebra")
             Layout.fillWidth: true
         }

@@ -156,6 +156,9 @@ Page {
                 onTextEdited: view.typed = text
                 // Return sends, as Submit does: an answer typed but not sent is lost when time runs out.
                 onAccepted: view.submitTyped()
+                // Has the keys whenever a question asks for typing: what the student types is never lost.
+                onVisibleChanged: if (visible) forceActiveFocus()
+                Component.onCompleted: if (visible) forceActiveFocus()
             }
             Button {
                 objectName: "submitAnswerButton"

@@ -25,10 +25,14 @@ Item {
         closePolicy: Popup.CloseOnEscape
         visible: sheets.subjectQuiz.showSubjectQuizPicker
         onClosed: sheets.subjectQuiz.showSubjectQuizPicker = false
+        // The keys go to the subject field as soon as the sheet shows.
+        focus: true
         contentItem: Loader {
+            focus: true
             // A fresh, empty field each time the sheet opens.
             active: sheets.subjectQuiz.showSubjectQuizPicker
             sourceComponent: SubjectQuizPickerView {
+                focus: true
                 onSubmitted: subject => sheets.subjectQuiz.buildSubjectQuiz(subject)
                 onDismissed: sheets.subjectQuiz.showSubjectQuizPicker = false
             }
