@@ -11,6 +11,16 @@ Item {
     required property var player
     required property var viewModel
 
+    // Return starts from anywhere on the form (a field passes it on), as the default button of a dialog.
+    focus: true
+    Component.onCompleted: if (visible) forceActiveFocus()
+    Keys.onReturnPressed: startFromKeys()
+    Keys.onEnterPressed: startFromKeys()
+    function startFromKeys() {
+        if (startQuizButton.enabled)
+            startQuizButton.clicked()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -255,6 +265,7 @@ Item {
         }
 
         Button {
+            id: startQuizButton
             objectName: "startQuizButton"
             text: qsTr("Start Quiz")
             font.pixelSize: 17

@@ -23,9 +23,12 @@ Item {
         Overlay.modal: ModalDim {}
         padding: 0
         closePolicy: Popup.CloseOnEscape
+        // The sheet takes the keys as it shows: what is typed goes into its field, Escape closes it.
+        focus: true
         visible: sheets.subjectQuiz.showSubjectQuizPicker
         onClosed: sheets.subjectQuiz.showSubjectQuizPicker = false
         contentItem: Loader {
+            focus: true
             // A fresh, empty field each time the sheet opens.
             active: sheets.subjectQuiz.showSubjectQuizPicker
             sourceComponent: SubjectQuizPickerView {
