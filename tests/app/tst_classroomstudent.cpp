@@ -129,10 +129,14 @@ private slots:
     {
         FreshLaunch::MainWindow main;
         QVERIFY(main.passWelcome());
-        QQuickWindow *settings = main.openSettings();
-        QVERIFY(settings);
-        // The Live Class name is a Tab below the sharing name.
+        QTRY_VERIFY(main.window()->isActive());
+        QTest::keyClick(main.window(), Qt::Key_Comma, Qt::ControlModifier); // Settings
+        QTRY_VERIFY(main.windows->settingsWindow());
+        QQuickWindow *settings = main.windows->settingsWindow();
         QTRY_VERIFY(item(settings, "nameField") && item(settings, "nameField")->isVisible());
+        settings->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        // The Live Class name is a Tab below the sharing name.
         click(item(settings, "nameField"));
         QTRY_VERIFY(item(settings, "nameField")->hasActiveFocus());
         QTest::keyClick(settings, Qt::Key_Tab);

@@ -11,13 +11,16 @@ Item {
     required property var player
     required property var viewModel
 
-    // Return starts from anywhere on the form (a field passes it on), as the default button of a dialog.
+    // Return starts from anywhere on the form, as a dialog's default button; in a typed field it only
+    // ends the typing (the minutes are taken as the field is left).
     focus: true
     Component.onCompleted: if (visible) forceActiveFocus()
-    Keys.onReturnPressed: startFromKeys()
-    Keys.onEnterPressed: startFromKeys()
-    function startFromKeys() {
-        if (startQuizButton.enabled)
+    Keys.onReturnPressed: (event) => startFromKeys(event)
+    Keys.onEnterPressed: (event) => startFromKeys(event)
+    function startFromKeys(event) {
+        const typing = root.Window.activeFocusItem && root.Window.activeFocusItem.cursorPosition !== undefined
+        event.accepted = !typing
+        if (!typing && startQuizButton.enabled)
             startQuizButton.clicked()
     }
 
