@@ -257,7 +257,7 @@ private slots:
 
         // Ctrl+L: the entry, with the folder shown in it.
         auto *entry = qobject_cast<QQuickItem *>(named(u"filePickerPathField"_s));
-        QVERIFY(!entry->isVisible());
+        QVERIFY(entry && !entry->isVisible());
         QTest::keyClick(window(), Qt::Key_L, Qt::ControlModifier);
         QTRY_VERIFY(entry->isVisible() && entry->hasActiveFocus());
         QCOMPARE(entry->property("text").toString(), files->property("folder").toString() + u'/');
