@@ -124,6 +124,51 @@ private slots:
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
     }
 
+    // The invitation answered with keys alone, as it shows over the window: Escape declines, Return joins.
+    void invitationAnsweredByKeys()
+    {
+        FreshLaunch::MainWindow main;
+        QVERIFY(main.passWelcome());
+        QTRY_VERIFY(main.window()->isActive());
+        QTest::keyClick(main.window(), Qt::Key_Comma, Qt::ControlModifier); // Settings
+        QTRY_VERIFY(main.windows->settingsWindow());
+        QQuickWindow *settings = main.windows->settingsWindow();
+        QTRY_VERIFY(item(settings, "nameField") && item(settings, "nameField")->isVisible());
+        settings->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        // The Live Class name is a Tab below the sharing name.
+        click(item(settings, "nameField"));
+        QTRY_VERIFY(item(settings, "nameField")->hasActiveFocus());
+        QTest::keyClick(settings, Qt::Key_Tab);
+        QTRY_VERIFY(item(settings, "classNameField")->hasActiveFocus());
+        QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
+        for (const char key : {'K', 'a', 'y'})
+            QTest::keyClick(settings, key);
+        settings->close();
+        main.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(main.window()));
+
+        const auto teacher = host(QStringLiteral("Ms Lee"));
+        QVERIFY(teacher);
+        QTRY_VERIFY_WITH_TIMEOUT(teacher->nearby().contains(QStringLiteral("Kay")), 10000);
+        QObject *alert = nullptr;
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            teacher->invite(QStringLiteral("Kay"));
+            QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
+                    && alert->property("opened").toBool(),
+                10000);
+            QTest::keyClick(main.window(), key);
+            QTRY_VERIFY(!alert->property("visible").toBool());
+            if (key == Qt::Key_Escape) {
+                QTest::qWait(100);
+                QVERIFY(teacher->playerNames().isEmpty());
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(teacher->playerNames(), QStringList{QStringLiteral("Kay")}, 10000);
+        teacher->stop();
+        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+    }
+
     // A hand-out altered on its way: the student's cover says so instead of offering a broken quiz.
     void alteredHandOutIsRefusedOnTheCover()
     {

@@ -3,14 +3,58 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
-// A small centred alert: title, message, buttons given by the user of it.
+// A small centred alert: title, message, buttons given by the user of it. Return and Enter press the focused
+// button, else the default one; Escape presses the cancelling one, else closes as a reject.
 Dialog {
     id: alert
 
     property string message
     default property alias buttons: box.contentData
+    // What Return presses when no button has the keyboard: the highlighted button, else the accepting one,
+    // else the last (rightmost) one.
+    property Item defaultButton: pickButton((b) => b.highlighted)
+                                 || pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole
+                                                     || b.DialogButtonBox.buttonRole === DialogButtonBox.YesRole)
+                                 || lastButton()
+    // What Escape presses: the rejecting button, else the only one ("OK").
+    property Item cancelButton: pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.RejectRole
+                                                  || b.DialogButtonBox.buttonRole === DialogButtonBox.NoRole)
+                                || (shownButtons().length === 1 ? shownButtons()[0] : null)
+
+    function shownButtons() {
+        const shown = []
+        for (let i = 0; i < box.contentChildren.length; ++i) {
+            const b = box.contentChildren[i]
+            if (b && typeof b.clicked === "function" && b.visible && b.enabled)
+                shown.push(b)
+        }
+        return shown
+    }
+    function pickButton(test) {
+        return shownButtons().find(test) || null
+    }
+    function lastButton() {
+        const shown = shownButtons()
+        return shown.length > 0 ? shown[shown.length - 1] : null
+    }
+    // A button pressed by key as a click presses it: its own handler and its role's accept or reject.
+    function press(button) {
+        if (button && button.enabled && button.visible)
+            button.clicked()
+    }
+    function pressDefault() {
+        press(pickButton((b) => b.activeFocus) || defaultButton)
+    }
+    function cancel() {
+        if (cancelButton)
+            press(cancelButton)
+        else if (closePolicy & Popup.CloseOnEscape)
+            reject()
+    }
 
     modal: true
+    // The alert takes the keyboard when it shows, so its keys work without a click or Tab first.
+    focus: true
     Overlay.modal: ModalDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -48,10 +92,18 @@ Dialog {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         color: alert.Material.secondaryTextColor
+        focus: true
+        Keys.onReturnPressed: alert.pressDefault()
+        Keys.onEnterPressed: alert.pressDefault()
+        Keys.onEscapePressed: alert.cancel()
     }
 
+    // A focused button takes Space itself; Return, Enter and Escape come up to here.
     footer: DialogButtonBox {
         id: box
         alignment: Qt.AlignRight
+        Keys.onReturnPressed: alert.pressDefault()
+        Keys.onEnterPressed: alert.pressDefault()
+        Keys.onEscapePressed: alert.cancel()
     }
 }

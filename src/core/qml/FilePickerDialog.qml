@@ -3,9 +3,12 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // The files panel: one folder at a time, several files picked with Ctrl- and Shift-click, a double click
 // enters a folder or opens a file. What FilesDialog shows where Qt's own file dialog keeps one file only.
+// By keys: the arrows move along the rows (Shift extends the pick, Ctrl adds or drops), Space picks, Return
+// enters a folder or opens, Backspace goes up, Ctrl+L or a typed "/" or "~" shows the path entry.
 Dialog {
     id: panel
     objectName: "filePickerDialog"
@@ -22,7 +25,72 @@ Dialog {
         files.folderUrl = folderUrl
         files.refresh()
         chose = false
+        pathEntry.visible = false
         open()
+        list.forceActiveFocus()
+    }
+    function showPathEntry(typed) {
+        pathField.text = typed
+        pathEntry.visible = true
+        pathField.forceActiveFocus()
+    }
+    function hidePathEntry() {
+        pathEntry.visible = false
+        list.forceActiveFocus()
+    }
+    function goToTyped() {
+        if (files.goTo(pathField.text)) {
+            panel.acceptChosen()
+        } else if (files.pathError.length === 0) {
+            hidePathEntry()
+        }
+    }
+    // Return on a row: a folder is entered; else the picked files open, or the row's file alone.
+    function openCurrent() {
+        const row = list.currentIndex
+        if (files.isFolder(row)) {
+            files.activate(row)
+            return
+        }
+        if (files.selectedCount === 0 && row >= 0)
+            files.activate(row)
+        panel.acceptChosen()
+    }
+    // The keys of the rows, taken by the list and by its current row (a button, which would take Space).
+    function rowKey(event) {
+        if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+            panel.moveBy(event.key === Qt.Key_Down ? 1 : -1, event.modifiers)
+        } else if (event.key === Qt.Key_Space && list.currentIndex >= 0) {
+            files.select(list.currentIndex, panel.several ? event.modifiers & Qt.ControlModifier : 0)
+        } else if (event.key === Qt.Key_Backspace) {
+            files.goUp()
+        } else if (event.key === Qt.Key_L && (event.modifiers & Qt.ControlModifier)) {
+            panel.showPathEntry(files.folder.endsWith("/") ? files.folder : files.folder + "/")
+        } else if ((event.text === "/" || event.text === "~") && !(event.modifiers & Qt.ControlModifier)) {
+            panel.showPathEntry(event.text)
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+    function moveBy(step, modifiers) {
+        if (files.count === 0)
+            return
+        const row = Math.max(0, Math.min(files.count - 1, list.currentIndex + step))
+        list.currentIndex = row
+        list.positionViewAtIndex(row, ListView.Contain)
+        if (!panel.several || !(modifiers & (Qt.ShiftModifier | Qt.ControlModifier))) {
+            // As file managers do: moving picks the file moved to, alone.
+            if (files.isFolder(row))
+                files.clearSelection()
+            else
+                files.select(row, 0)
+        } else if (modifiers & Qt.ShiftModifier) {
+            files.select(row, modifiers & (Qt.ShiftModifier | Qt.ControlModifier))
+        } else {
+            // Ctrl: the file moved to is added to the pick, or dropped from it.
+            files.select(row, Qt.ControlModifier)
+        }
     }
     function acceptChosen() {
         const urls = files.selectedUrls()
@@ -36,7 +104,11 @@ Dialog {
     FilePickerModel {
         id: files
         nameFilter: filterBox.currentIndex >= 0 && panel.nameFilters.length > 0 ? panel.nameFilters[filterBox.currentIndex] : ""
+        // A new folder starts at its first row, so the keys have a row to move from.
+        onFolderChanged: list.currentIndex = -1
+        onCountChanged: if (list.currentIndex < 0 || list.currentIndex >= count) list.currentIndex = count > 0 ? 0 : -1
     }
+
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -81,6 +153,36 @@ Dialog {
                 opacity: 0.7
             }
         }
+        ColumnLayout {
+            id: pathEntry
+            objectName: "filePickerPathEntry"
+            visible: false
+            spacing: 2
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            TextField {
+                id: pathField
+                objectName: "filePickerPathField"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Go to folder or file")
+                Accessible.name: qsTr("Path")
+                selectByMouse: true
+                Keys.onReturnPressed: panel.goToTyped()
+                Keys.onEnterPressed: panel.goToTyped()
+                // Escape leaves the entry, not the panel.
+                Keys.onEscapePressed: panel.hidePathEntry()
+            }
+            Label {
+                objectName: "filePickerPathError"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: files.pathError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: panel.Material.color(Material.Red)
+            }
+        }
     }
 
     contentItem: ListView {
@@ -91,8 +193,10 @@ Dialog {
         model: files
         currentIndex: -1
         ScrollBar.vertical: ScrollBar {}
-        Keys.onReturnPressed: panel.acceptChosen()
-        Keys.onEnterPressed: panel.acceptChosen()
+        keyNavigationEnabled: false
+        Keys.onReturnPressed: panel.openCurrent()
+        Keys.onEnterPressed: panel.openCurrent()
+        Keys.onPressed: (event) => panel.rowKey(event)
         delegate: ItemDelegate {
             id: row
             required property int index
@@ -103,6 +207,18 @@ Dialog {
             width: ListView.view.width
             highlighted: row.selected
             leftPadding: 24
+            Keys.onPressed: (event) => panel.rowKey(event)
+            // The row the keys are on, marked while the list has them.
+            Rectangle {
+                objectName: "filePickerFocusMark"
+                anchors.fill: parent
+                anchors.margins: 2
+                visible: row.ListView.isCurrentItem && list.activeFocus
+                color: "transparent"
+                border.width: 2
+                border.color: AppTheme.accent
+                radius: 4
+            }
             contentItem: RowLayout {
                 spacing: 12
                 SymbolIcon { symbol: row.isFolder ? "folder" : "doc.text"; size: 20; opacity: 0.7 }
@@ -118,6 +234,7 @@ Dialog {
                 anchors.fill: parent
                 onClicked: (mouse) => {
                     list.currentIndex = row.index
+                    list.forceActiveFocus()
                     if (row.isFolder)
                         files.activate(row.index)
                     else

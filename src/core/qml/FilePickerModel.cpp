@@ -35,6 +35,7 @@ void FilePickerModel::setFolder(const QString &folder)
     if (cleaned == m_folder)
         return;
     m_folder = cleaned;
+    setPathError({});
     emit folderChanged();
     refresh();
 }
@@ -153,4 +154,53 @@ void FilePickerModel::setSelection(const QList<int> &rows)
             emit dataChanged(index(row), index(row), {SelectedRole});
     }
     emit selectionChanged();
+}
+
+Result<QFileInfo> FilePickerModel::resolvePath(const QString &typed, const QString &from)
+{
+    QString path = typed.trimmed();
+    if (path.isEmpty())
+        return Failure{tr("Type the path of a folder or a file.")};
+    if (path == u'~' || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    const QFileInfo info(QDir(from.isEmpty() ? QDir::homePath() : from), path);
+    if (!info.exists())
+        return Failure{tr("There is no folder or file at \u201c%1\u201d.").arg(typed.trimmed())};
+    if (info.isDir() && !info.isReadable())
+        return Failure{tr("The folder \u201c%1\u201d can't be opened: you don't have permission to read it.")
+                           .arg(typed.trimmed())};
+    return QFileInfo(QDir::cleanPath(info.absoluteFilePath()));
+}
+
+bool FilePickerModel::goTo(const QString &typed)
+{
+    const Result<QFileInfo> target = resolvePath(typed, m_folder);
+    if (!target) {
+        setPathError(target.error());
+        return false;
+    }
+    if (target->isDir()) {
+        setFolder(target->absoluteFilePath());
+        setPathError({});
+        return false;
+    }
+    setFolder(target->absolutePath());
+    setPathError({});
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).absoluteFilePath() == target->absoluteFilePath()) {
+            select(row);
+            return true;
+        }
+    }
+    // There, but not among the files the chosen filter lists.
+    setPathError(tr("\u201c%1\u201d is not one of the kinds of file this panel opens.").arg(target->fileName()));
+    return false;
+}
+
+void FilePickerModel::setPathError(const QString &error)
+{
+    if (error == m_pathError)
+        return;
+    m_pathError = error;
+    emit pathErrorChanged();
 }

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "Result.h"
+
 // The rows of the files panel: one folder's subfolders, then its files that match the chosen name filter,
 // with a selection of several files made as file managers make it (a click picks one, Ctrl+click adds or
 // removes one, Shift+click takes the run from the last picked one). Folders are entered, never picked.
@@ -21,6 +23,8 @@ class FilePickerModel : public QAbstractListModel
     Q_PROPERTY(QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    // Why the last typed path was not gone to, as the panel shows it; empty once a folder is shown again.
+    Q_PROPERTY(QString pathError READ pathError NOTIFY pathErrorChanged)
 
 public:
     enum Role { NameRole = Qt::UserRole + 1, PathRole, IsFolderRole, SelectedRole };
@@ -40,6 +44,7 @@ public:
     void setNameFilter(const QString &filter);
     int count() const { return int(m_rows.size()); }
     int selectedCount() const { return int(m_selected.size()); }
+    QString pathError() const { return m_pathError; }
 
     // The globs of a name filter: the words inside its parentheses, or the whole text when it has none.
     static QStringList globs(const QString &nameFilter);
@@ -55,15 +60,26 @@ public:
     Q_INVOKABLE bool activate(int row);
     // The picked files, in the order the folder lists them.
     Q_INVOKABLE QList<QUrl> selectedUrls() const;
+    Q_INVOKABLE bool isFolder(int row) const { return row >= 0 && row < m_rows.size() && m_rows.at(row).isDir(); }
+    // Moving along the rows by key with nothing held: no file stays picked on a folder row.
+    Q_INVOKABLE void clearSelection() { setSelection({}); }
+    // A path typed into the panel ("~" for the home folder, else from the folder shown): a folder is shown,
+    // a file is shown picked alone in its folder (true: the caller accepts it). Otherwise pathError says why.
+    Q_INVOKABLE bool goTo(const QString &typed);
+    // The typed path as it would be gone to, or the sentence the panel shows instead.
+    static Result<QFileInfo> resolvePath(const QString &typed, const QString &from);
 
 signals:
     void folderChanged();
     void nameFilterChanged();
     void countChanged();
     void selectionChanged();
+    void pathErrorChanged();
 
 private:
     void setSelection(const QList<int> &rows);
+    void setPathError(const QString &error);
+    QString m_pathError;
     QString m_folder;
     QString m_nameFilter;
     QList<QFileInfo> m_rows;

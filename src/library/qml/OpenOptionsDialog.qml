@@ -50,6 +50,12 @@ Dialog {
     topPadding: 8
     font.capitalization: Font.MixedCase
     onClosed: optionsModel.clear()
+    // The first entry has the keys as the dialog shows, marked, so Return chooses it without a Tab first.
+    onOpened: {
+        const first = entries.itemAt(0)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     // File names are never read as markup.
     header: Label {
@@ -68,6 +74,7 @@ Dialog {
     contentItem: ColumnLayout {
         spacing: 0
         Repeater {
+            id: entries
             model: optionsModel
             delegate: Button {
                 id: entry

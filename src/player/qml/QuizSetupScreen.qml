@@ -11,6 +11,19 @@ Item {
     required property var player
     required property var viewModel
 
+    // Return starts from anywhere on the form, as a dialog's default button; in a typed field it only
+    // ends the typing (the minutes are taken as the field is left).
+    focus: true
+    Component.onCompleted: if (visible) forceActiveFocus()
+    Keys.onReturnPressed: (event) => startFromKeys(event)
+    Keys.onEnterPressed: (event) => startFromKeys(event)
+    function startFromKeys(event) {
+        const typing = root.Window.activeFocusItem && root.Window.activeFocusItem.cursorPosition !== undefined
+        event.accepted = !typing
+        if (!typing && startQuizButton.enabled)
+            startQuizButton.clicked()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -255,6 +268,7 @@ Item {
         }
 
         Button {
+            id: startQuizButton
             objectName: "startQuizButton"
             text: qsTr("Start Quiz")
             font.pixelSize: 17

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // The big single-button start screen for young learners.
 Item {
@@ -49,6 +50,7 @@ Item {
         Item { Layout.fillHeight: true }
 
         Button {
+            id: startButton
             objectName: "startCardButton"
             text: qsTr("Start! 🚀")
             font.pixelSize: 26
@@ -61,6 +63,20 @@ Item {
             Layout.maximumWidth: 520
             Layout.alignment: Qt.AlignHCenter
             onClicked: root.player.setup.startFromSimpleCard()
+            // The card's one action has the keys as it shows: Return or Space starts, and the mark says so.
+            Component.onCompleted: if (visible) forceActiveFocus(Qt.TabFocusReason)
+            Keys.onReturnPressed: if (enabled) clicked()
+            Keys.onEnterPressed: if (enabled) clicked()
+            Rectangle {
+                objectName: "startCardFocusMark"
+                anchors.fill: parent
+                anchors.margins: -4
+                visible: startButton.visualFocus
+                color: "transparent"
+                border.width: 3
+                border.color: AppTheme.accent
+                radius: 8
+            }
         }
     }
 }

@@ -56,6 +56,9 @@ Page {
             focus: true
             placeholderText: qsTr("e.g. World War II, Cell Biology, Algebra")
             Layout.fillWidth: true
+            // Typing goes into the field as soon as the sheet shows.
+            focus: true
+            Component.onCompleted: forceActiveFocus()
         }
         Item { Layout.fillHeight: true }
     }

@@ -23,6 +23,8 @@ Item {
         Overlay.modal: ModalDim {}
         padding: 0
         closePolicy: Popup.CloseOnEscape
+        // The sheet takes the keys as it shows: what is typed goes into its field, Escape closes it.
+        focus: true
         visible: sheets.subjectQuiz.showSubjectQuizPicker
         onClosed: sheets.subjectQuiz.showSubjectQuizPicker = false
         // The keys go to the subject field as soon as the sheet shows.
