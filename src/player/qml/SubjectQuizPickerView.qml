@@ -53,7 +53,6 @@ Page {
         TextField {
             id: field
             objectName: "subjectField"
-            focus: true
             placeholderText: qsTr("e.g. World War II, Cell Biology, Algebra")
             Layout.fillWidth: true
             // Typing goes into the field as soon as the sheet shows.

@@ -27,8 +27,6 @@ Item {
         focus: true
         visible: sheets.subjectQuiz.showSubjectQuizPicker
         onClosed: sheets.subjectQuiz.showSubjectQuizPicker = false
-        // The keys go to the subject field as soon as the sheet shows.
-        focus: true
         contentItem: Loader {
             focus: true
             // A fresh, empty field each time the sheet opens.
