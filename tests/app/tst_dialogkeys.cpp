@@ -45,6 +45,16 @@ class TstDialogKeys : public QObject
     bool popupOpen(const QString &name) const { return m_main->popupOpen(name); }
     bool popupGone(const QString &name) const { return m_main->popupGone(name); }
     QObject *named(const QString &name) const { return ScreenTest::findNamed(window()->contentItem(), name); }
+    // The button an open alert rings as the one Return presses.
+    QString ringedButton() const
+    {
+        QObject *mark = ScreenTest::visitObjects(window()->contentItem(), [](QObject *object) {
+            auto *item = qobject_cast<QQuickItem *>(object);
+            return item && object->objectName() == u"returnButtonMark"_s && item->isVisible();
+        });
+        auto *item = qobject_cast<QQuickItem *>(mark);
+        return item && item->parentItem() ? item->parentItem()->objectName() : QString();
+    }
 
     // The whole quit was agreed to (QuitRequest's agreed without a window).
     int quitsAgreed() const
@@ -175,6 +185,8 @@ private slots:
         QCOMPARE(named(u"leaveQuizAlert"_s)->property("title").toString(), u"Quit Lumoret?"_s);
         if (!focusFirst.isEmpty())
             QVERIFY2(tabTo(focusFirst), qPrintable(describe(focused())));
+        // The keys rest on the message: the button they press shows it.
+        QTRY_COMPARE(ringedButton(), focusFirst.isEmpty() ? u"leaveQuizButton"_s : focusFirst);
         QTest::keyClick(window(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         if (quits) {
             QTRY_COMPARE(quitsAgreed(), 1);
@@ -183,6 +195,12 @@ private slots:
             QCOMPARE(quitsAgreed(), 0);
             QVERIFY(popupOpen(u"openModeCover"_s));
             QVERIFY(coverModel()->quizActive());
+            // Asked again, the alert starts on its default button, not where Tab left it.
+            QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+            QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
+            QTRY_COMPARE(ringedButton(), u"leaveQuizButton"_s);
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
         }
     }
 

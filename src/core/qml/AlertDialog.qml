@@ -42,8 +42,10 @@ Dialog {
         if (button && button.enabled && button.visible)
             button.clicked()
     }
+    // The button Return presses now: the focused one, else the default.
+    readonly property Item returnButton: pickButton((b) => b.activeFocus) || defaultButton
     function pressDefault() {
-        press(pickButton((b) => b.activeFocus) || defaultButton)
+        press(returnButton)
     }
     function cancel() {
         if (cancelButton)
@@ -55,6 +57,8 @@ Dialog {
     modal: true
     // The alert takes the keyboard when it shows, so its keys work without a click or Tab first.
     focus: true
+    // Each showing starts on the default button, not on whatever a Tab reached last time.
+    onAboutToShow: messageLabel.focus = true
     Overlay.modal: ModalDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -105,5 +109,14 @@ Dialog {
         Keys.onReturnPressed: alert.pressDefault()
         Keys.onEnterPressed: alert.pressDefault()
         Keys.onEscapePressed: alert.cancel()
+    }
+
+    // The keys rest on the message, which shows nothing: ringing the button Return presses shows a keyboard
+    // user where they are, as a desktop's default button does.
+    FocusMark {
+        objectName: "returnButtonMark"
+        parent: alert.returnButton
+        control: alert.returnButton
+        visible: alert.opened && alert.returnButton !== null
     }
 }
