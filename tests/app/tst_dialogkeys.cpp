@@ -332,6 +332,37 @@ private slots:
         windows().quizWindow(keys + u"/Sub/Deep.lumoret"_s)->close();
     }
 
+    // The focused control carries a shown focus ring.
+    static bool focusShows(QQuickItem *item)
+    {
+        if (!item)
+            return false;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), [](QQuickItem *child) {
+            return child->objectName() == u"focusMark"_s && child->isVisible();
+        });
+    }
+
+    // From the open options to the setup by keys, every control that takes the keys shows it has them: the
+    // open options' entries, the cover's Done, the switches, and "Start Quiz".
+    void setupFocusShows()
+    {
+        launch(false);
+        QVERIFY(click(u"section_library"_s));
+        QVERIFY(click(u"quizCard"_s));
+        QTRY_VERIFY(popupOpen(u"openOptionsDialog"_s));
+        QTRY_VERIFY2(focusShows(focused()), qPrintable(describe(focused())));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(shown(u"startQuizButton"_s));
+        QStringList reached;
+        for (int i = 0; i < 8 && focused()->objectName() != u"startQuizButton"_s; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            reached << describe(focused());
+            QVERIFY2(focusShows(focused()), qPrintable(reached.join(u" > "_s)));
+        }
+        QVERIFY2(focused()->objectName() == u"startQuizButton"_s, qPrintable(reached.join(u" > "_s)));
+    }
+
     void quizStartsWithReturn_data()
     {
         QTest::addColumn<bool>("everyFlag");

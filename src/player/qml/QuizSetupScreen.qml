@@ -121,6 +121,7 @@ Item {
                                         bottomPadding: 4
                                         checked: groupRow.modelData.on
                                         onToggled: root.player.setup.setGroupOn(groupRow.modelData.name, checked)
+                                        FocusMark { outset: -2; controlRadius: 12 }
                                     }
                                 }
                                 // A secondary click or a long press offers doing only this group.
@@ -153,6 +154,7 @@ Item {
                                 text: qsTr("All")
                                 flat: true
                                 onClicked: root.player.setup.selectAllGroups()
+                                FocusMark { outset: 0 }
                             }
                             Item { Layout.fillWidth: true }
                             Button {
@@ -165,6 +167,7 @@ Item {
                                 text: qsTr("None")
                                 flat: true
                                 onClicked: root.player.setup.selectNoGroups()
+                                FocusMark { outset: 0 }
                             }
                         }
                         SetupRow {
@@ -228,6 +231,7 @@ Item {
                                         highlighted: chosen
                                         flat: !chosen
                                         onClicked: root.viewModel.setup.timerOption = modelData
+                                        FocusMark { outset: -2 }
                                     }
                                 }
                             }
@@ -270,6 +274,7 @@ Item {
         Button {
             id: startQuizButton
             objectName: "startQuizButton"
+            FocusMark {}
             text: qsTr("Start Quiz")
             font.pixelSize: 17
             font.bold: true
