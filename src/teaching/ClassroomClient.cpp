@@ -1,9 +1,12 @@
 #include "ClassroomClient.h"
 
+#include "AccountName.h"
 #include "CoreKeys.h"
 #include "DiscoveryStatus.h"
+#include "LibraryStorage.h"
 #include "QuizFileLoader.h"
 #include "Preferences.h"
+#include "TeachingKeys.h"
 #include "TrustedDevices.h"
 
 ClassroomClient &ClassroomClient::shared()
@@ -274,15 +277,34 @@ void ClassroomClient::setPhase(Phase phase)
     emit phaseChanged();
 }
 
+QString ClassroomClient::givenName(const Preferences &prefs)
+{
+    // A student nobody told about the Live Class field still named themselves on the welcome pages.
+    for (const char *key : {CoreKeys::DisplayName, TeachingKeys::ShareDisplayName}) {
+        const QString name = prefs.textOr(QString::fromLatin1(key), QString());
+        if (!name.trimmed().isEmpty())
+            return name;
+    }
+    return QString();
+}
+
 QString ClassroomClient::displayName(const Preferences &prefs)
 {
     const QString own = prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
-    return own.trimmed().isEmpty() ? QString() : own;
+    if (!own.trimmed().isEmpty())
+        return own;
+    // A teacher's computer is a student only under a class name given on purpose; another teacher would
+    // otherwise find it in every lobby.
+    if (storedLibraryMode(prefs) == LibraryMode::teacher)
+        return QString();
+    const QString given = givenName(prefs);
+    return given.isEmpty() ? AccountName::personOrMachine(tr("Student")) : given;
 }
 
 bool ClassroomClient::isDisplayNameKey(const QString &key)
 {
-    return key == QLatin1String(CoreKeys::DisplayName);
+    return key == QLatin1String(CoreKeys::DisplayName) || key == QLatin1String(TeachingKeys::ShareDisplayName)
+        || key == QLatin1String(CoreKeys::LibraryMode);
 }
 
 #include "moc_ClassroomClient.cpp"

@@ -73,9 +73,14 @@ public:
     const PeerIdentity &identity() const { return m_identity.isNull() ? PeerIdentity::forThisInstall() : m_identity; }
     QString advertisedName() const { return m_myName; }
     ClassroomInvitation *invitation() { return &m_invitation; }
-    // The name the classroom goes by: "displayName", empty when blank. The sharing name is not one: a
-    // teacher who shares quizzes is no student.
+    // The name the classroom goes by: "displayName", else the sharing name the welcome pages ask for, else
+    // the account's full name (or the computer's), so no student is silently left out. Empty only on a
+    // teacher's computer (library mode "teacher") without a class name: no teacher is offered as a student.
+    // isDisplayNameKey: a key whose change may change that name.
     static QString displayName(const Preferences &prefs);
+    // The name the user gave: the class name, else the welcome pages' name; empty when neither. A teacher
+    // hosts under it.
+    static QString givenName(const Preferences &prefs);
     static bool isDisplayNameKey(const QString &key);
 
     QString classTitle() const { return m_classTitle; }
