@@ -177,6 +177,7 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_timer.stop();
         m_leaderboard = finished->leaderboard;
         m_classTitle = finished->title;
+        m_endedByTeacher = finished->endedByTeacher;
         m_sharedQuiz.setFinished(finished->title, finished->quizFile, finished->quizFileFollows);
         // The one resource this client ever takes: the quiz the host just said would follow, no larger
         // than a quiz the host could have loaded.
@@ -252,6 +253,7 @@ void ClassroomClient::reset()
     declineInvite();
     m_question.reset();
     m_hasAnswered = false;
+    m_endedByTeacher = false;
     m_verdict.clear();
     m_leaderboard.clear();
     m_lobbyPlayers.clear();

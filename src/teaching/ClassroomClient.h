@@ -31,6 +31,8 @@ class ClassroomClient : public QObject
     Q_PROPERTY(bool advertising READ isAdvertising NOTIFY advertisingChanged)
     Q_PROPERTY(QString advertisedName READ advertisedName NOTIFY advertisingChanged)
     Q_PROPERTY(QString classTitle READ classTitle NOTIFY gameChanged)
+    // The results came because the teacher ended the class early.
+    Q_PROPERTY(bool endedByTeacher READ endedByTeacher NOTIFY gameChanged)
     Q_PROPERTY(bool hasQuestion READ hasQuestion NOTIFY gameChanged)
     Q_PROPERTY(int questionIndex READ questionIndex NOTIFY gameChanged)
     Q_PROPERTY(int questionTotal READ questionTotal NOTIFY gameChanged)
@@ -84,6 +86,7 @@ public:
     static bool isDisplayNameKey(const QString &key);
 
     QString classTitle() const { return m_classTitle; }
+    bool endedByTeacher() const { return m_endedByTeacher; }
     const std::optional<ClassroomQuestionPublic> &question() const { return m_question; }
     bool hasQuestion() const { return m_question.has_value(); }
     int questionIndex() const { return m_question ? int(m_question->index) : 0; }
@@ -145,6 +148,7 @@ private:
     QString m_verificationCode; // the peer whose invitation was accepted
     bool m_resourceAdmitted = false; // a class admits one handed-out quiz, however often "finished" comes
     QString m_classTitle;
+    bool m_endedByTeacher = false;
     QList<ClassroomPlayer> m_lobbyPlayers;
     std::optional<ClassroomQuestionPublic> m_question;
     qint64 m_secondsLeft = 0;

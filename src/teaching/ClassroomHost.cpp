@@ -463,10 +463,19 @@ void ClassroomHost::next()
         finish();
 }
 
-void ClassroomHost::finish()
+void ClassroomHost::endClass()
+{
+    if (m_phase != Phase::question && m_phase != Phase::reveal)
+        return;
+    m_timer.stop();
+    finish(true);
+}
+
+void ClassroomHost::finish(bool endedByTeacher)
 {
     setPhase(Phase::finished);
     ClassroomMessages::Finished message{rankedPlayers(), m_quiz.title, std::nullopt};
+    message.endedByTeacher = endedByTeacher;
     if (m_settings.allowStudentSave())
         message.quizFile = m_quiz.raw;
     // The file travels as Base64, so a quiz whose encoding alone passes the cap follows without a trial

@@ -77,6 +77,8 @@ Json::Value caseValue(const ClassroomMessage &message)
                     body.insert(QStringLiteral("quizFile"), Json::Value::bytes(*m.quizFile));
                 if (m.quizFileFollows)
                     body.insert(QStringLiteral("quizFileFollows"), true);
+                if (m.endedByTeacher)
+                    body.insert(QStringLiteral("ended"), true);
             }
             return Json::Value::object().insert(key, body);
         },
@@ -187,6 +189,7 @@ Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
         m.title = body.requiredString(QStringLiteral("title"));
         m.quizFile = body.optionalBytes(QStringLiteral("quizFile"));
         m.quizFileFollows = body.optionalBool(QStringLiteral("quizFileFollows")).value_or(false);
+        m.endedByTeacher = body.optionalBool(QStringLiteral("ended")).value_or(false);
         message = m;
     }
     if (!top.ok())

@@ -88,6 +88,8 @@ struct Finished
     // A quiz too big for one message follows as the resource QuizResourceName ("quizFileFollows": true;
     // the key is left out when false, so other receivers see a message without a quiz file).
     bool quizFileFollows = false;
+    // The teacher ended the class before its last question ("ended": true; left out when false).
+    bool endedByTeacher = false;
     bool operator==(const Finished &other) const = default;
 };
 } // namespace ClassroomMessages

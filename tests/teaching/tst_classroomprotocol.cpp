@@ -44,6 +44,9 @@ private slots:
         QTest::newRow("finished with the quiz")
             << ClassroomMessage(Finished{{}, "T", QByteArray("{}")})
             << QByteArray(R"({"finished":{"leaderboard":[],"title":"T","quizFile":"e30="}})");
+        QTest::newRow("finished, ended by the teacher")
+            << ClassroomMessage(Finished{{{"Ann", 1350}}, "T", std::nullopt, false, true})
+            << QByteArray(R"({"finished":{"leaderboard":[{"name":"Ann","score":1350}],"title":"T","ended":true}})");
     }
 
     void messagesOnTheWire()

@@ -245,6 +245,13 @@ Page {
         visible: view.phase === "finished"
         spacing: 14
         Label {
+            objectName: "classEndedNote"
+            Layout.alignment: Qt.AlignHCenter
+            visible: view.client.endedByTeacher
+            text: qsTr("The teacher ended the class.")
+            font.pixelSize: 18
+        }
+        Label {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Final results 🏆")
             font.pixelSize: 26
@@ -256,6 +263,7 @@ Page {
             clip: true
             model: view.client.leaderboardModel
             delegate: ItemDelegate {
+                objectName: "studentLeaderboardRow"
                 required property int rank
                 required property string name
                 required property var score
