@@ -38,6 +38,8 @@ class ClassroomClient : public QObject
     Q_PROPERTY(int questionTotal READ questionTotal NOTIFY gameChanged)
     Q_PROPERTY(QString questionPrompt READ questionPrompt NOTIFY gameChanged)
     Q_PROPERTY(QString questionType READ questionType NOTIFY gameChanged)
+    // Said with a question the class does not score, from the question to its reveal; empty otherwise.
+    Q_PROPERTY(QString scoreNote READ scoreNote NOTIFY gameChanged)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
     Q_PROPERTY(bool hasAnswered READ hasAnswered NOTIFY gameChanged)
     // The reveal's first line: the points won, "Not quite", or that the time ran out with no answer.
@@ -93,6 +95,7 @@ public:
     int questionTotal() const { return m_question ? int(m_question->total) : 0; }
     QString questionPrompt() const { return m_question ? m_question->prompt : QString(); }
     QString questionType() const { return m_question ? m_question->type : QString(); }
+    QString scoreNote() const { return m_question ? classroomScoreNote(m_question->type) : QString(); }
     QStringList questionChoices() const { return m_question ? m_question->choices : QStringList(); }
     int secondsLeft() const { return int(m_secondsLeft); }
     bool hasAnswered() const { return m_hasAnswered; }

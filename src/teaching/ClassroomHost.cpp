@@ -565,12 +565,14 @@ void ClassroomHost::send(const ClassroomMessage &message, const QString &device)
 QString ClassroomHost::resultsCsv(const QList<ClassroomPlayer> &ranked)
 {
     QStringList lines{QStringLiteral("Rank,Name,Score")};
-    int rank = 1;
-    for (const ClassroomPlayer &player : ranked) {
+    const QList<int> ranks = classroomRanks(ranked);
+    for (qsizetype i = 0; i < ranked.size(); ++i) {
+        const ClassroomPlayer &player = ranked.at(i);
         // A name a student chose must never run as a spreadsheet formula; rank and score stay numbers.
         // One pass over the pattern: a "%1" in a name stays text.
         lines.append(QStringLiteral("%1,%2,%3")
-                         .arg(QString::number(rank++), CSV::quoteField(player.name, CSV::Quotes::Always), QString::number(player.score)));
+                         .arg(QString::number(ranks.at(i)), CSV::quoteField(player.name, CSV::Quotes::Always),
+                             QString::number(player.score)));
     }
     return lines.join(QLatin1Char('\n'));
 }

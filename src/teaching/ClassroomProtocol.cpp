@@ -9,6 +9,7 @@
 #include "QuizFileLoader.h"
 #include "SeededShuffle.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -121,6 +122,22 @@ Failure decodeFailure(const QString &detail)
 }
 
 } // namespace
+
+QList<int> classroomRanks(const QList<ClassroomPlayer> &ranked)
+{
+    QList<int> ranks;
+    ranks.reserve(ranked.size());
+    for (qsizetype i = 0; i < ranked.size(); ++i)
+        ranks.append(i > 0 && ranked.at(i).score == ranked.at(i - 1).score ? ranks.last() : int(i) + 1);
+    return ranks;
+}
+
+QString classroomScoreNote(const QString &typeWord)
+{
+    return isGraded(kindOfWord(typeWord))
+        ? QString()
+        : QCoreApplication::translate("ClassroomQuestion", "Not scored: needs the on-device model");
+}
 
 namespace ClassroomWire {
 

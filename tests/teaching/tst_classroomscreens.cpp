@@ -786,6 +786,108 @@ private slots:
         QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
     }
 
+    // A code or explanation question is not scored without the on-device model: both screens say so from
+    // the question to its reveal, and the exact answer gains nothing.
+    void unscoredQuestionsSaySo_data()
+    {
+        QTest::addColumn<QByteArray>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("code") << QByteArray(R"({"type":["html"],"prompts":["Mark up the heading Forecast"],"refrence":["<h1>Forecast</h1>"]})")
+                              << QStringLiteral("<h1>Forecast</h1>");
+        QTest::newRow("explanation") << QByteArray(R"({"type":["explain"],"prompts":["Why is the sky blue?"],"answers":["Scattering"]})")
+                                     << QStringLiteral("Scattering");
+    }
+    void unscoredQuestionsSaySo()
+    {
+        QFETCH(QByteArray, question);
+        QFETCH(QString, answer);
+        const QString quizPath = writeQuiz(m_dir.path(), QStringLiteral("Unscored %1.lumoret").arg(QTest::currentDataTag()),
+            R"({"questions":{"q":)" + question + "}}");
+        Teacher teacher(quizPath);
+        QVERIFY(teacher.host);
+        Student ann(QStringLiteral("Alice"));
+        QVERIFY(joinAll(teacher, {&ann}));
+        click(teacher.screen.window, teacher.phaseButton()); // Start
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+        const QString note = QStringLiteral("Not scored: needs the on-device model");
+        QTRY_COMPARE(shownText(teacher.screen.visibleItem(QStringLiteral("projectorScoreNote"))), note);
+        QTRY_COMPARE(shownText(ann.screen.visibleItem(QStringLiteral("studentScoreNote"))), note);
+
+        ann.screen.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ann.screen.window));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = ann.screen.visibleItem(QStringLiteral("typedAnswerField"))) && field->hasActiveFocus());
+        for (const QChar key : answer)
+            QTest::keyClick(ann.screen.window, key.toLatin1());
+        QTest::keyClick(ann.screen.window, Qt::Key_Return);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+        QCOMPARE(recordedAnswer(teacher.host, QStringLiteral("Alice")), answer);
+        QTRY_COMPARE(shownText(teacher.screen.visibleItem(QStringLiteral("projectorRevealScoreNote"))), note);
+        QTRY_COMPARE(shownText(ann.screen.visibleItem(QStringLiteral("studentRevealScoreNote"))), note);
+        QCOMPARE(teacher.host->rankedPlayers().value(0).score, qint64(0));
+        QCOMPARE(ann.client.verdict()->myScore(), qint64(0));
+        QVERIFY2(teacher.screen.warningText().isEmpty(), qPrintable(teacher.screen.warningText()));
+        QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
+    }
+
+    // The students' answer buttons are the projector's tiles: the same colour and shape at each place. Players
+    // with equal scores share a rank, on the projector, on the students' results and in the results file.
+    void tilesMatchAndTiesShareARank()
+    {
+        const QString quizPath = writeQuiz(m_dir.path(), QStringLiteral("Planets.lumoret"),
+            R"({"questions":{"q":{"type":["2choice"],"prompts":["Largest planet?"],"checkanswers":["Jupiter"],"wronganswers":["Mars, Venus, Earth, Pluto"]}}})");
+        Teacher teacher(quizPath);
+        QVERIFY(teacher.host);
+        Student ann(QStringLiteral("Ann")), bob(QStringLiteral("Bob")), cy(QStringLiteral("Cy"));
+        QVERIFY(joinAll(teacher, {&ann, &bob, &cy}));
+        click(teacher.screen.window, teacher.phaseButton()); // Start
+        QTRY_COMPARE(tileColors(teacher.screen.window->contentItem()).size(), 5);
+        const auto looks = [](QQuickItem *root, const char *tile, const char *shape) {
+            QStringList shown;
+            for (QQuickItem *item : shownNamed(root, QLatin1String(tile))) {
+                const QVariant colour = item->property("tileColor").isValid() ? item->property("tileColor")
+                                                                                 : item->property("color");
+                const QList<QQuickItem *> marks = shownNamed(item, QLatin1String(shape));
+                shown << colour.value<QColor>().name() + QLatin1Char(' ')
+                        + (marks.isEmpty() ? QStringLiteral("(no shape)") : shownText(marks.first()));
+            }
+            return shown;
+        };
+        const QStringList projector = looks(teacher.screen.window->contentItem(), "answerTile", "answerTileShape");
+        QCOMPARE(projector.size(), 5);
+        QCOMPARE(QSet<QString>(projector.begin(), projector.begin() + 4).size(), 4); // four looks, then again
+        QCOMPARE(projector.at(4), projector.at(0));
+        for (Student *student : {&ann, &bob, &cy}) {
+            QTRY_COMPARE(looks(student->screen.window->contentItem(), "studentAnswerTile", "studentAnswerShape"),
+                projector);
+        }
+
+        QVERIFY(pressChoice(ann, QStringLiteral("Jupiter")));
+        QVERIFY(pressChoice(bob, QStringLiteral("Mars")));
+        QVERIFY(pressChoice(cy, QStringLiteral("Pluto")));
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::reveal);
+        QCOMPARE(recordedAnswer(teacher.host, QStringLiteral("Ann")), QStringLiteral("Jupiter"));
+        const QString top = QString::number(teacher.host->rankedPlayers().value(0).score);
+        const QStringList standings{QStringLiteral("1 Ann ") + top, QStringLiteral("2 Bob 0"), QStringLiteral("2 Cy 0")};
+        QTRY_COMPARE(boardRows(teacher.screen.window->contentItem(), QStringLiteral("leaderboardRow")), standings);
+        click(teacher.screen.window, teacher.phaseButton()); // Finish
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::finished);
+        QTRY_COMPARE(boardRows(teacher.screen.window->contentItem(), QStringLiteral("leaderboardRow")), standings);
+        QTRY_COMPARE(cy.client.phase(), ClassroomClient::Phase::finished);
+        QTRY_COMPARE(boardRows(cy.screen.window->contentItem(), QStringLiteral("studentLeaderboardRow")), standings);
+
+        click(teacher.screen.window, teacher.phaseButton()); // Export results (CSV)
+        QObject *share = teacher.screen.find<QObject>(QStringLiteral("resultsShareSheet"));
+        QTRY_VERIFY(share->property("opened").toBool());
+        const QJsonArray rows = csvRows(QUrl(share->property("items").toList().value(0).toString()).toLocalFile());
+        QStringList ranks;
+        for (const QJsonValue &row : rows)
+            ranks << row.toArray().at(0).toString();
+        QCOMPARE(ranks, (QStringList{"Rank", "1", "2", "2"}));
+        QVERIFY2(teacher.screen.warningText().isEmpty(), qPrintable(teacher.screen.warningText()));
+        QVERIFY2(cy.screen.warningText().isEmpty(), qPrintable(cy.screen.warningText()));
+    }
+
     void projectorThroughAClass()
     {
         const QString quizPath = m_dir.filePath(QStringLiteral("Flags.lumoret"));
