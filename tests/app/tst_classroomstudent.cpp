@@ -293,13 +293,18 @@ private slots:
         // Alice clicks through the welcome pages and types her name on the one that asks for it.
         FreshLaunch::MainWindow main;
         QVERIFY(main.window());
+        // Over the window (its covers included), when shown.
+        const auto shown = [&main](const char *name) -> QQuickItem * {
+            auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(main.window(), QLatin1String(name)));
+            return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+        };
         bool named = false;
         for (int page = 0; page < 8; ++page) {
             QQuickItem *button = nullptr;
-            QTRY_VERIFY((button = main.shown(QStringLiteral("welcomeButton"))) || named);
+            QTRY_VERIFY((button = shown("welcomeButton")) || named);
             if (!button)
                 break;
-            if (QQuickItem *field = main.shown(QStringLiteral("nameFieldRowField")); field && !named) {
+            if (QQuickItem *field = shown("nameFieldRowField"); field && !named) {
                 QTest::qWait(350); // the page slides in
                 ScreenTest::click(main.window(), field);
                 QTRY_VERIFY(field->hasActiveFocus());
@@ -339,7 +344,7 @@ private slots:
 
         // Alice answers on her cover; Bob answers by himself, and the question ends once both have.
         QQuickItem *field = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((field = main.shown(QStringLiteral("typedAnswerField"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((field = shown("typedAnswerField")), 10000);
         main.window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(main.window()));
         QTRY_VERIFY(field->hasActiveFocus());
@@ -350,7 +355,8 @@ private slots:
         ScreenTest::click(teacher.window, phaseButton);
         QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Export results (CSV)"));
         QTRY_COMPARE(ClassroomClient::shared().phase(), ClassroomClient::Phase::finished);
-        QTRY_VERIFY_WITH_TIMEOUT(bob.readAllStandardOutput().contains("finished Sums for two "), 10000);
+        QByteArray bobSaid;
+        QTRY_VERIFY_WITH_TIMEOUT((bobSaid += bob.readAllStandardOutput()).contains("finished Sums for two "), 10000);
 
         ScreenTest::click(teacher.window, phaseButton);
         QObject *share = teacher.find<QObject>(QStringLiteral("resultsShareSheet"));
