@@ -1,6 +1,7 @@
 #include "AppServices.h"
 #include "FakeModelServer.h"
 #include "FreshLaunch.h"
+#include "KeyFocus.h"
 #include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
 #include "OpenRouter.h"
@@ -17,11 +18,7 @@ const QByteArray twoQuestions = R"({"questions": {
     "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
     "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
 
-QString describe(const QQuickItem *item)
-{
-    return item ? u"%1 \"%2\""_s.arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
-                : u"nothing"_s;
-}
+using KeyFocus::describe;
 
 } // namespace
 
