@@ -5,6 +5,7 @@
 #include "DiscoveryStatus.h"
 #include "LibraryStorage.h"
 #include "QuizFileLoader.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "TeachingKeys.h"
 #include "TrustedDevices.h"
@@ -300,13 +301,19 @@ QString ClassroomClient::displayName(const Preferences &prefs)
     if (storedLibraryMode(prefs) == LibraryMode::teacher)
         return QString();
     const QString given = givenName(prefs);
-    return given.isEmpty() ? AccountName::personOrMachine(tr("Student")) : given;
+    if (!given.isEmpty())
+        return given;
+    // Before the welcome pages are passed the student may still type a name there: the account's name is
+    // for one who left it empty, and a first window opens without nearby discovery.
+    if (!prefs.boolOr(QLatin1String(PreferenceKeys::HasShownWelcome.text), false))
+        return QString();
+    return AccountName::personOrMachine(tr("Student"));
 }
 
 bool ClassroomClient::isDisplayNameKey(const QString &key)
 {
     return key == QLatin1String(CoreKeys::DisplayName) || key == QLatin1String(TeachingKeys::ShareDisplayName)
-        || key == QLatin1String(CoreKeys::LibraryMode);
+        || key == QLatin1String(CoreKeys::LibraryMode) || key == QLatin1String(PreferenceKeys::HasShownWelcome.text);
 }
 
 #include "moc_ClassroomClient.cpp"

@@ -1,6 +1,7 @@
 #include "AppServices.h"
 #include "FakeModelServer.h"
 #include "FreshLaunch.h"
+#include "KeyFocus.h"
 #include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
 #include "OpenRouter.h"
@@ -17,11 +18,7 @@ const QByteArray twoQuestions = R"({"questions": {
     "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
     "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
 
-QString describe(const QQuickItem *item)
-{
-    return item ? u"%1 \"%2\""_s.arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
-                : u"nothing"_s;
-}
+using KeyFocus::describe;
 
 } // namespace
 
@@ -45,15 +42,11 @@ class TstDialogKeys : public QObject
     bool popupOpen(const QString &name) const { return m_main->popupOpen(name); }
     bool popupGone(const QString &name) const { return m_main->popupGone(name); }
     QObject *named(const QString &name) const { return ScreenTest::findNamed(window()->contentItem(), name); }
-    // The button an open alert rings as the one Return presses.
+    // The button of an open alert that has the keys and shows it.
     QString ringedButton() const
     {
-        QObject *mark = ScreenTest::visitObjects(window()->contentItem(), [](QObject *object) {
-            auto *item = qobject_cast<QQuickItem *>(object);
-            return item && object->objectName() == u"returnButtonMark"_s && item->isVisible();
-        });
-        auto *item = qobject_cast<QQuickItem *>(mark);
-        return item && item->parentItem() ? item->parentItem()->objectName() : QString();
+        QQuickItem *item = focused();
+        return focusShows(item) ? item->objectName() : QString();
     }
 
     // The whole quit was agreed to (QuitRequest's agreed without a window).
@@ -354,11 +347,15 @@ private slots:
         QTRY_VERIFY2(focusShows(focused()), qPrintable(describe(focused())));
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_VERIFY(shown(u"startQuizButton"_s));
+        QTRY_COMPARE(focused()->objectName(), u"startQuizButton"_s);
+        QVERIFY(focusShows(focused()));
         QStringList reached;
-        for (int i = 0; i < 8 && focused()->objectName() != u"startQuizButton"_s; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
             reached << describe(focused());
             QVERIFY2(focusShows(focused()), qPrintable(reached.join(u" > "_s)));
+            if (focused()->objectName() == u"startQuizButton"_s)
+                break;
         }
         QVERIFY2(focused()->objectName() == u"startQuizButton"_s, qPrintable(reached.join(u" > "_s)));
     }

@@ -1,5 +1,6 @@
 #include "FakeModelServer.h"
 #include "FreshLaunch.h"
+#include "KeyFocus.h"
 #include "LibraryStorage.h"
 #include "MacRecentQuizzes.h"
 #include "ScreenTest.h"
@@ -22,28 +23,9 @@ const QByteArray twoQuestions = R"({"questions": {
     "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
     "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
 
-bool within(const QQuickItem *item, const QQuickItem *ancestor)
-{
-    for (; item; item = item->parentItem())
-        if (item == ancestor)
-            return true;
-    return false;
-}
-
-QString describe(const QQuickItem *item)
-{
-    return item ? u"%1 \"%2\""_s.arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
-                : u"nothing"_s;
-}
-
-// The item and each one above it are shown.
-bool seen(const QQuickItem *item)
-{
-    for (; item; item = item->parentItem())
-        if (!item->isVisible() || item->opacity() <= 0)
-            return false;
-    return true;
-}
+using KeyFocus::describe;
+using KeyFocus::seen;
+using KeyFocus::within;
 
 } // namespace
 

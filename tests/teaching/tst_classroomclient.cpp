@@ -190,35 +190,40 @@ private slots:
 
     // A student is found under the name given anywhere: the class name, else the name the welcome pages
     // ask for (the sharing name), else the account's; never left out for want of the Live Class field. A
-    // teacher's computer (the Teacher style) is a student only under a class name given on purpose.
+    // teacher's computer (the Teacher style) is a student only under a class name given on purpose. The
+    // account's name waits for the welcome pages, where the student may still give one.
     void advertisedUnderTheNameGiven_data()
     {
+        QTest::addColumn<bool>("welcomePassed");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("own");
         QTest::addColumn<QString>("share");
         QTest::addColumn<QString>("expected");
         const QString account = AccountName::personOrMachine(QStringLiteral("Student"));
-        QTest::newRow("no name given") << QString() << QString() << QString() << account;
-        QTest::newRow("welcome name only") << QString() << QString() << QStringLiteral("Alice Reed") << QStringLiteral("Alice Reed");
-        QTest::newRow("blank class name") << QString() << QStringLiteral("  ") << QStringLiteral("Bob") << QStringLiteral("Bob");
-        QTest::newRow("class name first") << QString() << QStringLiteral("Ada") << QStringLiteral("Room 12") << QStringLiteral("Ada");
-        QTest::newRow("teacher, welcome name") << QStringLiteral("teacher") << QString() << QStringLiteral("Ms Lee") << QString();
-        QTest::newRow("teacher, nothing") << QStringLiteral("teacher") << QString() << QString() << QString();
-        QTest::newRow("teacher, class name") << QStringLiteral("teacher") << QStringLiteral("Ada") << QString() << QStringLiteral("Ada");
+        QTest::newRow("no name given") << true << QString() << QString() << QString() << account;
+        QTest::newRow("no name, welcome pages still up") << false << QString() << QString() << QString() << QString();
+        QTest::newRow("welcome name only") << true << QString() << QString() << QStringLiteral("Alice Reed") << QStringLiteral("Alice Reed");
+        QTest::newRow("blank class name") << true << QString() << QStringLiteral("  ") << QStringLiteral("Bob") << QStringLiteral("Bob");
+        QTest::newRow("class name first") << true << QString() << QStringLiteral("Ada") << QStringLiteral("Room 12") << QStringLiteral("Ada");
+        QTest::newRow("teacher, welcome name") << true << QStringLiteral("teacher") << QString() << QStringLiteral("Ms Lee") << QString();
+        QTest::newRow("teacher, nothing") << true << QStringLiteral("teacher") << QString() << QString() << QString();
+        QTest::newRow("teacher, class name") << true << QStringLiteral("teacher") << QStringLiteral("Ada") << QString() << QStringLiteral("Ada");
     }
     void advertisedUnderTheNameGiven()
     {
+        QFETCH(bool, welcomePassed);
         QFETCH(QString, mode);
         QFETCH(QString, own);
         QFETCH(QString, share);
         QFETCH(QString, expected);
-        QVERIFY(!expected.trimmed().isEmpty() || mode == u"teacher");
+        QVERIFY(!expected.trimmed().isEmpty() || mode == u"teacher" || !welcomePassed);
         Preferences &prefs = Preferences::shared();
+        prefs.setBool(QStringLiteral("hasShownWelcome"), welcomePassed);
         prefs.setText(QStringLiteral("libraryMode"), mode.isEmpty() ? QStringLiteral("projects") : mode);
         prefs.setText(QStringLiteral("displayName"), own);
         prefs.setText(QStringLiteral("shareDisplayName"), share);
         QCOMPARE(ClassroomClient::displayName(prefs), expected);
-        for (const char *key : {"displayName", "shareDisplayName", "libraryMode"})
+        for (const char *key : {"displayName", "shareDisplayName", "libraryMode", "hasShownWelcome"})
             QVERIFY2(ClassroomClient::isDisplayNameKey(QLatin1String(key)), key);
 
         ClassroomClient client;

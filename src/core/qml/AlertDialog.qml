@@ -54,11 +54,18 @@ Dialog {
             reject()
     }
 
+    // The button with the keys wears the ring every control shows, so a user sees what Return presses.
+    readonly property Item focusedButton: pickButton((b) => b.activeFocus)
+    property FocusMark buttonRing: FocusMark {
+        parent: alert.focusedButton
+        control: alert.focusedButton
+    }
+
     modal: true
-    // The alert takes the keyboard when it shows, so its keys work without a click or Tab first.
+    // The alert takes the keyboard when it shows, so its keys work without a click or Tab first: on the
+    // default button, marked, when there is one.
     focus: true
-    // Each showing starts on the default button, not on whatever a Tab reached last time.
-    onAboutToShow: messageLabel.focus = true
+    onOpened: if (defaultButton) defaultButton.forceActiveFocus(Qt.TabFocusReason)
     Overlay.modal: ModalDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -109,14 +116,5 @@ Dialog {
         Keys.onReturnPressed: alert.pressDefault()
         Keys.onEnterPressed: alert.pressDefault()
         Keys.onEscapePressed: alert.cancel()
-    }
-
-    // The keys rest on the message, which shows nothing: ringing the button Return presses shows a keyboard
-    // user where they are, as a desktop's default button does.
-    FocusMark {
-        objectName: "returnButtonMark"
-        parent: alert.returnButton
-        control: alert.returnButton
-        visible: alert.opened && alert.returnButton !== null
     }
 }

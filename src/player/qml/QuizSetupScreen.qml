@@ -14,7 +14,14 @@ Item {
     // Return starts from anywhere on the form, as a dialog's default button; in a typed field it only
     // ends the typing (the minutes are taken as the field is left).
     focus: true
-    Component.onCompleted: if (visible) forceActiveFocus()
+    Component.onCompleted: {
+        if (!visible)
+            return
+        forceActiveFocus()
+        // On the button Return presses, so the form shows where the keys are.
+        if (startQuizButton.enabled)
+            startQuizButton.forceActiveFocus(Qt.TabFocusReason)
+    }
     Keys.onReturnPressed: (event) => startFromKeys(event)
     Keys.onEnterPressed: (event) => startFromKeys(event)
     function startFromKeys(event) {
@@ -290,6 +297,7 @@ Item {
             Layout.bottomMargin: 24
             Layout.topMargin: 8
             onClicked: root.player.setup.startFromSetup()
+            FocusMark {}
         }
     }
 }
