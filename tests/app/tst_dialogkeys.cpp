@@ -360,6 +360,29 @@ private slots:
         QVERIFY2(focused()->objectName() == u"startQuizButton"_s, qPrintable(reached.join(u" > "_s)));
     }
 
+    // Tab through Settings, taller than its window: each control that takes the keys is scrolled into sight.
+    void settingsKeepTheKeysInSight()
+    {
+        launch(false);
+        QQuickWindow *settings = m_main->openSettings();
+        QVERIFY(settings);
+        settings->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        QStringList reached;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(settings, Qt::Key_Tab);
+            QQuickItem *item = settings->activeFocusItem();
+            QVERIFY(item);
+            reached << describe(item);
+            const auto inSight = [&] {
+                const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                return QRectF(QPointF(), QSizeF(settings->size())).contains(place.center());
+            };
+            QTRY_VERIFY2(inSight(), qPrintable(reached.join(u" > "_s)));
+        }
+        settings->close();
+    }
+
     void quizStartsWithReturn_data()
     {
         QTest::addColumn<bool>("everyFlag");

@@ -58,6 +58,7 @@ Page {
         }
     }
 
+    FocusInView { flickable: scroller.contentItem }
     ScrollView {
         id: scroller
         anchors.fill: parent
@@ -291,6 +292,8 @@ Page {
                                 implicitHeight: column.implicitHeight
                                 text: name
                                 Accessible.checked: selected
+                                // Around tile and name, clear of the outline that marks the chosen one.
+                                FocusMark { outset: 4; controlRadius: 12 }
                                 contentItem: Item {}
                                 background: Column {
                                     id: column
