@@ -101,7 +101,7 @@ QColor AppTheme::textOn(const QColor &fill)
     return contrastRatio(fill, black) >= contrastRatio(fill, white) ? black : white;
 }
 
-QColor AppTheme::readableTint(const QColor &tint, bool dark)
+QColor AppTheme::readableTint(const QColor &tint, bool dark, double minimum)
 {
     static const ThemeColors light(false);
     static const ThemeColors darkColors(true);
@@ -118,7 +118,7 @@ QColor AppTheme::readableTint(const QColor &tint, bool dark)
                                         float(from.greenF() + (toward.greenF() - from.greenF()) * t),
                                         float(from.blueF() + (toward.blueF() - from.blueF()) * t));
         const bool reads = std::all_of(std::begin(surfaces), std::end(surfaces),
-                                       [&](const QColor &surface) { return contrastRatio(mixed, surface) >= 4.5; });
+                                       [&](const QColor &surface) { return contrastRatio(mixed, surface) >= minimum; });
         if (reads) {
             mixed.setAlphaF(from.alphaF());
             return mixed;

@@ -84,9 +84,10 @@ public:
     // QML passes the fill, so a binding follows the accent: AppTheme.textOn(Material.accent).
     Q_INVOKABLE static QColor textOn(const QColor &fill);
     // A tint used as text or a symbol on the theme's surfaces (the accent of a flat button, a selected
-    // tab): the tint itself where it reads at 4.5:1 on every surface, else the tint moved the least step
-    // toward the theme's label colour that does, so a light accent stays a hue rather than a blur.
-    Q_INVOKABLE static QColor readableTint(const QColor &tint, bool dark);
+    // tab): the tint itself where it reads at `minimum` on every surface, else the tint moved the least step
+    // toward the theme's label colour that does, so a light accent stays a hue rather than a blur. Text
+    // wants 4.5:1; a focus ring, not text, 3:1 (WCAG's non-text contrast).
+    Q_INVOKABLE static QColor readableTint(const QColor &tint, bool dark, double minimum = 4.5);
 
     // WCAG 2 relative luminance (0 black, 1 white) and contrast ratio (1 to 21); alpha is ignored.
     static double relativeLuminance(const QColor &color);

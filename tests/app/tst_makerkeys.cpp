@@ -35,13 +35,13 @@ QString rowOf(QQuickItem *item)
     return {};
 }
 
-// An accent ring shown on the item or inside it (white on the accent fill of a checked segment).
+// An accent ring shown on the item or inside it (in the text's colour on the accent fill of a checked segment).
 bool hasRing(QQuickItem *item, QQuickItem *control, const QColor &accent)
 {
     if (item->inherits("QQuickRectangle") && item->isVisible()) {
         QObject *border = item->property("border").value<QObject *>();
         const QColor colour = border ? border->property("color").value<QColor>() : QColor();
-        const bool onAccent = colour == QColor(Qt::white) && control->property("checked").toBool();
+        const bool onAccent = colour == AppTheme::textOn(accent) && control->property("checked").toBool();
         if (border && border->property("width").toReal() >= 2 && (colour.rgba() == accent.rgba() || onAccent))
             return true;
     }

@@ -62,8 +62,8 @@ private slots:
         QVERIFY2(chosen >= 4.5, qPrintable(QString::number(chosen)));
     }
 
-    // An accent used as text reads at 4.5:1 on every surface of both themes, and one that already does
-    // is left as it is.
+    // An accent used as text reads at 4.5:1 on every surface of both themes (a focus ring at 3:1), and one
+    // that already does is left as it is.
     void tintReadsOnEverySurface_data() { colourRows(); }
     void tintReadsOnEverySurface()
     {
@@ -73,23 +73,27 @@ private slots:
             const QList<QColor> surfaces{theme.pageBackground, theme.libraryBackground, theme.sectionBackground,
                                          theme.formSectionBackground, theme.groupBackground, theme.barBackground,
                                          theme.background};
-            const QColor tint = AppTheme::readableTint(colour, dark);
-            QList<std::pair<QColor, QColor>> asShown, asGiven;
-            for (const QColor &surface : surfaces) {
-                asShown.append({tint, surface});
+            QList<std::pair<QColor, QColor>> asGiven;
+            for (const QColor &surface : surfaces)
                 asGiven.append({colour, surface});
-            }
-            const QList<double> shown = pythonContrast(asShown);
             const QList<double> given = pythonContrast(asGiven);
-            QCOMPARE(shown.size(), surfaces.size());
             QCOMPARE(given.size(), surfaces.size());
-            for (qsizetype i = 0; i < surfaces.size(); ++i)
-                QVERIFY2(shown.at(i) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3 (dark %4)")
-                                                            .arg(tint.name(), surfaces.at(i).name())
-                                                            .arg(shown.at(i))
-                                                            .arg(dark)));
-            if (*std::min_element(given.begin(), given.end()) >= 4.5)
-                QCOMPARE(tint.name(), colour.name());
+            for (const double minimum : {4.5, 3.0}) {
+                const QColor tint = AppTheme::readableTint(colour, dark, minimum);
+                QList<std::pair<QColor, QColor>> asShown;
+                for (const QColor &surface : surfaces)
+                    asShown.append({tint, surface});
+                const QList<double> shown = pythonContrast(asShown);
+                QCOMPARE(shown.size(), surfaces.size());
+                for (qsizetype i = 0; i < surfaces.size(); ++i)
+                    QVERIFY2(shown.at(i) >= minimum, qPrintable(QStringLiteral("%1 on %2: %3 (dark %4, wanted %5)")
+                                                                .arg(tint.name(), surfaces.at(i).name())
+                                                                .arg(shown.at(i))
+                                                                .arg(dark)
+                                                                .arg(minimum)));
+                if (*std::min_element(given.begin(), given.end()) >= minimum)
+                    QCOMPARE(tint.name(), colour.name());
+            }
         }
     }
 };

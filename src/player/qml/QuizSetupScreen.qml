@@ -143,9 +143,8 @@ Item {
                         }
                         RowLayout {
                             Layout.fillWidth: true
-                            Button {
+                            AccentButton {
                                 objectName: "allGroupsButton"
-                                highlighted: true
                                 leftPadding: 0
                                 rightPadding: 0
                                 // As wide as the word, so it lines up with the rows above.
@@ -155,9 +154,8 @@ Item {
                                 onClicked: root.player.setup.selectAllGroups()
                             }
                             Item { Layout.fillWidth: true }
-                            Button {
+                            AccentButton {
                                 objectName: "noGroupsButton"
-                                highlighted: true
                                 leftPadding: 0
                                 rightPadding: 0
                                 // As wide as the word, so it lines up with the rows above.
@@ -267,13 +265,12 @@ Item {
             }
         }
 
-        Button {
+        AccentButton {
             id: startQuizButton
             objectName: "startQuizButton"
             text: qsTr("Start Quiz")
             font.pixelSize: 17
             font.bold: true
-            highlighted: true
             enabled: root.viewModel.setup.activeQuestionCount > 0
             topPadding: 14
             bottomPadding: 14

@@ -141,7 +141,7 @@ Page {
                         text: parent.model.display
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: "white"
+                        color: AppTheme.textOn(view.Material.accentColor)
                     }
                     background: Rectangle { radius: 12; color: view.Material.accentColor }
                     onClicked: view.client.submitAnswer(model.display)
@@ -160,12 +160,11 @@ Page {
                 onVisibleChanged: if (visible) forceActiveFocus()
                 Component.onCompleted: if (visible) forceActiveFocus()
             }
-            Button {
+            AccentButton {
                 objectName: "submitAnswerButton"
                 visible: !view.client.hasAnswered && !QuestionKinds.isChoice(view.client.questionType)
                 text: qsTr("Submit")
                 font.capitalization: Font.MixedCase
-                highlighted: true
                 onClicked: view.submitTyped()
             }
             Label {
