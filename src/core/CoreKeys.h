@@ -20,5 +20,11 @@ inline constexpr const char *RecentlyDeletedMetadata = PreferenceKeys::RecentlyD
 inline constexpr const char *QuizPoints = PreferenceKeys::QuizPoints.text;
 // Followed by a trophy's id: a trophy switched on or off by hand.
 inline constexpr const char *TrophyOverridePrefix = PreferenceKeys::TrophyOverridePrefix.text;
+// The per-file keys of a quiz card's look (a prefix, then the file's name): the bin keeps their values with a
+// deleted file and gives them back to the file it restores.
+inline constexpr const char *QuizLookPrefixes[] = {
+    PreferenceKeys::QuizColorPrefix.text,       PreferenceKeys::QuizColor2Prefix.text,
+    PreferenceKeys::QuizSymbolPrefix.text,      PreferenceKeys::QuizPinnedPrefix.text,
+    PreferenceKeys::QuizAccentColorPrefix.text, PreferenceKeys::QuizAccentColor2Prefix.text};
 
 } // namespace CoreKeys

@@ -3,6 +3,7 @@
 #include "Result.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -13,6 +14,9 @@ struct DeletedFileInfo
     QString fileName;     // its name inside "RecentlyDeleted": "<UUID>-<originalName>"
     QString originalName; // its name before it was deleted
     QDateTime deletedDate;
+    // The card's look as it was (the per-file look keys' values by prefix, CoreKeys::QuizLookPrefixes),
+    // handed to the restored file so it comes back as it went; empty when it had none.
+    QJsonObject look = {};
 
     bool operator==(const DeletedFileInfo &other) const = default;
 

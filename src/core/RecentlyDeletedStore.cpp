@@ -123,6 +123,51 @@ int DeletedFileInfo::daysRemaining() const
     return int(std::max<qint64>(days, 0));
 }
 
+namespace {
+
+// Only the look's own keys, each with a value of the type its key stores: anything else in a hand-edited
+// index is dropped rather than written into the preferences.
+QJsonObject lookOf(const QJsonObject &stored)
+{
+    QJsonObject look;
+    for (const char *prefix : CoreKeys::QuizLookPrefixes) {
+        const QString key = QString::fromLatin1(prefix);
+        const QJsonValue value = stored.value(key);
+        const bool flag = key == QLatin1String(PreferenceKeys::QuizPinnedPrefix.text);
+        if (flag ? value.isBool() : value.isDouble() && value.toDouble() == double(value.toInteger()))
+            look.insert(key, value);
+    }
+    return look;
+}
+
+} // namespace
+
+QJsonObject RecentlyDeletedStore::savedLook(const QString &name) const
+{
+    QJsonObject look;
+    for (const char *prefix : CoreKeys::QuizLookPrefixes) {
+        const QString key = QLatin1String(prefix) + name;
+        if (key.startsWith(QLatin1String(PreferenceKeys::QuizPinnedPrefix.text))) {
+            if (const std::optional<bool> flag = m_prefs.boolValue(key))
+                look.insert(QLatin1String(prefix), *flag);
+        } else if (const std::optional<qint64> value = m_prefs.intValue(key)) {
+            look.insert(QLatin1String(prefix), *value);
+        }
+    }
+    return look;
+}
+
+void RecentlyDeletedStore::giveLook(const QJsonObject &look, const QString &name)
+{
+    for (auto it = look.begin(); it != look.end(); ++it) {
+        const QString key = it.key() + name;
+        if (it->isBool())
+            m_prefs.setBool(key, it->toBool());
+        else
+            m_prefs.setInt(key, it->toInteger());
+    }
+}
+
 Result<QList<DeletedFileInfo>> RecentlyDeletedStore::decode(const QByteArray &json)
 {
     const Result<QJsonArray> array = Json::parseArray(json);
@@ -138,6 +183,7 @@ Result<QList<DeletedFileInfo>> RecentlyDeletedStore::decode(const QByteArray &js
         entry.fileName = reader.requiredString(QStringLiteral("fileName"));
         entry.originalName = reader.requiredString(QStringLiteral("originalName"));
         entry.deletedDate = reader.requiredDate(QStringLiteral("deletedDate"));
+        entry.look = lookOf(reader.optionalObject(QStringLiteral("look")).value_or(QJsonObject()));
         if (!reader.ok())
             return Failure{reader.error()};
         entries.append(entry);
@@ -149,10 +195,14 @@ QByteArray RecentlyDeletedStore::encode(const QList<DeletedFileInfo> &entries)
 {
     Json::Value array = Json::Value::array();
     for (const DeletedFileInfo &entry : entries) {
-        array.append(Json::Value::object()
-                         .insert(QStringLiteral("fileName"), entry.fileName)
-                         .insert(QStringLiteral("originalName"), entry.originalName)
-                         .insert(QStringLiteral("deletedDate"), Json::Value::date(entry.deletedDate)));
+        Json::Value record = Json::Value::object()
+                                 .insert(QStringLiteral("fileName"), entry.fileName)
+                                 .insert(QStringLiteral("originalName"), entry.originalName)
+                                 .insert(QStringLiteral("deletedDate"), Json::Value::date(entry.deletedDate));
+        // Left out when empty, so an index without looks is written as before. Older readers skip it.
+        if (!entry.look.isEmpty())
+            record.insert(QStringLiteral("look"), Json::Value::fromQt(entry.look));
+        array.append(std::move(record));
     }
     return array.compact().valueOr(QByteArray());
 }
@@ -217,7 +267,7 @@ Result<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path)
     QList<DeletedFileInfo> entries = loadMetadata();
     // The item is already in the bin, so the load may have listed it as unindexed.
     entries.removeIf([&](const DeletedFileInfo &e) { return e.fileName == name; });
-    entries.append({name, original, Clock::current().now()});
+    entries.append({name, original, Clock::current().now(), savedLook(original)});
     saveMetadata(entries);
     return name;
 }
@@ -268,6 +318,7 @@ Result<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFi
                         .arg(MessageText::quoted(entry.originalName)));
     if (const Result<void> moved = SafeFileName::renameNoReplace(*source, *destination); !moved)
         return fail(moved.error());
+    giveLook(entry.look, FilePaths::lastComponent(*destination));
     removeEntries(entry.fileName);
     return *destination;
 }

@@ -47,6 +47,9 @@ public:
 
 private:
     QString libraryRoot() const;
+    // The card look stored under a file name, and writing one back under another.
+    QJsonObject savedLook(const QString &name) const;
+    void giveLook(const QJsonObject &look, const QString &name);
     void removeEntries(const QString &fileName);
 
     QString m_root;

@@ -20,6 +20,28 @@ QString keyText(const char *name) { return QString::fromLatin1(name); }
 
 } // namespace
 
+namespace {
+
+// The kept accent that goes with a colour index's key.
+const char *accentPrefixOf(const char *colorPrefix)
+{
+    return std::strcmp(colorPrefix, LibraryKeys::QuizColor2Prefix) == 0 ? LibraryKeys::QuizAccentColor2Prefix
+                                                                         : LibraryKeys::QuizAccentColorPrefix;
+}
+
+} // namespace
+
+QColor CardStyle::color(const QList<QColor> &palette) const
+{
+    return colorIndex == CardAppearance::AccentIndex && keptAccent.isValid() ? keptAccent : palette.value(colorIndex);
+}
+
+QColor CardStyle::secondColor(const QList<QColor> &palette) const
+{
+    return secondColorIndex == CardAppearance::AccentIndex && keptAccent2.isValid() ? keptAccent2
+                                                                                     : palette.value(secondColorIndex);
+}
+
 CardAppearance::CardAppearance(Preferences &prefs, QRandomGenerator *random) : m_prefs(prefs), m_random(random) {}
 
 QList<QColor> CardAppearance::cardPalette() const
@@ -29,9 +51,35 @@ QList<QColor> CardAppearance::cardPalette() const
     palette.reserve(PaletteSize);
     for (const QString &named : QuizTag::palette().mid(0, AccentIndex))
         palette.append(QColor(named));
-    const QString accent = m_prefs.textOr(keyText(LibraryKeys::CustomAccentColor), QStringLiteral("system"));
-    palette.append(AccentColor::resolve(accent));
+    palette.append(currentAccent());
     return palette;
+}
+
+QColor CardAppearance::currentAccent() const
+{
+    return AccentColor::resolve(m_prefs.textOr(keyText(LibraryKeys::CustomAccentColor), QStringLiteral("system")));
+}
+
+void CardAppearance::setColorSlot(const char *prefix, const QString &path, int index)
+{
+    setQuizIndex(prefix, path, index);
+    const QString accentKey = key(accentPrefixOf(prefix), path);
+    if (index == AccentIndex)
+        m_prefs.setInt(accentKey, qint64(currentAccent().rgb() & 0xffffff));
+    else if (m_prefs.contains(accentKey))
+        m_prefs.remove(accentKey);
+}
+
+QColor CardAppearance::keptAccent(const char *accentPrefix, const QString &path)
+{
+    const QString accentKey = key(accentPrefix, path);
+    const std::optional<qint64> kept = m_prefs.intValue(accentKey);
+    if (kept && *kept >= 0 && *kept <= 0xffffff)
+        return QColor::fromRgb(QRgb(*kept) | 0xff000000u);
+    // A card stored before the accent was kept with it: it keeps the accent it shows now.
+    const QColor now = currentAccent();
+    m_prefs.setInt(accentKey, qint64(now.rgb() & 0xffffff));
+    return now;
 }
 
 QList<CardSymbol> CardAppearance::cardSymbols(bool symbolsPlus)
@@ -117,7 +165,7 @@ int CardAppearance::firstColorIndex(const QString &path)
     if (const std::optional<int> stored = storedIndex(LibraryKeys::QuizColorPrefix, path, PaletteSize))
         return *stored;
     const int drawn = randomColorIndex();
-    setQuizIndex(LibraryKeys::QuizColorPrefix, path, drawn);
+    setColorSlot(LibraryKeys::QuizColorPrefix, path, drawn);
     return drawn;
 }
 
@@ -129,7 +177,7 @@ int CardAppearance::resolvedSecondColorIndex(const QString &path)
     const std::optional<int> stored = storedIndex(LibraryKeys::QuizColorPrefix, path, PaletteSize);
     const int first = stored ? *stored : randomColorIndex();
     const int second = (first + 1) % PaletteSize;
-    setQuizIndex(LibraryKeys::QuizColor2Prefix, path, second);
+    setColorSlot(LibraryKeys::QuizColor2Prefix, path, second);
     return second;
 }
 
@@ -144,19 +192,20 @@ int CardAppearance::resolvedSymbolIndex(const QString &path, int symbolCount)
 
 QColor CardAppearance::color(const QString &path)
 {
-    return cardPalette().at(firstColorIndex(path));
+    const int index = firstColorIndex(path);
+    return index == AccentIndex ? keptAccent(LibraryKeys::QuizAccentColorPrefix, path) : cardPalette().at(index);
 }
 
 QColor CardAppearance::secondColor(const QString &path)
 {
-    return cardPalette().at(resolvedSecondColorIndex(path));
+    const int index = resolvedSecondColorIndex(path);
+    return index == AccentIndex ? keptAccent(LibraryKeys::QuizAccentColor2Prefix, path) : cardPalette().at(index);
 }
 
 QList<QColor> CardAppearance::cardFill(const QString &path)
 {
-    const QList<QColor> palette = cardPalette();
-    const int first = firstColorIndex(path);
-    return {palette.at(first), palette.at(resolvedSecondColorIndex(path))};
+    const QColor first = color(path);
+    return {first, secondColor(path)};
 }
 
 CardSymbol CardAppearance::symbol(const QString &path)
@@ -173,6 +222,10 @@ CardStyle CardAppearance::style(const QString &path, int symbolCount)
     style.secondColorIndex = resolvedSecondColorIndex(path);
     style.symbolIndex = resolvedSymbolIndex(path, symbolCount);
     style.pinned = isPinned(path);
+    if (style.colorIndex == AccentIndex)
+        style.keptAccent = keptAccent(LibraryKeys::QuizAccentColorPrefix, path);
+    if (style.secondColorIndex == AccentIndex)
+        style.keptAccent2 = keptAccent(LibraryKeys::QuizAccentColor2Prefix, path);
     return style;
 }
 
@@ -199,13 +252,13 @@ bool CardAppearance::isPinned(const QString &path) const
 void CardAppearance::setColorIndex(int index, const QString &path)
 {
     if (index >= 0 && index < PaletteSize)
-        setQuizIndex(LibraryKeys::QuizColorPrefix, path, index);
+        setColorSlot(LibraryKeys::QuizColorPrefix, path, index);
 }
 
 void CardAppearance::setSecondColorIndex(int index, const QString &path)
 {
     if (index >= 0 && index < PaletteSize)
-        setQuizIndex(LibraryKeys::QuizColor2Prefix, path, index);
+        setColorSlot(LibraryKeys::QuizColor2Prefix, path, index);
 }
 
 void CardAppearance::setSymbolIndex(int index, const QString &path)
@@ -218,7 +271,7 @@ void CardAppearance::cycleColor(const QString &path)
 {
     const std::optional<int> stored = storedIndex(LibraryKeys::QuizColorPrefix, path, PaletteSize);
     const int current = stored ? *stored : randomColorIndex();
-    setQuizIndex(LibraryKeys::QuizColorPrefix, path, (current + 1) % PaletteSize);
+    setColorSlot(LibraryKeys::QuizColorPrefix, path, (current + 1) % PaletteSize);
 }
 
 void CardAppearance::cycleSecondColor(const QString &path)
@@ -234,7 +287,7 @@ void CardAppearance::cycleSecondColor(const QString &path)
         if (at >= 0)
             next = int(at) + 1;
     }
-    setQuizIndex(LibraryKeys::QuizColor2Prefix, path, next % PaletteSize);
+    setColorSlot(LibraryKeys::QuizColor2Prefix, path, next % PaletteSize);
 }
 
 void CardAppearance::cycleSymbol(const QString &path)
@@ -251,8 +304,7 @@ void CardAppearance::togglePin(const QString &path)
 
 void CardAppearance::forget(const QString &path)
 {
-    for (const char *prefix : {LibraryKeys::QuizColorPrefix, LibraryKeys::QuizColor2Prefix,
-                               LibraryKeys::QuizSymbolPrefix, LibraryKeys::QuizPinnedPrefix})
+    for (const char *prefix : CoreKeys::QuizLookPrefixes)
         m_prefs.remove(key(prefix, path));
 }
 

@@ -25,13 +25,21 @@ struct CardStyle
     int secondColorIndex = 1;
     int symbolIndex = 0;
     bool pinned = false;
+    // The accent the card keeps for an index of the accent's slot; invalid for any other index.
+    QColor keptAccent = {};
+    QColor keptAccent2 = {};
+
+    // The two colours as shown: a palette entry, or the kept accent for the accent's slot.
+    QColor color(const QList<QColor> &palette) const;
+    QColor secondColor(const QList<QColor> &palette) const;
 
     bool operator==(const CardStyle &other) const = default;
 };
 
 // The colours, symbol and pin of quiz cards, kept in the preferences store under a prefix plus the file's
 // name (see LibraryKeys). The first read of a card's colours and symbol stores their defaults, so a card
-// keeps the random colour it was first drawn with. Stored values are checked on every read: a colour
+// keeps the random colour it was first drawn with. A colour in the accent's slot keeps the accent it had
+// then as well (stored beside the index), so changing the accent later recolours no card. Stored values are checked on every read: a colour
 // index outside the palette counts as absent, a symbol index outside the list as 0, and a value of
 // another type as absent, so a hand-edited store never reaches outside a list.
 class CardAppearance
@@ -97,7 +105,7 @@ public:
     void cycleSymbol(const QString &path);
     void togglePin(const QString &path);
 
-    // Removes all four keys of the file's name (a deleted quiz).
+    // Removes all the look's keys of the file's name (a deleted quiz).
     void forget(const QString &path);
 
     // The pinned quiz files of the whole library under root, in the order of the recursive library scan
@@ -112,6 +120,11 @@ private:
     // The stored integer when it lies in 0 ..< bound, else nothing.
     std::optional<int> storedIndex(const char *prefix, const QString &path, int bound) const;
     void setQuizIndex(const char *prefix, const QString &path, int index);
+    // A colour index written: the accent's slot keeps the accent of now, any other drops a kept one.
+    void setColorSlot(const char *prefix, const QString &path, int index);
+    // The accent kept for the card's colour (accentPrefix), stored now when the card has none yet.
+    QColor keptAccent(const char *accentPrefix, const QString &path);
+    QColor currentAccent() const;
     int randomColorIndex() const;
 
     Preferences &m_prefs;

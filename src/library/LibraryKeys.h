@@ -19,6 +19,11 @@ inline constexpr const char *QuizColorPrefix = PreferenceKeys::QuizColorPrefix.t
 inline constexpr const char *QuizColor2Prefix = PreferenceKeys::QuizColor2Prefix.text; // integer, palette index of the second colour
 inline constexpr const char *QuizSymbolPrefix = PreferenceKeys::QuizSymbolPrefix.text; // integer, index into the card symbols
 inline constexpr const char *QuizPinnedPrefix = PreferenceKeys::QuizPinnedPrefix.text; // Boolean
+// Integer 0xRRGGBB: the accent a colour index of 12 (the accent's slot) stands for on this card, kept from
+// when the card took it, so a later accent change leaves the card as it was. Older stores lack it: the
+// first read keeps the accent of that moment.
+inline constexpr const char *QuizAccentColorPrefix = PreferenceKeys::QuizAccentColorPrefix.text;
+inline constexpr const char *QuizAccentColor2Prefix = PreferenceKeys::QuizAccentColor2Prefix.text;
 
 // A/B flags the library reads.
 inline constexpr const char *SymbolsPlus = ABFlags::SymbolsPlus;

@@ -402,7 +402,7 @@ const LibraryScreenState::Look &LibraryScreenState::lookOf(const QString &path)
     if (it == m_looks.end()) {
         const QScopedValueRollback reading(m_readingLooks, true);
         const CardStyle style = CardAppearance(m_prefs).style(path, int(m_symbols.size()));
-        it = m_looks.insert(path, {m_palette.value(style.colorIndex), m_palette.value(style.secondColorIndex),
+        it = m_looks.insert(path, {style.color(m_palette), style.secondColor(m_palette),
                                    m_symbols.value(style.symbolIndex), style.pinned});
     }
     return *it;

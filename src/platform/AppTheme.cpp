@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString accentKey = QString::fromLatin1(PreferenceKeys::CustomAccentColor.text);
 
@@ -73,6 +76,55 @@ void AppTheme::refresh()
         m_accent = next;
         emit accentChanged();
     }
+}
+
+double AppTheme::relativeLuminance(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+double AppTheme::contrastRatio(const QColor &a, const QColor &b)
+{
+    const double first = relativeLuminance(a);
+    const double second = relativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor AppTheme::textOn(const QColor &fill)
+{
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(fill, black) >= contrastRatio(fill, white) ? black : white;
+}
+
+QColor AppTheme::readableTint(const QColor &tint, bool dark, double minimum)
+{
+    static const ThemeColors light(false);
+    static const ThemeColors darkColors(true);
+    const ThemeColors *theme = dark ? &darkColors : &light;
+    const QColor surfaces[] = {theme->pageBackground, theme->libraryBackground, theme->sectionBackground,
+                               theme->formSectionBackground, theme->groupBackground, theme->barBackground,
+                               theme->background};
+    const QColor toward = theme->label;
+    const QColor from = tint.toRgb();
+    // Twenty steps of a straight mix: the last one is the label colour itself, which always reads.
+    for (int step = 0; step <= 20; ++step) {
+        const double t = step / 20.0;
+        QColor mixed = QColor::fromRgbF(float(from.redF() + (toward.redF() - from.redF()) * t),
+                                        float(from.greenF() + (toward.greenF() - from.greenF()) * t),
+                                        float(from.blueF() + (toward.blueF() - from.blueF()) * t));
+        const bool reads = std::all_of(std::begin(surfaces), std::end(surfaces),
+                                       [&](const QColor &surface) { return contrastRatio(mixed, surface) >= minimum; });
+        if (reads) {
+            mixed.setAlphaF(from.alphaF());
+            return mixed;
+        }
+    }
+    return toward;
 }
 
 #include "moc_AppTheme.cpp"

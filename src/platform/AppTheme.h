@@ -79,6 +79,20 @@ public:
     // AppTheme.colors(item.Material.theme === Material.Dark).pageBackground.
     Q_INVOKABLE ThemeColors *colors(bool dark) const { return dark ? m_dark : m_light; }
 
+    // Text drawn on a filled colour (the accent behind a highlighted button or a selected row): black or
+    // white, whichever contrasts more by WCAG's relative luminance. One of them always reaches 4.5:1.
+    // QML passes the fill, so a binding follows the accent: AppTheme.textOn(Material.accent).
+    Q_INVOKABLE static QColor textOn(const QColor &fill);
+    // A tint used as text or a symbol on the theme's surfaces (the accent of a flat button, a selected
+    // tab): the tint itself where it reads at `minimum` on every surface, else the tint moved the least step
+    // toward the theme's label colour that does, so a light accent stays a hue rather than a blur. Text
+    // wants 4.5:1; a focus ring, not text, 3:1 (WCAG's non-text contrast).
+    Q_INVOKABLE static QColor readableTint(const QColor &tint, bool dark, double minimum = 4.5);
+
+    // WCAG 2 relative luminance (0 black, 1 white) and contrast ratio (1 to 21); alpha is ignored.
+    static double relativeLuminance(const QColor &color);
+    static double contrastRatio(const QColor &a, const QColor &b);
+
     QColor red() const;
     QColor orange() const;
     QColor yellow() const;

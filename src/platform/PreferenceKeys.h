@@ -49,6 +49,8 @@
     X(IntPrefix, QuizColor2Prefix, "quizColor2-", None) \
     X(IntPrefix, QuizSymbolPrefix, "quizSymbol-", 0) \
     X(BoolPrefix, QuizPinnedPrefix, "quizPinned-", false) \
+    X(IntPrefix, QuizAccentColorPrefix, "quizAccentColor-", None) \
+    X(IntPrefix, QuizAccentColor2Prefix, "quizAccentColor2-", None) \
     X(Bytes, QuizTagsAll, "quizTags.allTags", None) \
     X(Bytes, QuizTagsAssignments, "quizTags.fileAssignments", None) \
     /* planner; the last two in the suite shared with widgets */ \

@@ -53,14 +53,17 @@ inline void typeText(QWindow *window, const QString &text)
         QTest::keyClick(window, c.toLatin1());
 }
 
-// An accent ring shown on the item or inside it (white on the accent fill of a checked segment).
+// An accent ring shown on the item or inside it: the accent, or the accent moved until it shows on the theme's
+// surfaces, or the text's colour on the accent fill of a checked segment.
 inline bool hasRing(QQuickItem *item, QQuickItem *control, const QColor &accent)
 {
     if (item->inherits("QQuickRectangle") && item->isVisible() && item->opacity() > 0) {
         QObject *border = item->property("border").value<QObject *>();
         const QColor colour = border ? border->property("color").value<QColor>() : QColor();
-        const bool onAccent = colour == QColor(Qt::white) && control->property("checked").toBool();
-        if (border && border->property("width").toReal() >= 2 && (colour.rgba() == accent.rgba() || onAccent))
+        const bool onAccent = colour == AppTheme::textOn(accent) && control->property("checked").toBool();
+        const bool accentLike = colour.rgba() == accent.rgba() || colour == AppTheme::readableTint(accent, false, 3)
+            || colour == AppTheme::readableTint(accent, true, 3);
+        if (border && border->property("width").toReal() >= 2 && (accentLike || onAccent))
             return true;
     }
     const auto children = item->childItems();

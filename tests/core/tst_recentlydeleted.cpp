@@ -39,6 +39,7 @@ private slots:
     void daysRemaining();
     void indexFormat();
     void moveAndRestoreCollisions();
+    void lookComesBackWithTheFile();
     void restoreWithoutExtension();
     void purgeAfterThirtyDays();
     void deletePermanently();
@@ -174,6 +175,59 @@ void Tst_recentlydeleted::moveAndRestoreCollisions()
     QCOMPARE(readFile(restored), QByteArray("root"));
     QCOMPARE(load(), QList<DeletedFileInfo>{entries.at(2)});
     QCOMPARE(readFile(bin() + u'/' + *c), QByteArray("old"));
+}
+
+// A card's look goes into the bin with its file (the library then forgets the keys) and comes back with it,
+// under the name it is restored as; an index with a look still reads as an index without one.
+void Tst_recentlydeleted::lookComesBackWithTheFile()
+{
+    const QString algebra = file(QStringLiteral("Algebra.lumoret"), "first");
+    const QStringList look{QStringLiteral("quizColor-"), QStringLiteral("quizColor2-"), QStringLiteral("quizSymbol-"),
+                           QStringLiteral("quizPinned-"), QStringLiteral("quizAccentColor-")};
+    const auto storeLook = [&](const QString &name) {
+        m_prefs->setInt(look.at(0) + name, 12);
+        m_prefs->setInt(look.at(1) + name, 3);
+        m_prefs->setInt(look.at(2) + name, 5);
+        m_prefs->setBool(look.at(3) + name, true);
+        m_prefs->setInt(look.at(4) + name, 0x34c759);
+    };
+    const auto lookUnder = [&](const QString &name) {
+        return QVariantList{m_prefs->value(look.at(0) + name), m_prefs->value(look.at(1) + name),
+                            m_prefs->value(look.at(2) + name), m_prefs->value(look.at(3) + name),
+                            m_prefs->value(look.at(4) + name)};
+    };
+    const QVariantList stored{qint64(12), qint64(3), qint64(5), true, qint64(0x34c759)};
+    storeLook(QStringLiteral("Algebra.lumoret"));
+    QCOMPARE(lookUnder(QStringLiteral("Algebra.lumoret")), stored);
+    QVERIFY(store().moveToRecentlyDeleted(algebra));
+    for (const QString &prefix : look)
+        m_prefs->remove(prefix + QStringLiteral("Algebra.lumoret")); // what the library does on delete
+
+    // A new file took the name meanwhile: the old one comes back as "Algebra restored", in its own look.
+    const QString taken = file(QStringLiteral("Algebra.lumoret"), "second");
+    const QList<DeletedFileInfo> entries = load();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(pathOrFailure(store().restoreFromRecentlyDeleted(entries.at(0))),
+             root() + QStringLiteral("/Algebra restored.lumoret"));
+    QCOMPARE(lookUnder(QStringLiteral("Algebra restored.lumoret")), stored);
+    QVERIFY(!m_prefs->contains(look.at(0) + QStringLiteral("Algebra.lumoret")));
+
+    // The index's records keep their three keys; python reads the look as plain JSON beside them.
+    storeLook(QStringLiteral("Algebra.lumoret"));
+    QVERIFY(store().moveToRecentlyDeleted(taken));
+    const QByteArray index = m_prefs->bytesValue(key).value_or(QByteArray());
+    const auto python = TestSupport::runPython(
+        QStringLiteral("import json, sys\n"
+                       "[e] = json.loads(sys.argv[1])\n"
+                       "print(sorted(e), e['look']['quizColor-'], e['look']['quizPinned-'])\n"),
+        {QString::fromUtf8(index)});
+    QCOMPARE(python.out.trimmed(),
+             QByteArray("['deletedDate', 'fileName', 'look', 'originalName'] 12 True"));
+    // A hand-edited look keeps only the look's keys with values of their type.
+    const QByteArray edited = QByteArray(index).replace("\"look\":{", "\"look\":{\"libraryMode\":\"clean\",\"quizSymbol-x\":1,");
+    const Result<QList<DeletedFileInfo>> decoded = RecentlyDeletedStore::decode(edited);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->at(0).look, load().at(0).look);
 }
 
 void Tst_recentlydeleted::restoreWithoutExtension()

@@ -121,7 +121,11 @@ private slots:
         QCOMPARE(prefs().intValue(key(LibraryKeys::QuizColor2Prefix)), std::optional<qint64>(expected(second)));
         QCOMPARE(prefs().intValue(key(LibraryKeys::QuizSymbolPrefix)), std::optional<qint64>(symbolIndex));
         const CardStyle style = m_cards->style(File, int(symbols.size()));
-        QCOMPARE(style, (CardStyle{expected(first), expected(second), symbolIndex, false}));
+        // The accent's slot also keeps the accent of the moment it was read.
+        const QColor accent = m_cards->cardPalette().at(CardAppearance::AccentIndex);
+        const auto kept = [&](int index) { return index == CardAppearance::AccentIndex ? accent : QColor(); };
+        QCOMPARE(style, (CardStyle{expected(first), expected(second), symbolIndex, false, kept(expected(first)),
+                                   kept(expected(second))}));
         QCOMPARE(m_cards->colorIndex(File), expected(first));
         QCOMPARE(m_cards->secondColorIndex(File), expected(second));
         QCOMPARE(m_cards->symbolIndex(File), symbolIndex);
@@ -285,6 +289,60 @@ private slots:
         prefs().setInt(key(LibraryKeys::QuizColorPrefix), 11);
         m_cards->cycleSecondColor(File); // shows the accent (12), which is blue
         QCOMPARE(m_cards->secondColorIndex(File), 8);
+    }
+
+    // A card in the accent's slot keeps the accent it took it with: a later accent change recolours no card,
+    // whether the slot was chosen, drawn at random, or stored by an older version without the colour.
+    void accentSlotKeepsItsColour_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("chosen") << "chosen";
+        QTest::newRow("second colour chosen") << "second";
+        QTest::newRow("older store") << "older";
+        QTest::newRow("cycled into") << "cycled";
+    }
+
+    void accentSlotKeepsItsColour()
+    {
+        QFETCH(QString, how);
+        const QString accentKey = QString::fromLatin1(LibraryKeys::CustomAccentColor);
+        const QColor green(0x34, 0xc7, 0x59);
+        prefs().setText(accentKey, green.name());
+        prefs().setInt(key(LibraryKeys::QuizColorPrefix), 4);
+        if (how == QLatin1String("chosen")) {
+            m_cards->setColorIndex(CardAppearance::AccentIndex, File);
+        } else if (how == QLatin1String("second")) {
+            m_cards->setSecondColorIndex(CardAppearance::AccentIndex, File);
+        } else if (how == QLatin1String("older")) {
+            prefs().setInt(key(LibraryKeys::QuizColorPrefix), CardAppearance::AccentIndex);
+        } else {
+            prefs().setInt(key(LibraryKeys::QuizColorPrefix), CardAppearance::AccentIndex - 1);
+            m_cards->cycleColor(File);
+        }
+        const bool second = how == QLatin1String("second");
+        const auto shown = [&] {
+            const CardStyle style = m_cards->style(File, CardAppearance::BaseSymbolCount);
+            const QList<QColor> palette = m_cards->cardPalette();
+            const QColor viaStyle = second ? style.secondColor(palette) : style.color(palette);
+            const QColor viaCard = second ? m_cards->secondColor(File) : m_cards->color(File);
+            const QList<QColor> fill = m_cards->cardFill(File);
+            return QList<QColor>{viaStyle, viaCard, fill.at(second ? 1 : 0)};
+        };
+        QCOMPARE(shown(), QList<QColor>(3, green));
+        prefs().setText(accentKey, QStringLiteral("#ff2d55"));
+        QCOMPARE(shown(), QList<QColor>(3, green));
+        QCOMPARE(m_cards->cardPalette().at(CardAppearance::AccentIndex), QColor(0xff, 0x2d, 0x55));
+        // Leaving the slot drops the kept colour; taking it again keeps the accent of then.
+        if (second)
+            m_cards->setSecondColorIndex(2, File);
+        else
+            m_cards->setColorIndex(2, File);
+        QVERIFY(!prefs().contains(key(second ? LibraryKeys::QuizAccentColor2Prefix : LibraryKeys::QuizAccentColorPrefix)));
+        if (second)
+            m_cards->setSecondColorIndex(CardAppearance::AccentIndex, File);
+        else
+            m_cards->setColorIndex(CardAppearance::AccentIndex, File);
+        QCOMPARE(shown(), QList<QColor>(3, QColor(0xff, 0x2d, 0x55)));
     }
 
     void pinsToggleAndForgetRemovesAllKeys()

@@ -49,6 +49,8 @@ const QList<Pin> &pins()
         {"QuizColor2Prefix", "quizColor2-", Type::Int, none},
         {"QuizSymbolPrefix", "quizSymbol-", Type::Int, qint64(0)},
         {"QuizPinnedPrefix", "quizPinned-", Type::Bool, false},
+        {"QuizAccentColorPrefix", "quizAccentColor-", Type::Int, none},
+        {"QuizAccentColor2Prefix", "quizAccentColor2-", Type::Int, none},
         {"QuizTagsAll", "quizTags.allTags", Type::Bytes, none},
         {"QuizTagsAssignments", "quizTags.fileAssignments", Type::Bytes, none},
         {"PlannerExams", "lumoretPlannerExams", Type::Bytes, none},

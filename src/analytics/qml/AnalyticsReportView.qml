@@ -155,10 +155,9 @@ Pane {
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
                 }
-                Button {
+                AccentButton {
                     objectName: "saveKeyButton"
                     text: view.model.keyKeptAcrossLaunches ? qsTr("Save to Keyring") : qsTr("Use Key")
-                    highlighted: true
                     enabled: view.model.canSave(keyField.text)
                     onClicked: view.saveKey()
                 }

@@ -41,11 +41,10 @@ Page {
             text: qsTr("Pick a quiz to host. Students get an invite and accept to join.")
             opacity: 0.65
         }
-        Button {
+        AccentButton {
             objectName: "chooseQuizToHostButton"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Choose Quiz to Host…")
-            highlighted: true
             font.capitalization: Font.MixedCase
             onClicked: {
                 // Every time in the library, wherever the last pick was.

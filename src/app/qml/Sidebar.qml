@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
+import Lumoret.Platform
 
 // The main window's list of sections; the library mode decides which are there.
 Pane {
@@ -69,12 +70,19 @@ Pane {
                         next.forceActiveFocus(Qt.TabFocusReason)
                 }
 
+                // The selected row is filled with the accent and its text takes black or white by the
+                // accent's luminance, so any accent the user picks reads.
+                readonly property color textColor: selected ? AppTheme.textOn(sidebar.Material.accent)
+                                                            : sidebar.Material.foreground
                 background: Rectangle {
+                    objectName: "sectionBackground"
                     radius: 8
-                    color: row.selected ? Qt.alpha(sidebar.Material.accent, 0.16)
+                    color: row.selected ? sidebar.Material.accent
                          : row.hovered ? Qt.alpha(sidebar.Material.foreground, 0.06) : "transparent"
                     border.width: row.visualFocus ? 2 : 0
-                    border.color: sidebar.Material.accent
+                    // On the accent fill the ring is drawn in the text's colour.
+                    border.color: row.selected ? row.textColor
+                                : AppTheme.readableTint(sidebar.Material.accent, sidebar.Material.theme === Material.Dark, 3)
                 }
                 contentItem: RowLayout {
                     spacing: 12
@@ -82,15 +90,16 @@ Pane {
                         Layout.preferredWidth: 24
                         symbol: row.modelData.systemImage
                         size: 20
-                        color: row.selected ? sidebar.Material.accent : sidebar.Material.foreground
+                        color: row.textColor
                         opacity: row.selected ? 1 : 0.7
                     }
                     Label {
+                        objectName: "sectionTitle"
                         Layout.fillWidth: true
                         text: row.modelData.title
                         font.pixelSize: 15
                         font.weight: row.selected ? Font.DemiBold : Font.Normal
-                        color: row.selected ? sidebar.Material.accent : sidebar.Material.foreground
+                        color: row.textColor
                         elide: Text.ElideRight
                     }
                 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // A toolbar button with a symbol and a title.
 ToolButton {
@@ -14,7 +15,8 @@ ToolButton {
     font.pixelSize: 14
     leftPadding: 12
     rightPadding: 14
-    Material.foreground: prominent ? Material.accent : undefined
+    // The accent as it reads on the bar: a light accent moves toward the label colour.
+    Material.foreground: prominent ? AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) : undefined
 
     contentItem: RowLayout {
         spacing: 6

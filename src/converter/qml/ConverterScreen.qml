@@ -48,13 +48,14 @@ Page {
             Glyph {
                 symbol: iconButton.symbol
                 color: !iconButton.enabled ? Material.hintTextColor
-                     : iconButton.highlighted ? Material.primaryHighlightedTextColor : Material.accent
+                     : iconButton.highlighted ? AppTheme.textOn(Material.accent)
+                     : AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
             }
             Label {
                 text: iconButton.text
                 font: iconButton.font
                 color: !iconButton.enabled ? Material.hintTextColor
-                     : iconButton.highlighted ? Material.primaryHighlightedTextColor : Material.foreground
+                     : iconButton.highlighted ? AppTheme.textOn(Material.accent) : Material.foreground
             }
         }
     }
@@ -422,12 +423,11 @@ Page {
                                 }
                             }
 
-                            Button {
+                            AccentButton {
                                 objectName: "addToLibraryButton"
                                 visible: row.canAddToLibrary
                                 text: qsTr("Add to my library")
                                 flat: true
-                                highlighted: true
                                 font.pixelSize: 12
                                 Layout.leftMargin: 8
                                 Layout.topMargin: -4

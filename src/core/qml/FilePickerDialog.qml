@@ -272,13 +272,12 @@ Dialog {
             flat: true
             onClicked: panel.reject()
         }
-        Button {
+        AccentButton {
             objectName: "filePickerOpen"
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
             text: qsTr("Open")
             flat: true
-            highlighted: true
             enabled: files.selectedCount > 0
             onClicked: panel.acceptChosen()
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Lumoret.Platform
 
 // The focus ring a control shows while the keys are on it (`FocusMark {}` inside the control): an accent
 // outline just outside the control, so it reads on any fill, an accent-filled button's too. It follows
@@ -23,6 +24,9 @@ Rectangle {
     radius: controlRadius + outset
     color: "transparent"
     border.width: 2
-    border.color: control ? control.Material.accent : Material.accent
+    // The accent where it shows on the theme's surfaces (3:1), else moved until it does: a yellow ring on
+    // white would not show.
+    border.color: AppTheme.readableTint(control ? control.Material.accent : Material.accent,
+                                        (control ? control.Material.theme : Material.theme) === Material.Dark, 3)
     visible: shown
 }

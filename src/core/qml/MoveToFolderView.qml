@@ -45,7 +45,7 @@ Dialog {
             visible: mover.canGoBack
             flat: true
             leftPadding: 4
-            Material.foreground: sheet.Material.accent
+            Material.foreground: AppTheme.readableTint(sheet.Material.accent, sheet.Material.theme === Material.Dark)
             onClicked: mover.goBack()
             contentItem: RowLayout {
                 spacing: 2
@@ -67,7 +67,7 @@ Dialog {
             text: qsTr("Cancel")
             flat: true
             font.capitalization: Font.MixedCase
-            Material.foreground: sheet.Material.accent
+            Material.foreground: AppTheme.readableTint(sheet.Material.accent, sheet.Material.theme === Material.Dark)
             onClicked: sheet.close()
         }
     }

@@ -39,7 +39,7 @@ Dialog {
             flat: true
             font.capitalization: Font.MixedCase
             font.weight: Font.DemiBold
-            Material.foreground: sheet.Material.accent
+            Material.foreground: AppTheme.readableTint(sheet.Material.accent, sheet.Material.theme === Material.Dark)
             onClicked: sheet.close()
         }
     }
@@ -201,11 +201,10 @@ Dialog {
                                 opacity: 0.6
                             }
                         }
-                        Button {
+                        AccentButton {
                             objectName: "restoreButton"
                             Layout.alignment: Qt.AlignVCenter
                             text: qsTr("Restore")
-                            highlighted: true
                             font.capitalization: Font.MixedCase
                             onClicked: bin.restore(row.fileName)
                         }

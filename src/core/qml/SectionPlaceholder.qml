@@ -49,13 +49,12 @@ Pane {
                 : placeholder.viewModel && placeholder.viewModel.hasQuiz
                   ? qsTr("%n question(s)", "", placeholder.viewModel.questionCount) : ""
         }
-        Button {
+        AccentButton {
             objectName: "placeholderDone"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             visible: placeholder.showDone
             text: qsTr("Done")
-            highlighted: true
             onClicked: placeholder.done()
         }
     }

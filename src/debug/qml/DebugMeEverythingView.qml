@@ -69,11 +69,10 @@ Page {
                         checked: debugView.debug.relayoutEnabled
                         onToggled: debugView.debug.relayoutEnabled = checked
                     }
-                    Button {
+                    AccentButton {
                         objectName: "resetRelayout"
                         text: "Reset relayout override"
                         flat: true
-                        highlighted: true
                         onClicked: debugView.debug.resetRelayoutOverride()
                     }
                     Switch {
@@ -125,10 +124,9 @@ Page {
                             onClicked: debugView.debug.dummyCopyCount += 1
                         }
                     }
-                    Button {
+                    AccentButton {
                         objectName: "copyDummy"
                         text: debugView.debug.copyButtonText
-                        highlighted: true
                         onClicked: {
                             const existing = debugView.debug.existingDummyCount()
                             if (existing > 0) {

@@ -69,11 +69,10 @@ Page {
                     onAccepted: ledger.setPointsFromText()
                     Layout.fillWidth: true
                 }
-                Button {
+                AccentButton {
                     objectName: "setPointsButton"
                     text: "Set Points"
                     flat: true
-                    highlighted: true
                     onClicked: ledger.setPointsFromText()
                 }
                 // A stepper of its own: points are 64-bit and the range reaches 1,000,000,000.

@@ -68,10 +68,9 @@ Item {
         }
         footer: DialogButtonBox {
             Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
+            AccentButton {
                 objectName: alert.submitName
                 text: alert.submitTitle
-                highlighted: true
                 DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
                 onClicked: alert.submitted()
             }

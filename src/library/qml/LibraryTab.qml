@@ -377,11 +377,10 @@ Page {
                 text: qsTr("Refresh")
                 onClicked: library.state.reload()
             }
-            Button {
+            AccentButton {
                 objectName: "filePickerButton"
                 Layout.alignment: Qt.AlignHCenter
                 visible: library.toolbar.showsFilePicker
-                highlighted: true
                 font.capitalization: Font.MixedCase
                 text: qsTr("File Picker")
                 onClicked: library.state.openSheet(LibraryScreenState.Importer)

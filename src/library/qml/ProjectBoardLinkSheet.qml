@@ -44,11 +44,10 @@ Dialog {
             flat: true
             onClicked: sheet.close()
         }
-        trailing: Button {
+        trailing: AccentButton {
             objectName: "addLinkAdd"
             text: qsTr("Add")
             flat: true
-            highlighted: true
             enabled: sheet.board.canAddLink(urlField.text)
             onClicked: sheet.add()
         }

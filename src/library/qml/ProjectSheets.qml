@@ -66,10 +66,9 @@ Item {
             }
             footer: DialogButtonBox {
                 Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-                Button {
+                AccentButton {
                     objectName: "submitProjectName"
                     text: nameAlert.model ? nameAlert.model.submitTitle : ""
-                    highlighted: true
                     DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
                     onClicked: nameAlert.submit()
                 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Platform
 import QtQuick.Layouts
 import Lumoret.Library
 
@@ -63,7 +64,7 @@ Item {
                     text: allChip.text
                     font.pixelSize: 12
                     font.weight: Font.Medium
-                    color: allChip.checked ? "white" : allChip.Material.foreground
+                    color: allChip.checked ? AppTheme.textOn(allChip.Material.accent) : allChip.Material.foreground
                 }
                 background: Rectangle {
                     radius: height / 2

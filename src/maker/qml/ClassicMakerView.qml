@@ -125,10 +125,9 @@ Page {
                         text: view.maker.result
                         onTextEdited: view.maker.result = text
                     }
-                    Button {
+                    AccentButton {
                         objectName: "addQuestionButton"
                         text: qsTr("Add / Edit Question")
-                        highlighted: true
                         font.capitalization: Font.MixedCase
                         onClicked: view.maker.addQuestion()
                     }
@@ -178,7 +177,7 @@ Page {
                         Layout.fillWidth: true
                         text: qsTr("Save LumoretN")
                         font.capitalization: Font.MixedCase
-                        Material.foreground: view.Material.accent
+                        Material.foreground: AppTheme.readableTint(view.Material.accent, view.Material.theme === Material.Dark)
                         onClicked: view.maker.saveQuiz()
                     }
                     ItemDelegate {
@@ -186,7 +185,7 @@ Page {
                         Layout.fillWidth: true
                         text: qsTr("Load LumoretN")
                         font.capitalization: Font.MixedCase
-                        Material.foreground: view.Material.accent
+                        Material.foreground: AppTheme.readableTint(view.Material.accent, view.Material.theme === Material.Dark)
                         onClicked: view.maker.loadQuiz()
                     }
                     Label {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Platform
 import QtQuick.Layouts
 
 // "Answer Type": a segmented choice of the kinds on offer. A kind that is not on offer leaves no segment
@@ -83,9 +84,9 @@ GridLayout {
                         radius: 6
                         color: segment.checked ? segment.Material.accent
                              : segment.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.12) : "transparent"
-                        // On the accent fill of the picked kind the ring is drawn in the text's white.
+                        // On the accent fill of the picked kind the ring is drawn in the text's colour.
                         border.width: segment.visualFocus ? 2 : 0
-                        border.color: segment.checked ? "white" : segment.Material.accent
+                        border.color: segment.checked ? AppTheme.textOn(segment.Material.accent) : segment.Material.accent
                     }
                     contentItem: Label {
                         id: label
@@ -95,7 +96,7 @@ GridLayout {
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 13
                         font.weight: segment.checked ? Font.DemiBold : Font.Normal
-                        color: segment.checked ? "white" : segment.Material.foreground
+                        color: segment.checked ? AppTheme.textOn(segment.Material.accent) : segment.Material.foreground
                     }
                 }
             }

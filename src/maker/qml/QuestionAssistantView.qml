@@ -70,7 +70,7 @@ Page {
             text: qsTr("Done")
             font.capitalization: Font.MixedCase
             font.weight: Font.DemiBold
-            Material.foreground: view.Material.accent
+            Material.foreground: AppTheme.readableTint(view.Material.accent, view.Material.theme === Material.Dark)
             onClicked: view.close()
         }
     }
@@ -187,7 +187,7 @@ Page {
                         wrapMode: Text.Wrap
                         maximumLineCount: row.isUser ? 6 : 100000
                         elide: Text.ElideRight
-                        color: row.isUser ? "white" : view.Material.foreground
+                        color: row.isUser ? AppTheme.textOn(view.Material.accent) : view.Material.foreground
                     }
                 }
 
@@ -234,11 +234,10 @@ Page {
                     }
                 }
 
-                Button {
+                AccentButton {
                     objectName: "addButton"
                     visible: row.hasSuggestions && !row.added
                     text: row.addButtonText
-                    highlighted: true
                     font.capitalization: Font.MixedCase
                     onClicked: assistant.addSuggestions(row.index)
                 }
@@ -337,7 +336,7 @@ Page {
                         contentItem: SymbolIcon {
                             symbol: "doc.on.clipboard"
                             size: 20
-                            color: "white"
+                            color: AppTheme.textOn(view.Material.accent)
                         }
                         onClicked: assistant.pasteFromClipboard()
                         ToolTip.visible: hovered
@@ -351,7 +350,7 @@ Page {
                         contentItem: SymbolIcon {
                             symbol: "doc.text.viewfinder"
                             size: 20
-                            color: "white"
+                            color: AppTheme.textOn(view.Material.accent)
                         }
                         onClicked: assistant.useScannedText()
                         ToolTip.visible: hovered
@@ -393,7 +392,7 @@ Page {
                         Layout.alignment: Qt.AlignBottom
                         highlighted: true
                         enabled: assistant.canSend
-                        contentItem: SymbolIcon { symbol: "arrow.up"; size: 22; color: "white" }
+                        contentItem: SymbolIcon { symbol: "arrow.up"; size: 22; color: AppTheme.textOn(view.Material.accent) }
                         onClicked: assistant.send()
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Send (Ctrl+Enter)")
@@ -459,11 +458,10 @@ Page {
                     font.pixelSize: 14
                     color: view.Material.secondaryTextColor
                 }
-                Button {
+                AccentButton {
                     objectName: "errorOkButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTr("OK")
-                    highlighted: true
                     onClicked: assistant.dismissError()
                 }
             }

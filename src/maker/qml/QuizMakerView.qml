@@ -141,11 +141,10 @@ Page {
                 }
             }
 
-            Button {
+            AccentButton {
                 id: saveButton
                 objectName: "saveButton"
                 text: qsTr("Save")
-                highlighted: true
                 // One save at a time: a quiz of large clips takes a moment to write.
                 enabled: screen.editor.canSave && !screen.editor.saving
                 onClicked: screen.save()
@@ -316,7 +315,7 @@ Page {
         height: 56
         highlighted: true
         Material.background: screen.Material.accent
-        contentItem: SymbolIcon { symbol: "sparkles"; size: 24; color: "white" }
+        contentItem: SymbolIcon { symbol: "sparkles"; size: 24; color: AppTheme.textOn(screen.Material.accent) }
         onClicked: screen.editor.openAssistant()
         FocusMark { controlRadius: parent.width / 2 }
         ToolTip.visible: hovered

@@ -34,11 +34,10 @@ Dialog {
             flat: true
             onClicked: sheet.close()
         }
-        trailing: Button {
+        trailing: AccentButton {
             objectName: "addExamSave"
             text: qsTr("Save")
             flat: true
-            highlighted: true
             enabled: sheet.form !== null && sheet.form.canSave
             onClicked: if (sheet.form.save()) sheet.close()
         }
@@ -353,7 +352,9 @@ Dialog {
                 topPadding: 7
                 bottomPadding: 7
                 opacity: model.month === grid.month ? 1 : 0.35
-                color: chosen ? "white" : (model.today ? picker.Material.accent : picker.Material.foreground)
+                color: chosen ? AppTheme.textOn(picker.Material.accent)
+                      : (model.today ? AppTheme.readableTint(picker.Material.accent, picker.Material.theme === Material.Dark)
+                                     : picker.Material.foreground)
                 font.weight: chosen || model.today ? Font.DemiBold : Font.Normal
                 background: Rectangle {
                     anchors.centerIn: parent

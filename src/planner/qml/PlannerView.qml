@@ -246,12 +246,11 @@ Page {
                     opacity: 0.65
                     wrapMode: Text.Wrap
                 }
-                Button {
+                AccentButton {
                     objectName: "emptyAddExamButton"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: 8
                     text: qsTr("Add Exam")
-                    highlighted: true
                     onClicked: screen.showAddExam()
                 }
             }

@@ -95,10 +95,9 @@ Popup {
                 }
             }
         }
-        Button {
+        AccentButton {
             objectName: "recapContinue"
             text: qsTr("Continue")
-            highlighted: true
             font.bold: true
             Layout.fillWidth: true
             // Return continues, as the button is the sheet's only way on.

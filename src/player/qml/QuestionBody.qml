@@ -264,7 +264,7 @@ ColumnLayout {
                             text: option.modelData
                             textFormat: Text.PlainText
                             font: option.font
-                            color: option.highlighted ? Material.primaryHighlightedTextColor : Material.foreground
+                            color: option.highlighted ? AppTheme.textOn(option.Material.accent) : Material.foreground
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             wrapMode: Text.Wrap

@@ -151,9 +151,8 @@ Item {
                         }
                         RowLayout {
                             Layout.fillWidth: true
-                            Button {
+                            AccentButton {
                                 objectName: "allGroupsButton"
-                                highlighted: true
                                 leftPadding: 0
                                 rightPadding: 0
                                 // As wide as the word, so it lines up with the rows above.
@@ -164,9 +163,8 @@ Item {
                                 FocusMark { outset: 0 }
                             }
                             Item { Layout.fillWidth: true }
-                            Button {
+                            AccentButton {
                                 objectName: "noGroupsButton"
-                                highlighted: true
                                 leftPadding: 0
                                 rightPadding: 0
                                 // As wide as the word, so it lines up with the rows above.
@@ -278,14 +276,13 @@ Item {
             }
         }
 
-        Button {
+        AccentButton {
             id: startQuizButton
             objectName: "startQuizButton"
             FocusMark {}
             text: qsTr("Start Quiz")
             font.pixelSize: 17
             font.bold: true
-            highlighted: true
             enabled: root.viewModel.setup.activeQuestionCount > 0
             topPadding: 14
             bottomPadding: 14

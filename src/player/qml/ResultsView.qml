@@ -102,11 +102,10 @@ ScrollView {
             Layout.fillWidth: true
         }
 
-        Button {
+        AccentButton {
             objectName: "redoMissedButton"
             visible: root.player.results.missedCount > 0
             text: qsTr("Redo Missed (%1)").arg(root.player.results.missedCount)
-            highlighted: true
             font.bold: true
             leftPadding: 24
             rightPadding: 24

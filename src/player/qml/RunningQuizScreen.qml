@@ -311,11 +311,10 @@ FocusScope {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.bottomMargin: 24
 
-                    Button {
+                    AccentButton {
                         id: submit
                         objectName: "submitButton"
                         text: root.player.submitTitle
-                        highlighted: true
                         font.pixelSize: root.player.looks.simpleMode ? 20 : 15
                         font.bold: true
                         leftPadding: 28

@@ -49,13 +49,12 @@ Item {
 
         Item { Layout.fillHeight: true }
 
-        Button {
+        AccentButton {
             id: startButton
             objectName: "startCardButton"
             text: qsTr("Start! 🚀")
             font.pixelSize: 26
             font.bold: true
-            highlighted: true
             enabled: root.viewModel.questionCount > 0
             topPadding: 18
             bottomPadding: 18

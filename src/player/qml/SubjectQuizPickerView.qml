@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Platform
 import QtQuick.Layouts
 import Lumoret.Player
 
@@ -48,7 +49,7 @@ Page {
             font.pixelSize: 13
             font.bold: true
             font.capitalization: Font.AllUppercase
-            color: Material.accent
+            color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
         }
         TextField {
             id: field

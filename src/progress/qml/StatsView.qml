@@ -107,13 +107,12 @@ Pane {
                     Layout.fillWidth: true
                     Layout.margins: 10
                 }
-                Button {
+                AccentButton {
                     objectName: "analyzeSubjects"
                     // Also after a failure, to ask again.
                     visible: !statsView.stats.isAnalyzing && !statsView.stats.hasInsight
                     text: qsTr("Analyze Subjects")
                     flat: true
-                    highlighted: true
                     font.capitalization: Font.MixedCase
                     onClicked: statsView.stats.runSubjectInsight()
                 }
@@ -153,12 +152,11 @@ Pane {
                     model: weakSection.showsInsight ? statsView.stats.weakSubjects : null
                     SubjectRow { symbol: "exclamationmark.triangle.fill"; tint: AppTheme.orange }
                 }
-                footer: Button {
+                footer: AccentButton {
                     objectName: "refreshInsight"
                     visible: statsView.stats.hasInsight && !statsView.stats.isAnalyzing
                     text: qsTr("Refresh")
                     flat: true
-                    highlighted: true
                     font.pixelSize: 12
                     font.capitalization: Font.MixedCase
                     onClicked: statsView.stats.runSubjectInsight()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Platform
 import QtQuick.Layouts
 import Lumoret.Core
 
@@ -65,7 +66,7 @@ Rectangle {
                     elide: Text.ElideRight
                     font.pixelSize: 13
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal
-                    color: segment.selected ? "white" : picker.Material.foreground
+                    color: segment.selected ? AppTheme.textOn(picker.Material.accent) : picker.Material.foreground
                 }
                 background: Rectangle {
                     radius: 7

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Platform
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
@@ -35,10 +36,10 @@ ColumnLayout {
                 id: label
                 anchors.centerIn: parent
                 spacing: 8
-                SymbolIcon { symbol: "globe"; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                SymbolIcon { symbol: "globe"; size: 20; color: AppTheme.textOn(links.Material.accent); anchors.verticalCenter: parent.verticalCenter }
                 Label {
                     text: qsTr("Visit our website")
-                    color: "white"
+                    color: AppTheme.textOn(links.Material.accent)
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                     anchors.verticalCenter: parent.verticalCenter

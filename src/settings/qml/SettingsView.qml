@@ -20,6 +20,8 @@ Page {
     readonly property LibraryModeSetting modes: LibraryModeSetting {}
     readonly property LibraryBackgroundState choice: LibraryBackgroundState {}
     readonly property ModelServerSettings modelServer: ModelServerSettings {}
+    // The accent as text on the settings' surfaces, moved until it reads there (a yellow accent would not).
+    readonly property color accentText: AppTheme.readableTint(view.Material.accent, view.Material.theme === Material.Dark)
 
     font.capitalization: Font.MixedCase
     background: Rectangle { color: AppTheme.colors(view.Material.theme === Material.Dark).pageBackground }
@@ -31,8 +33,8 @@ Page {
             font.capitalization: Font.MixedCase
             contentItem: Row {
                 spacing: 4
-                SymbolIcon { symbol: "xmark"; size: 18; color: view.Material.accent; anchors.verticalCenter: parent.verticalCenter }
-                Label { text: qsTr("Close"); color: view.Material.accent; anchors.verticalCenter: parent.verticalCenter }
+                SymbolIcon { symbol: "xmark"; size: 18; color: view.accentText; anchors.verticalCenter: parent.verticalCenter }
+                Label { objectName: "closeLabel"; text: qsTr("Close"); color: view.accentText; anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: view.closeRequested()
         }
@@ -253,7 +255,7 @@ Page {
                     text: qsTr("Reset Accent Color")
                     contentItem: Label {
                         text: resetAccent.text
-                        color: view.Material.accent
+                        color: view.accentText
                         font.pixelSize: 15
                     }
                     onClicked: view.settings.resetAccentColor()

@@ -118,12 +118,11 @@ Page {
                 onClicked: pager.model.goBack()
                 FocusMark { controlRadius: 4 }
             }
-            Button {
+            AccentButton {
                 id: nextButton
                 objectName: "welcomeButton"
                 Layout.fillWidth: true
                 implicitHeight: 52
-                highlighted: true
                 focus: true
                 text: pager.model.buttonLabel
                 font.pixelSize: 16

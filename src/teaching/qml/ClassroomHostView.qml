@@ -217,9 +217,8 @@ Item {
                     onClicked: screen.exitHosting()
                 }
                 Item { Layout.fillWidth: true }
-                Button {
+                AccentButton {
                     objectName: "phaseButton"
-                    highlighted: true
                     font.capitalization: Font.MixedCase
                     text: screen.host ? screen.host.phaseButtonText : ""
                     enabled: screen.host !== null && screen.host.phaseButtonEnabled

@@ -189,12 +189,11 @@ Page {
                 onVisibleChanged: if (visible) forceActiveFocus()
                 Component.onCompleted: if (visible) forceActiveFocus()
             }
-            Button {
+            AccentButton {
                 objectName: "submitAnswerButton"
                 visible: !view.client.hasAnswered && !QuestionKinds.isChoice(view.client.questionType)
                 text: qsTr("Submit")
                 font.capitalization: Font.MixedCase
-                highlighted: true
                 onClicked: view.submitTyped()
             }
             Label {

@@ -27,10 +27,9 @@ Item {
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            AccentButton {
                 objectName: "joinClass"
                 text: qsTr("Join")
-                highlighted: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
             onAccepted: sheets.classroom.acceptInvite()
@@ -46,9 +45,8 @@ Item {
             message: sheets.classroom.invitation.lostReason
             visible: message.length > 0 && !sheets.classroom.active
             font.capitalization: Font.MixedCase
-            Button {
+            AccentButton {
                 text: qsTr("OK")
-                highlighted: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
             onAccepted: sheets.classroom.invitation.dismissLostReason()

@@ -62,10 +62,9 @@ Item {
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            AccentButton {
                 objectName: "acceptIncomingQuiz"
                 text: qsTr("Accept")
-                highlighted: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
             onAccepted: sheets.share.respondToOffer(true)

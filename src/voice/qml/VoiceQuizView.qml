@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Platform
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Voice
@@ -136,12 +137,12 @@ Item {
                 contentItem: RowLayout {
                     spacing: 8
                     Item { Layout.fillWidth: true }
-                    SymbolIcon { symbol: "play.fill"; size: 20; color: enabled ? "white" : Material.hintTextColor }
+                    SymbolIcon { symbol: "play.fill"; size: 20; color: enabled ? AppTheme.textOn(root.Material.accent) : Material.hintTextColor }
                     Label {
                         text: qsTr("Start Voice Quiz")
                         font.pixelSize: 17
                         font.weight: Font.DemiBold
-                        color: enabled ? "white" : Material.hintTextColor
+                        color: enabled ? AppTheme.textOn(root.Material.accent) : Material.hintTextColor
                     }
                     Item { Layout.fillWidth: true }
                 }
@@ -490,13 +491,13 @@ Item {
                             running: voice.isGrading
                             implicitWidth: 22
                             implicitHeight: 22
-                            Material.accent: "white"
+                            Material.accent: AppTheme.textOn(root.Material.accent)
                         }
                         Label {
                             text: voice.submitLabel
                             font.pixelSize: 17
                             font.weight: Font.DemiBold
-                            color: enabled ? "white" : Material.hintTextColor
+                            color: enabled ? AppTheme.textOn(root.Material.accent) : Material.hintTextColor
                         }
                         Item { Layout.fillWidth: true }
                     }
@@ -628,7 +629,7 @@ Item {
                     Item { implicitHeight: 12 }
                 }
             }
-            Button {
+            AccentButton {
                 objectName: "voiceLeave"
                 Layout.fillWidth: true
                 Layout.maximumWidth: 560
@@ -636,7 +637,6 @@ Item {
                 Layout.leftMargin: 32
                 Layout.rightMargin: 32
                 Layout.bottomMargin: 20
-                highlighted: true
                 topPadding: 16
                 bottomPadding: 16
                 text: qsTr("Leave")
@@ -678,11 +678,10 @@ Item {
                 opacity: 0.7
             }
             Item { Layout.fillHeight: true }
-            Button {
+            AccentButton {
                 objectName: "voiceLeave"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 24
-                highlighted: true
                 text: qsTr("Leave")
                 font.capitalization: Font.MixedCase
                 onClicked: root.leave()

@@ -21,7 +21,7 @@ AbstractButton {
     Accessible.checked: selected
     focusPolicy: Qt.StrongFocus
 
-    readonly property color faceColor: selected ? "white" : Material.foreground
+    readonly property color faceColor: selected ? AppTheme.textOn(AppTheme.accent) : Material.foreground
 
     background: Rectangle {
         radius: height / 2

@@ -18,7 +18,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     focusPolicy: Qt.StrongFocus
 
-    readonly property color faceColor: prominent ? "white" : Material.foreground
+    readonly property color faceColor: prominent ? AppTheme.textOn(AppTheme.accent) : Material.foreground
 
     background: Rectangle {
         radius: 12

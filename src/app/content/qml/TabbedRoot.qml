@@ -77,6 +77,8 @@ Page {
                     readonly property real labelRoom: availableWidth - 18 - 6
                     readonly property bool iconOnly: labelRoom < Math.min(tabLabel.implicitWidth, 36)
                     objectName: "tab_" + modelData.tag
+                    // The chosen tab's symbol and title in the accent, moved until it reads on the bar.
+                    readonly property color tint: AppTheme.readableTint(root.Material.accent, root.Material.theme === Material.Dark)
                     width: tabBar.width / Math.max(1, root.state.tabs.length)
                     leftPadding: 4
                     rightPadding: 4
@@ -97,7 +99,7 @@ Page {
                             SymbolIcon {
                                 symbol: tabButton.modelData.symbol
                                 size: 18
-                                color: tabButton.checked ? root.Material.accent : root.Material.foreground
+                                color: tabButton.checked ? tabButton.tint : root.Material.foreground
                                 opacity: tabButton.checked ? 1 : 0.7
                             }
                             Label {
@@ -113,7 +115,7 @@ Page {
                                 elide: Text.ElideRight
                                 font.pixelSize: 14
                                 font.weight: tabButton.checked ? Font.DemiBold : Font.Normal
-                                color: tabButton.checked ? root.Material.accent : root.Material.foreground
+                                color: tabButton.checked ? tabButton.tint : root.Material.foreground
                                 opacity: tabButton.checked ? 1 : 0.7
                             }
                         }
