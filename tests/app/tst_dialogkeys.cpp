@@ -408,7 +408,7 @@ private slots:
             QQuickItem *start = nullptr;
             QTRY_VERIFY((start = shown(u"startCardButton"_s)));
             QTRY_VERIFY2(start->hasActiveFocus(), qPrintable(describe(focused())));
-            QVERIFY(shown(u"startCardFocusMark"_s));
+            QVERIFY(KeyFocus::hasRing(start, start, AppTheme::shared().accent()));
         } else {
             QVERIFY(click(u"quizCard"_s));
             QTRY_VERIFY(popupOpen(u"openOptionsDialog"_s));

@@ -54,13 +54,14 @@ inline void typeText(QWindow *window, const QString &text)
 }
 
 // An accent ring shown on the item or inside it: the accent, or the accent moved until it shows on the theme's
-// surfaces, or the text's colour on the accent fill of a checked segment.
+// surfaces, or the text's colour on the accent fill of a checked segment or a selected row.
 inline bool hasRing(QQuickItem *item, QQuickItem *control, const QColor &accent)
 {
     if (item->inherits("QQuickRectangle") && item->isVisible() && item->opacity() > 0) {
         QObject *border = item->property("border").value<QObject *>();
         const QColor colour = border ? border->property("color").value<QColor>() : QColor();
-        const bool onAccent = colour == AppTheme::textOn(accent) && control->property("checked").toBool();
+        const bool onAccent = colour == AppTheme::textOn(accent)
+            && (control->property("checked").toBool() || control->property("selected").toBool());
         const bool accentLike = colour.rgba() == accent.rgba() || colour == AppTheme::readableTint(accent, false, 3)
             || colour == AppTheme::readableTint(accent, true, 3);
         if (border && border->property("width").toReal() >= 2 && (accentLike || onAccent))

@@ -27,5 +27,8 @@ Button {
     }
     // Material marks a focused highlighted button only by a shade of its fill, which a keyboard user
     // cannot tell from hover.
-    FocusMark {}
+    FocusMark { id: focusRing }
+
+    // Tight rows and bars draw the ring closer in.
+    property alias focusOutset: focusRing.outset
 }

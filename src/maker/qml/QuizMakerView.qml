@@ -156,7 +156,7 @@ Page {
                         next.forceActiveFocus(Qt.TabFocusReason)
                 }
                 Keys.onBacktabPressed: addButton.forceActiveFocus(Qt.BacktabFocusReason)
-                FocusMark { outset: -4 }
+                focusOutset: -4
             }
         }
 

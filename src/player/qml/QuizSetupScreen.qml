@@ -160,7 +160,7 @@ Item {
                                 text: qsTr("All")
                                 flat: true
                                 onClicked: root.player.setup.selectAllGroups()
-                                FocusMark { outset: 0 }
+                                focusOutset: 0
                             }
                             Item { Layout.fillWidth: true }
                             AccentButton {
@@ -172,7 +172,7 @@ Item {
                                 text: qsTr("None")
                                 flat: true
                                 onClicked: root.player.setup.selectNoGroups()
-                                FocusMark { outset: 0 }
+                                focusOutset: 0
                             }
                         }
                         SetupRow {
@@ -279,7 +279,6 @@ Item {
         AccentButton {
             id: startQuizButton
             objectName: "startQuizButton"
-            FocusMark {}
             text: qsTr("Start Quiz")
             font.pixelSize: 17
             font.bold: true
@@ -294,7 +293,6 @@ Item {
             Layout.bottomMargin: 24
             Layout.topMargin: 8
             onClicked: root.player.setup.startFromSetup()
-            FocusMark {}
         }
     }
 }

@@ -66,16 +66,6 @@ Item {
             Component.onCompleted: if (visible) forceActiveFocus(Qt.TabFocusReason)
             Keys.onReturnPressed: if (enabled) clicked()
             Keys.onEnterPressed: if (enabled) clicked()
-            Rectangle {
-                objectName: "startCardFocusMark"
-                anchors.fill: parent
-                anchors.margins: -4
-                visible: startButton.visualFocus
-                color: "transparent"
-                border.width: 3
-                border.color: AppTheme.accent
-                radius: 8
-            }
         }
     }
 }
