@@ -14,10 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray twoQuestions = R"({"questions": {
-    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
-    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
-
+using FreshLaunch::twoQuestions;
 using KeyFocus::describe;
 
 } // namespace
@@ -104,12 +101,7 @@ class TstDialogKeys : public QObject
     // Tab until the item of that name has the keys; false when it never does.
     bool tabTo(const QString &name) const
     {
-        for (int i = 0; i < 8; ++i) {
-            if (focused() && focused()->objectName() == name)
-                return true;
-            QTest::keyClick(window(), Qt::Key_Tab);
-        }
-        return focused() && focused()->objectName() == name;
+        return KeyFocus::tabTo(window(), name, 8);
     }
 
     QObject *picker() const
@@ -328,12 +320,8 @@ private slots:
     // The focused control carries a shown focus ring.
     static bool focusShows(QQuickItem *item)
     {
-        if (!item)
-            return false;
-        const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(), [](QQuickItem *child) {
-            return child->objectName() == u"focusMark"_s && child->isVisible();
-        });
+        const QQuickItem *mark = KeyFocus::focusMark(item);
+        return mark && mark->isVisible();
     }
 
     // From the open options to the setup by keys, every control that takes the keys shows it has them: the

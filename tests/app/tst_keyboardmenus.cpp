@@ -19,10 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray twoQuestions = R"({"questions": {
-    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
-    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
-
+using FreshLaunch::twoQuestions;
 using KeyFocus::describe;
 using KeyFocus::seen;
 using KeyFocus::within;
@@ -63,12 +60,7 @@ class TstKeyboardMenus : public QObject
     // Tab until the item of that name has the keys; false when it never does.
     bool tabTo(const QString &name, int tabs = 40)
     {
-        for (int i = 0; i < tabs; ++i) {
-            if (focused() && focused()->objectName() == name)
-                return true;
-            QTest::keyClick(window(), Qt::Key_Tab);
-        }
-        return focused() && focused()->objectName() == name;
+        return KeyFocus::tabTo(window(), name, tabs);
     }
 
     // Tab until the item of that name or something in it has the keys (a list gives them to its current row).

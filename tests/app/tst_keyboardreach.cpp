@@ -12,10 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray twoQuestions = R"({"questions": {
-    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
-    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
-
+using FreshLaunch::twoQuestions;
 using KeyFocus::describe;
 using KeyFocus::within;
 
@@ -133,14 +130,6 @@ class TstKeyboardReach : public QObject
         }
     }
 
-    // The focus mark of the control that has the keys: its own, drawn around it.
-    static QQuickItem *focusMark(QQuickItem *control)
-    {
-        for (QQuickItem *child : control ? control->childItems() : QList<QQuickItem *>())
-            if (child->objectName() == u"focusMark"_s)
-                return child;
-        return nullptr;
-    }
     // How many focus marks show on the cover.
     int marksShown() const
     {
@@ -157,12 +146,7 @@ class TstKeyboardReach : public QObject
     // Tab until the item of that name has the keys; false when it never does.
     bool tabTo(const QString &name)
     {
-        for (int i = 0; i < 12; ++i) {
-            if (focused() && focused()->objectName() == name)
-                return true;
-            QTest::keyClick(window(), Qt::Key_Tab);
-        }
-        return focused() && focused()->objectName() == name;
+        return KeyFocus::tabTo(window(), name, 12);
     }
 
 private slots:
@@ -296,7 +280,7 @@ private slots:
         QSet<QString> marked;
         const auto checkFocused = [&](const QString &where) {
             QQuickItem *control = focused();
-            QQuickItem *mark = focusMark(control);
+            QQuickItem *mark = KeyFocus::focusMark(control);
             QVERIFY2(mark, qPrintable(where + u": no mark on "_s + describe(control)));
             QVERIFY2(mark->isVisible() && mark->opacity() > 0, qPrintable(where + u": "_s + describe(control)));
             QVERIFY(mark->property("border").value<QObject *>()->property("width").toReal() >= 2);

@@ -15,10 +15,7 @@ using KeyFocus::describe;
 
 namespace {
 
-const QByteArray twoQuestions = R"({"questions": {
-    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
-    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
-
+using FreshLaunch::twoQuestions;
 } // namespace
 
 // A check that failed ends the test there: the rest would only report what follows from it.

@@ -10,10 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray twoQuestions = R"({"questions": {
-    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
-    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
-
+using FreshLaunch::twoQuestions;
 // The first visible item of that name under the window's root (popups included).
 QQuickItem *visibleNamed(QQuickItem *item, const QString &name)
 {

@@ -9,10 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray twoQuestions = R"({"questions": {
-    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
-    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
-
+using FreshLaunch::twoQuestions;
 } // namespace
 
 // Quitting (Ctrl+Q, File > Quit, closing the last window) while the maker holds changes not saved, or while

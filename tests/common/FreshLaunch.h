@@ -24,6 +24,11 @@
 
 namespace FreshLaunch {
 
+// A small quiz of two choice questions that many screens are tried with.
+inline const QByteArray twoQuestions = R"({"questions": {
+    "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
+    "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
+
 // Call once, in initTestCase (before the first window): the start-up of main() after the command line.
 // lastRemoteConfig: the A/B configuration an earlier launch cached (its forced flags), as the service sends it.
 inline void startUp(const QByteArray &lastRemoteConfig = {})

@@ -71,6 +71,26 @@ inline bool hasRing(QQuickItem *item, QQuickItem *control, const QColor &accent)
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return hasRing(c, control, accent); });
 }
 
+// Tab until the item of that name has the keys; false when it never does within that many presses.
+inline bool tabTo(QQuickWindow *window, const QString &name, int tabs)
+{
+    const auto there = [window, &name] {
+        return window->activeFocusItem() && window->activeFocusItem()->objectName() == name;
+    };
+    for (int i = 0; i < tabs && !there(); ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    return there();
+}
+
+// The shared focus ring a control carries (`FocusMark`), or null.
+inline QQuickItem *focusMark(QQuickItem *control)
+{
+    for (QQuickItem *child : control ? control->childItems() : QList<QQuickItem *>())
+        if (child->objectName() == QLatin1String("focusMark"))
+            return child;
+    return nullptr;
+}
+
 // The open popup on top of the window (a dialog, a menu, a full-window cover), or null.
 inline QQuickItem *topPopup(QQuickWindow *window)
 {
