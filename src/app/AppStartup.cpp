@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QPixmap>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -169,6 +171,15 @@ void prepareEngine(QQmlEngine &engine)
 QUrl mainWindowUrl()
 {
     return QUrl(QStringLiteral("qrc:/Lumoret/qml/Main.qml"));
+}
+
+QQuickWindow *showLaunchFailure(QQmlApplicationEngine &engine, const QString &message)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("message"), message}});
+    engine.load(QUrl(QStringLiteral("qrc:/Lumoret/qml/LaunchFailureWindow.qml")));
+    const QList<QObject *> roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
 }
 
 } // namespace AppStartup

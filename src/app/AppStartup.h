@@ -2,7 +2,9 @@
 
 #include <QUrl>
 
+class QQmlApplicationEngine;
 class QQmlEngine;
+class QQuickWindow;
 
 // What every process that shows Lumoret's windows does first: application identity, the Material style,
 // the platform objects QML reaches, and start-up housekeeping.
@@ -21,6 +23,9 @@ void registerQmlTypes();
 void prepareEngine(QQmlEngine &engine);
 // The main window's QML file.
 QUrl mainWindowUrl();
+// Why a launch stopped before its main window, in a window of its own (whoever started Lumoret from a menu
+// sees no terminal); closing it closes the window. Null when even that window cannot be made.
+QQuickWindow *showLaunchFailure(QQmlApplicationEngine &engine, const QString &message);
 
 // The application's initialiser, in this order: the accent colour setting is read, the reminder
 // notification delegate is made current, the chosen library folder is restored (before any view model

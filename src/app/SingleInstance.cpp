@@ -155,7 +155,7 @@ Result<void> SingleInstance::forward(QLocalSocket &socket, const Message &messag
 {
     const QByteArray framed = frame(message);
     if (framed.size() - 4 > qsizetype(MaxMessageSize))
-        return Failure{QStringLiteral("the arguments are too long to hand over")};
+        return Failure{QStringLiteral("The files given are too many to hand over to the Lumoret that is running.")};
     socket.write(framed);
     QByteArray answer;
     while (socket.bytesToWrite() > 0) {
@@ -165,7 +165,7 @@ Result<void> SingleInstance::forward(QLocalSocket &socket, const Message &messag
     while (answer.size() < ack.size() && socket.waitForReadyRead(answerTimeoutMs))
         answer += socket.read(ack.size() - answer.size());
     if (answer != ack)
-        return Failure{QStringLiteral("the running Lumoret did not answer")};
+        return Failure{QStringLiteral("Lumoret is already running but did not answer. Wait a moment, then open it again.")};
     socket.disconnectFromServer();
     return {};
 }

@@ -56,6 +56,9 @@ int main(int argc, char *argv[])
     const Result<SingleInstance::Role> role = instance.start({arguments.mid(1), workingDirectory});
     if (!role) {
         std::fprintf(stderr, "lumoret: %s\n", qPrintable(role.error()));
+        QQmlApplicationEngine failureEngine;
+        if (AppStartup::showLaunchFailure(failureEngine, role.error()))
+            app.exec();
         return 1;
     }
     if (*role == SingleInstance::Role::Forwarded) {

@@ -545,6 +545,25 @@ private slots:
         QMetaObject::invokeMethod(panel, "close");
     }
 
+    // A launch that stops before its main window (the running Lumoret does not answer) says why in a window:
+    // the sentence as plain text, and Return closes it.
+    void aLaunchThatStopsSaysWhy()
+    {
+        const QString why = QStringLiteral("Lumoret is already running but did not answer. <b>Wait</b> a moment.");
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = AppStartup::showLaunchFailure(engine, why);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QObject *alert = find(window, QStringLiteral("launchFailureAlert"));
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QCOMPARE(alert->property("message").toString(), why);
+        QQuickItem *ok = item(window, QStringLiteral("launchFailureOk"));
+        QTRY_VERIFY(ok->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!window->isVisible());
+    }
+
     void noFileManagerIsToldToTheUser()
     {
         // The offscreen platform starts no programs, so no file manager opens.

@@ -4,13 +4,17 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -215,6 +219,34 @@ private slots:
         QVERIFY2(second.out.contains("Lumoret: handed over to the running instance"), second.out.constData());
         QVERIFY(waitForLine(first, firstOut, "Lumoret: opening " + folder.toUtf8() + "/Atoms.lumoret"));
         stop(first);
+    }
+
+    // A running Lumoret that takes the connection but never answers (hung, or being killed): the new launch
+    // says so in a window, not only on stderr, and stays until that window is closed.
+    void aSilentRunningOneIsToldInAWindow()
+    {
+        const QString runtime = m_dir.filePath(QStringLiteral("runtime-silent"));
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QLocalServer silent;
+        QVERIFY(silent.listen(runtime + QStringLiteral("/lumoret-") + QString::number(::getuid())));
+
+        QProcess second;
+        second.setProcessEnvironment(environment(QStringLiteral("runtime-silent")));
+        second.start(QStringLiteral(LUMORET_BINARY), {});
+        QVERIFY(second.waitForStarted(30000));
+        const auto stopSecond = qScopeGuard([&] { stop(second); });
+        QByteArray err;
+        QElapsedTimer timer;
+        timer.start();
+        while (!err.contains("did not answer") && second.state() == QProcess::Running && timer.elapsed() < 60000) {
+            second.waitForReadyRead(500);
+            err += second.readAllStandardError();
+        }
+        QVERIFY2(err.contains("Lumoret is already running but did not answer."), err.constData());
+        // The window holds the process: before, it ended as it printed.
+        second.waitForFinished(2000);
+        QCOMPARE(second.state(), QProcess::Running);
     }
 };
 
