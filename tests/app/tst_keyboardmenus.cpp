@@ -171,7 +171,14 @@ private slots:
         };
         QTRY_VERIFY2(marked(), "the place shows before any arrow key");
 
+        // End goes to the last entry, Cells, and Home back to the first, each marked.
         const QString cells = libraryFile(u"Cells"_s);
+        QTest::keyClick(window(), Qt::Key_End);
+        QTRY_COMPARE(current()->property("path").toString(), cells);
+        QTRY_VERIFY(marked());
+        QTest::keyClick(window(), Qt::Key_Home);
+        QTRY_VERIFY(current()->property("path").toString() != cells);
+        QTRY_VERIFY(marked());
         for (int i = 0; i < 20 && current()->property("path").toString() != cells; ++i)
             QTest::keyClick(window(), list ? Qt::Key_Down : Qt::Key_Right);
         QCOMPARE(current()->property("path").toString(), cells);
@@ -216,6 +223,15 @@ private slots:
         QVERIFY2(!grid->hasActiveFocus(), qPrintable(describe(focused())));
         QTest::keyClick(window(), Qt::Key_Tab, Qt::ShiftModifier);
         QTRY_VERIFY2(grid->hasActiveFocus(), qPrintable(describe(focused())));
+
+        // End goes to the last card, brought into view, and Home back to the first.
+        QTest::keyClick(window(), Qt::Key_End);
+        QTRY_COMPARE(grid->property("currentIndex").toInt(), grid->property("count").toInt() - 1);
+        QTRY_VERIFY2(KeyFocus::focusProblem(window()).isEmpty(), qPrintable(KeyFocus::focusProblem(window())));
+        QTest::keyClick(window(), Qt::Key_Home);
+        QTRY_COMPARE(grid->property("currentIndex").toInt(), 0);
+        for (int i = 0; i < 20 && current()->property("kind").toString() != u"folder"_s; ++i)
+            QTest::keyClick(window(), Qt::Key_Right);
 
         const QString folder = current()->property("path").toString();
         QPointer<QObject> state = grid->property("state").value<QObject *>();

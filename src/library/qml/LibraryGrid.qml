@@ -88,6 +88,11 @@ GridView {
         if (grid.opensMenu(event) && currentItem) {
             currentItem.openMenu()
             event.accepted = true
+        } else if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
+            // The first or the last card, brought into view.
+            currentIndex = event.key === Qt.Key_Home ? 0 : count - 1
+            positionViewAtIndex(currentIndex, GridView.Contain)
+            event.accepted = true
         }
     }
     Keys.onReturnPressed: activateCurrent()

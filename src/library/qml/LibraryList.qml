@@ -68,9 +68,21 @@ ListView {
         return (event.key === Qt.Key_Menu && event.modifiers === Qt.NoModifier)
                || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
     }
+    // The first or the last row that is not a header, brought into view.
+    function goToEnd(fromTop) {
+        for (let i = fromTop ? 0 : count - 1; i >= 0 && i < count; i += fromTop ? 1 : -1) {
+            currentIndex = i
+            if (!currentItem || currentItem.kind !== "header")
+                break
+        }
+        positionViewAtIndex(currentIndex, ListView.Contain)
+    }
     Keys.onPressed: (event) => {
         if (list.opensMenu(event) && currentItem) {
             currentItem.openMenu()
+            event.accepted = true
+        } else if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
+            goToEnd(event.key === Qt.Key_Home)
             event.accepted = true
         }
     }
