@@ -22,10 +22,10 @@ build: configure
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "No display found. Run Lumoret under a virtual display with:"; \
-		echo "  xvfb-run -a $(BUILD)/src/launcher/lumoret"; \
+		echo "  xvfb-run -a $(BUILD)/src/app/lumoret"; \
 		exit 1; \
 	fi
-	@$(BUILD)/src/launcher/lumoret
+	@$(BUILD)/src/app/lumoret
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

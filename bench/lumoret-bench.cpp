@@ -3,7 +3,6 @@
 // links what the operation uses (exec, so the process and its time stay one), and loads nothing itself but
 // the C library: a file row then measures the work, not the loading of libraries it never calls.
 #include "BenchUsage.h"
-#include "HeapTunables.h"
 
 #include <climits>
 #include <cstdio>
@@ -74,9 +73,6 @@ int main(int argc, char **argv)
     }
     std::strcpy(slash + 1, found->program);
     argv[0] = path;
-    // As the `lumoret` command starts the application, so the rows measure what users run.
-    if (!HeapTunables::addForNextProgram())
-        std::perror("lumoret-bench: the environment");
     execv(path, argv);
     std::perror(path);
     return 1;

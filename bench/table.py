@@ -5,7 +5,10 @@
 
 Each run is a whole process. Ours and the peer's alternate (ours, peer, ours, peer...) so both meet the same
 load; the medians of wall time and peak memory are printed, and for the rows whose figure is measured inside
-the process (the window's frames, the classroom, the first answer) the median of that figure. The fixtures
+the process (the window's frames, the classroom, the first answer) the median of that figure. A row with a peer
+gives two ratios: the ratio of the two medians, and the median of the ratios of each pair (our run over the
+peer's run just after it), which a change of load during the row moves less. Each row gives the one-minute
+load average when it started and when it ended. The fixtures
 are made in the work folder on first use with the generators beside this script and kept for the next run.
 Name rows to run only those (see --help for the names).
 """
@@ -49,6 +52,19 @@ def figures(output, patterns):
         if values:
             found[label] = values[0]
     return found
+
+
+def ratio_text(factor):
+    return '%.2fx' % factor if factor >= 1 else '%.2fx (%.1fx faster)' % (factor, 1 / factor)
+
+
+def peer_ratios(ours, peer):
+    """The ratio of the medians of two lists of wall times run in pairs, and the median of the pairs' ratios."""
+    if len(ours) != len(peer) or not ours or min(peer) <= 0:
+        raise ValueError('ours and the peer need the same number of runs, each over zero seconds')
+    of_medians = statistics.median(ours) / statistics.median(peer)
+    of_pairs = statistics.median(o / p for o, p in zip(ours, peer))
+    return of_medians, of_pairs
 
 
 class Row:
@@ -163,14 +179,15 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     print('load average at start: %.1f, %d runs each' % (os.getloadavg()[0], args.runs))
     print()
-    print('| row | ours | peer | ratio | figures (medians) | goal |')
-    print('|---|---|---|---|---|---|')
+    print('| row | ours | peer | ratio of medians | median of pair ratios | load | figures (medians) | goal |')
+    print('|---|---|---|---|---|---|---|---|')
     for row in table:
         if row.name not in wanted:
             continue
         if row.fixture and not os.path.exists(os.path.join(args.work, row.fixture[0])):
             subprocess.run(row.fixture[1], cwd=args.work, shell=True, check=True, stdout=subprocess.DEVNULL)
         ours, peer, found = [], [], {}
+        load_start = os.getloadavg()[0]
         for _ in range(args.runs):
             wall, rss, output = run_once(row.ours, args.work)
             ours.append((wall, rss))
@@ -181,13 +198,15 @@ def main():
                 peer.append((wall, rss))
         med = lambda values: statistics.median(values)
         ours_text = '%.0f ms, %.0f MB' % (med(w for w, _ in ours) * 1000, med(r for _, r in ours))
-        peer_text = ratio = ''
+        peer_text = ratio = pair_ratio = ''
         if peer:
             peer_text = '%.0f ms, %.0f MB' % (med(w for w, _ in peer) * 1000, med(r for _, r in peer))
-            factor = med(w for w, _ in ours) / med(w for w, _ in peer)
-            ratio = '%.2fx' % factor if factor >= 1 else '%.2fx (%.1fx faster)' % (factor, 1 / factor)
+            of_medians, of_pairs = peer_ratios([w for w, _ in ours], [w for w, _ in peer])
+            ratio, pair_ratio = ratio_text(of_medians), ratio_text(of_pairs)
+        load = '%.1f-%.1f' % (load_start, os.getloadavg()[0])
         inner = ', '.join('%s %.1f' % (label, med(values)) for label, values in found.items())
-        print('| %s | %s | %s | %s | %s | %s |' % (row.title, ours_text, peer_text, ratio, inner, row.goal))
+        print('| %s | %s | %s | %s | %s | %s | %s | %s |'
+              % (row.title, ours_text, peer_text, ratio, pair_ratio, load, inner, row.goal))
         sys.stdout.flush()
     print()
     print('load average at end: %.1f' % os.getloadavg()[0])

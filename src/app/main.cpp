@@ -1,6 +1,5 @@
 #include "AppStartup.h"
 #include "Diagnostics.h"
-#include "HeapTunables.h"
 #include "LaunchArguments.h"
 #include "OpenRouter.h"
 #include "QuickActionManager.h"
@@ -18,9 +17,6 @@
 
 int main(int argc, char *argv[])
 {
-    // Started by the `lumoret` command: what it set for this process is not passed on to a browser or a file
-    // manager opened from here.
-    HeapTunables::restoreForChildren();
     AppStartup::configureApplication();
 
     // The command line is checked before the display is needed, so --help and mistakes work anywhere.

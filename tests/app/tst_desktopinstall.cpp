@@ -46,6 +46,16 @@ private slots:
         QVERIFY2(QFileInfo(installed(path)).size() > 0, qPrintable(path));
     }
 
+    // The command users run is the application itself, started directly: no program in between that execs it
+    // (and once set the C library's tunables for it), so its start is the application's own.
+    void commandIsTheApplication()
+    {
+        QVERIFY(!QFileInfo::exists(installed(QStringLiteral("libexec/lumoret"))));
+        const auto r = TestSupport::run(QStringLiteral("readelf"), {QStringLiteral("-d"), installed(QStringLiteral("bin/lumoret"))});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("Shared library: [libQt6Core.so.6]"), r.out.constData());
+    }
+
     void toolsAcceptIt_data()
     {
         QTest::addColumn<QString>("tool");
