@@ -218,8 +218,9 @@ const PeerIdentity &ClassroomHost::identity() const
 
 void ClassroomHost::peerFound(const PeerId &peer)
 {
-    // This computer's own student (its advertised key is ours) would be invited to its own class.
-    if (peer.displayName() == m_myPeer.displayName() || peer.publicKey() == identity().publicKey())
+    // This computer's own student (its advertised key is ours) would be invited to its own class. Known by
+    // the key alone: another person may go by the teacher's name.
+    if (peer.publicKey() == identity().publicKey())
         return;
     const auto same = std::find_if(m_nearby.begin(), m_nearby.end(),
         [&](const PeerId &known) { return known.instanceId() == peer.instanceId(); });

@@ -22,6 +22,20 @@ QQuickItem *item(QQuickWindow *window, const char *name)
     return ScreenTest::findInWindow(window, QLatin1String(name));
 }
 
+// The rows of a CSV file as python's csv module reads them.
+QJsonArray csvRows(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+            QStringLiteral("import csv,sys,json; print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', "
+                           "encoding='utf-8')))))"),
+            path});
+    if (!python.waitForFinished() || python.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
 } // namespace
 
 // A student who touches nothing but the class name in Settings, or whose name an earlier run stored: a
@@ -283,6 +297,120 @@ private slots:
         if (!app.waitForFinished(10000))
             app.kill();
         app.waitForFinished();
+    }
+
+    // Two students who gave their names only on the welcome pages, Alice here through the pages and Bob on
+    // another computer whose pages stored his: the teacher's screen finds both, and the class runs to its
+    // final results and their CSV.
+    void classOfStudentsNamedOnTheWelcomePages()
+    {
+        FreshLaunch::startOver(QByteArray()); // a new install: no name stored, the welcome pages to pass
+        QTemporaryDir bobHome;
+        QVERIFY(QDir(bobHome.path()).mkpath(QStringLiteral("config/Lumoret")));
+        QFile bobPrefs(bobHome.filePath(QStringLiteral("config/Lumoret/preferences.json")));
+        QVERIFY(bobPrefs.open(QIODevice::WriteOnly));
+        bobPrefs.write(R"({"shareDisplayName":{"s":"Bob"}})");
+        bobPrefs.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), bobHome.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), bobHome.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), bobHome.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), bobHome.filePath(QStringLiteral("cache")));
+        QProcess bob;
+        bob.setProcessEnvironment(env);
+        bob.setProcessChannelMode(QProcess::SeparateChannels);
+        bob.start(QStringLiteral(CLASSROOM_STUDENT), {QStringLiteral("-"), QStringLiteral("4"), bobHome.filePath(QStringLiteral("library"))});
+        QVERIFY(bob.waitForStarted());
+        const auto stopBob = qScopeGuard([&] {
+            bob.kill();
+            bob.waitForFinished();
+        });
+
+        // Alice clicks through the welcome pages and types her name on the one that asks for it.
+        FreshLaunch::MainWindow main;
+        QVERIFY(main.window());
+        // Over the window (its covers included), when shown.
+        const auto shown = [&main](const char *name) -> QQuickItem * {
+            auto *item = qobject_cast<QQuickItem *>(ScreenTest::findNamed(main.window(), QLatin1String(name)));
+            return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+        };
+        bool named = false;
+        for (int page = 0; page < 8; ++page) {
+            QQuickItem *button = nullptr;
+            QTRY_VERIFY((button = shown("welcomeButton")) || named);
+            if (!button)
+                break;
+            if (QQuickItem *field = shown("nameFieldRowField"); field && !named) {
+                QTest::qWait(350); // the page slides in
+                ScreenTest::click(main.window(), field);
+                QTRY_VERIFY(field->hasActiveFocus());
+                for (const char key : QByteArray("Alice Reed"))
+                    QTest::keyClick(main.window(), key);
+                named = true;
+            }
+            ScreenTest::click(main.window(), button);
+            QTest::qWait(350); // the next page slides in
+        }
+        QVERIFY(named);
+        QTRY_VERIFY(main.popupGone(QStringLiteral("welcomeCover")));
+        QCOMPARE(Preferences::shared().textOr(QStringLiteral("displayName"), QString()), QString());
+
+        const QString quizPath = m_dir.filePath(QStringLiteral("Sums for two.lumoret"));
+        QFile quiz(quizPath);
+        QVERIFY(quiz.open(QIODevice::WriteOnly));
+        quiz.write(R"({"questions":{"q1":{"type":["typed"],"prompts":["2 + 2 = ?"],"answers":["4"]}}})");
+        quiz.close();
+        ScreenTest::Screen teacher("import Lumoret.Teaching",
+            "ClassroomHostView { objectName: \"hostView\"; anchors.fill: parent; quizFile: \"" + quizPath.toUtf8()
+                + "\"; hostName: \"Ms Lee\" }",
+            QSize(1000, 700));
+        QVERIFY(teacher.window);
+        // A click on a window not shown yet is lost, as it would be for a person.
+        QVERIFY(QTest::qWaitForWindowExposed(teacher.window));
+        auto *host = teacher.find<QObject>(QStringLiteral("hostView"))->property("host").value<ClassroomHost *>();
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Alice Reed")) && host->nearby().contains(QStringLiteral("Bob")), 30000);
+        ScreenTest::click(teacher.window, teacher.visibleItem(QStringLiteral("inviteAllButton")));
+        QObject *alert = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
+                && alert->property("opened").toBool(),
+            10000);
+        click(qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, QStringLiteral("joinClass"))));
+        QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (2 joined)"), 10000);
+        ScreenTest::click(teacher.window, phaseButton);
+
+        // Alice answers on her cover; Bob answers by himself, and the question ends once both have.
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = shown("typedAnswerField")), 10000);
+        main.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(main.window()));
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(main.window(), Qt::Key_4);
+        QTest::keyClick(main.window(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(host->phase(), ClassroomHost::Phase::reveal, 10000);
+        QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Finish"));
+        ScreenTest::click(teacher.window, phaseButton);
+        QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Export results (CSV)"));
+        QTRY_COMPARE(ClassroomClient::shared().phase(), ClassroomClient::Phase::finished);
+        QByteArray bobSaid;
+        QTRY_VERIFY_WITH_TIMEOUT((bobSaid += bob.readAllStandardOutput()).contains("finished Sums for two "), 10000);
+
+        ScreenTest::click(teacher.window, phaseButton);
+        QObject *share = teacher.find<QObject>(QStringLiteral("resultsShareSheet"));
+        QTRY_VERIFY(share->property("opened").toBool());
+        const QJsonArray rows = csvRows(QUrl(share->property("items").toList().value(0).toString()).toLocalFile());
+        QCOMPARE(rows.size(), 3);
+        QStringList names;
+        for (int row = 1; row < rows.size(); ++row) {
+            names << rows.at(row).toArray().at(1).toString();
+            QVERIFY(rows.at(row).toArray().at(2).toString().toInt() > 0); // both answered 4
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("Alice Reed"), QStringLiteral("Bob")}));
+        host->stop();
+        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+        QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
     }
 };
 

@@ -235,21 +235,31 @@ private slots:
     }
 
     // A teacher's own computer advertised as a student is never listed in that teacher's lobby, whatever
-    // name it goes by; another computer's student is.
+    // name it goes by; another computer's student is, even under the teacher's own name.
+    void ownComputerIsNeverListed_data()
+    {
+        QTest::addColumn<QString>("ownName");
+        QTest::addColumn<QString>("otherName");
+        QTest::newRow("own under another name") << QStringLiteral("Room 12") << QStringLiteral("Bo");
+        QTest::newRow("own under the teacher's name") << QStringLiteral("Ms Lee") << QStringLiteral("Bo");
+        QTest::newRow("another under the teacher's name") << QStringLiteral("Room 12") << QStringLiteral("Ms Lee");
+    }
     void ownComputerIsNeverListed()
     {
+        QFETCH(QString, ownName);
+        QFETCH(QString, otherName);
         auto quiz = LoadedQuiz::load(m_quizPath);
         QVERIFY(quiz);
         ClassroomHost host(*quiz, QStringLiteral("Ms Lee"));
         ClassroomClient own;
-        own.startAdvertising(QStringLiteral("Room 12"));
+        own.startAdvertising(ownName);
         ClassroomClient other;
         other.setIdentity(PeerIdentity::generate());
-        other.startAdvertising(QStringLiteral("Bo"));
+        other.startAdvertising(otherName);
         // Both are advertised before the host looks, so its first look sees both.
         host.beginHosting();
-        QTRY_VERIFY_WITH_TIMEOUT(host.nearby().contains(QStringLiteral("Bo")), 10000);
-        QCOMPARE(host.nearby(), QStringList{QStringLiteral("Bo")});
+        QTRY_VERIFY_WITH_TIMEOUT(host.nearby().contains(otherName), 10000);
+        QCOMPARE(host.nearby(), QStringList{otherName});
         host.inviteAll();
         QTRY_VERIFY_WITH_TIMEOUT(other.invitation()->isPending(), 10000);
         QVERIFY(!own.invitation()->isPending());
