@@ -463,6 +463,21 @@ print('ok')
         TagPickerModel again(file);
         checkModel(&again);
         QCOMPARE(again.assigned().size(), 3);
+
+        // The customise panel's chips tick what was stored, and follow a tag created elsewhere.
+        FileTagsModel panel;
+        checkModel(&panel);
+        panel.setFile(file);
+        const auto chips = [&panel] {
+            QStringList shown;
+            for (int row = 0; row < panel.rowCount(); ++row)
+                shown << panel.index(row).data(TagListModel::NameRole).toString()
+                             + (panel.index(row).data(TagListModel::CheckedRole).toBool() ? QStringLiteral("*") : QString());
+            return shown;
+        };
+        QCOMPARE(chips(), (QStringList{"Art*", "Biology*", "Zoo*"}));
+        QVERIFY(QuizTagStore::createTag(prefs(), QStringLiteral("Geo")));
+        QCOMPARE(chips(), (QStringList{"Art*", "Biology*", "Geo", "Zoo*"}));
     }
 
     void managerActions()
