@@ -32,8 +32,12 @@ QVariant QuizFileChoiceModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() > m_names.size())
         return {};
-    if (index.row() == 0)
-        return role == LabelRole ? QVariant(tr("None")) : QVariant(QString());
+    if (index.row() == 0) {
+        // "None" has a label and an empty file name, and nothing for the roles it doesn't list.
+        if (role == LabelRole)
+            return tr("None");
+        return role == FileNameRole ? QVariant(QString()) : QVariant();
+    }
     const QString &name = m_names.at(index.row() - 1);
     if (role == FileNameRole)
         return name;

@@ -1,6 +1,7 @@
 #include "ABReport.h"
 #include "AnalyticsReportModel.h"
 #include "FakeHttpServer.h"
+#include "ModelTester.h"
 #include "ReportKeyStore.h"
 
 #include <QSignalSpy>
@@ -176,6 +177,7 @@ private slots:
     {
         SessionReportKeyStore keys;
         AnalyticsReportModel model({QUrl(u"http://127.0.0.1:9"_s), ingestKey}, keys);
+        checkModel(model.rows());
         QVERIFY(!model.hasKey());
         model.saveKey(u" \n\t"_s);
         QVERIFY(!model.hasKey());
@@ -186,6 +188,7 @@ private slots:
         model.saveKey(u"k2"_s);
         QCOMPARE(keys.read(), u"k2"_s);
         AnalyticsReportModel second({QUrl(u"http://127.0.0.1:9"_s), ingestKey}, keys);
+        checkModel(second.rows());
         QVERIFY(second.hasKey());
         model.forgetKey();
         QVERIFY(!model.hasKey());
@@ -198,6 +201,7 @@ private slots:
         FakeHttpServer service;
         SessionReportKeyStore keys;
         AnalyticsReportModel model({service.url(), ingestKey}, keys);
+        checkModel(model.rows());
         QSignalSpy finished(&model, &AnalyticsReportModel::loadFinished);
 
         model.load(); // no key: nothing sent
@@ -251,6 +255,7 @@ private slots:
         keys.save(u"k"_s);
         // A port nobody listens on.
         AnalyticsReportModel model({QUrl(u"http://127.0.0.1:9"_s), ingestKey}, keys);
+        checkModel(model.rows());
         QSignalSpy finished(&model, &AnalyticsReportModel::loadFinished);
         model.shown();
         QVERIFY(finished.wait(10000));
@@ -264,6 +269,7 @@ private slots:
         SessionReportKeyStore keys;
         keys.save(u"k"_s);
         AnalyticsReportModel model({QUrl(), QString()}, keys);
+        checkModel(model.rows());
         QVERIFY(!model.configured());
         model.load();
         QVERIFY(!model.loading());

@@ -5,6 +5,7 @@
 #include "LibraryFolder.h"
 #include "LibraryStorage.h"
 #include "MacRecentQuizzes.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
 #include "RecentQuizzesStore.h"
@@ -38,6 +39,9 @@ class TstShellStores : public QObject
     }
 
 private slots:
+    // One manager for the whole process: its recent-quiz list is checked through every test.
+    void initTestCase() { checkModel(QuickActionManager::shared().recentQuizzes()); }
+
     void init()
     {
         prefs().remove(QString::fromLatin1(RecentQuizzesStore::Key));

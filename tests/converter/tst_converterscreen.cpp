@@ -2,6 +2,7 @@
 #include "ConverterViewModel.h"
 #include "CsvText.h"
 #include "FullDisk.h"
+#include "ModelTester.h"
 #include "ScreenTest.h"
 #include "LibraryStorage.h"
 #include "TestSupport.h"
@@ -131,6 +132,7 @@ private slots:
     void startsEmpty()
     {
         ConverterViewModel vm;
+        checkModel(vm.items());
         QCOMPARE(vm.target(), 1);
         QCOMPARE(vm.targetLabel(), QStringLiteral("Kahoot"));
         QCOMPARE(vm.options(), (ConverterOptions{20, false, true}));
@@ -147,6 +149,7 @@ private slots:
     void convertsPickedFiles()
     {
         ConverterViewModel vm;
+        checkModel(vm.items());
         vm.setTarget(blooketIndex);
         const QString missing = m_files.filePath(QStringLiteral("gone.csv"));
         vm.addFiles({QUrl::fromLocalFile(file(QStringLiteral("capitals.lumoretn"), nativeCapitals)),
@@ -235,6 +238,7 @@ private slots:
     void convertsSpreadsheetsAsShown()
     {
         ConverterViewModel vm;
+        checkModel(vm.items());
         vm.setTarget(blooketIndex);
         vm.addFiles({QUrl::fromLocalFile(QStringLiteral(XLSX_FIXTURES "/moved-tab.xlsx")),
                      QUrl::fromLocalFile(QStringLiteral(XLSX_FIXTURES "/values.xlsx"))});
@@ -269,6 +273,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, start);
         ConverterViewModel vm;
+        checkModel(vm.items());
         vm.setTarget(target);
         vm.addPaths({file(QStringLiteral("capitals.lumoretn"), nativeCapitals)});
         QVERIFY(waitIdle(vm));
@@ -284,6 +289,7 @@ private slots:
         QString output;
         {
             ConverterViewModel vm;
+            checkModel(vm.items());
             vm.addPaths({file(QStringLiteral("a.lumoretn"), nativeCapitals)});
             vm.setTarget(lumoretIndex);
             QVERIFY(waitIdle(vm));
@@ -295,6 +301,7 @@ private slots:
 
         {
             ConverterViewModel vm;
+            checkModel(vm.items());
             vm.setTarget(lumoretIndex);
             QStringList many;
             for (int i = 0; i < 20; ++i)
@@ -320,6 +327,7 @@ private slots:
         TestSupport::writeFile(m_library + QStringLiteral("/sub/inner.lumoretn"), nativeWithTitle(QStringLiteral("I")));
 
         ConverterViewModel vm;
+        checkModel(vm.items());
         QSignalSpy changed(&vm, &ConverterViewModel::libraryChanged);
         vm.loadLibrary();
         QVERIFY(changed.wait(10000));
@@ -446,6 +454,7 @@ private slots:
         QFETCH(QString, outputName);
         QFETCH(QString, libraryName);
         ConverterViewModel vm;
+        checkModel(vm.items());
         vm.setTarget(lumoretIndex);
         vm.addPaths({file(QStringLiteral("source.lumoretn"), nativeWithTitle(title))});
         QVERIFY(waitIdle(vm));
@@ -472,6 +481,7 @@ private slots:
     void saveToLibraryFailure()
     {
         ConverterViewModel vm;
+        checkModel(vm.items());
         vm.setTarget(lumoretIndex);
         vm.addPaths({file(QStringLiteral("x.lumoretn"), nativeCapitals)});
         QVERIFY(waitIdle(vm));

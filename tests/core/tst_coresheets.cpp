@@ -1,8 +1,10 @@
 #include "Clock.h"
 #include "Diagnostics.h"
 #include "FakeLanguageModel.h"
+#include "FilePickerModel.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "MoveToFolderModel.h"
 #include "Preferences.h"
 #include "RecentlyDeletedModel.h"
@@ -98,6 +100,7 @@ private slots:
     void moveSheetBrowsesFolders();
     void moveHere_data();
     void moveHere();
+    void filePickerRowsAndSelection();
     void sheetsInAWindow();
     void modalDimIsDarkInBothThemes_data();
     void modalDimIsDarkInBothThemes();
@@ -162,6 +165,7 @@ void Tst_coresheets::binListsNewestFirstWithDaysLeft()
     m_clock->setNow(monday.addDays(2).addSecs(60));
 
     RecentlyDeletedModel model(nullptr, m_bin.get());
+    checkModel(&model);
     QCOMPARE(model.count(), 0); // nothing until the sheet is shown
     model.appear();
 
@@ -203,6 +207,7 @@ void Tst_coresheets::restoreRescansAndKeepsWhatFails()
     LumoretViewModel vm;
     QCOMPARE(namesOf(vm.files()), QStringList{"Algebra.lumoret"});
     RecentlyDeletedModel model(nullptr, m_bin.get());
+    checkModel(&model);
     model.setBrowser(vm.browser());
     model.appear();
     QCOMPARE(model.count(), 2);
@@ -237,6 +242,7 @@ void Tst_coresheets::deleteForGoodLeavesLibraryAlone()
     const QString name = binned(QStringLiteral("Gone.lumoret"), monday);
     LumoretViewModel vm;
     RecentlyDeletedModel model(nullptr, m_bin.get());
+    checkModel(&model);
     model.setBrowser(vm.browser());
     model.appear();
     QSignalSpy rescans(vm.browser(), &LibraryBrowser::filesChanged);
@@ -259,6 +265,7 @@ void Tst_coresheets::moveSheetBrowsesFolders()
 
     LumoretViewModel vm;
     MoveToFolderModel model;
+    checkModel(&model);
     model.setFile(quiz);
     model.setBrowser(vm.browser());
     model.appear();
@@ -334,6 +341,7 @@ void Tst_coresheets::moveHere()
     vm.openFolder(path(QStringLiteral("Here")));
     vm.setSelectedFile(quiz);
     MoveToFolderModel model;
+    checkModel(&model);
     model.setFile(quiz);
     model.setBrowser(vm.browser());
     model.appear();
@@ -355,6 +363,50 @@ void Tst_coresheets::moveHere()
     QCOMPARE(model.errorMessage().isEmpty(), !nameTaken);
     if (nameTaken)
         QCOMPARE(TestSupport::readFile(other), QByteArray("other"));
+}
+
+// The files panel: subfolders first, then the files the filter keeps; picks follow Ctrl and Shift, folders
+// are entered, never picked, and a new folder drops the picks.
+void Tst_coresheets::filePickerRowsAndSelection()
+{
+    const QString top = folder(QStringLiteral("Pick"));
+    folder(QStringLiteral("Pick/b sub"));
+    for (const char *name : {"Pick/A.lumoret", "Pick/c.lumoret", "Pick/d.lumoret", "Pick/notes.txt"})
+        file(QString::fromLatin1(name));
+    const auto names = [](const FilePickerModel &model) {
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.data(model.index(row), FilePickerModel::NameRole).toString()
+                         + (model.data(model.index(row), FilePickerModel::SelectedRole).toBool() ? QStringLiteral("*") : QString());
+        return shown;
+    };
+
+    FilePickerModel model;
+    checkModel(&model);
+    model.setNameFilter(QStringLiteral("Quizzes (*.lumoret)"));
+    model.setFolder(top);
+    QCOMPARE(names(model), (QStringList{"b sub", "A.lumoret", "c.lumoret", "d.lumoret"}));
+    model.select(1);
+    model.select(3, Qt::ControlModifier);
+    QCOMPARE(names(model), (QStringList{"b sub", "A.lumoret*", "c.lumoret", "d.lumoret*"}));
+    model.select(3, Qt::ShiftModifier); // the run from the last pick, alone
+    QCOMPARE(names(model), (QStringList{"b sub", "A.lumoret", "c.lumoret", "d.lumoret*"}));
+    model.select(1, Qt::ShiftModifier);
+    QCOMPARE(names(model), (QStringList{"b sub", "A.lumoret*", "c.lumoret*", "d.lumoret*"}));
+    model.select(0);
+    QCOMPARE(model.selectedCount(), 3);
+
+    QVERIFY(model.activate(0));
+    QCOMPARE(model.folder(), path(QStringLiteral("Pick/b sub")));
+    QCOMPARE(model.count(), 0);
+    model.goUp();
+    QCOMPARE(names(model), (QStringList{"b sub", "A.lumoret", "c.lumoret", "d.lumoret"}));
+    model.setNameFilter(QString());
+    QCOMPARE(names(model), (QStringList{"b sub", "A.lumoret", "c.lumoret", "d.lumoret", "notes.txt"}));
+    QVERIFY(model.goTo(QStringLiteral("c.lumoret")));
+    QCOMPARE(names(model), (QStringList{"b sub", "A.lumoret", "c.lumoret*", "d.lumoret", "notes.txt"}));
+    QVERIFY(!model.goTo(QStringLiteral("missing")));
+    QCOMPARE(model.pathError(), QStringLiteral("There is no folder or file at \u201cmissing\u201d."));
 }
 
 void Tst_coresheets::sheetsInAWindow()

@@ -1,6 +1,7 @@
 #include "DebugMeEverything.h"
 #include "DebugTrophies.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "TestSupport.h"
 
@@ -67,6 +68,7 @@ private slots:
         for (int i = 1; i <= 100; ++i)
             QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("%1.lumoretn").arg(i)), "old " + QByteArray::number(i)));
         DebugMeEverything debug;
+        checkModel(debug.abFlags());
         debug.setTargetFolder(root.path());
         QCOMPARE(debug.status(), u"Click a button"_s);
         QCOMPARE(debug.dummyCopyCount(), 70);
@@ -95,6 +97,7 @@ private slots:
     {
         QTemporaryDir root;
         DebugMeEverything debug;
+        checkModel(debug.abFlags());
         debug.setTargetFolder(root.path());
         debug.setDummyCopyCount(0);
         QCOMPARE(debug.dummyCopyCount(), 1);
@@ -110,6 +113,7 @@ private slots:
         QTemporaryDir root;
         QVERIFY(TestSupport::writeFile(root.filePath(u"1.lumoretn"_s), "mine"));
         DebugMeEverything debug;
+        checkModel(debug.abFlags());
         debug.setTargetFolder(root.path());
         debug.setResourcePath(u":/debug/no-such-quiz"_s);
         debug.copyDummyQuizzes();
@@ -126,6 +130,7 @@ private slots:
         // A folder where "3.lumoretn" should go: copies 1 and 2 stay, 4 is never written.
         QVERIFY(QDir(root.path()).mkdir(u"3.lumoretn"_s));
         DebugMeEverything debug;
+        checkModel(debug.abFlags());
         debug.setTargetFolder(root.path());
         debug.setDummyCopyCount(5);
         debug.copyDummyQuizzes();
@@ -137,6 +142,7 @@ private slots:
     void relayoutOverride()
     {
         DebugMeEverything debug;
+        checkModel(debug.abFlags());
         ABFlagListModel &flags = *debug.abFlags();
         // Nothing stored: the A/B toggle shows on, the developer switch off.
         QVERIFY(flagOn(flags, u"AB_relayout"_s));
@@ -155,6 +161,7 @@ private slots:
     void abTogglesWriteTheirKeys()
     {
         DebugMeEverything debug;
+        checkModel(debug.abFlags());
         ABFlagListModel &flags = *debug.abFlags();
         QVERIFY(debug.abEnabled()); // "AB" defaults to on
         debug.setAbEnabled(false);
@@ -210,6 +217,7 @@ private slots:
     {
         LumoretViewModel vm;
         DebugTrophies trophies;
+        checkModel(trophies.trophies());
         trophies.setLedger(vm.pointsLedger());
         QCOMPARE(trophies.pointsText(), u"0"_s);
         for (const QString &ignored : {u" 5"_s, u"1,000"_s, u"99999999999999999999"_s, QString()}) {
@@ -251,6 +259,7 @@ private slots:
     {
         LumoretViewModel vm;
         DebugTrophies trophies;
+        checkModel(trophies.trophies());
         trophies.setLedger(vm.pointsLedger());
         vm.setPoints(1);
         QCOMPARE(switchStates(*trophies.trophies()), (QStringList{u"on"_s, u"off"_s, u"off"_s, u"off"_s, u"off"_s}));
@@ -282,6 +291,7 @@ private slots:
     {
         auto first = std::make_unique<DebugMeEverything>();
         DebugMeEverything second;
+        checkModel(second.abFlags());
         // What QML reads and hands the trophy debug screen.
         const QPointer<LumoretViewModel> firstVm = first->property("viewModel").value<LumoretViewModel *>();
         const QPointer<LumoretViewModel> secondVm = second.property("viewModel").value<LumoretViewModel *>();

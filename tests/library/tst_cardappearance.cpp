@@ -3,6 +3,7 @@
 #include "CardChoiceModel.h"
 #include "LibraryKeys.h"
 #include "LibraryModes.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "Symbols.h"
 #include "TestSupport.h"
@@ -196,6 +197,7 @@ private slots:
     void choiceRows()
     {
         CardChoiceModel colors(prefs());
+        checkModel(&colors);
         colors.setFile(File);
         QCOMPARE(colors.rowCount(), 13);
         QCOMPARE(colors.markedIndex(), -1); // nothing stored: no swatch
@@ -211,6 +213,7 @@ private slots:
         QCOMPARE(colors.data(colors.index(12), CardChoiceModel::ColorRole).value<QColor>(), m_cards->cardPalette().at(12));
 
         CardChoiceModel second(prefs());
+        checkModel(&second);
         second.setChoice(CardChoiceModel::Choice::secondColor);
         prefs().setInt(key(LibraryKeys::QuizColor2Prefix), 40);
         second.setFile(File);
@@ -220,6 +223,7 @@ private slots:
         QCOMPARE(colors.markedIndex(), 0); // the other row keeps its own mark
 
         CardChoiceModel symbols(prefs());
+        checkModel(&symbols);
         symbols.setChoice(CardChoiceModel::Choice::symbol);
         symbols.setFile(File);
         QCOMPARE(symbols.rowCount(), 7);

@@ -1,4 +1,5 @@
 #include "LibraryListModel.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
 #include "TestSupport.h"
@@ -65,6 +66,7 @@ private slots:
         QFETCH(QList<int>, removed);
         QFETCH(QList<int>, inserted);
         LibraryListModel model;
+        checkModel(&model);
         model.setRows(rowsNamed(before));
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);

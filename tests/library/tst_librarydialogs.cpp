@@ -4,6 +4,7 @@
 #include "LanguageModelClient.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "OpenOptions.h"
 #include "Preferences.h"
 #include "SubjectQuizState.h"
@@ -107,6 +108,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(file, quizJson));
 
         OpenOptionsModel model;
+        checkModel(&model);
         model.setAnkiMode(true);
         model.openFor(QUrl::fromLocalFile(file).toString());
         QCOMPARE(model.file(), file);

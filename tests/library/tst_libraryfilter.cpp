@@ -3,6 +3,7 @@
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
 #include "TestSupport.h"
@@ -14,6 +15,12 @@
 #include <QTest>
 
 namespace {
+
+// The library screen's lists, each under Qt's model checker.
+void checkModels(LibraryScreenState &state)
+{
+    checkModel(state.tagFilterBar(), state.libraryRows(), state.libraryGrid(), state.projects());
+}
 
 const QByteArray quizJson = R"({"questions": {"1": {"type": ["typed"], "prompts": ["One?"], "answers": ["1"]}}})";
 
@@ -98,6 +105,7 @@ private slots:
 
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         QCOMPARE(state.tagFilterBar()->rowCount(), 2);
         QCOMPARE(state.showsTagFilterBar(), mode != QLatin1String("simple") && mode != QLatin1String("clean"));
         if (tagFilter)
@@ -114,6 +122,7 @@ private slots:
         QuizTagStore::setTagIDs(prefs(), {exam}, m_root.filePath(QStringLiteral("Algebra.lumoret")));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         TagFilterBarModel *bar = state.tagFilterBar();
         QCOMPARE(bar->rowCount(), 1);
         bar->tapTag(0);
@@ -136,6 +145,7 @@ private slots:
     {
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         state.setLibrarySearchText(QStringLiteral("ich"));
         QCOMPARE(visibleNames(state), QStringList{"Ich bin.lumoret"});
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));

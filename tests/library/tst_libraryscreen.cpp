@@ -5,6 +5,7 @@
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "RecentlyDeletedStore.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
@@ -18,6 +19,12 @@
 #include <QTest>
 
 namespace {
+
+// The library screen's lists, each under Qt's model checker.
+void checkModels(LibraryScreenState &state)
+{
+    checkModel(state.tagFilterBar(), state.libraryRows(), state.libraryGrid(), state.projects());
+}
 
 const QByteArray quizJson = R"({"questions": {"1": {"type": ["2choice"], "prompts": ["Two plus two?"],
     "checkanswers": ["4"], "wronganswers": ["3, 5"]}}})";
@@ -84,6 +91,7 @@ private slots:
 
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         QCOMPARE(words(state.libraryGrid()),
                  QStringLiteral("allQuizzes archive newFolder folder:Sub pinnedFile:deep file:alpha file:beta"));
         QCOMPARE(words(state.libraryRows()), QStringLiteral("allQuizzes archive header:Pinned pinnedFile:deep "
@@ -116,6 +124,7 @@ private slots:
         quiz(QStringLiteral("Math Facts.lumoret"));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         QSignalSpy written(&prefs(), &Preferences::valueChanged);
 
         state.setLibrarySearchText(QStringLiteral("MATH"));
@@ -157,6 +166,7 @@ private slots:
             QVERIFY(QuizTagStore::setTagIDs(prefs(), {*exam}, path(QString::fromUtf8(name) + QStringLiteral(".lumoret"))));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         QString text;
         QString tag; // the selected tag's id, "" for all files
         const auto apply = [&tag](LibraryScreenState &screen) {
@@ -170,6 +180,7 @@ private slots:
         const auto fresh = [&] {
             LumoretViewModel other;
             LibraryScreenState screen(&other, {});
+            checkModels(screen);
             apply(screen);
             screen.setLibrarySearchText(text);
             return shown(screen);
@@ -217,6 +228,7 @@ private slots:
         LumoretViewModel vm;
         vm.setRecentlyDeletedBin(&refusing);
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         const QStringList keys{key(LibraryKeys::QuizColorPrefix, file), key(LibraryKeys::QuizColor2Prefix, file),
                                key(LibraryKeys::QuizSymbolPrefix, file), key(LibraryKeys::QuizPinnedPrefix, file)};
         QVERIFY(!state.deleteQuiz(file));
@@ -270,6 +282,7 @@ private slots:
         LumoretViewModel vm;
         vm.setRecentlyDeletedBin(&m_bin);
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         QVERIFY(state.deleteQuiz(file));
         QVERIFY(!QFileInfo::exists(file));
         QCOMPARE(prefs().contains(key(LibraryKeys::QuizColorPrefix, file)), kept);
@@ -285,6 +298,7 @@ private slots:
         prefs().setBool(key(LibraryKeys::QuizPinnedPrefix, file), true);
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         QVERIFY(!state.deleteQuiz(file));
         QVERIFY(QFileInfo::exists(file));
         QVERIFY(prefs().contains(key(LibraryKeys::QuizPinnedPrefix, file)));
@@ -341,6 +355,7 @@ private slots:
         QDir(path(QStringLiteral("Unit"))).mkpath(QStringLiteral("."));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         QSignalSpy changed(&state, &LibraryScreenState::folderRowsChanged);
         if (mode.isEmpty())
             prefs().remove(QStringLiteral("libraryMode"));
@@ -358,6 +373,7 @@ private slots:
     {
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         QVERIFY(!state.requestDeleteFolder(LibraryStorage::archiveFolder()));
         QCOMPARE(state.libraryError(), QStringLiteral("The folder \u201CArchive\u201D can\u2019t be deleted."));
         QVERIFY(QFileInfo(LibraryStorage::archiveFolder()).isDir());
@@ -379,6 +395,7 @@ private slots:
         prefs().setInt(key(LibraryKeys::QuizColorPrefix, file), 7);
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         state.openFolder(path(QStringLiteral("Sub")));
         const auto actions = [&state](const QString &at) {
             QStringList names;
@@ -435,6 +452,7 @@ private slots:
         QVERIFY(QuizTagStore::setTagIDs(prefs(), {*zeta, *alpha}, file));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         const auto chipNames = [&state] {
             QStringList names;
             const LibraryListModel *grid = state.libraryGrid();
@@ -452,6 +470,7 @@ private slots:
     {
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
+        checkModels(state);
         state.toggleExpanded(QStringLiteral("/a"));
         QCOMPARE(state.expandedFile(), QStringLiteral("/a"));
         state.toggleExpanded(QStringLiteral("/b"));

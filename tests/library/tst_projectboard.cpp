@@ -1,6 +1,7 @@
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "ProjectBoardModel.h"
 #include "ProjectListModel.h"
 #include "ScreenTest.h"
@@ -89,6 +90,12 @@ class TstProjectBoard : public QObject
                                   "ProjectBoard { objectName: \"board\"; anchors.fill: parent }"};
         QQuickItem *board = screen.find(QStringLiteral("board"));
         ProjectBoardModel *model = board ? board->property("model").value<ProjectBoardModel *>() : nullptr;
+
+        Board()
+        {
+            if (model)
+                checkModel(model, model->quizPicks());
+        }
 
         QQuickItem *shown(const char *name) const { return screen.visibleItem(QString::fromLatin1(name)); }
         // Popups and menus are objects, not items: they say themselves whether they are open.
@@ -339,6 +346,7 @@ private slots:
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
         ProjectListModel *projects = state.projects();
+        checkModel(projects);
         projects->reload();
         QCOMPARE(projects->count(), 1);
         ScreenTest::Screen screen("import Lumoret.Library",

@@ -3,6 +3,7 @@
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "ProjectBoardModel.h"
 #include "ProjectListModel.h"
@@ -148,6 +149,7 @@ private slots:
         QFETCH(bool, setAside);
         const QString folder = makeProject(QStringLiteral("Hand"), json, {QStringLiteral("a.pdf")});
         ProjectListModel model(prefs(), m_root);
+        checkModel(&model);
         model.reload();
         QCOMPARE(model.count(), 1);
         const ProjectListModel::Project shown = model.projects().first();
@@ -162,6 +164,7 @@ private slots:
         const QStringList aside = QDir(folder).entryList({QStringLiteral("project.json.bad-*")}, QDir::Files);
         QCOMPARE(aside.size(), setAside ? 1 : 0);
         ProjectBoardModel board;
+        checkModel(&board, board.quizPicks());
         board.setFolder(folder);
         QCOMPARE(board.fileCount(), 1);
         QCOMPARE(board.data(board.index(board.linkCount()), ProjectBoardModel::PathRole).toString(), folder + QStringLiteral("/a.pdf"));
@@ -189,6 +192,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), device + QStringLiteral("/project.json")));
 
         ProjectListModel model(prefs(), m_root);
+        checkModel(&model);
         model.reload();
         QCOMPARE(model.count(), 4);
         for (const ProjectListModel::Project &project : model.projects()) {
@@ -210,6 +214,7 @@ private slots:
     {
         const QString folder = makeProject(QStringLiteral("P"), record("P", "12", "6"));
         ProjectListModel model(prefs(), m_root);
+        checkModel(&model);
         QSignalSpy versions(&model, &ProjectListModel::projectsVersionChanged);
         model.cycleColor(folder);
         model.cycleSymbol(folder);
@@ -242,6 +247,7 @@ private slots:
     {
         const QString folder = makeProject(QStringLiteral("9A3E5C71-2B4D-4F68-8E10-C7D2B6A40F93"), record("Pottery", "12", "20"));
         ProjectListModel model(prefs(), m_root);
+        checkModel(&model);
         model.reload();
         const CardAppearance appearance(prefs());
         const auto shown = [&](ProjectListModel::Role role) { return model.data(model.index(0), role); };
@@ -263,6 +269,7 @@ private slots:
     void createAndRenameUseTheCoreRules()
     {
         ProjectListModel model(prefs(), m_root);
+        checkModel(&model);
         QCOMPARE(model.createProject(QStringLiteral(" \n\t")), QString());
         QCOMPARE(QDir(projects()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
         QCOMPARE(model.projectsVersion(), 1);
@@ -305,6 +312,7 @@ private slots:
             quizzes << QStringLiteral("q%1.lumoret").arg(i);
         const QString unit = makeProject(QStringLiteral("U3"), record("Unit 3", "1", "1"), quizzes);
         ProjectListModel model(prefs(), m_root);
+        checkModel(&model);
         model.reload();
         QSignalSpy pending(&model, &ProjectListModel::pendingDeleteChanged);
 
@@ -407,6 +415,7 @@ private slots:
         // Renaming or deleting one gone since the list was read names it the same way.
         for (const bool deleting : {false, true}) {
             ProjectListModel list(prefs(), m_root);
+            checkModel(&list);
             const QString physics = makeProject(QStringLiteral("E1F6A2B3-9C84-4D07-A5E2-6B0F3C7D9E21"),
                                                 record(QStringLiteral("Physics"), "0", "0"));
             list.reload();
@@ -498,6 +507,7 @@ private slots:
                                            {QStringLiteral("b.pdf"), QStringLiteral("A.png"), QStringLiteral(".hidden"),
                                             QStringLiteral("Quiz.LUMORETN"), QStringLiteral("B.lumoretbundle/c.json")});
         ProjectBoardModel board;
+        checkModel(&board, board.quizPicks());
         board.setFolder(folder);
         QCOMPARE(board.title(), QStringLiteral("B"));
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/project.json"))); // made on first display
@@ -577,6 +587,7 @@ private slots:
             record("L", "0", "0", "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"title\":\"T\",\"urlString\":\""
                                       + urlText.toUtf8() + "\"}]"));
         ProjectBoardModel board;
+        checkModel(&board, board.quizPicks());
         board.setFolder(folder);
         QCOMPARE(board.linkCount(), 1);
         const QString id = board.data(board.index(0), ProjectBoardModel::LinkIdRole).toString();
@@ -621,6 +632,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.txt")).constData(), 0600), 0);
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.txt")));
         ProjectBoardModel board;
+        checkModel(&board, board.quizPicks());
         board.setFolder(folder);
         QSignalSpy close(&board, &ProjectBoardModel::closeRequested);
         QSignalSpy quiz(&board, &ProjectBoardModel::openInQuizRequested);
@@ -679,6 +691,7 @@ private slots:
                                             QStringLiteral("Empty/.keep")});
         QDir().mkpath(folder + QStringLiteral("/Hollow"));
         ProjectBoardModel board;
+        checkModel(&board, board.quizPicks());
         board.setFolder(folder);
         QVERIFY(board.deleteFile(folder + QStringLiteral("/a.pdf")));
         QVERIFY(board.deleteFile(folder + QStringLiteral("/S.lumoretbundle"))); // one quiz, like a file
@@ -710,6 +723,7 @@ private slots:
         const QString source = m_root + QStringLiteral("/b.pdf");
         QVERIFY(writeFile(source, "x"));
         ProjectBoardModel board;
+        checkModel(&board, board.quizPicks());
         board.setFolder(folder);
         QSignalSpy changed(&board, &ProjectBoardModel::contentChanged);
         board.openItem(folder + QStringLiteral("/a.txt"));
@@ -736,6 +750,7 @@ private slots:
         QVERIFY(writeFile(m_root + QStringLiteral("/Set.lumoretbundle/data.json"), "{}"));
         QVERIFY(writeFile(m_root + QStringLiteral("/Archive/Old.lumoret"), "{}"));
         ProjectBoardModel board;
+        checkModel(&board, board.quizPicks());
         board.setFolder(folder);
         QVERIFY(board.importFile(QUrl::fromLocalFile(quiz)));
         QVERIFY(board.importFile(quiz));

@@ -1,4 +1,5 @@
 #include "Json.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "QuizTagStore.h"
 #include "TagChips.h"
@@ -170,6 +171,7 @@ print('ok')
         const QuizTag stored = tag(QStringLiteral("Tag"), index);
         QuizTagStore::saveAllTags(prefs(), {stored});
         TagManagerModel manager;
+        checkModel(&manager);
         QSignalSpy changed(&manager, &TagListModel::changed);
         manager.cycleColor(0);
         QCOMPARE(colors(QuizTagStore::allTags(prefs())), QList<qint64>{next});
@@ -315,6 +317,7 @@ print('ok')
 
         // The sheets show the refusal and keep what was typed.
         TagManagerModel manager;
+        checkModel(&manager);
         QSignalSpy changed(&manager, &TagListModel::changed);
         manager.setNewTagName(QStringLiteral("New"));
         manager.add();
@@ -372,6 +375,7 @@ print('ok')
         QFETCH(QString, taps);
         QFETCH(int, selectedRow);
         TagFilterBarModel bar;
+        checkModel(&bar);
         const QList<QuizTag> tags{tag(QStringLiteral("A"), 3), tag(QStringLiteral("B"), 5)};
         bar.setTags(tags);
         for (const QString &t : taps.split(u' ', Qt::SkipEmptyParts))
@@ -387,6 +391,7 @@ print('ok')
     void filterBarFollowsIds()
     {
         TagFilterBarModel bar;
+        checkModel(&bar);
         QuizTag a = tag(QStringLiteral("A"), 3);
         bar.setTags({a});
         QVERIFY(!bar.isEmpty());
@@ -414,6 +419,7 @@ print('ok')
         const QString file = QStringLiteral("/lib/Cells.lumoret");
         {
             TagPickerModel empty(file);
+            checkModel(&empty);
             QVERIFY(empty.isEmpty());
         }
         const QuizTag zoo = *QuizTagStore::createTag(prefs(), QStringLiteral("Zoo"));
@@ -423,6 +429,7 @@ print('ok')
 
         {
             TagPickerModel picker(file);
+            checkModel(&picker);
             QSignalSpy changed(&picker, &TagListModel::changed);
             QSignalSpy dismissed(&picker, &TagListModel::dismissRequested);
             QCOMPARE(picker.rowCount(), 2);
@@ -454,7 +461,23 @@ print('ok')
             QCOMPARE(dismissed.size(), 1);
         }
         TagPickerModel again(file);
+        checkModel(&again);
         QCOMPARE(again.assigned().size(), 3);
+
+        // The customise panel's chips tick what was stored, and follow a tag created elsewhere.
+        FileTagsModel panel;
+        checkModel(&panel);
+        panel.setFile(file);
+        const auto chips = [&panel] {
+            QStringList shown;
+            for (int row = 0; row < panel.rowCount(); ++row)
+                shown << panel.index(row).data(TagListModel::NameRole).toString()
+                             + (panel.index(row).data(TagListModel::CheckedRole).toBool() ? QStringLiteral("*") : QString());
+            return shown;
+        };
+        QCOMPARE(chips(), (QStringList{"Art*", "Biology*", "Zoo*"}));
+        QVERIFY(QuizTagStore::createTag(prefs(), QStringLiteral("Geo")));
+        QCOMPARE(chips(), (QStringList{"Art*", "Biology*", "Geo", "Zoo*"}));
     }
 
     void managerActions()
@@ -465,6 +488,7 @@ print('ok')
         QuizTagStore::saveAssignments(prefs(), {{QStringLiteral("a.lumoret"), {art.id}},
                                                 {QStringLiteral("b.lumoret"), {art.id, bio.id, chem.id}}});
         TagManagerModel manager;
+        checkModel(&manager);
         QSignalSpy changed(&manager, &TagListModel::changed);
         QCOMPARE(names(manager.tags()), (QStringList{"Art", "Bio", "Chem"}));
 

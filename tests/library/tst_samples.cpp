@@ -1,6 +1,7 @@
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "PredefinedLibrary.h"
 #include "QuizDocument.h"
 #include "Symbols.h"
@@ -123,6 +124,7 @@ print(len(quiz['questions']))
         QFETCH(QString, search);
         QFETCH(QList<int>, shown);
         PredefinedLibraryModel model;
+        checkModel(&model);
         model.setSearchText(search);
         QCOMPARE(shownNumbers(model), shown);
     }
@@ -135,6 +137,7 @@ print(len(quiz['questions']))
         QVERIFY(QDir().mkpath(unit));
         LumoretViewModel vm;
         PredefinedLibraryModel model(vm.browser());
+        checkModel(&model);
         const PredefinedQuiz first = model.predefinedQuizzes().at(0);
         QVERIFY(!model.data(model.index(0), PredefinedLibraryModel::AddedRole).toBool());
 
@@ -160,6 +163,7 @@ print(len(quiz['questions']))
         QVERIFY(TestSupport::writeFile(existing, "mine"));
         LumoretViewModel vm;
         PredefinedLibraryModel model(vm.browser());
+        checkModel(&model);
         QVERIFY(model.data(model.index(2), PredefinedLibraryModel::AddedRole).toBool());
         QVERIFY(!model.data(model.index(3), PredefinedLibraryModel::AddedRole).toBool());
         QSignalSpy rescans(vm.browser(), &LibraryBrowser::filesChanged);
@@ -174,6 +178,7 @@ print(len(quiz['questions']))
     {
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
         PredefinedLibraryModel model;
+        checkModel(&model);
         model.addQuiz(4);
         const QString copy = LibraryRoot::root() + QStringLiteral("/tamsa is.lumoretn");
         QVERIFY(QFile::exists(copy));
@@ -185,6 +190,7 @@ print(len(quiz['questions']))
     void failuresShowTheAlert()
     {
         PredefinedLibraryModel model;
+        checkModel(&model);
         QCOMPARE(model.errorMessage(), QStringLiteral("Unknown error."));
         PredefinedQuiz missing = model.predefinedQuizzes().at(0);
         missing.bundleFileName = QStringLiteral("missing.lumoretn");

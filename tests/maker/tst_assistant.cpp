@@ -1,5 +1,6 @@
 #include "FakeModelServer.h"
 #include "LanguageModelClient.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "QuestionAssistant.h"
 #include "QuestionAssistantSchema.h"
@@ -174,6 +175,7 @@ private slots:
     void questionRequestBytes()
     {
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         assistant.setCount(1);
         server->queueContent(setJson({questionJson("typed")}));
         assistant.setInput("  \n Rivers flow downhill. \t\n");
@@ -205,6 +207,7 @@ private slots:
     void questionAnswerBecomesCards()
     {
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         QList<QList<AIQuestionSuggestion>> added;
         assistant.setOnAdd([&](const QList<AIQuestionSuggestion> &s) { added.append(s); });
         QSignalSpy addedSignal(&assistant, &QuestionAssistant::suggestionsAdded);
@@ -250,6 +253,7 @@ private slots:
     void sendRefusesBlankInputAndSecondRequest()
     {
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         assistant.setInput(" \n\t ");
         QVERIFY(!assistant.canSend());
         assistant.send();
@@ -275,6 +279,7 @@ private slots:
     void countStaysInRange()
     {
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         QCOMPARE(assistant.count(), 5);
         assistant.setCount(0);
         QCOMPARE(assistant.count(), 1);
@@ -312,6 +317,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         server->queueReply(status, body);
         assistant.setInput("notes");
         assistant.send();
@@ -338,6 +344,7 @@ private slots:
     {
         qunsetenv(LanguageModelClient::UrlEnvironment);
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         QVERIFY(!assistant.modelAvailable());
         QCOMPARE(QuestionAssistant::unavailableText(), QStringLiteral("On-device AI isn't available on this device right now."));
         assistant.setInput("notes");
@@ -350,6 +357,7 @@ private slots:
     void chatContinuesOneConversation()
     {
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         assistant.setTeacherMode(true);
         assistant.setPresetQuestions(QuestionAssistantTexts::editorPresetQuestions());
         assistant.setMode(QuestionAssistant::Chat);
@@ -392,6 +400,7 @@ private slots:
     void modeAndPresetRules()
     {
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         // without teacher mode there is no chat
         assistant.setMode(QuestionAssistant::Chat);
         QCOMPARE(assistant.mode(), QuestionAssistant::Questions);
@@ -418,6 +427,7 @@ private slots:
     void presetWhileWorkingOnlyFillsTheInput()
     {
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         assistant.setTeacherMode(true);
         assistant.setMode(QuestionAssistant::Chat);
         server->hold();
@@ -436,6 +446,7 @@ private slots:
     void pasteAndScannedText()
     {
         QuestionAssistant assistant(nullptr, model);
+        checkModel(assistant.messageModel());
         assistant.setScannedText("scanned words");
         assistant.useScannedText();
         QCOMPARE(assistant.input(), QStringLiteral("scanned words"));

@@ -3,6 +3,7 @@
 #include "LibraryStorage.h"
 #include "MakerQuizFile.h"
 #include "MediaAttachment.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "QuizCreationChooser.h"
 #include "QuizEditorModel.h"
@@ -83,6 +84,7 @@ private slots:
     void addDeleteAndMove()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         QSignalSpy count(&editor, &QuizEditorModel::questionsChanged);
         editor.addQuestion();
         QCOMPARE(editor.questionCount(), 1);
@@ -116,6 +118,7 @@ private slots:
     void fieldsAreBoundAndKindSwitchKeepsTexts()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.addQuestion();
         DraftQuestionList *q = editor.questions();
         QVERIFY(q->setField(0, "type", "2choice"));
@@ -162,6 +165,7 @@ private slots:
         QFETCH(QString, group);
 
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.addQuestion();
         editor.questions()->setField(0, "type", type);
         for (auto it = fields.begin(); it != fields.end(); ++it)
@@ -187,6 +191,7 @@ private slots:
     void saveRuleFollowsEdits()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         QSignalSpy changed(&editor, &QuizEditorModel::canSaveChanged);
         QVERIFY(!editor.canSave());
         editor.setQuizTitle("Geography");
@@ -217,6 +222,7 @@ private slots:
     void existingGroups()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         QSignalSpy changed(&editor, &QuizEditorModel::existingGroupsChanged);
         for (int i = 0; i < 6; ++i)
             editor.addQuestion();
@@ -238,6 +244,7 @@ private slots:
     void suggestionsBecomeDrafts()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.addQuestion();
         editor.questions()->setField(0, "prompt", "Mine");
         editor.addSuggestedQuestions({
@@ -269,6 +276,7 @@ private slots:
     void clearEditorKeepsScannedText()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.setScannedText("From the worksheet");
         editor.setQuizTitle("T");
         addCompleteQuestions(editor);
@@ -299,6 +307,7 @@ private slots:
         const QString path = writeQuiz(dir, "Rivers.lumoretn", "Rivers", "Longest river?");
 
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.setQuizTitle(title);
         if (withQuestion)
             editor.addQuestion();
@@ -331,6 +340,7 @@ private slots:
         TestSupport::writeFile(bad, R"({"questions": {"Q": {"type": ["typed"]}}})");
 
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.setQuizTitle("Mine");
         addCompleteQuestions(editor);
         const QList<DraftQuestion> before = editor.drafts();
@@ -382,6 +392,7 @@ private slots:
         const QString path = writeBytes(dir, name, size);
 
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.addQuestion();
         editor.addQuestion();
         const QuestionMedia old{"audio", "wav", "QUJD"};
@@ -421,6 +432,7 @@ private slots:
     void clipCancelAndRemove()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.addQuestion();
         DraftQuestion d = editor.drafts().at(0);
         d.media = QuestionMedia{"video", "mp4", "QUJD"};
@@ -458,6 +470,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeBytes(dir, "clip.wav", 1 << 20);
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.addQuestion();
         editor.chooseMedia(0);
         QSignalSpy finished(&editor, &QuizEditorModel::mediaImportFinished);
@@ -476,6 +489,7 @@ private slots:
         QTemporaryDir dir;
         LibraryRoot::setCustomLibraryFolder(dir.path());
         QuizEditorModel editor;
+        checkModel(editor.questions());
         QVERIFY(!editor.hasUnsavedChanges());
         editor.setQuizTitle("Rivers");
         QVERIFY(editor.hasUnsavedChanges());
@@ -500,6 +514,7 @@ private slots:
     void saveAndAcknowledge()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.setScannedText("Scan");
         editor.setQuizTitle("Math: Unit 1/2?");
         addCompleteQuestions(editor);
@@ -549,6 +564,7 @@ private slots:
         LibraryRoot::setCustomLibraryFolder(notAFolder);
 
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.setQuizTitle("Rivers");
         addCompleteQuestions(editor);
         QVERIFY(editor.saveQuiz());
@@ -571,6 +587,7 @@ private slots:
         QVERIFY(disk.fill());
 
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.setQuizTitle("Rivers");
         addCompleteQuestions(editor);
         QVERIFY(editor.saveQuiz());
@@ -594,6 +611,7 @@ private slots:
     void shareAndExport()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         QVERIFY(!editor.shareQuizFile()); // the menu is off while the quiz is incomplete
         QVERIFY(!editor.share()->hasShareItem());
 
@@ -651,6 +669,7 @@ private slots:
             QVERIFY(TestSupport::writeFile(bundle.filePath("tabby.png"), "\x89PNG"));
 
         QuizEditorModel editor;
+        checkModel(editor.questions());
         editor.handleImport({fileUrl(path)});
         QTRY_VERIFY(!editor.loading());
         QCOMPARE(editor.questionCount(), 2);
@@ -668,6 +687,7 @@ private slots:
     void settingsAreReadLive()
     {
         QuizEditorModel editor;
+        checkModel(editor.questions());
         EditorOffers &offers = *editor.offers();
         QSignalSpy changed(&offers, &EditorOffers::changed);
         QVERIFY(!offers.isTeacherMode());

@@ -10,6 +10,7 @@
 #include "Json.h"
 #include "LumoretNotificationDelegate.h"
 #include "MessageText.h"
+#include "ModelTester.h"
 #include "PlannerViewState.h"
 #include "Preferences.h"
 #include "DesktopReminderCenter.h"
@@ -97,6 +98,7 @@ private slots:
         ScopedClock scoped(clock);
         Fixture f;
         AddExamForm form(f.planner);
+        checkModel(form.quizChoices());
         QVERIFY(!form.canSave());
         form.setTitle(u"  Biology "_s);
         QVERIFY(form.canSave());
@@ -139,6 +141,7 @@ private slots:
     {
         Fixture f;
         AddExamForm form(f.planner);
+        checkModel(form.quizChoices());
         // As the scan lists them; shown by name as the library sorts them, letter case aside.
         form.setQuizFiles({u"/lib/Unit.lumoret"_s, u"/lib/Unit.apkg"_s, u"/lib/Cells.lumoretbundle/"_s,
                            u"/lib/algebra.lumoret"_s});
@@ -222,6 +225,7 @@ private slots:
         QCOMPARE(kept.readAll(), blob);
         // The planner screen says so, and where the copy is.
         PlannerViewState state(f.planner);
+        checkModel(&state);
         QCOMPARE(state.failureMessage(),
                  u"1 exam could not be read and is left out; a copy was kept in \"%1\"."_s.arg(
                      MessageText::quoted(kept.fileName())));
@@ -326,6 +330,7 @@ private slots:
         CalendarStore calendar(dir.filePath(u"exams.ics"_s));
         ExamStore planner(u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces), reminders, calendar);
         PlannerViewState state(planner);
+        checkModel(&state);
         Exam kept = exam(u"Finals"_s, utc(2025, 1, 20, 9, 0));
         QVERIFY(planner.addExam(kept, false));
         kept = planner.exams().first();
@@ -472,6 +477,7 @@ private slots:
         QCOMPARE(f.reminders.pendingCount(), 3);
         QCOMPARE(delivered.size(), 0);
         PlannerViewState state(f.planner);
+        checkModel(&state);
         QVERIFY(state.notificationsOff());
     }
 
@@ -549,6 +555,7 @@ private slots:
         ScopedClock scoped(clock);
         Fixture f;
         AddExamForm form(f.planner);
+        checkModel(form.quizChoices());
         QCOMPARE(form.examDay(), 16);
         form.setExamDay(2025, 2, 20);
         QCOMPARE(form.examDateText(), QLocale().toString(QDate(2025, 3, 20), u"dddd d MMMM yyyy"_s));
@@ -578,7 +585,9 @@ private slots:
         const QString key = u"plannerTest-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
         ExamStore planner(key, reminders, calendar);
         PlannerViewState state(planner);
+        checkModel(&state);
         AddExamForm form(planner);
+        checkModel(form.quizChoices());
         form.setTitle(u"Chemistry"_s);
         form.setRemindersEnabled(false);
         QVERIFY(form.save());
@@ -599,6 +608,7 @@ private slots:
     {
         Fixture f;
         PlannerViewState state(f.planner);
+        checkModel(&state);
         Exam kept = exam(u"Kept"_s, utc(2031, 1, 1, 9, 0));
         kept.remindersEnabled = false;
         QVERIFY(f.planner.addExam(kept, false));
@@ -677,6 +687,7 @@ private slots:
     {
         Fixture f;
         PlannerViewState state(f.planner);
+        checkModel(&state);
         WidgetCenter::resetReloadRequests();
         QVERIFY(state.empty());
         state.appear();
@@ -705,6 +716,7 @@ private slots:
 
         // A second screen on the same store sees what the first one changes.
         PlannerViewState second(f.planner);
+        checkModel(&second);
         state.deleteExams({0, 1});
         QVERIFY(second.empty());
         QVERIFY(state.empty());

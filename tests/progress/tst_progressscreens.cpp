@@ -1,6 +1,7 @@
 #include "FakeModelServer.h"
 #include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
+#include "ModelTester.h"
 #include "PointsRing.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
@@ -19,6 +20,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The three summary lists, each under Qt's model checker.
+void checkModels(StatsScreen &screen)
+{
+    checkModel(screen.strongest(), screen.weakest(), screen.byType());
+}
 
 QuizStatEntry entry(qint64 attempts, qint64 correct, const QStringList &type = {u"2choice"_s})
 {
@@ -208,6 +215,7 @@ private slots:
         // Nothing stored, or a blob that does not decode: the empty state.
         LanguageModelClient model;
         StatsScreen empty(nullptr, &model, &stats);
+        checkModels(empty);
         QVERIFY(empty.isEmpty());
         Preferences::shared().setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), "{\"x\": 1}");
         empty.reload();
@@ -216,6 +224,7 @@ private slots:
         stats.recordAttempt(u"unknown"_s, u"k"_s, u"p"_s, {u"typed"_s}, false);
         stats.recordAttempt(u"Bio.lumoretn"_s, u"k"_s, u"p"_s, {u"typed"_s}, true);
         StatsScreen screen(nullptr, &model, &stats);
+        checkModels(screen);
         QVERIFY(!screen.isEmpty());
         QCOMPARE(modelNames(*screen.weakest()), (QStringList{u"unknown 0% · 1 try"_s, u"Bio 100% · 1 try"_s}));
         QCOMPARE(modelNames(*screen.strongest()), (QStringList{u"Bio 100% · 1 try"_s, u"unknown 0% · 1 try"_s}));
@@ -244,6 +253,7 @@ private slots:
         LanguageModelClient model;
         recordPrompts(u"m"_s, 100, false);
         StatsScreen screen(nullptr, &model, &stats);
+        checkModels(screen);
 
         server.hold();
         server.queueContent(R"({"weakSubjects": ["Algebra", "Cells"], "strongSubjects": []})");
@@ -288,6 +298,7 @@ private slots:
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
         LanguageModelClient model;
         StatsScreen screen(nullptr, &model, &stats);
+        checkModels(screen);
         screen.runSubjectInsight();
         QVERIFY(!screen.isAnalyzing());
         QVERIFY(screen.hasInsight());
@@ -300,6 +311,7 @@ private slots:
         recordPrompts(u"c"_s, 2, true);
         LanguageModelClient none;
         StatsScreen offline(nullptr, &none, &stats);
+        checkModels(offline);
         offline.runSubjectInsight();
         QTRY_VERIFY(!offline.isAnalyzing());
         QVERIFY(offline.insightUnavailable());
@@ -337,6 +349,7 @@ private slots:
     {
         LumoretViewModel vm;
         TrophiesScreen screen;
+        checkModel(screen.trophies());
         screen.setLedger(vm.pointsLedger());
         QCOMPARE(screen.trophies()->count(), 0);
         vm.setPoints(1000);

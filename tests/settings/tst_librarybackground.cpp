@@ -1,5 +1,6 @@
 #include "LibraryBackground.h"
 #include "LibraryBackgroundState.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "TestSupport.h"
 
@@ -101,6 +102,14 @@ private slots:
         QCOMPARE(LibraryBackground::colors(LibraryBackgroundPreset::midnight).first(),
                  QColor::fromRgbF(0.05f, 0.05f, 0.2f));
         QVERIFY(LibraryBackground::colors(LibraryBackgroundPreset::custom).isEmpty());
+
+        // The swatches: every preset but the photo.
+        LibraryBackgroundPresetModel swatches;
+        checkModel(&swatches);
+        QStringList raws;
+        for (int row = 0; row < swatches.rowCount(); ++row)
+            raws << swatches.index(row).data(LibraryBackgroundPresetModel::RawRole).toString();
+        QCOMPARE(raws.join(u' '), QStringLiteral("none sunset ocean forest grape midnight"));
 
         LibraryBackgroundState state;
         prefs().setText(QStringLiteral("libraryBackground"), QStringLiteral("Sunset"));

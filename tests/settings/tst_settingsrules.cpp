@@ -2,6 +2,7 @@
 #include "AccentSettings.h"
 #include "LibraryModeModels.h"
 #include "LibraryModeRules.h"
+#include "ModelTester.h"
 #include "OnboardingRows.h"
 #include "Preferences.h"
 #include "TestSupport.h"
@@ -145,6 +146,7 @@ private slots:
                  QStringLiteral("Create quizzes and group them with Documents or Folders."));
 
         LibraryModeListModel offered;
+        checkModel(&offered);
         auto titles = [&offered] {
             QStringList out;
             for (int row = 0; row < offered.rowCount(); ++row)
@@ -193,6 +195,24 @@ private slots:
         QVERIFY(LibraryModeRules::previewIdentity(LibraryMode::projects, false)
                 != LibraryModeRules::previewIdentity(LibraryMode::clean, false));
         QCOMPARE(LibraryModeRules::previewIdentity(LibraryMode::teacher, true), QStringLiteral("teacher-true"));
+
+        // The preview's model follows the mode and the trophies switch; a text that is no mode shows projects.
+        PreviewTabModel preview;
+        checkModel(&preview);
+        const auto shown = [&preview] {
+            QStringList out;
+            for (int row = 0; row < preview.rowCount(); ++row)
+                out << preview.index(row).data(PreviewTabModel::TitleRole).toString();
+            return out.join(u',');
+        };
+        preview.setMode(QStringLiteral("simple"));
+        preview.setTrophies(true);
+        QCOMPARE(shown(), QStringLiteral("Tests,Stars"));
+        preview.setMode(QStringLiteral("teacher"));
+        QCOMPARE(shown(), titles(LibraryMode::teacher, true));
+        preview.setMode(QStringLiteral("no such mode"));
+        QCOMPARE(preview.mode(), QStringLiteral("projects"));
+        QCOMPARE(shown(), titles(LibraryMode::projects, true));
     }
 
     void multiKeyToggle()

@@ -1,3 +1,4 @@
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "WelcomeOnboarding.h"
 #include "TestSupport.h"
@@ -27,6 +28,7 @@ private slots:
     void pagesAndButton()
     {
         WelcomeOnboarding pager;
+        checkModel(pager.pages());
         QSignalSpy finished(&pager, &WelcomeOnboarding::finished);
         QCOMPARE(pager.pageCount(), 4);
         QStringList labels;
@@ -83,6 +85,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         WelcomeOnboarding pager;
+        checkModel(pager.pages());
         QSignalSpy finished(&pager, &WelcomeOnboarding::finished);
         pager.setPage(startPage);
         const bool taken = inField ? pager.handleFieldKey(key, modifiers) : pager.handleKey(key, modifiers);
@@ -94,6 +97,7 @@ private slots:
     void defaultPages()
     {
         WelcomeOnboarding pager;
+        checkModel(pager.pages());
         const OnboardingPageModel *pages = pager.pages();
         QCOMPARE(role(pages, 1, "message").toString(),
                  QStringLiteral("When you start a quiz or enter Study Mode, a pop-up will appear with your quiz material. "
@@ -103,6 +107,7 @@ private slots:
         for (int page = 0; page < pages->rowCount(); ++page) {
             auto *items = qobject_cast<QAbstractItemModel *>(role(pages, page, "items").value<QObject *>());
             QVERIFY(items);
+            checkModel(items);
             for (int row = 0; row < items->rowCount(); ++row)
                 ids << QString::number(page) + u':' + role(items, row, "itemId").toString();
         }
@@ -119,10 +124,12 @@ private slots:
     void compactPager()
     {
         WelcomeOnboarding pager;
+        checkModel(pager.pages());
         QSignalSpy finished(&pager, &WelcomeOnboarding::finished);
         QSignalSpy pagesChanged(&pager, &WelcomeOnboarding::pagesChanged);
         pager.setPage(2);
         pager.setCompact(true);
+        checkModel(pager.pages());
         QCOMPARE(pagesChanged.size(), 1);
         QCOMPARE(pager.page(), 0);
         QCOMPARE(pager.pageCount(), 4);
@@ -138,6 +145,7 @@ private slots:
         QCOMPARE(pager.page(), 3);
         auto *styles = qobject_cast<QAbstractItemModel *>(role(pager.pages(), 3, "items").value<QObject *>());
         QVERIFY(styles);
+        checkModel(styles);
         QCOMPARE(role(styles, 0, "kind").toString(), QStringLiteral("styleList"));
 
         pager.setCompact(false);

@@ -2,6 +2,7 @@
 #include "ClassroomClient.h"
 #include "ClassroomHost.h"
 #include "LibraryStorage.h"
+#include "ModelTester.h"
 #include "Preferences.h"
 #include "QuizDocument.h"
 #include "ScreenAwake.h"
@@ -27,6 +28,7 @@ class TstClassroomClient : public QObject
     {
         std::unique_ptr<ClassroomHost> host;
         ClassroomClient client;
+        Game() { checkModel(client.lobbyModel(), client.leaderboardModel()); }
     };
     void startGame(Game &game, const std::optional<QByteArray> &raw = std::nullopt)
     {
@@ -65,6 +67,7 @@ private slots:
     void advertisingFollowsTheName()
     {
         ClassroomClient client;
+        checkModel(client.lobbyModel(), client.leaderboardModel());
         client.startAdvertising(QString());
         QVERIFY(!client.isAdvertising());
         client.startAdvertising(QStringLiteral("Ann"));
@@ -88,6 +91,7 @@ private slots:
     {
         QFETCH(std::optional<QByteArray>, context);
         ClassroomClient client;
+        checkModel(client.lobbyModel(), client.leaderboardModel());
         client.startAdvertising(QStringLiteral("Ann"));
         client.receiveInvitation(PeerInvitation{1, PeerId(QStringLiteral("Ms Lee")), context, QString()});
         QVERIFY(client.invitation()->isPending());
@@ -108,6 +112,7 @@ private slots:
     void nothingHappensWithoutTheHost()
     {
         ClassroomClient client;
+        checkModel(client.lobbyModel(), client.leaderboardModel());
         client.startAdvertising(QStringLiteral("Ann"));
         client.receiveInvitation(PeerInvitation{1, PeerId(QStringLiteral("Ms Lee")), QByteArray("Maths"), QString()});
         client.acceptInvite();
@@ -227,6 +232,7 @@ private slots:
             QVERIFY2(ClassroomClient::isDisplayNameKey(QLatin1String(key)), key);
 
         ClassroomClient client;
+        checkModel(client.lobbyModel(), client.leaderboardModel());
         client.startAdvertising(QStringLiteral("Someone"));
         client.startAdvertising(ClassroomClient::displayName(prefs));
         QCOMPARE(client.isAdvertising(), !expected.isEmpty());
@@ -251,9 +257,12 @@ private slots:
         auto quiz = LoadedQuiz::load(m_quizPath);
         QVERIFY(quiz);
         ClassroomHost host(*quiz, QStringLiteral("Ms Lee"));
+        checkModel(host.joinedModel(), host.topFiveModel(), host.topTenModel());
         ClassroomClient own;
+        checkModel(own.lobbyModel(), own.leaderboardModel());
         own.startAdvertising(ownName);
         ClassroomClient other;
+        checkModel(other.lobbyModel(), other.leaderboardModel());
         other.setIdentity(PeerIdentity::generate());
         other.startAdvertising(otherName);
         // Both are advertised before the host looks, so its first look sees both.
@@ -292,6 +301,7 @@ private slots:
         auto quiz = LoadedQuiz::load(quizPath);
         QVERIFY(quiz);
         ClassroomHost host(*quiz, QStringLiteral("Ms Lee"));
+        checkModel(host.joinedModel(), host.topFiveModel(), host.topTenModel());
         host.setIdentity(PeerIdentity::generate());
         host.beginHosting();
         std::vector<std::unique_ptr<ClassroomClient>> students;

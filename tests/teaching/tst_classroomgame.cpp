@@ -1,5 +1,6 @@
 #include "ClassroomHost.h"
 #include "FullDisk.h"
+#include "ModelTester.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -52,6 +53,7 @@ class TstClassroomGame : public QObject
         if (fullDisk)
             qputenv("XDG_RUNTIME_DIR", fullDisk->path().toUtf8());
         ClassroomHost host(*quiz, QString());
+        checkModel(host.joinedModel(), host.topFiveModel(), host.topTenModel());
         host.setIdentity(PeerIdentity::generate()); // the students' processes share this one's data folder
         qputenv("XDG_RUNTIME_DIR", runtime); // the student's own stays where it was
         if (fullDisk && !fullDisk->fill())
@@ -142,6 +144,7 @@ private slots:
         auto quiz = LoadedQuiz::load(big);
         QVERIFY(quiz);
         ClassroomHost host(*quiz, QString());
+        checkModel(host.joinedModel(), host.topFiveModel(), host.topTenModel());
         host.setIdentity(PeerIdentity::generate());
         host.settings()->setAllowStudentSave(true);
         const QStringList names{QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy")};

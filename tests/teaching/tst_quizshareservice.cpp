@@ -1,5 +1,6 @@
 #include "AppNotifications.h"
 #include "HostileArchive.h"
+#include "ModelTester.h"
 #include "PeerTransport.h"
 #include "Preferences.h"
 #include "QuizFileLoader.h"
@@ -134,6 +135,7 @@ private slots:
     {
         m_library = std::make_unique<QTemporaryDir>();
         m_service = std::make_unique<QuizShareService>();
+        checkModel(m_service->nearbyPeers());
         m_service->setDestinationFolder(m_library->path());
         m_accept = true;
         m_autoAnswer = true;

@@ -1,6 +1,7 @@
 #include "FakeModelServer.h"
 #include "FakeStatsStore.h"
 #include "LanguageModelClient.h"
+#include "ModelTester.h"
 #include "PlayerFixture.h"
 #include "VoiceQuiz.h"
 
@@ -23,6 +24,7 @@ struct Fixture
 
     explicit Fixture(int questions = 3)
     {
+        checkModel(quiz.completion()->results());
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString() + u"/v1/"_s);
         vm.setLanguageModel(&model);
         QJsonObject all{

@@ -1,5 +1,6 @@
 #include "ClassicQuizFixture.h"
 #include "LibraryStorage.h"
+#include "ModelTester.h"
 #include "TestSupport.h"
 #include "WebBuilderOptions.h"
 #include "WebBuilderState.h"
@@ -19,6 +20,13 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The builder's lists, each under Qt's model checker.
+void checkModels(WebBuilderState &state)
+{
+    const WebBuilderChoices *c = state.choices();
+    checkModel(state.localFiles(), c->presets(), c->swatches(), c->fonts(), c->corners(), c->playOptions(), c->timers());
+}
 
 enum class Outcome { Loaded, Refused, NoAnswer };
 
@@ -608,6 +616,7 @@ void TestWebBuilder::zeroFilledFileIsRefusedFromItsStart()
     QVERIFY(sparse.open(QIODevice::ReadWrite) && sparse.resize(size));
     sparse.close();
     WebBuilderState state;
+    checkModels(state);
     Outcome outcome = Outcome::NoAnswer;
     const qint64 growth = TestSupport::peakMemoryGrowth([&] { outcome = importAndWait(state, path); });
     QCOMPARE(outcome, Outcome::Refused);
@@ -645,6 +654,7 @@ void TestWebBuilder::localListFollowsTheChosenFolder()
         return names;
     };
     WebBuilderState state;
+    checkModels(state);
     QSignalSpy moved(&state, &WebBuilderState::localFolderChanged);
     state.setLocalFolder(first.path());
     QCOMPARE(listed(state), QStringList{QStringLiteral("Old.lumoretn")});
@@ -693,6 +703,7 @@ void TestWebBuilder::exportFileName()
     file.write(QJsonDocument(quiz).toJson());
     file.close();
     WebBuilderState state;
+    checkModels(state);
     state.setExportFolder(dir.path());
     QCOMPARE(importAndWait(state, file.fileName()), Outcome::Loaded);
     QCOMPARE(state.title(), title);
@@ -712,6 +723,7 @@ void TestWebBuilder::stateImportsAndExports()
     file.close();
 
     WebBuilderState state;
+    checkModels(state);
     state.setExportFolder(dir.path());
     QVERIFY(!state.loaded());
     QVERIFY(state.pageHtml().isEmpty());
@@ -746,6 +758,7 @@ void TestWebBuilder::failedImportKeepsTheQuiz()
     file.write("Q: One?\nA: 1\n");
     file.close();
     WebBuilderState state;
+    checkModels(state);
     QCOMPARE(importAndWait(state, dir.filePath(QStringLiteral("missing.csv"))), Outcome::Refused);
     QCOMPARE(state.error(), QStringLiteral("Could not read \u201cmissing.csv\u201d: No such file or directory."));
     QCOMPARE(importAndWait(state, good), Outcome::Loaded);
@@ -771,6 +784,7 @@ void TestWebBuilder::failedExportShowsToast()
     file.write("Q: One?\nA: 1\n");
     file.close();
     WebBuilderState state;
+    checkModels(state);
     QCOMPARE(importAndWait(state, txt), Outcome::Loaded);
     state.setExportFolder(dir.filePath(QStringLiteral("no/such/folder")));
     QSignalSpy exported(&state, &WebBuilderState::exported);
@@ -784,6 +798,7 @@ void TestWebBuilder::failedExportShowsToast()
 void TestWebBuilder::choicesFollowTheOptions()
 {
     WebBuilderState state;
+    checkModels(state);
     const auto selected = [](WebBuilderChoiceModel *model) {
         QStringList labels;
         for (int row = 0; row < model->rowCount(); ++row)

@@ -171,6 +171,9 @@ bool DraftQuestionList::setData(const QModelIndex &index, const QVariant &value,
 
 Qt::ItemFlags DraftQuestionList::flags(const QModelIndex &index) const
 {
+    // Only a row is editable: the list itself (the invalid index) has no fields.
+    if (!index.isValid())
+        return QAbstractListModel::flags(index);
     return QAbstractListModel::flags(index) | Qt::ItemIsEditable;
 }
 
