@@ -272,13 +272,13 @@ void MacRootView::openRecentFile(const QString &path)
         Diagnostics::print(QStringLiteral("Lumoret: no window can open ") + path);
 }
 
-bool MacRootView::openRecent(const QString &id)
+QString MacRootView::openRecent(const QString &id)
 {
-    const std::optional<QString> path = MacRecentQuizzes::shared().reachableFile(QUuid::fromString(id));
+    const Result<QString> path = MacRecentQuizzes::shared().reachableFile(QUuid::fromString(id));
     if (!path)
-        return false;
+        return path.error();
     openRecentFile(*path);
-    return true;
+    return QString();
 }
 
 void MacRootView::openFiles(const QList<QUrl> &urls)
