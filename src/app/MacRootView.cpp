@@ -269,7 +269,7 @@ void MacRootView::openRecentFile(const QString &path)
     if (OpenRouter *router = OpenRouter::current())
         router->openRecentFile(path);
     else
-        Diagnostics::print(QStringLiteral("Lumoret: no window can open ") + path);
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: no window can open ") + path);
 }
 
 QString MacRootView::openRecent(const QString &id)

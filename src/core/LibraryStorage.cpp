@@ -480,7 +480,7 @@ void LibraryStorage::sortByName(QStringList &paths)
 Result<LibraryScan> LibraryStorage::scan(const QString &folder)
 {
     if (const std::optional<QString> error = listingError(folder)) {
-        Diagnostics::print(QStringLiteral("Failed to load files:"), *error);
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to load files:"), *error);
         return Failure{*error};
     }
     LibraryScan result;
@@ -574,7 +574,7 @@ Result<LibraryScan> LibraryStorage::scan(const QString &folder)
         end += lines.size();
     lines.append(detected);
     lineEnds.insert(lineEnds.end(), detectedEnds.begin(), detectedEnds.end());
-    Diagnostics::printUtf8Lines(lines, lineEnds);
+    Diagnostics::printUtf8Lines(Diagnostics::library(), lines, lineEnds);
     return result;
 }
 
@@ -627,7 +627,7 @@ Result<QString> LibraryStorage::moveFile(const QString &file, const QString &fol
 {
     const QString destination = joined(folder, lastComponent(file));
     if (const Result<void> moved = SafeFileName::renameNoReplace(file, destination); !moved) {
-        Diagnostics::print(QStringLiteral("Failed to move file:"), moved.error());
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to move file:"), moved.error());
         return moved.failure();
     }
     return destination;
@@ -751,7 +751,7 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
     if (const Result<void> moved = SafeFileName::renameNoReplace(path, joined(projectFolder, aside)))
         meta.save(projectFolder);
     else
-        Diagnostics::print(QStringLiteral("Projects: could not set aside an unreadable project.json:"), moved.error());
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Projects: could not set aside an unreadable project.json:"), moved.error());
     return meta;
 }
 

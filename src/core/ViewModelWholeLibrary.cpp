@@ -193,7 +193,7 @@ void LumoretViewModel::buildWholeLibraryQuiz()
         setLibraryBusy(false);
         m_leftOutOfMerge = merged.leftOut.join(QLatin1Char('\n'));
         if (merged.questions.isEmpty()) {
-            Diagnostics::print(QStringLiteral("Whole-library quiz:"), noQuizzesMessage());
+            Diagnostics::print(Diagnostics::library(), QStringLiteral("Whole-library quiz:"), noQuizzesMessage());
             setErrorMessage(noQuizzesMessage());
             emit wholeLibraryQuizBuilt(false);
             return;
