@@ -94,18 +94,18 @@ private slots:
     void deletedFileIsSaidAndItsRemovalOffered()
     {
         QVERIFY(!openedEarlier(u"Kept"_s).isEmpty());
-        const QString gone = openedEarlier(u"Photosynthesis <b>2</b>"_s);
+        const QString gone = openedEarlier(u"Photosynthesis <b>2"_s);
         QVERIFY(QFile::remove(gone));
         launch();
         QCOMPARE(recentCount(), 2);
         QTRY_VERIFY(m_main->shown(u"recentName"_s));
-        QCOMPARE(m_main->shown(u"recentName"_s)->property("text").toString(), u"Photosynthesis <b>2</b>"_s);
+        QCOMPARE(m_main->shown(u"recentName"_s)->property("text").toString(), u"Photosynthesis <b>2"_s);
 
         for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
             QVERIFY(m_main->click(u"recentName"_s));
             QTRY_VERIFY(m_main->popupOpen(u"recentGoneAlert"_s));
             QObject *alert = ScreenTest::findNamed(window()->contentItem(), u"recentGoneAlert"_s);
-            QCOMPARE(alert->property("message").toString(), u"\u201CPhotosynthesis <b>2</b>\u201D is no longer there."_s);
+            QCOMPARE(alert->property("message").toString(), u"\u201CPhotosynthesis <b>2\u201D is no longer there."_s);
             QTRY_VERIFY(alert->property("opened").toBool());
             QTest::keyClick(window(), answer);
             QTRY_VERIFY(m_main->popupGone(u"recentGoneAlert"_s));

@@ -31,6 +31,8 @@ class TstMakerSaveNeeds : public QObject
     {
         QQuickItem *item = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (item = shown(field)) != nullptr; }));
+        if (auto *inner = item->property("field").value<QQuickItem *>())
+            item = inner; // a labelled field's text field
         ScreenTest::click(window(), item);
         QTRY_VERIFY(item->hasActiveFocus());
         for (const QChar c : text)
