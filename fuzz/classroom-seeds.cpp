@@ -52,6 +52,7 @@ int main(int argc, char **argv)
         {QStringLiteral("finished-quiz"),
             Finished{{}, QStringLiteral("Unit 3"), QByteArray(R"({"questions":{"q":{"type":["typed"]}}})")}},
         {QStringLiteral("finished-follows"), Finished{players, odd, std::nullopt, true}},
+        {QStringLiteral("finished-ended"), Finished{players, QStringLiteral("Unit 3"), std::nullopt, false, true}},
     };
     bool ok = true;
     for (const auto &[name, message] : messages)

@@ -218,7 +218,7 @@ bool MacRootView::offersLibrarySheets() const
 
 QString MacRootView::myDisplayName() const
 {
-    return ClassroomClient::displayName(m_prefs);
+    return ClassroomClient::givenName(m_prefs);
 }
 
 bool MacRootView::makerredesign() const

@@ -155,16 +155,14 @@ void install()
                                                                    {QStringLiteral("total"), qint64(total)}});
         ClassKitManager::shared().endActivities();
     });
-    QObject::connect(&events, &CoreEvents::questionUnanswered,
-                     [](const QString &deck, const QString &key, const QString &prompt, const QStringList &types) {
-                         AppServices::statsStore().recordAttempt(deck, key, prompt, types, false);
-                     });
     QObject::connect(&events, &CoreEvents::quizAbandoned, [](qsizetype answered, qsizetype total, qint64 seconds) {
         ClassKitManager::shared().endActivities();
         Analytics::shared().track(QStringLiteral("quiz_abandoned"), {{QStringLiteral("answered"), qint64(answered)},
                                                                      {QStringLiteral("total"), qint64(total)},
                                                                      {QStringLiteral("seconds"), seconds}});
     });
+    // The statistics hold answers given and graded: a question the run passed over or the countdown cut off
+    // is no attempt there, as it is none in the run's score.
     QObject::connect(&events, &CoreEvents::answerChecked,
                      [](const QString &deck, const QString &key, const QString &prompt, const QStringList &types,
                         bool correct, double seconds) {

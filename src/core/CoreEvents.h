@@ -22,8 +22,6 @@ signals:
     // "Redo Missed" began a run of the missed questions.
     void quizRetried(qsizetype questions, bool wlp);
     void quizTimedOut(qsizetype answered, qsizetype total);
-    // The countdown cut this question off; it counts as answered wrongly.
-    void questionUnanswered(const QString &deck, const QString &key, const QString &prompt, const QStringList &types);
     // A run left before its end.
     void quizAbandoned(qsizetype answered, qsizetype total, qint64 seconds);
     // One answer got its verdict; seconds is how long the question was up.

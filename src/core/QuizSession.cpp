@@ -9,6 +9,7 @@
 #include "CoreEvents.h"
 #include "Percentage.h"
 #include "PointsLedger.h"
+#include "QuestionKinds.h"
 #include "SeededShuffle.h"
 #include "TextOrder.h"
 
@@ -92,11 +93,16 @@ void QuizSession::setTimedOut(bool on)
     if (m_timedOut == on)
         return;
     m_timedOut = on;
-    // The results list what the countdown cut off as missed, so "Redo Missed" brings it back.
-    if (on && m_currentIndex >= 0 && m_currentIndex < m_questions.size())
-        m_unanswered = m_questions.mid(m_currentIndex);
-    else
-        m_unanswered.clear();
+    // The results list what the countdown cut off as missed, so "Redo Missed" brings it back. A question
+    // the run would have passed over ungraded is no more missed than one passed over before the time ran out.
+    m_unanswered.clear();
+    if (on && m_currentIndex >= 0) {
+        const bool modelGrades = m_checker.modelAvailable();
+        for (qsizetype i = m_currentIndex; i < m_questions.size(); ++i) {
+            if (modelGrades || isGraded(checkingKind(m_questions[i].second)))
+                m_unanswered.append(m_questions[i]);
+        }
+    }
     emit timedOutChanged();
 }
 
@@ -238,9 +244,19 @@ int QuizSession::correctCount() const
     return int(std::count_if(m_results.begin(), m_results.end(), [](const QuizResult &r) { return r.isCorrect; }));
 }
 
+qsizetype QuizSession::scoredCount() const
+{
+    return m_results.size();
+}
+
 qint64 QuizSession::runScore() const
 {
     return Percentage::of(correctCount(), scoredCount());
+}
+
+qint64 QuizSession::runPoints() const
+{
+    return std::max<qint64>(Percentage::of(correctCount(), m_results.size() + m_unanswered.size()), 1);
 }
 
 void QuizSession::rebuildQuestions()
@@ -358,11 +374,7 @@ void QuizSession::timerTick()
     setQuizFinished(true);
     setTimedOut(true);
     emit CoreEvents::shared().quizTimedOut(m_results.size(), m_questions.size());
-    // What the countdown cut off counts as wrong: in the statistics here, in the score and the points below.
-    const QString deck = deckName();
-    for (const QuestionEntry &entry : std::as_const(m_unanswered))
-        emit CoreEvents::shared().questionUnanswered(deck, entry.first, statsPrompt(entry.first, entry.second),
-                                                     entry.second->type);
+    // What the countdown cut off is no attempt (the statistics hold answers given); it earns no points below.
     // The run is over: the screen turns to the results instead of leaving the question up.
     setUserAnswer(QString());
     setCurrentIndex(int(m_questions.size()));

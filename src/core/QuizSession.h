@@ -60,11 +60,13 @@ public:
     void setWlpMode(bool on);
     // The countdown ran out during the current run.
     bool timedOut() const { return m_timedOut; }
-    // The questions the countdown cut off (the one on screen and those after it), in play order.
+    // The questions the countdown cut off (the one on screen and those after it), in play order; those the
+    // run would have passed over ungraded are not among them.
     const PlayList &unansweredQuestions() const { return m_unanswered; }
-    // What the run is scored on: every recorded result plus every question the countdown cut off.
-    qsizetype scoredCount() const { return m_results.size() + m_unanswered.size(); }
-    // The run's whole percentage: unanswered questions count as wrong (1 right of 8 is 13).
+    // What the run is scored on: the answers given. A question the countdown cut off is no attempt, as in
+    // the statistics: the results list it as unanswered and "Redo Missed" brings it back.
+    qsizetype scoredCount() const;
+    // The run's percentage of the answers given (1 right of 8 is 13).
     qint64 runScore() const;
     bool countsForClassKit() const { return m_countsForClassKit; }
     QDateTime quizStartedAt() const { return m_quizStartedAt; }
@@ -168,8 +170,9 @@ private:
     // The prompt the statistics keep: the first one; without any, the key for exact-match kinds and
     // nothing for graded ones.
     static QString statsPrompt(const QString &key, const Question &question);
-    // The points a run with results earns: its score, at least 1.
-    qint64 runPoints() const { return std::max<qint64>(runScore(), 1); }
+    // The points a run with results earns: its right answers over the answers given and the questions the
+    // countdown cut off, at least 1, so letting the time run out never pays more than answering.
+    qint64 runPoints() const;
     void recordVerdict(const QString &key, const Question &question, const QString &answer, bool isCorrect,
                        const QStringList &accepted, const QString &deck);
     void startGrading(const QString &key, const Question &question, const QString &answer);

@@ -16,6 +16,10 @@ QVariantMap GroupRecap::toVariant() const
                        {QStringLiteral("name"), name},
                        {QStringLiteral("correct"), correct},
                        {QStringLiteral("total"), total},
+                       {QStringLiteral("scoreText"), PlayerTexts::recapScore(correct, total)},
+                       // "Perfect!" needs something graded: a group passed over has no verdict at all.
+                       {QStringLiteral("perfect"), total > 0 && missed.isEmpty()},
+                       {QStringLiteral("ungradedNote"), total > 0 ? QString() : PlayerTexts::recapUngradedNote()},
                        {QStringLiteral("missed"), lines}};
 }
 

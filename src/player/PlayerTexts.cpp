@@ -53,6 +53,18 @@ QString gradingUnavailableNote()
     return QStringLiteral("On-device AI is not available, so this question can't be graded and will be skipped.");
 }
 
+QString recapScore(int correct, int total)
+{
+    if (total <= 0)
+        return QStringLiteral("Not scored");
+    return QStringLiteral("%1 / %2 correct").arg(correct).arg(total);
+}
+
+QString recapUngradedNote()
+{
+    return QStringLiteral("Nothing in this group was graded, so it has no score.");
+}
+
 QString blankMarker()
 {
     return QCoreApplication::translate("QuestionBody", "  \u2581\u2581\u2581\u2581\u2581  ");

@@ -21,6 +21,10 @@ QString minuteCount(qint64 n);
 QString timeUpNote(qint64 unanswered);
 // The note on an explanation or code question when no on-device model can grade it.
 QString gradingUnavailableNote();
+// A group recap's score line: "3 / 5 correct", or "Not scored" when nothing of the group was graded (its
+// questions were passed over), with recapUngradedNote() beneath instead of a verdict.
+QString recapScore(int correct, int total);
+QString recapUngradedNote();
 
 // Where the blank stands in a fill-in-the-blank sentence, as the player draws it.
 QString blankMarker();

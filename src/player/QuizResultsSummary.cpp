@@ -69,7 +69,8 @@ QVariantList QuizResultsSummary::reviewCards() const
 
 double QuizResultsSummary::scoreFraction() const
 {
-    // Questions the countdown cut off count as wrong, as in the score and the points.
+    // The answers given: a question the countdown cut off is listed and redone, but no attempt (as in the
+    // statistics); the note above the cards says how many there were.
     if (!m_run || m_run->scoredCount() == 0)
         return 0;
     return double(m_run->correctCount()) / double(m_run->scoredCount());

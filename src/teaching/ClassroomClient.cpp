@@ -1,9 +1,13 @@
 #include "ClassroomClient.h"
 
+#include "AccountName.h"
 #include "CoreKeys.h"
 #include "DiscoveryStatus.h"
+#include "LibraryStorage.h"
 #include "QuizFileLoader.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
+#include "TeachingKeys.h"
 #include "TrustedDevices.h"
 
 ClassroomClient &ClassroomClient::shared()
@@ -174,6 +178,7 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_timer.stop();
         m_leaderboard = finished->leaderboard;
         m_classTitle = finished->title;
+        m_endedByTeacher = finished->endedByTeacher;
         m_sharedQuiz.setFinished(finished->title, finished->quizFile, finished->quizFileFollows);
         // The one resource this client ever takes: the quiz the host just said would follow, no larger
         // than a quiz the host could have loaded.
@@ -249,6 +254,7 @@ void ClassroomClient::reset()
     declineInvite();
     m_question.reset();
     m_hasAnswered = false;
+    m_endedByTeacher = false;
     m_verdict.clear();
     m_leaderboard.clear();
     m_lobbyPlayers.clear();
@@ -274,15 +280,40 @@ void ClassroomClient::setPhase(Phase phase)
     emit phaseChanged();
 }
 
+QString ClassroomClient::givenName(const Preferences &prefs)
+{
+    // A student nobody told about the Live Class field still named themselves on the welcome pages.
+    for (const char *key : {CoreKeys::DisplayName, TeachingKeys::ShareDisplayName}) {
+        const QString name = prefs.textOr(QString::fromLatin1(key), QString());
+        if (!name.trimmed().isEmpty())
+            return name;
+    }
+    return QString();
+}
+
 QString ClassroomClient::displayName(const Preferences &prefs)
 {
     const QString own = prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
-    return own.trimmed().isEmpty() ? QString() : own;
+    if (!own.trimmed().isEmpty())
+        return own;
+    // A teacher's computer is a student only under a class name given on purpose; another teacher would
+    // otherwise find it in every lobby.
+    if (storedLibraryMode(prefs) == LibraryMode::teacher)
+        return QString();
+    const QString given = givenName(prefs);
+    if (!given.isEmpty())
+        return given;
+    // Before the welcome pages are passed the student may still type a name there: the account's name is
+    // for one who left it empty, and a first window opens without nearby discovery.
+    if (!prefs.boolOr(QLatin1String(PreferenceKeys::HasShownWelcome.text), false))
+        return QString();
+    return AccountName::personOrMachine(tr("Student"));
 }
 
 bool ClassroomClient::isDisplayNameKey(const QString &key)
 {
-    return key == QLatin1String(CoreKeys::DisplayName);
+    return key == QLatin1String(CoreKeys::DisplayName) || key == QLatin1String(TeachingKeys::ShareDisplayName)
+        || key == QLatin1String(CoreKeys::LibraryMode) || key == QLatin1String(PreferenceKeys::HasShownWelcome.text);
 }
 
 #include "moc_ClassroomClient.cpp"

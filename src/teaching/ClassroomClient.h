@@ -31,11 +31,15 @@ class ClassroomClient : public QObject
     Q_PROPERTY(bool advertising READ isAdvertising NOTIFY advertisingChanged)
     Q_PROPERTY(QString advertisedName READ advertisedName NOTIFY advertisingChanged)
     Q_PROPERTY(QString classTitle READ classTitle NOTIFY gameChanged)
+    // The results came because the teacher ended the class early.
+    Q_PROPERTY(bool endedByTeacher READ endedByTeacher NOTIFY gameChanged)
     Q_PROPERTY(bool hasQuestion READ hasQuestion NOTIFY gameChanged)
     Q_PROPERTY(int questionIndex READ questionIndex NOTIFY gameChanged)
     Q_PROPERTY(int questionTotal READ questionTotal NOTIFY gameChanged)
     Q_PROPERTY(QString questionPrompt READ questionPrompt NOTIFY gameChanged)
     Q_PROPERTY(QString questionType READ questionType NOTIFY gameChanged)
+    // Said with a question the class does not score, from the question to its reveal; empty otherwise.
+    Q_PROPERTY(QString scoreNote READ scoreNote NOTIFY gameChanged)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
     Q_PROPERTY(bool hasAnswered READ hasAnswered NOTIFY gameChanged)
     // The reveal's first line: the points won, "Not quite", or that the time ran out with no answer.
@@ -73,18 +77,25 @@ public:
     const PeerIdentity &identity() const { return m_identity.isNull() ? PeerIdentity::forThisInstall() : m_identity; }
     QString advertisedName() const { return m_myName; }
     ClassroomInvitation *invitation() { return &m_invitation; }
-    // The name the classroom goes by: "displayName", empty when blank. The sharing name is not one: a
-    // teacher who shares quizzes is no student.
+    // The name the classroom goes by: "displayName", else the sharing name the welcome pages ask for, else
+    // the account's full name (or the computer's), so no student is silently left out. Empty only on a
+    // teacher's computer (library mode "teacher") without a class name: no teacher is offered as a student.
+    // isDisplayNameKey: a key whose change may change that name.
     static QString displayName(const Preferences &prefs);
+    // The name the user gave: the class name, else the welcome pages' name; empty when neither. A teacher
+    // hosts under it.
+    static QString givenName(const Preferences &prefs);
     static bool isDisplayNameKey(const QString &key);
 
     QString classTitle() const { return m_classTitle; }
+    bool endedByTeacher() const { return m_endedByTeacher; }
     const std::optional<ClassroomQuestionPublic> &question() const { return m_question; }
     bool hasQuestion() const { return m_question.has_value(); }
     int questionIndex() const { return m_question ? int(m_question->index) : 0; }
     int questionTotal() const { return m_question ? int(m_question->total) : 0; }
     QString questionPrompt() const { return m_question ? m_question->prompt : QString(); }
     QString questionType() const { return m_question ? m_question->type : QString(); }
+    QString scoreNote() const { return m_question ? classroomScoreNote(m_question->type) : QString(); }
     QStringList questionChoices() const { return m_question ? m_question->choices : QStringList(); }
     int secondsLeft() const { return int(m_secondsLeft); }
     bool hasAnswered() const { return m_hasAnswered; }
@@ -140,6 +151,7 @@ private:
     QString m_verificationCode; // the peer whose invitation was accepted
     bool m_resourceAdmitted = false; // a class admits one handed-out quiz, however often "finished" comes
     QString m_classTitle;
+    bool m_endedByTeacher = false;
     QList<ClassroomPlayer> m_lobbyPlayers;
     std::optional<ClassroomQuestionPublic> m_question;
     qint64 m_secondsLeft = 0;

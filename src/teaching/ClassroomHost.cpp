@@ -463,10 +463,19 @@ void ClassroomHost::next()
         finish();
 }
 
-void ClassroomHost::finish()
+void ClassroomHost::endClass()
+{
+    if (m_phase != Phase::question && m_phase != Phase::reveal)
+        return;
+    m_timer.stop();
+    finish(true);
+}
+
+void ClassroomHost::finish(bool endedByTeacher)
 {
     setPhase(Phase::finished);
     ClassroomMessages::Finished message{rankedPlayers(), m_quiz.title, std::nullopt};
+    message.endedByTeacher = endedByTeacher;
     if (m_settings.allowStudentSave())
         message.quizFile = m_quiz.raw;
     // The file travels as Base64, so a quiz whose encoding alone passes the cap follows without a trial
@@ -556,12 +565,14 @@ void ClassroomHost::send(const ClassroomMessage &message, const QString &device)
 QString ClassroomHost::resultsCsv(const QList<ClassroomPlayer> &ranked)
 {
     QStringList lines{QStringLiteral("Rank,Name,Score")};
-    int rank = 1;
-    for (const ClassroomPlayer &player : ranked) {
+    const QList<int> ranks = classroomRanks(ranked);
+    for (qsizetype i = 0; i < ranked.size(); ++i) {
+        const ClassroomPlayer &player = ranked.at(i);
         // A name a student chose must never run as a spreadsheet formula; rank and score stay numbers.
         // One pass over the pattern: a "%1" in a name stays text.
         lines.append(QStringLiteral("%1,%2,%3")
-                         .arg(QString::number(rank++), CSV::quoteField(player.name, CSV::Quotes::Always), QString::number(player.score)));
+                         .arg(QString::number(ranks.at(i)), CSV::quoteField(player.name, CSV::Quotes::Always),
+                             QString::number(player.score)));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -138,6 +138,9 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void reveal();
     Q_INVOKABLE void next();
+    // The teacher ends a running class: the question on screen is dropped unscored, the scores so far are
+    // the final results, and the students are told the teacher ended it.
+    Q_INVOKABLE void endClass();
     // The results as CSV in the private work folder: its URL, or empty with exportError saying why.
     Q_INVOKABLE QString exportCSV();
     // The results file's path.
@@ -186,7 +189,7 @@ private:
     void revealWhenAllAnswered();
     void showQuestion(qint64 position);
     void timerTick();
-    void finish();
+    void finish(bool endedByTeacher = false);
     // Seals the quiz once for every student on a worker, then hands it out.
     void sealHandOut(const ClassroomMessages::Finished &message);
     void handOut(ClassroomMessages::Finished message, const Result<PeerSealedFile> &sealed);

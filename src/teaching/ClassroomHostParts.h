@@ -20,6 +20,8 @@ class ClassroomShownQuestion : public QObject
     Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
     // The kinds that are graded ("typed", "2choice", "blank").
     Q_PROPERTY(bool graded READ isGraded NOTIFY changed)
+    // Said on the projector of a question the class does not score; empty for the others.
+    Q_PROPERTY(QString scoreNote READ scoreNote NOTIFY changed)
     Q_PROPERTY(QStringListModel *choices READ choicesModel CONSTANT)
 
 public:
@@ -30,6 +32,7 @@ public:
     QString correctText() const { return m_question ? m_question->correctText() : QString(); }
     QString explanation() const { return m_question ? m_question->explanation : QString(); }
     bool isGraded() const { return m_question && m_question->isGraded(); }
+    QString scoreNote() const { return m_question ? classroomScoreNote(m_question->type()) : QString(); }
     QStringListModel *choicesModel() { return &m_choices; }
 
     // question: null when the quiz has none at that place.

@@ -17,7 +17,7 @@ QVariant ClassroomPlayerModel::data(const QModelIndex &index, int role) const
     case ScoreRole:
         return player.score;
     case RankRole:
-        return index.row() + 1;
+        return m_ranks.value(index.row(), index.row() + 1);
     case MineRole:
         return !m_me.isEmpty() && player.name == m_me;
     }
@@ -32,11 +32,14 @@ QHash<int, QByteArray> ClassroomPlayerModel::roleNames() const
 void ClassroomPlayerModel::setPlayers(const QList<ClassroomPlayer> &players, const QString &me, int limit)
 {
     const QList<ClassroomPlayer> kept = limit >= 0 ? players.mid(0, limit) : players;
+    // Ranks only for lists in score order (the joined list keeps the order of arrival and shows none).
+    const QList<int> ranks = classroomRanks(kept);
     if (kept == m_players && me == m_me)
         return;
     const bool countChanges = kept.size() != m_players.size();
     beginResetModel();
     m_players = kept;
+    m_ranks = ranks;
     m_me = me;
     endResetModel();
     if (countChanges)

@@ -4,8 +4,8 @@
 
 #include <QAbstractListModel>
 
-// Players as the classroom screens list them: name, score, rank (position + 1, so equal scores still get
-// consecutive ranks) and whether the row is the viewer's own.
+// Players as the classroom screens list them: name, score, rank (equal scores share one, classroomRanks)
+// and whether the row is the viewer's own.
 class ClassroomPlayerModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -28,5 +28,6 @@ signals:
 
 private:
     QList<ClassroomPlayer> m_players;
+    QList<int> m_ranks;
     QString m_me;
 };

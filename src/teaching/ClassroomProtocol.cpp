@@ -9,6 +9,7 @@
 #include "QuizFileLoader.h"
 #include "SeededShuffle.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -77,6 +78,8 @@ Json::Value caseValue(const ClassroomMessage &message)
                     body.insert(QStringLiteral("quizFile"), Json::Value::bytes(*m.quizFile));
                 if (m.quizFileFollows)
                     body.insert(QStringLiteral("quizFileFollows"), true);
+                if (m.endedByTeacher)
+                    body.insert(QStringLiteral("ended"), true);
             }
             return Json::Value::object().insert(key, body);
         },
@@ -119,6 +122,22 @@ Failure decodeFailure(const QString &detail)
 }
 
 } // namespace
+
+QList<int> classroomRanks(const QList<ClassroomPlayer> &ranked)
+{
+    QList<int> ranks;
+    ranks.reserve(ranked.size());
+    for (qsizetype i = 0; i < ranked.size(); ++i)
+        ranks.append(i > 0 && ranked.at(i).score == ranked.at(i - 1).score ? ranks.last() : int(i) + 1);
+    return ranks;
+}
+
+QString classroomScoreNote(const QString &typeWord)
+{
+    return isGraded(kindOfWord(typeWord))
+        ? QString()
+        : QCoreApplication::translate("ClassroomQuestion", "Not scored: needs the on-device model");
+}
 
 namespace ClassroomWire {
 
@@ -187,6 +206,7 @@ Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
         m.title = body.requiredString(QStringLiteral("title"));
         m.quizFile = body.optionalBytes(QStringLiteral("quizFile"));
         m.quizFileFollows = body.optionalBool(QStringLiteral("quizFileFollows")).value_or(false);
+        m.endedByTeacher = body.optionalBool(QStringLiteral("ended")).value_or(false);
         message = m;
     }
     if (!top.ok())

@@ -29,6 +29,14 @@ struct ClassroomPlayer
     bool operator==(const ClassroomPlayer &other) const = default;
 };
 
+// The ranks of players listed highest score first: equal scores share a rank and the next score takes its
+// place after all of them (scores 900, 700, 700, 500 rank 1, 2, 2, 4), in the results and the file alike.
+QList<int> classroomRanks(const QList<ClassroomPlayer> &ranked);
+
+// What the teacher's and the students' screens say of a question of that type word that the class does
+// not score (explanations and code need the on-device model to be judged); empty for a scored one.
+QString classroomScoreNote(const QString &typeWord);
+
 // A question as students see it.
 struct ClassroomQuestionPublic
 {
@@ -88,6 +96,8 @@ struct Finished
     // A quiz too big for one message follows as the resource QuizResourceName ("quizFileFollows": true;
     // the key is left out when false, so other receivers see a message without a quiz file).
     bool quizFileFollows = false;
+    // The teacher ended the class before its last question ("ended": true; left out when false).
+    bool endedByTeacher = false;
     bool operator==(const Finished &other) const = default;
 };
 } // namespace ClassroomMessages

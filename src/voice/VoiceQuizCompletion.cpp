@@ -73,7 +73,7 @@ int VoiceQuizCompletion::resultCount() const
 
 double VoiceQuizCompletion::scoreFraction() const
 {
-    // A countdown that cut the run off left questions that count as wrong.
+    // The run's own score: the answers given.
     const qsizetype total = m_run ? m_run->scoredCount() : 0;
     return total > 0 ? double(correctCount()) / double(total) : 0.0;
 }

@@ -6,8 +6,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -21,8 +25,9 @@ QQuickItem *item(QQuickWindow *window, const char *name)
 } // namespace
 
 // A student who touches nothing but the class name in Settings, or whose name an earlier run stored: a
-// teacher finds them from launch, and the invitation shows on the main window whichever section is open. The
-// sharing name alone advertises no student. Discovery through a registry folder, connections on 127.0.0.1 only.
+// teacher finds them from launch, and the invitation shows on the main window whichever section is open. A
+// name given only on the welcome pages is found as well. Discovery through a registry folder, connections on
+// 127.0.0.1 only.
 class TstClassroomStudent : public QObject
 {
     Q_OBJECT
@@ -52,6 +57,8 @@ private slots:
     {
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("registry")));
         qputenv("LUMORET_PEER_REGISTRY", m_dir.filePath(QStringLiteral("registry")).toUtf8());
+        // This process's student is another computer than the teachers' screens made here.
+        ClassroomClient::shared().setIdentity(PeerIdentity::generate());
         FreshLaunch::startUp();
     }
 
@@ -76,7 +83,7 @@ private slots:
         };
         type("nameField", "Room");
         QTRY_COMPARE(Preferences::shared().textOr(QStringLiteral("shareDisplayName"), QString()), QStringLiteral("Room"));
-        QVERIFY(!ClassroomClient::shared().isAdvertising());
+        QTRY_COMPARE(ClassroomClient::shared().advertisedName(), QStringLiteral("Room"));
         // Then, a Tab further down, the name under Live Class.
         QTest::keyClick(settings, Qt::Key_Tab);
         QTRY_VERIFY(item(settings, "classNameField")->hasActiveFocus());
@@ -241,6 +248,7 @@ private slots:
         session.disconnectPeers();
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
     }
+
 
     // A returning student: the name an earlier run stored, the application launched and left alone.
     void foundAfterALaunchWithTheNameStored()

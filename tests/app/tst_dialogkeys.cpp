@@ -1,6 +1,7 @@
 #include "AppServices.h"
 #include "FakeModelServer.h"
 #include "FreshLaunch.h"
+#include "KeyFocus.h"
 #include "LanguageModelClient.h"
 #include "LumoretViewModel.h"
 #include "OpenRouter.h"
@@ -17,11 +18,7 @@ const QByteArray twoQuestions = R"({"questions": {
     "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
     "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
 
-QString describe(const QQuickItem *item)
-{
-    return item ? u"%1 \"%2\""_s.arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
-                : u"nothing"_s;
-}
+using KeyFocus::describe;
 
 } // namespace
 
@@ -45,6 +42,12 @@ class TstDialogKeys : public QObject
     bool popupOpen(const QString &name) const { return m_main->popupOpen(name); }
     bool popupGone(const QString &name) const { return m_main->popupGone(name); }
     QObject *named(const QString &name) const { return ScreenTest::findNamed(window()->contentItem(), name); }
+    // The button of an open alert that has the keys and shows it.
+    QString ringedButton() const
+    {
+        QQuickItem *item = focused();
+        return focusShows(item) ? item->objectName() : QString();
+    }
 
     // The whole quit was agreed to (QuitRequest's agreed without a window).
     int quitsAgreed() const
@@ -175,6 +178,8 @@ private slots:
         QCOMPARE(named(u"leaveQuizAlert"_s)->property("title").toString(), u"Quit Lumoret?"_s);
         if (!focusFirst.isEmpty())
             QVERIFY2(tabTo(focusFirst), qPrintable(describe(focused())));
+        // The keys rest on the message: the button they press shows it.
+        QTRY_COMPARE(ringedButton(), focusFirst.isEmpty() ? u"leaveQuizButton"_s : focusFirst);
         QTest::keyClick(window(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         if (quits) {
             QTRY_COMPARE(quitsAgreed(), 1);
@@ -183,6 +188,12 @@ private slots:
             QCOMPARE(quitsAgreed(), 0);
             QVERIFY(popupOpen(u"openModeCover"_s));
             QVERIFY(coverModel()->quizActive());
+            // Asked again, the alert starts on its default button, not where Tab left it.
+            QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+            QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
+            QTRY_COMPARE(ringedButton(), u"leaveQuizButton"_s);
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
         }
     }
 
@@ -312,6 +323,64 @@ private slots:
         QTRY_VERIFY(windows().quizWindow(keys + u"/Sub/Deep.lumoret"_s));
         QVERIFY(!windows().quizWindow(keys + u"/Sub/Other.lumoret"_s));
         windows().quizWindow(keys + u"/Sub/Deep.lumoret"_s)->close();
+    }
+
+    // The focused control carries a shown focus ring.
+    static bool focusShows(QQuickItem *item)
+    {
+        if (!item)
+            return false;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), [](QQuickItem *child) {
+            return child->objectName() == u"focusMark"_s && child->isVisible();
+        });
+    }
+
+    // From the open options to the setup by keys, every control that takes the keys shows it has them: the
+    // open options' entries, the cover's Done, the switches, and "Start Quiz".
+    void setupFocusShows()
+    {
+        launch(false);
+        QVERIFY(click(u"section_library"_s));
+        QVERIFY(click(u"quizCard"_s));
+        QTRY_VERIFY(popupOpen(u"openOptionsDialog"_s));
+        QTRY_VERIFY2(focusShows(focused()), qPrintable(describe(focused())));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(shown(u"startQuizButton"_s));
+        QTRY_COMPARE(focused()->objectName(), u"startQuizButton"_s);
+        QVERIFY(focusShows(focused()));
+        QStringList reached;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            reached << describe(focused());
+            QVERIFY2(focusShows(focused()), qPrintable(reached.join(u" > "_s)));
+            if (focused()->objectName() == u"startQuizButton"_s)
+                break;
+        }
+        QVERIFY2(focused()->objectName() == u"startQuizButton"_s, qPrintable(reached.join(u" > "_s)));
+    }
+
+    // Tab through Settings, taller than its window: each control that takes the keys is scrolled into sight.
+    void settingsKeepTheKeysInSight()
+    {
+        launch(false);
+        QQuickWindow *settings = m_main->openSettings();
+        QVERIFY(settings);
+        settings->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        QStringList reached;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(settings, Qt::Key_Tab);
+            QQuickItem *item = settings->activeFocusItem();
+            QVERIFY(item);
+            reached << describe(item);
+            const auto inSight = [&] {
+                const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                return QRectF(QPointF(), QSizeF(settings->size())).contains(place.center());
+            };
+            QTRY_VERIFY2(inSight(), qPrintable(reached.join(u" > "_s)));
+        }
+        settings->close();
     }
 
     void quizStartsWithReturn_data()

@@ -1,5 +1,6 @@
 #include "FakeModelServer.h"
 #include "FreshLaunch.h"
+#include "KeyFocus.h"
 #include "LibraryStorage.h"
 #include "MacRecentQuizzes.h"
 #include "ScreenTest.h"
@@ -9,6 +10,7 @@
 #include <QQmlProperty>
 #include <QSignalSpy>
 #include <QQuickItem>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -21,28 +23,9 @@ const QByteArray twoQuestions = R"({"questions": {
     "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
     "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
 
-bool within(const QQuickItem *item, const QQuickItem *ancestor)
-{
-    for (; item; item = item->parentItem())
-        if (item == ancestor)
-            return true;
-    return false;
-}
-
-QString describe(const QQuickItem *item)
-{
-    return item ? u"%1 \"%2\""_s.arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
-                : u"nothing"_s;
-}
-
-// The item and each one above it are shown.
-bool seen(const QQuickItem *item)
-{
-    for (; item; item = item->parentItem())
-        if (!item->isVisible() || item->opacity() <= 0)
-            return false;
-    return true;
-}
+using KeyFocus::describe;
+using KeyFocus::seen;
+using KeyFocus::within;
 
 } // namespace
 
@@ -62,12 +45,14 @@ class TstKeyboardMenus : public QObject
 
     static QString libraryFile(const QString &name) { return QDir(LibraryRoot::root()).filePath(name + u".lumoret"_s); }
 
-    // A new install in that bucket with Atoms and Cells in its library, past the welcome pages.
-    void launch(bool flagsOn)
+    // A new install in that bucket with Atoms and Cells (and those folders) in its library, past the welcome pages.
+    void launch(bool flagsOn, const QStringList &folders = {})
     {
         FreshLaunch::startOver(FreshLaunch::everyFlagForced(flagsOn));
         QDir(LibraryRoot::root()).removeRecursively();
         QVERIFY(QDir().mkpath(LibraryRoot::root()));
+        for (const QString &folder : folders)
+            QVERIFY(QDir(LibraryRoot::root()).mkpath(folder));
         for (const QString &name : {u"Atoms"_s, u"Cells"_s})
             QVERIFY(TestSupport::writeFile(libraryFile(name), twoQuestions));
         m_main = std::make_unique<FreshLaunch::MainWindow>();
@@ -217,6 +202,34 @@ private slots:
         QTRY_VERIFY((picker = find(u"tagPickerSheet"_s)) && picker->property("opened").toBool());
         QCOMPARE(picker->property("file").toString(), cells);
         QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    }
+
+    // The grid is one Tab stop whichever card is current: Tab leaves it in one press rather than walking the
+    // folder cards made beyond the view, Shift+Tab comes back, and Space opens the current folder as Return does.
+    void gridIsOneTabStop()
+    {
+        QStringList folders;
+        for (int i = 0; i < 30; ++i)
+            folders << u"Folder %1"_s.arg(i, 2, 10, QChar(u'0'));
+        launch(false, folders);
+        QVERIFY(m_main->click(u"section_library"_s));
+        QQuickItem *grid = nullptr;
+        QTRY_VERIFY((grid = m_main->shown(u"libraryGrid"_s)) && grid->hasActiveFocus());
+        const auto current = [grid] { return grid->property("currentItem").value<QQuickItem *>(); };
+        for (int i = 0; i < 20 && current()->property("kind").toString() != u"folder"_s; ++i)
+            QTest::keyClick(window(), Qt::Key_Right);
+        QCOMPARE(current()->property("kind").toString(), u"folder"_s);
+
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY2(!grid->hasActiveFocus(), qPrintable(describe(focused())));
+        QTest::keyClick(window(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY2(grid->hasActiveFocus(), qPrintable(describe(focused())));
+
+        const QString folder = current()->property("path").toString();
+        QPointer<QObject> state = grid->property("state").value<QObject *>();
+        QVERIFY(state);
+        QTest::keyClick(window(), Qt::Key_Space);
+        QTRY_COMPARE(state->property("currentFolderUrl").toUrl(), QUrl::fromLocalFile(folder));
     }
 
     // Home's recent files are in the Tab chain: the arrows reach the seventh (past the five of Open Recent),

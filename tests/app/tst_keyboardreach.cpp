@@ -1,4 +1,5 @@
 #include "FreshLaunch.h"
+#include "KeyFocus.h"
 #include "AppTheme.h"
 #include "LumoretViewModel.h"
 
@@ -15,25 +16,8 @@ const QByteArray twoQuestions = R"({"questions": {
     "1": {"type": ["2choice"], "prompts": ["Two plus two?"], "checkanswers": ["4"], "wronganswers": ["3, 5"]},
     "2": {"type": ["2choice"], "prompts": ["Three plus three?"], "checkanswers": ["6"], "wronganswers": ["7, 8"]}}})";
 
-void type(QWindow *window, const char *text)
-{
-    for (; *text; ++text)
-        QTest::keyClick(window, *text);
-}
-
-bool within(const QQuickItem *item, const QQuickItem *ancestor)
-{
-    for (; item; item = item->parentItem())
-        if (item == ancestor)
-            return true;
-    return false;
-}
-
-QString describe(const QQuickItem *item)
-{
-    return item ? u"%1 \"%2\""_s.arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
-                : u"nothing"_s;
-}
+using KeyFocus::describe;
+using KeyFocus::within;
 
 } // namespace
 
@@ -139,7 +123,7 @@ class TstKeyboardReach : public QObject
     {
         for (const QString &step : steps) {
             if (step.startsWith(u"type:"_s)) {
-                type(window(), step.mid(5).toUtf8().constData());
+                KeyFocus::typeText(window(), step.mid(5));
                 continue;
             }
             const QKeySequence sequence(step);
@@ -488,14 +472,14 @@ private slots:
         QVERIFY(m_main->click(u"librarySearchField"_s));
         QTRY_VERIFY(field->hasActiveFocus());
         for (int round = 0; round < 3; ++round) {
-            type(window(), "zzz");
+            KeyFocus::typeText(window(), "zzz");
             QTRY_VERIFY(!m_main->shown(u"quizCard"_s));
             QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(window(), Qt::Key_Backspace);
             QTRY_VERIFY(m_main->shown(u"quizCard"_s));
             QTest::qWait(50);
             QVERIFY2(field->hasActiveFocus(), qPrintable(describe(focused())));
-            type(window(), "Bio");
+            KeyFocus::typeText(window(), "Bio");
             QCOMPARE(field->property("text").toString(), u"Bio"_s);
             QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(window(), Qt::Key_Backspace);

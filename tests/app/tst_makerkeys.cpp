@@ -1,5 +1,6 @@
 #include "AppTheme.h"
 #include "FreshLaunch.h"
+#include "KeyFocus.h"
 #include "LibraryStorage.h"
 
 #include <QDir>
@@ -12,19 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void type(QWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
-QQuickItem *namedAncestor(QQuickItem *item, const QStringList &names)
-{
-    for (; item; item = item->parentItem())
-        if (names.contains(item->objectName()))
-            return item;
-    return nullptr;
-}
+using KeyFocus::hasRing;
+using KeyFocus::namedAncestor;
 
 // The question row an item is in, as "q0", or "" outside the rows.
 QString rowOf(QQuickItem *item)
@@ -33,20 +23,6 @@ QString rowOf(QQuickItem *item)
         if (item->objectName().startsWith(u"questionRow_"_s))
             return u"q"_s + item->objectName().mid(12);
     return {};
-}
-
-// An accent ring shown on the item or inside it (white on the accent fill of a checked segment).
-bool hasRing(QQuickItem *item, QQuickItem *control, const QColor &accent)
-{
-    if (item->inherits("QQuickRectangle") && item->isVisible()) {
-        QObject *border = item->property("border").value<QObject *>();
-        const QColor colour = border ? border->property("color").value<QColor>() : QColor();
-        const bool onAccent = colour == QColor(Qt::white) && control->property("checked").toBool();
-        if (border && border->property("width").toReal() >= 2 && (colour.rgba() == accent.rgba() || onAccent))
-            return true;
-    }
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return hasRing(c, control, accent); });
 }
 
 } // namespace
@@ -151,28 +127,28 @@ private slots:
         QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY(m_main->shown(u"quizMakerView"_s));
         QTRY_COMPARE(where(), u"titleField"_s);
-        type(window(), u"Keys Quiz"_s);
+        KeyFocus::typeText(window(), u"Keys Quiz"_s);
 
         // The first question: prompt, a group, its answer.
         QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier);
         QTRY_COMPARE(where(), u"q0:promptField"_s);
-        type(window(), u"Two plus two?"_s);
+        KeyFocus::typeText(window(), u"Two plus two?"_s);
         tabTo(u"q0:groupField"_s);
         if (QTest::currentTestFailed())
             return;
-        type(window(), u"Maths"_s);
+        KeyFocus::typeText(window(), u"Maths"_s);
         tabTo(u"q0:typedAnswerField"_s);
         if (QTest::currentTestFailed())
             return;
-        type(window(), u"4"_s);
+        KeyFocus::typeText(window(), u"4"_s);
 
         // The second: from its group Tab passes the folder button, marked, on to the answer.
         QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier);
         QTRY_COMPARE(where(), u"q1:promptField"_s);
-        type(window(), u"Capital of France?"_s);
+        KeyFocus::typeText(window(), u"Capital of France?"_s);
         tabTo(u"q1:groupField"_s);
         QCOMPARE(tabTo(u"q1:typedAnswerField"_s), (QStringList{u"q1:groupMenuButton"_s, u"q1:typedAnswerField"_s}));
-        type(window(), u"Paris"_s);
+        KeyFocus::typeText(window(), u"Paris"_s);
 
         // Every control in reading order, from Load File to Save.
         QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
@@ -247,7 +223,7 @@ private slots:
         QCOMPARE(where(), u"q0:"_s + box);
         QCOMPARE(m_main->shown(box)->property("border").value<QObject *>()->property("color").value<QColor>().rgba(),
                  AppTheme::shared().accent().rgba());
-        type(window(), u"ok"_s);
+        KeyFocus::typeText(window(), u"ok"_s);
         QTest::keyClick(window(), Qt::Key_Tab);
         QCOMPARE(where(), u"q0:chooseClip"_s);
         QCOMPARE(m_main->shown(box)->property("text").toString(), u"ok"_s);
@@ -261,7 +237,7 @@ private slots:
         startIn(FreshLaunch::everyFlagForced(true), QSize(1100, 720));
         QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
         QTRY_COMPARE(where(), u"titleField"_s);
-        type(window(), u"Empty"_s);
+        KeyFocus::typeText(window(), u"Empty"_s);
         QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(m_main->popupOpen(u"saveErrorAlert"_s));
         QVERIFY(!ScreenTest::findNamed(window()->contentItem(), u"saveErrorAlert"_s)->property("title").toString().isEmpty());

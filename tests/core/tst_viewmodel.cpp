@@ -368,7 +368,8 @@ private slots:
         vm.setTimerEnabled(true);
         startWith(vm, {{QStringLiteral("a"), typed("p", "x")}, {QStringLiteral("b"), typed("p", "y")},
                        {QStringLiteral("c"), QJsonObject{{"type", QJsonArray{"2choice"}}, {"prompts", QJsonArray{}},
-                                                         {"checkanswers", QJsonArray{"z"}}}}});
+                                                         {"checkanswers", QJsonArray{"z"}}}},
+                       {QStringLiteral("d"), q({"html"}, "Make", "refrence", {"<p>"})}});
         QVERIFY(vm.timerActive());
         QCOMPARE(vm.timeRemaining(), 600);
         answer(vm, QStringLiteral("x"));
@@ -382,26 +383,22 @@ private slots:
         const auto timeouts = events(QStringLiteral("quiz_timeout"));
         QCOMPARE(timeouts.size(), 1);
         QCOMPARE(timeouts.first().props.value(QStringLiteral("answered")), QStringLiteral("1"));
-        QCOMPARE(timeouts.first().props.value(QStringLiteral("total")), QStringLiteral("3"));
+        QCOMPARE(timeouts.first().props.value(QStringLiteral("total")), QStringLiteral("4"));
         QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
         // The question on screen when time ran out and those after it are kept for the results and
-        // "Redo Missed".
+        // "Redo Missed"; the code question, which no model would grade, is not.
         QCOMPARE(vm.unansweredQuestions().size(), 2);
         QCOMPARE(vm.unansweredQuestions().first().first, QStringLiteral("b"));
-        // They count as wrong: in the score, the points and the statistics (not as answers given).
-        QCOMPARE(vm.scoredCount(), 3);
-        QCOMPARE(vm.runScore(), 33);
+        QCOMPARE(vm.unansweredQuestions().last().first, QStringLiteral("c"));
+        // They are no attempts, in the score as in the statistics; the points pay for the answered share.
+        QCOMPARE(vm.scoredCount(), 1);
+        QCOMPARE(vm.runScore(), 100);
         QCOMPARE(vm.quizPoints(), 33);
         const auto stats = QuizStatsStore().loadStats();
+        QCOMPARE(stats.size(), 1);
+        QCOMPARE(stats.value(QStringLiteral("Quiz.lumoret||a")).attempts, 1);
         QCOMPARE(stats.value(QStringLiteral("Quiz.lumoret||a")).correct, 1);
-        for (const QString &key : {QStringLiteral("Quiz.lumoret||b"), QStringLiteral("Quiz.lumoret||c")}) {
-            QCOMPARE(stats.value(key).attempts, 1);
-            QCOMPARE(stats.value(key).correct, 0);
-        }
-        const auto log = QuizStatsStore().loadAttemptLog();
-        QCOMPARE(log.size(), 3);
-        QCOMPARE(log[2].prompt, QStringLiteral("c")); // no prompt: the key
-        QVERIFY(!log[2].isCorrect);
+        QCOMPARE(QuizStatsStore().loadAttemptLog().size(), 1);
 
         // Nothing more is taken after the time is up.
         answer(vm, QStringLiteral("y"));

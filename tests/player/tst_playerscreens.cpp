@@ -887,8 +887,8 @@ private slots:
         }
     }
 
-    // A run the countdown cuts short: the results say so, list what was left as missed and score it as
-    // wrong.
+    // A run the countdown cuts short: the results say so and list what was left as missed; the score is
+    // of the answers given (as the statistics count them), the points of the whole run.
     void timeUpResults()
     {
         Library &lib = *m_lib;
@@ -909,7 +909,7 @@ private slots:
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->property("text").toString(), QStringLiteral("Time ran out with 2 questions unanswered."));
         QVERIFY(find("scoreRing")->isVisible());
-        QCOMPARE(find("scorePercentLabel")->property("text").toString(), QStringLiteral("33%"));
+        QCOMPARE(find("scorePercentLabel")->property("text").toString(), QStringLiteral("100%"));
         QCOMPARE(vm.quizPoints(), 33);
         QCOMPARE(findAll("reviewQuestion").size(), 3);
         QQuickItem *second = find("reviewCard_1");

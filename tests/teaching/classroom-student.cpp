@@ -1,10 +1,13 @@
 // A second process for the classroom tests, one line on stdout per thing it sees.
 //   classroom-student NAME ANSWER LIBRARY  - advertises as NAME, joins the first invitation, answers every
 //                                            question with ANSWER, saves a handed-out quiz into LIBRARY.
+//                                            NAME "-": the name the application's preferences (found
+//                                            through HOME and XDG_CONFIG_HOME) give the student.
 //   classroom-student --intrude NAME       - browses for students under NAME, invites each one it finds and,
 //                                            if one accepts, sends it a forged "finished".
 #include "ClassroomClient.h"
 #include "LibraryStorage.h"
+#include "Preferences.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -124,7 +127,12 @@ int main(int argc, char **argv)
         if (client.phase() == ClassroomClient::Phase::reveal)
             say(QStringLiteral("leaderboard ") + players(client.leaderboard()));
     });
-    client.startAdvertising(args.at(1));
+    QString name = args.at(1);
+    if (name == QLatin1String("-")) {
+        QCoreApplication::setApplicationName(QStringLiteral("Lumoret")); // the application's preferences
+        name = ClassroomClient::displayName(Preferences::shared());
+    }
+    client.startAdvertising(name);
     say(QStringLiteral("advertising"));
     return app.exec();
 }

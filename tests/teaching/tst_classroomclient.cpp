@@ -1,3 +1,4 @@
+#include "AccountName.h"
 #include "ClassroomClient.h"
 #include "ClassroomHost.h"
 #include "LibraryStorage.h"
@@ -187,34 +188,50 @@ private slots:
         QCOMPARE(QDir(m_library).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
-    // The student's name is the classroom's own "displayName", never the sharing name: a teacher who only
-    // named the computer for sharing is not advertised as a student. Taking the name away hides the student.
-    void advertisedOnlyUnderTheClassName_data()
+    // A student is found under the name given anywhere: the class name, else the name the welcome pages
+    // ask for (the sharing name), else the account's; never left out for want of the Live Class field. A
+    // teacher's computer (the Teacher style) is a student only under a class name given on purpose. The
+    // account's name waits for the welcome pages, where the student may still give one.
+    void advertisedUnderTheNameGiven_data()
     {
+        QTest::addColumn<bool>("welcomePassed");
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("own");
         QTest::addColumn<QString>("share");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("neither") << QString() << QString() << QString();
-        QTest::newRow("sharing name only") << QString() << QStringLiteral("Room 12") << QString();
-        QTest::newRow("blank own name") << QStringLiteral("  ") << QStringLiteral("Room 12") << QString();
-        QTest::newRow("own name") << QStringLiteral("Ada") << QStringLiteral("Room 12") << QStringLiteral("Ada");
+        const QString account = AccountName::personOrMachine(QStringLiteral("Student"));
+        QTest::newRow("no name given") << true << QString() << QString() << QString() << account;
+        QTest::newRow("no name, welcome pages still up") << false << QString() << QString() << QString() << QString();
+        QTest::newRow("welcome name only") << true << QString() << QString() << QStringLiteral("Alice Reed") << QStringLiteral("Alice Reed");
+        QTest::newRow("blank class name") << true << QString() << QStringLiteral("  ") << QStringLiteral("Bob") << QStringLiteral("Bob");
+        QTest::newRow("class name first") << true << QString() << QStringLiteral("Ada") << QStringLiteral("Room 12") << QStringLiteral("Ada");
+        QTest::newRow("teacher, welcome name") << true << QStringLiteral("teacher") << QString() << QStringLiteral("Ms Lee") << QString();
+        QTest::newRow("teacher, nothing") << true << QStringLiteral("teacher") << QString() << QString() << QString();
+        QTest::newRow("teacher, class name") << true << QStringLiteral("teacher") << QStringLiteral("Ada") << QString() << QStringLiteral("Ada");
     }
-    void advertisedOnlyUnderTheClassName()
+    void advertisedUnderTheNameGiven()
     {
+        QFETCH(bool, welcomePassed);
+        QFETCH(QString, mode);
         QFETCH(QString, own);
         QFETCH(QString, share);
         QFETCH(QString, expected);
+        QVERIFY(!expected.trimmed().isEmpty() || mode == u"teacher" || !welcomePassed);
         Preferences &prefs = Preferences::shared();
+        prefs.setBool(QStringLiteral("hasShownWelcome"), welcomePassed);
+        prefs.setText(QStringLiteral("libraryMode"), mode.isEmpty() ? QStringLiteral("projects") : mode);
         prefs.setText(QStringLiteral("displayName"), own);
         prefs.setText(QStringLiteral("shareDisplayName"), share);
         QCOMPARE(ClassroomClient::displayName(prefs), expected);
-        QVERIFY(!ClassroomClient::isDisplayNameKey(QStringLiteral("shareDisplayName")));
+        for (const char *key : {"displayName", "shareDisplayName", "libraryMode", "hasShownWelcome"})
+            QVERIFY2(ClassroomClient::isDisplayNameKey(QLatin1String(key)), key);
 
         ClassroomClient client;
-        client.startAdvertising(QStringLiteral("Ada"));
+        client.startAdvertising(QStringLiteral("Someone"));
         client.startAdvertising(ClassroomClient::displayName(prefs));
         QCOMPARE(client.isAdvertising(), !expected.isEmpty());
         QCOMPARE(client.advertisedName(), expected);
+        prefs.setText(QStringLiteral("libraryMode"), QStringLiteral("projects"));
     }
 
     // A teacher's own computer advertised as a student is never listed in that teacher's lobby, whatever

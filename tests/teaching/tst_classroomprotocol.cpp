@@ -44,6 +44,9 @@ private slots:
         QTest::newRow("finished with the quiz")
             << ClassroomMessage(Finished{{}, "T", QByteArray("{}")})
             << QByteArray(R"({"finished":{"leaderboard":[],"title":"T","quizFile":"e30="}})");
+        QTest::newRow("finished, ended by the teacher")
+            << ClassroomMessage(Finished{{{"Ann", 1350}}, "T", std::nullopt, false, true})
+            << QByteArray(R"({"finished":{"leaderboard":[{"name":"Ann","score":1350}],"title":"T","ended":true}})");
     }
 
     void messagesOnTheWire()
@@ -221,7 +224,8 @@ private slots:
         QCOMPARE(ClassroomHost::points(0, 0), 500);
     }
 
-    // The results file as a spreadsheet program reads it: names quoted, formulas defused, "%1" kept as text.
+    // The results file as a spreadsheet program reads it: names quoted, formulas defused, "%1" kept as text,
+    // equal scores sharing a rank.
     void resultsCsvReadByPython()
     {
         const QList<ClassroomPlayer> ranked{{"Ann \"A\"", 1825}, {"=HYPERLINK(\"x\")", 1000}, {"Bo, Jr", 1000},
@@ -240,14 +244,14 @@ private slots:
         QCOMPARE(rows.at(0).toArray().toVariantList(), (QVariantList{"Rank", "Name", "Score"}));
         QCOMPARE(rows.at(1).toArray().toVariantList(), (QVariantList{"1", "Ann \"A\"", "1825"}));
         QCOMPARE(rows.at(2).toArray().toVariantList(), (QVariantList{"2", "'=HYPERLINK(\"x\")", "1000"}));
-        QCOMPARE(rows.at(3).toArray().toVariantList(), (QVariantList{"3", "Bo, Jr", "1000"}));
+        QCOMPARE(rows.at(3).toArray().toVariantList(), (QVariantList{"2", "Bo, Jr", "1000"}));
         QCOMPARE(rows.at(4).toArray().at(1).toString(), QStringLiteral("-2")); // a number, not a formula
         QCOMPARE(rows.at(5).toArray().at(1).toString(), QStringLiteral("'@me"));
         QCOMPARE(rows.at(6).toArray().at(1).toString(), QStringLiteral("+1"));
-        QCOMPARE(rows.at(7).toArray().toVariantList(), (QVariantList{"7", "%3 %1%2", "0"}));
-        QCOMPARE(rows.at(8).toArray().toVariantList(), (QVariantList{"8", "'\tcmd", "0"}));
-        QCOMPARE(rows.at(9).toArray().toVariantList(), (QVariantList{"9", "'\rcmd", "0"}));
-        QCOMPARE(rows.at(10).toArray().toVariantList(), (QVariantList{"10", "''=x", "0"}));
+        QCOMPARE(rows.at(7).toArray().toVariantList(), (QVariantList{"4", "%3 %1%2", "0"}));
+        QCOMPARE(rows.at(8).toArray().toVariantList(), (QVariantList{"4", "'\tcmd", "0"}));
+        QCOMPARE(rows.at(9).toArray().toVariantList(), (QVariantList{"4", "'\rcmd", "0"}));
+        QCOMPARE(rows.at(10).toArray().toVariantList(), (QVariantList{"4", "''=x", "0"}));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -140,6 +141,81 @@ struct Student
         client.startAdvertising(name);
     }
 };
+
+// A quiz file in folder, written as given.
+QString writeQuiz(const QString &folder, const QString &name, const QByteArray &json)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size())
+        return QString();
+    return path;
+}
+
+// The teacher's screen hosting a quiz file.
+struct Teacher
+{
+    ScreenTest::Screen screen;
+    ClassroomHost *host = nullptr;
+
+    explicit Teacher(const QString &quizPath, QSize size = QSize(1000, 700))
+        : screen("import Lumoret.Teaching",
+              "ClassroomHostView { objectName: \"hostView\"; anchors.fill: parent; quizFile: \"" + quizPath.toUtf8()
+                  + "\"; hostName: \"Ms Lee\" }",
+              size)
+    {
+        if (QObject *view = screen.find<QObject>(QStringLiteral("hostView")))
+            host = view->property("host").value<ClassroomHost *>();
+    }
+    QQuickItem *phaseButton() const { return screen.visibleItem(QStringLiteral("phaseButton")); }
+};
+
+// Every student invited with "Invite all" and joined; true once the teacher's screen counts them all.
+bool joinAll(Teacher &teacher, const QList<Student *> &students)
+{
+    if (!QTest::qWaitFor([&] { return teacher.host->nearby().size() == students.size(); }, 10000))
+        return false;
+    ScreenTest::click(teacher.screen.window, teacher.screen.visibleItem(QStringLiteral("inviteAllButton")));
+    // One after another, so they join in this order.
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        Student *student = students.at(i);
+        if (!QTest::qWaitFor([&] { return student->client.invitation()->isPending(); }, 10000))
+            return false;
+        student->client.acceptInvite();
+        if (!QTest::qWaitFor([&] { return teacher.host->playerCount() == i + 1; }, 10000))
+            return false;
+    }
+    return QTest::qWaitFor([&] {
+        return teacher.host->playerCount() == students.size()
+            && std::all_of(students.begin(), students.end(),
+                [](Student *s) { return s->client.phase() == ClassroomClient::Phase::lobby; });
+    }, 10000);
+}
+
+// The student presses the answer button of that text once it has settled where it shows; true once the
+// answer is sent.
+bool pressChoice(Student &student, const QString &text)
+{
+    QQuickItem *button = nullptr;
+    if (!QTest::qWaitFor([&] {
+            button = shownButton(student.screen.window->contentItem(), text);
+            return button && onTopAtCentre(button);
+        }, 5000))
+        return false;
+    QTest::qWait(100); // the layout settles at the next frame
+    ScreenTest::click(student.screen.window, button);
+    return student.client.hasAnswered();
+}
+
+// What a row of a leaderboard shows, as "rank name score".
+QStringList boardRows(QQuickItem *root, const QString &rowName)
+{
+    QStringList rows;
+    for (QQuickItem *row : shownNamed(root, rowName))
+        rows << QStringLiteral("%1 %2 %3").arg(row->property("rank").toString(), row->property("name").toString(),
+                                                row->property("score").toString());
+    return rows;
+}
 
 } // namespace
 
@@ -635,6 +711,181 @@ private slots:
                                     .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()).arg(panelTop)));
         }
         QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
+    }
+
+    // A class is never lost to one click: Exit during a question asks first (Escape keeps playing), ending it
+    // shows the final results with the scores so far and their export, and the students are told the
+    // teacher ended it, on their own results. Only then does Exit close the screen.
+    void exitDuringAClassEndsItWithTheResults()
+    {
+        const QString quizPath = writeQuiz(m_dir.path(), QStringLiteral("Capitals two.lumoret"),
+            R"({"questions":{"a":{"type":["2choice"],"prompts":["Capital of France?"],"checkanswers":["Paris"],"wronganswers":["Rome"]},)"
+            R"("b":{"type":["2choice"],"prompts":["Largest city of France?"],"checkanswers":["Paris"],"wronganswers":["Rome"]}}})");
+        QVERIFY(!quizPath.isEmpty());
+        Teacher teacher(quizPath);
+        QVERIFY(teacher.host);
+        QSignalSpy exits(teacher.screen.find<QObject>(QStringLiteral("hostView")), SIGNAL(exitRequested()));
+        Student ann(QStringLiteral("Ann")), bob(QStringLiteral("Bob"));
+        QVERIFY(joinAll(teacher, {&ann, &bob}));
+
+        click(teacher.screen.window, teacher.phaseButton()); // Start
+        QVERIFY(pressChoice(ann, QStringLiteral("Paris")));
+        QVERIFY(pressChoice(bob, QStringLiteral("Rome")));
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::reveal);
+        const QString annScore = QString::number(teacher.host->rankedPlayers().value(0).score);
+        QVERIFY(annScore.toInt() > 0);
+        click(teacher.screen.window, teacher.phaseButton()); // Next question
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+
+        teacher.screen.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(teacher.screen.window));
+        QObject *alert = teacher.screen.find<QObject>(QStringLiteral("endClassAlert"));
+        QVERIFY(alert);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            click(teacher.screen.window, teacher.screen.visibleItem(QStringLiteral("exitHostingButton")));
+            QTRY_VERIFY(alert->property("opened").toBool());
+            QCOMPARE(alert->property("title").toString(), QStringLiteral("End the class?"));
+            QCOMPARE(alert->property("message").toString(), QStringLiteral("The results so far are kept."));
+            QCOMPARE(teacher.host->phase(), ClassroomHost::Phase::question);
+            QTest::keyClick(teacher.screen.window, key);
+            QTRY_VERIFY(!alert->property("visible").toBool());
+        }
+        QCOMPARE(exits.count(), 0);
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::finished);
+        QCOMPARE(shownText(teacher.phaseButton()), QStringLiteral("Export results (CSV)"));
+        QTRY_COMPARE(boardRows(teacher.screen.window->contentItem(), QStringLiteral("leaderboardRow")),
+            (QStringList{QStringLiteral("1 Ann ") + annScore, QStringLiteral("2 Bob 0")}));
+
+        for (Student *student : {&ann, &bob}) {
+            QTRY_COMPARE(student->client.phase(), ClassroomClient::Phase::finished);
+            QTRY_COMPARE(shownText(student->screen.visibleItem(QStringLiteral("classEndedNote"))),
+                QStringLiteral("The teacher ended the class."));
+            const QList<QQuickItem *> rows = shownNamed(student->screen.window->contentItem(),
+                QStringLiteral("studentLeaderboardRow"));
+            QCOMPARE(rows.size(), 2);
+            const auto mine = std::find_if(rows.begin(), rows.end(), [](QQuickItem *row) { return row->property("mine").toBool(); });
+            QVERIFY(mine != rows.end());
+            QCOMPARE((*mine)->property("name").toString(), student->client.advertisedName());
+        }
+
+        click(teacher.screen.window, teacher.phaseButton()); // Export results (CSV)
+        QObject *share = teacher.screen.find<QObject>(QStringLiteral("resultsShareSheet"));
+        QTRY_VERIFY(share->property("opened").toBool());
+        const QJsonArray rows = csvRows(QUrl(share->property("items").toList().value(0).toString()).toLocalFile());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(1).toArray().toVariantList(), (QVariantList{"1", "Ann", annScore}));
+        QCOMPARE(rows.at(2).toArray().toVariantList(), (QVariantList{"2", "Bob", "0"}));
+        QMetaObject::invokeMethod(share, "close");
+        QTRY_VERIFY(!share->property("visible").toBool());
+
+        // The class is over: Exit closes the screen at once, and the students keep their results.
+        click(teacher.screen.window, teacher.screen.visibleItem(QStringLiteral("exitHostingButton")));
+        QCOMPARE(exits.count(), 1);
+        QVERIFY(!alert->property("visible").toBool());
+        QVERIFY2(teacher.screen.warningText().isEmpty(), qPrintable(teacher.screen.warningText()));
+        QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
+    }
+
+    // A code or explanation question is not scored without the on-device model: both screens say so from
+    // the question to its reveal, and the exact answer gains nothing.
+    void unscoredQuestionsSaySo_data()
+    {
+        QTest::addColumn<QByteArray>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("code") << QByteArray(R"({"type":["html"],"prompts":["Mark up the heading Forecast"],"refrence":["<h1>Forecast</h1>"]})")
+                              << QStringLiteral("<h1>Forecast</h1>");
+        QTest::newRow("explanation") << QByteArray(R"({"type":["explain"],"prompts":["Why is the sky blue?"],"answers":["Scattering"]})")
+                                     << QStringLiteral("Scattering");
+    }
+    void unscoredQuestionsSaySo()
+    {
+        QFETCH(QByteArray, question);
+        QFETCH(QString, answer);
+        const QString quizPath = writeQuiz(m_dir.path(), QStringLiteral("Unscored %1.lumoret").arg(QTest::currentDataTag()),
+            R"({"questions":{"q":)" + question + "}}");
+        Teacher teacher(quizPath);
+        QVERIFY(teacher.host);
+        Student ann(QStringLiteral("Alice"));
+        QVERIFY(joinAll(teacher, {&ann}));
+        click(teacher.screen.window, teacher.phaseButton()); // Start
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+        const QString note = QStringLiteral("Not scored: needs the on-device model");
+        QTRY_COMPARE(shownText(teacher.screen.visibleItem(QStringLiteral("projectorScoreNote"))), note);
+        QTRY_COMPARE(shownText(ann.screen.visibleItem(QStringLiteral("studentScoreNote"))), note);
+
+        ann.screen.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ann.screen.window));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = ann.screen.visibleItem(QStringLiteral("typedAnswerField"))) && field->hasActiveFocus());
+        for (const QChar key : answer)
+            QTest::keyClick(ann.screen.window, key.toLatin1());
+        QTest::keyClick(ann.screen.window, Qt::Key_Return);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+        QCOMPARE(recordedAnswer(teacher.host, QStringLiteral("Alice")), answer);
+        QTRY_COMPARE(shownText(teacher.screen.visibleItem(QStringLiteral("projectorRevealScoreNote"))), note);
+        QTRY_COMPARE(shownText(ann.screen.visibleItem(QStringLiteral("studentRevealScoreNote"))), note);
+        QCOMPARE(teacher.host->rankedPlayers().value(0).score, qint64(0));
+        QCOMPARE(ann.client.verdict()->myScore(), qint64(0));
+        QVERIFY2(teacher.screen.warningText().isEmpty(), qPrintable(teacher.screen.warningText()));
+        QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
+    }
+
+    // The students' answer buttons are the projector's tiles: the same colour and shape at each place. Players
+    // with equal scores share a rank, on the projector, on the students' results and in the results file.
+    void tilesMatchAndTiesShareARank()
+    {
+        const QString quizPath = writeQuiz(m_dir.path(), QStringLiteral("Planets.lumoret"),
+            R"({"questions":{"q":{"type":["2choice"],"prompts":["Largest planet?"],"checkanswers":["Jupiter"],"wronganswers":["Mars, Venus, Earth, Pluto"]}}})");
+        Teacher teacher(quizPath);
+        QVERIFY(teacher.host);
+        Student ann(QStringLiteral("Ann")), bob(QStringLiteral("Bob")), cy(QStringLiteral("Cy"));
+        QVERIFY(joinAll(teacher, {&ann, &bob, &cy}));
+        click(teacher.screen.window, teacher.phaseButton()); // Start
+        QTRY_COMPARE(tileColors(teacher.screen.window->contentItem()).size(), 5);
+        const auto looks = [](QQuickItem *root, const char *tile, const char *shape) {
+            QStringList shown;
+            for (QQuickItem *item : shownNamed(root, QLatin1String(tile))) {
+                const QVariant colour = item->property("tileColor").isValid() ? item->property("tileColor")
+                                                                                 : item->property("color");
+                const QList<QQuickItem *> marks = shownNamed(item, QLatin1String(shape));
+                shown << colour.value<QColor>().name() + QLatin1Char(' ')
+                        + (marks.isEmpty() ? QStringLiteral("(no shape)") : shownText(marks.first()));
+            }
+            return shown;
+        };
+        const QStringList projector = looks(teacher.screen.window->contentItem(), "answerTile", "answerTileShape");
+        QCOMPARE(projector.size(), 5);
+        QCOMPARE(QSet<QString>(projector.begin(), projector.begin() + 4).size(), 4); // four looks, then again
+        QCOMPARE(projector.at(4), projector.at(0));
+        for (Student *student : {&ann, &bob, &cy}) {
+            QTRY_COMPARE(looks(student->screen.window->contentItem(), "studentAnswerTile", "studentAnswerShape"),
+                projector);
+        }
+
+        QVERIFY(pressChoice(ann, QStringLiteral("Jupiter")));
+        QVERIFY(pressChoice(bob, QStringLiteral("Mars")));
+        QVERIFY(pressChoice(cy, QStringLiteral("Pluto")));
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::reveal);
+        QCOMPARE(recordedAnswer(teacher.host, QStringLiteral("Ann")), QStringLiteral("Jupiter"));
+        const QString top = QString::number(teacher.host->rankedPlayers().value(0).score);
+        const QStringList standings{QStringLiteral("1 Ann ") + top, QStringLiteral("2 Bob 0"), QStringLiteral("2 Cy 0")};
+        QTRY_COMPARE(boardRows(teacher.screen.window->contentItem(), QStringLiteral("leaderboardRow")), standings);
+        click(teacher.screen.window, teacher.phaseButton()); // Finish
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::finished);
+        QTRY_COMPARE(boardRows(teacher.screen.window->contentItem(), QStringLiteral("leaderboardRow")), standings);
+        QTRY_COMPARE(cy.client.phase(), ClassroomClient::Phase::finished);
+        QTRY_COMPARE(boardRows(cy.screen.window->contentItem(), QStringLiteral("studentLeaderboardRow")), standings);
+
+        click(teacher.screen.window, teacher.phaseButton()); // Export results (CSV)
+        QObject *share = teacher.screen.find<QObject>(QStringLiteral("resultsShareSheet"));
+        QTRY_VERIFY(share->property("opened").toBool());
+        const QJsonArray rows = csvRows(QUrl(share->property("items").toList().value(0).toString()).toLocalFile());
+        QStringList ranks;
+        for (const QJsonValue &row : rows)
+            ranks << row.toArray().at(0).toString();
+        QCOMPARE(ranks, (QStringList{"Rank", "1", "2", "2"}));
+        QVERIFY2(teacher.screen.warningText().isEmpty(), qPrintable(teacher.screen.warningText()));
+        QVERIFY2(cy.screen.warningText().isEmpty(), qPrintable(cy.screen.warningText()));
     }
 
     void projectorThroughAClass()

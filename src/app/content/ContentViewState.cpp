@@ -180,7 +180,7 @@ bool ContentViewState::makerredesign() const
 
 QString ContentViewState::myDisplayName() const
 {
-    return ClassroomClient::displayName(m_prefs);
+    return ClassroomClient::givenName(m_prefs);
 }
 
 QString ContentViewState::quizNotice(int tag) const

@@ -56,7 +56,11 @@ ApplicationWindow {
         wanted: rootView.showWelcome
         sourceComponent: WelcomePages {
             shown: rootView.showWelcome
-            onFinished: rootView.finishWelcome()
+            onFinished: {
+                rootView.finishWelcome()
+                // The keys come out from under the cover onto the sidebar, marked, not onto nothing.
+                sidebar.takeKeys()
+            }
         }
     }
     MacCommands { id: commands }
@@ -375,6 +379,7 @@ ApplicationWindow {
         spacing: 0
 
         Sidebar {
+            id: sidebar
             Layout.fillHeight: true
             Layout.preferredWidth: 224
             rootView: rootView

@@ -12,6 +12,17 @@ Pane {
 
     required property MacRootView rootView
 
+    // The keys to the row of the section shown, marked as Tab marks it.
+    function takeKeys() {
+        for (let i = 0; i < sections.count; ++i) {
+            const row = sections.itemAt(i)
+            if (row && row.selected) {
+                row.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
     padding: 0
     Material.background: Qt.alpha(Material.foreground, 0.035)
 

@@ -42,8 +42,10 @@ Dialog {
         if (button && button.enabled && button.visible)
             button.clicked()
     }
+    // The button Return presses now: the focused one, else the default.
+    readonly property Item returnButton: pickButton((b) => b.activeFocus) || defaultButton
     function pressDefault() {
-        press(pickButton((b) => b.activeFocus) || defaultButton)
+        press(returnButton)
     }
     function cancel() {
         if (cancelButton)
@@ -52,9 +54,18 @@ Dialog {
             reject()
     }
 
+    // The button with the keys wears the ring every control shows, so a user sees what Return presses.
+    readonly property Item focusedButton: pickButton((b) => b.activeFocus)
+    property FocusMark buttonRing: FocusMark {
+        parent: alert.focusedButton
+        control: alert.focusedButton
+    }
+
     modal: true
-    // The alert takes the keyboard when it shows, so its keys work without a click or Tab first.
+    // The alert takes the keyboard when it shows, so its keys work without a click or Tab first: on the
+    // default button, marked, when there is one.
     focus: true
+    onOpened: if (defaultButton) defaultButton.forceActiveFocus(Qt.TabFocusReason)
     Overlay.modal: ModalDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -28,6 +28,16 @@ Menu {
 
     contentWidth: Math.min(widestEntry, windowRoom - leftPadding - rightPadding)
 
+    // The entry the keys are on wears the ring every control shows (the style's grey highlight is faint),
+    // drawn inside it: the menu's edge would cut one outside. Not declared as content, which would make it
+    // an entry.
+    property FocusMark entryRing: FocusMark {
+        parent: menu.currentIndex >= 0 ? menu.itemAt(menu.currentIndex) : null
+        control: parent
+        outset: -2
+        controlRadius: 4
+    }
+
     onAboutToShow: {
         if (!entries)
             return

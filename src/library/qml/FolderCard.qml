@@ -27,9 +27,8 @@ Item {
     implicitWidth: content.implicitWidth + 20
     implicitHeight: content.implicitHeight + 20
 
-    // Tab reaches it and Space opens it, as it did a button.
-    activeFocusOnTab: true
-    Keys.onSpacePressed: card.clicked()
+    // The grid is the one Tab stop and moves among its cards with the arrows: a card of its own in the Tab
+    // chain would send Tab through every card made beyond the view.
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: card.clicked()

@@ -33,6 +33,8 @@ GridView {
     cacheBuffer: 0
     clip: true
     focus: true
+    // One Tab stop for the whole grid; the arrows move among its cards.
+    activeFocusOnTab: true
     keyNavigationEnabled: true
     currentIndex: -1
     boundsBehavior: Flickable.StopAtBounds
@@ -90,6 +92,7 @@ GridView {
     }
     Keys.onReturnPressed: activateCurrent()
     Keys.onEnterPressed: activateCurrent()
+    Keys.onSpacePressed: activateCurrent()
     Keys.onDeletePressed: {
         if (currentItem && currentItem.isQuiz)
             grid.state.deleteQuiz(currentItem.path)
@@ -137,6 +140,9 @@ GridView {
             id: card
             anchors.fill: parent
             anchors.margins: grid.state.looks.gridSpacing / 2
+            // The grid keeps the keys: a card that took them by Tab or click would take Space from the grid and
+            // send Tab through every card made beyond the view.
+            onLoaded: if (item.focusPolicy !== undefined) item.focusPolicy = Qt.NoFocus
             sourceComponent: {
                 switch (cell.kind) {
                 case "file":

@@ -51,6 +51,8 @@ Page {
     component BarButton: ToolButton {
         implicitWidth: library.compactToolbar ? 36 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                                            implicitContentWidth + leftPadding + rightPadding)
+        // The style's grey focus disc is barely seen on the toolbar.
+        FocusMark { outset: -2; controlRadius: 8 }
     }
 
     header: ToolBar {

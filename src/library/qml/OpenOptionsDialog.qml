@@ -90,6 +90,7 @@ Dialog {
                 // A button answers Space only; Return and Enter choose the focused entry too.
                 Keys.onReturnPressed: dialog.choose(entry.choice)
                 Keys.onEnterPressed: dialog.choose(entry.choice)
+                FocusMark {}
             }
         }
     }

@@ -29,9 +29,8 @@ Item {
     implicitWidth: content.implicitWidth + 20
     implicitHeight: content.implicitHeight + 16
 
-    // Tab reaches it and Space opens it, as it did a button.
-    activeFocusOnTab: true
-    Keys.onSpacePressed: card.clicked()
+    // The grid is the one Tab stop and moves among its cards with the arrows: a card of its own in the Tab
+    // chain would send Tab through every card made beyond the view.
     Accessible.role: Accessible.Button
     Accessible.name: name
     Accessible.onPressAction: card.clicked()
@@ -53,8 +52,6 @@ Item {
         anchors.fill: parent
         radius: 16
         color: Qt.alpha(card.Material.foreground, card.down ? 0.12 : card.hovered ? 0.08 : 0.05)
-        border.width: card.activeFocus ? 2 : 0
-        border.color: card.Material.accent
     }
 
     // The style's item delegates keep 8 above and below, which these cards were laid out with.

@@ -24,6 +24,8 @@ Dialog {
     height: Math.min(parent ? parent.height - 48 : 520, 520)
     modal: true
     Overlay.modal: ModalDim {}
+    // The new tag's field has the keys as the sheet shows.
+    focus: true
     padding: 0
     visible: file.length > 0
     onClosed: dismissed()
@@ -42,6 +44,7 @@ Dialog {
     contentItem: Loader {
         id: content
         active: sheet.visible
+        focus: true
         sourceComponent: ColumnLayout {
             id: page
             readonly property TagPickerModel picker: TagPickerModel {
@@ -150,9 +153,18 @@ Dialog {
                     Layout.fillWidth: true
                     placeholderText: qsTr("Tag name")
                     text: page.picker.newTagName
+                    focus: true
                     onTextEdited: page.picker.newTagName = text
-                    // Return adds, as "Add" does; the field then empties for the next name.
-                    onAccepted: page.picker.add()
+                    // Return adds a name typed, as "Add" does, and the field empties for the next one;
+                    // Return in the empty field is "Done", the sheet's default.
+                    Keys.onReturnPressed: returnPressed()
+                    Keys.onEnterPressed: returnPressed()
+                    function returnPressed() {
+                        if (page.picker.canAdd)
+                            page.picker.add()
+                        else
+                            page.picker.done()
+                    }
                 }
                 Button {
                     objectName: "addTagButton"

@@ -494,6 +494,9 @@ Page {
             flat: true
             onClicked: screen.editor.acknowledgeSaved()
         }
+        // The rows are made afresh by the save, the field that had the keys with them, and Save is off until
+        // the next change: the keys go to the title rather than to the toolbar around them.
+        onClosed: Qt.callLater(() => titleField.forceActiveFocus(Qt.TabFocusReason))
     }
 
     AlertDialog {

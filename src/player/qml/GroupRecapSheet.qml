@@ -41,17 +41,28 @@ Popup {
         }
         Label {
             objectName: "recapScore"
-            text: qsTr("%1 / %2 correct").arg(root.recap.correct).arg(root.recap.total)
+            text: root.recap.scoreText !== undefined ? root.recap.scoreText : ""
             font.pixelSize: 30
             font.bold: true
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
             objectName: "recapPerfect"
-            visible: root.recap.missed !== undefined && root.recap.missed.length === 0
+            visible: root.recap.perfect === true
             text: qsTr("Perfect! 🎉")
             font.pixelSize: 20
             Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "recapUngraded"
+            visible: text.length > 0
+            text: root.recap.ungradedNote !== undefined ? root.recap.ungradedNote : ""
+            textFormat: Text.PlainText
+            font.pixelSize: 16
+            opacity: 0.7
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
         }
         ListView {
             objectName: "recapMissed"

@@ -14,7 +14,14 @@ Item {
     // Return starts from anywhere on the form, as a dialog's default button; in a typed field it only
     // ends the typing (the minutes are taken as the field is left).
     focus: true
-    Component.onCompleted: if (visible) forceActiveFocus()
+    Component.onCompleted: {
+        if (!visible)
+            return
+        forceActiveFocus()
+        // On the button Return presses, so the form shows where the keys are.
+        if (startQuizButton.enabled)
+            startQuizButton.forceActiveFocus(Qt.TabFocusReason)
+    }
     Keys.onReturnPressed: (event) => startFromKeys(event)
     Keys.onEnterPressed: (event) => startFromKeys(event)
     function startFromKeys(event) {
@@ -121,6 +128,7 @@ Item {
                                         bottomPadding: 4
                                         checked: groupRow.modelData.on
                                         onToggled: root.player.setup.setGroupOn(groupRow.modelData.name, checked)
+                                        FocusMark { outset: -2; controlRadius: 12 }
                                     }
                                 }
                                 // A secondary click or a long press offers doing only this group.
@@ -153,6 +161,7 @@ Item {
                                 text: qsTr("All")
                                 flat: true
                                 onClicked: root.player.setup.selectAllGroups()
+                                FocusMark { outset: 0 }
                             }
                             Item { Layout.fillWidth: true }
                             Button {
@@ -165,6 +174,7 @@ Item {
                                 text: qsTr("None")
                                 flat: true
                                 onClicked: root.player.setup.selectNoGroups()
+                                FocusMark { outset: 0 }
                             }
                         }
                         SetupRow {
@@ -228,6 +238,7 @@ Item {
                                         highlighted: chosen
                                         flat: !chosen
                                         onClicked: root.viewModel.setup.timerOption = modelData
+                                        FocusMark { outset: -2 }
                                     }
                                 }
                             }
@@ -270,6 +281,7 @@ Item {
         Button {
             id: startQuizButton
             objectName: "startQuizButton"
+            FocusMark {}
             text: qsTr("Start Quiz")
             font.pixelSize: 17
             font.bold: true
@@ -285,6 +297,7 @@ Item {
             Layout.bottomMargin: 24
             Layout.topMargin: 8
             onClicked: root.player.setup.startFromSetup()
+            FocusMark {}
         }
     }
 }

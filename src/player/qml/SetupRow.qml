@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Lumoret.Core
 
 // One labelled switch row of the setup form.
 RowLayout {
@@ -26,5 +27,6 @@ RowLayout {
         topPadding: 4
         bottomPadding: 4
         onToggled: row.toggled(checked)
+        FocusMark { outset: -2; controlRadius: 12 }
     }
 }

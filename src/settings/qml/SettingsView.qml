@@ -58,6 +58,7 @@ Page {
         }
     }
 
+    FocusInView { flickable: scroller.contentItem }
     ScrollView {
         id: scroller
         anchors.fill: parent
@@ -149,11 +150,11 @@ Page {
                 }
             }
 
-            // Live classes: the student's name, kept apart from the sharing name so a teacher's computer
-            // is never offered to another teacher as a student.
+            // Live classes: the student's name. Left empty, the sharing name (or the account's) stands in,
+            // except on a teacher's computer, which is then no student.
             SettingsSection {
                 header: qsTr("Live Class")
-                footer: qsTr("Teachers nearby can invite you to a live class under this name; leave it empty to stay hidden. Students see it as your name when you host a class.")
+                footer: qsTr("Teachers nearby can invite you to a live class under this name; left empty, they see the name under Quiz Sharing, or your account's name (in the Teacher style, nobody finds you). Students see it as your name when you host a class.")
                 TextField {
                     objectName: "classNameField"
                     Layout.fillWidth: true
@@ -291,6 +292,8 @@ Page {
                                 implicitHeight: column.implicitHeight
                                 text: name
                                 Accessible.checked: selected
+                                // Around tile and name, clear of the outline that marks the chosen one.
+                                FocusMark { outset: 4; controlRadius: 12 }
                                 contentItem: Item {}
                                 background: Column {
                                     id: column

@@ -214,7 +214,7 @@ Item {
                     objectName: "exitHostingButton"
                     text: qsTr("Exit")
                     font.capitalization: Font.MixedCase
-                    onClicked: screen.exitRequested()
+                    onClicked: screen.exitHosting()
                 }
                 Item { Layout.fillWidth: true }
                 Button {
@@ -255,6 +255,36 @@ Item {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
+    }
+
+    // A running class is never lost to one click: the teacher is asked, and ending it shows the final
+    // results with their export instead of closing the screen.
+    function exitHosting() {
+        if (host !== null && (host.phaseName === "question" || host.phaseName === "reveal"))
+            endClassCheck.open()
+        else
+            exitRequested()
+    }
+
+    AlertDialog {
+        id: endClassCheck
+        objectName: "endClassAlert"
+        title: qsTr("End the class?")
+        message: qsTr("The results so far are kept.")
+        font.capitalization: Font.MixedCase
+        Button {
+            objectName: "keepClassButton"
+            text: qsTr("Keep Playing")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "endClassButton"
+            text: qsTr("End Class")
+            highlighted: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: screen.host.endClass()
     }
 
     function pressPhaseButton() {

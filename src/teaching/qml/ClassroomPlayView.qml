@@ -131,19 +131,48 @@ Page {
                 wrapMode: Text.Wrap
                 font.pixelSize: 22
             }
+            Label {
+                objectName: "studentScoreNote"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: view.client.scoreNote
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.bold: true
+            }
             Repeater {
                 model: !view.client.hasAnswered && QuestionKinds.isChoice(view.client.questionType) ? view.client.choicesModel : null
+                // The projector's tile of the same place: its colour and its shape.
                 delegate: AbstractButton {
+                    id: choice
+                    objectName: "studentAnswerTile"
+                    required property int index
                     required property var model
+                    readonly property color tileColor: AnswerTiles.color(index)
+                    readonly property string shape: AnswerTiles.shape(index)
                     Layout.fillWidth: true
                     padding: 14
-                    contentItem: Label {
-                        text: parent.model.display
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: "white"
+                    contentItem: RowLayout {
+                        spacing: 12
+                        Label {
+                            objectName: "studentAnswerShape"
+                            text: choice.shape
+                            color: "white"
+                            font.pixelSize: 22
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: choice.model.display
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: "white"
+                        }
                     }
-                    background: Rectangle { radius: 12; color: view.Material.accentColor }
+                    background: Rectangle {
+                        radius: AnswerTiles.radius
+                        color: choice.tileColor
+                    }
+                    FocusMark { controlRadius: AnswerTiles.radius }
                     onClicked: view.client.submitAnswer(model.display)
                 }
             }
@@ -197,6 +226,17 @@ Page {
             spacing: 16
             readonly property bool graded: QuestionKinds.isGraded(view.client.questionType)
             Label {
+                objectName: "studentRevealScoreNote"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: view.client.scoreNote
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: 18
+                font.bold: true
+            }
+            Label {
                 objectName: "revealVerdict"
                 Layout.alignment: Qt.AlignHCenter
                 visible: revealColumn.graded
@@ -245,6 +285,13 @@ Page {
         visible: view.phase === "finished"
         spacing: 14
         Label {
+            objectName: "classEndedNote"
+            Layout.alignment: Qt.AlignHCenter
+            visible: view.client.endedByTeacher
+            text: qsTr("The teacher ended the class.")
+            font.pixelSize: 18
+        }
+        Label {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Final results 🏆")
             font.pixelSize: 26
@@ -256,6 +303,7 @@ Page {
             clip: true
             model: view.client.leaderboardModel
             delegate: ItemDelegate {
+                objectName: "studentLeaderboardRow"
                 required property int rank
                 required property string name
                 required property var score

@@ -11,8 +11,8 @@ Item {
     objectName: "classroomProjectorView"
 
     required property ClassroomHost host
-    // The answer tiles' colours, used in turn.
-    property list<color> tileColors: [AppTheme.red, AppTheme.blue, AppTheme.orange, AppTheme.green]
+    // The answer tiles' colours, used in turn: the students' buttons show the same (AnswerTiles).
+    property list<color> tileColors: AnswerTiles.colors
     // The height at the bottom that something is drawn over.
     property real coveredBottom: 0
     signal tapped()
@@ -154,6 +154,16 @@ Item {
                 opacity: 0.7
                 font.pixelSize: 22
             }
+            Label {
+                objectName: "projectorScoreNote"
+                Layout.alignment: Qt.AlignHCenter
+                visible: text.length > 0
+                text: view.host.question.scoreNote
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 22
+                font.bold: true
+            }
             Item { Layout.fillHeight: true }
         }
 
@@ -185,6 +195,18 @@ Item {
                         color: "white"
                         font.pixelSize: 30
                         font.weight: Font.DemiBold
+                    }
+                    Label {
+                        objectName: "projectorRevealScoreNote"
+                        Layout.fillWidth: true
+                        visible: text.length > 0
+                        text: view.host.question.scoreNote
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.pixelSize: 26
+                        font.bold: true
                     }
                     Label {
                         objectName: "projectorAnswer"
@@ -291,14 +313,25 @@ Item {
                     Layout.preferredWidth: 10
                     Layout.minimumHeight: 90
                     Layout.preferredHeight: Math.max(90, tileText.implicitHeight + 24)
-                    radius: 16
+                    radius: AnswerTiles.radius
                     // A tile of the question before has the index -1 while the next question's model replaces it.
                     color: index >= 0 ? view.tileColors[index % view.tileColors.length] : "transparent"
                     opacity: !grid.revealed || display === view.host.question.correctText ? 1 : 0.25
                     Label {
+                        objectName: "answerTileShape"
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.leftMargin: 16
+                        text: AnswerTiles.shape(parent.index)
+                        color: "white"
+                        font.pixelSize: 30
+                    }
+                    Label {
                         id: tileText
                         anchors.fill: parent
                         anchors.margins: 12
+                        anchors.leftMargin: 56
+                        anchors.rightMargin: 56
                         text: parent.display
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter

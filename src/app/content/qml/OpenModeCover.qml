@@ -103,6 +103,7 @@ Popup {
             header: CoverBar {
                 leading: ToolButton {
                     objectName: "coverShowAnswers"
+                    FocusMark { outset: -2 }
                     visible: cover.state.teacherMode
                     contentItem: SymbolIcon { symbol: cover.state.cover.teacherEyeSymbol; size: 22; color: Material.accent }
                     onClicked: cover.state.toggleTeacherShowAnswers()
@@ -110,6 +111,7 @@ Popup {
                 // Both leave through the quiz, which asks first when answers would be lost.
                 Button {
                     objectName: "coverDone"
+                    FocusMark { outset: -2 }
                     visible: cover.state.cover.showsDone
                     text: qsTr("Done")
                     flat: true
@@ -117,6 +119,7 @@ Popup {
                 }
                 Button {
                     objectName: "coverExit"
+                    FocusMark { outset: -2 }
                     visible: cover.state.cover.showsExit
                     text: qsTr("Exit")
                     flat: true
@@ -163,6 +166,7 @@ Popup {
             header: CoverBar {
                 Button {
                     objectName: "coverDone"
+                    FocusMark { outset: -2 }
                     text: qsTr("Done")
                     flat: true
                     onClicked: cover.state.closeOpenModeCover()
@@ -179,6 +183,7 @@ Popup {
             header: CoverBar {
                 Button {
                     objectName: "coverLeave"
+                    FocusMark { outset: -2 }
                     text: qsTr("Leave")
                     flat: true
                     onClicked: cover.state.leaveVoiceCover()
