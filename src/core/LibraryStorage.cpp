@@ -26,10 +26,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-// A scan's line per entry and per quiz file is routine: a large library would flood standard output at
-// every scan. Off unless asked for (QT_LOGGING_RULES="lumoret.scan.debug=true").
-Q_LOGGING_CATEGORY(scanLog, "lumoret.scan", QtWarningMsg)
-
 // ---------------------------------------------------------------------------------------------------------
 // LibraryMode
 
@@ -485,7 +481,7 @@ Result<LibraryScan> LibraryStorage::scan(const QString &folder)
     }
     LibraryScan result;
     const RawListing listing = rawEntriesOf(folder);
-    const bool perFileLines = scanLog().isDebugEnabled();
+    const bool perFileLines = Diagnostics::scan().isDebugEnabled();
     // The lines go out in one write, built as UTF-8 as they come: a large library would otherwise cost a
     // flushed write, or at least a few strings, per line. ASCII names (the usual case) are copied as they
     // are listed; other names are decoded as QDir would decode them, and encoded back.

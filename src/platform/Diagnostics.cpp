@@ -22,6 +22,7 @@ Q_LOGGING_CATEGORY(stats, "lumoret.stats", QtWarningMsg)
 Q_LOGGING_CATEGORY(ai, "lumoret.ai", QtWarningMsg)
 Q_LOGGING_CATEGORY(maker, "lumoret.maker", QtWarningMsg)
 Q_LOGGING_CATEGORY(analytics, "lumoret.analytics", QtWarningMsg)
+Q_LOGGING_CATEGORY(scan, "lumoret.scan", QtWarningMsg)
 
 namespace {
 QMutex mutex;

@@ -12,12 +12,13 @@
 // "lumoret.classkit.info=true" one subject. There is no log file. Tests capture the lines, shown or not.
 namespace Diagnostics {
 
-// The subjects, "lumoret.<name>"; their info lines are off unless a rule turns them on.
+// The subjects, "lumoret.<name>"; their info lines are off unless a rule turns them on. Each category is
+// defined here once: a second definition of a name would split its lines from the rules that name them.
 Q_DECLARE_LOGGING_CATEGORY(app)         // start-up, windows, launches and files handed in
 Q_DECLARE_LOGGING_CATEGORY(library)     // the library folder: scans, moves, Recently Deleted, quiz files read
 Q_DECLARE_LOGGING_CATEGORY(classkit)    // class assignments
 Q_DECLARE_LOGGING_CATEGORY(share)       // nearby sharing
-Q_DECLARE_LOGGING_CATEGORY(peers)       // this install's key and the peers it trusts
+Q_DECLARE_LOGGING_CATEGORY(peers)       // this install's key and the peers it trusts; why connections end (debug)
 Q_DECLARE_LOGGING_CATEGORY(preferences) // the preferences store
 Q_DECLARE_LOGGING_CATEGORY(files)       // safe writes and what closed processes left behind
 Q_DECLARE_LOGGING_CATEGORY(reminders)   // study reminders
@@ -26,6 +27,8 @@ Q_DECLARE_LOGGING_CATEGORY(stats)       // the statistics store
 Q_DECLARE_LOGGING_CATEGORY(ai)          // the language model's answers that failed
 Q_DECLARE_LOGGING_CATEGORY(maker)       // the quiz makers
 Q_DECLARE_LOGGING_CATEGORY(analytics)   // A/B configuration and the usage queue
+// A scan's line per entry and per quiz file, routine enough to flood a terminal: "lumoret.scan.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(scan)
 
 // Prints one line under a subject: text as given, then a newline. Thread-safe.
 void print(const QLoggingCategory &subject, const QString &line);

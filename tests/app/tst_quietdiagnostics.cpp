@@ -3,7 +3,9 @@
 #include "FreshLaunch.h"
 #include "LibraryStorage.h"
 
+#include <QDirIterator>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -97,6 +99,29 @@ private slots:
         QCOMPARE(out.contains(u"ClassKit: not in Teacher mode, skipping publish"_s), publishShown);
         if (rules.isEmpty())
             QVERIFY2(out.isEmpty(), qPrintable(out));
+    }
+
+    // Two definitions of one category name are two switches a rule turns together, whose lines go out by
+    // different ways: every category of the sources is defined once.
+    void eachCategoryDefinedOnce()
+    {
+        const QString sources = qEnvironmentVariable("LUMORET_SOURCE_DIR");
+        QVERIFY2(!sources.isEmpty(), "LUMORET_SOURCE_DIR is not set");
+        static const QRegularExpression definition(u"Q_LOGGING_CATEGORY\\s*\\(\\s*(\\w+)\\s*,\\s*\"([^\"]+)\""_s);
+        QMultiHash<QString, QString> where; // category name -> "file: function"
+        QDirIterator it(sources + u"/src"_s, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = definition.globalMatch(text); m.hasNext();) {
+                const auto found = m.next();
+                where.insert(found.captured(2), it.fileInfo().fileName() + u": "_s + found.captured(1));
+            }
+        }
+        QVERIFY(where.contains(u"lumoret.peers"_s));
+        for (const QString &name : where.uniqueKeys())
+            QVERIFY2(where.count(name) == 1, qPrintable(name + u" defined in "_s + where.values(name).join(u", "_s)));
     }
 };
 
