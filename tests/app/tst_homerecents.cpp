@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 // Home's recent files as a teacher meets them over an afternoon: dates that read true whenever Home is shown
@@ -19,6 +21,18 @@ class TstHomeRecents : public QObject
     std::unique_ptr<FreshLaunch::MainWindow> m_main;
 
     QQuickWindow *window() const { return m_main->window(); }
+
+    const QByteArray m_savedTz = qgetenv("TZ");
+
+    // The zone the machine's clock reads in, as a user's session sets it, before the window reads a date.
+    static void useTimeZone(const QByteArray &tz)
+    {
+        if (tz.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", tz);
+        tzset();
+    }
 
     // A quiz opened in an earlier session, in a folder outside the library.
     QString openedEarlier(const QString &name)
@@ -56,6 +70,7 @@ private slots:
 
     void cleanup()
     {
+        useTimeZone(m_savedTz);
         if (m_main)
             QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
         m_main.reset();
@@ -86,6 +101,41 @@ private slots:
         m_clock.advance(minutesAway * 60);
         QVERIFY(m_main->click(u"section_home"_s));
         QTRY_VERIFY(m_main->shown(u"recentList"_s));
+        QCOMPARE(dateText(), reads);
+    }
+
+    void datesHoldWestAndEastOfUtc_data()
+    {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<QDateTime>("opened"); // wall-clock times where the user is
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("reads");
+        const auto at = [](int day, int hour, int minute) { return QDateTime(QDate(2026, 1, day), QTime(hour, minute)); };
+        for (const QByteArray tz : {QByteArray("America/Los_Angeles"), QByteArray("Asia/Tokyo")}) {
+            // Los Angeles' day ends in UTC's next; Tokyo's day starts in UTC's last: local days decide.
+            QTest::addRow("%s: 10 hours in one day", tz.constData()) << tz << at(15, 1, 0) << at(15, 11, 0) << u"10 hours ago"_s;
+            QTest::addRow("%s: evening, next morning", tz.constData()) << tz << at(14, 22, 0) << at(15, 8, 0) << u"yesterday"_s;
+            QTest::addRow("%s: over midnight", tz.constData()) << tz << at(14, 23, 50) << at(15, 0, 5) << u"15 minutes ago"_s;
+            QTest::addRow("%s: three days", tz.constData()) << tz << at(12, 23, 0) << at(15, 1, 0) << u"3 days ago"_s;
+        }
+    }
+
+    // A quiz opened in an earlier session, Home shown at a later wall-clock time in the user's own zone.
+    void datesHoldWestAndEastOfUtc()
+    {
+        QFETCH(QByteArray, tz);
+        QFETCH(QDateTime, opened);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, reads);
+        useTimeZone(tz);
+        // The table's times are read in the zone just set.
+        const QDateTime openedThere(opened.date(), opened.time(), Qt::LocalTime);
+        const QDateTime nowThere(now.date(), now.time(), Qt::LocalTime);
+        QCOMPARE(openedThere.offsetFromUtc(), tz == "Asia/Tokyo" ? 9 * 3600 : -8 * 3600);
+        m_clock.setNow(openedThere.toUTC());
+        QVERIFY(!openedEarlier(u"Fractions"_s).isEmpty());
+        m_clock.setNow(nowThere.toUTC());
+        launch();
         QCOMPARE(dateText(), reads);
     }
 
