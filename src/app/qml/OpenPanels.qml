@@ -7,7 +7,7 @@ import Lumoret.Core
 Item {
     required property MacRootView rootView
 
-    // Both start where a dialog last chose from, else in the library (never where the process started).
+    // The open panel starts in the library; the folder panel where a folder was chosen last, else there.
     function openQuizPanel() {
         openPanel.currentFolder = LibraryFolder.rootUrl
         openPanel.open()
