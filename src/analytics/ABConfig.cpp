@@ -66,13 +66,13 @@ ABConfig ABConfig::load(const QString &configFile)
         const Result<QByteArray> bytes = FilePaths::readRegular(configFile, 64 * 1024);
         const auto object = bytes ? Json::parseObject(*bytes) : Result<QJsonObject>(bytes.failure());
         if (!object.ok()) {
-            Diagnostics::print(QStringLiteral("Analytics: ignoring %1:").arg(configFile), object.error());
+            Diagnostics::print(Diagnostics::analytics(), QStringLiteral("Analytics: ignoring %1:").arg(configFile), object.error());
         } else {
             Json::Reader reader(object.value());
             const auto fileUrl = reader.optionalString(QStringLiteral("serviceURL"));
             const auto fileKey = reader.optionalString(QStringLiteral("ingestKey"));
             if (!reader.ok()) {
-                Diagnostics::print(QStringLiteral("Analytics: ignoring %1:").arg(configFile), reader.error());
+                Diagnostics::print(Diagnostics::analytics(), QStringLiteral("Analytics: ignoring %1:").arg(configFile), reader.error());
             } else {
                 url = fileUrl.value_or(url);
                 key = fileKey.value_or(key);
@@ -86,9 +86,9 @@ ABConfig ABConfig::load(const QString &configFile)
 
     ABConfig config{QUrl(url.trimmed(), QUrl::StrictMode), key.trimmed()};
     if (!url.isEmpty() && !isValidBase(config.baseURL))
-        Diagnostics::print(QStringLiteral("Analytics: the service address is not an https origin; nothing is sent."));
+        Diagnostics::print(Diagnostics::analytics(), QStringLiteral("Analytics: the service address is not an https origin; nothing is sent."));
     if (!key.isEmpty() && !isValidIngestKey(config.ingestKey))
-        Diagnostics::print(QStringLiteral("Analytics: the ingest key is not 32 lower-case hexadecimal digits; "
+        Diagnostics::print(Diagnostics::analytics(), QStringLiteral("Analytics: the ingest key is not 32 lower-case hexadecimal digits; "
                                           "nothing is sent."));
     return config;
 }

@@ -280,12 +280,12 @@ void Analytics::save()
     if (!bytes)
         return;
     if (const Result<QString> cleared = FilePaths::clearForWrite(m_setup.queueFile); !cleared) {
-        Diagnostics::print(QStringLiteral("Couldn't write the analytics queue:"), cleared.error());
+        Diagnostics::print(Diagnostics::analytics(), QStringLiteral("Couldn't write the analytics queue:"), cleared.error());
         return;
     }
     QSaveFile file(m_setup.queueFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !WriteError::commitWhole(file))
-        Diagnostics::print(QStringLiteral("Couldn't write the analytics queue:"), file.errorString());
+        Diagnostics::print(Diagnostics::analytics(), QStringLiteral("Couldn't write the analytics queue:"), file.errorString());
 }
 
 void Analytics::waitForWrites()
@@ -454,9 +454,9 @@ void Analytics::loadQueueFile()
         for (int n = 2; QFileInfo::exists(aside); ++n)
             aside = base + QLatin1Char('.') + QString::number(n);
         if (QFile::rename(m_setup.queueFile, aside))
-            Diagnostics::print(QStringLiteral("Unreadable analytics queue set aside:"), aside);
+            Diagnostics::print(Diagnostics::analytics(), QStringLiteral("Unreadable analytics queue set aside:"), aside);
         else
-            Diagnostics::print(QStringLiteral("Unreadable analytics queue could not be set aside:"), m_setup.queueFile);
+            Diagnostics::print(Diagnostics::analytics(), QStringLiteral("Unreadable analytics queue could not be set aside:"), m_setup.queueFile);
         return;
     }
     QMutexLocker lock(&m_mutex);

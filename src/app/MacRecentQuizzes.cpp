@@ -114,16 +114,14 @@ void MacRecentQuizzes::save()
     m_prefs.setBytes(key, *bytes);
 }
 
-std::optional<QString> MacRecentQuizzes::reachableFile(const QUuid &id)
+Result<QString> MacRecentQuizzes::reachableFile(const QUuid &id) const
 {
     const auto entry = std::find_if(m_items.cbegin(), m_items.cend(), [&](const MacRecentQuiz &e) { return e.id == id; });
     if (entry == m_items.cend())
-        return std::nullopt;
+        return Failure{QString()};
     const std::optional<Resolved> resolved = resolveBookmark(entry->bookmark);
-    if (!resolved || resolved->stale) {
-        remove(id);
-        return std::nullopt;
-    }
+    if (!resolved || resolved->stale)
+        return Failure{QStringLiteral("\u201C%1\u201D is no longer there.").arg(entry->name)};
     return resolved->path;
 }
 

@@ -66,9 +66,10 @@ public:
     };
     static std::optional<Resolved> resolveBookmark(const QByteArray &bookmark);
 
-    // A click on an entry: its file when the bookmark still leads to one. An entry whose bookmark does
-    // not resolve or whose file is gone is removed, and nothing is returned.
-    std::optional<QString> reachableFile(const QUuid &id);
+    // A click on an entry: its file when the bookmark still leads to one, else "“NAME” is no longer there."
+    // The entry stays: the user is offered its removal (the file may come back, a drive plugged in again).
+    // An id not in the list fails with an empty message: there is nothing to say about it.
+    Result<QString> reachableFile(const QUuid &id) const;
 
     // "just now", "5 minutes ago", "2 hours ago", "yesterday", "3 days ago", "2 weeks ago", ...
     static QString relativeDate(const QDateTime &date, const QDateTime &now);

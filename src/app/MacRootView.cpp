@@ -269,16 +269,16 @@ void MacRootView::openRecentFile(const QString &path)
     if (OpenRouter *router = OpenRouter::current())
         router->openRecentFile(path);
     else
-        Diagnostics::print(QStringLiteral("Lumoret: no window can open ") + path);
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: no window can open ") + path);
 }
 
-bool MacRootView::openRecent(const QString &id)
+QString MacRootView::openRecent(const QString &id)
 {
-    const std::optional<QString> path = MacRecentQuizzes::shared().reachableFile(QUuid::fromString(id));
+    const Result<QString> path = MacRecentQuizzes::shared().reachableFile(QUuid::fromString(id));
     if (!path)
-        return false;
+        return path.error();
     openRecentFile(*path);
-    return true;
+    return QString();
 }
 
 void MacRootView::openFiles(const QList<QUrl> &urls)

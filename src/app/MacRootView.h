@@ -117,9 +117,9 @@ public:
     Q_INVOKABLE void folderPanelFromHome() { setShowFolderPanel(true); }
     // Records the file in the recents and opens its quiz window.
     Q_INVOKABLE void openRecentFile(const QString &path);
-    // A click on a recent entry: opens its file, or drops the entry when the file can't be reached.
-    // False when the entry was dropped.
-    Q_INVOKABLE bool openRecent(const QString &id);
+    // A click on a recent entry: opens its file; else why not ("“NAME” is no longer there."), for the
+    // window to say and offer the entry's removal. Empty when opened.
+    Q_INVOKABLE QString openRecent(const QString &id);
 
     // The panels' results.
     Q_INVOKABLE void openFiles(const QList<QUrl> &urls);

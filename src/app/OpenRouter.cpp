@@ -20,7 +20,7 @@ void ignored(const QString &what, const QString &why)
 {
     // Outside input can be anything: keep the line short.
     const QString shown = what.size() > 200 ? what.left(200) + QStringLiteral("\u2026") : what;
-    Diagnostics::print(QStringLiteral("Lumoret: ignored %1: %2").arg(shown, why));
+    Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: ignored %1: %2").arg(shown, why));
 }
 
 } // namespace
@@ -66,9 +66,9 @@ QStringList OpenRouter::quizFileNameFilters()
 void OpenRouter::handle(const LaunchArguments &arguments, bool coldLaunch)
 {
     for (const QString &problem : arguments.problems)
-        Diagnostics::print(QStringLiteral("Lumoret: ") + problem);
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: ") + problem);
     if (!arguments.error.isEmpty()) {
-        Diagnostics::print(QStringLiteral("Lumoret: ignored a launch: ") + arguments.error);
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: ignored a launch: ") + arguments.error);
         return;
     }
     bool opened = false;

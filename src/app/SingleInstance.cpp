@@ -95,7 +95,7 @@ Result<SingleInstance::Role> SingleInstance::start(const Message &message)
     const QString lockPath = (m_addressFile.isEmpty() ? m_serverName : m_addressFile) + QStringLiteral(".lock");
     FileLock lock(lockPath);
     if (lock.tryLock(5000) != FileLock::State::Locked)
-        Diagnostics::print(QStringLiteral("Lumoret: could not lock %1; going on without it").arg(lockPath));
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: could not lock %1; going on without it").arg(lockPath));
 
     QStringList candidates;
     if (const QString recorded = recordedServerName(); !recorded.isEmpty() && recorded != m_serverName)
@@ -117,7 +117,7 @@ Result<SingleInstance::Role> SingleInstance::start(const Message &message)
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     m_server->setMaxPendingConnections(MaxConnections);
     if (!m_server->listen(m_serverName)) {
-        Diagnostics::print(QStringLiteral("Lumoret: later launches can't reach this one: ") + m_server->errorString());
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: later launches can't reach this one: ") + m_server->errorString());
         return Role::Primary;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
@@ -147,7 +147,7 @@ void SingleInstance::recordServerName() const
     QSaveFile file(m_addressFile);
     if (FilePaths::clearForWrite(m_addressFile) && file.open(QIODevice::WriteOnly) && file.write(m_server->fullServerName().toUtf8() + '\n') >= 0 && WriteError::commitWhole(file))
         return;
-    Diagnostics::print(QStringLiteral("Lumoret: later launches from another session can't find this one: ")
+    Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: later launches from another session can't find this one: ")
                        + file.errorString());
 }
 
@@ -201,7 +201,7 @@ void SingleInstance::serve(QLocalSocket *socket)
         state->done = true;
         --m_connections;
         if (!problem.isEmpty() && !(problem == closedEarly && state->buffer.isEmpty()))
-            Diagnostics::print(QStringLiteral("Lumoret: ignored a message from another launch: ") + problem);
+            Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: ignored a message from another launch: ") + problem);
         state->buffer.clear();
     };
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

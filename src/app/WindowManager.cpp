@@ -179,7 +179,7 @@ QQuickWindow *WindowManager::create(const QUrl &url, const QVariantMap &properti
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         delete object;
-        Diagnostics::print(QStringLiteral("Lumoret: a window could not be created: ") + component.errorString().trimmed());
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: a window could not be created: ") + component.errorString().trimmed());
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
@@ -257,7 +257,7 @@ bool WindowManager::openQuiz(const QString &path, bool remember)
     const QString key = windowKey(path);
     QQuickWindow *window = m_quizWindows.value(key);
     if (window) {
-        Diagnostics::print(QStringLiteral("Lumoret: showing ") + key);
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: showing ") + key);
         raise(window);
     } else {
         const QString name = LibraryStorage::displayName(key);
@@ -266,7 +266,7 @@ bool WindowManager::openQuiz(const QString &path, bool remember)
         if (!window)
             return false;
         m_quizWindows.insert(key, window);
-        Diagnostics::print(QStringLiteral("Lumoret: opening ") + key);
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: opening ") + key);
         raise(window);
         setMinimumWindowSize(MinimumWidth, MinimumHeight);
         emit quizWindowOpened(key);

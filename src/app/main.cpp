@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     if (*role == SingleInstance::Role::Forwarded) {
-        Diagnostics::print(QStringLiteral("Lumoret: handed over to the running instance"));
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: handed over to the running instance"));
         return 0;
     }
 
@@ -88,6 +88,6 @@ int main(int argc, char *argv[])
     // The quick action this launch came with runs once the windows are up to receive it.
     QTimer::singleShot(0, &app, [] { QuickActionManager::shared().consumePendingShortcutItem(); });
     if (instance.isListening())
-        Diagnostics::print(QStringLiteral("Lumoret: ready"));
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: ready"));
     return app.exec();
 }

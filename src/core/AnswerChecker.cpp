@@ -80,7 +80,7 @@ void askForVerdict(LanguageModel *model, QObject *context, const LanguageModel::
     LanguageModel::ask(model, request, context, [label, asked, done](const Result<QJsonObject> &answer) {
         if (!answer) {
             if (answer.code() != LanguageModel::Unavailable)
-                Diagnostics::print(label, answer.error());
+                Diagnostics::print(Diagnostics::ai(), label, answer.error());
             done(Failure{AnswerGrading::gradingFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
             return;
         }
@@ -112,7 +112,7 @@ void AnswerChecker::selectSubjectQuestions(const QString &subject, const QList<A
         m_model, AnswerGrading::subjectRequest(subject, candidates), this, [asked, done](const Result<QJsonObject> &answer) {
             if (!answer) {
                 if (answer.code() != LanguageModel::Unavailable)
-                    Diagnostics::print(QString::fromLatin1(AnswerGrading::SubjectFailure), answer.error());
+                    Diagnostics::print(Diagnostics::ai(), QString::fromLatin1(AnswerGrading::SubjectFailure), answer.error());
                 done(Failure{AnswerGrading::selectionFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
                 return;
             }

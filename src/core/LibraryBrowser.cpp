@@ -303,7 +303,7 @@ template <typename T>
 Result<void> finishFolderEdit(LibraryBrowser &browser, const Result<T> &result, const char *prefix)
 {
     if (!result) {
-        Diagnostics::print(QString::fromLatin1(prefix), result.error());
+        Diagnostics::print(Diagnostics::library(), QString::fromLatin1(prefix), result.error());
         return result.failure();
     }
     if constexpr (std::is_void_v<T>)

@@ -26,10 +26,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-// A scan's line per entry and per quiz file is routine: a large library would flood standard output at
-// every scan. Off unless asked for (QT_LOGGING_RULES="lumoret.scan.debug=true").
-Q_LOGGING_CATEGORY(scanLog, "lumoret.scan", QtWarningMsg)
-
 // ---------------------------------------------------------------------------------------------------------
 // LibraryMode
 
@@ -480,12 +476,12 @@ void LibraryStorage::sortByName(QStringList &paths)
 Result<LibraryScan> LibraryStorage::scan(const QString &folder)
 {
     if (const std::optional<QString> error = listingError(folder)) {
-        Diagnostics::print(QStringLiteral("Failed to load files:"), *error);
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to load files:"), *error);
         return Failure{*error};
     }
     LibraryScan result;
     const RawListing listing = rawEntriesOf(folder);
-    const bool perFileLines = scanLog().isDebugEnabled();
+    const bool perFileLines = Diagnostics::scan().isDebugEnabled();
     // The lines go out in one write, built as UTF-8 as they come: a large library would otherwise cost a
     // flushed write, or at least a few strings, per line. ASCII names (the usual case) are copied as they
     // are listed; other names are decoded as QDir would decode them, and encoded back.
@@ -574,7 +570,7 @@ Result<LibraryScan> LibraryStorage::scan(const QString &folder)
         end += lines.size();
     lines.append(detected);
     lineEnds.insert(lineEnds.end(), detectedEnds.begin(), detectedEnds.end());
-    Diagnostics::printUtf8Lines(lines, lineEnds);
+    Diagnostics::printUtf8Lines(Diagnostics::library(), lines, lineEnds);
     return result;
 }
 
@@ -627,7 +623,7 @@ Result<QString> LibraryStorage::moveFile(const QString &file, const QString &fol
 {
     const QString destination = joined(folder, lastComponent(file));
     if (const Result<void> moved = SafeFileName::renameNoReplace(file, destination); !moved) {
-        Diagnostics::print(QStringLiteral("Failed to move file:"), moved.error());
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to move file:"), moved.error());
         return moved.failure();
     }
     return destination;
@@ -751,7 +747,7 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
     if (const Result<void> moved = SafeFileName::renameNoReplace(path, joined(projectFolder, aside)))
         meta.save(projectFolder);
     else
-        Diagnostics::print(QStringLiteral("Projects: could not set aside an unreadable project.json:"), moved.error());
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Projects: could not set aside an unreadable project.json:"), moved.error());
     return meta;
 }
 

@@ -146,7 +146,7 @@ bool LumoretViewModel::opensInBackground(const QString &path)
 bool LumoretViewModel::installLoaded(const QString &path, Result<LoadedQuizFile> loaded)
 {
     if (!loaded) {
-        Diagnostics::print(QStringLiteral("Decode error:"), QuizError::description(loaded.failure()));
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Decode error:"), QuizError::description(loaded.failure()));
         setLoadError(loaded.error());
         // The previous quiz stays loaded, so selectedFile must keep naming it.
         assignSelectedFile(m_loadedFile);

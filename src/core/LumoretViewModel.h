@@ -261,6 +261,9 @@ public:
     // ---- Whole library and subject quizzes ----------------------------------------------------
     // Every quiz file and bundle folder below folder, depth first.
     static QStringList collectQuizFiles(const QString &folder);
+    // Every quiz of the library, in its folders and the Archive too, by name and once per file name: what an
+    // exam can be linked to (it keeps the name alone).
+    Q_INVOKABLE QStringList libraryQuizFiles() const;
     // One quiz file of any kind as a document; sets no view-model state and leaves no work folder.
     static Result<LumoretData> loadQuizData(const QString &path);
     // All questions of all quiz files below root, under "<base name> - <key>" keys, and a sentence for

@@ -229,7 +229,7 @@ QList<DeletedFileInfo> RecentlyDeletedStore::loadMetadata()
     for (int n = 2; m_prefs.contains(asideKey); ++n)
         asideKey = base + u'-' + QString::number(n);
     m_prefs.setValue(asideKey, m_prefs.value(metadataKey));
-    Diagnostics::print(QStringLiteral("Recently Deleted: the index could not be read (%1); kept it as %2 and "
+    Diagnostics::print(Diagnostics::library(), QStringLiteral("Recently Deleted: the index could not be read (%1); kept it as %2 and "
                                       "rebuilt it from the bin folder")
                            .arg(error, asideKey));
     const QList<DeletedFileInfo> rebuilt = withUnindexedItems({}, root);
@@ -259,7 +259,7 @@ Result<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path)
         ? Result<void>(Failure{QStringLiteral("\u201C%1\u201D is not a file.").arg(MessageText::quoted(path))})
         : SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(libraryRoot()), name));
     if (!moved) {
-        Diagnostics::print(QStringLiteral("Failed to move file to Recently Deleted:"), moved.error());
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to move file to Recently Deleted:"), moved.error());
         return Failure{MessageText::oneLine(QStringLiteral("\u201C%1\u201D couldn\u2019t be moved to Recently Deleted, so it "
                                                            "was not deleted. %2")
                                                 .arg(MessageText::quoted(original), moved.error()))};
@@ -293,7 +293,7 @@ Result<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFi
 {
     const QString root = libraryRoot();
     const auto fail = [](const QString &error) -> Result<QString> {
-        Diagnostics::print(QStringLiteral("Failed to restore file:"), error);
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to restore file:"), error);
         return Failure{error};
     };
     const std::optional<QString> source = binItemPath(LibraryStorage::recentlyDeletedFolder(root), entry.fileName);

@@ -65,6 +65,29 @@ QStringList LumoretViewModel::collectQuizFiles(const QString &folder)
     return found;
 }
 
+QStringList LumoretViewModel::libraryQuizFiles() const
+{
+    const QString root = m_library.root();
+    if (root.isEmpty())
+        return {};
+    // The walk from the root skips the Archive; it is read only when there (asking for it would make it).
+    QStringList found = collectQuizFiles(root);
+    const QString archive = QDir(root).filePath(QString::fromLatin1(LibraryStorage::ArchiveName));
+    if (QFileInfo(archive).isDir())
+        found += collectQuizFiles(archive);
+    LibraryStorage::sortByName(found);
+    QSet<QString> names;
+    QStringList unique;
+    for (const QString &path : std::as_const(found)) {
+        const QString name = QFileInfo(path).fileName();
+        if (!names.contains(name)) {
+            names.insert(name);
+            unique.append(path);
+        }
+    }
+    return unique;
+}
+
 Result<LumoretData> LumoretViewModel::loadQuizData(const QString &path)
 {
     // One file too large to hold is left out of the merge like any unreadable file, not a crash.
@@ -170,7 +193,7 @@ void LumoretViewModel::buildWholeLibraryQuiz()
         setLibraryBusy(false);
         m_leftOutOfMerge = merged.leftOut.join(QLatin1Char('\n'));
         if (merged.questions.isEmpty()) {
-            Diagnostics::print(QStringLiteral("Whole-library quiz:"), noQuizzesMessage());
+            Diagnostics::print(Diagnostics::library(), QStringLiteral("Whole-library quiz:"), noQuizzesMessage());
             setErrorMessage(noQuizzesMessage());
             emit wholeLibraryQuizBuilt(false);
             return;

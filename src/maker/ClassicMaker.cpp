@@ -182,7 +182,7 @@ bool ClassicMaker::write(const QString &file)
         ? Failure{QStringLiteral("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder))}
         : MakerQuizFile::writeReplacing(m_folder, file, ClassicMakerFile::encode(m_quiz));
     if (!saved) {
-        Diagnostics::print(saved.error());
+        Diagnostics::print(Diagnostics::maker(), saved.error());
         setErrorMessage(QStringLiteral("Couldn't save the quiz: ") + saved.error());
         emit saveEnded(false);
         return false;
@@ -203,7 +203,7 @@ bool ClassicMaker::loadQuiz()
         : bytes.code() == FilePaths::OverCap ? Failure{QStringLiteral("the file is too large to be a quiz")}
                                              : bytes.failure();
     if (!data) {
-        Diagnostics::print(data.error());
+        Diagnostics::print(Diagnostics::maker(), data.error());
         setErrorMessage(QStringLiteral("Couldn't load \"%1\": %2").arg(file, data.error()));
         return false;
     }

@@ -364,6 +364,25 @@ QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts
     return canSave(title, drafts) ? QString() : notReadyReasons(title, drafts);
 }
 
+QStringList saveNeeds(const QString &title, const QList<DraftQuestion> &drafts)
+{
+    QStringList needs;
+    if (trimmed(title).isEmpty())
+        needs.append(QStringLiteral("Add a title"));
+    if (drafts.isEmpty())
+        needs.append(QStringLiteral("Add a question"));
+    qsizetype incomplete = 0;
+    for (qsizetype i = 0; i < drafts.size(); ++i) {
+        const QStringList missing = drafts.at(i).missingParts();
+        if (!missing.isEmpty() && ++incomplete == 1)
+            needs.append(QStringLiteral("Question %1 needs %2").arg(i + 1).arg(MessageText::listed(missing)));
+    }
+    if (incomplete > 1)
+        needs.append(MessageText::counted(incomplete - 1, QStringLiteral("1 more question is incomplete"),
+                                          QStringLiteral("%1 more questions are incomplete")));
+    return needs;
+}
+
 QString saveFolder() { return LibraryRoot::root(); }
 
 QString savedMessage(const QString &fileName, const QString &note)

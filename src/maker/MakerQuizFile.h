@@ -75,6 +75,10 @@ QString picturesDroppedMessage(qsizetype pictures);
 // Why the quiz can't be saved yet ("Could not save quiz: the quiz needs a title."); empty when it can.
 QString notReadyMessage(const QString &title, const QList<DraftQuestion> &drafts);
 
+// What saving waits for, shortest first, for the line beside Save: "Add a title", "Add a question",
+// "Question 2 needs a correct answer", "1 more question is incomplete". Empty when the quiz can be saved.
+QStringList saveNeeds(const QString &title, const QList<DraftQuestion> &drafts);
+
 // Where the maker saves: the library root.
 QString saveFolder();
 

@@ -105,7 +105,7 @@ void ExamStore::load()
     ExamCoding::Decoded decoded = ExamCoding::decode(*stored);
     if (decoded.unreadable()) {
         for (const QString &error : std::as_const(decoded.errors))
-            Diagnostics::print(QStringLiteral("Planner: skipped an exam:"), error);
+            Diagnostics::print(Diagnostics::planner(), QStringLiteral("Planner: skipped an exam:"), error);
         const QString lost = decoded.isArray ? MessageText::counted(decoded.errors.size(),
                                                                     QStringLiteral("1 exam could not be read and is left out"),
                                                                     QStringLiteral("%1 exams could not be read and are left out"))
@@ -137,10 +137,10 @@ Result<QString> ExamStore::setAside(const QByteArray &bytes)
         return cleared.failure();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
-        Diagnostics::print(QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
+        Diagnostics::print(Diagnostics::planner(), QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
         return Failure{file.errorString()};
     }
-    Diagnostics::print(QStringLiteral("Planner: the unreadable exam list was kept in"), path);
+    Diagnostics::print(Diagnostics::planner(), QStringLiteral("Planner: the unreadable exam list was kept in"), path);
     return path;
 }
 
@@ -265,7 +265,7 @@ void ExamStore::addCalendarEvent(Exam copy)
                                                    day.addDays(1).startOfDay(Qt::LocalTime),
                                                    QStringLiteral("Added from Lumoret"), true});
     if (!saved) {
-        Diagnostics::print(QStringLiteral("Calendar save failed:"), saved.failure().message);
+        Diagnostics::print(Diagnostics::planner(), QStringLiteral("Calendar save failed:"), saved.failure().message);
         setFailure(MessageText::oneLine(QString(QStringLiteral("Couldn't add \"%1\" to the calendar: ")
                                                      .arg(MessageText::quoted(copy.title))
                                                  + saved.error())));

@@ -302,7 +302,7 @@ void DesktopReminderCenter::show(const QList<ReminderRequest> &covered)
             m_inFlight.remove(contentKey(each));
         if (reply.isError()) {
             // Kept; tried again a little later rather than at once.
-            Diagnostics::print(QStringLiteral("Reminder not shown:"), reply.error().message());
+            Diagnostics::print(Diagnostics::reminders(), QStringLiteral("Reminder not shown:"), reply.error().message());
             m_retryAfter = Clock::current().now().addMSecs(maxWaitMs);
             arm();
             return;
@@ -373,14 +373,14 @@ void DesktopReminderCenter::read()
     constexpr qint64 MaxFileBytes = 16LL * 1024 * 1024;
     const Result<QByteArray> bytes = FilePaths::readRegular(m_path, MaxFileBytes);
     if (!bytes) {
-        Diagnostics::print(QStringLiteral("Reminders:"), bytes.error());
+        Diagnostics::print(Diagnostics::reminders(), QStringLiteral("Reminders:"), bytes.error());
         return;
     }
     if (readDirect(*bytes))
         return;
     const Result<QJsonArray> list = Json::parseArray(*bytes);
     if (!list) {
-        Diagnostics::print(QStringLiteral("Reminders:"), list.failure().message);
+        Diagnostics::print(Diagnostics::reminders(), QStringLiteral("Reminders:"), list.failure().message);
         return;
     }
     // Read by hand rather than through Json::Reader: the file can hold thousands of requests and is read
@@ -406,7 +406,7 @@ void DesktopReminderCenter::read()
         m_pending.insert(m_pending.cend(), request.identifier, request);
     }
     if (skipped > 0)
-        Diagnostics::print(QStringLiteral("Reminders: skipped unreadable requests:"), QString::number(skipped));
+        Diagnostics::print(Diagnostics::reminders(), QStringLiteral("Reminders: skipped unreadable requests:"), QString::number(skipped));
 }
 
 // The file as this centre writes it, read straight from simdjson's view: thousands of requests are read at every
@@ -504,14 +504,14 @@ Result<void> DesktopReminderCenter::write() const
     }
     out += ']';
     if (const Result<QString> cleared = FilePaths::clearForWrite(m_path); !cleared) {
-        Diagnostics::print(QStringLiteral("Reminders: could not save:"), cleared.error());
+        Diagnostics::print(Diagnostics::reminders(), QStringLiteral("Reminders: could not save:"), cleared.error());
         return cleared.failure();
     }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out.data(), qint64(out.size())) != qint64(out.size())
         || !WriteError::commitWhole(file)) {
         const QString error = WriteError::describe(m_path, qint64(out.size()), file.errorString());
-        Diagnostics::print(QStringLiteral("Reminders: could not save:"), error);
+        Diagnostics::print(Diagnostics::reminders(), QStringLiteral("Reminders: could not save:"), error);
         return Failure{error};
     }
     return {};

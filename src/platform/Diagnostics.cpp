@@ -9,6 +9,21 @@
 
 namespace Diagnostics {
 
+Q_LOGGING_CATEGORY(app, "lumoret.app", QtWarningMsg)
+Q_LOGGING_CATEGORY(library, "lumoret.library", QtWarningMsg)
+Q_LOGGING_CATEGORY(classkit, "lumoret.classkit", QtWarningMsg)
+Q_LOGGING_CATEGORY(share, "lumoret.share", QtWarningMsg)
+Q_LOGGING_CATEGORY(peers, "lumoret.peers", QtWarningMsg)
+Q_LOGGING_CATEGORY(preferences, "lumoret.preferences", QtWarningMsg)
+Q_LOGGING_CATEGORY(files, "lumoret.files", QtWarningMsg)
+Q_LOGGING_CATEGORY(reminders, "lumoret.reminders", QtWarningMsg)
+Q_LOGGING_CATEGORY(planner, "lumoret.planner", QtWarningMsg)
+Q_LOGGING_CATEGORY(stats, "lumoret.stats", QtWarningMsg)
+Q_LOGGING_CATEGORY(ai, "lumoret.ai", QtWarningMsg)
+Q_LOGGING_CATEGORY(maker, "lumoret.maker", QtWarningMsg)
+Q_LOGGING_CATEGORY(analytics, "lumoret.analytics", QtWarningMsg)
+Q_LOGGING_CATEGORY(scan, "lumoret.scan", QtWarningMsg)
+
 namespace {
 QMutex mutex;
 int captures = 0;
@@ -24,20 +39,29 @@ bool hasSurrogate(QStringView text)
 
 } // namespace
 
-void print(const QString &line)
+void print(const QLoggingCategory &subject, const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
+    const bool shown = subject.isInfoEnabled();
     QMutexLocker lock(&mutex);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    if (shown) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    }
     if (captures > 0)
         captured.append(line);
 }
 
-void printLines(const QStringList &lines)
+void printLines(const QLoggingCategory &subject, const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
+    if (!subject.isInfoEnabled()) {
+        QMutexLocker lock(&mutex);
+        if (captures > 0)
+            captured.append(lines);
+        return;
+    }
     // Encoded straight into one buffer sized for the worst case, instead of a temporary per line.
     QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     qsizetype room = 0;
@@ -63,13 +87,16 @@ void printLines(const QStringList &lines)
         captured.append(lines);
 }
 
-void printUtf8Lines(const QByteArray &text, const std::vector<qsizetype> &lineEnds)
+void printUtf8Lines(const QLoggingCategory &subject, const QByteArray &text, const std::vector<qsizetype> &lineEnds)
 {
     if (text.isEmpty())
         return;
+    const bool shown = subject.isInfoEnabled();
     QMutexLocker lock(&mutex);
-    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-    std::fflush(stdout);
+    if (shown) {
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        std::fflush(stdout);
+    }
     if (captures > 0) {
         qsizetype from = 0;
         for (const qsizetype end : lineEnds) {
@@ -79,9 +106,9 @@ void printUtf8Lines(const QByteArray &text, const std::vector<qsizetype> &lineEn
     }
 }
 
-void print(const QString &prefix, const QString &detail)
+void print(const QLoggingCategory &subject, const QString &prefix, const QString &detail)
 {
-    print(prefix + QLatin1Char(' ') + detail);
+    print(subject, prefix + QLatin1Char(' ') + detail);
 }
 
 Capture::Capture()

@@ -74,7 +74,7 @@ Result<QString> clearForWrite(const QString &path)
         return Failure{QCoreApplication::translate("FilePaths", "“%1” is not a regular file and could not be moved aside: %2")
                            .arg(name, QString::fromLocal8Bit(std::strerror(errno)))};
     }
-    Diagnostics::print(QStringLiteral("Lumoret: %1 was %2, so nothing was written through it; it was kept as %3")
+    Diagnostics::print(Diagnostics::files(), QStringLiteral("Lumoret: %1 was %2, so nothing was written through it; it was kept as %3")
                            .arg(path, S_ISLNK(st.st_mode) ? QStringLiteral("a link") : QStringLiteral("not a regular file"), aside));
     return aside;
 }

@@ -184,7 +184,7 @@ const PeerIdentity &PeerIdentity::forThisInstall()
         if (!loaded)
             change = loaded.error();
         if (!change.isEmpty())
-            Diagnostics::print(QStringLiteral("Lumoret:"), change);
+            Diagnostics::print(Diagnostics::peers(), QStringLiteral("Lumoret:"), change);
         thisInstallChange = change;
         thisInstallRead.store(true, std::memory_order_release);
         return loaded ? *loaded : generate();

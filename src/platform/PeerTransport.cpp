@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include "Diagnostics.h"
+
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -24,8 +26,6 @@
 
 #include <tuple>
 #include <utility>
-
-Q_DECLARE_LOGGING_CATEGORY(lcPeers)
 
 namespace {
 
@@ -198,7 +198,7 @@ void PeerAdvertiser::incoming()
             return c->isOpen() && PeerConnection::sameMachine(c->peerAddress(), from);
         });
         if (fromThere >= PeerLimits::MaxConnectionsPerAddress) {
-            qCDebug(lcPeers) << "refused a connection from" << from.toString() << "over the per-address cap";
+            qCDebug(Diagnostics::peers) << "refused a connection from" << from.toString() << "over the per-address cap";
             socket->abort();
             socket->deleteLater();
             continue;
@@ -207,12 +207,12 @@ void PeerAdvertiser::incoming()
             >= PeerLimits::MaxOpenConnections) {
             PeerConnection *idle = roomFor(open);
             if (!idle) {
-                qCDebug(lcPeers) << "refused a connection from" << from.toString() << ": every slot holds an invitation";
+                qCDebug(Diagnostics::peers) << "refused a connection from" << from.toString() << ": every slot holds an invitation";
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
-            qCDebug(lcPeers) << "closed an idle connection from" << idle->peerAddress().toString()
+            qCDebug(Diagnostics::peers) << "closed an idle connection from" << idle->peerAddress().toString()
                              << (idle->isSecure() ? "(proven)" : "(not proven)") << "to make room";
             idle->close();
             idle->deleteLater();

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include "Diagnostics.h"
+
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QPointer>
@@ -14,9 +16,6 @@
 
 #include <atomic>
 #include <deque>
-
-// Why connections end, for QT_LOGGING_RULES="lumoret.peers.debug=true".
-Q_LOGGING_CATEGORY(lcPeers, "lumoret.peers", QtWarningMsg)
 
 namespace {
 
@@ -529,7 +528,7 @@ void PeerConnection::fail(const QString &reason)
     m_sealer->stop();
     account();
     m_socket->disconnect(this);
-    qCDebug(lcPeers) << "connection to" << m_socket->peerAddress().toString() << m_socket->peerPort()
+    qCDebug(Diagnostics::peers) << "connection to" << m_socket->peerAddress().toString() << m_socket->peerPort()
                      << "closed:" << reason;
     m_socket->abort();
     emit closed(reason);

@@ -366,10 +366,10 @@ void Preferences::setAside(const QString &reason)
         m_writeBlocked = moved.isEmpty();
     }
     if (moved.isEmpty())
-        Diagnostics::print(QStringLiteral("Preferences: %1 %2; it could not be moved aside and will not be overwritten")
+        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 %2; it could not be moved aside and will not be overwritten")
                                .arg(m_path, reason));
     else
-        Diagnostics::print(QStringLiteral("Preferences: %1 %2; moved aside to %3").arg(m_path, reason, moved));
+        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 %2; moved aside to %3").arg(m_path, reason, moved));
 }
 
 std::optional<QVariant> Preferences::read(const QString &key, Type type) const
@@ -716,7 +716,7 @@ Result<void> Preferences::save()
         m_lastSaveError = error;
         lock.unlock();
         if (report) {
-            Diagnostics::print(QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
+            Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
             announceSaveError();
         }
         return Failure{error};
@@ -786,7 +786,7 @@ Result<void> Preferences::save()
         m_lastSaveError = error;
         lock.unlock();
         if (report) {
-            Diagnostics::print(QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
+            Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
             announceSaveError();
         }
         return Failure{error};
@@ -979,7 +979,7 @@ void Preferences::setValue(const QString &key, const QVariant &value)
     default:
         break;
     }
-    Diagnostics::print(QStringLiteral("Preferences: ignored a value of type %1 for \"%2\"")
+    Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: ignored a value of type %1 for \"%2\"")
                            .arg(QString::fromLatin1(value.typeName()), MessageText::quoted(key)));
 }
 

@@ -54,7 +54,7 @@ int remove(const QString &folder, qint64 minAgeSeconds)
         if (name.endsWith(QLatin1String(".lock.rmlock"))) {
             if (removeIfDeadLock(QFile::encodeName(folder + u'/' + name))) {
                 ++removed;
-                Diagnostics::print(QStringLiteral("Lumoret: removed a lock left by a closed process:"), folder + u'/' + name);
+                Diagnostics::print(Diagnostics::files(), QStringLiteral("Lumoret: removed a lock left by a closed process:"), folder + u'/' + name);
             }
             continue;
         }
@@ -69,7 +69,7 @@ int remove(const QString &folder, qint64 minAgeSeconds)
             continue;
         if (::unlink(path.constData()) == 0) {
             ++removed;
-            Diagnostics::print(incoming ? QStringLiteral("Lumoret: removed a file a closed process was receiving:")
+            Diagnostics::print(Diagnostics::files(), incoming ? QStringLiteral("Lumoret: removed a file a closed process was receiving:")
                                         : QStringLiteral("Lumoret: removed an interrupted save:"),
                 folder + u'/' + name);
         }

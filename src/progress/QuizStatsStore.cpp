@@ -385,7 +385,7 @@ bool readsBackAs(const QByteArray &member, const QString &stat, const QuizStatEn
 void setAside(Preferences &prefs, const QString &name)
 {
     const QString aside = prefs.keepAside(name);
-    Diagnostics::print(QStringLiteral("Unreadable statistics set aside:"), name + QStringLiteral(" -> ") + aside);
+    Diagnostics::print(Diagnostics::stats(), QStringLiteral("Unreadable statistics set aside:"), name + QStringLiteral(" -> ") + aside);
 }
 
 qint64 increment(qint64 value)

@@ -81,7 +81,7 @@ void analyze(LanguageModel &model, const QList<QuizAttemptRecord> &log, QObject 
             return;
         }
         if (!answer) {
-            Diagnostics::print(QStringLiteral("Subject insight AI analysis failed:"), answer.error());
+            Diagnostics::print(Diagnostics::ai(), QStringLiteral("Subject insight AI analysis failed:"), answer.error());
             done(answer.failure());
             return;
         }

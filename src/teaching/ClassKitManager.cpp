@@ -216,7 +216,7 @@ void ClassKitManager::saveAssignments(const QMap<QString, AssignmentProgress> &r
         const std::optional<QByteArray> stored = prefs.bytesValue(key);
         if (!stored || !decodeAssignments(*stored)) {
             const QString aside = prefs.keepAside(key);
-            Diagnostics::print(QStringLiteral("ClassKit: unreadable assignments set aside ->"), aside);
+            Diagnostics::print(Diagnostics::classkit(), QStringLiteral("ClassKit: unreadable assignments set aside ->"), aside);
         }
     }
     prefs.setBytes(key, *bytes);
@@ -237,7 +237,7 @@ void ClassKitManager::publish(const QStringList &filePaths)
     ClassroomAssignmentStore &store = ClassroomAssignmentStore::shared();
     store.setDelegate(&ClassKitManager::makeContext);
     if (storedLibraryMode(Preferences::shared()) != LibraryMode::teacher) {
-        Diagnostics::print(QStringLiteral("ClassKit: not in Teacher mode, skipping publish"));
+        Diagnostics::print(Diagnostics::classkit(), QStringLiteral("ClassKit: not in Teacher mode, skipping publish"));
         return;
     }
     QStringList names;
@@ -269,7 +269,7 @@ void ClassKitManager::publish(const QStringList &filePaths)
             }
         }
         // One write for the whole publish: a line at a time costs a system call each.
-        Diagnostics::printLines(lines);
+        Diagnostics::printLines(Diagnostics::classkit(), lines);
         QMetaObject::invokeMethod(this, [this, first = names.first()] { saveAfterPublish(first); }, Qt::QueuedConnection);
     });
 }
@@ -281,13 +281,13 @@ void ClassKitManager::saveAfterPublish(const QString &first)
         // Writes nothing when every context was already in the store's file.
         const Result<void> saved = store.save();
         if (!saved) {
-            Diagnostics::print(QStringLiteral("ClassKit: save FAILED -> ") + saved.error());
+            Diagnostics::print(Diagnostics::classkit(), QStringLiteral("ClassKit: save FAILED -> ") + saved.error());
             ClassKitManager::shared().reportSaveFailure(saved.error());
             return;
         }
         const Result<ClassKitContext> back = store.descendantMatchingIdentifierPath({first, QStringLiteral("once")});
         const std::optional<ClassKitContext> parent = store.context({first});
-        Diagnostics::printLines({QStringLiteral("ClassKit: save OK"),
+        Diagnostics::printLines(Diagnostics::classkit(), {QStringLiteral("ClassKit: save OK"),
                                  QStringLiteral("ClassKit: read-back -> %1 | assignable: %2 | parent: %3 | err: %4")
                                      .arg(back ? back->title : QStringLiteral("none"),
                                           back ? flag(back->assignable) : QStringLiteral("none"),
@@ -303,7 +303,7 @@ void ClassKitManager::handleDeepLink(const QStringList &identifierPath)
     const QString deck = identifierPath.first();
     if (!isLibraryFileName(deck, LibraryRoot::root())) {
         // Outside input: a name that is not one plain file of the library neither gets a record nor opens.
-        Diagnostics::print(QStringLiteral("ClassKit: ignored a deep link to \u201C%1\u201D").arg(deck.left(200)));
+        Diagnostics::print(Diagnostics::classkit(), QStringLiteral("ClassKit: ignored a deep link to \u201C%1\u201D").arg(deck.left(200)));
         return;
     }
     if (identifierPath.size() >= 2 && ClassKitGoals::fromText(identifierPath.at(1))) {
@@ -395,7 +395,7 @@ void ClassKitManager::recordResult(const QString &deck, qint64 score, qint64 max
             saveAssignments(records);
             stopAllActivities();
             if (const Result<void> saved = store.save(); !saved) {
-                Diagnostics::print(QStringLiteral("ClassKit save failed: ") + saved.error());
+                Diagnostics::print(Diagnostics::classkit(), QStringLiteral("ClassKit save failed: ") + saved.error());
                 reportSaveFailure(saved.error());
             }
         },

@@ -200,7 +200,7 @@ void QuizShareService::start()
     connect(advertiser, &PeerAdvertiser::invitationReceived, this, &QuizShareService::handleInvitation);
     connect(advertiser, &PeerAdvertiser::invitationWithdrawn, this, &QuizShareService::invitationWithdrawn);
     connect(advertiser, &PeerAdvertiser::startFailed, this, [this](const QString &error) {
-        Diagnostics::print(QStringLiteral("Lumoret share advertise failed: ") + error);
+        Diagnostics::print(Diagnostics::share(), QStringLiteral("Lumoret share advertise failed: ") + error);
         setStatus(QStringLiteral("Nearby devices can't see this one: ") + error);
     });
     advertiser->start();

@@ -139,7 +139,7 @@ void gradeAnswer(LanguageModel *model, QObject *context, const QString &question
                   [done, asked](const Result<QJsonObject> &answer) {
                       if (!answer) {
                           if (answer.code() != LanguageModel::Unavailable)
-                              Diagnostics::print(QLatin1String(FailureLine), answer.error());
+                              Diagnostics::print(Diagnostics::ai(), QLatin1String(FailureLine), answer.error());
                           done(Failure{AnswerGrading::gradingFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
                           return;
                       }

@@ -82,6 +82,13 @@ VoiceQuiz::View VoiceQuiz::view() const
     return View::Question;
 }
 
+bool VoiceQuiz::losesAnswers() const
+{
+    if (!m_hasStarted || !m_vm || !m_vm->quizActive() || m_vm->quizFinished())
+        return false;
+    return m_vm->resultCount() > 0 || !m_answerText.trimmed().isEmpty();
+}
+
 void VoiceQuiz::setAnswerText(const QString &text)
 {
     if (m_answerText == text)

@@ -42,6 +42,8 @@ class VoiceQuiz : public QObject, public QQmlParserStatus
     // Why the last submitted answer got no grade; empty while there is none. The answer stays.
     Q_PROPERTY(QString gradingError READ gradingError NOTIFY stateChanged)
     Q_PROPERTY(bool canSkip READ canSkip NOTIFY stateChanged)
+    // Answers graded in this run, or one typed or heard, that quitting now would drop.
+    Q_PROPERTY(bool losesAnswers READ losesAnswers NOTIFY stateChanged)
 
 public:
     enum class View { Unavailable, Completion, Intro, Question };
@@ -77,6 +79,7 @@ public:
     QString submitLabel() const;
     QString gradingError() const { return m_gradingError; }
     bool canSkip() const { return !m_gradingError.isEmpty() && !m_isGrading; }
+    bool losesAnswers() const;
 
     static QString questionText(const Question &question, const QString &key)
     {

@@ -67,6 +67,18 @@ void addExam(QQuickWindow *window, const QByteArray &title, const std::function<
     click(window, named(window, u"addExamSave"_s));
 }
 
+// The add-exam sheet's quiz choices as the list shows them.
+QStringList choiceLabels(QQuickItem *picker)
+{
+    QStringList labels;
+    for (int row = 0; row < picker->property("count").toInt(); ++row) {
+        QString label;
+        QMetaObject::invokeMethod(picker, "textAt", Q_RETURN_ARG(QString, label), Q_ARG(int, row));
+        labels << label;
+    }
+    return labels;
+}
+
 } // namespace
 
 // The Planner section of the main window, as a new user meets it.
@@ -98,13 +110,7 @@ private slots:
         click(window, named(window, u"addExamButton"_s));
         QQuickItem *picker = nullptr;
         QTRY_VERIFY((picker = named(window, u"quizFilePicker"_s)) && picker->isVisible());
-        QStringList labels;
-        for (int row = 0; row < picker->property("count").toInt(); ++row) {
-            QString label;
-            QVERIFY(QMetaObject::invokeMethod(picker, "textAt", Q_RETURN_ARG(QString, label), Q_ARG(int, row)));
-            labels << label;
-        }
-        QCOMPARE(labels, (QStringList{u"None"_s, u"algebra"_s, u"Zoology"_s}));
+        QCOMPARE(choiceLabels(picker), (QStringList{u"None"_s, u"algebra"_s, u"Zoology"_s}));
 
         const QDate chosen = nextMonthsTwentieth();
         addExam(window, "Biology", [&] {
@@ -132,6 +138,36 @@ private slots:
         QCOMPARE(events[0].toObject().value("summary").toString(), u"Biology"_s);
         QCOMPARE(events[0].toObject().value("start").toString(), chosen.toString(Qt::ISODate));
         QCOMPARE(events[0].toObject().value("end").toString(), chosen.addDays(1).toString(Qt::ISODate));
+        QVERIFY2(main.warningText().isEmpty(), qPrintable(main.warningText()));
+    }
+
+    // A teacher keeps quizzes in folders and archives old ones: the sheet offers them all, wherever the Library
+    // section was left, and never what was deleted.
+    void addExamOffersQuizzesInFoldersAndTheArchive()
+    {
+        const QString root = LibraryRoot::root();
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &folder : {u"/Term 2"_s, u"/Archive"_s, u"/RecentlyDeleted"_s})
+                QDir(root + folder).removeRecursively();
+        });
+        for (const QString &file : {u"/Term 2/Week 3/fractions.lumoret"_s, u"/Archive/Last year.lumoret"_s,
+                                    u"/RecentlyDeleted/thrown away.lumoret"_s}) {
+            QVERIFY(QDir().mkpath(QFileInfo(root + file).absolutePath()));
+            QVERIFY(TestSupport::writeFile(root + file, R"({"questions":[]})"));
+        }
+
+        FreshLaunch::MainWindow main;
+        QQuickWindow *window = main.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
+        main.select(u"planner"_s);
+        QTRY_VERIFY(named(window, u"addExamButton"_s) && named(window, u"addExamButton"_s)->isVisible());
+        click(window, named(window, u"addExamButton"_s));
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY((picker = named(window, u"quizFilePicker"_s)) && picker->isVisible());
+        const QStringList labels = choiceLabels(picker);
+        QVERIFY2(labels.contains(u"fractions"_s) && labels.contains(u"Last year"_s), qPrintable(labels.join(u", ")));
+        QVERIFY2(!labels.contains(u"thrown away"_s), qPrintable(labels.join(u", ")));
         QVERIFY2(main.warningText().isEmpty(), qPrintable(main.warningText()));
     }
 

@@ -1,3 +1,4 @@
+#include "FakeModelServer.h"
 #include "FreshLaunch.h"
 #include "LumoretViewModel.h"
 #include "QuitGuard.h"
@@ -20,6 +21,7 @@ class TstQuitAsks : public QObject
 
     std::unique_ptr<FreshLaunch::MainWindow> m_main;
     std::unique_ptr<QSignalSpy> m_agreed;
+    FakeModelServer *m_model = nullptr; // grades the voice quiz's answers
 
     QQuickWindow *window() const { return m_main->window(); }
     bool click(const QString &name) const { return m_main->click(name); }
@@ -99,6 +101,10 @@ class TstQuitAsks : public QObject
 private slots:
     void initTestCase()
     {
+        m_model = new FakeModelServer();
+        m_model->setParent(this);
+        qputenv("LUMORET_MODEL_URL", (m_model->url().toString() + u"/v1"_s).toUtf8());
+        qputenv("LUMORET_TTS_ENGINE", "none");
         FreshLaunch::startUp();
         QVERIFY(TestSupport::writeFile(QDir(LumoretViewModel::libraryRootPath()).filePath(u"Sums.lumoret"_s),
                                        twoQuestions));
@@ -185,6 +191,45 @@ private slots:
 
         QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
+        QVERIFY(click(u"leaveQuizButton"_s));
+        QTRY_COMPARE(quitsAgreed(), 1);
+    }
+
+    void voiceQuizAsks_data()
+    {
+        QTest::addColumn<bool>("flagsOn");
+        QTest::addRow("flags on") << true;
+        QTest::addRow("flags off") << false;
+    }
+
+    // A voice quiz with an answer graded: "Keep Playing" stays on the question, "Quit" quits. Before the
+    // first answer there is nothing to lose and the quit is not asked.
+    void voiceQuizAsks()
+    {
+        QFETCH(bool, flagsOn);
+        launch(flagsOn);
+        QVERIFY(click(u"section_library"_s));
+        QVERIFY(click(shown(u"quizCard"_s) ? u"quizCard"_s : u"fileRow"_s));
+        QVERIFY(click(u"openOption_2"_s));
+        QTRY_VERIFY(shown(u"voiceQuizView"_s));
+        QVERIFY(click(u"voiceStart"_s));
+        QTRY_VERIFY(shown(u"voiceAnswerField"_s) && shown(u"voiceAnswerField"_s)->hasActiveFocus());
+        m_model->queueContent(R"({"isCorrect": true})");
+        typeText(u"4"_s);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(shown(u"voiceProgress"_s)->property("text").toString(), u"Question 2 of 2"_s);
+
+        QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(popupOpen(u"voiceQuitAlert"_s));
+        QCOMPARE(ScreenTest::findNamed(window()->contentItem(), u"voiceQuitAlert"_s)->property("title").toString(),
+                 u"Quit Lumoret?"_s);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(popupGone(u"voiceQuitAlert"_s));
+        QVERIFY(shown(u"voiceQuizView"_s));
+        QCOMPARE(quitsAgreed(), 0);
+
+        QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(popupOpen(u"voiceQuitAlert"_s));
         QVERIFY(click(u"leaveQuizButton"_s));
         QTRY_COMPARE(quitsAgreed(), 1);
     }

@@ -767,16 +767,17 @@ private slots:
         QCOMPARE(list->property("count").toInt(), 2);
         QVERIFY(find(mainWindow(), QStringLiteral("clearButton"))->property("visible").toBool());
 
-        // A click on an entry whose file is gone drops it and opens nothing.
+        // A click on an entry whose file is gone says so and opens nothing; the entry stays until removed.
         const QString goneId = MacRecentQuizzes::shared().items().first().id.toString();
         QVERIFY(QFile::remove(history));
         requested.clear();
-        QVERIFY(!rootView()->openRecent(goneId));
+        QCOMPARE(rootView()->openRecent(goneId), QStringLiteral("\u201CHistory\u201D is no longer there."));
         QCOMPARE(requested.size(), 0);
-        QCOMPARE(MacRecentQuizzes::shared().items().size(), 1);
+        QCOMPARE(list->property("count").toInt(), 2);
+        MacRecentQuizzes::shared().remove(goneId);
         QCOMPARE(list->property("count").toInt(), 1);
         // A click on a reachable one opens it again, at the top.
-        QVERIFY(rootView()->openRecent(MacRecentQuizzes::shared().items().first().id.toString()));
+        QCOMPARE(rootView()->openRecent(MacRecentQuizzes::shared().items().first().id.toString()), QString());
         QCOMPARE(requested.size(), 1);
         QCOMPARE(requested.at(0).at(0).toString(), biology);
 

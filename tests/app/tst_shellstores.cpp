@@ -228,9 +228,12 @@ private slots:
 
         const QUuid goneId = store.items().first().id;
         QVERIFY(MacRecentQuizzes::resolveBookmark(store.items().first().bookmark)->stale);
-        QVERIFY(!store.reachableFile(goneId)); // the click removes it
+        // The click says so and keeps the entry, for the user to remove.
+        QCOMPARE(store.reachableFile(goneId).error(), QStringLiteral("\u201CGone\u201D is no longer there."));
+        QCOMPARE(store.items().size(), 2);
+        QCOMPARE(*store.reachableFile(store.items().last().id), kept);
+        store.remove(goneId);
         QCOMPARE(store.items().size(), 1);
-        QCOMPARE(store.reachableFile(store.items().first().id), std::optional<QString>(kept));
 
         // A bookmark that names no absolute path does not resolve.
         QVERIFY(!MacRecentQuizzes::resolveBookmark("relative/path"));

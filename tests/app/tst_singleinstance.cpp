@@ -69,6 +69,8 @@ class TstSingleInstance : public QObject
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The program's start-up and launch lines, silent unless asked for, are what these tests read.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumoret.app.info=true"));
         if (!runtimeFolder.isEmpty()) {
             const QString path = m_dir.filePath(runtimeFolder);
             QDir().mkpath(path);

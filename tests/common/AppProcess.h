@@ -10,11 +10,14 @@
 namespace AppProcess {
 
 // Starts program and waits until it prints "Lumoret: ready" (its main window is up and it listens for later
-// launches). output collects standard output and error together, for the failure message. Returns false if
-// the program ends first or is not ready within a minute.
-inline bool startUntilReady(QProcess &process, const QString &program, const QProcessEnvironment &environment,
+// launches), a line of the lumoret.app category, turned on here. output collects standard output and error
+// together, for the failure message. Returns false if the program ends first or is not ready within a minute.
+inline bool startUntilReady(QProcess &process, const QString &program, QProcessEnvironment environment,
                             QByteArray &output)
 {
+    const QString rules = environment.value(QStringLiteral("QT_LOGGING_RULES"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       rules.isEmpty() ? QStringLiteral("lumoret.app.info=true") : rules + QStringLiteral(";lumoret.app.info=true"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, {});

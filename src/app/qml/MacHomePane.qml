@@ -15,9 +15,11 @@ Page {
     signal chooseFolder()
     signal openRecent(string id)
 
-    // Relative dates ("5 minutes ago") move on by themselves.
+    // Relative dates ("5 minutes ago") move on by themselves, and are read again as the pane comes back:
+    // the timer stops while another section is shown.
     property int clockTick: 0
     Timer { interval: 60000; running: pane.visible; repeat: true; onTriggered: pane.clockTick++ }
+    onVisibleChanged: if (visible) clockTick++
 
     readonly property var recents: MacRecentQuizzes.items
 
@@ -273,6 +275,7 @@ Page {
                                 elide: Text.ElideRight
                             }
                             Label {
+                                objectName: "recentDate"
                                 Layout.fillWidth: true
                                 text: pane.clockTick >= 0 ? MacRecentQuizzes.relativeDateText(row.modelData.date) : ""
                                 font.pixelSize: 12

@@ -225,6 +225,7 @@ ApplicationWindow {
     property AlertDialog settingsReset: null
     property AlertDialog deviceKeyReplaced: null
     property AlertDialog recentFailed: null
+    property AlertDialog recentGone: null
     property AlertDialog showFolderFailed: null
     property AlertDialog classSaveFailed: null
     function made(alert, component) {
@@ -289,6 +290,37 @@ ApplicationWindow {
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
+    }
+    // A Home entry whose file was moved or deleted outside the app: said, and its removal offered.
+    Component {
+        id: recentGoneAlert
+        AlertDialog {
+            objectName: "recentGoneAlert"
+            property string entryId
+            title: qsTr("Couldn't Open Quiz")
+            Button {
+                objectName: "keepRecentButton"
+                text: qsTr("Keep")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "removeRecentButton"
+                text: qsTr("Remove from Recents")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            onAccepted: MacRecentQuizzes.remove(entryId)
+        }
+    }
+    function openRecentEntry(id) {
+        const failure = rootView.openRecent(id)
+        if (failure.length === 0)
+            return
+        recentGone = made(recentGone, recentGoneAlert)
+        recentGone.entryId = id
+        recentGone.message = failure
+        recentGone.open()
     }
     function showRecentFailed(message) {
         recentFailed = made(recentFailed, recentFailedAlert)
@@ -376,7 +408,7 @@ ApplicationWindow {
                 sourceComponent: MacHomePane {
                     onOpenQuiz: rootView.openPanelFromHome()
                     onChooseFolder: rootView.folderPanelFromHome()
-                    onOpenRecent: (id) => rootView.openRecent(id)
+                    onOpenRecent: (id) => window.openRecentEntry(id)
                 }
             }
             // The library is where most visits go, so it is made ahead after the window's first frame: the

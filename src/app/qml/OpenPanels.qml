@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Lumoret
 import Lumoret.Core
 
@@ -8,12 +7,13 @@ import Lumoret.Core
 Item {
     required property MacRootView rootView
 
-    // The open panel starts in the library every time, wherever it was left.
+    // The open panel starts in the library; the folder panel where a folder was chosen last, else there.
     function openQuizPanel() {
         openPanel.currentFolder = LibraryFolder.rootUrl
         openPanel.open()
     }
     function openFolderPanel() {
+        folderPanel.currentFolder = LibraryFolder.rootUrl
         folderPanel.open()
     }
 
@@ -26,11 +26,11 @@ Item {
         onChosen: (urls) => rootView.openFiles(urls)
         onVisibleChanged: if (!visible) rootView.showOpenPanel = false
     }
-    FolderDialog {
+    FolderChooser {
         id: folderPanel
         objectName: "folderPanel"
         title: qsTr("Choose Quiz Folder")
-        onAccepted: rootView.chooseFolder(selectedFolder)
+        onChosen: (folder) => rootView.chooseFolder(folder)
         onVisibleChanged: if (!visible) rootView.showFolderPanel = false
     }
 }

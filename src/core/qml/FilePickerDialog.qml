@@ -16,6 +16,9 @@ Dialog {
     property var nameFilters: []
     // False: a click picks one file, whatever keys are held.
     property bool several: true
+    // Folders only: the panel chooses the folder it shows (a click on a folder enters it), as a folder
+    // dialog does; its button reads "Choose".
+    property bool chooseFolder: false
     // The last showing ended with files picked, not a cancel.
     property bool chose: false
     readonly property FilePickerModel picker: files
@@ -45,7 +48,8 @@ Dialog {
             hidePathEntry()
         }
     }
-    // Return on a row: a folder is entered; else the picked files open, or the row's file alone.
+    // Return on a row: a folder is entered; else the picked files open, or the row's file alone. Choosing
+    // a folder, no row is current until an arrow moves to one: Return then chooses the folder shown.
     function openCurrent() {
         const row = list.currentIndex
         if (files.isFolder(row)) {
@@ -93,7 +97,7 @@ Dialog {
         }
     }
     function acceptChosen() {
-        const urls = files.selectedUrls()
+        const urls = chooseFolder ? [files.folderUrl] : files.selectedUrls()
         if (urls.length === 0)
             return
         chose = true
@@ -103,10 +107,14 @@ Dialog {
 
     FilePickerModel {
         id: files
+        foldersOnly: panel.chooseFolder
         nameFilter: filterBox.currentIndex >= 0 && panel.nameFilters.length > 0 ? panel.nameFilters[filterBox.currentIndex] : ""
         // A new folder starts at its first row, so the keys have a row to move from.
         onFolderChanged: list.currentIndex = -1
-        onCountChanged: if (list.currentIndex < 0 || list.currentIndex >= count) list.currentIndex = count > 0 ? 0 : -1
+        onCountChanged: {
+            if (list.currentIndex >= count || (list.currentIndex < 0 && !panel.chooseFolder))
+                list.currentIndex = count > 0 && !panel.chooseFolder ? 0 : -1
+        }
     }
 
 
@@ -276,9 +284,9 @@ Dialog {
             objectName: "filePickerOpen"
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
-            text: qsTr("Open")
+            text: panel.chooseFolder ? qsTr("Choose") : qsTr("Open")
             flat: true
-            enabled: files.selectedCount > 0
+            enabled: panel.chooseFolder ? files.folder.length > 0 : files.selectedCount > 0
             onClicked: panel.acceptChosen()
         }
     }

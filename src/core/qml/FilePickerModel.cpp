@@ -1,6 +1,7 @@
 #include "FilePickerModel.h"
 
 #include "FilePaths.h"
+#include "LibraryStorage.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -67,6 +68,41 @@ QString FilePickerModel::filterTitle(const QString &nameFilter)
     return FilePaths::nameFilterLabel(nameFilter);
 }
 
+void FilePickerModel::setFoldersOnly(bool only)
+{
+    if (only == m_foldersOnly)
+        return;
+    m_foldersOnly = only;
+    emit foldersOnlyChanged();
+    refresh();
+}
+
+namespace {
+QString &lastDialogFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QUrl DialogFolders::start(const QUrl &fallback)
+{
+    const QString last = lastDialogFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return QUrl::fromLocalFile(last);
+    if (fallback.isLocalFile() && QFileInfo(fallback.toLocalFile()).isDir())
+        return fallback;
+    return QUrl::fromLocalFile(LibraryRoot::root());
+}
+
+void DialogFolders::remember(const QUrl &chosen, bool isFolder)
+{
+    if (!chosen.isLocalFile())
+        return;
+    const QFileInfo info(chosen.toLocalFile());
+    lastDialogFolder() = isFolder ? info.absoluteFilePath() : info.absolutePath();
+}
+
 void FilePickerModel::goUp()
 {
     if (canGoUp())
@@ -85,8 +121,8 @@ void FilePickerModel::refresh()
         const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase | QDir::LocaleAware;
         m_rows = dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot, order);
         const QStringList patterns = globs(m_nameFilter);
-        for (const QFileInfo &info : dir.entryInfoList(patterns, QDir::Files, order))
-            m_rows.append(info);
+        if (!m_foldersOnly)
+            m_rows += dir.entryInfoList(patterns, QDir::Files, order);
     }
     endResetModel();
     if (counted || !m_rows.isEmpty())

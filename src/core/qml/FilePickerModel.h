@@ -23,6 +23,8 @@ class FilePickerModel : public QAbstractListModel
     Q_PROPERTY(QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    // Folders only, for choosing a folder: the panel then chooses the folder it shows.
+    Q_PROPERTY(bool foldersOnly READ foldersOnly WRITE setFoldersOnly NOTIFY foldersOnlyChanged)
     // Why the last typed path was not gone to, as the panel shows it; empty once a folder is shown again.
     Q_PROPERTY(QString pathError READ pathError NOTIFY pathErrorChanged)
 
@@ -45,6 +47,8 @@ public:
     int count() const { return int(m_rows.size()); }
     int selectedCount() const { return int(m_selected.size()); }
     QString pathError() const { return m_pathError; }
+    bool foldersOnly() const { return m_foldersOnly; }
+    void setFoldersOnly(bool only);
 
     // The globs of a name filter: the words inside its parentheses, or the whole text when it has none.
     static QStringList globs(const QString &nameFilter);
@@ -75,6 +79,7 @@ signals:
     void countChanged();
     void selectionChanged();
     void pathErrorChanged();
+    void foldersOnlyChanged();
 
 private:
     void setSelection(const QList<int> &rows);
@@ -85,4 +90,21 @@ private:
     QList<QFileInfo> m_rows;
     QList<int> m_selected; // sorted rows, files only
     int m_anchor = -1;
+    bool m_foldersOnly = false;
+};
+
+// Where the folder chooser and the file dialogs that call it start: the folder one of them last chose from
+// (one memory for them all, for this run), while it is still there; else the dialog's own fallback when it
+// is a folder; else the library. Never the process's working folder.
+class DialogFolders : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static QUrl start(const QUrl &fallback = {});
+    // A dialog chose this file (its folder is kept) or this folder.
+    Q_INVOKABLE static void remember(const QUrl &chosen, bool isFolder);
 };

@@ -81,7 +81,10 @@ Page {
                     text: qsTr("Add File or Image")
                     // Opening a file dialog with no chooser on the system would crash.
                     enabled: shareActions.fileChooserAvailable()
-                    onTriggered: importer.open()
+                    onTriggered: {
+                        importer.currentFolder = DialogFolders.start()
+                        importer.open()
+                    }
                 }
                 MenuItem {
                     objectName: "addLinkEntry"
@@ -265,7 +268,10 @@ Page {
         objectName: "boardImporter"
         title: qsTr("Add File or Image")
         fileMode: FileDialog.OpenFile
-        onAccepted: boardModel.importFile(selectedFile)
+        onAccepted: {
+            DialogFolders.remember(selectedFile, false)
+            boardModel.importFile(selectedFile)
+        }
     }
 
     // Files and web links: the one share menu of the application.

@@ -54,6 +54,7 @@ QuizEditorModel::QuizEditorModel(QObject *parent)
 {
     connect(m_questions, &DraftQuestionList::draftsChanged, this, &QuizEditorModel::changed);
     connect(m_questions, &DraftQuestionList::countChanged, this, &QuizEditorModel::questionsChanged);
+    m_lastSaveNeeds = MakerQuizFile::saveNeeds(m_quizTitle, drafts()).join(QStringLiteral(" \u00B7 "));
 }
 
 void QuizEditorModel::setLanguageModel(LanguageModel *model) { m_offers->setLanguageModel(model); }
@@ -101,6 +102,11 @@ void QuizEditorModel::refreshDerived()
     if (save != m_lastCanSave) {
         m_lastCanSave = save;
         emit canSaveChanged();
+    }
+    const QString needs = MakerQuizFile::saveNeeds(m_quizTitle, drafts()).join(QStringLiteral(" \u00B7 "));
+    if (needs != m_lastSaveNeeds) {
+        m_lastSaveNeeds = needs;
+        emit saveNeedsChanged();
     }
     const QStringList groups = existingGroups();
     if (groups != m_lastGroups) {

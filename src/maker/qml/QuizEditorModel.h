@@ -33,6 +33,8 @@ class QuizEditorModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(DraftQuestionList *questions READ questions CONSTANT)
     Q_PROPERTY(int questionCount READ questionCount NOTIFY questionsChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
+    // What saving waits for, for the line beside the disabled Save ("Add a title · Question 2 needs …").
+    Q_PROPERTY(QString saveNeeds READ saveNeeds NOTIFY saveNeedsChanged)
     Q_PROPERTY(QStringList existingGroups READ existingGroups NOTIFY existingGroupsChanged)
 
     // What the editor offers here, its alerts and the file it made to share: small models of their own.
@@ -73,6 +75,7 @@ public:
     const QList<DraftQuestion> &drafts() const { return m_questions->drafts(); }
     int questionCount() const { return m_questions->count(); }
     bool canSave() const;
+    QString saveNeeds() const { return m_lastSaveNeeds; }
     QStringList existingGroups() const;
 
     EditorOffers *offers() const { return m_offers; }
@@ -151,6 +154,7 @@ signals:
     void quizTitleChanged();
     void questionsChanged();
     void canSaveChanged();
+    void saveNeedsChanged();
     void existingGroupsChanged();
     void importerChanged();
     void showAIChanged();
@@ -197,6 +201,7 @@ private:
     bool m_saveActivityShown = false;
 
     bool m_lastCanSave = false;
+    QString m_lastSaveNeeds;
     // Every change of title or questions counts one; the count the file on disk holds.
     quint64 m_revision = 0;
     quint64 m_savedRevision = 0;

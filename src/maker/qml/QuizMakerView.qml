@@ -169,6 +169,31 @@ Page {
         }
     }
 
+    // Save stays disabled until the quiz is whole: this line says what it waits for, so the grey button is
+    // never a riddle.
+    footer: Pane {
+        objectName: "saveNeedsBar"
+        visible: !screen.editor.canSave
+        padding: 8
+        leftPadding: 16
+        rightPadding: 16
+        Material.background: AppTheme.colors(screen.Material.theme === Material.Dark).barBackground
+        Material.elevation: 0
+        RowLayout {
+            width: parent.width
+            spacing: 8
+            SymbolIcon { symbol: "exclamationmark.circle"; size: 16; color: screen.Material.foreground }
+            Label {
+                objectName: "saveNeedsLine"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                text: qsTr("To save: %1").arg(screen.editor.saveNeeds)
+                color: screen.Material.foreground
+            }
+        }
+    }
+
     ScrollView {
         id: scroller
         objectName: "editorScroller"

@@ -12,9 +12,10 @@ Page {
     id: screen
     objectName: "plannerView"
 
-    // The host window's view model; the add-exam form offers its library files (paths), as they are now.
+    // The host window's view model; the add-exam form offers every quiz of its library (paths), read as the
+    // sheet opens and again when the library changes while it is open.
     property LumoretViewModel vm: null
-    property var quizFiles: vm ? vm.browser.files : []
+    property var quizFiles: []
     readonly property PlannerViewState state: PlannerViewState { }
     // A fixed accent, as the reminders label has.
     readonly property color fixedAccent: AppTheme.remindersTint
@@ -23,7 +24,17 @@ Page {
     Component.onCompleted: if (visible) state.appear()
     onVisibleChanged: if (visible) state.appear()
 
-    function showAddExam() { addSheet.open() }
+    function readQuizFiles() { quizFiles = vm ? vm.libraryQuizFiles() : [] }
+    function showAddExam() {
+        readQuizFiles()
+        addSheet.open()
+    }
+
+    Connections {
+        target: screen.vm ? screen.vm.browser : null
+        function onFilesChanged() { if (addSheet.visible) screen.readQuizFiles() }
+        function onFoldersChanged() { if (addSheet.visible) screen.readQuizFiles() }
+    }
 
     function subscribeInCalendar() {
         const failure = state.prepareCalendarFile()

@@ -688,4 +688,44 @@ Item {
             }
         }
     }
+
+    // Quitting the application, or closing this window, would drop the answers given: asked as a quiz asks.
+    QuitGuard {
+        id: quitGuard
+        holdsWork: voice.losesAnswers
+        window: root.Window.window
+        onAskRequested: (quitting) => {
+            quitAlert.quitting = quitting
+            quitAlert.open()
+            if (window) {
+                window.show()
+                window.raise()
+                window.requestActivate()
+            }
+        }
+    }
+
+    AlertDialog {
+        id: quitAlert
+        objectName: "voiceQuitAlert"
+        property bool quitting: false
+        title: quitting ? qsTr("Quit Lumoret?") : qsTr("Leave This Quiz?")
+        message: qsTr("The answers you have given in this run will be lost.")
+        Button {
+            objectName: "keepPlayingButton"
+            text: qsTr("Keep Playing")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "leaveQuizButton"
+            text: quitAlert.quitting ? qsTr("Quit") : qsTr("Leave")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: quitGuard.agree()
+        onRejected: quitGuard.refuse()
+        // Gone without an answer: the application stays (an answer given already is not changed).
+        onClosed: quitGuard.refuse()
+    }
 }

@@ -385,7 +385,7 @@ Page {
             screen.state.showToast(qsTr("No file chooser is available on this system."))
             return
         }
-        picker.currentFolder = screen.state.pickerFolder
+        picker.currentFolder = DialogFolders.start(screen.state.pickerFolder)
         picker.open()
     }
     ShareActions { id: shareActions }
@@ -395,7 +395,10 @@ Page {
         title: qsTr("Import a Quiz")
         fileMode: FileDialog.OpenFile
         nameFilters: screen.state.pickerNameFilters
-        onAccepted: screen.state.importFile(selectedFile)
+        onAccepted: {
+            DialogFolders.remember(selectedFile, false)
+            screen.state.importFile(selectedFile)
+        }
     }
 
     // Share: the core's share menu for the written page ("Save a Copy…", "Show in Folder").

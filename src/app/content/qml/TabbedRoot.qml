@@ -15,8 +15,34 @@ Page {
     objectName: "tabbedRoot"
 
     readonly property ContentViewState state: ContentViewState {}
-    // The tag shown: the selected one, or the library while the selected tool is not offered.
-    readonly property int shownTag: tagIndex(state.tab) >= 0 ? state.tab : ContentViewState.LibraryTag
+    // In the main window its sidebar says which screen shows (the root view's selection): a tool with a
+    // section of its own there is that section, never a second copy of it under the Library, so the bar
+    // and the sidebar cannot name two screens. Alone in a window, the bar shows every tool itself.
+    readonly property var shell: Window.window && Window.window.rootView ? Window.window.rootView : null
+    function sectionOf(tag) {
+        if (!shell)
+            return ""
+        switch (tag) {
+        case ContentViewState.MakerTag: return "maker"
+        case ContentViewState.PlannerTag: return "planner"
+        case ContentViewState.ConverterTag: return "converter"
+        case ContentViewState.WebBuilderTag: return "webBuilder"
+        case ContentViewState.AnalyticsTag: return "analytics"
+        }
+        return ""
+    }
+    // The tag shown: the selected one, or the library while the selected tool is not offered here.
+    readonly property int shownTag: tagIndex(state.tab) >= 0 && sectionOf(state.tab) === "" ? state.tab
+                                                                                           : ContentViewState.LibraryTag
+    // A tool asked for by a command or a shortcut opens its section.
+    Connections {
+        target: root.state
+        function onTabChanged() {
+            const section = root.sectionOf(root.state.tab)
+            if (section !== "")
+                root.shell.selection = section
+        }
+    }
 
     function tagIndex(tag) {
         for (let i = 0; i < state.tabs.length; ++i)
@@ -58,7 +84,7 @@ Page {
             // Made in slices, the bar moves its index as each tab comes in ahead of it: it marks the state's
             // tab again once they are in. Its list first lays out the tabs that came in, or it would shift its
             // own index while taking the new one, and loop.
-            readonly property int stateTabIndex: root.tagIndex(root.state.tab)
+            readonly property int stateTabIndex: root.tagIndex(root.shownTag)
             onStateTabIndexChanged: markStateTab()
             onCountChanged: Qt.callLater(tabBar.markStateTab)
             Component.onCompleted: markStateTab()
@@ -83,7 +109,15 @@ Page {
                     leftPadding: 4
                     rightPadding: 4
                     font.capitalization: Font.MixedCase
-                    onClicked: root.state.tab = modelData.tag
+                    onClicked: {
+                        const section = root.sectionOf(modelData.tag)
+                        if (section === "") {
+                            root.state.tab = modelData.tag
+                        } else {
+                            root.shell.selection = section
+                            tabBar.markStateTab() // the click checked this tab; the Library's stays marked
+                        }
+                    }
                     Accessible.name: modelData.title
                     ToolTip.visible: hovered && (iconOnly || tabLabel.truncated)
                     ToolTip.text: modelData.title
