@@ -58,6 +58,7 @@ Page {
                      : iconButton.highlighted ? AppTheme.textOn(Material.accent) : Material.foreground
             }
         }
+        FocusMark {}
     }
 
     header: Item {

@@ -339,6 +339,7 @@ Page {
                             color: AppTheme.textOn(view.Material.accent)
                         }
                         onClicked: assistant.pasteFromClipboard()
+                        FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Paste")
                     }
@@ -353,6 +354,7 @@ Page {
                             color: AppTheme.textOn(view.Material.accent)
                         }
                         onClicked: assistant.useScannedText()
+                        FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Scanned Text")
                     }
@@ -388,12 +390,18 @@ Page {
                     }
 
                     RoundButton {
+                        id: sendButton
                         objectName: "sendButton"
                         Layout.alignment: Qt.AlignBottom
                         highlighted: true
                         enabled: assistant.canSend
-                        contentItem: SymbolIcon { symbol: "arrow.up"; size: 22; color: AppTheme.textOn(view.Material.accent) }
+                        contentItem: SymbolIcon {
+                            symbol: "arrow.up"
+                            size: 22
+                            color: sendButton.enabled ? AppTheme.textOn(view.Material.accent) : view.Material.hintTextColor
+                        }
                         onClicked: assistant.send()
+                        FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Send (Ctrl+Enter)")
                     }

@@ -277,10 +277,9 @@ Item {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        AccentButton {
             objectName: "endClassButton"
             text: qsTr("End Class")
-            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
         onAccepted: screen.host.endClass()

@@ -147,6 +147,7 @@ Item {
                     Item { Layout.fillWidth: true }
                 }
                 onClicked: voice.startVoiceQuiz()
+                FocusMark {}
             }
         }
     }
@@ -502,20 +503,7 @@ Item {
                         Item { Layout.fillWidth: true }
                     }
                     onClicked: voice.submitAnswer()
-                    // Round the accent fill, clear of it, so the ring reads on the button's own colour.
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.leftMargin: -4
-                        anchors.rightMargin: -4
-                        anchors.topMargin: 2
-                        anchors.bottomMargin: 2
-                        z: 10
-                        radius: 8
-                        color: "transparent"
-                        border.width: 2
-                        border.color: Material.accent
-                        visible: parent.visualFocus
-                    }
+                    FocusMark {}
                 }
             }
         }
