@@ -132,9 +132,8 @@ Item {
                             background: Rectangle {
                                 radius: 16
                                 color: Qt.rgba(1, 1, 1, 0.2)
-                                border.width: parent.visualFocus ? 2 : 0
-                                border.color: "white"
                             }
+                            FocusMark { controlRadius: 16 }
                             Accessible.description: qsTr("Compare the code with the one on the student's screen")
                             ToolTip.visible: hovered && screen.host !== null && (screen.host.nearbyCodes[index] ?? "").length > 0
                             ToolTip.text: qsTr("Click when the student's screen shows the same code")

@@ -357,9 +357,8 @@ Item {
                                 symbol: micButton.listening ? "stop.fill" : "mic.fill"
                                 symbolSize: 22
                                 symbolColor: micButton.listening ? "red" : Material.accent
-                                border.width: micButton.visualFocus ? 2 : 0
-                                border.color: Material.accent
                             }
+                            FocusMark { controlRadius: parent.width / 2 }
                             onClicked: voice.toggleListening()
                         }
                         ColumnLayout {

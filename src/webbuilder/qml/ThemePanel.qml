@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Core
 import QtQuick.Layouts
 import Lumoret.Platform
 import Lumoret.WebBuilder
@@ -36,6 +37,7 @@ ColumnLayout {
             Accessible.checked: selected
             focusPolicy: Qt.StrongFocus
             onClicked: panel.state.opts.applyTheme(label)
+            FocusMark { controlRadius: 16 }
             contentItem: Column {
                 spacing: 6
                 Rectangle {
@@ -43,8 +45,8 @@ ColumnLayout {
                     height: 88
                     radius: 16
                     color: "transparent"
-                    border.width: preset.selected || preset.visualFocus ? 3 : 1
-                    border.color: preset.selected || preset.visualFocus ? AppTheme.accent : Qt.rgba(0.5, 0.5, 0.5, 0.3)
+                    border.width: preset.selected ? 3 : 1
+                    border.color: preset.selected ? AppTheme.accent : Qt.rgba(0.5, 0.5, 0.5, 0.3)
                     Rectangle {
                         anchors.centerIn: parent
                         width: 82
@@ -111,9 +113,10 @@ ColumnLayout {
                         height: 34
                         radius: 17
                         color: swatch.choiceColor
-                        border.width: swatch.selected || swatch.visualFocus ? 3 : 0
+                        border.width: swatch.selected ? 3 : 0
                         border.color: swatch.Material.foreground
                     }
+                    FocusMark { controlRadius: parent.width / 2 }
                 }
             }
             WebBuilderColorButton {

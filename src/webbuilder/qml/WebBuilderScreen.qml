@@ -165,13 +165,12 @@ Page {
                             radius: height / 2
                             opacity: importButton.enabled ? 1 : 0.5
                             color: importButton.down ? Qt.darker(AppTheme.accent, 1.15) : AppTheme.accent
-                            border.width: importButton.visualFocus ? 2 : 0
-                            border.color: importButton.Material.foreground
                         }
+                        FocusMark { controlRadius: parent.height / 2 }
                         contentItem: Label {
                             id: importLabel
                             text: qsTr("Import file")
-                            color: "white"
+                            color: AppTheme.textOn(AppTheme.accent)
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
@@ -204,9 +203,9 @@ Page {
                                 radius: height / 2
                                 color: Qt.rgba(fileButton.Material.foreground.r, fileButton.Material.foreground.g,
                                                fileButton.Material.foreground.b, fileButton.hovered ? 0.14 : 0.08)
-                                border.width: fileButton.visualFocus ? 2 : 0
-                                border.color: AppTheme.accent
                             }
+                            // Inside the row's clip: a ring outside the button would be cut off.
+                            FocusMark { outset: -1; controlRadius: parent.height / 2 }
                             contentItem: Label {
                                 id: fileLabel
                                 text: fileButton.label
