@@ -72,6 +72,7 @@ Page {
             font.weight: Font.DemiBold
             Material.foreground: AppTheme.readableTint(view.Material.accent, view.Material.theme === Material.Dark)
             onClicked: view.close()
+            FocusMark { outset: 0 }
         }
     }
 
@@ -94,6 +95,7 @@ Page {
                     required property string modelData
                     text: modelData
                     font.capitalization: Font.MixedCase
+                    FocusMark { outset: -2 }
                 }
             }
         }
@@ -298,6 +300,7 @@ Page {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             background: Rectangle { radius: 16; color: view.glass; border.color: view.glassBorder }
+                            FocusMark { controlRadius: 16 }
                             onClicked: assistant.sendPreset(modelData)
                         }
                     }

@@ -51,6 +51,8 @@ Page {
                 objectName: "subscribeCalendarButton"
                 text: qsTr("Subscribe in Calendar…")
                 onClicked: screen.subscribeInCalendar()
+                // Material marks a focused tool button only by a grey disc.
+                FocusMark { outset: 0 }
             }
             ToolButton {
                 objectName: "addExamButton"
@@ -59,6 +61,7 @@ Page {
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Add Exam")
                 onClicked: screen.showAddExam()
+                FocusMark { outset: 0 }
             }
         }
     }
@@ -106,6 +109,7 @@ Page {
                     text: qsTr("OK")
                     flat: true
                     onClicked: screen.state.dismissFailure()
+                    FocusMark {}
                 }
             }
         }
@@ -137,6 +141,8 @@ Page {
                 leftPadding: 16
                 rightPadding: 8
                 hoverEnabled: true
+                // Inside the list's clip: drawn within the row.
+                FocusMark { outset: -2 }
 
                 contentItem: RowLayout {
                     spacing: 8
@@ -192,6 +198,7 @@ Page {
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Delete")
                         onClicked: screen.state.deleteExams([row.index])
+                        FocusMark { outset: -2; controlRadius: parent.width / 2 }
                     }
                 }
                 MouseArea {

@@ -75,6 +75,7 @@ Item {
                     font.capitalization: Font.MixedCase
                     enabled: screen.host !== null && screen.host.nearby.length > 0
                     onClicked: screen.host.inviteAll()
+                    FocusMark {}
                 }
             }
             ScrollView {
@@ -188,6 +189,7 @@ Item {
                 text: qsTr("Let students save the quiz at the end")
                 checked: screen.host !== null && screen.host.settings.allowStudentSave
                 onToggled: screen.host.settings.allowStudentSave = checked
+                FocusMark { controlRadius: 12 }
             }
             RowLayout {
                 visible: rows.inLobby
@@ -204,6 +206,7 @@ Item {
                     stepSize: 5
                     value: screen.host ? screen.host.settings.secondsPerQuestion : 20
                     onValueModified: screen.host.settings.secondsPerQuestion = value
+                    FocusMark {}
                 }
             }
             RowLayout {
@@ -214,6 +217,7 @@ Item {
                     text: qsTr("Exit")
                     font.capitalization: Font.MixedCase
                     onClicked: screen.exitHosting()
+                    FocusMark {}
                 }
                 Item { Layout.fillWidth: true }
                 AccentButton {

@@ -251,6 +251,7 @@ Item {
                         }
                         Button {
                             objectName: "voiceReadAgain"
+                            FocusMark { outset: -2 }
                             Layout.alignment: Qt.AlignHCenter
                             flat: true
                             enabled: !voice.speaker.speaking
@@ -467,6 +468,7 @@ Item {
                         text: qsTr("Skip Question")
                         font.capitalization: Font.MixedCase
                         onClicked: voice.skipQuestion()
+                        FocusMark { outset: -2 }
                     }
                 }
 

@@ -40,6 +40,7 @@ Page {
                 Accessible.name: qsTr("Share")
                 contentItem: SymbolIcon { symbol: "square.and.arrow.up"; size: 20; opacity: menuButton.enabled ? 1 : 0.4 }
                 onClicked: barMenu.popup(menuButton, 0, menuButton.height)
+                FocusMark { outset: 0 }
                 FittedMenu {
                     id: barMenu
                     MenuItem {
@@ -268,6 +269,7 @@ Page {
                     font.pixelSize: 13
                     font.capitalization: Font.MixedCase
                     onClicked: screen.openPicker()
+                    FocusMark { outset: -2 }
                 }
             }
             // A failed "Load another" keeps the quiz shown and says why here.
@@ -330,6 +332,7 @@ Page {
                     required property string modelData
                     text: modelData
                     font.capitalization: Font.MixedCase
+                    FocusMark { outset: -2 }
                 }
             }
         }
