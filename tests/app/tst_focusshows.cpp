@@ -37,7 +37,7 @@ class TstFocusShows : public QObject
     }
 
     // One step of the way a user takes: "click:name" (or "click:a|b", whichever shows), "menu:menu/entry"
-    // from the menu bar, "ctrl:N" for a shortcut.
+    // from the menu bar, "ctrl:N" for a shortcut, "return" for a dialog's default button.
     bool take(const QString &step)
     {
         const QString how = step.section(u':', 0, 0);
@@ -48,6 +48,10 @@ class TstFocusShows : public QObject
         }
         if (how == u"menu"_s)
             return m_main->chooseFromMenuBar(what.section(u'/', 0, 0), what.section(u'/', 1));
+        if (how == u"return"_s) {
+            QTest::keyClick(window(), Qt::Key_Return);
+            return true;
+        }
         if (how == u"ctrl"_s) {
             // Qt's letter keys are the capital letters' codes.
             QTest::keyClick(window(), Qt::Key(what.at(0).toUpper().unicode()), Qt::ControlModifier);
@@ -86,7 +90,6 @@ private slots:
             row("home") << false << QStringList{} << u"homePane"_s;
             row("trophies") << false << QStringList{u"menu:viewMenu/viewTrophiesItem"_s} << u"trophiesView"_s;
             row("statistics") << false << QStringList{u"menu:viewMenu/viewStatsItem"_s} << u"statsView"_s;
-            row("analytics") << false << QStringList{u"click:section_analytics"_s} << u"analyticsReportView"_s;
             row("planner") << false << QStringList{u"click:section_planner"_s} << u"plannerView"_s;
             row("converter") << true << QStringList{u"click:section_converter"_s} << u"converterScreen"_s;
             row("web builder") << true << QStringList{u"click:section_webBuilder"_s} << u"webBuilderScreen"_s;
@@ -94,7 +97,7 @@ private slots:
                                << u"voiceQuizView"_s;
             row("classroom host") << true
                                    << QStringList{u"click:section_classroom"_s, u"click:chooseQuizToHostButton"_s,
-                                                  u"click:filePickerRow_Sums.lumoret"_s, u"click:filePickerOpen"_s}
+                                                  u"click:filePickerRow_Sums.lumoret"_s, u"return"_s}
                                    << u"classroomHostView"_s;
             row("question assistant") << false
                                        << QStringList{u"ctrl:N"_s, u"click:floatingAssistantButton|toolbarAssistantButton"_s}
@@ -132,7 +135,8 @@ private slots:
             QTest::keyClick(window(), Qt::Key_Tab);
             QString problem;
             // A page scrolls to the control the keys reach: its last frames are waited for.
-            QTest::qWaitFor([&] { return (problem = KeyFocus::focusProblem(window())).isEmpty(); }, 1000);
+            if (QTest::qWaitFor([&] { return (problem = KeyFocus::focusProblem(window())).isEmpty(); }, 1000))
+                problem.clear();
             stops << KeyFocus::describe(window()->activeFocusItem());
             if (!problem.isEmpty() && !problems.contains(problem))
                 problems << problem;

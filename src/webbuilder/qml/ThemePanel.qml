@@ -24,6 +24,7 @@ ColumnLayout {
         model: panel.state.choices.presets
         delegate: AbstractButton {
             id: preset
+            required property int index
             required property string label
             required property color choiceColor
             required property color choiceColor2
@@ -37,6 +38,8 @@ ColumnLayout {
             Accessible.checked: selected
             focusPolicy: Qt.StrongFocus
             onClicked: panel.state.opts.applyTheme(label)
+            // Tab to a theme past the row's edge scrolls it in.
+            onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
             FocusMark { controlRadius: 16 }
             contentItem: Column {
                 spacing: 6

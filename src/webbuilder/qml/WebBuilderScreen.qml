@@ -13,6 +13,10 @@ Page {
     id: screen
     objectName: "webBuilderScreen"
 
+    // Tab to a control below the fold scrolls to it: the panel's, then the whole screen's in a short window.
+    FocusInView { flickable: panelArea.contentItem }
+    FocusInView { flickable: outer }
+
     readonly property WebBuilderState state: WebBuilderState {}
     readonly property color secondaryBackground: Qt.rgba(Material.foreground.r, Material.foreground.g,
                                                           Material.foreground.b, 0.06)
