@@ -279,7 +279,6 @@ Item {
         AccentButton {
             id: startQuizButton
             objectName: "startQuizButton"
-            FocusMark {}
             text: qsTr("Start Quiz")
             font.pixelSize: 17
             font.bold: true
@@ -294,7 +293,6 @@ Item {
             Layout.bottomMargin: 24
             Layout.topMargin: 8
             onClicked: root.player.setup.startFromSetup()
-            FocusMark {}
         }
     }
 }

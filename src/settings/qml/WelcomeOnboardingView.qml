@@ -128,7 +128,6 @@ Page {
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 onClicked: pager.model.advance()
-                FocusMark { controlRadius: 4 }
             }
         }
     }
