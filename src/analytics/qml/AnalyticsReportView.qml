@@ -55,6 +55,7 @@ Pane {
                     visible: view.model.configured && view.model.hasKey
                     contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
                     onClicked: reportMenu.open()
+                    FocusMark { outset: 0 }
                     FittedMenu {
                         id: reportMenu
                         x: menuButton.width - width

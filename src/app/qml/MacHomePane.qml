@@ -109,6 +109,7 @@ Page {
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("More")
                 onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
+                FocusMark { outset: 0 }
                 FittedMenu {
                     id: moreMenu
                     objectName: "homeMoreMenu"

@@ -57,6 +57,8 @@ Pane {
                 implicitHeight: 40
                 leftPadding: 12
                 highlighted: selected
+                // Checked as well: the selected row is the chosen one, and its ring is drawn in the text's colour.
+                checked: selected
                 onClicked: sidebar.rootView.selection = modelData.section
                 // Tab only: a click leaves the keys where they were (the grid of the section it opens).
                 focusPolicy: Qt.TabFocus

@@ -31,4 +31,6 @@ ToolButton {
             color: button.Material.foreground
         }
     }
+    // Material marks a focused tool button only by a grey disc.
+    FocusMark { outset: 0 }
 }

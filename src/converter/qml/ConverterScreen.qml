@@ -58,6 +58,7 @@ Page {
                      : iconButton.highlighted ? AppTheme.textOn(Material.accent) : Material.foreground
             }
         }
+        FocusMark {}
     }
 
     header: Item {
@@ -359,6 +360,7 @@ Page {
                                         shareMenu.items = [row.outputPath]
                                         shareMenu.popup(shareButton, 0, shareButton.height)
                                     }
+                                    FocusMark { outset: -2; controlRadius: parent.width / 2 }
                                 }
 
                                 ToolButton {
@@ -371,6 +373,7 @@ Page {
                                     ToolTip.delay: 500
                                     ToolTip.text: qsTr("Remove")
                                     onClicked: screen.viewModel.removeItem(row.itemId)
+                                    FocusMark { outset: -2; controlRadius: parent.width / 2 }
                                 }
                             }
 

@@ -610,6 +610,7 @@ Page {
                     flat: true
                     font.capitalization: Font.MixedCase
                     onClicked: sheet.close()
+                    FocusMark { outset: -2 }
                 }
             }
         }

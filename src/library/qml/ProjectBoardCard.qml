@@ -40,9 +40,8 @@ ItemDelegate {
     background: Rectangle {
         radius: 20
         color: Qt.alpha(card.Material.foreground, card.down ? 0.12 : card.hovered ? 0.08 : 0.05)
-        border.width: card.visualFocus ? 2 : 0
-        border.color: card.Material.accent
     }
+    FocusMark { controlRadius: 20 }
 
     contentItem: ColumnLayout {
         spacing: 8

@@ -72,6 +72,7 @@ Page {
             font.weight: Font.DemiBold
             Material.foreground: AppTheme.readableTint(view.Material.accent, view.Material.theme === Material.Dark)
             onClicked: view.close()
+            FocusMark { outset: 0 }
         }
     }
 
@@ -94,6 +95,7 @@ Page {
                     required property string modelData
                     text: modelData
                     font.capitalization: Font.MixedCase
+                    FocusMark { outset: -2 }
                 }
             }
         }
@@ -298,6 +300,7 @@ Page {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             background: Rectangle { radius: 16; color: view.glass; border.color: view.glassBorder }
+                            FocusMark { controlRadius: 16 }
                             onClicked: assistant.sendPreset(modelData)
                         }
                     }
@@ -339,6 +342,7 @@ Page {
                             color: AppTheme.textOn(view.Material.accent)
                         }
                         onClicked: assistant.pasteFromClipboard()
+                        FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Paste")
                     }
@@ -353,6 +357,7 @@ Page {
                             color: AppTheme.textOn(view.Material.accent)
                         }
                         onClicked: assistant.useScannedText()
+                        FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Scanned Text")
                     }
@@ -388,12 +393,18 @@ Page {
                     }
 
                     RoundButton {
+                        id: sendButton
                         objectName: "sendButton"
                         Layout.alignment: Qt.AlignBottom
                         highlighted: true
                         enabled: assistant.canSend
-                        contentItem: SymbolIcon { symbol: "arrow.up"; size: 22; color: AppTheme.textOn(view.Material.accent) }
+                        contentItem: SymbolIcon {
+                            symbol: "arrow.up"
+                            size: 22
+                            color: sendButton.enabled ? AppTheme.textOn(view.Material.accent) : view.Material.hintTextColor
+                        }
                         onClicked: assistant.send()
+                        FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Send (Ctrl+Enter)")
                     }

@@ -593,6 +593,8 @@ Page {
         id: assistantSheet
         objectName: "assistantSheet"
         modal: true
+        // The keys go into the sheet, and Tab stays in it: without it they stayed on the maker behind.
+        focus: true
         Overlay.modal: ModalDim {}
         parent: Overlay.overlay
         anchors.centerIn: parent

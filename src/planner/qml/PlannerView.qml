@@ -62,6 +62,8 @@ Page {
                 objectName: "subscribeCalendarButton"
                 text: qsTr("Subscribe in Calendar…")
                 onClicked: screen.subscribeInCalendar()
+                // Material marks a focused tool button only by a grey disc.
+                FocusMark { outset: 0 }
             }
             ToolButton {
                 objectName: "addExamButton"
@@ -70,6 +72,7 @@ Page {
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Add Exam")
                 onClicked: screen.showAddExam()
+                FocusMark { outset: 0 }
             }
         }
     }
@@ -117,6 +120,7 @@ Page {
                     text: qsTr("OK")
                     flat: true
                     onClicked: screen.state.dismissFailure()
+                    FocusMark {}
                 }
             }
         }
@@ -148,6 +152,8 @@ Page {
                 leftPadding: 16
                 rightPadding: 8
                 hoverEnabled: true
+                // Inside the list's clip: drawn within the row.
+                FocusMark { outset: -2 }
 
                 contentItem: RowLayout {
                     spacing: 8
@@ -203,6 +209,7 @@ Page {
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Delete")
                         onClicked: screen.state.deleteExams([row.index])
+                        FocusMark { outset: -2; controlRadius: parent.width / 2 }
                     }
                 }
                 MouseArea {

@@ -47,5 +47,6 @@ ColumnLayout {
             }
         }
         onClicked: Qt.openUrlExternally(links.settings.websiteUrl)
+        FocusMark {}
     }
 }

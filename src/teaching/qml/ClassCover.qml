@@ -11,6 +11,8 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    // The keys go onto the class screen, and Tab stays on it.
+    focus: true
     Overlay.modal: ModalDim {}
     padding: 0
     closePolicy: Popup.NoAutoClose

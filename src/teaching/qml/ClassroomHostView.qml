@@ -75,6 +75,7 @@ Item {
                     font.capitalization: Font.MixedCase
                     enabled: screen.host !== null && screen.host.nearby.length > 0
                     onClicked: screen.host.inviteAll()
+                    FocusMark {}
                 }
             }
             ScrollView {
@@ -132,9 +133,8 @@ Item {
                             background: Rectangle {
                                 radius: 16
                                 color: Qt.rgba(1, 1, 1, 0.2)
-                                border.width: parent.visualFocus ? 2 : 0
-                                border.color: "white"
                             }
+                            FocusMark { controlRadius: 16 }
                             Accessible.description: qsTr("Compare the code with the one on the student's screen")
                             ToolTip.visible: hovered && screen.host !== null && (screen.host.nearbyCodes[index] ?? "").length > 0
                             ToolTip.text: qsTr("Click when the student's screen shows the same code")
@@ -189,6 +189,7 @@ Item {
                 text: qsTr("Let students save the quiz at the end")
                 checked: screen.host !== null && screen.host.settings.allowStudentSave
                 onToggled: screen.host.settings.allowStudentSave = checked
+                FocusMark { controlRadius: 12 }
             }
             RowLayout {
                 visible: rows.inLobby
@@ -205,6 +206,7 @@ Item {
                     stepSize: 5
                     value: screen.host ? screen.host.settings.secondsPerQuestion : 20
                     onValueModified: screen.host.settings.secondsPerQuestion = value
+                    FocusMark {}
                 }
             }
             RowLayout {
@@ -215,6 +217,7 @@ Item {
                     text: qsTr("Exit")
                     font.capitalization: Font.MixedCase
                     onClicked: screen.exitHosting()
+                    FocusMark {}
                 }
                 Item { Layout.fillWidth: true }
                 AccentButton {
@@ -277,10 +280,9 @@ Item {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        AccentButton {
             objectName: "endClassButton"
             text: qsTr("End Class")
-            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
         onAccepted: screen.host.endClass()

@@ -147,6 +147,7 @@ Item {
                     Item { Layout.fillWidth: true }
                 }
                 onClicked: voice.startVoiceQuiz()
+                FocusMark {}
             }
         }
     }
@@ -250,6 +251,7 @@ Item {
                         }
                         Button {
                             objectName: "voiceReadAgain"
+                            FocusMark { outset: -2 }
                             Layout.alignment: Qt.AlignHCenter
                             flat: true
                             enabled: !voice.speaker.speaking
@@ -356,9 +358,8 @@ Item {
                                 symbol: micButton.listening ? "stop.fill" : "mic.fill"
                                 symbolSize: 22
                                 symbolColor: micButton.listening ? "red" : Material.accent
-                                border.width: micButton.visualFocus ? 2 : 0
-                                border.color: Material.accent
                             }
+                            FocusMark { controlRadius: parent.width / 2 }
                             onClicked: voice.toggleListening()
                         }
                         ColumnLayout {
@@ -467,6 +468,7 @@ Item {
                         text: qsTr("Skip Question")
                         font.capitalization: Font.MixedCase
                         onClicked: voice.skipQuestion()
+                        FocusMark { outset: -2 }
                     }
                 }
 
@@ -502,20 +504,7 @@ Item {
                         Item { Layout.fillWidth: true }
                     }
                     onClicked: voice.submitAnswer()
-                    // Round the accent fill, clear of it, so the ring reads on the button's own colour.
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.leftMargin: -4
-                        anchors.rightMargin: -4
-                        anchors.topMargin: 2
-                        anchors.bottomMargin: 2
-                        z: 10
-                        radius: 8
-                        color: "transparent"
-                        border.width: 2
-                        border.color: Material.accent
-                        visible: parent.visualFocus
-                    }
+                    FocusMark {}
                 }
             }
         }

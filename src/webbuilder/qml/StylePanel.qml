@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Core
 import QtQuick.Layouts
 import Lumoret.Platform
 import Lumoret.WebBuilder
@@ -40,9 +41,10 @@ ColumnLayout {
                     radius: 12
                     color: Qt.rgba(fontChip.Material.foreground.r, fontChip.Material.foreground.g,
                                    fontChip.Material.foreground.b, fontChip.hovered ? 0.12 : 0.07)
-                    border.width: fontChip.selected || fontChip.visualFocus ? 3 : 0
+                    border.width: fontChip.selected ? 3 : 0
                     border.color: AppTheme.accent
                 }
+                FocusMark { controlRadius: 12 }
                 contentItem: Label {
                     text: fontChip.label
                     textFormat: Text.PlainText
@@ -79,9 +81,10 @@ ColumnLayout {
                     radius: corner.value / 2.5
                     color: corner.selected ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.35)
                                            : "transparent"
-                    border.width: corner.visualFocus ? 3 : 2
-                    border.color: corner.visualFocus ? AppTheme.accent : corner.Material.foreground
+                    border.width: 2
+                    border.color: corner.Material.foreground
                 }
+                FocusMark { controlRadius: corner.value / 2.5 }
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Core
 import QtQuick.Layouts
 import Lumoret.Platform
 import Lumoret.WebBuilder
@@ -23,6 +24,7 @@ ColumnLayout {
         model: panel.state.choices.presets
         delegate: AbstractButton {
             id: preset
+            required property int index
             required property string label
             required property color choiceColor
             required property color choiceColor2
@@ -36,6 +38,9 @@ ColumnLayout {
             Accessible.checked: selected
             focusPolicy: Qt.StrongFocus
             onClicked: panel.state.opts.applyTheme(label)
+            // Tab to a theme past the row's edge scrolls it in.
+            onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+            FocusMark { controlRadius: 16 }
             contentItem: Column {
                 spacing: 6
                 Rectangle {
@@ -43,8 +48,8 @@ ColumnLayout {
                     height: 88
                     radius: 16
                     color: "transparent"
-                    border.width: preset.selected || preset.visualFocus ? 3 : 1
-                    border.color: preset.selected || preset.visualFocus ? AppTheme.accent : Qt.rgba(0.5, 0.5, 0.5, 0.3)
+                    border.width: preset.selected ? 3 : 1
+                    border.color: preset.selected ? AppTheme.accent : Qt.rgba(0.5, 0.5, 0.5, 0.3)
                     Rectangle {
                         anchors.centerIn: parent
                         width: 82
@@ -111,9 +116,10 @@ ColumnLayout {
                         height: 34
                         radius: 17
                         color: swatch.choiceColor
-                        border.width: swatch.selected || swatch.visualFocus ? 3 : 0
+                        border.width: swatch.selected ? 3 : 0
                         border.color: swatch.Material.foreground
                     }
+                    FocusMark { controlRadius: parent.width / 2 }
                 }
             }
             WebBuilderColorButton {

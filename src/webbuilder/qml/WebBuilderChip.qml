@@ -28,9 +28,8 @@ AbstractButton {
         color: chip.selected ? AppTheme.accent
                              : Qt.rgba(chip.Material.foreground.r, chip.Material.foreground.g,
                                        chip.Material.foreground.b, chip.hovered ? 0.12 : 0.07)
-        border.width: chip.visualFocus ? 2 : 0
-        border.color: AppTheme.accent
     }
+    FocusMark { controlRadius: parent.height / 2 }
     contentItem: Item {
         RowLayout {
             id: face

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Core
 import QtQuick.Dialogs
 
 // A colour well: shows the colour and opens the colour dialog, which writes every change at once so the
@@ -24,11 +25,13 @@ AbstractButton {
         dialog.open()
     }
 
+    FocusMark { controlRadius: parent.width / 2 }
+
     // Told apart from the swatches by its ring and the pen-like mark in the middle.
     background: Rectangle {
         radius: width / 2
         color: "transparent"
-        border.width: well.visualFocus ? 3 : 2
+        border.width: 2
         border.color: Qt.rgba(0.5, 0.5, 0.5, 0.7)
         Rectangle {
             anchors.centerIn: parent

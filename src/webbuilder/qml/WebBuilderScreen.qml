@@ -13,6 +13,10 @@ Page {
     id: screen
     objectName: "webBuilderScreen"
 
+    // Tab to a control below the fold scrolls to it: the panel's, then the whole screen's in a short window.
+    FocusInView { flickable: panelArea.contentItem }
+    FocusInView { flickable: outer }
+
     readonly property WebBuilderState state: WebBuilderState {}
     readonly property color secondaryBackground: Qt.rgba(Material.foreground.r, Material.foreground.g,
                                                           Material.foreground.b, 0.06)
@@ -40,6 +44,7 @@ Page {
                 Accessible.name: qsTr("Share")
                 contentItem: SymbolIcon { symbol: "square.and.arrow.up"; size: 20; opacity: menuButton.enabled ? 1 : 0.4 }
                 onClicked: barMenu.popup(menuButton, 0, menuButton.height)
+                FocusMark { outset: 0 }
                 FittedMenu {
                     id: barMenu
                     MenuItem {
@@ -165,13 +170,12 @@ Page {
                             radius: height / 2
                             opacity: importButton.enabled ? 1 : 0.5
                             color: importButton.down ? Qt.darker(AppTheme.accent, 1.15) : AppTheme.accent
-                            border.width: importButton.visualFocus ? 2 : 0
-                            border.color: importButton.Material.foreground
                         }
+                        FocusMark { controlRadius: parent.height / 2 }
                         contentItem: Label {
                             id: importLabel
                             text: qsTr("Import file")
-                            color: "white"
+                            color: AppTheme.textOn(AppTheme.accent)
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
@@ -204,9 +208,9 @@ Page {
                                 radius: height / 2
                                 color: Qt.rgba(fileButton.Material.foreground.r, fileButton.Material.foreground.g,
                                                fileButton.Material.foreground.b, fileButton.hovered ? 0.14 : 0.08)
-                                border.width: fileButton.visualFocus ? 2 : 0
-                                border.color: AppTheme.accent
                             }
+                            // Inside the row's clip: a ring outside the button would be cut off.
+                            FocusMark { outset: -1; controlRadius: parent.height / 2 }
                             contentItem: Label {
                                 id: fileLabel
                                 text: fileButton.label
@@ -269,6 +273,7 @@ Page {
                     font.pixelSize: 13
                     font.capitalization: Font.MixedCase
                     onClicked: screen.openPicker()
+                    FocusMark { outset: -2 }
                 }
             }
             // A failed "Load another" keeps the quiz shown and says why here.
@@ -331,6 +336,7 @@ Page {
                     required property string modelData
                     text: modelData
                     font.capitalization: Font.MixedCase
+                    FocusMark { outset: -2 }
                 }
             }
         }

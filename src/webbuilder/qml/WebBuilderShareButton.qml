@@ -25,9 +25,8 @@ AbstractButton {
         color: button.prominent ? (button.down ? Qt.darker(AppTheme.accent, 1.15) : AppTheme.accent)
                                 : Qt.rgba(button.Material.foreground.r, button.Material.foreground.g,
                                           button.Material.foreground.b, 0.07)
-        border.width: button.visualFocus ? 2 : 0
-        border.color: button.Material.foreground
     }
+    FocusMark { controlRadius: 12 }
     contentItem: Item {
         RowLayout {
             anchors.centerIn: parent
