@@ -111,7 +111,7 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("reads");
         const auto at = [](int day, int hour, int minute) { return QDateTime(QDate(2026, 1, day), QTime(hour, minute)); };
-        for (const QByteArray tz : {QByteArray("America/Los_Angeles"), QByteArray("Asia/Tokyo")}) {
+        for (const QByteArray &tz : {QByteArray("America/Los_Angeles"), QByteArray("Asia/Tokyo")}) {
             // Los Angeles' day ends in UTC's next; Tokyo's day starts in UTC's last: local days decide.
             QTest::addRow("%s: 10 hours in one day", tz.constData()) << tz << at(15, 1, 0) << at(15, 11, 0) << u"10 hours ago"_s;
             QTest::addRow("%s: evening, next morning", tz.constData()) << tz << at(14, 22, 0) << at(15, 8, 0) << u"yesterday"_s;

@@ -1,5 +1,6 @@
 #include "Diagnostics.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -17,7 +18,7 @@ QByteArray printedBy(const QStringList &lines)
     std::fflush(stdout);
     const int saved = dup(STDOUT_FILENO);
     dup2(file.handle(), STDOUT_FILENO);
-    Diagnostics::printLines(lines);
+    Diagnostics::printLines(Diagnostics::app(), lines);
     std::fflush(stdout);
     dup2(saved, STDOUT_FILENO);
     close(saved);
@@ -51,6 +52,8 @@ private slots:
     void printLinesWritesEachLineAsUtf8()
     {
         QFETCH(QStringList, lines);
+        // Shown only where a rule turns the subject on.
+        QLoggingCategory::setFilterRules(QStringLiteral("lumoret.app.info=true"));
         QByteArray expected;
         for (const QString &line : lines)
             expected += line.toUtf8() + '\n';

@@ -55,7 +55,7 @@ private slots:
     void diagnosticsAreCaptured()
     {
         Diagnostics::Capture capture;
-        Diagnostics::print(QStringLiteral("Decode error:"), QStringLiteral("bad"));
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Decode error:"), QStringLiteral("bad"));
         QCOMPARE(capture.lines(), QStringList{QStringLiteral("Decode error: bad")});
     }
 };

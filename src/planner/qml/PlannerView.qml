@@ -24,7 +24,8 @@ Page {
     Component.onCompleted: if (visible) state.appear()
     onVisibleChanged: if (visible) state.appear()
 
-    function readQuizFiles() { quizFiles = vm ? vm.libraryQuizFiles() : [] }
+    // Without a view model (a screen on its own) the list given stays.
+    function readQuizFiles() { if (vm) quizFiles = vm.libraryQuizFiles() }
     function showAddExam() {
         readQuizFiles()
         addSheet.open()
