@@ -85,7 +85,8 @@ void startUp()
     AppTheme::shared();
     makeNotificationDelegateCurrent();
     // After the missed reminders were shown: re-scheduling drops the pending ones it replaces.
-    AppServices::examStore().refreshReminders();
+    // A failure stays in the exam store's failureMessage, which the planner shows when it opens.
+    (void)AppServices::examStore().refreshReminders();
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     // The Library section opens on the order sorted meanwhile rather than collating every name at the click.
     LibraryBrowser::setSortsAhead(true);

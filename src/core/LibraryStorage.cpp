@@ -726,7 +726,9 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
     const QString path = joined(projectFolder, projectFileName);
     if (!nameTaken(path)) {
         ProjectMeta meta = defaults(projectFolder);
-        meta.save(projectFolder);
+        // The defaults still show; the file is written again at the project's next change.
+        if (const Result<void> saved = meta.save(projectFolder); !saved)
+            Diagnostics::print(Diagnostics::library(), QStringLiteral("Projects: could not write a default project.json:"), saved.error());
         return meta;
     }
     // A folder, pipe or device under that name (the folder may be synced from elsewhere) is never read,
@@ -744,9 +746,10 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
     const QString aside = SafeFileName::uniqueName(
         projectFolder,
         QStringLiteral("%1.bad-%2").arg(projectFileName).arg(Clock::current().now().toSecsSinceEpoch()), QString());
-    if (const Result<void> moved = SafeFileName::renameNoReplace(path, joined(projectFolder, aside)))
-        meta.save(projectFolder);
-    else
+    if (const Result<void> moved = SafeFileName::renameNoReplace(path, joined(projectFolder, aside))) {
+        if (const Result<void> saved = meta.save(projectFolder); !saved)
+            Diagnostics::print(Diagnostics::library(), QStringLiteral("Projects: could not write a default project.json:"), saved.error());
+    } else
         Diagnostics::print(Diagnostics::library(), QStringLiteral("Projects: could not set aside an unreadable project.json:"), moved.error());
     return meta;
 }

@@ -242,7 +242,7 @@ Result<void> ExamStore::addExam(Exam exam, bool addToCalendar)
     }
     // The exam is kept: a reminder failure is said on the screen, not a reason to drop it.
     if (exam.remindersEnabled)
-        (void)scheduleReminders(exam);
+        (void)scheduleReminders(exam); // remindersKept puts it in failureMessage
     if (addToCalendar)
         m_calendar.requestAccess(this, [this, copy](bool granted) {
             if (granted)

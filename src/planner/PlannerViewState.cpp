@@ -114,7 +114,7 @@ QString PlannerViewState::dateText(const QDateTime &date)
 
 void PlannerViewState::appear()
 {
-    m_planner->refreshReminders();
+    (void)m_planner->refreshReminders(); // said in the store's failureMessage, shown on this screen
     syncWidget();
 }
 
@@ -125,7 +125,7 @@ void PlannerViewState::deleteExams(const QList<int> &rows)
         if (row >= 0 && row < m_planner->count())
             doomed.append(m_planner->exams().at(row));
     for (const Exam &exam : std::as_const(doomed))
-        m_planner->deleteExam(exam);
+        (void)m_planner->deleteExam(exam); // said in the store's failureMessage, shown on this screen
     syncWidget();
 }
 
@@ -134,7 +134,8 @@ void PlannerViewState::syncWidget() const
     QList<SharedExam> shared;
     for (const Exam &exam : m_planner->exams())
         shared.append({exam.id, exam.title, exam.examDate, exam.quizFileName});
-    SharedExam::writeAllToAppGroup(shared);
+    // No Linux program reads the widget's copy: a list that can't be encoded leaves the last one there.
+    (void)SharedExam::writeAllToAppGroup(shared);
     WidgetCenter::reloadTimelines(QStringLiteral("UpcomingExamsWidget"));
 }
 

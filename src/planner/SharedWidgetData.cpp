@@ -22,7 +22,7 @@ QString reloadKind;
 
 void recordReload(const QString &kind)
 {
-    Preferences::suite().flush();
+    (void)Preferences::suite().flush(); // a failed write is printed by Preferences::save; no screen asked
     QMutexLocker lock(&reloadMutex);
     ++reloadCount;
     reloadKind = kind;

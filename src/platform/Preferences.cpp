@@ -220,7 +220,7 @@ void Preferences::finishSaves()
 {
     if (m_writer)
         m_writer->waitForDone();
-    flush();
+    (void)flush(); // at quit no screen is left: save() prints why it failed
 }
 
 void Preferences::setSavesInBackground(bool on)

@@ -530,6 +530,7 @@ void ClassroomHost::handOut(ClassroomMessages::Finished message, const Result<Pe
     // The same sealed bytes go to every student at once; each session carries only the content key.
     for (PeerSession *session : std::as_const(m_sessions)) {
         for (const PeerId &peer : session->connectedPeers())
+            // A student who dropped meanwhile misses the file; the session reports the lost peer.
             (void)session->sendSealed(*sealed, QLatin1String(ClassroomWire::QuizResourceName), peer);
     }
 }
@@ -550,7 +551,7 @@ void ClassroomHost::broadcast(const ClassroomMessage &message)
     for (PeerSession *session : std::as_const(m_sessions)) {
         const QList<PeerId> connected = session->connectedPeers();
         if (!connected.isEmpty())
-            (void)session->send(*bytes, connected);
+            (void)session->send(*bytes, connected); // a peer lost meanwhile is the session's to report
     }
 }
 
@@ -560,7 +561,7 @@ void ClassroomHost::send(const ClassroomMessage &message, const QString &device)
     if (it == m_peers.cend())
         return;
     if (const auto bytes = ClassroomWire::encode(message))
-        (void)it->session->send(*bytes, {it->peer});
+        (void)it->session->send(*bytes, {it->peer}); // a peer lost meanwhile is the session's to report
 }
 
 QString ClassroomHost::resultsCsv(const QList<ClassroomPlayer> &ranked)

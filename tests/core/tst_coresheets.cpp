@@ -19,10 +19,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 
@@ -102,6 +105,7 @@ private slots:
     void moveHere();
     void filePickerRowsAndSelection();
     void sheetsInAWindow();
+    void refusedMoveSaysWhyOnTheSheet();
     void modalDimIsDarkInBothThemes_data();
     void modalDimIsDarkInBothThemes();
 
@@ -485,6 +489,45 @@ void Tst_coresheets::sheetsInAWindow()
     QTRY_VERIFY(!mover->property("visible").toBool());
     QVERIFY(QFileInfo::exists(path(sub + QStringLiteral("/Quiz.lumoret"))));
 
+    QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+}
+
+// A folder the system refuses: the sheet stays open on the store's own reason, and the quiz stays put.
+void Tst_coresheets::refusedMoveSaysWhyOnTheSheet()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes into a read-only folder");
+    const QString locked = folder(QStringLiteral("Locked"));
+    const QString quiz = file(QStringLiteral("quiz.lumoret"));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther));
+    const auto unlock = qScopeGuard([&] { QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+    FakeLanguageModel model;
+    ScreenTest::Screen screen({m_bin.get(), &model}, "import Lumoret.Core", R"(
+    property string quizFile
+    readonly property alias mover: moveSheet
+    LumoretViewModel { id: vm }
+    MoveToFolderView { id: moveSheet; viewModel: vm; file: quizFile }
+)",
+                              QSize(640, 720), {{QStringLiteral("quizFile"), quiz}});
+    QQuickWindow *window = screen.window;
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QObject *mover = screen.root->property("mover").value<QObject *>();
+    QQuickItem *scene = window->contentItem();
+
+    Diagnostics::Capture capture; // the store's own note on stdout is not what the user sees
+    QMetaObject::invokeMethod(mover, "open");
+    QTRY_VERIFY(mover->property("opened").toBool());
+    click(window, findItems(scene, QStringLiteral("folderRow")).value(0));
+    QTRY_COMPARE(textOf(findItem(scene, QStringLiteral("sheetTitle"))), QStringLiteral("Locked"));
+    click(window, findItem(scene, QStringLiteral("moveHereButton")));
+    QTRY_VERIFY(findItem(scene, QStringLiteral("sheetMessage")));
+    const QString shown = textOf(findItem(scene, QStringLiteral("sheetMessage")));
+    QVERIFY2(shown.endsWith(QStringLiteral("Permission denied")), qPrintable(shown));
+    QVERIFY(mover->property("visible").toBool());
+    QVERIFY(QFileInfo::exists(quiz));
     QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
 }
 

@@ -604,7 +604,8 @@ void Tst_librarystorage::undecodableProjectJsonIsSetAside()
 
     // Broken again within the same second: a second aside name, the first one untouched.
     QVERIFY(writeFile(folder + QStringLiteral("/project.json"), "{not json"));
-    ProjectMeta::addLink(QStringLiteral("Notes"), QStringLiteral("https://example.org"), folder);
+    const Result<ProjectItemLink> added = ProjectMeta::addLink(QStringLiteral("Notes"), QStringLiteral("https://example.org"), folder);
+    QVERIFY2(added, qPrintable(added ? QString() : added.error()));
     QCOMPARE(readFile(folder + QStringLiteral("/project.json.bad-1700000000")), broken);
     QCOMPARE(readFile(folder + QStringLiteral("/project.json.bad-1700000000 2")), QByteArray("{not json"));
     QCOMPARE(ProjectMeta::loadOrCreate(folder).links.size(), 1);
@@ -624,9 +625,9 @@ void Tst_librarystorage::projectLinks()
                                      + "\",\"title\":\"Notes\",\"urlString\":\"not a url\"}")));
 
     const QByteArray before = readFile(folder + QStringLiteral("/project.json"));
-    ProjectMeta::updateLinks(QUuid::createUuid(), folder);
+    QVERIFY(ProjectMeta::updateLinks(QUuid::createUuid(), folder));
     QCOMPARE(readFile(folder + QStringLiteral("/project.json")), before);
-    ProjectMeta::updateLinks(first.id, folder);
+    QVERIFY(ProjectMeta::updateLinks(first.id, folder));
     QCOMPARE(ProjectMeta::loadOrCreate(folder).links, QList<ProjectItemLink>{second});
 }
 

@@ -290,7 +290,7 @@ void Tst_recentlydeleted::deletePermanently()
 
 void Tst_recentlydeleted::moveFailureLeavesIndex()
 {
-    store().moveToRecentlyDeleted(file(QStringLiteral("Kept.lumoret")));
+    QVERIFY(store().moveToRecentlyDeleted(file(QStringLiteral("Kept.lumoret"))));
     const QByteArray before = *m_prefs->bytesValue(key);
     Diagnostics::Capture capture;
     QVERIFY(!store().moveToRecentlyDeleted(root() + QStringLiteral("/Missing.lumoret")));

@@ -936,9 +936,9 @@ private slots:
     void folderEditing()
     {
         LumoretViewModel vm;
-        vm.createFolder(QStringLiteral("  "));
+        QVERIFY(vm.createFolder(QStringLiteral("  "))); // a blank name is ignored, not refused
         QCOMPARE(vm.folders(), QStringList());
-        vm.createFolder(QStringLiteral(" Unit "));
+        QVERIFY(vm.createFolder(QStringLiteral(" Unit ")));
         QCOMPARE(vm.folders(), QStringList{path("Unit")});
         const struct { QString name; } refused[] = {{"Unit"}, {"a/b"}, {".dot"}, {"Archive"}};
         for (const auto &r : refused) {
@@ -954,7 +954,7 @@ private slots:
         QCOMPARE(vm.currentFolder(), root());
         vm.goBack();
         QCOMPARE(vm.currentFolder(), root());
-        vm.renameFolder(path("Unit"), QStringLiteral("Unit 1"));
+        QVERIFY(vm.renameFolder(path("Unit"), QStringLiteral("Unit 1")));
         QCOMPARE(vm.folders(), QStringList{path("Unit 1")});
     }
 

@@ -231,7 +231,7 @@ private slots:
         connect(&browser, &LibraryBrowser::fileMoved, this,
                 [&order, &browser](const QString &, const QString &to) { order << to << browser.files().join(u'|'); });
         connect(&browser, &LibraryBrowser::filesChanged, this, [&order] { order << QStringLiteral("rescanned"); });
-        browser.moveFile(quiz, sub);
+        QVERIFY(browser.moveFile(quiz, sub));
         QCOMPARE(order, (QStringList{sub + QStringLiteral("/A.lumoret"), quiz, QStringLiteral("rescanned")}));
         QVERIFY(browser.files().isEmpty());
         LibraryRoot::setCustomLibraryFolder(std::nullopt);

@@ -399,15 +399,16 @@ void Tst_preferences::concurrentWritersLoseNothing()
             signalledOffMainThread |= QThread::currentThread() != mainThread;
         });
         std::vector<std::unique_ptr<QThread>> threads;
+        QAtomicInt failedFlushes;
         for (int w = 0; w < writers; ++w) {
-            threads.emplace_back(QThread::create([&p, w] {
+            threads.emplace_back(QThread::create([&p, &failedFlushes, w] {
                 for (int i = 0; i < perWriter; ++i) {
                     const QString key = QStringLiteral("w%1-%2").arg(w).arg(i);
                     p.setInt(key, qint64(w) * 1000 + i);
                     p.setText(QStringLiteral("shared"), key);
                     (void)p.intValue(key);
-                    if (i % 50 == 0)
-                        p.flush();
+                    if (i % 50 == 0 && !p.flush())
+                        failedFlushes.fetchAndAddRelaxed(1);
                 }
             }));
             threads.back()->start();
@@ -417,6 +418,7 @@ void Tst_preferences::concurrentWritersLoseNothing()
             while (!t->wait(1))
                 QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        QCOMPARE(failedFlushes.loadRelaxed(), 0);
         QVERIFY(!signalledOffMainThread);
         QVERIFY(emitted >= writers * perWriter);
     }

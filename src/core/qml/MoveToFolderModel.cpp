@@ -138,16 +138,17 @@ bool MoveToFolderModel::moveHere()
         setErrorMessage(tr("\u201C%1\u201D can\u2019t be moved from here.").arg(shown));
         return false;
     }
-    m_browser->moveFile(m_file, m_browseFolder);
-    // The library prints why a move failed; a failed move leaves the file where it was.
-    if (exists(m_file)) {
+    const Result<QString> moved = m_browser->moveFile(m_file, m_browseFolder);
+    if (moved)
+        return true;
+    // A name already taken there reads better in the sheet's words; any other refusal is the store's own.
+    if (exists(QDir(m_browseFolder).filePath(name))) {
         const QString destination = MessageText::quoted(atLibraryRoot() ? tr("Library") : folderName());
-        setErrorMessage(exists(QDir(m_browseFolder).filePath(name))
-                            ? tr("\u201C%2\u201D already has an item named \u201C%1\u201D.").arg(shown, destination)
-                            : tr("\u201C%1\u201D couldn\u2019t be moved to \u201C%2\u201D.").arg(shown, destination));
-        return false;
+        setErrorMessage(tr("\u201C%2\u201D already has an item named \u201C%1\u201D.").arg(shown, destination));
+    } else {
+        setErrorMessage(moved.error());
     }
-    return true;
+    return false;
 }
 
 void MoveToFolderModel::setBrowseFolder(const QString &folder)
