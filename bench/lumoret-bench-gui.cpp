@@ -472,7 +472,10 @@ int stalls(const QStringList &args)
                            {10 + i % 7, i % 11, {QStringLiteral("typed")}});
         Preferences &prefs = Preferences::shared();
         prefs.setBytes(QString::fromLatin1(QuizStatsStore::StatsKey), *QuizStatsStore::encodeStats(tallies));
-        prefs.flush();
+        if (const auto done = prefs.flush(); !done) {
+            std::fprintf(stderr, "%s\n", qPrintable(done.error()));
+            return 1;
+        }
         // As the application runs: the statistics decoded on a worker from the start, the preferences saved on
         // one. The answer waits for the decoding, so the watch covers its end and the answer's write.
         prefs.setSavesInBackground(true);

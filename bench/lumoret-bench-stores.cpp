@@ -126,7 +126,10 @@ int stats(const QStringList &args)
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
     };
-    prefs.flush();
+    if (const auto done = prefs.flush(); !done) {
+        std::fprintf(stderr, "%s\n", qPrintable(done.error()));
+        return 1;
+    }
     QList<double> record;
     QList<double> save;
     QList<double> summary;
@@ -152,7 +155,10 @@ int stats(const QStringList &args)
         QCoreApplication::processEvents();
         turn.append(timer.nsecsElapsed() / 1e6);
         // Until the answer is on disk, the save included.
-        prefs.flush();
+        if (const auto done = prefs.flush(); !done) {
+            std::fprintf(stderr, "%s\n", qPrintable(done.error()));
+            return 1;
+        }
         save.append(timer.nsecsElapsed() / 1e6);
         timer.restart();
         StatsScreen screen(nullptr, nullptr, &store);
@@ -236,7 +242,10 @@ int reminders(const QStringList &args)
         exam.notificationMinute = 59;
         QElapsedTimer one;
         one.start();
-        planner.addExam(exam, false);
+        if (const auto done = planner.addExam(exam, false); !done) {
+            std::fprintf(stderr, "%s\n", qPrintable(done.error()));
+            return 1;
+        }
         if (i == count - 1)
             center.flush();
         lastMs = one.elapsed();
@@ -244,7 +253,10 @@ int reminders(const QStringList &args)
     const qint64 scheduleMs = timer.elapsed();
     const int pending = center.pendingCount();
     timer.restart();
-    planner.removePendingReminders(center.pendingIdentifiers(), planner.exams().first().id);
+    if (const auto done = planner.removePendingReminders(center.pendingIdentifiers(), planner.exams().first().id); !done) {
+        std::fprintf(stderr, "%s\n", qPrintable(done.error()));
+        return 1;
+    }
     center.flush();
     const qint64 removeMs = timer.elapsed();
     timer.restart();

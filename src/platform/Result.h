@@ -21,7 +21,7 @@ struct Failure
 // No exceptions: reading value() of a failed result, or error()/code()/failure() of a good one, is a
 // programming error.
 template <typename T>
-class Result
+class [[nodiscard]] Result
 {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
@@ -52,7 +52,7 @@ private:
 
 // An operation that returns nothing: default-constructed (`return {};`) it succeeded.
 template <>
-class Result<void>
+class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;

@@ -141,7 +141,7 @@ private slots:
         for (const char *name : {"Algebra.lumoret", "Biology Basics.lumoret", "Capitals of Europe.lumoret", "World History.lumoret"})
             TestSupport::writeFile(m_library.filePath(QString::fromLatin1(name)), quizJson);
         QDir(m_library.path()).mkpath(QStringLiteral("Languages"));
-        LibraryStorage::createProject(QStringLiteral("Final Exams"));
+        QVERIFY(LibraryStorage::createProject(QStringLiteral("Final Exams")));
         // The welcome pages were seen, so the library itself shows.
         Preferences::shared().setBool(QStringLiteral("hasShownWelcome"), true);
     }

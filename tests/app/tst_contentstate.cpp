@@ -197,7 +197,7 @@ private slots:
         state.library()->setLibrarySearchText(QString());
         const Result<QuizTag> tag = QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
         QVERIFY(tag.ok());
-        QuizTagStore::setTagIDs(prefs(), {*tag}, algebra);
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {*tag}, algebra));
         state.library()->setSelectedTagFilter(tag->id.toString(QUuid::WithoutBraces));
         QCOMPARE(state.library()->visibleFilePaths(), QStringList{algebra});
 

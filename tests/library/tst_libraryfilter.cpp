@@ -98,10 +98,10 @@ private slots:
         QFETCH(QStringList, visible);
         prefs().setText(QString::fromLatin1(CoreKeys::LibraryMode), mode);
         const QuizTag tag = *QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
-        QuizTagStore::createTag(prefs(), QStringLiteral("Unused"));
-        QuizTagStore::setTagIDs(prefs(), {tag}, m_root.filePath(QStringLiteral("Algebra.lumoret")));
-        QuizTagStore::setTagIDs(prefs(), {tag}, QStringLiteral("/elsewhere/Café.lumoret"));
-        QuizTagStore::setTagIDs(prefs(), {tag}, m_root.filePath(QStringLiteral("notes.lumoretn")));
+        QVERIFY(QuizTagStore::createTag(prefs(), QStringLiteral("Unused")));
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {tag}, m_root.filePath(QStringLiteral("Algebra.lumoret"))));
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {tag}, QStringLiteral("/elsewhere/Café.lumoret")));
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {tag}, m_root.filePath(QStringLiteral("notes.lumoretn"))));
 
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
@@ -119,7 +119,7 @@ private slots:
     void filterBarDrivesTheList()
     {
         const QuizTag exam = *QuizTagStore::createTag(prefs(), QStringLiteral("Exam"));
-        QuizTagStore::setTagIDs(prefs(), {exam}, m_root.filePath(QStringLiteral("Algebra.lumoret")));
+        QVERIFY(QuizTagStore::setTagIDs(prefs(), {exam}, m_root.filePath(QStringLiteral("Algebra.lumoret"))));
         LumoretViewModel vm;
         LibraryScreenState state(&vm, {});
         checkModels(state);
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(visibleNames(state), QStringList{"Algebra.lumoret"});
         QCOMPARE(state.selectedTagFilter(), Json::uuidText(exam.id));
 
-        QuizTagStore::createTag(prefs(), QStringLiteral("Biology"));
+        QVERIFY(QuizTagStore::createTag(prefs(), QStringLiteral("Biology")));
         QCOMPARE(bar->rowCount(), 2);
         bar->tapTag(0); // Biology
         QVERIFY(state.visibleFilePaths().isEmpty());

@@ -183,11 +183,11 @@ private slots:
         for (const QString &title : {u"B1"_s, u"B2"_s, u"B3"_s}) {
             Exam e = exam(title, noon);
             e.remindersEnabled = false;
-            f.planner.addExam(e, false);
+            QVERIFY(f.planner.addExam(e, false));
         }
         Exam first = exam(u"A"_s, noon.addDays(-3));
         first.remindersEnabled = false;
-        f.planner.addExam(first, false);
+        QVERIFY(f.planner.addExam(first, false));
         QCOMPARE(f.planner.exams().first().title, u"A"_s);
 
         ExamStore other(f.key, f.reminders, f.calendar);
@@ -230,7 +230,7 @@ private slots:
                  u"1 exam could not be read and is left out; a copy was kept in \"%1\"."_s.arg(
                      MessageText::quoted(kept.fileName())));
 
-        f.planner.deleteExam(f.planner.exams()[0]);
+        QVERIFY(f.planner.deleteExam(f.planner.exams()[0]));
         QCOMPARE(f.stored().size(), 1);
 
         // Not an array at all: the list stays as it was.
@@ -370,7 +370,7 @@ private slots:
         ScopedClock scoped(clock);
         Fixture f;
         Exam far = exam(u"Finals"_s, utc(2025, 1, 1, 9, 0).addDays(120), u"Finals.lumoret"_s);
-        f.planner.addExam(far, false);
+        QVERIFY(f.planner.addExam(far, false));
         QList<ReminderRequest> pending = f.reminders.pendingRequests();
         QCOMPARE(pending.size(), 90);
         QCOMPARE(pending.first().body, u"120 days until your exam."_s);
@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(pending.first().userInfo.value(u"quizFileName"_s).toString(), u"Finals.lumoret"_s);
 
         clock.advance(40 * 86400);
-        f.planner.refreshReminders();
+        QVERIFY(f.planner.refreshReminders());
         pending = f.reminders.pendingRequests();
         // The 40 that fell due with no bus to show them on stay, ahead of the new window.
         QCOMPARE(pending.size(), 40 + 81);
@@ -448,15 +448,15 @@ private slots:
         ManualClock clock(utc(2025, 3, 10, 8, 0));
         ScopedClock scoped(clock);
         Fixture f;
-        f.planner.addExam(exam(u"One"_s, utc(2025, 3, 12, 9, 0)), false);
-        f.planner.addExam(exam(u"Two"_s, utc(2025, 3, 13, 9, 0)), false);
+        QVERIFY(f.planner.addExam(exam(u"One"_s, utc(2025, 3, 12, 9, 0)), false));
+        QVERIFY(f.planner.addExam(exam(u"Two"_s, utc(2025, 3, 13, 9, 0)), false));
         QCOMPARE(f.reminders.pendingCount(), 3 + 4);
         // Scheduling again replaces, never doubles.
-        f.planner.scheduleReminders(f.planner.exams()[0]);
+        QVERIFY(f.planner.scheduleReminders(f.planner.exams()[0]));
         QCOMPARE(f.reminders.pendingCount(), 7);
 
         const QUuid two = f.planner.exams()[1].id;
-        f.planner.deleteExam(f.planner.exams()[0]);
+        QVERIFY(f.planner.deleteExam(f.planner.exams()[0]));
         const QList<ReminderRequest> left = f.reminders.pendingRequests();
         QCOMPARE(left.size(), 4);
         for (const ReminderRequest &r : left)
@@ -469,7 +469,7 @@ private slots:
         ManualClock clock(utc(2025, 3, 10, 8, 0));
         ScopedClock scoped(clock);
         Fixture f;
-        f.planner.addExam(exam(u"One"_s, utc(2025, 3, 12, 9, 0)), false);
+        QVERIFY(f.planner.addExam(exam(u"One"_s, utc(2025, 3, 12, 9, 0)), false));
         clock.advance(2 * 86400);
         QSignalSpy delivered(&f.reminders, &DesktopReminderCenter::delivered);
         f.reminders.start();
@@ -488,13 +488,13 @@ private slots:
         ManualClock clock(utc(2025, 3, 10, 8, 0));
         ScopedClock scoped(clock);
         Fixture f;
-        f.planner.addExam(exam(u"One"_s, utc(2025, 3, 15, 9, 0)), false);
+        QVERIFY(f.planner.addExam(exam(u"One"_s, utc(2025, 3, 15, 9, 0)), false));
         QCOMPARE(f.reminders.pendingCount(), 6);
         const QString prefix = ExamStore::reminderPrefix(f.planner.exams()[0].id);
         clock.advance(2 * 86400); // 12 March, 08:00: those of the 10th and 11th went unshown
         f.reminders.start();
         for (int pass = 0; pass < 2; ++pass) {
-            f.planner.refreshReminders();
+            QVERIFY(f.planner.refreshReminders());
             const QList<ReminderRequest> pending = f.reminders.pendingRequests();
             QStringList got;
             for (const ReminderRequest &r : pending)
@@ -504,7 +504,7 @@ private slots:
                                        u"2 14 1 day until your exam."_s, u"3 15 Exam is today!"_s}));
         }
         // Deleting the exam takes the kept ones too.
-        f.planner.deleteExam(f.planner.exams()[0]);
+        QVERIFY(f.planner.deleteExam(f.planner.exams()[0]));
         QCOMPARE(f.reminders.pendingCount(), 0);
     }
 
@@ -516,7 +516,7 @@ private slots:
         Exam e = exam(u"Physics, part 2; \"final\""_s, utc(2025, 3, 15, 9, 30));
         e.remindersEnabled = false;
         e.addedToCalendar = true;
-        f.planner.addExam(e, true);
+        QVERIFY(f.planner.addExam(e, true));
         QTRY_VERIFY(f.planner.exams().value(0).calendarEventID.has_value());
         const QString uid = *f.planner.exams()[0].calendarEventID;
         QCOMPARE(f.stored()[0].toObject().value("calendarEventID").toString(), uid);
@@ -531,9 +531,9 @@ private slots:
         QCOMPARE(event.value("end").toString(), u"2025-03-16"_s);
 
         // A second exam, then the first deleted: only the second's event is left.
-        f.planner.addExam(exam(u"Other"_s, utc(2025, 4, 1, 9, 0)), true);
+        QVERIFY(f.planner.addExam(exam(u"Other"_s, utc(2025, 4, 1, 9, 0)), true));
         QTRY_COMPARE(f.calendar.events().size(), 2);
-        f.planner.deleteExam(f.planner.exams()[0]);
+        QVERIFY(f.planner.deleteExam(f.planner.exams()[0]));
         const QJsonArray left = icalendarEvents(f.calendar.filePath());
         QCOMPARE(left.size(), 1);
         QCOMPARE(left[0].toObject().value("summary").toString(), u"Other"_s);
@@ -541,7 +541,7 @@ private slots:
         // An event the user already removed: the exam is still deleted, without a message.
         QVERIFY(f.calendar.remove(*f.planner.exams()[0].calendarEventID));
         Diagnostics::Capture capture;
-        f.planner.deleteExam(f.planner.exams()[0]);
+        QVERIFY(f.planner.deleteExam(f.planner.exams()[0]));
         QCOMPARE(f.planner.count(), 0);
         QVERIFY(capture.lines().isEmpty());
     }
@@ -634,8 +634,8 @@ private slots:
         Fixture f;
         Exam e = exam(u"Gone"_s, utc(2025, 3, 15, 9, 30));
         e.remindersEnabled = false;
-        f.planner.addExam(e, true);
-        f.planner.deleteExam(e);
+        QVERIFY(f.planner.addExam(e, true));
+        QVERIFY(f.planner.deleteExam(e));
         QTest::qWait(50);
         QVERIFY(f.calendar.events().isEmpty());
         QCOMPARE(f.planner.count(), 0);
@@ -698,7 +698,7 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             Exam e = exam(u"E%1"_s.arg(i), utc(2031, 1, 1 + i, 9, 0), i == 1 ? std::optional(u"Q.lumoret"_s) : std::nullopt);
             e.remindersEnabled = false;
-            f.planner.addExam(e, false);
+            QVERIFY(f.planner.addExam(e, false));
         }
         QCOMPARE(emptyChanged.size(), 1);
         QCOMPARE(state.rowCount(), 4);

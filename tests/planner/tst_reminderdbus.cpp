@@ -107,7 +107,7 @@ private slots:
         exam.title = u"Biology"_s;
         exam.examDate = QDateTime(QDate(2025, 3, 12), QTime(9, 0), Qt::LocalTime);
         exam.quizFileName = u"Cells.lumoret"_s;
-        run.planner.addExam(exam, false);
+        QVERIFY(run.planner.addExam(exam, false));
         QCOMPARE(run.center.pendingCount(), 3);
 
         QSignalSpy delivered(&run.center, &DesktopReminderCenter::delivered);
@@ -143,7 +143,7 @@ private slots:
         Exam exam;
         exam.title = u"History"_s;
         exam.examDate = QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::LocalTime);
-        run.planner.addExam(exam, false);
+        QVERIFY(run.planner.addExam(exam, false));
         QCOMPARE(run.center.pendingCount(), 5);
 
         clock.advance(3 * 86400); // 13 March, 08:00: three reminders missed
@@ -178,7 +178,7 @@ private slots:
         Exam exam;
         exam.title = u"Chemistry"_s;
         exam.examDate = QDateTime(QDate(2025, 3, 12), QTime(9, 0), Qt::LocalTime);
-        run.planner.addExam(exam, false);
+        QVERIFY(run.planner.addExam(exam, false));
         run.center.start();
         setNotify(u"raise dbus.exceptions.DBusException('busy', name='org.freedesktop.DBus.Error.Failed')"_s);
         const auto calls = [this] { return int(mockLog().count(u"Notify raised"_s)); };
@@ -214,7 +214,7 @@ private slots:
         Exam exam;
         exam.title = u"Art"_s;
         exam.examDate = QDateTime(QDate(2025, 3, 12), QTime(9, 0), Qt::LocalTime);
-        run.planner.addExam(exam, false);
+        QVERIFY(run.planner.addExam(exam, false));
         clock.advance(11 * 3600);
         QSignalSpy available(&run.center, &DesktopReminderCenter::availableChanged);
         QSignalSpy delivered(&run.center, &DesktopReminderCenter::delivered);

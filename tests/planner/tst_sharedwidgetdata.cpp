@@ -69,7 +69,7 @@ private slots:
     {
         const QUuid id = QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_s);
         const QDateTime date(QDate(2001, 1, 2), QTime(0, 0, 1, 500), Qt::UTC);
-        SharedExam::writeAllToAppGroup({{id, u"Finals"_s, date, u"Bio.lumoret"_s}, {id, u"Oral"_s, date, std::nullopt}});
+        QVERIFY(SharedExam::writeAllToAppGroup({{id, u"Finals"_s, date, u"Bio.lumoret"_s}, {id, u"Oral"_s, date, std::nullopt}}));
         QCOMPARE(stored(SharedExam::Key).value(),
                  R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Finals","examDate":86401.5,"quizFileName":"Bio.lumoret"},)"
                  R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","title":"Oral","examDate":86401.5}])"_ba);
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!broken);
         QCOMPARE(broken.error(), u"It holds a number that isn't finite (such as an unset date), so it can't be written as JSON."_s);
         QVERIFY(stored(SharedExam::Key).value().contains("Finals"));
-        SharedExam::writeAllToAppGroup({});
+        QVERIFY(SharedExam::writeAllToAppGroup({}));
         QCOMPARE(stored(SharedExam::Key).value(), "[]"_ba);
     }
 
