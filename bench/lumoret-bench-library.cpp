@@ -30,14 +30,13 @@ using Bench::put;
 using Bench::usage;
 
 // The library screen of a window opening on DIR: the view model's constructor scans the library root
-// and writes the widget snapshot (loadFiles). Prints the file and folder counts.
+// (loadFiles) and reports the files to the subsystems. Prints the file and folder counts.
 int scan(const QStringList &args)
 {
     if (args.size() != 1)
         return usage();
     LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
     LumoretViewModel model;
-    SubsystemWiring::waitForWidgetSnapshot(); // written off the GUI thread, but part of the scan's cost
     put(QStringLiteral("files: %1\nfolders: %2\n").arg(model.files().size()).arg(model.folders().size()));
     return 0;
 }

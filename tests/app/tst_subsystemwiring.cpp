@@ -3,16 +3,16 @@
 #include "CoreEvents.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
+#include "PlannerKeys.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
 #include "SubsystemWiring.h"
 #include "TestSupport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 // What a view model reports reaches the subsystems above core through the application's wiring.
 class TestSubsystemWiring : public QObject
@@ -50,123 +50,20 @@ private slots:
         Analytics::shared().clearRecordedEvents();
     }
 
-    // Each key is the prefix plus the file's own name, whatever folder the path names.
-    void quizStyleReadsTheThreeKeys()
+    // No program reads a snapshot of the quizzes on Linux: scans write nothing to the widgets' suite.
+    void scanWritesNoQuizSnapshot()
     {
-        Preferences &prefs = Preferences::shared();
-        prefs.setInt(QStringLiteral("quizColor-Long name.lumoret"), 4);
-        prefs.setInt(QStringLiteral("quizColor2-Long name.lumoret"), -2);
-        prefs.setInt(QStringLiteral("quizSymbol-Long name.lumoret"), 7);
-        prefs.setInt(QStringLiteral("quizSymbol-B.lumoret"), 3);
-        prefs.setText(QStringLiteral("quizColor-B.lumoret"), QStringLiteral("5")); // not an integer: default
-
-        const SharedQuizInfo a = SubsystemWiring::quizStyle(path(QStringLiteral("Sub/Long name.lumoret")));
-        QCOMPARE(a, (SharedQuizInfo{QStringLiteral("Long name.lumoret"), QStringLiteral("Long name"), 4, -2, 7}));
-        const SharedQuizInfo b = SubsystemWiring::quizStyle(QStringLiteral("B.lumoret"));
-        QCOMPARE(b, (SharedQuizInfo{QStringLiteral("B.lumoret"), QStringLiteral("B"), 0, 0, 3}));
-        const SharedQuizInfo bundle = SubsystemWiring::quizStyle(path(QStringLiteral("Cells.lumoretbundle")));
-        QCOMPARE(bundle, (SharedQuizInfo{QStringLiteral("Cells.lumoretbundle"), QStringLiteral("Cells"), 0, 0, 0}));
-    }
-
-    static QJsonObject storedSnapshot()
-    {
-        SubsystemWiring::waitForWidgetSnapshot();
-        const std::optional<QByteArray> stored = Preferences::suite().bytesValue(QString::fromLatin1(SharedWidgetData::Key));
-        return stored ? QJsonDocument::fromJson(*stored).object() : QJsonObject();
-    }
-
-    static QStringList snapshotFileNames()
-    {
-        QStringList names;
-        for (const QJsonValue quiz : storedSnapshot().value(QStringLiteral("quizzes")).toArray())
-            names.append(quiz.toObject().value(QStringLiteral("fileName")).toString());
-        names.sort(); // the scan lists in the file system's order
-        return names;
-    }
-
-    // The scan in a new view model's constructor already writes the widget snapshot.
-    void constructorScanWritesTheWidgetSnapshot()
-    {
-        Preferences::suite().remove(QString::fromLatin1(SharedWidgetData::Key));
         Preferences::shared().setInt(QStringLiteral("quizSymbol-Deck.lumoret"), 3);
-        Preferences::shared().setInt(QStringLiteral("quizPoints"), 5);
-        LumoretViewModel vm;
-        const QJsonObject snapshot = storedSnapshot();
-        QCOMPARE(snapshot.value(QStringLiteral("quizPoints")).toInteger(), 5);
-        const QJsonArray quizzes = snapshot.value(QStringLiteral("quizzes")).toArray();
-        QCOMPARE(quizzes.size(), 1);
-        QCOMPARE(quizzes[0].toObject().value(QStringLiteral("fileName")).toString(), QStringLiteral("Deck.lumoret"));
-        QCOMPARE(quizzes[0].toObject().value(QStringLiteral("symbolIndex")).toInteger(), 3);
-    }
-
-    // Snapshots are written off the GUI thread: scans in quick succession leave the newest list, never an
-    // older one written after it; an unreadable folder leaves the last one alone.
-    void newestScanIsTheSnapshotLeft()
-    {
-        Preferences::suite().remove(QString::fromLatin1(SharedWidgetData::Key));
-        const QString extra = path(QStringLiteral("Extra.lumoret"));
-        LumoretViewModel vm;
-        QVERIFY(TestSupport::writeFile(extra, R"({"questions": {}})"));
-        for (int i = 0; i < 20; ++i)
+        {
+            LumoretViewModel vm;
+            QCOMPARE(vm.files().size(), 1);
             vm.loadFiles();
-        QVERIFY(QFile::remove(extra));
-        vm.loadFiles();
-        QCOMPARE(snapshotFileNames(), QStringList{QStringLiteral("Deck.lumoret")});
-        QVERIFY(TestSupport::writeFile(extra, R"({"questions": {}})"));
-        vm.loadFiles();
-        QCOMPARE(snapshotFileNames(), (QStringList{QStringLiteral("Deck.lumoret"), QStringLiteral("Extra.lumoret")}));
-        QVERIFY(QFile::remove(extra));
-        vm.loadFiles();
-
-        emit CoreEvents::shared().libraryScanned({}, false, 0);
-        QCOMPARE(snapshotFileNames(), QStringList{QStringLiteral("Deck.lumoret")});
-    }
-
-    // The snapshot is written straight from the scan's paths: names that need escaping, a bundle's path
-    // ending in "/", names without or with only a leading dot come back from the file the widgets read
-    // as the record-by-record writer puts them.
-    void snapshotFromPathsReadsBackExactly()
-    {
-        Preferences &prefs = Preferences::shared();
-        prefs.setInt(QStringLiteral("quizColor-say \"hi\".lumoret"), 4);
-        prefs.setInt(QStringLiteral("quizSymbol-\u00c4rger \u20ac\U0001F600.apkg"), 9);
-        prefs.setInt(QStringLiteral("quizColor2-tab\tnew\nline\u0001.lumoret"), -3);
-        const QStringList files = {
-            path(QStringLiteral("say \"hi\".lumoret")),
-            path(QStringLiteral("back\\slash.lumoret")),
-            path(QStringLiteral("tab\tnew\nline\u0001.lumoret")),
-            path(QStringLiteral("\u00c4rger \u20ac\U0001F600.apkg")),
-            path(QStringLiteral("Cells.lumoretbundle/")),
-            path(QStringLiteral(".lumoret")),
-            QStringLiteral("plain"),
-        };
-        Preferences::suite().remove(QString::fromLatin1(SharedWidgetData::Key));
-        emit CoreEvents::shared().libraryScanned(files, true, -17);
-        SubsystemWiring::waitForWidgetSnapshot();
-
-        SharedWidgetData expected;
-        for (const QString &file : files)
-            expected.quizzes.append(SubsystemWiring::quizStyle(file));
-        expected.quizPoints = -17;
-        const QByteArray onDisk =
-            Preferences(Preferences::suite().filePath()).bytesValue(QString::fromLatin1(SharedWidgetData::Key)).value();
-        QCOMPARE(onDisk, expected.toJson());
-
-        const QJsonArray quizzes = QJsonDocument::fromJson(onDisk).object().value(QStringLiteral("quizzes")).toArray();
-        QCOMPARE(quizzes.size(), files.size());
-        const QJsonObject quoted = quizzes[0].toObject();
-        QCOMPARE(quoted.value(QStringLiteral("fileName")).toString(), QStringLiteral("say \"hi\".lumoret"));
-        QCOMPARE(quoted.value(QStringLiteral("displayName")).toString(), QStringLiteral("say \"hi\""));
-        QCOMPARE(quoted.value(QStringLiteral("colorIndex")).toInteger(), 4);
-        QCOMPARE(quizzes[1].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("back\\slash"));
-        QCOMPARE(quizzes[2].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("tab\tnew\nline\u0001"));
-        QCOMPARE(quizzes[2].toObject().value(QStringLiteral("secondaryColorIndex")).toInteger(), -3);
-        QCOMPARE(quizzes[3].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("\u00c4rger \u20ac\U0001F600"));
-        QCOMPARE(quizzes[3].toObject().value(QStringLiteral("symbolIndex")).toInteger(), 9);
-        QCOMPARE(quizzes[4].toObject().value(QStringLiteral("fileName")).toString(), QStringLiteral("Cells.lumoretbundle"));
-        QCOMPARE(quizzes[4].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("Cells"));
-        QCOMPARE(quizzes[5].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral(".lumoret"));
-        QCOMPARE(quizzes[6].toObject().value(QStringLiteral("displayName")).toString(), QStringLiteral("plain"));
+        }
+        emit CoreEvents::shared().libraryScanned({path(QStringLiteral("Deck.lumoret"))}, true, 5);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!Preferences::suite().contains(QString::fromLatin1(PlannerKeys::WidgetData)));
+        QVERIFY(!QFileInfo::exists(Preferences::suite().filePath()));
     }
 
     // One finished run: usage events once each and in order, the attempt in the statistics, the

@@ -1,16 +1,9 @@
-#include "Json.h"
 #include "Preferences.h"
 #include "SharedWidgetData.h"
 
 #include <QTest>
 
-#include <limits>
-
 using namespace Qt::StringLiterals;
-
-const QByteArray TwoQuizzes =
-    R"({"quizzes":[{"fileName":"Unit 1.lumoret","displayName":"Unit 1","colorIndex":3,"secondaryColorIndex":-1,"symbolIndex":12},)"
-    R"({"fileName":"Zoo.json","displayName":"Zoo","colorIndex":0,"secondaryColorIndex":0,"symbolIndex":0}],"quizPoints":1234567890123})"_ba;
 
 class Tst_sharedwidgetdata : public QObject
 {
@@ -22,49 +15,6 @@ class Tst_sharedwidgetdata : public QObject
     }
 
 private slots:
-    void quizSnapshotInFieldOrder()
-    {
-        SharedWidgetData::writeToAppGroup({}, 0);
-        QCOMPARE(stored(SharedWidgetData::Key).value(), R"({"quizzes":[],"quizPoints":0})"_ba);
-
-        SharedWidgetData::writeToAppGroup({{u"Unit 1.lumoret"_s, u"Unit 1"_s, 3, -1, 12},
-                                           {u"Zoo.json"_s, u"Zoo"_s, 0, 0, 0}},
-                                          1234567890123);
-        QCOMPARE(stored(SharedWidgetData::Key).value(),
-                 TwoQuizzes);
-        // Only the shared suite holds it.
-        QVERIFY(!Preferences::shared().contains(QString::fromLatin1(SharedWidgetData::Key)));
-    }
-
-    // Names that need escaping come out exactly as the general JSON writer puts them.
-    void quizSnapshotEscapesLikeTheWriter()
-    {
-        const QList<SharedQuizInfo> quizzes = {
-            {u"say \"hi\".lumoret"_s, u"say \"hi\""_s, 1, 2, 3},
-            {u"a/b\\c.lumoret"_s, u"a/b\\c"_s, 0, 0, 0},
-            {u"tab\tnew\nline\u0001.lumoret"_s, u"tab\tnew\nline\u0001"_s, -7, 0, 9},
-            {u"Ärger €\U0001F600.lumoret"_s, u"Ärger €\U0001F600"_s, 0, 0, 0},
-            {QString(), QString(), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0},
-        };
-        Json::Value list = Json::Value::array();
-        for (const SharedQuizInfo &quiz : quizzes) {
-            Json::Value entry = Json::Value::object();
-            entry.insert(u"fileName"_s, quiz.fileName);
-            entry.insert(u"displayName"_s, quiz.displayName);
-            entry.insert(u"colorIndex"_s, quiz.colorIndex);
-            entry.insert(u"secondaryColorIndex"_s, quiz.secondaryColorIndex);
-            entry.insert(u"symbolIndex"_s, quiz.symbolIndex);
-            list.append(entry);
-        }
-        Json::Value snapshot = Json::Value::object();
-        snapshot.insert(u"quizzes"_s, list);
-        snapshot.insert(u"quizPoints"_s, qint64(-5));
-
-        const QByteArray bytes = SharedWidgetData{quizzes, -5}.toJson();
-        QCOMPARE(bytes, snapshot.compact().value());
-        QVERIFY(bytes.contains(R"("a\/b\\c.lumoret")"));
-    }
-
     void examSnapshot()
     {
         const QUuid id = QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_s);
@@ -87,17 +37,17 @@ private slots:
     {
         WidgetCenter::resetReloadRequests();
         QCOMPARE(WidgetCenter::reloadRequestCount(), 0);
-        SharedWidgetData::writeToAppGroup({}, 5);
+        // A quiz snapshot an earlier version left in the suite goes with the next write.
+        Preferences::suite().setBytes(QString::fromLatin1(PlannerKeys::WidgetData), R"({"quizzes":[]})"_ba);
+        QVERIFY(SharedExam::writeAllToAppGroup({}));
         WidgetCenter::reloadTimelines(u"UpcomingExamsWidget"_s);
         QCOMPARE(WidgetCenter::reloadRequestCount(), 1);
         QCOMPARE(WidgetCenter::lastReloadedKind(), u"UpcomingExamsWidget"_s);
-        WidgetCenter::reloadAllTimelines();
-        QCOMPARE(WidgetCenter::reloadRequestCount(), 2);
-        QVERIFY(WidgetCenter::lastReloadedKind().isEmpty());
 
-        // A reload writes the suite out, so the widgets can read the snapshot from disk.
+        // A reload writes the suite out, so the widgets can read the exams from disk.
         Preferences onDisk(Preferences::suite().filePath());
-        QCOMPARE(onDisk.bytesValue(QString::fromLatin1(SharedWidgetData::Key)).value(), R"({"quizzes":[],"quizPoints":5})"_ba);
+        QCOMPARE(onDisk.bytesValue(QString::fromLatin1(SharedExam::Key)).value(), "[]"_ba);
+        QVERIFY(!onDisk.contains(QString::fromLatin1(PlannerKeys::WidgetData)));
     }
 };
 
