@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -919,11 +918,15 @@ void Preferences::setValue(const QString &key, const QVariant &value)
         remove(key);
         return;
     }
-    // QML hands JavaScript arrays over as a QJSValue.
-    if (value.typeId() == qMetaTypeId<QJSValue>()) {
-        const QVariant plain = value.value<QJSValue>().toVariant();
-        if (plain.typeId() != qMetaTypeId<QJSValue>()) {
-            setValue(key, plain);
+    // QML hands JavaScript arrays over as a QJSValue. Qt Qml, loaded whenever QML calls this, registers its
+    // conversions, so the store itself links Qt Core alone.
+    if (value.typeId() >= QMetaType::User && qstrcmp(value.metaType().name(), "QJSValue") == 0) {
+        QVariantList list;
+        QVariantMap object;
+        if (QMetaType::convert(value.metaType(), value.constData(), QMetaType::fromType<QVariantList>(), &list)
+            && QMetaType::convert(value.metaType(), value.constData(), QMetaType::fromType<QVariantMap>(), &object)) {
+            // Each conversion gives an empty container for the other kind.
+            setValue(key, object.isEmpty() ? QVariant(list) : QVariant(object));
             return;
         }
     }
