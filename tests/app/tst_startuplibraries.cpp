@@ -76,9 +76,12 @@ void Tst_startuplibraries::benchFileOperationsLoadWhatTheyUse_data()
     const QStringList gui{QStringLiteral("libQt6Gui.so"), QStringLiteral("libQt6DBus.so"), QStringLiteral("libQt6Quick.so"),
                           QStringLiteral("libQt6Multimedia.so")};
     const QStringList peers{QStringLiteral("libsodium.so")};
+    // The platform's file work links Qt Core alone: no QML engine, no network.
+    const QStringList qmlAndNetwork{QStringLiteral("libQt6Qml.so"), QStringLiteral("libQt6Network.so")};
     QTest::newRow("prefs") << QStringList{QStringLiteral("prefs"), QStringLiteral("3")} << QStringLiteral("keys: 3\n")
-                           << gui + peers + QStringList{QStringLiteral("libsqlite3.so"), QStringLiteral("libxml2.so"),
-                                                        QStringLiteral("libsimdjson.so")};
+                           << gui + peers + qmlAndNetwork
+                                  + QStringList{QStringLiteral("libsqlite3.so"), QStringLiteral("libxml2.so"),
+                                                QStringLiteral("libsimdjson.so")};
     QTest::newRow("convert") << QStringList{QStringLiteral("convert"), QStringLiteral("quiz.lumoret"), QStringLiteral("out.csv")}
                              << QStringLiteral("questions: 1\n") << gui + peers;
     QTest::newRow("resave") << QStringList{QStringLiteral("resave"), QStringLiteral("quiz.lumoret"), QStringLiteral("saved")}
