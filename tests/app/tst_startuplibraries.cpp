@@ -83,9 +83,10 @@ void Tst_startuplibraries::benchFileOperationsLoadWhatTheyUse_data()
                                   + QStringList{QStringLiteral("libsqlite3.so"), QStringLiteral("libxml2.so"),
                                                 QStringLiteral("libsimdjson.so")};
     QTest::newRow("convert") << QStringList{QStringLiteral("convert"), QStringLiteral("quiz.lumoret"), QStringLiteral("out.csv")}
-                             << QStringLiteral("questions: 1\n") << gui + peers;
+                             << QStringLiteral("questions: 1\n") << gui + peers + qmlAndNetwork;
     QTest::newRow("resave") << QStringList{QStringLiteral("resave"), QStringLiteral("quiz.lumoret"), QStringLiteral("saved")}
-                            << QString() << gui + peers + QStringList{QStringLiteral("libsqlite3.so"), QStringLiteral("libxml2.so")};
+                            << QString()
+                            << gui + peers + qmlAndNetwork + QStringList{QStringLiteral("libsqlite3.so"), QStringLiteral("libxml2.so")};
     // The library's view model draws cards and reports to the subsystems, but opens no window and no peer.
     QTest::newRow("scan") << QStringList{QStringLiteral("scan"), QStringLiteral("library")}
                           << QStringLiteral("files: 1\nfolders: 0\n")
