@@ -3,8 +3,8 @@
 #include "PlannerKeys.h"
 #include "Result.h"
 
-#include <QDateTime>
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUuid>
