@@ -83,6 +83,23 @@ QString ClassroomHost::phaseButtonText() const
     return {};
 }
 
+void ClassroomHost::advance()
+{
+    switch (m_phase) {
+    case Phase::lobby:
+        start();
+        return;
+    case Phase::question:
+        reveal();
+        return;
+    case Phase::reveal:
+        next();
+        return;
+    case Phase::finished:
+        return;
+    }
+}
+
 bool ClassroomHost::phaseButtonEnabled() const
 {
     return m_phase != Phase::lobby || !m_players.isEmpty();

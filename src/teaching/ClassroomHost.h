@@ -26,6 +26,9 @@ class ClassroomHost : public QObject
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The phase's name ("lobby", "question"…) for QML, which cannot name lower-case enum values.
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
+    // A question is on screen or being revealed: leaving now would end the class.
+    Q_PROPERTY(bool running READ running NOTIFY phaseChanged)
+    Q_PROPERTY(bool finished READ finished NOTIFY phaseChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(int questionCount READ questionCount CONSTANT)
     Q_PROPERTY(QStringList nearby READ nearby NOTIFY nearbyChanged)
@@ -75,6 +78,8 @@ public:
 
     Phase phase() const { return m_phase; }
     QString phaseName() const { return QString::fromLatin1(QMetaEnum::fromType<Phase>().valueToKey(int(m_phase))); }
+    bool running() const { return m_phase == Phase::question || m_phase == Phase::reveal; }
+    bool finished() const { return m_phase == Phase::finished; }
     QString title() const { return m_quiz.title; }
     int questionCount() const { return int(m_quiz.questions.size()); }
     const LoadedQuiz &quiz() const { return m_quiz; }
@@ -138,6 +143,9 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void reveal();
     Q_INVOKABLE void next();
+    // The phase button's game step: start from the lobby, reveal the question, go on to the next one.
+    // Nothing once finished: the button exports then, which the screen does (exportCSV) to share the file.
+    Q_INVOKABLE void advance();
     // The teacher ends a running class: the question on screen is dropped unscored, the scores so far are
     // the final results, and the students are told the teacher ended it.
     Q_INVOKABLE void endClass();

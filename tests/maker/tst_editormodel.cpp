@@ -127,6 +127,15 @@ private slots:
         QVERIFY(q->setField(0, "type", "typed"));
         QVERIFY(q->setField(0, "type", "2choice"));
         QCOMPARE(q->get(0).value("correctAnswer").toString(), QStringLiteral("1703"));
+        // The editor shows the fields of the kind it is told, word by word.
+        const QList<std::pair<const char *, DraftQuestionList::Kind>> kinds{{"typed", DraftQuestionList::Kind::Typed},
+            {"2choice", DraftQuestionList::Kind::Choice}, {"explain", DraftQuestionList::Kind::Explain},
+            {"blank", DraftQuestionList::Kind::Blank}, {"html", DraftQuestionList::Kind::Html}};
+        for (const auto &[word, kind] : kinds) {
+            QVERIFY(q->setField(0, "type", QString::fromLatin1(word)));
+            QCOMPARE(q->get(0).value("kind").toInt(), int(kind));
+        }
+        QVERIFY(q->setField(0, "type", "2choice"));
         QCOMPARE(q->get(0).value("wrongAnswers").toString(), QStringLiteral("1720, 1700"));
 
         // Not a kind word, not a field, read-only, out of range: refused, nothing changes.

@@ -77,13 +77,19 @@ class TstClassroomGame : public QObject
             return QStringList{QStringLiteral("intruder hung")} + lines(*intruder);
         const QStringList intruderSaid = lines(*intruder);
 
+        // The game goes on by the phase button's steps, as the host screen plays it.
         QTest::qWait(200); // the lobby message reaches the student before the question
-        host.start();
+        host.advance();
         if (!QTest::qWaitFor([&] { return host.phase() == ClassroomHost::Phase::reveal; }, 15000))
             return QStringList{QStringLiteral("never revealed")} + lines(*student);
-        host.next();
+        if (!host.running() || host.finished())
+            return {QStringLiteral("not running while revealing")};
+        host.advance();
         if (!finishes(*student))
             return QStringList{QStringLiteral("student hung")} + lines(*student);
+        host.advance(); // finished: the button exports from now on, and the game stays over
+        if (host.running() || !host.finished())
+            return {QStringLiteral("not finished")};
         return intruderSaid + lines(*student);
     }
 

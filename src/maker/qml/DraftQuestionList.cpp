@@ -139,6 +139,8 @@ QVariant DraftQuestionList::data(const QModelIndex &index, int role) const
         return m_attaching.contains(d.id);
     case MoreCorrectAnswersRole:
         return d.moreCorrectAnswers;
+    case KindRole:
+        return int(kind(d.type));
     default:
         return {};
     }
@@ -177,6 +179,23 @@ Qt::ItemFlags DraftQuestionList::flags(const QModelIndex &index) const
     return QAbstractListModel::flags(index) | Qt::ItemIsEditable;
 }
 
+DraftQuestionList::Kind DraftQuestionList::kind(DraftQuestionType type)
+{
+    switch (type) {
+    case DraftQuestionType::typed:
+        return Kind::Typed;
+    case DraftQuestionType::twoChoice:
+        return Kind::Choice;
+    case DraftQuestionType::explain:
+        return Kind::Explain;
+    case DraftQuestionType::blank:
+        return Kind::Blank;
+    case DraftQuestionType::html:
+        return Kind::Html;
+    }
+    return Kind::Typed;
+}
+
 QHash<int, QByteArray> DraftQuestionList::roleNames() const
 {
     QHash<int, QByteArray> names{
@@ -192,6 +211,7 @@ QHash<int, QByteArray> DraftQuestionList::roleNames() const
         {CompleteRole, "complete"},
         {AttachingRole, "attaching"},
         {MoreCorrectAnswersRole, "moreCorrectAnswers"},
+        {KindRole, "kind"},
     };
     for (const TextField &f : textFields)
         names.insert(f.role, f.name);

@@ -55,8 +55,14 @@ public:
         CompleteRole,
         AttachingRole, // a clip for this row is being read
         MoreCorrectAnswersRole, // the correct options past the first, each in a field of its own
+        KindRole, // the row's Kind, which the editor's fields follow
     };
     Q_ENUM(Role)
+
+    // The question kinds as QML names them (the kind words start with a digit or are lower-case).
+    enum class Kind { Typed, Choice, Explain, Blank, Html };
+    Q_ENUM(Kind)
+    static Kind kind(DraftQuestionType type);
 
     explicit DraftQuestionList(QObject *parent = nullptr);
 

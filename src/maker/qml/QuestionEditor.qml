@@ -23,7 +23,7 @@ ColumnLayout {
     LabeledField {
         id: promptEditor
         objectName: "promptField"
-        visible: fields.row.type !== "blank"
+        visible: fields.row.kind !== DraftQuestionList.Kind.Blank
         Layout.fillWidth: true
         Layout.topMargin: 4
         placeholderText: qsTr("Question prompt")
@@ -91,7 +91,7 @@ ColumnLayout {
     // Typed answer
     LabeledField {
         objectName: "typedAnswerField"
-        visible: fields.row.type === "typed"
+        visible: fields.row.kind === DraftQuestionList.Kind.Typed
         Layout.fillWidth: true
         placeholderText: qsTr("Correct answer")
         text: fields.row.typedAnswer
@@ -100,7 +100,7 @@ ColumnLayout {
 
     // Multiple choice
     ColumnLayout {
-        visible: fields.row.type === "2choice"
+        visible: fields.row.kind === DraftQuestionList.Kind.Choice
         Layout.fillWidth: true
         spacing: 6
         LabeledField {
@@ -178,7 +178,7 @@ ColumnLayout {
 
     // Fill in the blank
     ColumnLayout {
-        visible: fields.row.type === "blank"
+        visible: fields.row.kind === DraftQuestionList.Kind.Blank
         Layout.fillWidth: true
         Layout.topMargin: 4
         spacing: 6
@@ -211,7 +211,7 @@ ColumnLayout {
 
     // Explanation
     ColumnLayout {
-        visible: fields.row.type === "explain"
+        visible: fields.row.kind === DraftQuestionList.Kind.Explain
         Layout.fillWidth: true
         spacing: 6
         MultiLineEditor {
@@ -227,7 +227,7 @@ ColumnLayout {
 
     // HTML code
     ColumnLayout {
-        visible: fields.row.type === "html"
+        visible: fields.row.kind === DraftQuestionList.Kind.Html
         Layout.fillWidth: true
         spacing: 6
         MultiLineEditor {
@@ -246,7 +246,7 @@ ColumnLayout {
     // These kinds are graded by the model: without one a student's answer is passed over.
     HintLabel {
         objectName: "gradingNote"
-        visible: (fields.row.type === "explain" || fields.row.type === "html") && !fields.editor.offers.gradingAvailable
+        visible: (fields.row.kind === DraftQuestionList.Kind.Explain || fields.row.kind === DraftQuestionList.Kind.Html) && !fields.editor.offers.gradingAvailable
         text: qsTr("If the model is unavailable, the question is skipped and not counted.")
     }
 

@@ -15,6 +15,7 @@ ColumnLayout {
     required property string prompt
     required property string type
     required property string typeLabel
+    required property int kind
     required property string typedAnswer
     required property string correctAnswer
     required property var moreCorrectAnswers

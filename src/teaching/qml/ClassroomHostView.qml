@@ -262,7 +262,7 @@ Item {
     // A running class is never lost to one click: the teacher is asked, and ending it shows the final
     // results with their export instead of closing the screen.
     function exitHosting() {
-        if (host !== null && (host.phaseName === "question" || host.phaseName === "reveal"))
+        if (host !== null && host.running)
             endClassCheck.open()
         else
             exitRequested()
@@ -289,20 +289,16 @@ Item {
     }
 
     function pressPhaseButton() {
-        switch (host.phaseName) {
-        case "lobby": host.start(); break
-        case "question": host.reveal(); break
-        case "reveal": host.next(); break
-        case "finished": {
-            const url = host.exportCSV()
-            if (url.length > 0) {
-                share.items = [url]
-                share.popup()
-            } else {
-                exportFailed.open()
-            }
-            break
+        if (!host.finished) {
+            host.advance()
+            return
         }
+        const url = host.exportCSV()
+        if (url.length > 0) {
+            share.items = [url]
+            share.popup()
+        } else {
+            exportFailed.open()
         }
     }
 
