@@ -31,6 +31,7 @@ bool needsTyping(QuestionKind kind)
 QuizPlayer::QuizPlayer(QObject *parent)
     : QObject(parent),
       m_seed(QRandomGenerator::system()->generate64()),
+      m_question(new PlayerQuestion(this)),
       m_looks(new QuizLooks(Preferences::shared(), this)),
       m_setup(new QuizSetupForm(this)),
       m_countdown(new QuizCountdown(*m_looks, this)),
@@ -136,7 +137,7 @@ void QuizPlayer::onIndexChanged()
 
 void QuizPlayer::refreshQuestion()
 {
-    QVariantMap map;
+    PlayerQuestionFields shown;
     QStringList options;
     QString focus = QStringLiteral("quiz");
     if (m_vm && m_vm->currentIndex() >= 0 && m_vm->currentIndex() < m_vm->questionCount()) {
@@ -145,49 +146,39 @@ void QuizPlayer::refreshQuestion()
         const Question &q = entry.second;
         const QuestionKind kind = screenKind(q);
         const bool modelAvailable = m_vm->modelAvailable();
-        map.insert(QStringLiteral("key"), entry.first);
-        map.insert(QStringLiteral("index"), index);
-        map.insert(QStringLiteral("kind"), kindWord(kind));
+        shown.key = entry.first;
+        shown.index = index;
+        shown.kind = kindWord(kind);
         // The blank prompt follows the type list, not the input: ["typed", "blank"] asks with the blank.
-        map.insert(QStringLiteral("isBlankPrompt"), namesKind(q, QuestionKind::Blank));
-        map.insert(QStringLiteral("prompt"), q.prompts.value(0));
-        map.insert(QStringLiteral("blankStart"), q.start ? q.start->value(0) : QString());
-        map.insert(QStringLiteral("blankEnd"), q.end ? q.end->value(0) : QString());
-        map.insert(QStringLiteral("placeholder"), kind == QuestionKind::Blank ? QStringLiteral("Fill in the blank")
-                                                                              : QStringLiteral("Answer"));
-        map.insert(QStringLiteral("imageUrl"), m_vm->currentQuestionImageUrl());
-        map.insert(QStringLiteral("hasMedia"), q.media.has_value());
+        shown.isBlankPrompt = namesKind(q, QuestionKind::Blank);
+        shown.prompt = q.prompts.value(0);
+        shown.blankStart = q.start ? q.start->value(0) : QString();
+        shown.blankEnd = q.end ? q.end->value(0) : QString();
+        shown.placeholder = kind == QuestionKind::Blank ? QStringLiteral("Fill in the blank") : QStringLiteral("Answer");
+        shown.imageUrl = m_vm->currentQuestionImageUrl();
+        shown.hasMedia = q.media.has_value();
         if (q.media) {
-            map.insert(QStringLiteral("media"), QVariantMap{{QStringLiteral("kind"), q.media->kind},
-                                                            {QStringLiteral("ext"), q.media->ext},
-                                                            {QStringLiteral("data"), QString::fromUtf8(q.media->data)}});
+            shown.media = QVariantMap{{QStringLiteral("kind"), q.media->kind},
+                                      {QStringLiteral("ext"), q.media->ext},
+                                      {QStringLiteral("data"), QString::fromUtf8(q.media->data)}};
         }
-        map.insert(QStringLiteral("teacherAnswer"), PlayerTexts::teacherAnswerText(q));
-        map.insert(QStringLiteral("teacherAnswerIsCode"), namesKind(q, QuestionKind::Code));
-        map.insert(QStringLiteral("teacherWrongOptions"), PlayerTexts::teacherWrongOptions(q).join(QStringLiteral(", ")));
-        map.insert(QStringLiteral("teacherQuestion"), PlayerTexts::teacherQuestionText(q));
-        map.insert(QStringLiteral("gradingUnavailableNote"),
-                   (kind == QuestionKind::Explain || kind == QuestionKind::Code) && !modelAvailable
-                       ? PlayerTexts::gradingUnavailableNote()
-                       : QString());
-        map.insert(QStringLiteral("graderInstructions"),
-                   PlayerTexts::graderInstructions(q, modelAvailable).value_or(QString()));
+        shown.teacherAnswer = PlayerTexts::teacherAnswerText(q);
+        shown.teacherAnswerIsCode = namesKind(q, QuestionKind::Code);
+        shown.teacherWrongOptions = PlayerTexts::teacherWrongOptions(q).join(QStringLiteral(", "));
+        shown.teacherQuestion = PlayerTexts::teacherQuestionText(q);
+        shown.gradingUnavailableNote = (kind == QuestionKind::Explain || kind == QuestionKind::Code) && !modelAvailable
+                                           ? PlayerTexts::gradingUnavailableNote()
+                                           : QString();
+        shown.graderInstructions = PlayerTexts::graderInstructions(q, modelAvailable).value_or(QString());
         if (kind == QuestionKind::Choice)
             options = OptionOrder::displayedOptions(q, m_seed, index);
         if (needsTyping(kind))
             focus = QStringLiteral("answer");
     }
-    m_question = map;
+    m_question->show(shown);
     m_options = options;
     m_focusTarget = focus;
     emit questionChanged();
-}
-
-QString QuizPlayer::blankPromptMarkup(const QVariantMap &question, const QColor &accent) const
-{
-    return PlayerTexts::blankPromptMarkup(question.value(QStringLiteral("blankStart")).toString(),
-                                          question.value(QStringLiteral("blankEnd")).toString(),
-                                          accent.name(QColor::HexArgb));
 }
 
 bool QuizPlayer::canSubmit() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayerQuestion.h"
 #include "QuizCountdown.h"
 #include "QuizGroupRecap.h"
 #include "QuizLeaving.h"
@@ -8,12 +9,10 @@
 #include "QuizSetupForm.h"
 #include "ViewModelBinding.h"
 
-#include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
-#include <QVariantMap>
 #include <cstdint>
 
 #include "LumoretViewModel.h"
@@ -41,7 +40,8 @@ class QuizPlayer : public QObject
     Q_PROPERTY(double progress READ progress NOTIFY frameChanged)
 
     // Question screen.
-    Q_PROPERTY(QVariantMap question READ question NOTIFY questionChanged)
+    // The same object throughout; questionChanged says a new question (with its options and focus) is shown.
+    Q_PROPERTY(PlayerQuestion *question READ question CONSTANT)
     Q_PROPERTY(QStringList currentOptions READ currentOptions NOTIFY questionChanged)
     Q_PROPERTY(QString focusTarget READ focusTarget NOTIFY questionChanged)
     Q_PROPERTY(QString digitBuffer READ digitBuffer NOTIFY digitBufferChanged)
@@ -74,7 +74,7 @@ public:
     int total() const;
     double progress() const;
 
-    QVariantMap question() const { return m_question; }
+    PlayerQuestion *question() const { return m_question; }
     QStringList currentOptions() const { return m_options; }
     QString focusTarget() const { return m_focusTarget; }
     QString digitBuffer() const { return m_digitBuffer; }
@@ -83,8 +83,6 @@ public:
     QString gradingError() const { return m_vm ? m_vm->gradingError() : QString(); }
     // "Skip Question" after a failed grade: passes over the question without a result.
     Q_INVOKABLE void skipQuestion();
-    // The fill-in-the-blank prompt of the question on screen, as rich text with the marker in accent.
-    Q_INVOKABLE QString blankPromptMarkup(const QVariantMap &question, const QColor &accent) const;
     bool showCorrectBurst() const { return m_showCorrectBurst; }
 
     // Makes an option the answer (a click or a number key).
@@ -131,7 +129,7 @@ private:
     void setDigitBuffer(const QString &buffer);
 
     std::uint64_t m_seed;
-    QVariantMap m_question;
+    PlayerQuestion *m_question;
     QStringList m_options;
     QString m_focusTarget = QStringLiteral("quiz");
     QString m_digitBuffer;

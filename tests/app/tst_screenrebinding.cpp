@@ -110,7 +110,9 @@ private slots:
         QTest::newRow("quiz player") << screen<QuizPlayer>(
             [] { return new QuizPlayer; }, [](QuizPlayer &s, LumoretViewModel *vm) { s.setViewModel(vm); },
             [](QuizPlayer &s) {
-                return QVariant(QVariantList{s.total(), s.question(), s.canLeave(), s.leaveAsks()});
+                const PlayerQuestion &q = *s.question();
+                return QVariant(QVariantList{s.total(), q.key(), q.kind(), q.prompt(), q.teacherAnswer(), s.canLeave(),
+                                             s.leaveAsks()});
             }) << true << true;
         QTest::newRow("setup form") << screen<QuizSetupForm>(
             [] { return new QuizSetupForm; }, [](QuizSetupForm &s, LumoretViewModel *vm) { s.setViewModel(vm); },

@@ -13,12 +13,12 @@ Dialog {
     // What Return presses when no button has the keyboard: the highlighted button, else the accepting one,
     // else the last (rightmost) one.
     property Item defaultButton: pickButton((b) => b.highlighted)
-                                 || pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole
-                                                     || b.DialogButtonBox.buttonRole === DialogButtonBox.YesRole)
+                                 || pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole // qmllint disable type
+                                                     || b.DialogButtonBox.buttonRole === DialogButtonBox.YesRole) // qmllint disable type
                                  || lastButton()
     // What Escape presses: the rejecting button, else the only one ("OK").
-    property Item cancelButton: pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.RejectRole
-                                                  || b.DialogButtonBox.buttonRole === DialogButtonBox.NoRole)
+    property Item cancelButton: pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.RejectRole // qmllint disable type
+                                                  || b.DialogButtonBox.buttonRole === DialogButtonBox.NoRole) // qmllint disable type
                                 || (shownButtons().length === 1 ? shownButtons()[0] : null)
 
     function shownButtons() {

@@ -31,7 +31,7 @@ Item {
     }
 
     function open() {
-        if (chooser.currentFolder.toString().length > 0)
+        if (chooser.currentFolder.toString().length > 0) // qmllint disable type
             dialog.currentFolder = chooser.currentFolder
         chooser.visible = true
         chooser.usingPanel = false

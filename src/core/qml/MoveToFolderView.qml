@@ -1,3 +1,6 @@
+// Its list header reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound, and
+// Qt 6.4 cannot make a bound list header.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

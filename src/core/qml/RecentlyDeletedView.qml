@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -99,7 +101,7 @@ Dialog {
                 function deleteForGood() {
                     // Later, not from inside this row's own event handling: the delete destroys the row.
                     const name = row.fileName
-                    Qt.callLater(() => bin.deletePermanently(name))
+                    Qt.callLater(() => bin.deletePermanently(name)) // qmllint disable type
                 }
 
                 // The trailing action, uncovered as the row slides to the left.

@@ -108,7 +108,7 @@ FittedMenu {
         Button {
             text: qsTr("OK")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 }

@@ -62,8 +62,8 @@ Item {
             Slider {
                 Layout.fillWidth: true
                 from: 0
-                to: Math.max(player.duration, 1)
-                value: player.position
+                to: Math.max(player.duration, 1) // qmllint disable type
+                value: player.position // qmllint disable type
                 enabled: player.seekable
                 onMoved: player.position = value
             }

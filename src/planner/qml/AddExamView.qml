@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -24,7 +27,8 @@ Dialog {
     padding: 0
     font.capitalization: Font.MixedCase
 
-    readonly property AddExamForm form: content.item ? content.item.form : null
+    // The Loader's item is an unnamed component of this file, so its form is read untyped.
+    readonly property AddExamForm form: content.item ? content.item.form : null // qmllint disable type
 
     header: SheetHeader {
         title: qsTr("New Exam")
@@ -288,7 +292,8 @@ Dialog {
         }
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: grid.locale
+            // Qt 6.4 declares no QML type for QLocale.
+            locale: grid.locale // qmllint disable type
             delegate: Label {
                 required property string shortName
                 text: shortName

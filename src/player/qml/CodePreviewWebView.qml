@@ -15,7 +15,8 @@ WebEngineView {
     property url publishedUrl
 
     backgroundColor: "transparent"
-    profile: CodePreviewWeb.profile
+    // A QObject in C++, which does not link Qt WebEngine.
+    profile: CodePreviewWeb.profile // qmllint disable type
 
     settings.javascriptEnabled: true
     settings.localContentCanAccessRemoteUrls: false
@@ -72,7 +73,7 @@ WebEngineView {
     }
     // Chromium moves to about:blank without asking; the page is put back.
     onUrlChanged: {
-        if (url.toString() !== "" && !CodePreviewWeb.isOwnPage(url))
+        if (url.toString() !== "" && !CodePreviewWeb.isOwnPage(url)) // qmllint disable type
             load()
     }
     onNewWindowRequested: function(request) {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -76,18 +78,19 @@ Popup {
             Layout.minimumHeight: Math.min(contentHeight, 120)
             ScrollBar.vertical: ScrollBar {}
             delegate: ColumnLayout {
+                id: missed
                 required property var modelData
                 width: ListView.view.width
                 spacing: 4
                 Label {
-                    text: modelData.question
+                    text: missed.modelData.question
                     textFormat: Text.PlainText
                     font.bold: true
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
                 Label {
-                    text: qsTr("Correct: %1").arg(modelData.answer)
+                    text: qsTr("Correct: %1").arg(missed.modelData.answer)
                     textFormat: Text.PlainText
                     opacity: 0.7
                     wrapMode: Text.Wrap

@@ -9,8 +9,9 @@ Item {
 
     property string html
 
-    readonly property Item webView: webLoader.status === Loader.Ready ? webLoader.item : null
-    readonly property bool usingWebView: webView !== null && !webView.failed
+    // Loaded by file name, so Qt WebEngine is only read when it is there: the view's type stays unnamed here.
+    readonly property Item webView: webLoader.status === Loader.Ready ? webLoader.item : null // qmllint disable type
+    readonly property bool usingWebView: webView !== null && !webView.failed // qmllint disable type
 
     Loader {
         id: webLoader

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnswerKey.h"
+#include "PlayerQuestion.h"
 #include "PlayerTexts.h"
 #include "QuizPlayer.h"
 #include "StudyDeck.h"
@@ -15,6 +16,14 @@ struct QuizPlayerForeign
     Q_GADGET
     QML_FOREIGN(QuizPlayer)
     QML_NAMED_ELEMENT(QuizPlayer)
+};
+
+struct PlayerQuestionForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PlayerQuestion)
+    QML_NAMED_ELEMENT(PlayerQuestion)
+    QML_UNCREATABLE("The question on screen belongs to the player.")
 };
 
 struct QuizLooksForeign

@@ -1,8 +1,12 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Player
 import Lumoret.Platform
 
 // The middle of the question card: picture, clip, prompt, the teacher's answer box and the answer input
@@ -13,8 +17,8 @@ ColumnLayout {
     required property var player
     required property var viewModel
 
-    readonly property var question: player.question
-    readonly property string kind: question.kind !== undefined ? question.kind : ""
+    readonly property PlayerQuestion question: player.question
+    readonly property string kind: question.kind
     readonly property bool simple: player.looks.simpleMode
 
     signal wantsQuizFocus()
@@ -33,17 +37,17 @@ ColumnLayout {
     }
 
     // Focus moves on the next turn, after the new input exists.
-    Component.onCompleted: Qt.callLater(takeFocus)
+    Component.onCompleted: Qt.callLater(takeFocus) // qmllint disable type
     Connections {
         target: root.player
-        function onQuestionChanged() { Qt.callLater(root.takeFocus) }
+        function onQuestionChanged() { Qt.callLater(root.takeFocus) } // qmllint disable type
     }
 
     Image {
         id: picture
         objectName: "questionImage"
         visible: source != ""
-        source: root.question.imageUrl !== undefined ? root.question.imageUrl : ""
+        source: root.question.imageUrl
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         Layout.fillWidth: true
@@ -81,7 +85,7 @@ ColumnLayout {
 
     Loader {
         objectName: "questionMedia"
-        active: root.question.hasMedia === true
+        active: root.question.hasMedia
         visible: active
         Layout.fillWidth: true
         Layout.leftMargin: 16
@@ -102,15 +106,15 @@ ColumnLayout {
 
         Label {
             id: prompt
-            onImplicitHeightChanged: Qt.callLater(promptHolder.takeLabelHeight)
+            onImplicitHeightChanged: Qt.callLater(promptHolder.takeLabelHeight) // qmllint disable type
             Component.onCompleted: promptHolder.takeLabelHeight()
             objectName: "promptText"
             width: parent.width
             // Rich text only for the blank marker's colour; the player escapes the question's own text.
             textFormat: root.question.isBlankPrompt ? Text.RichText : Text.PlainText
             text: root.question.isBlankPrompt
-                  ? root.player.blankPromptMarkup(root.question, Material.accent)
-                  : (root.question.prompt !== undefined ? root.question.prompt : "")
+                  ? root.question.blankPromptMarkup(Material.accent)
+                  : root.question.prompt
             font.pixelSize: root.simple ? 34 : 22
             font.bold: root.simple
             font.weight: root.simple ? Font.Bold : Font.Medium
@@ -122,7 +126,7 @@ ColumnLayout {
     Label {
         objectName: "gradingUnavailableNote"
         visible: text.length > 0
-        text: root.question.gradingUnavailableNote !== undefined ? root.question.gradingUnavailableNote : ""
+        text: root.question.gradingUnavailableNote
         textFormat: Text.PlainText
         font.pixelSize: 14
         opacity: 0.7
@@ -238,7 +242,7 @@ ColumnLayout {
                 target: root.viewModel
                 function onCurrentIndexChanged() {
                     options.appeared = false
-                    Qt.callLater(() => options.appeared = true)
+                    Qt.callLater(() => options.appeared = true) // qmllint disable type
                 }
             }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -25,7 +27,7 @@ Item {
     Keys.onReturnPressed: (event) => startFromKeys(event)
     Keys.onEnterPressed: (event) => startFromKeys(event)
     function startFromKeys(event) {
-        const typing = root.Window.activeFocusItem && root.Window.activeFocusItem.cursorPosition !== undefined
+        const typing = root.Window.activeFocusItem && root.Window.activeFocusItem.cursorPosition !== undefined // qmllint disable type
         event.accepted = !typing
         if (!typing && startQuizButton.enabled)
             startQuizButton.clicked()

@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -45,7 +48,8 @@ Pane {
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
     // On a dark backdrop the running quiz is drawn in the dark theme, so its text stays readable.
-    Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined
+    // The backdrop is the settings' view, handed in as a component: the player does not import its type.
+    Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined // qmllint disable type
 
     background: Rectangle {
         color: root.Material.backgroundColor
@@ -121,13 +125,13 @@ Pane {
             objectName: "keepPlayingButton"
             text: qsTr("Keep Playing")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         Button {
             objectName: "leaveQuizButton"
             text: leaveAlert.quitting ? qsTr("Quit") : qsTr("Leave")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: {
             if (forClose)
@@ -139,8 +143,9 @@ Pane {
         onRejected: {
             if (forClose)
                 quitGuard.refuse()
-            if (screen.item && screen.item.takeKeys)
-                screen.item.takeKeys()
+            const running = screen.item as RunningQuizScreen
+            if (running)
+                running.takeKeys()
         }
         // Gone without an answer: the application stays (an answer given already is not changed).
         onClosed: if (forClose) quitGuard.refuse()

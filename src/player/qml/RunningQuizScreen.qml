@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -257,11 +260,14 @@ FocusScope {
                             NumberAnimation { target: cardGhost; property: "opacity"; from: 1; to: 0; duration: 350 }
                         }
                         ScriptAction {
+                            // qmllint disable type
+                            // Qt 6.4's qmllint takes a script block for a bool binding.
                             script: {
                                 cardGhost.x = -100000
                                 cardGhost.opacity = 1
                                 cardGhost.live = true
                             }
+                            // qmllint enable type
                         }
                     }
                     ParallelAnimation {

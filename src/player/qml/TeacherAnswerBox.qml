@@ -3,14 +3,14 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Player
 import Lumoret.Platform
 
 // A teacher's view of the current question's answer, its wrong options and how it is graded.
 Pane {
     id: root
 
-    // The player's question map (teacherAnswer, teacherWrongOptions, graderInstructions, ...).
-    required property var question
+    required property PlayerQuestion question
 
     // The "How this is graded" sheet went: whoever had the keys before takes them again.
     signal sheetClosed()

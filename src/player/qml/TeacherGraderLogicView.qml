@@ -1,14 +1,17 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Player
 
 // "Grader Logic": what the on-device model is told about one question.
 Popup {
     id: root
 
-    required property var question
+    required property PlayerQuestion question
 
     modal: true
     Overlay.modal: ModalDim {}
@@ -19,12 +22,12 @@ Popup {
     padding: 0
 
     readonly property var sections: [
-        { heading: qsTr("Question"), body: question.teacherQuestion },
-        { heading: question.teacherAnswerIsCode ? qsTr("Reference code") : qsTr("Reference answer"),
-          body: question.teacherAnswer },
+        { heading: qsTr("Question"), body: root.question.teacherQuestion },
+        { heading: root.question.teacherAnswerIsCode ? qsTr("Reference code") : qsTr("Reference answer"),
+          body: root.question.teacherAnswer },
         { heading: qsTr("Grading instructions given to the on-device model"),
-          body: question.graderInstructions !== "" ? question.graderInstructions
-                                                   : qsTr("This question is graded by exact match.") },
+          body: root.question.graderInstructions !== "" ? root.question.graderInstructions
+                                                        : qsTr("This question is graded by exact match.") },
         { heading: qsTr("What the model receives"),
           body: qsTr("The question, the reference answer/code, and the student's answer. It returns a single true/false. If the model is unavailable, the question is skipped and not counted.") }
     ]
@@ -63,12 +66,13 @@ Popup {
                 Repeater {
                     model: root.sections
                     delegate: ColumnLayout {
+                        id: section
                         required property var modelData
                         spacing: 6
                         Layout.fillWidth: true
-                        Label { text: modelData.heading; font.pixelSize: 12; font.bold: true; opacity: 0.7 }
+                        Label { text: section.modelData.heading; font.pixelSize: 12; font.bold: true; opacity: 0.7 }
                         TextEdit {
-                            text: modelData.body
+                            text: section.modelData.body
                             textFormat: Text.PlainText
                             readOnly: true
                             selectByMouse: true

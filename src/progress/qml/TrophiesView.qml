@@ -39,7 +39,7 @@ Pane {
             }
 
             XPRingView {
-                quizPoints: screen.quizPoints
+                quizPoints: screen.quizPoints // qmllint disable type
                 Layout.fillWidth: true
             }
 

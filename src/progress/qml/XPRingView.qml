@@ -6,7 +6,8 @@ import Lumoret.Platform
 
 // The points ring: the level's progress as an arc from the top, "Lv N" and the total inside, and
 // "N / 1000 XP" below.
-ColumnLayout {
+// The points are a qint64, a type Qt 6.4's qmllint does not know, so it cannot type the alias to them.
+ColumnLayout { // qmllint disable alias
     id: ring
     objectName: "xpRing"
 
