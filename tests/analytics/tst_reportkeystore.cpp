@@ -182,9 +182,8 @@ private slots:
         QTRY_VERIFY(screen.visibleItem(u"keyForm"_s));
         QQuickItem *why = nullptr;
         QTRY_VERIFY((why = screen.visibleItem(u"keyError"_s)));
-        const QString kept = u"The report key is still in the keyring, so it may be back at the next launch. "_s;
-        QVERIFY2(why->property("text").toString().startsWith(kept) && why->property("text").toString().size() > kept.size(),
-                 qPrintable(why->property("text").toString()));
+        QCOMPARE(why->property("text").toString(),
+                 u"The report key is still in the keyring, so it may be back at the next launch. The keyring is locked."_s);
 
         // It refuses the next key too; the key typed last is the one used.
         saveKey(u"refused-report-key"_s);
