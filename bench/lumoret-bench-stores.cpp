@@ -320,8 +320,8 @@ int storeLoop(const QStringList &args)
             Exam exam;
             exam.title = QStringLiteral("Exam %1").arg(++version);
             exam.examDate = QDateTime::currentDateTimeUtc().addDays(30);
-            if (planner.count() >= 200)
-                (void)planner.deleteExam(planner.exams().first());
+            if (planner.count() >= 200 && !planner.deleteExam(planner.exams().first()))
+                return 1;
             if (!planner.addExam(exam, false))
                 return 1;
         }
@@ -340,8 +340,8 @@ int storeLoop(const QStringList &args)
         // Tags come and go as a user makes and deletes them; the newest names the version.
         for (;;) {
             const QList<QuizTag> tags = QuizTagStore::allTags(prefs);
-            if (tags.size() >= 40)
-                (void)QuizTagStore::deleteTags(prefs, tags.first().id);
+            if (tags.size() >= 40 && !QuizTagStore::deleteTags(prefs, tags.first().id))
+                return 1;
             if (!QuizTagStore::createTag(prefs, QString::fromLatin1(tagPrefix) + QString::number(++version)))
                 return 1;
             prefs.setInt(QString::fromLatin1(killKey), version);
@@ -421,12 +421,12 @@ int storeCheck(const QStringList &args)
     }
     if (store == QLatin1String("exams")) {
         const std::optional<QByteArray> bytes = prefs.bytesValue(QString::fromLatin1(PlannerKeys::PlannerExams));
-        const ExamCoding::Decoded decoded = ExamCoding::decode(bytes.value_or("[]"));
-        if (decoded.unreadable()) {
+        const Result<ExamCoding::Decoded> decoded = ExamCoding::decode(bytes.value_or("[]"));
+        if (!decoded || !decoded->skipped.isEmpty()) {
             std::printf("torn exam list\n");
             return 1;
         }
-        std::printf("ok %lld exams, %d leftovers removed\n", static_cast<long long>(decoded.exams.size()), leftovers);
+        std::printf("ok %lld exams, %d leftovers removed\n", static_cast<long long>(decoded->exams.size()), leftovers);
         return 0;
     }
     if (store == QLatin1String("statistics")) {

@@ -132,12 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = FuzzSupport::bytes(data + 1, size - 1);
     switch (Reader(data[0] % ReaderCount)) {
     case Exams: {
-        const ExamCoding::Decoded decoded = ExamCoding::decode(bytes);
-        for (const QString &error : decoded.errors)
+        const Result<ExamCoding::Decoded> decoded = ExamCoding::decode(bytes);
+        if (!decoded) {
+            FuzzSupport::checkMessage(decoded.error());
+            break;
+        }
+        for (const QString &error : decoded->skipped)
             FuzzSupport::checkMessage(error);
-        if (const Result<QByteArray> encoded = ExamCoding::encode(decoded.exams))
-            sameAgain(decoded.exams, ExamCoding::decode(*encoded).exams);
-        FuzzSupport::report(QStringLiteral("exams: %1").arg(decoded.exams.size()));
+        if (const Result<QByteArray> encoded = ExamCoding::encode(decoded->exams))
+            sameAgain(decoded->exams, ExamCoding::decode(*encoded).valueOr({}).exams);
+        FuzzSupport::report(QStringLiteral("exams: %1").arg(decoded->exams.size()));
         break;
     }
     case Stats:

@@ -147,19 +147,31 @@ AnalyticsReportModel::AnalyticsReportModel(QObject *parent)
 }
 
 AnalyticsReportModel::AnalyticsReportModel(ABConfig service, ReportKeyStore &keys, QObject *parent)
-    : QObject(parent), m_service(std::move(service)), m_keys(keys), m_hasKey(m_keys.read().has_value())
+    : QObject(parent), m_service(std::move(service)), m_keys(keys)
 {
+    m_hasKey = readKey().has_value();
     // The keyring answered late (its prompt was open): a key it holds is there after all, and a key it
     // refused is kept for this session only.
     m_keyKept = keyKeptAcrossLaunches();
     connect(&m_keys, &ReportKeyStore::changed, this, [this] {
         keyStorageMayHaveChanged();
-        if (!m_hasKey && m_keys.read()) {
+        if (!m_hasKey && readKey()) {
             setHasKey(true);
             if (m_shown)
                 load();
         }
     });
+    connect(&m_keys, &ReportKeyStore::removeRefused, this, &AnalyticsReportModel::setKeyError);
+}
+
+std::optional<QString> AnalyticsReportModel::readKey()
+{
+    const Result<std::optional<QString>> key = m_keys.read();
+    if (!key) {
+        setKeyError(key.error());
+        return std::nullopt;
+    }
+    return *key;
 }
 
 AnalyticsReportModel::~AnalyticsReportModel() = default;
@@ -178,7 +190,7 @@ void AnalyticsReportModel::shown()
 
 void AnalyticsReportModel::load()
 {
-    const auto key = m_keys.read();
+    const std::optional<QString> key = readKey();
     if (!key) {
         setHasKey(false);
         return;
@@ -239,6 +251,7 @@ void AnalyticsReportModel::saveKey(const QString &text)
     if (trimmed.isEmpty())
         return;
     m_keys.save(trimmed);
+    setKeyError(QString());
     setHasKey(true);
     keyStorageMayHaveChanged();
 }
@@ -246,7 +259,8 @@ void AnalyticsReportModel::saveKey(const QString &text)
 void AnalyticsReportModel::forgetKey()
 {
     ++m_keyGeneration;
-    m_keys.remove();
+    const Result<void> removed = m_keys.remove();
+    setKeyError(removed ? QString() : removed.error());
     keyStorageMayHaveChanged();
     setHasKey(false);
     setReport(std::nullopt);
@@ -279,6 +293,14 @@ void AnalyticsReportModel::setLoading(bool value)
     if (wasRefreshing != refreshing())
         emit refreshingChanged();
     rebuildRows();
+}
+
+void AnalyticsReportModel::setKeyError(const QString &value)
+{
+    if (m_keyError == value)
+        return;
+    m_keyError = value;
+    emit keyErrorChanged();
 }
 
 void AnalyticsReportModel::setError(const QString &value)

@@ -75,6 +75,8 @@ class AnalyticsReportModel : public QObject
     Q_PROPERTY(bool hasKey READ hasKey NOTIFY hasKeyChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged) // empty: none
+    // Why the key store could not read or forget the key, shown with the key form; empty: nothing failed.
+    Q_PROPERTY(QString keyError READ keyError NOTIFY keyErrorChanged)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
     // A reload over a report on screen shows a spinner above the list instead of the "Loading…" row.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
@@ -90,6 +92,7 @@ public:
     bool hasKey() const { return m_hasKey; }
     bool loading() const { return m_loading; }
     QString error() const { return m_error; }
+    QString keyError() const { return m_keyError; }
     bool hasReport() const { return m_report.has_value(); }
     bool refreshing() const { return m_loading && m_report.has_value(); }
     ABReportRows *rows() { return &m_rows; }
@@ -111,6 +114,7 @@ signals:
     void keyKeptAcrossLaunchesChanged();
     void loadingChanged();
     void errorChanged();
+    void keyErrorChanged();
     void reportChanged();
     void refreshingChanged();
     // A download ended, whatever its outcome.
@@ -122,6 +126,9 @@ private:
     void keyStorageMayHaveChanged();
     void setLoading(bool value);
     void setError(const QString &value);
+    void setKeyError(const QString &value);
+    // The key the store holds; none when it has none or could not read it (keyError then says why).
+    std::optional<QString> readKey();
     void setReport(std::optional<ABReport> report);
     void rebuildRows();
 
@@ -135,6 +142,7 @@ private:
     int m_running = 0; // loads may overlap; loading ends with the last
     int m_keyGeneration = 0; // bumped by forgetKey(), so answers for a forgotten key are dropped
     QString m_error;
+    QString m_keyError;
     std::optional<ABReport> m_report;
     ABReportRows m_rows;
 };

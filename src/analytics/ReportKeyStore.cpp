@@ -16,6 +16,12 @@ const QString KeyringReportKeyStore::Account = QStringLiteral("lumoretReportKey"
 
 namespace {
 
+// A keyring that is there but refused: one that is not there at all is no failure, only no key.
+bool refusedByKeyring(const Failure &failure)
+{
+    return failure.code != SecretStore::Unreachable;
+}
+
 // One thread, so the keyring sees the calls in the order they were made. Never deleted: quitting does not
 // wait for a prompt nobody answers.
 QThreadPool *keyringThread()
@@ -73,30 +79,39 @@ KeyringReportKeyStore::KeyringReportKeyStore(int waitMs) : m_waitMs(waitMs)
         [this, generation = m_generation](const Result<std::optional<QString>> &key) {
             m_reading = false;
             m_keyring = key.ok();
-            if (key.ok() && generation == m_generation)
-                m_stored = *key;
+            takeRead(key, generation);
         });
 }
 
-std::optional<QString> KeyringReportKeyStore::read() const
+void KeyringReportKeyStore::takeRead(const Result<std::optional<QString>> &key, int generation) const
+{
+    if (key.ok()) {
+        m_readRefused.reset();
+        if (generation == m_generation)
+            m_stored = *key;
+    } else if (refusedByKeyring(key.failure())) {
+        m_readRefused = Failure{QStringLiteral("The report key could not be read from the keyring. %1").arg(key.error())};
+    }
+}
+
+Result<std::optional<QString>> KeyringReportKeyStore::read() const
 {
     // A key held in memory is the one typed last: the keyring refused it, or has not answered yet, and may
     // still hold an older one.
-    if (const auto kept = m_session.read())
+    if (const std::optional<QString> &kept = m_session.key())
         return kept;
-    if (!m_keyring)
-        return std::nullopt;
-    if (!m_reading) {
+    if (m_keyring && !m_reading) {
         m_reading = true;
         ask<Result<std::optional<QString>>>(
             [] { return SecretStore::read(Service, Account, SecretStore::NoTimeout); },
             [this, generation = m_generation](const Result<std::optional<QString>> &key) {
                 m_reading = false;
-                if (key.ok() && generation == m_generation)
-                    m_stored = *key;
+                takeRead(key, generation);
             });
     }
-    return m_stored;
+    if (m_readRefused && !m_stored)
+        return *m_readRefused;
+    return m_keyring ? m_stored : std::nullopt;
 }
 
 void KeyringReportKeyStore::save(const QString &key)
@@ -114,17 +129,35 @@ void KeyringReportKeyStore::save(const QString &key)
                   --m_saving;
                   if (saved && generation == m_generation) {
                       m_stored = key;
-                      m_session.remove();
+                      m_session.forget();
                   }
               });
 }
 
-void KeyringReportKeyStore::remove()
+Result<void> KeyringReportKeyStore::remove()
 {
     ++m_generation;
-    m_session.remove();
+    m_session.forget();
     m_stored.reset();
-    if (m_keyring)
-        ask<bool>([] { return SecretStore::remove(Service, Account, SecretStore::NoTimeout).ok(); },
-                  [](const bool &) {});
+    if (!m_keyring)
+        return {};
+    // An answer within the wait is this call's to return; a later one is told by removeRefused().
+    auto waiting = std::make_shared<bool>(true);
+    auto refused = std::make_shared<std::optional<Failure>>();
+    ask<Result<void>>([] { return SecretStore::remove(Service, Account, SecretStore::NoTimeout); },
+                      [this, waiting, refused, generation = m_generation](const Result<void> &removed) {
+                          if (removed)
+                              return;
+                          const Failure failure{QStringLiteral("The report key is still in the keyring, so it may be "
+                                                               "back at the next launch. %1")
+                                                    .arg(removed.error())};
+                          if (*waiting)
+                              *refused = failure;
+                          else if (generation == m_generation) // no other key was saved since
+                              emit removeRefused(failure.message);
+                      });
+    *waiting = false;
+    if (*refused)
+        return **refused;
+    return {};
 }

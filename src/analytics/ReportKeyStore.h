@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,9 +15,12 @@ class ReportKeyStore : public QObject
     Q_OBJECT
 
 public:
-    virtual std::optional<QString> read() const = 0;
+    // The key, none, or why the keyring could not be asked for one (a keyring that is there but refused).
+    virtual Result<std::optional<QString>> read() const = 0;
     virtual void save(const QString &key) = 0; // replaces any earlier key
-    virtual void remove() = 0;
+    // Forgets the key; fails with why when the keyring keeps it. A keyring that answers after this returned
+    // tells its refusal through removeRefused().
+    virtual Result<void> remove() = 0;
     // Whether the key held now, or the next one saved, outlives the process.
     virtual bool keepsAcrossLaunches() const = 0;
 
@@ -26,16 +31,24 @@ signals:
     // An answer came after the call that asked for it had returned: what read() or keepsAcrossLaunches()
     // say may be different now.
     void changed();
+    // The keyring refused a remove() that had returned before it answered: why, as remove() fails.
+    void removeRefused(const QString &why);
 };
 
 // Kept in memory until the process ends.
 class SessionReportKeyStore final : public ReportKeyStore
 {
 public:
-    std::optional<QString> read() const override { return m_key; }
+    Result<std::optional<QString>> read() const override { return m_key; }
     void save(const QString &key) override { m_key = key; }
-    void remove() override { m_key.reset(); }
+    Result<void> remove() override
+    {
+        forget();
+        return {};
+    }
+    void forget() { m_key.reset(); }
     bool keepsAcrossLaunches() const override { return false; }
+    const std::optional<QString> &key() const { return m_key; }
 
 private:
     std::optional<QString> m_key;
@@ -58,16 +71,18 @@ public:
 
     explicit KeyringReportKeyStore(int waitMs = DefaultWaitMs);
 
-    std::optional<QString> read() const override;
+    Result<std::optional<QString>> read() const override;
     void save(const QString &key) override;
-    void remove() override;
+    Result<void> remove() override;
     // False once the keyring refused the key held (or there is none), until the key is forgotten. True while
     // the keyring is still to answer.
-    bool keepsAcrossLaunches() const override { return m_keyring && (!m_session.read() || m_saving > 0); }
+    bool keepsAcrossLaunches() const override { return m_keyring && (!m_session.key() || m_saving > 0); }
 
 private:
     template <typename T>
     void ask(std::function<T()> call, std::function<void(const T &)> take) const;
+    // The keyring's answer to a read asked for at generation.
+    void takeRead(const Result<std::optional<QString>> &key, int generation) const;
 
     int m_waitMs;
     bool m_keyring = true; // until the first answer says otherwise
@@ -76,5 +91,6 @@ private:
     int m_generation = 0;
     mutable bool m_reading = false;
     mutable std::optional<QString> m_stored; // what the keyring held at its last answer
-    SessionReportKeyStore m_session;         // typed here and not (yet) taken by the keyring
+    mutable std::optional<Failure> m_readRefused; // why the keyring's last answer to a read was no key
+    SessionReportKeyStore m_session;              // typed here and not (yet) taken by the keyring
 };

@@ -85,7 +85,7 @@ void startUp()
     AppTheme::shared();
     makeNotificationDelegateCurrent();
     // After the missed reminders were shown: re-scheduling drops the pending ones it replaces.
-    // A failure stays in the exam store's failureMessage, which the planner shows when it opens.
+    // No screen is open to show a failure: the planner re-schedules as it appears and shows it then.
     (void)AppServices::examStore().refreshReminders();
     LibraryFolder::restoreMacLibraryFolder(Preferences::shared());
     // The Library section opens on the order sorted meanwhile rather than collating every name at the click.

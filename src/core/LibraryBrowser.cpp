@@ -333,8 +333,11 @@ Result<void> LibraryBrowser::deleteFolder(const QString &folder)
 Result<QString> LibraryBrowser::moveFile(const QString &file, const QString &destinationFolder)
 {
     const Result<QString> moved = LibraryStorage::moveFile(file, destinationFolder);
-    if (!moved)
+    if (!moved) {
+        // The line the library has always printed; the screen that asked shows the failure itself.
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to move file:"), moved.error());
         return moved;
+    }
     emit fileMoved(file, *moved);
     loadFiles();
     return moved;

@@ -63,7 +63,7 @@ public:
     Result<void> createFolder(const QString &name);
     Result<void> renameFolder(const QString &folder, const QString &newName);
     Result<void> deleteFolder(const QString &folder);
-    // The file's new path, or why it stayed where it was.
+    // The file's new path, or why it stayed where it was (printed as the folder edits' refusals are).
     Result<QString> moveFile(const QString &file, const QString &destinationFolder);
 
 signals:

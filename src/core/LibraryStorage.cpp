@@ -175,19 +175,19 @@ bool samePlace(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// Why a folder can't be listed, or nothing.
-std::optional<QString> listingError(const QString &folder)
+// Fails with why a folder can't be listed.
+Result<void> listable(const QString &folder)
 {
     const QFileInfo info(folder);
     if (!info.exists())
-        return QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
-                   .arg(MessageText::quoted(lastComponent(folder)));
+        return Failure{QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+                           .arg(MessageText::quoted(lastComponent(folder)))};
     if (!info.isDir())
-        return QStringLiteral("\u201C%1\u201D is not a folder.").arg(MessageText::quoted(lastComponent(folder)));
+        return Failure{QStringLiteral("\u201C%1\u201D is not a folder.").arg(MessageText::quoted(lastComponent(folder)))};
     if (!QDir(folder).isReadable())
-        return QStringLiteral("You don\u2019t have permission to view the folder \u201C%1\u201D.")
-            .arg(MessageText::quoted(lastComponent(folder)));
-    return std::nullopt;
+        return Failure{QStringLiteral("You don\u2019t have permission to view the folder \u201C%1\u201D.")
+                           .arg(MessageText::quoted(lastComponent(folder)))};
+    return {};
 }
 
 // Direct entries in the order the file system lists them, hidden ones included.
@@ -475,9 +475,9 @@ void LibraryStorage::sortByName(QStringList &paths)
 
 Result<LibraryScan> LibraryStorage::scan(const QString &folder)
 {
-    if (const std::optional<QString> error = listingError(folder)) {
-        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to load files:"), *error);
-        return Failure{*error};
+    if (const Result<void> listed = listable(folder); !listed) {
+        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to load files:"), listed.error());
+        return listed.failure();
     }
     LibraryScan result;
     const RawListing listing = rawEntriesOf(folder);
@@ -577,7 +577,7 @@ Result<LibraryScan> LibraryStorage::scan(const QString &folder)
 QStringList LibraryStorage::quizFiles(const QString &folder)
 {
     QStringList paths;
-    if (listingError(folder))
+    if (!listable(folder))
         return paths;
     for (const ListedEntry &entry : listedEntriesOf(folder)) {
         if (!entry.gone && classify(entry.name, entry.realDirectory) == EntryKind::QuizFile)
@@ -590,7 +590,7 @@ QStringList LibraryStorage::quizFiles(const QString &folder)
 QStringList LibraryStorage::listFolder(const QString &folder)
 {
     QStringList paths;
-    if (listingError(folder))
+    if (!listable(folder))
         return paths;
     // The record and any unreadable one or link set aside beside it are the project's, not items of its board.
     const QString setAside = projectFileName + QStringLiteral(".bad-");
@@ -607,7 +607,7 @@ QStringList LibraryStorage::listFolder(const QString &folder)
 QStringList LibraryStorage::moveTargets(const QString &folder)
 {
     QStringList paths;
-    if (listingError(folder))
+    if (!listable(folder))
         return paths;
     for (const ListedEntry &entry : listedEntriesOf(folder)) {
         const QString lower = entry.name.toLower();
@@ -622,10 +622,8 @@ QStringList LibraryStorage::moveTargets(const QString &folder)
 Result<QString> LibraryStorage::moveFile(const QString &file, const QString &folder)
 {
     const QString destination = joined(folder, lastComponent(file));
-    if (const Result<void> moved = SafeFileName::renameNoReplace(file, destination); !moved) {
-        Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to move file:"), moved.error());
+    if (const Result<void> moved = SafeFileName::renameNoReplace(file, destination); !moved)
         return moved.failure();
-    }
     return destination;
 }
 
@@ -778,7 +776,7 @@ QList<LibraryStorage::Project> LibraryStorage::projects(const QString &root)
 {
     const QString folder = projectsFolder(root);
     QList<Project> found;
-    if (listingError(folder))
+    if (!listable(folder))
         return found;
     for (const QFileInfo &entry : entriesOf(folder)) {
         if (isRealDirectory(entry))
@@ -794,7 +792,7 @@ QStringList LibraryStorage::projectFolders(const QString &root)
 {
     const QString projects = projectsFolder(root);
     QStringList folders;
-    if (listingError(projects))
+    if (!listable(projects))
         return folders;
     for (const QFileInfo &entry : entriesOf(projects)) {
         if (isRealDirectory(entry))
@@ -864,22 +862,22 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
 // ---------------------------------------------------------------------------------------------------------
 // Folder editing
 
-std::optional<QString> LibraryStorage::folderNameError(const QString &name)
+Result<void> LibraryStorage::checkFolderName(const QString &name)
 {
     if (name.isEmpty())
-        return QStringLiteral("Enter a folder name.");
+        return Failure{QStringLiteral("Enter a folder name.")};
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
-        return QStringLiteral("A folder name can\u2019t contain \u201C/\u201D or \u201C\\\u201D.");
+        return Failure{QStringLiteral("A folder name can\u2019t contain \u201C/\u201D or \u201C\\\u201D.")};
     if (name.startsWith(u'.'))
-        return QStringLiteral("A folder name can\u2019t start with \u201C.\u201D.");
+        return Failure{QStringLiteral("A folder name can\u2019t start with \u201C.\u201D.")};
     if (isReservedName(name))
-        return QStringLiteral("\u201C%1\u201D is reserved by the library. Choose another name.")
-                   .arg(MessageText::quoted(name));
+        return Failure{QStringLiteral("\u201C%1\u201D is reserved by the library. Choose another name.")
+                           .arg(MessageText::quoted(name))};
     if (name.toLower().endsWith(bundleSuffix))
-        return QStringLiteral("A folder name can\u2019t end with \u201C%1\u201D.").arg(bundleSuffix);
+        return Failure{QStringLiteral("A folder name can\u2019t end with \u201C%1\u201D.").arg(bundleSuffix)};
     if (name.toUtf8().size() > 255)
-        return QStringLiteral("That folder name is too long.");
-    return std::nullopt;
+        return Failure{QStringLiteral("That folder name is too long.")};
+    return {};
 }
 
 namespace {
@@ -899,8 +897,8 @@ Result<std::optional<QString>> LibraryStorage::createFolder(const QString &paren
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
         return std::optional<QString>();
-    if (const std::optional<QString> refused = folderNameError(trimmed))
-        return Failure{*refused};
+    if (const Result<void> named = checkFolderName(trimmed); !named)
+        return named.failure();
     const QString path = joined(parent, trimmed);
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
         const int code = errno;
@@ -918,8 +916,8 @@ Result<std::optional<QString>> LibraryStorage::renameFolder(const QString &folde
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(newName);
     if (trimmed.isEmpty())
         return std::optional<QString>();
-    if (const std::optional<QString> refused = folderNameError(trimmed))
-        return Failure{*refused};
+    if (const Result<void> named = checkFolderName(trimmed); !named)
+        return named.failure();
     if (isProtectedFolder(folder, root))
         return Failure{
             QStringLiteral("The folder \u201C%1\u201D can\u2019t be renamed.")

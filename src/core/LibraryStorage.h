@@ -163,7 +163,7 @@ public:
     static QStringList moveTargets(const QString &folder);
 
     // Moves a file or bundle into folder under the same name, never replacing anything there. Returns
-    // the new path; on failure prints "Failed to move file: <error>" and returns the error.
+    // the new path, or why it stayed.
     static Result<QString> moveFile(const QString &file, const QString &folder);
 
     // Removes a file or a folder with its contents (a symlink is removed, not followed). Failures are
@@ -188,8 +188,8 @@ public:
     // "<name>-<seconds since 1970>.<ext>", then " 2", " 3"… until a free one. Returns the copy's path.
     static Result<QString> importCopy(const QString &source, const QString &folder);
 
-    // Why a folder name can't be used, or nullopt. The name is taken as given (callers trim first).
-    static std::optional<QString> folderNameError(const QString &name);
+    // Fails with why a folder name can't be used. The name is taken as given (callers trim first).
+    static Result<void> checkFolderName(const QString &name);
     // The folder edits of the library screens. Names are trimmed; a blank one (or a rename to the same
     // name) changes nothing and gives no folder. The library root and its special folders are never
     // renamed or deleted. A refusal is a sentence for the user.

@@ -31,19 +31,16 @@ Result<QByteArray> encode(const QList<Exam> &exams)
     return *bytes;
 }
 
-Decoded decode(const QByteArray &bytes)
+Result<Decoded> decode(const QByteArray &bytes)
 {
-    Decoded decoded;
     const Result<QJsonArray> list = Json::parseArray(bytes);
-    if (!list) {
-        decoded.errors.append(list.failure().message);
-        return decoded;
-    }
-    decoded.isArray = true;
+    if (!list)
+        return list.failure();
+    Decoded decoded;
     for (qsizetype i = 0; i < list->size(); ++i) {
         const QJsonValue value = list->at(i);
         if (!value.isObject()) {
-            decoded.errors.append(QStringLiteral("[%1]: not an object").arg(i));
+            decoded.skipped.append(QStringLiteral("[%1]: not an object").arg(i));
             continue;
         }
         Json::Reader reader(value.toObject(), QStringLiteral("[%1]").arg(i));
@@ -60,7 +57,7 @@ Decoded decode(const QByteArray &bytes)
         if (reader.ok())
             decoded.exams.append(exam);
         else
-            decoded.errors.append(reader.error());
+            decoded.skipped.append(reader.error());
     }
     return decoded;
 }

@@ -36,12 +36,11 @@ Result<QByteArray> encode(const QList<Exam> &exams);
 struct Decoded
 {
     QList<Exam> exams;
-    QStringList errors; // one line per record that was skipped, or why the whole value is unreadable
-    bool isArray = false; // false: nothing could be read at all
-    bool unreadable() const { return !errors.isEmpty(); }
+    QStringList skipped; // one line per record that could not be read and was left out
 };
-// Records decode one by one: a bad one is skipped (and named in errors), the others are kept.
-Decoded decode(const QByteArray &bytes);
+// The list, or why the value is no list at all. Records decode one by one: a bad one is skipped (and named
+// in skipped), the others are kept.
+Result<Decoded> decode(const QByteArray &bytes);
 
 // Stable, by examDate ascending.
 void sortByDate(QList<Exam> &exams);

@@ -27,26 +27,26 @@ namespace {
 std::optional<QByteArray> mergeExams(const std::optional<QByteArray> &base, const QByteArray &theirs,
                                      const QByteArray &mine)
 {
-    const ExamCoding::Decoded other = ExamCoding::decode(theirs);
-    const ExamCoding::Decoded own = ExamCoding::decode(mine);
-    if (!other.isArray || other.unreadable() || !own.isArray || own.unreadable())
+    const Result<ExamCoding::Decoded> other = ExamCoding::decode(theirs);
+    const Result<ExamCoding::Decoded> own = ExamCoding::decode(mine);
+    if (!other || !other->skipped.isEmpty() || !own || !own->skipped.isEmpty())
         return std::nullopt;
     QHash<QUuid, Exam> before;
     if (base)
-        for (const Exam &exam : ExamCoding::decode(*base).exams)
+        for (const Exam &exam : ExamCoding::decode(*base).valueOr({}).exams)
             before.insert(exam.id, exam);
     QSet<QUuid> kept;
-    for (const Exam &exam : own.exams)
+    for (const Exam &exam : own->exams)
         kept.insert(exam.id);
 
     QList<Exam> merged;
     QSet<QUuid> present;
-    for (const Exam &exam : other.exams)
+    for (const Exam &exam : other->exams)
         if (!before.contains(exam.id) || kept.contains(exam.id)) {
             merged.append(exam);
             present.insert(exam.id);
         }
-    for (const Exam &exam : own.exams) {
+    for (const Exam &exam : own->exams) {
         const auto was = before.constFind(exam.id);
         const bool changedHere = was == before.constEnd() || !(*was == exam);
         if (!changedHere)
@@ -86,14 +86,14 @@ void ExamStore::takeStored()
     const std::optional<QByteArray> stored = Preferences::shared().bytesValue(m_storageKey);
     if (!stored)
         return;
-    ExamCoding::Decoded decoded = ExamCoding::decode(*stored);
-    if (!decoded.isArray || decoded.unreadable())
+    Result<ExamCoding::Decoded> decoded = ExamCoding::decode(*stored);
+    if (!decoded || !decoded->skipped.isEmpty())
         return;
     m_known = stored;
-    ExamCoding::sortByDate(decoded.exams);
-    if (decoded.exams == m_exams)
+    ExamCoding::sortByDate(decoded->exams);
+    if (decoded->exams == m_exams)
         return;
-    m_exams = decoded.exams;
+    m_exams = decoded->exams;
     emit examsChanged();
 }
 
@@ -102,24 +102,25 @@ void ExamStore::load()
     const std::optional<QByteArray> stored = Preferences::shared().bytesValue(m_storageKey);
     if (!stored)
         return;
-    ExamCoding::Decoded decoded = ExamCoding::decode(*stored);
-    if (decoded.unreadable()) {
-        for (const QString &error : std::as_const(decoded.errors))
+    Result<ExamCoding::Decoded> decoded = ExamCoding::decode(*stored);
+    if (!decoded || !decoded->skipped.isEmpty()) {
+        const QStringList errors = decoded ? decoded->skipped : QStringList{decoded.error()};
+        for (const QString &error : errors)
             Diagnostics::print(Diagnostics::planner(), QStringLiteral("Planner: skipped an exam:"), error);
-        const QString lost = decoded.isArray ? MessageText::counted(decoded.errors.size(),
-                                                                    QStringLiteral("1 exam could not be read and is left out"),
-                                                                    QStringLiteral("%1 exams could not be read and are left out"))
-                                             : QStringLiteral("The stored exams could not be read");
+        const QString lost = decoded ? MessageText::counted(errors.size(),
+                                                            QStringLiteral("1 exam could not be read and is left out"),
+                                                            QStringLiteral("%1 exams could not be read and are left out"))
+                                     : QStringLiteral("The stored exams could not be read");
         const Result<QString> aside = setAside(*stored);
         setFailure(MessageText::oneLine(
             aside ? QStringLiteral("%1; a copy was kept in \"%2\".").arg(lost, MessageText::quoted(*aside))
                   : QStringLiteral("%1; no copy could be kept: %2").arg(lost, aside.error())));
     }
-    if (!decoded.isArray)
+    if (!decoded)
         return;
     m_known = stored;
-    ExamCoding::sortByDate(decoded.exams);
-    m_exams = decoded.exams;
+    ExamCoding::sortByDate(decoded->exams);
+    m_exams = decoded->exams;
     emit examsChanged();
 }
 
@@ -163,11 +164,8 @@ Result<void> ExamStore::save()
             encoded = *it;
         } else {
             const Result<QByteArray> one = ExamCoding::encode({exam});
-            if (!one) {
-                const Failure failure{MessageText::oneLine(QString(QStringLiteral("Couldn't save the exams: ") + one.error()))};
-                setFailure(failure.message);
-                return failure;
-            }
+            if (!one)
+                return Failure{MessageText::oneLine(QString(QStringLiteral("Couldn't save the exams: ") + one.error()))};
             encoded = {exam, one->mid(1, one->size() - 2)};
         }
         if (bytes.size() > 1)
@@ -199,18 +197,15 @@ Result<void> ExamStore::save()
             prefs.setBytes(m_storageKey, *before);
         else
             prefs.remove(m_storageKey);
-        const Failure failure{MessageText::oneLine(
-            QString(QStringLiteral("Couldn't save the exams: ") + flushed.error() + u'.'))};
-        setFailure(failure.message);
-        return failure;
+        return Failure{MessageText::oneLine(QString(QStringLiteral("Couldn't save the exams: ") + flushed.error() + u'.'))};
     }
     // Exams another process saved meanwhile were joined in: show them too.
     m_known = prefs.bytesValue(m_storageKey);
     if (const std::optional<QByteArray> stored = m_known; stored && *stored != own) {
-        ExamCoding::Decoded joined = ExamCoding::decode(*stored);
-        if (joined.isArray && !joined.unreadable()) {
-            ExamCoding::sortByDate(joined.exams);
-            m_exams = joined.exams;
+        Result<ExamCoding::Decoded> joined = ExamCoding::decode(*stored);
+        if (joined && joined->skipped.isEmpty()) {
+            ExamCoding::sortByDate(joined->exams);
+            m_exams = joined->exams;
             emit examsChanged();
         }
     }
@@ -240,9 +235,11 @@ Result<void> ExamStore::addExam(Exam exam, bool addToCalendar)
         emit examsChanged();
         return saved;
     }
-    // The exam is kept: a reminder failure is said on the screen, not a reason to drop it.
-    if (exam.remindersEnabled)
-        (void)scheduleReminders(exam); // remindersKept puts it in failureMessage
+    // The exam is kept: a reminder failure is a notice on the planner screen, not a reason to drop it.
+    if (exam.remindersEnabled) {
+        if (const Result<void> scheduled = scheduleReminders(exam); !scheduled)
+            setFailure(scheduled.error());
+    }
     if (addToCalendar)
         m_calendar.requestAccess(this, [this, copy](bool granted) {
             if (granted)
@@ -275,7 +272,9 @@ void ExamStore::addCalendarEvent(Exam copy)
     for (Exam &exam : m_exams)
         if (exam.id == copy.id) {
             exam = copy;
-            (void)save(); // a failure is on the screen already
+            // No screen waits for the event: a list that can't be saved with it is a notice.
+            if (const Result<void> saved = save(); !saved)
+                setFailure(saved.error());
             return;
         }
 }
@@ -288,7 +287,10 @@ void ExamStore::removeCalendarEvent(const Exam &exam)
 
 Result<void> ExamStore::deleteExam(const Exam &exam)
 {
-    (void)removePendingReminders(m_reminders.pendingIdentifiers(reminderPrefix(exam.id)), exam.id); // said on the screen
+    // Reminders left behind are a notice on the planner screen; the exam goes all the same.
+    if (const Result<void> removed = removePendingReminders(m_reminders.pendingIdentifiers(reminderPrefix(exam.id)), exam.id);
+        !removed)
+        setFailure(removed.error());
     removeCalendarEvent(exam);
     const QList<Exam> kept = m_exams;
     m_exams.removeIf([&](const Exam &e) { return e.id == exam.id; });
@@ -382,9 +384,7 @@ Result<void> ExamStore::remindersKept(const Result<void> &changed, const QString
 {
     if (changed)
         return {};
-    const Failure failure{MessageText::oneLine(QString(failed + QStringLiteral(": ") + changed.error() + u'.'))};
-    setFailure(failure.message);
-    return failure;
+    return Failure{MessageText::oneLine(QString(failed + QStringLiteral(": ") + changed.error() + u'.'))};
 }
 
 Result<void> ExamStore::scheduleReminders(const Exam &exam)

@@ -50,16 +50,19 @@ public:
     // records are skipped, logged and said in failureMessage; the stored value is then first copied aside (the
     // app data folder's "planner-exams-unreadable-*.json"), as the next save overwrites it.
     void load();
-    // An exam that cannot be stored is not kept; its reminders and calendar event are not made.
+    // An exam that cannot be stored is not kept (the failure says why); its reminders and calendar event are
+    // not made.
     Result<void> addExam(Exam exam, bool addToCalendar);
-    // Uses only the exam's id and calendarEventID.
+    // Uses only the exam's id and calendarEventID. Fails, the exam kept, when the list can't be saved.
     Result<void> deleteExam(const Exam &exam);
 
-    // The last failure of a save or of a calendar event, as the planner screen shows it; empty when none.
+    // The last failure of work no screen waits for, as the planner screen shows it; empty when none: the
+    // records load() skipped, the reminders of an exam added or deleted, its calendar event. A failure a call
+    // returns is the caller's to show, and is not repeated here.
     QString failureMessage() const { return m_failureMessage; }
     void clearFailure();
 
-    // A change the reminder centre could not keep is said in failureMessage too.
+    // A change the reminder centre could not keep fails as "Couldn't …: why.".
     Result<void> scheduleReminders(const Exam &exam);
     // Re-schedules every exam that asks for reminders.
     Result<void> refreshReminders();
@@ -78,7 +81,7 @@ signals:
 private:
     Result<void> save();
     void setFailure(const QString &message);
-    // A failed change said on the screen as "failed: why.", and returned in those words.
+    // A failed change as "failed: why.".
     Result<void> remindersKept(const Result<void> &changed, const QString &failed);
     void addCalendarEvent(Exam copy);
     void removeCalendarEvent(const Exam &exam);

@@ -43,11 +43,20 @@ void PlannerViewState::attach(ExamStore &planner)
 
 QString PlannerViewState::failureMessage() const
 {
-    return m_planner->failureMessage();
+    return m_failureMessage.isEmpty() ? m_planner->failureMessage() : m_failureMessage;
+}
+
+void PlannerViewState::setFailure(const QString &message)
+{
+    if (m_failureMessage == message)
+        return;
+    m_failureMessage = message;
+    emit failureMessageChanged();
 }
 
 void PlannerViewState::dismissFailure()
 {
+    setFailure(QString());
     m_planner->clearFailure();
 }
 
@@ -114,7 +123,8 @@ QString PlannerViewState::dateText(const QDateTime &date)
 
 void PlannerViewState::appear()
 {
-    (void)m_planner->refreshReminders(); // said in the store's failureMessage, shown on this screen
+    if (const Result<void> refreshed = m_planner->refreshReminders(); !refreshed)
+        setFailure(refreshed.error());
     syncWidget();
 }
 
@@ -125,7 +135,8 @@ void PlannerViewState::deleteExams(const QList<int> &rows)
         if (row >= 0 && row < m_planner->count())
             doomed.append(m_planner->exams().at(row));
     for (const Exam &exam : std::as_const(doomed))
-        (void)m_planner->deleteExam(exam); // said in the store's failureMessage, shown on this screen
+        if (const Result<void> deleted = m_planner->deleteExam(exam); !deleted)
+            setFailure(deleted.error());
     syncWidget();
 }
 

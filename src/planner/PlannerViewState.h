@@ -39,7 +39,8 @@ public:
     bool empty() const;
     // No session bus: reminders are kept but nothing can pop up.
     bool notificationsOff() const;
-    // Why the exams or an exam's calendar event could not be saved, until dismissed; empty when nothing failed.
+    // Why the exams could not be saved or re-scheduled from this screen, else the store's own notice (an
+    // exam's calendar event or reminders), until dismissed; empty when nothing failed.
     QString failureMessage() const;
     Q_INVOKABLE void dismissFailure();
     // "Subscribe in Calendar…": the calendar file is made first, so a calendar program finds it there. Empty,
@@ -63,7 +64,9 @@ signals:
 
 private:
     void attach(ExamStore &planner);
+    void setFailure(const QString &message);
 
     ExamStore *m_planner = nullptr;
     bool m_wasEmpty = true;
+    QString m_failureMessage; // of this screen's own requests
 };

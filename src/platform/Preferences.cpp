@@ -266,10 +266,9 @@ void Preferences::load()
     }
     const QByteArray &bytes = *read;
 
-    QString error;
-    std::optional<QHash<QString, Entry>> values = parse(bytes, error);
+    Result<QHash<QString, Entry>> values = parse(bytes);
     if (!values) {
-        setAside(error);
+        setAside(values.error());
         return;
     }
     m_values = std::move(*values);
@@ -279,20 +278,16 @@ void Preferences::load()
 }
 
 // The values a file holds, or why it holds none.
-std::optional<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &bytes, QString &error)
+Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &bytes)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        error = QStringLiteral("not valid JSON (%1 at offset %2)")
-                    .arg(MessageText::oneLine(parseError.errorString(), 80))
-                    .arg(parseError.offset);
-        return std::nullopt;
-    }
-    if (!document.isObject()) {
-        error = QStringLiteral("the top level is not an object");
-        return std::nullopt;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)")
+                           .arg(MessageText::oneLine(parseError.errorString(), 80))
+                           .arg(parseError.offset)};
+    if (!document.isObject())
+        return Failure{QStringLiteral("the top level is not an object")};
 
     QHash<QString, Entry> values;
     const QJsonObject root = document.object();
@@ -300,8 +295,7 @@ std::optional<QHash<QString, Preferences::Entry>> Preferences::parse(const QByte
         const QString key = it.key();
         const QJsonObject holder = it.value().toObject();
         const auto bad = [&](const QString &why) {
-            error = QStringLiteral("entry \"%1\": %2").arg(MessageText::quoted(key), why);
-            return std::nullopt;
+            return Failure{QStringLiteral("entry \"%1\": %2").arg(MessageText::quoted(key), why)};
         };
         if (!it.value().isObject() || holder.size() != 1)
             return bad(QStringLiteral("expected an object with one typed member"));
@@ -562,19 +556,20 @@ std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges
         return std::nullopt;
     if (!QFileInfo::exists(m_path))
         return std::nullopt;
-    QString error;
-    std::optional<QHash<QString, Entry>> values;
     const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
     if (read && stamp == m_stamp && qHash(*read) == m_contentHash)
         return std::nullopt;
-    if (!read)
-        error = read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
-                                                     : QStringLiteral("is ") + read.error();
-    else
-        values = parse(*read, error);
-    if (!values)
-        setAside(error);
-    return values;
+    if (!read) {
+        setAside(read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
+                                                      : QStringLiteral("is ") + read.error());
+        return std::nullopt;
+    }
+    Result<QHash<QString, Entry>> values = parse(*read);
+    if (!values) {
+        setAside(values.error());
+        return std::nullopt;
+    }
+    return std::move(*values);
 }
 
 namespace {

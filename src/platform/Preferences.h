@@ -144,7 +144,8 @@ private:
         bool operator==(const FileStamp &) const = default;
     };
     void load();
-    static std::optional<QHash<QString, Entry>> parse(const QByteArray &bytes, QString &error);
+    // Fails with a clause that reads after the file's name ("not valid JSON (…)"), as setAside() takes it.
+    static Result<QHash<QString, Entry>> parse(const QByteArray &bytes);
     std::optional<QHash<QString, Entry>> readOthersChanges();
     QByteArray encode(const QHash<QString, Entry> &values) const;
     std::optional<Entry> join(const QString &key, const Entry *base, const Entry &theirs, const Entry &mine) const;

@@ -23,6 +23,8 @@ struct Secret
     decltype(&::secret_password_store_finish) storeFinish = nullptr;
     decltype(&::secret_password_clear) clear = nullptr;
     decltype(&::secret_password_clear_finish) clearFinish = nullptr;
+    decltype(&::secret_password_search) search = nullptr;
+    decltype(&::secret_password_search_finish) searchFinish = nullptr;
     decltype(&::secret_error_get_quark) errorQuark = nullptr;
     decltype(&::g_cancellable_new) cancellableNew = nullptr;
     decltype(&::g_cancellable_cancel) cancellableCancel = nullptr;
@@ -43,6 +45,8 @@ struct Secret
                             && bind(library, secret->storeFinish, "secret_password_store_finish")
                             && bind(library, secret->clear, "secret_password_clear")
                             && bind(library, secret->clearFinish, "secret_password_clear_finish")
+                            && bind(library, secret->search, "secret_password_search")
+                            && bind(library, secret->searchFinish, "secret_password_search_finish")
                             && bind(library, secret->errorQuark, "secret_error_get_quark")
                             && bind(library, secret->cancellableNew, "g_cancellable_new")
                             && bind(library, secret->cancellableCancel, "g_cancellable_cancel")
@@ -227,9 +231,28 @@ Result<void> remove(const QString &service, const QString &account, int timeoutM
     if (!answer)
         return answer.failure();
     GError *error = nullptr;
-    secret->clearFinish((*answer)->result, &error); // false without an error: there was nothing
+    if (secret->clearFinish((*answer)->result, &error))
+        return {};
     if (error)
         return failureOf(*secret, error);
+    // Nothing deleted and no error: there was nothing, or only items of a locked collection, which the
+    // keyring skips without a word.
+    auto found = runBounded(
+        *secret,
+        [&](GCancellable *cancellable, GAsyncReadyCallback callback, gpointer data) {
+            secret->search(schema(), SECRET_SEARCH_ALL, cancellable, callback, data, "service", s.constData(),
+                           "account", a.constData(), nullptr);
+        },
+        timeoutMs);
+    if (!found)
+        return found.failure();
+    GList *items = secret->searchFinish((*found)->result, &error);
+    if (error)
+        return failureOf(*secret, error);
+    const bool kept = items != nullptr;
+    g_list_free_full(items, secret->objectUnref);
+    if (kept)
+        return Failure{QStringLiteral("The keyring is locked."), Refused};
     return {};
 }
 

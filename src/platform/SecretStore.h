@@ -29,7 +29,8 @@ Result<std::optional<QString>> read(const QString &service, const QString &accou
 // Stores secret under the pair, replacing any earlier one; label is what keyring managers show.
 Result<void> save(const QString &service, const QString &account, const QString &label, const QString &secret,
                   int timeoutMs = DefaultTimeoutMs);
-// Deletes the pair's secret; deleting one that does not exist succeeds.
+// Deletes the pair's secret; deleting one that does not exist succeeds. One in a locked keyring fails
+// (Refused), as the keyring keeps it.
 Result<void> remove(const QString &service, const QString &account, int timeoutMs = DefaultTimeoutMs);
 
 } // namespace SecretStore

@@ -184,15 +184,16 @@ private slots:
         QVERIFY(!model.canSave(u"  \n"_s));
         model.saveKey(u"  k1\n"_s);
         QVERIFY(model.hasKey());
-        QCOMPARE(keys.read(), u"k1"_s);
+        QCOMPARE(keys.key(), u"k1"_s);
         model.saveKey(u"k2"_s);
-        QCOMPARE(keys.read(), u"k2"_s);
+        QCOMPARE(keys.key(), u"k2"_s);
         AnalyticsReportModel second({QUrl(u"http://127.0.0.1:9"_s), ingestKey}, keys);
         checkModel(second.rows());
         QVERIFY(second.hasKey());
         model.forgetKey();
         QVERIFY(!model.hasKey());
-        QVERIFY(!keys.read());
+        QVERIFY(!keys.key());
+        QVERIFY(model.keyError().isEmpty());
     }
 
     // The request, the outcomes, and the report kept through failed reloads.

@@ -42,6 +42,13 @@ bool inAnyFile(const QByteArray &text)
     return false;
 }
 
+// The key the store reads, or its failure in angle brackets; empty when it has none.
+QString keyIn(const ReportKeyStore &keys)
+{
+    const Result<std::optional<QString>> key = keys.read();
+    return key ? key->value_or(QString()) : QStringLiteral("<") + key.error() + QStringLiteral(">");
+}
+
 // Locks the keyring's default collection through the Secret Service's own interface.
 bool lockKeyring()
 {
@@ -70,13 +77,13 @@ private slots:
         QTRY_VERIFY(!model.keyKeptAcrossLaunches());
         model.saveKey(u"  memory-only-key\n"_s);
         QVERIFY(model.hasKey());
-        QCOMPARE(keys.read(), u"memory-only-key"_s);
+        QCOMPARE(keyIn(keys), u"memory-only-key"_s);
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 
         QCOMPARE(storedKeys(), QList<QByteArray>{});
         QVERIFY(!inAnyFile("memory-only-key"));
         model.forgetKey();
-        QVERIFY(!keys.read());
+        QCOMPARE(keyIn(keys), QString());
     }
 
     void savedTrimmedAndForgotten()
@@ -98,12 +105,12 @@ private slots:
         KeyringReportKeyStore nextLaunch;
         AnalyticsReportModel next(service, nextLaunch);
         QTRY_VERIFY(next.hasKey());
-        QCOMPARE(nextLaunch.read(), u"kept-report-key-2"_s);
+        QCOMPARE(keyIn(nextLaunch), u"kept-report-key-2"_s);
 
         next.forgetKey();
         QVERIFY(!next.hasKey());
         QTRY_COMPARE(storedKeys(), QList<QByteArray>{});
-        QTRY_VERIFY(!keys.read());
+        QTRY_COMPARE(keyIn(keys), QString());
         QVERIFY(!AnalyticsReportModel(service, keys).hasKey());
     }
 
@@ -118,7 +125,7 @@ private slots:
         QSignalSpy kept(&model, &AnalyticsReportModel::keyKeptAcrossLaunchesChanged);
         model.saveKey(u"late-report-key"_s);
         QVERIFY(model.hasKey());
-        QCOMPARE(keys.read(), u"late-report-key"_s);
+        QCOMPARE(keyIn(keys), u"late-report-key"_s);
         QVERIFY(model.keyKeptAcrossLaunches());
         QTRY_COMPARE(storedKeys(), QList<QByteArray>{"late-report-key"});
         // The first look and the save, both answered after the wait.
@@ -129,13 +136,14 @@ private slots:
         KeyringReportKeyStore nextLaunch(0);
         AnalyticsReportModel next(service, nextLaunch);
         QTRY_VERIFY(next.hasKey());
-        QCOMPARE(nextLaunch.read(), u"late-report-key"_s);
+        QCOMPARE(keyIn(nextLaunch), u"late-report-key"_s);
         next.forgetKey();
         QTRY_COMPARE(storedKeys(), QList<QByteArray>{});
     }
 
     // Last, as it locks the keyring: a key the keyring refuses (no prompt can unlock it here) still works
-    // for this run, only in memory, and the screen says so once the key is saved.
+    // for this run, only in memory, and the screen says so once the key is saved; a key it refuses to
+    // forget is named on the key form with the keyring's reason.
     void refusedKeyKeptForThisRun()
     {
         ScreenTest::useAppStyle();
@@ -166,15 +174,21 @@ private slots:
         QTRY_COMPARE(storedKeys(), QList<QByteArray>{"first-report-key"});
         QVERIFY(!screen.visibleItem(u"sessionKeyNote"_s));
 
-        // Locked, the keyring refuses the delete and the next key; the key typed last is the one used.
+        // Locked, the keyring refuses the delete: the key form says the key is still there, and why.
         QVERIFY(lockKeyring());
         click(u"reportMenuButton"_s);
         QTRY_VERIFY(screen.visibleItem(u"forgetKeyItem"_s));
         click(u"forgetKeyItem"_s);
         QTRY_VERIFY(screen.visibleItem(u"keyForm"_s));
+        QQuickItem *why = nullptr;
+        QTRY_VERIFY((why = screen.visibleItem(u"keyError"_s)));
+        QCOMPARE(why->property("text").toString(),
+                 u"The report key is still in the keyring, so it may be back at the next launch. The keyring is locked."_s);
+
+        // It refuses the next key too; the key typed last is the one used.
         saveKey(u"refused-report-key"_s);
         QTRY_VERIFY(screen.visibleItem(u"reportList"_s));
-        QCOMPARE(keys.read(), u"refused-report-key"_s);
+        QCOMPARE(keyIn(keys), u"refused-report-key"_s);
         QTRY_VERIFY(!model.keyKeptAcrossLaunches());
         QQuickItem *note = nullptr;
         QTRY_VERIFY((note = screen.visibleItem(u"sessionKeyNote"_s)));

@@ -71,11 +71,11 @@ private slots:
                     expectedExams.append(name);
             }
 
-        const ExamCoding::Decoded exams =
+        const Result<ExamCoding::Decoded> exams =
             ExamCoding::decode(stored.bytesValue(QString::fromLatin1(PlannerKeys::PlannerExams)).value_or("[]"));
-        QVERIFY(!exams.unreadable());
+        QVERIFY(exams && exams->skipped.isEmpty());
         QStringList titles;
-        for (const Exam &exam : exams.exams)
+        for (const Exam &exam : exams->exams)
             titles.append(exam.title);
         titles.sort();
         expectedExams.sort();

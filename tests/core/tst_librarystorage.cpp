@@ -513,7 +513,8 @@ void Tst_librarystorage::moveFileNeverReplaces()
         LibraryStorage::moveFile(lib + QStringLiteral("/Algebra.lumoret"), lib + QStringLiteral("/Archive"));
     QVERIFY(!refused);
     QCOMPARE(refused.error(), QStringLiteral("\"%1/Archive/Algebra.lumoret\" already exists.").arg(lib));
-    QVERIFY(capture.contains(QStringLiteral("Failed to move file: ") + refused.error()));
+    // Returned only: the browser that asked prints the library's line.
+    QVERIFY(!capture.contains(QStringLiteral("Failed to move file:")));
     QCOMPARE(readFile(lib + QStringLiteral("/Algebra.lumoret")), QByteArray("mine"));
     QCOMPARE(readFile(lib + QStringLiteral("/Archive/Algebra.lumoret")), QByteArray("archived"));
 }

@@ -257,10 +257,10 @@ private slots:
         QVERIFY(f.planner.addExam(exam(u"Mine 1"_s, utc(2031, 3, 1, 9, 0)), false));
         {
             Preferences other(Preferences::shared().filePath()); // the other process's store
-            ExamCoding::Decoded theirs = ExamCoding::decode(other.bytesValue(f.key).value_or(QByteArray()));
-            QVERIFY(theirs.isArray);
-            theirs.exams.append(exam(u"Theirs"_s, utc(2031, 3, 2, 9, 0)));
-            const Result<QByteArray> bytes = ExamCoding::encode(theirs.exams);
+            Result<ExamCoding::Decoded> theirs = ExamCoding::decode(other.bytesValue(f.key).value_or(QByteArray()));
+            QVERIFY(theirs);
+            theirs->exams.append(exam(u"Theirs"_s, utc(2031, 3, 2, 9, 0)));
+            const Result<QByteArray> bytes = ExamCoding::encode(theirs->exams);
             QVERIFY(bytes);
             other.setBytes(f.key, *bytes);
             QVERIFY(other.flush());
@@ -348,10 +348,15 @@ private slots:
         for (const ReminderRequest &request : asked)
             QVERIFY(request.identifier.startsWith(ExamStore::reminderPrefix(algebra->id)));
 
+        // A refresh returns its failure to whoever asked: the screen that appears shows it, the store keeps no copy.
+        state.dismissFailure();
         clock.advance(86400);
         const Result<void> refreshed = planner.refreshReminders();
         QVERIFY(!refreshed);
         QCOMPARE(refreshed.error(), u"Couldn't schedule the exams' reminders"_s + why);
+        QVERIFY(planner.failureMessage().isEmpty());
+        QVERIFY(state.failureMessage().isEmpty());
+        state.appear();
         QCOMPARE(state.failureMessage(), refreshed.error());
 
         state.dismissFailure();
@@ -602,8 +607,8 @@ private slots:
         QVERIFY(state.failureMessage().isEmpty());
     }
 
-    // An exam list that cannot be written keeps what was stored: the new exam is not kept, and both the form
-    // that asked and the planner screen say why.
+    // An exam list that cannot be written keeps what was stored: the new exam is not kept, and the form that
+    // asked says why (the planner screen behind it does not say it again).
     void unencodableExamIsRefusedWithItsReason()
     {
         Fixture f;
@@ -619,7 +624,7 @@ private slots:
         const QString sentence = u"Couldn't save the exams: The exam \"Undated\" has no valid date."_s;
         QVERIFY(!added.ok());
         QCOMPARE(added.error(), sentence);
-        QCOMPARE(state.failureMessage(), sentence);
+        QVERIFY(state.failureMessage().isEmpty());
         QCOMPARE(f.planner.count(), 1);
         QCOMPARE(state.rowCount(), 1);
         QCOMPARE(f.stored(), before);

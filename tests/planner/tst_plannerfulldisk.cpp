@@ -40,7 +40,7 @@ class Tst_plannerfulldisk : public QObject
         const auto bytes = stored.bytesValue(QString::fromLatin1(PlannerKeys::PlannerExams));
         QStringList titles;
         if (bytes)
-            for (const Exam &exam : ExamCoding::decode(*bytes).exams)
+            for (const Exam &exam : ExamCoding::decode(*bytes).valueOr({}).exams)
                 titles.append(exam.title);
         return titles;
     }

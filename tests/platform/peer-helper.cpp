@@ -29,7 +29,7 @@ int main(int argc, char **argv)
         QCoreApplication::exit(1);
     });
     QObject::connect(&session, &PeerSession::dataReceived, &app, [&](const QByteArray &data, const PeerId &from) {
-        (void)session.send("echo:" + data, {from});
+        (void)session.send("echo:" + data, {from}); // a lost test peer shows as a missing echo
     });
     QObject::connect(&session, &PeerSession::resourceFinished, &app,
         [&](const QString &, const PeerId &from, const QString &path, const QString &error) {
@@ -40,7 +40,7 @@ int main(int argc, char **argv)
                 hash.addData(&file);
                 answer = "sha256:" + hash.result().toHex();
             }
-            (void)session.send(answer, {from});
+            (void)session.send(answer, {from}); // a lost test peer shows as a missing answer
             session.expectResource(from, 64 * 1024 * 1024);
         });
     advertiser.start();

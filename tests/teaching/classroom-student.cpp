@@ -41,6 +41,7 @@ int intrude(QCoreApplication &app, const QString &name)
     QObject::connect(&session, &PeerSession::peerStateChanged, &app, [&](const PeerId &peer, PeerSession::State state) {
         if (state == PeerSession::State::Connected) {
             say(QStringLiteral("intruder connected"));
+            // What the host does with it is the test's subject; a send that fails shows there as nothing arriving.
             (void)session.send(*ClassroomWire::encode(ClassroomMessage(ClassroomMessages::Finished{{}, "Forged", {}})),
                 {peer});
         } else if (state == PeerSession::State::NotConnected) {

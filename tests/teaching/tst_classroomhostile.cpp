@@ -131,7 +131,7 @@ class TstClassroomHostile : public QObject
 
         void answer(qint64 index, const QString &text)
         {
-            (void)session.send(*ClassroomWire::encode(ClassroomAnswer{index, text}), {host});
+            (void)session.send(*ClassroomWire::encode(ClassroomAnswer{index, text}), {host}); // the host's state tells
         }
     };
 

@@ -115,6 +115,7 @@ private slots:
                 c = char(random.bounded(256));
             if (i % 2)
                 bytes.prepend(R"({"lobby":)");
+            // Only that they return: random bytes may or may not decode.
             (void)ClassroomWire::decodeMessage(bytes);
             (void)ClassroomWire::decodeAnswer(bytes);
         }

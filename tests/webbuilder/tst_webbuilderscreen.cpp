@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 // The web builder screen in a window: the import panel, a failed import's message, a loaded quiz shown in
 // the live preview, also when its page is too big for a data: URL, files chosen in the import dialog, and
 // the colour dialog's Cancel.
@@ -166,10 +168,26 @@ private slots:
                                             << QStringList{"The last"} << QString();
         QTest::newRow("a picture") << source + QStringLiteral("/src/app/data/icons/lumoret-48.png") << QString()
                                    << QString() << QStringList{} << QStringList{} << WebImport::notQuizMessage();
+        // The loader's own sentence for what is no file, and the quiz's own reason for yielding nothing.
+        const QString fifo = m_files.filePath(QStringLiteral("pipe.lumoretn"));
+        if (!QFileInfo::exists(fifo))
+            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QTest::newRow("a FIFO") << fifo << QString() << QString() << QStringList{} << QStringList{}
+                                << QStringLiteral("Could not read \u201Cpipe.lumoretn\u201D: not a regular file.");
+        const QString noAnswer = m_files.filePath(QStringLiteral("No answer.lumoretn"));
+        QFile quiz(noAnswer);
+        QVERIFY(quiz.open(QIODevice::WriteOnly));
+        quiz.write(R"({"title": "Capitals", "questions": {"k": {"type": ["2choice"], "prompts": ["Capital of France?"],
+                   "wronganswers": ["Rome", "Madrid"]}}})");
+        quiz.close();
+        QTest::newRow("a quiz whose choice has no right answer")
+            << noAnswer << QString() << QString() << QStringList{} << QStringList{}
+            << QStringLiteral("Couldn't read that file: none of its choice questions has a right answer.");
     }
 
     // A file chosen in the import dialog (under "All files" too): templates and spreadsheets load the
-    // questions the converter reads in them, and a file that is none of the kinds says why on the panel.
+    // questions the converter reads in them, and a file that is none of the kinds, no file at all or a quiz
+    // with nothing to put on a page says why on the panel.
     void pickedFiles()
     {
         QFETCH(QString, file);
@@ -178,7 +196,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, wrong);
         QFETCH(QString, error);
-        QVERIFY(QFileInfo(file).isFile());
+        QVERIFY(QFileInfo::exists(file));
         ScreenTest::Screen screen("import Lumoret.WebBuilder",
                                   "WebBuilderScreen { objectName: \"screen\"; anchors.fill: parent }",
                                   QSize(900, 800));
@@ -261,6 +279,9 @@ private slots:
         QCOMPARE(state->opts()->accent(), accept ? second : earlier);
         QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
     }
+
+private:
+    QTemporaryDir m_files; // files the rows pick that the tree cannot hold (a FIFO)
 };
 
 int main(int argc, char **argv)

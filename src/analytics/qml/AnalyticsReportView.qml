@@ -148,6 +148,16 @@ Pane {
                 spacing: 12
 
                 Item { Layout.preferredHeight: 12 }
+                // The keyring kept a key it was told to forget, or could not be read.
+                Label {
+                    objectName: "keyError"
+                    visible: text.length > 0
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    color: Material.color(Material.Red)
+                    text: view.model.keyError
+                }
                 TextField {
                     id: keyField
                     objectName: "reportKeyField"
