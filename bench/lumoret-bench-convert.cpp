@@ -55,7 +55,7 @@ int convert(const QStringList &args)
         return writeFailed();
     auto converted = Converter::convertQuizInto(imported.value().quiz, options, *target, out);
     if (!converted) {
-        const bool refused = converted.code() == Converter::kWriteRefused;
+        const bool refused = converted.is(Converter::ExportCode::WriteRefused);
         const int code = refused ? writeFailed() : fail(converted.error());
         out.remove();
         return code;

@@ -581,9 +581,9 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
         read = AnkiReader::visitNotes(path, budget, visit);
     }
     if (!read) {
-        if (read.code() == QuizError::TooLarge)
+        if (read.is(QuizError::Code::TooLarge))
             return read.failure();
-        return Failure{read.code() == QuizError::AnkiOpenFailed
+        return Failure{read.is(QuizError::Anki::OpenFailed)
                              ? QStringLiteral("Couldn't open the Anki database.")
                              : QStringLiteral("Couldn't read notes from this Anki deck.")};
     }

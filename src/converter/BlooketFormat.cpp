@@ -105,7 +105,7 @@ Result<QStringList> writeBlooketTo(const ConverterQuiz &quiz, QIODevice &device)
     ByteWriter out(256 << 10, &device);
     QStringList notes = writeSheet(quiz, out);
     if (!out.flush())
-        return Failure{device.errorString(), kWriteRefused};
+        return Failure{device.errorString(), ExportCode::WriteRefused};
     return notes;
 }
 

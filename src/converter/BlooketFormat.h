@@ -12,7 +12,7 @@ namespace Converter {
 // starts like a formula gets a "'" before it. Never fails.
 ConverterExport writeBlooket(const ConverterQuiz &quiz);
 // The same sheet written into device a block at a time; notes as writeBlooket gives them. Fails with
-// kWriteRefused and the device's error text when it refuses bytes.
+// ExportCode::WriteRefused and the device's error text when it refuses bytes.
 Result<QStringList> writeBlooketTo(const ConverterQuiz &quiz, QIODevice &device);
 
 } // namespace Converter

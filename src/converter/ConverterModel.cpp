@@ -295,7 +295,7 @@ Result<QStringList> convertQuizInto(const ConverterQuiz &quiz, const ConverterOp
             return exported.failure();
         const QByteArray &bytes = exported.value().bytes;
         if (out.write(bytes) != bytes.size())
-            return Failure{out.errorString(), kWriteRefused};
+            return Failure{out.errorString(), ExportCode::WriteRefused};
         return std::move(exported).value().notes;
     } catch (const std::bad_alloc &) {
         return Failure{QStringLiteral("This quiz is too large to convert.")};

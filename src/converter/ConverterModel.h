@@ -113,11 +113,12 @@ Result<ConverterQuiz> quizFromJson(const QJsonObject &object);
 Result<ConverterExport> exportQuiz(const ConverterQuiz &quiz, ConverterFormat target);
 
 // The failure code of a conversion written into a device that refused bytes (its errorString() says why).
-constexpr int kWriteRefused = 1;
+enum class ExportCode { WriteRefused = 1 };
+constexpr const char *failureDomain(ExportCode) { return "Converter"; }
 
 // convertQuiz written into out as it is made, returning the export's notes: the Blooket sheet a block
 // at a time (a large deck's CSV needs no buffer of its whole size), the other formats whole. Fails with
-// the writer's message, "This quiz is too large to convert." when memory runs out, or kWriteRefused.
+// the writer's message, "This quiz is too large to convert." when memory runs out, or ExportCode::WriteRefused.
 Result<QStringList> convertQuizInto(const ConverterQuiz &quiz, const ConverterOptions &options,
                                     ConverterFormat target, QIODevice &out);
 

@@ -72,13 +72,13 @@ Result<void> notesOf(Connection &c, qint64 budget, const NoteVisitor &visit)
                            &c.statement, nullptr)
             != SQLITE_OK
         || sqlite3_step(c.statement) != SQLITE_ROW)
-        return QuizError::anki(QuizError::AnkiReadFailed);
+        return QuizError::anki(QuizError::Anki::ReadFailed);
     sqlite3_finalize(c.statement);
     c.statement = nullptr;
 
     if (sqlite3_prepare_v2(c.db, "SELECT id, flds\nFROM notes\nORDER BY id", -1, &c.statement, nullptr)
         != SQLITE_OK)
-        return QuizError::anki(QuizError::AnkiReadFailed);
+        return QuizError::anki(QuizError::Anki::ReadFailed);
 
     const QChar separator(0x1f);
     qint64 used = 0;
@@ -91,7 +91,7 @@ Result<void> notesOf(Connection &c, qint64 budget, const NoteVisitor &visit)
             return QuizError::tooLarge();
         // A damaged file stops mid-way: report it rather than hand back part of the deck.
         if (rc != SQLITE_ROW)
-            return QuizError::anki(QuizError::AnkiReadFailed);
+            return QuizError::anki(QuizError::Anki::ReadFailed);
         note.id = sqlite3_column_int64(c.statement, 0);
         note.fields.clear();
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(c.statement, 1));
@@ -140,7 +140,7 @@ Result<void> visitNotes(const QString &databasePath, qint64 budget, const NoteVi
     if (sqlite3_open_v2(path.constData(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
             != SQLITE_OK
         || !distrustSchema(c.db, budget))
-        return QuizError::anki(QuizError::AnkiOpenFailed);
+        return QuizError::anki(QuizError::Anki::OpenFailed);
     return notesOf(c, budget, visit);
 }
 
@@ -155,13 +155,13 @@ Result<void> visitNotesInMemory(QByteArray collection, qint64 budget, const Note
     Connection c;
     if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
         || !distrustSchema(c.db, budget))
-        return QuizError::anki(QuizError::AnkiOpenFailed);
+        return QuizError::anki(QuizError::Anki::OpenFailed);
     // Read-only and not SQLite's to free: the bytes stay ours and outlive the connection.
     const auto size = sqlite3_int64(collection.size());
     if (sqlite3_deserialize(c.db, "main", reinterpret_cast<unsigned char *>(collection.data()), size, size,
                             SQLITE_DESERIALIZE_READONLY)
         != SQLITE_OK)
-        return QuizError::anki(QuizError::AnkiOpenFailed);
+        return QuizError::anki(QuizError::Anki::OpenFailed);
     return notesOf(c, budget, visit);
 }
 

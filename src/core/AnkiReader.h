@@ -24,9 +24,9 @@ struct AnkiNote
 // read-only with the schema distrusted.
 namespace AnkiReader {
 
-// Notes in ascending id order. Errors: LumoretAPKG 1 (cannot open), 2 (cannot query or read, or "notes" is
-// not a table); QuizError::TooLarge when the notes, with the questions a loader makes of them, would take
-// more than budget bytes.
+// Notes in ascending id order. Errors: QuizError::Anki::OpenFailed, ReadFailed (cannot query or read, or
+// "notes" is not a table); QuizError::Code::TooLarge when the notes, with the questions a loader makes of
+// them, would take more than budget bytes.
 Result<QList<AnkiNote>> readNotes(const QString &databasePath, qint64 budget);
 
 // The same notes handed to visit one at a time as they are read, none kept: a caller that keeps less of a
@@ -38,8 +38,8 @@ Result<void> visitNotes(const QString &databasePath, qint64 budget, const NoteVi
 Result<void> visitNotesInMemory(QByteArray collection, qint64 budget, const NoteVisitor &visit);
 
 // The package's "media" map: stored file name (key) -> name the card text uses (value). Members whose
-// value is not text are dropped; a missing or unreadable file gives an empty map. QuizError::TooLarge when
-// reading the map would take more than budget bytes.
+// value is not text are dropped; a missing or unreadable file gives an empty map. QuizError::Code::TooLarge
+// when reading the map would take more than budget bytes.
 Result<QMap<QString, QString>> readMediaMap(const QString &folder, qint64 budget);
 
 // What a media map and its storedNames() keep in memory, to be taken off the budget of the notes.

@@ -79,7 +79,7 @@ void askForVerdict(LanguageModel *model, QObject *context, const LanguageModel::
     QPointer<LanguageModel> asked(model);
     LanguageModel::ask(model, request, context, [label, asked, done](const Result<QJsonObject> &answer) {
         if (!answer) {
-            if (answer.code() != LanguageModel::Unavailable)
+            if (!answer.is(LanguageModel::Code::Unavailable))
                 Diagnostics::print(Diagnostics::ai(), label, answer.error());
             done(Failure{AnswerGrading::gradingFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
             return;
@@ -111,7 +111,7 @@ void AnswerChecker::selectSubjectQuestions(const QString &subject, const QList<A
     LanguageModel::ask(
         m_model, AnswerGrading::subjectRequest(subject, candidates), this, [asked, done](const Result<QJsonObject> &answer) {
             if (!answer) {
-                if (answer.code() != LanguageModel::Unavailable)
+                if (!answer.is(LanguageModel::Code::Unavailable))
                     Diagnostics::print(Diagnostics::ai(), QString::fromLatin1(AnswerGrading::SubjectFailure), answer.error());
                 done(Failure{AnswerGrading::selectionFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
                 return;

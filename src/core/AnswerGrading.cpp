@@ -18,13 +18,13 @@ QString lines(std::initializer_list<const char *> parts)
 
 QString failure(const Failure &failure, const QUrl &modelUrl, const QString &notSetUp, const QString &failed)
 {
-    if (failure.code == LanguageModel::Unavailable) {
+    if (failure.is(LanguageModel::Code::Unavailable)) {
         return modelUrl.isEmpty() ? notSetUp
                                   : QStringLiteral("The on-device AI at %1 didn't answer.")
                                         .arg(MessageText::quoted(modelUrl.toDisplayString()));
     }
     // A sentence of its own: what happened and how long it was waited for.
-    if (failure.code == LanguageModel::TimedOut)
+    if (failure.is(LanguageModel::Code::TimedOut))
         return failure.message;
     return failed.arg(MessageText::oneLine(failure.message, 160));
 }

@@ -733,7 +733,7 @@ ProjectMeta ProjectMeta::loadOrCreate(const QString &projectFolder)
     // and an unreadable file is not ours to replace. A record past the limit counts as one that does not
     // decode, so it never fills the memory.
     const Result<QByteArray> data = FilePaths::readRegular(path, MaxFileSize);
-    if (!data && data.code() != FilePaths::OverCap)
+    if (!data && !data.is(FilePaths::ReadCode::OverCap))
         return defaults(projectFolder);
     if (data)
         if (Result<ProjectMeta> meta = decode(*data))
@@ -813,7 +813,7 @@ Result<QString> LibraryStorage::createProject(const QString &name, const QString
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
-        return Failure{QStringLiteral("A project needs a name."), ProjectNameBlank};
+        return Failure{QStringLiteral("A project needs a name."), ProjectCode::NameBlank};
     const QString folder = joined(projectsFolder(root), Json::uuidText(QUuid::createUuid()));
     if (!QDir().mkpath(folder))
         return Failure{QStringLiteral("The project could not be created: the folder \"%1\" could not be made.")

@@ -180,8 +180,9 @@ public:
     // The same folders with their records, each record loaded (or created) once.
     static QList<Project> projects(const QString &root = LibraryRoot::root());
     // A new project folder named by a UUID with its "project.json", or why none was made (a blank name
-    // included: code ProjectNameBlank).
-    static constexpr int ProjectNameBlank = 1;
+    // included: code ProjectCode::NameBlank).
+    enum class ProjectCode { NameBlank = 1 };
+    friend constexpr const char *failureDomain(ProjectCode) { return "LibraryStorage"; }
     static Result<QString> createProject(const QString &name, const QString &root = LibraryRoot::root());
 
     // Copies a file (or a folder with its contents) into folder. A taken name becomes

@@ -22,55 +22,50 @@ namespace QuizError {
 
 QString description(const Failure &failure)
 {
-    const bool anki = failure.code >= AnkiOpenFailed && failure.code <= AnkiNoUsableCards;
-    const bool library = failure.code >= LibraryNoBundle && failure.code <= LibraryNoCollection;
-    if (!anki && !library)
+    const bool library = failure.code.as<Library>().has_value();
+    if (!library && !failure.code.as<Anki>())
         return failure.message;
-    const QString coded = QStringLiteral("%1 error %2").arg(QLatin1String(anki ? AnkiDomain : LibraryDomain))
-                              .arg(failure.code);
+    const QString coded = QStringLiteral("%1 error %2").arg(QLatin1String(failure.code.domain()))
+                              .arg(failure.code.number());
     // The library codes' messages are the window's wording; the line names only the code.
     return library ? coded : QStringLiteral("%1 (%2)").arg(failure.message, coded);
 }
 
-Failure anki(Code code)
+Failure anki(Anki code)
 {
     QString message;
     switch (code) {
-    case AnkiOpenFailed:
+    case Anki::OpenFailed:
         message = QStringLiteral("Could not open Anki database.");
         break;
-    case AnkiReadFailed:
+    case Anki::ReadFailed:
         message = QStringLiteral("Could not read Anki notes.");
         break;
-    case AnkiNoCollection:
+    case Anki::NoCollection:
         message = QStringLiteral("This APKG does not contain an Anki collection.");
         break;
-    case AnkiNoNotes:
+    case Anki::NoNotes:
         message = QStringLiteral("This Anki package contains no notes.");
         break;
-    case AnkiNoUsableCards:
+    case Anki::NoUsableCards:
         message = QStringLiteral("No usable Anki cards were found.");
-        break;
-    default:
         break;
     }
     return {message, code};
 }
 
-Failure library(Code code)
+Failure library(Library code)
 {
     QString message;
     switch (code) {
-    case LibraryNoBundle:
+    case Library::NoBundle:
         message = noBundle().message;
         break;
-    case LibraryUnknownKind:
+    case Library::UnknownKind:
         message = QStringLiteral("This kind of file is not a quiz.");
         break;
-    case LibraryNoCollection:
-        message = anki(AnkiNoCollection).message;
-        break;
-    default:
+    case Library::NoCollection:
+        message = anki(Anki::NoCollection).message;
         break;
     }
     return {message, code};
@@ -80,7 +75,7 @@ Failure file(const QString &path, const QString &reason)
 {
     return {QStringLiteral("Could not read \u201c%1\u201d: %2.")
                 .arg(MessageText::quoted(QFileInfo(path).fileName()), MessageText::oneLine(reason, 100)),
-            File};
+            Code::File};
 }
 
 Failure decode(const QString &what, const QString &detail)
@@ -88,29 +83,29 @@ Failure decode(const QString &what, const QString &detail)
     // The detail may carry the document's own text: cut so that the whole stays one short line.
     return {QStringLiteral("This %1 is damaged or in an unknown format (%2).")
                 .arg(what, MessageText::oneLine(detail, 140)),
-            Decode};
+            Code::Decode};
 }
 
 Failure archive(const QString &reason)
 {
-    return {MessageText::oneLine(reason), Archive};
+    return {MessageText::oneLine(reason), Code::Archive};
 }
 
 Failure noBundle()
 {
-    return {QStringLiteral("This archive contains no quiz bundle."), NoBundle};
+    return {QStringLiteral("This archive contains no quiz bundle."), Code::NoBundle};
 }
 
 Failure unsafePath(const QString &name)
 {
     return {QStringLiteral("The quiz names a file outside its own folder: \u201c%1\u201d.")
                 .arg(MessageText::quoted(name)),
-            UnsafePath};
+            Code::UnsafePath};
 }
 
 Failure tooLarge()
 {
-    return {QStringLiteral("This file is too large to import."), TooLarge};
+    return {QStringLiteral("This file is too large to import."), Code::TooLarge};
 }
 
 } // namespace QuizError

@@ -146,33 +146,41 @@ struct QuestionEntry
 };
 using PlayList = QList<QuestionEntry>;
 
-// The loaders' failures are Results whose code() is one of these. The Anki and library codes keep the
-// numbers of their error domains, which the diagnostics line names; every failure carries a message the
-// window can show as it is.
+// The loaders' failures are Results coded in one of these domains. The Anki and library domains keep the
+// names and numbers the diagnostics line shows; every failure carries a message the window can show as it is.
 namespace QuizError {
 
-constexpr const char *AnkiDomain = "LumoretAPKG";
-constexpr const char *LibraryDomain = "LumoretWLP";
-
-enum Code {
-    AnkiOpenFailed = 1,
-    AnkiReadFailed = 2,
-    AnkiNoCollection = 3,
-    AnkiNoNotes = 4,
-    AnkiNoUsableCards = 5,
-    LibraryNoBundle = 10,
-    LibraryUnknownKind = 11,
-    LibraryNoCollection = 12,
-    File = 20,       // a file could not be read
-    Decode = 21,     // the bytes are not a valid record
-    Archive = 22,    // unpacking failed, or a work folder could not be made
-    NoBundle = 23,   // a zipped bundle holds no bundle folder
-    UnsafePath = 24, // outside input named a path outside its folder
-    TooLarge = 25,   // the file would take more memory than any real quiz needs
+// An Anki package's contents.
+enum class Anki {
+    OpenFailed = 1,
+    ReadFailed = 2,
+    NoCollection = 3,
+    NoNotes = 4,
+    NoUsableCards = 5,
 };
+constexpr const char *failureDomain(Anki) { return "LumoretAPKG"; }
 
-Failure anki(Code code);
-Failure library(Code code);
+// A file the whole library merges.
+enum class Library {
+    NoBundle = 10,
+    UnknownKind = 11,
+    NoCollection = 12,
+};
+constexpr const char *failureDomain(Library) { return "LumoretWLP"; }
+
+// The loaders' own.
+enum class Code {
+    File = 1,   // a file could not be read
+    Decode,     // the bytes are not a valid record
+    Archive,    // unpacking failed, or a work folder could not be made
+    NoBundle,   // a zipped bundle holds no bundle folder
+    UnsafePath, // outside input named a path outside its folder
+    TooLarge,   // the file would take more memory than any real quiz needs
+};
+constexpr const char *failureDomain(Code) { return "QuizError"; }
+
+Failure anki(Anki code);
+Failure library(Library code);
 Failure file(const QString &path, const QString &reason);
 Failure decode(const QString &what, const QString &detail);
 Failure archive(const QString &reason);

@@ -30,7 +30,7 @@ constexpr qint64 MaxInfoBytes = 1024 * 1024;
 Result<QByteArray> readWholeFile(const QString &path, qint64 cap, qsizetype room = 0)
 {
     Result<QByteArray> bytes = FilePaths::readRegular(path, cap, room);
-    if (!bytes && bytes.code() == FilePaths::OverCap)
+    if (bytes.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
     if (!bytes)
         return QuizError::file(path, bytes.error());
@@ -48,9 +48,9 @@ Result<WorkFolder> unpack(const QString &archivePath, const QString &prefix)
         return QuizError::archive(QStringLiteral("Could not create a work folder: %1").arg(job.error()));
     const auto result = Unzip::extract(archivePath, job->filePath(kContent));
     // The archive file itself gets the sentences a quiz file gets.
-    if (!result && result.code() == FilePaths::OverCap)
+    if (result.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
-    if (!result && result.code() != 0)
+    if (!result && result.code().as<FilePaths::ReadCode>())
         return QuizError::file(archivePath, result.error());
     if (!result)
         return QuizError::archive(result.error());
@@ -151,7 +151,7 @@ Result<ClipText::Split> readSplit(const QString &path)
 {
     QFile file(path);
     const Result<void> opened = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes);
-    if (!opened && opened.code() == FilePaths::OverCap)
+    if (opened.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
     if (!opened)
         return QuizError::file(path, opened.error());
@@ -277,7 +277,7 @@ Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
 
     const auto database = collectionIn(content);
     if (!database)
-        return QuizError::anki(QuizError::AnkiNoCollection);
+        return QuizError::anki(QuizError::Anki::NoCollection);
     const qint64 budget = memoryBudget(QFileInfo(path).size());
     const auto media = AnkiReader::readMediaMap(content, budget);
     if (!media)
@@ -286,13 +286,13 @@ Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
     if (!notes)
         return notes.failure();
     if (notes->isEmpty())
-        return QuizError::anki(QuizError::AnkiNoNotes);
+        return QuizError::anki(QuizError::Anki::NoNotes);
 
     const QHash<QString, QString> storedNames = AnkiReader::storedNames(*media);
     LumoretData data;
     data.questions = questionsFromNotes(*notes, &storedNames);
     if (data.questions.isEmpty())
-        return QuizError::anki(QuizError::AnkiNoUsableCards);
+        return QuizError::anki(QuizError::Anki::NoUsableCards);
     return LoadedQuizFile{std::move(data), content, job->release(), std::nullopt};
 }
 
@@ -306,7 +306,7 @@ Result<QMap<QString, Question>> QuizFileLoader::questionsFromAnkiPackage(const Q
 
     const auto database = collectionIn(content);
     if (!database)
-        return QuizError::library(QuizError::LibraryNoCollection);
+        return QuizError::library(QuizError::Library::NoCollection);
     auto notes = AnkiReader::readNotes(*database, memoryBudget(QFileInfo(path).size()));
     if (!notes)
         return notes.failure();

@@ -25,7 +25,7 @@ class QuizFileLoader
 {
 public:
     // Chooses by the lower-cased extension: "apkg", "lumbun", "lumoretbundle" (a folder), else quiz JSON.
-    // A file too large for memory is refused with QuizError::TooLarge, whichever check catches it.
+    // A file too large for memory is refused with QuizError::Code::TooLarge, whichever check catches it.
     static Result<LoadedQuizFile> load(const QString &path);
 
     // A quiz JSON file.

@@ -115,8 +115,8 @@ Result<LumoretData> loadByKind(const QString &path)
     if (ext == QLatin1String("lumbun")) {
         Result<LoadedQuizFile> loaded = QuizFileLoader::openBundleArchive(path);
         if (!loaded) {
-            if (loaded.code() == QuizError::NoBundle)
-                return QuizError::library(QuizError::LibraryNoBundle);
+            if (loaded.is(QuizError::Code::NoBundle))
+                return QuizError::library(QuizError::Library::NoBundle);
             return loaded.failure();
         }
         LoadedQuizFile &file = *loaded;
@@ -131,7 +131,7 @@ Result<LumoretData> loadByKind(const QString &path)
             return read.failure();
         return LumoretData{std::move(*read)};
     }
-    return QuizError::library(QuizError::LibraryUnknownKind);
+    return QuizError::library(QuizError::Library::UnknownKind);
 }
 
 } // namespace

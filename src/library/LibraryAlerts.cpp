@@ -39,7 +39,7 @@ bool ProjectNameAlertModel::submit()
     Result<void> done;
     if (m_folder.isEmpty()) {
         const Result<QString> made = m_projects->create(m_name);
-        if (!made && made.code() != LibraryStorage::ProjectNameBlank)
+        if (!made && !made.is(LibraryStorage::ProjectCode::NameBlank))
             done = made.failure();
     } else {
         done = m_projects->rename(m_folder, m_name);

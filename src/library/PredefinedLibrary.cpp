@@ -131,7 +131,7 @@ void PredefinedLibraryModel::addQuiz(const PredefinedQuiz &quiz)
         }
         const Result<void> created = SafeFileName::createNew(target, resource.readAll());
         // A file that appeared under the name meanwhile is kept, as one found before.
-        if (!created && created.code() != SafeFileName::NameTaken) {
+        if (!created && !created.is(SafeFileName::CreateCode::NameTaken)) {
             fail(created.error());
             return;
         }

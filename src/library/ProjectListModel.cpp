@@ -190,7 +190,7 @@ QString ProjectListModel::createProject(const QString &name)
 {
     const Result<QString> folder = create(name);
     if (!folder) {
-        if (folder.code() != LibraryStorage::ProjectNameBlank)
+        if (!folder.is(LibraryStorage::ProjectCode::NameBlank))
             setError(folder.error());
         return QString();
     }

@@ -81,7 +81,7 @@ public:
     // The next palette colour and the next symbol; the record is rewritten and the list rebuilt.
     Q_INVOKABLE void cycleColor(const QString &folder);
     Q_INVOKABLE void cycleSymbol(const QString &folder);
-    // A blank name creates nothing (code LibraryStorage::ProjectNameBlank); the list reloads either way.
+    // A blank name creates nothing (code LibraryStorage::ProjectCode::NameBlank); the list reloads either way.
     Result<QString> create(const QString &name);
     // The new folder, or "" with errorMessage on a failure.
     Q_INVOKABLE QString createProject(const QString &name);

@@ -200,8 +200,8 @@ bool ClassicMaker::loadQuiz()
     const QString file = fileName();
     const Result<QByteArray> bytes = FilePaths::readRegular(QDir(m_folder).filePath(file), MaxFileSize);
     const Result<QuizMakerData> data = bytes ? ClassicMakerFile::decode(*bytes)
-        : bytes.code() == FilePaths::OverCap ? Failure{QStringLiteral("the file is too large to be a quiz")}
-                                             : bytes.failure();
+        : bytes.is(FilePaths::ReadCode::OverCap) ? Failure{QStringLiteral("the file is too large to be a quiz")}
+                                                 : bytes.failure();
     if (!data) {
         Diagnostics::print(Diagnostics::maker(), data.error());
         setErrorMessage(QStringLiteral("Couldn't load \"%1\": %2").arg(file, data.error()));

@@ -412,13 +412,13 @@ Result<SavedQuiz> saveQuiz(const QString &title, const QList<DraftQuestion> &dra
                           const SaveProgress &progress)
 {
     if (!canSave(title, drafts))
-        return Failure{notReadyReasons(title, drafts), NotReady};
+        return Failure{notReadyReasons(title, drafts), SaveCode::NotReady};
     const QString target = folder.isEmpty() ? saveFolder() : folder;
     QDir().mkpath(target);
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
                                                  QString::fromLatin1(Extension), quizDataProducer(title, drafts, progress));
     if (!path)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error())), WriteFailed};
+        return Failure{MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error())), SaveCode::WriteFailed};
     return SavedQuiz{QFileInfo(*path).fileName(), *path, commaNote(drafts)};
 }
 
@@ -435,14 +435,11 @@ Result<EditorQuiz> readQuiz(const QString &path)
         const Result<void> opened = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes);
         if (opened)
             return {};
-        switch (opened.code()) {
-        case FilePaths::NotRegularFile:
+        if (opened.is(FilePaths::ReadCode::NotRegularFile))
             return Failure{invalidQuiz(QStringLiteral("It is not a regular file."))};
-        case FilePaths::OverCap:
+        if (opened.is(FilePaths::ReadCode::OverCap))
             return Failure{QuizError::tooLarge().message};
-        default:
-            return Failure{invalidQuiz(opened.error())};
-        }
+        return Failure{invalidQuiz(opened.error())};
     };
     QFile file(path);
     if (const Result<void> opened = openQuizFile(file); !opened)

@@ -98,7 +98,8 @@ QString commaNote(const QList<DraftQuestion> &drafts);
 
 // Failure codes of saveQuiz: the quiz is incomplete (the message says what is missing), or writing failed
 // ("Could not save quiz: ...").
-enum SaveFailure { NotReady = 1, WriteFailed };
+enum class SaveCode { NotReady = 1, WriteFailed };
+constexpr const char *failureDomain(SaveCode) { return "MakerQuizFile"; }
 
 // Saves into folder (the library root unless given) under a name made from the trimmed title, adding
 // " 2", " 3"... rather than replacing a file. Nothing is written unless canSave holds. Safe on a worker

@@ -234,16 +234,12 @@ QStringList editorPresetQuestions()
 
 QString friendlyErrorText(const Failure &failure)
 {
-    switch (failure.code) {
-    case LanguageModel::ContextWindowExceeded:
+    if (failure.is(LanguageModel::Code::ContextWindowExceeded))
         return QStringLiteral("That text is too long. Try pasting a smaller chunk.");
-    case LanguageModel::GuardrailViolation:
+    if (failure.is(LanguageModel::Code::GuardrailViolation))
         return QStringLiteral("The on-device AI's safety filter blocked this. Try rewording your notes or pasting a "
                               "smaller chunk.");
-    default:
-        break;
-    }
-    const QString description = failure.code == LanguageModel::Unavailable ? unavailableText() : failure.message;
+    const QString description = failure.is(LanguageModel::Code::Unavailable) ? unavailableText() : failure.message;
     return description + QStringLiteral("\n\nIf your text is very long, try pasting a smaller chunk.");
 }
 

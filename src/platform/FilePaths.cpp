@@ -83,12 +83,12 @@ namespace {
 
 Failure systemFailure()
 {
-    return Failure{QString::fromLocal8Bit(std::strerror(errno)), CannotRead};
+    return Failure{QString::fromLocal8Bit(std::strerror(errno)), ReadCode::CannotRead};
 }
 
 Failure overCap(qint64 cap)
 {
-    return Failure{QStringLiteral("larger than %1").arg(QLocale::c().formattedDataSize(cap, 0)), OverCap};
+    return Failure{QStringLiteral("larger than %1").arg(QLocale::c().formattedDataSize(cap, 0)), ReadCode::OverCap};
 }
 
 // A descriptor of the regular file at path, or why not; its size goes to size.
@@ -97,13 +97,13 @@ Result<int> openChecked(const QString &path, qint64 cap, qint64 &size)
     // O_NONBLOCK: a FIFO with no writer would hold the open until one comes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return errno == ENXIO ? Failure{QStringLiteral("not a regular file"), NotRegularFile} : systemFailure();
+        return errno == ENXIO ? Failure{QStringLiteral("not a regular file"), ReadCode::NotRegularFile} : systemFailure();
     struct stat st;
     Failure failure;
     if (::fstat(fd, &st) != 0)
         failure = systemFailure();
     else if (!S_ISREG(st.st_mode))
-        failure = Failure{QStringLiteral("not a regular file"), NotRegularFile};
+        failure = Failure{QStringLiteral("not a regular file"), ReadCode::NotRegularFile};
     else if (st.st_size > cap)
         failure = overCap(cap);
     else {
@@ -124,7 +124,7 @@ Result<void> openRegular(QFile &file, qint64 cap)
         return fd.failure();
     if (!file.open(*fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(*fd);
-        return Failure{file.errorString(), CannotRead};
+        return Failure{file.errorString(), ReadCode::CannotRead};
     }
     return {};
 }

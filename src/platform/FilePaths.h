@@ -27,7 +27,8 @@ QString cleanAbsolute(const QString &path, const QString &base = QString());
 bool nameTaken(const QString &path);
 
 // Why readRegular refused.
-enum ReadCode { NotRegularFile = 1, OverCap = 2, CannotRead = 3 };
+enum class ReadCode { NotRegularFile = 1, OverCap, CannotRead };
+constexpr const char *failureDomain(ReadCode) { return "FilePaths"; }
 
 // The whole of a regular file (a link is followed) of at most cap bytes; every reader of a file the user
 // or another program could have put there goes through it. A FIFO, socket, device or folder is refused

@@ -16,7 +16,7 @@ void LanguageModel::ask(LanguageModel *model, const Request &request, QObject *c
 
 Failure LanguageModel::unavailableFailure()
 {
-    return Failure{QStringLiteral("The on-device AI isn't available."), Unavailable};
+    return Failure{QStringLiteral("The on-device AI isn't available."), Code::Unavailable};
 }
 
 #include "moc_LanguageModel.cpp"

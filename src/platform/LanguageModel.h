@@ -54,19 +54,20 @@ public:
         QList<Turn> history = {};
     };
 
-    // Failure codes of an answer; a caller words Unavailable and the last two for the user itself.
-    enum FailureCode {
-        OtherFailure = 0,
-        Unavailable,           // nothing was asked: no server configured, or it failed its check
+    // Failure codes of an answer (other failures carry none); a caller words Unavailable and the last two
+    // for the user itself.
+    enum class Code {
+        Unavailable = 1,       // nothing was asked: no server configured, or it failed its check
         ContextWindowExceeded, // the request and its answer don't fit
         GuardrailViolation,    // the server's safety filter blocked it
         TimedOut,              // no answer within the request's time; the message says how long that was
     };
+    friend constexpr const char *failureDomain(Code) { return "LanguageModel"; }
     // The key of a plain text request's answer in the delivered object.
     static constexpr const char *TextKey = "text";
 
     // The decoded answer (every schema property present with its declared type; for a plain text request
-    // the text under TextKey), or the Failure that stopped it, its code one of FailureCode.
+    // the text under TextKey), or the Failure that stopped it, its code a Code or none.
     using Callback = std::function<void(const Result<QJsonObject> &)>;
 
     using QObject::QObject;
@@ -83,7 +84,7 @@ public:
     virtual QUrl baseUrl() const = 0;
     // Sends one request. The callback runs later on this object's thread, unless context has been
     // destroyed by then. While the model is not known to be available its health is asked first;
-    // unavailable: the callback gets a Failure coded Unavailable.
+    // unavailable: the callback gets a Failure coded Code::Unavailable.
     virtual void respond(const Request &request, QObject *context, Callback callback) = 0;
     // What the latest check found, for the settings screen: the model's name (as configured, else as the
     // server reports it) and, when the server did not answer, why in words (empty otherwise).

@@ -260,8 +260,8 @@ void Preferences::load()
     const FileStamp stampBeforeRead = FileStamp::ofPath(m_path);
     const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
     if (!read) {
-        setAside(read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
-                                                      : QStringLiteral("is ") + read.error());
+        setAside(read.is(FilePaths::ReadCode::CannotRead) ? QStringLiteral("cannot be read: ") + read.error()
+                                                          : QStringLiteral("is ") + read.error());
         return;
     }
     const QByteArray &bytes = *read;
@@ -560,8 +560,8 @@ std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges
     if (read && stamp == m_stamp && qHash(*read) == m_contentHash)
         return std::nullopt;
     if (!read) {
-        setAside(read.code() == FilePaths::CannotRead ? QStringLiteral("cannot be read: ") + read.error()
-                                                      : QStringLiteral("is ") + read.error());
+        setAside(read.is(FilePaths::ReadCode::CannotRead) ? QStringLiteral("cannot be read: ") + read.error()
+                                                         : QStringLiteral("is ") + read.error());
         return std::nullopt;
     }
     Result<QHash<QString, Entry>> values = parse(*read);

@@ -392,7 +392,7 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
 Result<void> createNew(const QString &path, const QByteArray &data)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    const Failure taken{QStringLiteral("\"%1\" already exists.").arg(MessageText::quoted(path)), NameTaken};
+    const Failure taken{QStringLiteral("\"%1\" already exists.").arg(MessageText::quoted(path)), CreateCode::NameTaken};
     if (FilePaths::nameTaken(path))
         return taken;
     const Result<QString> aside = writeAside(folder, whole(data));

@@ -62,9 +62,10 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
                              const Producer &content);
 
 // Creates exactly `path` holding data, never replacing anything there: written aside in its folder, then
-// linked into place, so the name never holds half a file. Fails when the name is taken (code NameTaken)
+// linked into place, so the name never holds half a file. Fails when the name is taken (code CreateCode::NameTaken)
 // or the folder can't be written.
-inline constexpr int NameTaken = 1;
+enum class CreateCode { NameTaken = 1 };
+constexpr const char *failureDomain(CreateCode) { return "SafeFileName"; }
 Result<void> createNew(const QString &path, const QByteArray &data);
 
 // Renames from -> to only when `to` does not exist (renameat2 RENAME_NOREPLACE; link+unlink fallback).

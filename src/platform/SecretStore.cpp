@@ -60,7 +60,7 @@ struct Secret
 
 Failure unreachable()
 {
-    return Failure{QStringLiteral("No keyring is available on this computer."), SecretStore::Unreachable};
+    return Failure{QStringLiteral("No keyring is available on this computer."), SecretStore::Code::Unreachable};
 }
 
 // Items are matched on service and account alone, so ones stored by other tools under the same pair count.
@@ -147,7 +147,7 @@ Result<AnswerPtr> runBounded(const Secret &secret, Start start, int timeoutMs)
     secret.objectUnref(cancellable);
     g_main_context_pop_thread_default(context);
     if (!inTime)
-        return Failure{QStringLiteral("The keyring did not answer in time."), SecretStore::TimedOut};
+        return Failure{QStringLiteral("The keyring did not answer in time."), SecretStore::Code::TimedOut};
     return answer;
 }
 
@@ -158,7 +158,7 @@ Failure failureOf(const Secret &secret, GError *error)
     const bool refused = error->domain == secret.errorQuark();
     g_error_free(error);
     if (refused)
-        return Failure{QStringLiteral("The keyring refused the request."), SecretStore::Refused};
+        return Failure{QStringLiteral("The keyring refused the request."), SecretStore::Code::Refused};
     return unreachable();
 }
 
@@ -211,7 +211,7 @@ Result<void> save(const QString &service, const QString &account, const QString 
         return answer.failure();
     GError *error = nullptr;
     if (!library->storeFinish((*answer)->result, &error))
-        return error ? failureOf(*library, error) : Failure{QStringLiteral("The keyring refused the request."), Refused};
+        return error ? failureOf(*library, error) : Failure{QStringLiteral("The keyring refused the request."), Code::Refused};
     return {};
 }
 

@@ -17,11 +17,12 @@ namespace SecretStore {
 constexpr int DefaultTimeoutMs = 5000;
 constexpr int NoTimeout = -1;
 
-enum Code {
+enum class Code {
     Unreachable = 1, // no session bus or no Secret Service on it
     TimedOut,        // the keyring did not answer in time
     Refused,         // it answered with an error (locked, dismissed prompt)
 };
+constexpr const char *failureDomain(Code) { return "SecretStore"; }
 
 // The stored text, or nothing when no such secret exists (or it is not UTF-8 text).
 Result<std::optional<QString>> read(const QString &service, const QString &account,

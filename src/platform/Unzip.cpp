@@ -307,7 +307,7 @@ Result<QStringList> extract(const QString &archivePath, const QString &destinati
     // The descriptor checked above is the one read, so no name swapped in between is opened.
     const int fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        return Failure{QString::fromLocal8Bit(std::strerror(errno)), FilePaths::CannotRead};
+        return Failure{QString::fromLocal8Bit(std::strerror(errno)), FilePaths::ReadCode::CannotRead};
     int zipError = 0;
     ZipPtr za(zip_fdopen(fd, ZIP_RDONLY, &zipError));
     if (!za) {

@@ -18,7 +18,7 @@ qint64 maxArchiveBytes(qint64 maxTotalBytes);
 
 // destination must not exist yet (it is created, mode 0700). When the archive file itself cannot be read (not a
 // regular file, a link loop, larger than maxArchiveBytes) the failure is FilePaths::openRegular's, with its
-// code; every other failure has code 0.
+// FilePaths::ReadCode; every other failure has no code.
 Result<QStringList> extract(const QString &archivePath, const QString &destination,
                qint64 maxTotalBytes = DefaultMaxTotalBytes);
 

@@ -76,7 +76,7 @@ void analyze(LanguageModel &model, const QList<QuizAttemptRecord> &log, QObject 
     }
     // An unavailable model answers nothing, after asking its server when it had not answered yet.
     model.respond(request(missed, correct), context, [done](const Result<QJsonObject> &answer) {
-        if (!answer && answer.code() == LanguageModel::Unavailable) {
+        if (answer.is(LanguageModel::Code::Unavailable)) {
             done(Failure{QString::fromLatin1(UnavailableText)});
             return;
         }

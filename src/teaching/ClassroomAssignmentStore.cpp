@@ -94,7 +94,7 @@ void ClassroomAssignmentStore::load()
         return;
     }
     const Result<QByteArray> read = FilePaths::readRegular(m_filePath, MaxFileBytes);
-    if (!read && read.code() == FilePaths::CannotRead) {
+    if (read.is(FilePaths::ReadCode::CannotRead)) {
         // Unreadable for now: not ours to replace.
         m_loadError = read.error();
         m_saveBlocked = true;

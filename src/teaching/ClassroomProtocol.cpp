@@ -263,7 +263,7 @@ Result<LoadedQuiz> LoadedQuiz::load(const QString &fileOrUrl)
     const QUrl url(fileOrUrl);
     const QString path = url.isLocalFile() ? url.toLocalFile() : fileOrUrl;
     Result<QByteArray> bytes = FilePaths::readRegular(path, QuizFileLoader::MaxQuizJsonBytes);
-    if (!bytes && bytes.code() == FilePaths::OverCap)
+    if (bytes.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
     if (!bytes)
         return Failure{QStringLiteral("The file “%1” couldn’t be opened.").arg(QFileInfo(path).fileName())};

@@ -138,7 +138,7 @@ void gradeAnswer(LanguageModel *model, QObject *context, const QString &question
     LanguageModel::ask(model, request(questionText, answers, studentAnswer, style), context,
                   [done, asked](const Result<QJsonObject> &answer) {
                       if (!answer) {
-                          if (answer.code() != LanguageModel::Unavailable)
+                          if (!answer.is(LanguageModel::Code::Unavailable))
                               Diagnostics::print(Diagnostics::ai(), QLatin1String(FailureLine), answer.error());
                           done(Failure{AnswerGrading::gradingFailure(answer.failure(), asked ? asked->baseUrl() : QUrl())});
                           return;

@@ -173,7 +173,7 @@ Failure tooLargeFor(const QString &fileName, qint64 limit)
     return {QStringLiteral("Couldn't read \u201c%1\u201d: it is larger than the %2 %3 may be.")
                 .arg(MessageText::quoted(fileName),
                      QLocale::c().formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat), what),
-            QuizError::TooLarge};
+            QuizError::Code::TooLarge};
 }
 
 bool isSpreadsheet(const QByteArray &bytes, const QString &fileName)
@@ -253,8 +253,8 @@ Result<Imported> importPath(const QString &path)
         return refused.failure();
     const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxFileBytes);
     if (!bytes)
-        return bytes.code() == FilePaths::OverCap ? tooLargeFor(info.fileName(), MaxFileBytes)
-                                                  : QuizError::file(path, bytes.error());
+        return bytes.is(FilePaths::ReadCode::OverCap) ? tooLargeFor(info.fileName(), MaxFileBytes)
+                                                      : QuizError::file(path, bytes.error());
     return loadQuizFile(*bytes, info.fileName());
 }
 

@@ -43,7 +43,7 @@ QString notQuizMessage();
 QStringList loadLocalFiles(const QString &folder);
 
 // Fails with cantReadMessage(reason), notQuizMessage(), a sentence naming the limit a file is larger than
-// (MaxTextBytes for a spreadsheet or text, MaxFileBytes for a quiz file; code QuizError::TooLarge),
+// (MaxTextBytes for a spreadsheet or text, MaxFileBytes for a quiz file; code QuizError::Code::TooLarge),
 // QuizError::tooLarge() when memory runs out, the library loader's or the spreadsheet reader's own sentence.
 Result<Imported> importFile(const QString &path);
 Result<Imported> loadQuizFile(const QByteArray &bytes, const QString &fileName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preferences.h"
+#include "Result.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -195,6 +196,14 @@ inline qint64 peakMemoryGrowth(const std::function<void()> &work)
 }
 
 } // namespace TestSupport
+
+// How QCOMPARE shows a failure's code: its domain and number.
+inline char *toString(const FailureCode &code)
+{
+    if (code.isNone())
+        return qstrdup("no code");
+    return qstrdup(QByteArray(QByteArray(code.domain()) + ' ' + QByteArray::number(code.number())).constData());
+}
 
 // Fails the test with the result's own sentence unless it succeeded.
 #define QVERIFY_OK(result) QVERIFY2((result).ok(), qPrintable(TestSupport::whyNot(result)))

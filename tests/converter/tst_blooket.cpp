@@ -222,7 +222,7 @@ private slots:
         RefusingDevice full(300 << 10);
         const auto refused = Converter::convertQuizInto(quiz, ConverterOptions{}, ConverterFormat::blooket, full);
         QVERIFY(!refused.ok());
-        QCOMPARE(refused.code(), Converter::kWriteRefused);
+        QCOMPARE(refused.code(), Converter::ExportCode::WriteRefused);
         QCOMPARE(refused.error(), QString("No room left"));
         QVERIFY(buffered.bytes.startsWith(full.taken));
 

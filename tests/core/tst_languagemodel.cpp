@@ -217,7 +217,7 @@ private slots:
         QTRY_VERIFY(called);
         QVERIFY(!*got);
         QCOMPARE(got->failure(), LanguageModel::unavailableFailure());
-        QCOMPARE(got->code(), int(LanguageModel::Unavailable));
+        QCOMPARE(got->code(), LanguageModel::Code::Unavailable);
     }
 
     void requestBodyCarriesSchema()
@@ -296,7 +296,7 @@ private slots:
         QTRY_VERIFY(got.has_value());
         QVERIFY(!*got);
         QCOMPARE(got->error(), expected);
-        QCOMPARE(got->code(), int(LanguageModel::OtherFailure));
+        QVERIFY(got->code().isNone());
         QVERIFY(model.isAvailable());
         QCOMPARE(server.requests().size(), 2);
     }
@@ -319,7 +319,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(got.has_value(), 20000);
         QVERIFY(!*got);
         QCOMPARE(got->error(), u"The model server didn't answer within 1 second."_s);
-        QCOMPARE(got->code(), int(LanguageModel::TimedOut));
+        QCOMPARE(got->code(), LanguageModel::Code::TimedOut);
         QTRY_COMPARE(server.requests().size(), 3);
         QCOMPARE(server.requests().last().path, QByteArray("/v1/models"));
         QTRY_VERIFY(!model.isChecking());

@@ -538,7 +538,7 @@ void Tst_librarystorage::removeItemDoesNotFollowLinks()
 void Tst_librarystorage::createProject()
 {
     const QString root = path(QStringLiteral("lib"));
-    QCOMPARE(LibraryStorage::createProject(QStringLiteral(" \t\n"), root).code(), LibraryStorage::ProjectNameBlank);
+    QCOMPARE(LibraryStorage::createProject(QStringLiteral(" \t\n"), root).code(), LibraryStorage::ProjectCode::NameBlank);
     QVERIFY(entriesOf(LibraryStorage::projectsFolder(root)).isEmpty());
 
     // A file where the library folder belongs: refused with the reason, nothing made.

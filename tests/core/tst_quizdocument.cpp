@@ -90,7 +90,7 @@ void Tst_quizdocument::strictDecoding()
     const auto result = QuizDocument::decode(json);
     QCOMPARE(result.ok(), ok);
     if (!ok) {
-        QCOMPARE(result.code(), int(QuizError::Decode));
+        QCOMPARE(result.code(), QuizError::Code::Decode);
         QFETCH(QString, reason);
         QCOMPARE(QuizError::description(result.failure()), reason);
     }
@@ -314,19 +314,19 @@ void Tst_quizdocument::quizResultJson()
 
 void Tst_quizdocument::errorTexts()
 {
-    const Failure noCollection = QuizError::anki(QuizError::AnkiNoCollection);
-    QCOMPARE(noCollection.code, 3);
+    const Failure noCollection = QuizError::anki(QuizError::Anki::NoCollection);
+    QCOMPARE(noCollection.code, QuizError::Anki::NoCollection);
     QCOMPARE(noCollection.message, QStringLiteral("This APKG does not contain an Anki collection."));
     QCOMPARE(QuizError::description(noCollection),
              QStringLiteral("This APKG does not contain an Anki collection. (LumoretAPKG error 3)"));
-    QCOMPARE(QuizError::anki(QuizError::AnkiReadFailed).message, QStringLiteral("Could not read Anki notes."));
+    QCOMPARE(QuizError::anki(QuizError::Anki::ReadFailed).message, QStringLiteral("Could not read Anki notes."));
 
     // The library codes give the window a sentence; the diagnostics line names only the code.
-    const Failure wlp = QuizError::library(QuizError::LibraryNoCollection);
-    QCOMPARE(wlp.code, 12);
+    const Failure wlp = QuizError::library(QuizError::Library::NoCollection);
+    QCOMPARE(wlp.code, QuizError::Library::NoCollection);
     QCOMPARE(wlp.message, noCollection.message);
     QCOMPARE(QuizError::description(wlp), QStringLiteral("LumoretWLP error 12"));
-    QCOMPARE(QuizError::library(QuizError::LibraryUnknownKind).message, QStringLiteral("This kind of file is not a quiz."));
+    QCOMPARE(QuizError::library(QuizError::Library::UnknownKind).message, QStringLiteral("This kind of file is not a quiz."));
     QCOMPARE(QuizError::description(QuizError::noBundle()), QStringLiteral("This archive contains no quiz bundle."));
 }
 
@@ -444,7 +444,7 @@ void Tst_quizdocument::directAndQtDecodingAgree()
     if (ok) {
         QCOMPARE(*result, *viaQt);
     } else {
-        QCOMPARE(result.code(), int(QuizError::Decode));
+        QCOMPARE(result.code(), QuizError::Code::Decode);
         QCOMPARE(QuizError::description(result.failure()), QuizError::description(viaQt.failure()));
         QCOMPARE(QuizError::description(checked.failure()), QuizError::description(result.failure()));
     }
@@ -494,7 +494,7 @@ void Tst_quizdocument::classicRecord()
     const auto result = QuizDocument::decode(json);
     if (expected.isEmpty()) {
         QVERIFY(!result.ok());
-        QCOMPARE(result.code(), int(QuizError::Decode));
+        QCOMPARE(result.code(), QuizError::Code::Decode);
         return;
     }
     QVERIFY(result.ok());

@@ -155,7 +155,7 @@ Failure errorOf(const Result<T> &result)
         return result.failure();
     if constexpr (std::is_same_v<T, LoadedQuizFile>)
         WorkFolder::removeFolder(result->workFolder);
-    return Failure{QString(), -1};
+    return Failure{QStringLiteral("(it succeeded)")};
 }
 
 QStringList workFolderEntries()
@@ -493,28 +493,28 @@ void Tst_quizfileloader::ankiApkgExportDeck()
 void Tst_quizfileloader::ankiErrors_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<QuizError::Anki>("code");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no collection") << "nocollection.apkg" << 3 << QStringLiteral("This APKG does not contain an Anki collection.");
-    QTest::newRow("only anki21b") << "anki21b.apkg" << 3 << QStringLiteral("This APKG does not contain an Anki collection.");
-    QTest::newRow("no notes") << "nonotes.apkg" << 4 << QStringLiteral("This Anki package contains no notes.");
-    QTest::newRow("all fronts empty") << "emptyfronts.apkg" << 5 << QStringLiteral("No usable Anki cards were found.");
-    QTest::newRow("no notes table") << "notable.apkg" << 2 << QStringLiteral("Could not read Anki notes.");
-    QTest::newRow("not a database") << "garbage.apkg" << 2 << QStringLiteral("Could not read Anki notes.");
+    QTest::newRow("no collection") << "nocollection.apkg" << QuizError::Anki::NoCollection << QStringLiteral("This APKG does not contain an Anki collection.");
+    QTest::newRow("only anki21b") << "anki21b.apkg" << QuizError::Anki::NoCollection << QStringLiteral("This APKG does not contain an Anki collection.");
+    QTest::newRow("no notes") << "nonotes.apkg" << QuizError::Anki::NoNotes << QStringLiteral("This Anki package contains no notes.");
+    QTest::newRow("all fronts empty") << "emptyfronts.apkg" << QuizError::Anki::NoUsableCards << QStringLiteral("No usable Anki cards were found.");
+    QTest::newRow("no notes table") << "notable.apkg" << QuizError::Anki::ReadFailed << QStringLiteral("Could not read Anki notes.");
+    QTest::newRow("not a database") << "garbage.apkg" << QuizError::Anki::ReadFailed << QStringLiteral("Could not read Anki notes.");
     // Sorting the rows of a recursive view would wait for ever.
-    QTest::newRow("notes is an endless view") << "endlessview.apkg" << 2 << QStringLiteral("Could not read Anki notes.");
+    QTest::newRow("notes is an endless view") << "endlessview.apkg" << QuizError::Anki::ReadFailed << QStringLiteral("Could not read Anki notes.");
     // Rows fail part-way through: an error, not the first half of the deck.
-    QTest::newRow("damaged pages") << "damaged.apkg" << 2 << QStringLiteral("Could not read Anki notes.");
+    QTest::newRow("damaged pages") << "damaged.apkg" << QuizError::Anki::ReadFailed << QStringLiteral("Could not read Anki notes.");
 }
 
 void Tst_quizfileloader::ankiErrors()
 {
     QFETCH(QString, file);
-    QFETCH(int, code);
+    QFETCH(QuizError::Anki, code);
     const auto result = QuizFileLoader::load(fixture(file));
     const Failure error = errorOf(result);
-    QVERIFY2(error.code == code, qPrintable(QuizError::description(error)));
+    QVERIFY2(error.is(code), qPrintable(QuizError::description(error)));
     QFETCH(QString, reason);
     QCOMPARE(error.message, reason);
 }
@@ -556,9 +556,9 @@ void Tst_quizfileloader::wholeLibraryAnki()
         QVERIFY(empty->isEmpty());
     }
     auto missing = QuizFileLoader::questionsFromAnkiPackage(fixture(QStringLiteral("anki21b.apkg")));
-    QCOMPARE(errorOf(missing).code, int(QuizError::LibraryNoCollection));
+    QCOMPARE(errorOf(missing).code, QuizError::Library::NoCollection);
     auto damaged = QuizFileLoader::questionsFromAnkiPackage(fixture(QStringLiteral("damaged.apkg")));
-    QCOMPARE(errorOf(damaged).code, int(QuizError::AnkiReadFailed));
+    QCOMPARE(errorOf(damaged).code, QuizError::Anki::ReadFailed);
     // cleanup() checks that no LumoretWLP- folder is left.
 }
 
@@ -582,11 +582,11 @@ void Tst_quizfileloader::jsonErrors()
     const QString broken = fixture(QStringLiteral("broken.lumoret"));
     QVERIFY(writeFile(broken, R"({"questions":{"q":{"type":"typed","prompts":["P"]}}})"));
     auto result = QuizFileLoader::load(broken);
-    QCOMPARE(errorOf(result).code, int(QuizError::Decode));
+    QCOMPARE(errorOf(result).code, QuizError::Code::Decode);
     QVERIFY(errorOf(result).message.contains(QLatin1String("type")));
 
     auto missing = QuizFileLoader::load(fixture(QStringLiteral("missing.lumoret")));
-    QCOMPARE(errorOf(missing).code, int(QuizError::File));
+    QCOMPARE(errorOf(missing).code, QuizError::Code::File);
     QVERIFY(errorOf(missing).message.contains(QLatin1String("missing.lumoret")));
 }
 
@@ -784,14 +784,14 @@ void Tst_quizfileloader::bundleInfoErrors_data()
     QTest::addColumn<QString>("reason");
 
     // A valid quiz lies right next to the bundle: "../" must not reach it.
-    QTest::newRow("parent") << QByteArray(R"({"title":"T","file":"../outside.lumoret"})") << QuizError::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “../outside.lumoret”.");
-    QTest::newRow("absolute") << QByteArray(R"({"title":"T","file":"/etc/passwd"})") << QuizError::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “/etc/passwd”.");
-    QTest::newRow("subfolder") << QByteArray(R"({"title":"T","file":"sub/quiz.lumoret"})") << QuizError::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “sub/quiz.lumoret”.");
-    QTest::newRow("empty") << QByteArray(R"({"title":"T","file":""})") << QuizError::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “”.");
-    QTest::newRow("missing file") << QByteArray(R"({"title":"T","file":"gone.lumoret"})") << QuizError::File << QStringLiteral("Could not read “gone.lumoret”: No such file or directory.");
-    QTest::newRow("no title") << QByteArray(R"({"file":"quiz.lumoret"})") << QuizError::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (key \"title\" is missing).");
-    QTest::newRow("no file") << QByteArray(R"({"title":"T"})") << QuizError::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (key \"file\" is missing).");
-    QTest::newRow("not json") << QByteArray("title=T") << QuizError::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (not valid JSON (illegal value at offset 1)).");
+    QTest::newRow("parent") << QByteArray(R"({"title":"T","file":"../outside.lumoret"})") << QuizError::Code::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “../outside.lumoret”.");
+    QTest::newRow("absolute") << QByteArray(R"({"title":"T","file":"/etc/passwd"})") << QuizError::Code::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “/etc/passwd”.");
+    QTest::newRow("subfolder") << QByteArray(R"({"title":"T","file":"sub/quiz.lumoret"})") << QuizError::Code::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “sub/quiz.lumoret”.");
+    QTest::newRow("empty") << QByteArray(R"({"title":"T","file":""})") << QuizError::Code::UnsafePath << QStringLiteral("The quiz names a file outside its own folder: “”.");
+    QTest::newRow("missing file") << QByteArray(R"({"title":"T","file":"gone.lumoret"})") << QuizError::Code::File << QStringLiteral("Could not read “gone.lumoret”: No such file or directory.");
+    QTest::newRow("no title") << QByteArray(R"({"file":"quiz.lumoret"})") << QuizError::Code::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (key \"title\" is missing).");
+    QTest::newRow("no file") << QByteArray(R"({"title":"T"})") << QuizError::Code::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (key \"file\" is missing).");
+    QTest::newRow("not json") << QByteArray("title=T") << QuizError::Code::Decode << QStringLiteral("This bundle info file is damaged or in an unknown format (not valid JSON (illegal value at offset 1)).");
 }
 
 void Tst_quizfileloader::bundleInfoErrors()
@@ -802,7 +802,7 @@ void Tst_quizfileloader::bundleInfoErrors()
                       R"({"questions":{"x":{"type":["typed"],"prompts":["Outside"]}}})"));
     const QString folder = makeBundle(QStringLiteral("Bad%1.lumoretbundle").arg(QTest::currentDataTag()), info);
     auto result = QuizFileLoader::load(folder);
-    QCOMPARE(QuizError::Code(errorOf(result).code), kind);
+    QCOMPARE(errorOf(result).code, kind);
     QFETCH(QString, reason);
     QCOMPARE(errorOf(result).message, reason);
 }
@@ -847,15 +847,15 @@ void Tst_quizfileloader::zippedBundleErrors_data()
     QTest::addColumn<QuizError::Code>("kind");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("nested deeper") << "nested.lumbun" << QuizError::NoBundle << QStringLiteral("This archive contains no quiz bundle.");
-    QTest::newRow("extension in capitals") << "capitals.lumbun" << QuizError::NoBundle << QStringLiteral("This archive contains no quiz bundle.");
-    QTest::newRow("zip slip") << "slip.lumbun" << QuizError::Archive << QStringLiteral("The archive contains an unsafe path: ../../../../escaped.txt");
-    QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Archive << QStringLiteral("The archive contains an unsafe path: /tmp/escaped-absolute.txt");
-    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Archive
+    QTest::newRow("nested deeper") << "nested.lumbun" << QuizError::Code::NoBundle << QStringLiteral("This archive contains no quiz bundle.");
+    QTest::newRow("extension in capitals") << "capitals.lumbun" << QuizError::Code::NoBundle << QStringLiteral("This archive contains no quiz bundle.");
+    QTest::newRow("zip slip") << "slip.lumbun" << QuizError::Code::Archive << QStringLiteral("The archive contains an unsafe path: ../../../../escaped.txt");
+    QTest::newRow("absolute entry") << "absolute.lumbun" << QuizError::Code::Archive << QStringLiteral("The archive contains an unsafe path: /tmp/escaped-absolute.txt");
+    QTest::newRow("not a zip") << "broken.lumbun" << QuizError::Code::Archive
                                << QStringLiteral("This archive is damaged or in an unknown format (not a zip archive).");
-    QTest::newRow("missing") << "missing.lumbun" << QuizError::File
+    QTest::newRow("missing") << "missing.lumbun" << QuizError::Code::File
                              << QStringLiteral("Could not read \u201cmissing.lumbun\u201d: No such file or directory.");
-    QTest::newRow("quiz file too large for its archive") << "bigquiz.lumbun" << QuizError::TooLarge << QStringLiteral("This file is too large to import.");
+    QTest::newRow("quiz file too large for its archive") << "bigquiz.lumbun" << QuizError::Code::TooLarge << QStringLiteral("This file is too large to import.");
 }
 
 void Tst_quizfileloader::zippedBundleErrors()
@@ -867,10 +867,10 @@ void Tst_quizfileloader::zippedBundleErrors()
 
     auto result = QuizFileLoader::load(fixture(file));
     const Failure error = errorOf(result);
-    QCOMPARE(QuizError::Code(error.code), kind);
+    QCOMPARE(error.code, kind);
     QFETCH(QString, reason);
     QCOMPARE(error.message, reason);
-    if (kind == QuizError::NoBundle)
+    if (kind == QuizError::Code::NoBundle)
         QCOMPARE(error.message, QStringLiteral("This archive contains no quiz bundle."));
 
     // Nothing escaped the work folder ("../../../../" from the unpack folder reaches HOME); cleanup()
@@ -899,7 +899,7 @@ void Tst_quizfileloader::hostileNamesGiveOneShortLine()
     const QString missing = fixture(QStringLiteral("gone\n") + QString(200, u'g') + QStringLiteral(".lumoret"));
     messages.append(errorOf(QuizFileLoader::load(missing)).message);
     const Failure archive = errorOf(QuizFileLoader::load(fixture(QStringLiteral("hostile.lumbun"))));
-    QCOMPARE(QuizError::Code(archive.code), QuizError::Archive);
+    QCOMPARE(archive.code, QuizError::Code::Archive);
     messages.append(archive.message);
 
     for (const QString &message : std::as_const(messages)) {

@@ -847,9 +847,9 @@ private slots:
         QVERIFY(QFile::link(root(), path("Sub/loop")));
 
         const auto notes = LumoretViewModel::loadQuizData(path("Notes.txt"));
-        QCOMPARE(notes.code(), int(QuizError::LibraryUnknownKind));
+        QCOMPARE(notes.code(), QuizError::Library::UnknownKind);
         const auto loose = LumoretViewModel::loadQuizData(path("Loose.lumbun"));
-        QCOMPARE(loose.code(), int(QuizError::LibraryNoBundle));
+        QCOMPARE(loose.code(), QuizError::Library::NoBundle);
 
         const QStringList keys = LumoretViewModel::mergeLibrary(root()).questions.keys();
         QCOMPARE(keys, (QStringList{"Bio - q1", "Bio - q1 (2)", "Bio - q1 (3)", "Proj - x", "Unit 2 - u"}));

@@ -255,7 +255,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const auto result = MakerQuizFile::saveQuiz(title, drafts, dir.path());
-        QCOMPARE(result.code(), MakerQuizFile::NotReady);
+        QCOMPARE(result.code(), MakerQuizFile::SaveCode::NotReady);
         QCOMPARE(result.error(), message);
         QVERIFY(result.error().size() <= 200);
         QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -302,14 +302,14 @@ private slots:
     void saveFailureLeavesNothing()
     {
         const QList<DraftQuestion> one{typed(QStringLiteral("Q?"), QStringLiteral("A"))};
-        QCOMPARE(MakerQuizFile::saveQuiz(QString(), one, m_dir.path()).code(), MakerQuizFile::NotReady);
+        QCOMPARE(MakerQuizFile::saveQuiz(QString(), one, m_dir.path()).code(), MakerQuizFile::SaveCode::NotReady);
 
         // The folder can't be written into: here a file stands where the folder should be.
         QTemporaryDir dir;
         const QString notAFolder = dir.filePath(QStringLiteral("file"));
         QVERIFY(writeFile(notAFolder, "x"));
         const auto failed = MakerQuizFile::saveQuiz(QStringLiteral("Blocked"), one, notAFolder);
-        QCOMPARE(failed.code(), MakerQuizFile::WriteFailed);
+        QCOMPARE(failed.code(), MakerQuizFile::SaveCode::WriteFailed);
         QVERIFY2(failed.error().startsWith(QStringLiteral("Could not save quiz: "))
                      && failed.error().size() > 21,
                  qPrintable(failed.error()));

@@ -54,21 +54,21 @@ void Tst_filepaths::readRegular_data()
 {
     QTest::addColumn<QString>("kind"); // what is made under the name
     QTest::addColumn<qint64>("cap");
-    QTest::addColumn<int>("code"); // 0: read
+    QTest::addColumn<FailureCode>("code"); // none: read
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("regular file") << "file" << qint64(8) << 0 << QByteArray("12345678") << QString();
-    QTest::newRow("empty file") << "empty" << qint64(8) << 0 << QByteArray() << QString();
-    QTest::newRow("one byte past the cap") << "file" << qint64(7) << int(FilePaths::OverCap) << QByteArray() << QStringLiteral("larger than 7 bytes");
-    QTest::newRow("link to a regular file") << "link" << qint64(8) << 0 << QByteArray("12345678") << QString();
+    QTest::newRow("regular file") << "file" << qint64(8) << FailureCode() << QByteArray("12345678") << QString();
+    QTest::newRow("empty file") << "empty" << qint64(8) << FailureCode() << QByteArray() << QString();
+    QTest::newRow("one byte past the cap") << "file" << qint64(7) << FailureCode(FilePaths::ReadCode::OverCap) << QByteArray() << QStringLiteral("larger than 7 bytes");
+    QTest::newRow("link to a regular file") << "link" << qint64(8) << FailureCode() << QByteArray("12345678") << QString();
     // Opening a FIFO with no writer would wait for ever; /dev/zero never ends.
-    QTest::newRow("FIFO") << "fifo" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
-    QTest::newRow("link to /dev/zero") << "zero" << qint64(1 << 30) << int(FilePaths::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
-    QTest::newRow("link to a FIFO") << "fifo link" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
-    QTest::newRow("folder") << "folder" << qint64(8) << int(FilePaths::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
-    QTest::newRow("missing") << "missing" << qint64(8) << int(FilePaths::CannotRead) << QByteArray() << QStringLiteral("No such file or directory");
-    QTest::newRow("dangling link") << "dangling" << qint64(8) << int(FilePaths::CannotRead) << QByteArray() << QStringLiteral("No such file or directory");
+    QTest::newRow("FIFO") << "fifo" << qint64(8) << FailureCode(FilePaths::ReadCode::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
+    QTest::newRow("link to /dev/zero") << "zero" << qint64(1 << 30) << FailureCode(FilePaths::ReadCode::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
+    QTest::newRow("link to a FIFO") << "fifo link" << qint64(8) << FailureCode(FilePaths::ReadCode::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
+    QTest::newRow("folder") << "folder" << qint64(8) << FailureCode(FilePaths::ReadCode::NotRegularFile) << QByteArray() << QStringLiteral("not a regular file");
+    QTest::newRow("missing") << "missing" << qint64(8) << FailureCode(FilePaths::ReadCode::CannotRead) << QByteArray() << QStringLiteral("No such file or directory");
+    QTest::newRow("dangling link") << "dangling" << qint64(8) << FailureCode(FilePaths::ReadCode::CannotRead) << QByteArray() << QStringLiteral("No such file or directory");
 }
 
 // Only a regular file is read, and never past its cap.
@@ -76,7 +76,7 @@ void Tst_filepaths::readRegular()
 {
     QFETCH(QString, kind);
     QFETCH(qint64, cap);
-    QFETCH(int, code);
+    QFETCH(FailureCode, code);
     QFETCH(QByteArray, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -104,7 +104,7 @@ void Tst_filepaths::readRegular()
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
 
     const Result<QByteArray> read = FilePaths::readRegular(path, cap, 64);
-    if (code == 0) {
+    if (code.isNone()) {
         QVERIFY_OK(read);
         QCOMPARE(*read, expected);
         QVERIFY(read->capacity() >= read->size() + 64);
@@ -118,9 +118,9 @@ void Tst_filepaths::readRegular()
     // Opened to be streamed, the same file gets the same verdict, and a refused one leaves nothing open.
     QFile streamed(path);
     const Result<void> opened = FilePaths::openRegular(streamed, cap);
-    QCOMPARE(opened ? 0 : opened.code(), code);
-    QCOMPARE(streamed.isOpen(), code == 0);
-    if (code == 0)
+    QCOMPARE(opened ? FailureCode() : opened.code(), code);
+    QCOMPARE(streamed.isOpen(), code.isNone());
+    if (code.isNone())
         QCOMPARE(streamed.readAll(), expected);
     else
         QCOMPARE(opened.error(), read.error());

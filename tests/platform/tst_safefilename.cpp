@@ -431,17 +431,18 @@ void Tst_safefilename::createNewNeverReplaces()
     const struct
     {
         const char *name;
-        int code; // -1: succeeds
+        bool ok;
+        FailureCode code;
     } cases[] = {
-        {"Orlen Quist\u3164.lumoretn", -1},
-        {"taken.lumoretn", SafeFileName::NameTaken},
-        {"link.lumoretn", SafeFileName::NameTaken},
-        {"missing/new.lumoretn", 0},
+        {"Orlen Quist\u3164.lumoretn", true, {}},
+        {"taken.lumoretn", false, SafeFileName::CreateCode::NameTaken},
+        {"link.lumoretn", false, SafeFileName::CreateCode::NameTaken},
+        {"missing/new.lumoretn", false, {}},
     };
     for (const auto &c : cases) {
         const QString path = dir + u'/' + QString::fromUtf8(c.name);
         const Result<void> created = SafeFileName::createNew(path, "new");
-        QVERIFY2(created.ok() == (c.code < 0), c.name);
+        QVERIFY2(created.ok() == c.ok, c.name);
         if (created.ok()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));

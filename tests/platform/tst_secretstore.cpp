@@ -86,7 +86,7 @@ private slots:
         QVERIFY(SecretStore::save(Service, account, QStringLiteral("Test secret"), QStringLiteral("k3")).ok());
         const auto late = SecretStore::read(Service, account, 0);
         QVERIFY(!late.ok());
-        QCOMPARE(late.code(), int(SecretStore::TimedOut));
+        QCOMPARE(late.code(), SecretStore::Code::TimedOut);
         QCOMPARE(SecretStore::read(Service, account).value(), std::optional<QString>(QStringLiteral("k3")));
         QVERIFY(SecretStore::remove(Service, account).ok());
         QCOMPARE(storedSecrets(account), QList<QByteArray>{});
@@ -113,7 +113,7 @@ private slots:
         const auto saved = SecretStore::save(Service, QStringLiteral("locked"), QStringLiteral("Test secret"),
                                              QStringLiteral("k5"));
         QVERIFY(!saved.ok());
-        QCOMPARE(saved.code(), int(SecretStore::Refused));
+        QCOMPARE(saved.code(), SecretStore::Code::Refused);
         QCOMPARE(saved.error(), QStringLiteral("The keyring refused the request."));
         // The keyring skips a locked item without an error: the secret is still there, and removing says so.
         const Result<void> removed = SecretStore::remove(Service, QStringLiteral("locked"));

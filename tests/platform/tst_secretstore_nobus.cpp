@@ -29,17 +29,17 @@ private slots:
         const int timeoutMs = 20000;
         const auto read = SecretStore::read(QStringLiteral("lumoret-test"), QStringLiteral("a"), timeoutMs);
         QVERIFY(!read.ok());
-        QCOMPARE(read.code(), int(SecretStore::Unreachable));
+        QCOMPARE(read.code(), SecretStore::Code::Unreachable);
         QCOMPARE(read.error(), QStringLiteral("No keyring is available on this computer."));
 
         const auto saved = SecretStore::save(QStringLiteral("lumoret-test"), QStringLiteral("a"),
                                              QStringLiteral("Test secret"), QStringLiteral("k1"), timeoutMs);
         QVERIFY(!saved.ok());
-        QCOMPARE(saved.code(), int(SecretStore::Unreachable));
+        QCOMPARE(saved.code(), SecretStore::Code::Unreachable);
 
         const auto removed = SecretStore::remove(QStringLiteral("lumoret-test"), QStringLiteral("a"), timeoutMs);
         QVERIFY(!removed.ok());
-        QCOMPARE(removed.code(), int(SecretStore::Unreachable));
+        QCOMPARE(removed.code(), SecretStore::Code::Unreachable);
     }
 };
 

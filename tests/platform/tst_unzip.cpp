@@ -281,24 +281,24 @@ void Tst_unzip::refusesNonArchives_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<int>("code"); // a FilePaths::ReadCode when the file itself was refused
+    QTest::addColumn<FailureCode>("code"); // a FilePaths::ReadCode when the file itself was refused
     const QString damaged = QStringLiteral("This archive is damaged or in an unknown format (%1).");
-    QTest::newRow("garbage") << "garbage" << damaged.arg("not a zip archive") << 0;
-    QTest::newRow("truncated") << "truncated" << damaged.arg("not a zip archive") << 0;
-    QTest::newRow("zero-filled") << "zeros" << damaged.arg("not a zip archive") << 0;
-    QTest::newRow("empty file") << "empty" << damaged.arg("the file is empty") << 0;
-    QTest::newRow("missing") << "missing" << "No such file or directory" << int(FilePaths::CannotRead);
-    QTest::newRow("folder") << "folder" << "not a regular file" << int(FilePaths::NotRegularFile);
-    QTest::newRow("fifo") << "fifo" << "not a regular file" << int(FilePaths::NotRegularFile);
-    QTest::newRow("link loop") << "loop" << "Too many levels of symbolic links" << int(FilePaths::CannotRead);
-    QTest::newRow("10 GB") << "huge" << "larger than 576 MiB" << int(FilePaths::OverCap);
+    QTest::newRow("garbage") << "garbage" << damaged.arg("not a zip archive") << FailureCode();
+    QTest::newRow("truncated") << "truncated" << damaged.arg("not a zip archive") << FailureCode();
+    QTest::newRow("zero-filled") << "zeros" << damaged.arg("not a zip archive") << FailureCode();
+    QTest::newRow("empty file") << "empty" << damaged.arg("the file is empty") << FailureCode();
+    QTest::newRow("missing") << "missing" << "No such file or directory" << FailureCode(FilePaths::ReadCode::CannotRead);
+    QTest::newRow("folder") << "folder" << "not a regular file" << FailureCode(FilePaths::ReadCode::NotRegularFile);
+    QTest::newRow("fifo") << "fifo" << "not a regular file" << FailureCode(FilePaths::ReadCode::NotRegularFile);
+    QTest::newRow("link loop") << "loop" << "Too many levels of symbolic links" << FailureCode(FilePaths::ReadCode::CannotRead);
+    QTest::newRow("10 GB") << "huge" << "larger than 576 MiB" << FailureCode(FilePaths::ReadCode::OverCap);
 }
 
 void Tst_unzip::refusesNonArchives()
 {
     QFETCH(QString, kind);
     QFETCH(QString, error);
-    QFETCH(int, code);
+    QFETCH(FailureCode, code);
     const QString base = freshFolder();
     const QString zip = base + "/input.zip";
     if (kind == "garbage") {

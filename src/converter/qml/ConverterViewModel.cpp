@@ -513,7 +513,7 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
             Result<QByteArray> read = FilePaths::readRegular(job.sourcePath, MaxInputBytes);
             if (!read) {
                 result.unreadable = true;
-                result.error = read.code() == FilePaths::OverCap
+                result.error = read.is(FilePaths::ReadCode::OverCap)
                                    ? QStringLiteral("This file is too large to convert.")
                                    : cantReadMessage(QFileInfo(job.sourcePath).fileName());
             } else {
@@ -565,7 +565,7 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
                 if (!file.open(QIODevice::WriteOnly)) {
                     result.error = writeError();
                 } else if (auto converted = Converter::convertQuizInto(*quiz, options, target, file); !converted) {
-                    result.error = converted.code() == Converter::kWriteRefused ? writeError() : converted.error();
+                    result.error = converted.is(Converter::ExportCode::WriteRefused) ? writeError() : converted.error();
                 } else if (!WriteError::commitWhole(file)) {
                     result.error = writeError();
                 } else {

@@ -602,11 +602,11 @@ Result<QJsonObject> LanguageModelClient::decodeReply(const QByteArray &body, con
     const QJsonObject choice = choices.isEmpty() ? QJsonObject() : choices.first().toObject();
     const QString finish = choice.value(QStringLiteral("finish_reason")).toString();
     if (finish == QLatin1String("content_filter"))
-        return Failure{QStringLiteral("The model's safety filter blocked this request."), GuardrailViolation};
+        return Failure{QStringLiteral("The model's safety filter blocked this request."), Code::GuardrailViolation};
     // No response length is ever set, so an answer cut short ran out of context.
     if (finish == QLatin1String("length"))
         return Failure{QStringLiteral("The request and its answer don't fit in the model's context window."),
-                       ContextWindowExceeded};
+                       Code::ContextWindowExceeded};
     const QJsonValue content = choice.value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
     if (!content.isString())
         return Failure{QStringLiteral("The server's reply has no message content.")};
@@ -628,11 +628,11 @@ Result<QJsonObject> LanguageModelClient::decodeReply(const QByteArray &body, con
     return value;
 }
 
-LanguageModel::FailureCode LanguageModelClient::classifyError(const QByteArray &body)
+FailureCode LanguageModelClient::classifyError(const QByteArray &body)
 {
     const Result<QJsonObject> root = Json::parseObject(body);
     if (!root)
-        return OtherFailure;
+        return {};
     const QJsonValue errorValue = root->value(QStringLiteral("error"));
     const QJsonObject error = errorValue.toObject();
     const QString code = error.value(QStringLiteral("code")).toVariant().toString();
@@ -643,11 +643,11 @@ LanguageModel::FailureCode LanguageModelClient::classifyError(const QByteArray &
         || (message.contains(QLatin1String("context"))
             && (message.contains(QLatin1String("exceed")) || message.contains(QLatin1String("too long"))
                 || message.contains(QLatin1String("length")))))
-        return ContextWindowExceeded;
+        return Code::ContextWindowExceeded;
     if (code == QLatin1String("content_filter") || code == QLatin1String("content_policy_violation")
         || type == QLatin1String("content_filter"))
-        return GuardrailViolation;
-    return OtherFailure;
+        return Code::GuardrailViolation;
+    return {};
 }
 
 void LanguageModelClient::respond(const Request &request, QObject *context, Callback callback)
@@ -719,7 +719,7 @@ Failure LanguageModelClient::timeoutFailure(int ms)
     const QString within = ms >= 60000 && ms % 60000 == 0
                                ? MessageText::counted(ms / 60000, QStringLiteral("1 minute"), QStringLiteral("%1 minutes"))
                                : MessageText::counted((ms + 999) / 1000, QStringLiteral("1 second"), QStringLiteral("%1 seconds"));
-    return Failure{QStringLiteral("The model server didn't answer within %1.").arg(within), TimedOut};
+    return Failure{QStringLiteral("The model server didn't answer within %1.").arg(within), Code::TimedOut};
 }
 
 #include "moc_LanguageModelClient.cpp"

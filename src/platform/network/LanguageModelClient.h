@@ -66,14 +66,15 @@ public:
     static QString schemaDescription(const QList<Property> &schema);
     // Reads a chat-completions reply into the schema's properties (or the text, for an empty schema).
     static Result<QJsonObject> decodeReply(const QByteArray &body, const QList<Property> &schema);
-    // Reads a failed reply's body (HTTP error) for the failures a caller words itself: a FailureCode.
+    // Reads a failed reply's body (HTTP error) for the failures a caller words itself: a Code, or
+    // none for any other.
     static FailureCode classifyError(const QByteArray &body);
 
     // How long a request may go without an answer.
     static constexpr int DefaultTimeoutMs = 120000;
     // Request timeout in milliseconds (tests shorten it).
     void setTimeout(int ms) { m_timeoutMs = ms; }
-    // What a request that got no answer within ms reports: coded TimedOut.
+    // What a request that got no answer within ms reports: coded Code::TimedOut.
     static Failure timeoutFailure(int ms);
 
     // A server that answered and then went away is looked at again this often until it answers, so the
