@@ -19,7 +19,7 @@ namespace {
 // A keyring that is there but refused: one that is not there at all is no failure, only no key.
 bool refusedByKeyring(const Failure &failure)
 {
-    return failure.code != SecretStore::Unreachable;
+    return !failure.is(SecretStore::Code::Unreachable);
 }
 
 // One thread, so the keyring sees the calls in the order they were made. Never deleted: quitting does not

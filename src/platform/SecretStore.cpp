@@ -252,7 +252,7 @@ Result<void> remove(const QString &service, const QString &account, int timeoutM
     const bool kept = items != nullptr;
     g_list_free_full(items, secret->objectUnref);
     if (kept)
-        return Failure{QStringLiteral("The keyring is locked."), Refused};
+        return Failure{QStringLiteral("The keyring is locked."), Code::Refused};
     return {};
 }
 

@@ -118,7 +118,7 @@ private slots:
         // The keyring skips a locked item without an error: the secret is still there, and removing says so.
         const Result<void> removed = SecretStore::remove(Service, QStringLiteral("locked"));
         QVERIFY(!removed.ok());
-        QCOMPARE(removed.code(), int(SecretStore::Refused));
+        QCOMPARE(removed.code(), SecretStore::Code::Refused);
         QCOMPARE(removed.error(), QStringLiteral("The keyring is locked."));
         // Nothing there to keep: removing still succeeds.
         QVERIFY(SecretStore::remove(Service, QStringLiteral("never stored")).ok());
