@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -307,6 +310,7 @@ Pane {
                 Component {
                     id: variantRow
                     ColumnLayout {
+                        id: variantColumn
                         spacing: 4
                         readonly property real textOpacity: row.greyed ? 0.55 : 1
                         Item { Layout.preferredHeight: 2 }
@@ -318,7 +322,7 @@ Pane {
                                 textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 font.bold: true
-                                opacity: parent.parent.textOpacity
+                                opacity: variantColumn.textOpacity
                                 leftPadding: 8
                                 rightPadding: 8
                                 topPadding: 2
@@ -335,7 +339,7 @@ Pane {
                             Label {
                                 text: row.value
                                 font.pixelSize: 12
-                                opacity: parent.parent.textOpacity
+                                opacity: variantColumn.textOpacity
                             }
                         }
                         Label {
