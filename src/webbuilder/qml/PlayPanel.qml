@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,13 +19,16 @@ ColumnLayout {
         Repeater {
             model: panel.state.choices.playOptions
             delegate: WebBuilderChip {
-                objectName: "play_" + model.value
+                id: playChip
+                // Its roles share names with the chip's own properties, so they are read from the model.
+                required property var model
+                objectName: "play_" + playChip.model.value
                 Layout.fillWidth: true
                 Layout.minimumWidth: 150
-                label: model.label
-                symbol: model.icon
-                selected: model.selected
-                onClicked: panel.state.opts.toggleOption(model.value)
+                label: playChip.model.label
+                symbol: playChip.model.icon
+                selected: playChip.model.selected
+                onClicked: panel.state.opts.toggleOption(playChip.model.value)
             }
         }
     }
@@ -35,11 +40,13 @@ ColumnLayout {
         Repeater {
             model: panel.state.choices.timers
             delegate: WebBuilderChip {
-                objectName: "timer_" + model.value
+                id: timerChip
+                required property var model
+                objectName: "timer_" + timerChip.model.value
                 width: 72
-                label: model.label
-                selected: model.selected
-                onClicked: panel.state.opts.timerSeconds = model.value
+                label: timerChip.model.label
+                selected: timerChip.model.selected
+                onClicked: panel.state.opts.timerSeconds = timerChip.model.value
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,18 +19,19 @@ ColumnLayout {
             { placeholder: qsTr("Footer text"), caption: qsTr("Footer text"), key: "footer" }
         ]
         delegate: ColumnLayout {
+            id: entry
             required property var modelData
             Layout.fillWidth: true
             spacing: 0
-            SectionLabel { text: modelData.caption }
+            SectionLabel { text: entry.modelData.caption }
             TextField {
-                objectName: modelData.key + "Field"
+                objectName: entry.modelData.key + "Field"
                 Layout.fillWidth: true
-                placeholderText: modelData.placeholder
-                Accessible.name: modelData.placeholder
+                placeholderText: entry.modelData.placeholder
+                Accessible.name: entry.modelData.placeholder
                 selectByMouse: true
-                text: panel.state.opts[modelData.key]
-                onTextEdited: panel.state.opts[modelData.key] = text
+                text: panel.state.opts[entry.modelData.key]
+                onTextEdited: panel.state.opts[entry.modelData.key] = text
             }
         }
     }

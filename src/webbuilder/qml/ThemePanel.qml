@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -141,17 +143,18 @@ ColumnLayout {
                 { caption: qsTr("Text"), key: "textColor" }
             ]
             delegate: ColumnLayout {
+                id: colorEntry
                 required property var modelData
                 spacing: 6
                 WebBuilderColorButton {
                     Layout.alignment: Qt.AlignHCenter
-                    dialogTitle: modelData.caption
-                    value: panel.state.opts[modelData.key]
-                    onPicked: (value) => panel.state.opts[modelData.key] = value
+                    dialogTitle: colorEntry.modelData.caption
+                    value: panel.state.opts[colorEntry.modelData.key]
+                    onPicked: (value) => panel.state.opts[colorEntry.modelData.key] = value
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    text: modelData.caption
+                    text: colorEntry.modelData.caption
                     font.pixelSize: 11
                 }
             }

@@ -54,7 +54,8 @@ AbstractButton {
         objectName: "colorDialog"
         property color earlier
         title: well.dialogTitle
-        options: ColorDialog.ShowAlphaChannel
+        // Qt 6.4 declares no QML type for the dialog's options.
+        options: ColorDialog.ShowAlphaChannel // qmllint disable type
         onSelectedColorChanged: if (visible) well.picked(selectedColor)
         onAccepted: well.picked(selectedColor)
         onRejected: if (!Qt.colorEqual(well.value, earlier)) well.picked(earlier)

@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -14,7 +17,7 @@ Page {
     objectName: "webBuilderScreen"
 
     // Tab to a control below the fold scrolls to it: the panel's, then the whole screen's in a short window.
-    FocusInView { flickable: panelArea.contentItem }
+    FocusInView { flickable: panelArea.contentItem as Flickable }
     FocusInView { flickable: outer }
 
     readonly property WebBuilderState state: WebBuilderState {}
@@ -351,7 +354,7 @@ Page {
                 objectName: "panelLoader"
                 x: 16
                 width: panelArea.availableWidth - 32
-                height: item ? item.implicitHeight + 24 : 0
+                height: item ? (item as Item).implicitHeight + 24 : 0
                 sourceComponent: screen.state.tab === 0 ? themePanel : screen.state.tab === 1 ? stylePanel
                                : screen.state.tab === 2 ? playPanel : textPanel
             }
