@@ -49,7 +49,8 @@ class ClassroomClient : public QObject
     Q_PROPERTY(QString verificationCode READ verificationCode NOTIFY gameChanged)
     Q_PROPERTY(ClassroomPlayerModel *lobbyModel READ lobbyModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *leaderboardModel READ leaderboardModel CONSTANT)
-    Q_PROPERTY(QStringListModel *choicesModel READ choicesModel CONSTANT)
+    // Declared by its base class, the one QML has a type for.
+    Q_PROPERTY(QAbstractItemModel *choicesModel READ choicesModel CONSTANT)
     Q_PROPERTY(ClassroomInvitation *invitation READ invitation CONSTANT)
     Q_PROPERTY(ClassroomVerdict *verdict READ verdict CONSTANT)
     Q_PROPERTY(ClassroomSharedQuiz *sharedQuiz READ sharedQuiz CONSTANT)

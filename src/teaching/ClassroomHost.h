@@ -44,7 +44,8 @@ class ClassroomHost : public QObject
     Q_PROPERTY(ClassroomPlayerModel *joined READ joinedModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *topFive READ topFiveModel CONSTANT)
     Q_PROPERTY(ClassroomPlayerModel *topTen READ topTenModel CONSTANT)
-    Q_PROPERTY(QStringListModel *nearbyLabels READ nearbyLabelsModel CONSTANT)
+    // Declared by its base class, the one QML has a type for.
+    Q_PROPERTY(QAbstractItemModel *nearbyLabels READ nearbyLabelsModel CONSTANT)
     // Beside each nearby label: the connection's verification code once the student's screen shows the
     // invitation (before the student joins), else empty.
     Q_PROPERTY(QStringList nearbyCodes READ nearbyCodes NOTIFY nearbyCodesChanged)

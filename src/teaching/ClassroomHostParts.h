@@ -22,7 +22,8 @@ class ClassroomShownQuestion : public QObject
     Q_PROPERTY(bool graded READ isGraded NOTIFY changed)
     // Said on the projector of a question the class does not score; empty for the others.
     Q_PROPERTY(QString scoreNote READ scoreNote NOTIFY changed)
-    Q_PROPERTY(QStringListModel *choices READ choicesModel CONSTANT)
+    // Declared by its base class, the one QML has a type for.
+    Q_PROPERTY(QAbstractItemModel *choices READ choicesModel CONSTANT)
 
 public:
     using QObject::QObject;

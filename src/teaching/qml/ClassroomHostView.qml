@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -99,6 +102,7 @@ Item {
                     Repeater {
                         model: screen.host ? screen.host.nearbyLabels : null
                         delegate: AbstractButton {
+                            id: nearbyStudent
                             required property int index
                             required property var model
                             objectName: "nearbyStudent_" + index
@@ -111,19 +115,20 @@ Item {
                             contentItem: Row {
                                 spacing: 8
                                 Label {
-                                    text: model.display
+                                    text: nearbyStudent.model.display
                                     textFormat: Text.PlainText
                                     color: "white"
                                 }
                                 Label {
                                     objectName: "nearbyCode"
-                                    readonly property string code: screen.host ? (screen.host.nearbyCodes[index] ?? "") : ""
-                                    readonly property string note: screen.host ? (screen.host.nearbyNotes[index] ?? "") : ""
+                                    readonly property string code: screen.host ? (screen.host.nearbyCodes[nearbyStudent.index] ?? "") : ""
+                                    readonly property string note: screen.host ? (screen.host.nearbyNotes[nearbyStudent.index] ?? "") : ""
                                     visible: text.length > 0
                                     // Named as what it is for: read against the student's screen. The note stays
                                     // beside it until the teacher says the codes match.
-                                    text: [code.length > 0 ? qsTr("Code %1").arg(code) : "", note]
-                                          .filter(part => part.length > 0).join(" \u00B7 ")
+                                    text: code.length === 0 ? note
+                                          : note.length === 0 ? qsTr("Code %1").arg(code)
+                                          : qsTr("Code %1").arg(code) + " \u00B7 " + note
                                     textFormat: Text.PlainText
                                     color: "white"
                                     opacity: 0.7
@@ -136,15 +141,15 @@ Item {
                             }
                             FocusMark { controlRadius: 16 }
                             Accessible.description: qsTr("Compare the code with the one on the student's screen")
-                            ToolTip.visible: hovered && screen.host !== null && (screen.host.nearbyCodes[index] ?? "").length > 0
+                            ToolTip.visible: hovered && screen.host !== null && (screen.host.nearbyCodes[nearbyStudent.index] ?? "").length > 0
                             ToolTip.text: qsTr("Click when the student's screen shows the same code")
                             ToolTip.delay: 500
                             // Invites; once the connection's code is known, asks whether it matches instead.
                             onClicked: {
-                                if (screen.host.canConfirmCodeAt(index))
-                                    codeCheck.ask(index)
+                                if (screen.host.canConfirmCodeAt(nearbyStudent.index))
+                                    codeCheck.ask(nearbyStudent.index)
                                 else
-                                    screen.host.inviteAt(index)
+                                    screen.host.inviteAt(nearbyStudent.index)
                             }
                         }
                     }
@@ -255,7 +260,7 @@ Item {
         Button {
             text: qsTr("OK")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 
@@ -278,12 +283,12 @@ Item {
             objectName: "keepClassButton"
             text: qsTr("Keep Playing")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         AccentButton {
             objectName: "endClassButton"
             text: qsTr("End Class")
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: screen.host.endClass()
     }
@@ -319,14 +324,14 @@ Item {
             objectName: "codesDifferButton"
             text: qsTr("Not Now")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         Button {
             objectName: "codesMatchButton"
             text: qsTr("Codes Match")
             flat: true
             focus: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: screen.host.confirmCodeAt(nearbyIndex)
     }

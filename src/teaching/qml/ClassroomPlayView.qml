@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -94,9 +96,10 @@ Page {
             clip: true
             model: view.client.lobbyModel
             delegate: ItemDelegate {
+                id: lobbyRow
                 required property string name
                 width: ListView.view.width
-                contentItem: Label { text: parent.name; textFormat: Text.PlainText; elide: Text.ElideRight }
+                contentItem: Label { text: lobbyRow.name; textFormat: Text.PlainText; elide: Text.ElideRight }
             }
         }
     }
@@ -173,7 +176,7 @@ Page {
                         color: choice.tileColor
                     }
                     FocusMark { controlRadius: AnswerTiles.radius }
-                    onClicked: view.client.submitAnswer(model.display)
+                    onClicked: view.client.submitAnswer(choice.model.display)
                 }
             }
             TextField {
@@ -251,7 +254,8 @@ Page {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 visible: revealColumn.graded
-                text: qsTr("Your score: %1").arg(view.client.verdict.myScore)
+                // Qt 6.4 has no QML type for qint64.
+                text: qsTr("Your score: %1").arg(view.client.verdict.myScore) // qmllint disable type
             }
             Label {
                 Layout.fillWidth: true
@@ -302,6 +306,7 @@ Page {
             clip: true
             model: view.client.leaderboardModel
             delegate: ItemDelegate {
+                id: leaderRow
                 objectName: "studentLeaderboardRow"
                 required property int rank
                 required property string name
@@ -309,15 +314,15 @@ Page {
                 required property bool mine
                 width: ListView.view.width
                 contentItem: RowLayout {
-                    Label { text: rank }
+                    Label { text: leaderRow.rank }
                     Label {
                         Layout.fillWidth: true
-                        text: name
+                        text: leaderRow.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.bold: mine
+                        font.bold: leaderRow.mine
                     }
-                    Label { text: score }
+                    Label { text: leaderRow.score }
                 }
             }
         }

@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -144,7 +147,6 @@ Item {
                 Layout.fillWidth: true
                 active: QuestionKinds.isChoice(view.host.question.type)
                 sourceComponent: choiceGrid
-                property bool revealed: false
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
@@ -221,10 +223,10 @@ Item {
                         font.bold: true
                     }
                     Loader {
+                        id: revealedTiles
                         Layout.fillWidth: true
                         active: QuestionKinds.isChoice(view.host.question.type)
                         sourceComponent: choiceGrid
-                        property bool revealed: true
                     }
                     Label {
                         Layout.fillWidth: true
@@ -302,7 +304,8 @@ Item {
             columns: 2
             rowSpacing: 16
             columnSpacing: 12
-            readonly property bool revealed: parent ? parent.revealed : false
+            // The reveal's tiles fade all but the right answer; the question's show them all.
+            readonly property bool revealed: parent !== null && parent === revealedTiles
             Repeater {
                 model: view.host.question.choices
                 delegate: Rectangle {
@@ -348,6 +351,7 @@ Item {
     Component {
         id: leaderboardRow
         Rectangle {
+            id: leaderRow
             objectName: "leaderboardRow"
             required property int rank
             required property string name
@@ -364,20 +368,20 @@ Item {
                 Label {
                     Layout.preferredWidth: 40
                     horizontalAlignment: Text.AlignHCenter
-                    text: parent.parent.rank
+                    text: leaderRow.rank
                     color: "white"
                     font.pixelSize: 22
                 }
                 Label {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
-                    text: parent.parent.name
+                    text: leaderRow.name
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 22
                 }
                 Label {
-                    text: parent.parent.score
+                    text: leaderRow.score
                     color: "white"
                     font.pixelSize: 22
                     font.bold: true

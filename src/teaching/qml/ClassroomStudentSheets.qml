@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -25,12 +28,12 @@ Item {
                 objectName: "declineClass"
                 text: qsTr("Decline")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             AccentButton {
                 objectName: "joinClass"
                 text: qsTr("Join")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
             onAccepted: sheets.classroom.acceptInvite()
             onRejected: sheets.classroom.declineInvite()
@@ -47,7 +50,7 @@ Item {
             font.capitalization: Font.MixedCase
             AccentButton {
                 text: qsTr("OK")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
             onAccepted: sheets.classroom.invitation.dismissLostReason()
             onRejected: sheets.classroom.invitation.dismissLostReason()

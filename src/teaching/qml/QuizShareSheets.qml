@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -20,11 +23,11 @@ Item {
     Component.onCompleted: share.start()
 
     Connections {
-        target: Qt.application
+        target: Application
         function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
+            if (Application.state === Qt.ApplicationActive)
                 sheets.share.start()
-            else if (Qt.application.state === Qt.ApplicationSuspended || Qt.application.state === Qt.ApplicationHidden)
+            else if (Application.state === Qt.ApplicationSuspended || Application.state === Qt.ApplicationHidden)
                 sheets.share.stop()
         }
     }
@@ -60,12 +63,12 @@ Item {
                 objectName: "declineIncomingQuiz"
                 text: qsTr("Decline")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             AccentButton {
                 objectName: "acceptIncomingQuiz"
                 text: qsTr("Accept")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
             onAccepted: sheets.share.respondToOffer(true)
             onRejected: sheets.share.respondToOffer(false)
@@ -85,7 +88,7 @@ Item {
                 objectName: "quizSharingOk"
                 text: qsTr("OK")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -101,6 +103,7 @@ Dialog {
             clip: true
             model: sheet.share.nearbyPeers
             delegate: ItemDelegate {
+                id: peer
                 required property int index
                 required property string displayName
                 required property string verificationCode
@@ -113,20 +116,20 @@ Dialog {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: displayName
+                        text: peer.displayName
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                     }
                     Label {
                         objectName: "sendQuizPeerCode"
-                        text: verificationCode
+                        text: peer.verificationCode
                         textFormat: Text.PlainText
                         font.family: "monospace"
                         opacity: 0.7
                     }
                 }
                 onClicked: {
-                    sheet.share.sendToRow(sheet.file, index)
+                    sheet.share.sendToRow(sheet.file, peer.index)
                     sheet.close()
                 }
             }
