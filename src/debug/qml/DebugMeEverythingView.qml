@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -190,11 +192,8 @@ Page {
                     onClicked: stack.pop()
                 }
             }
-            QuizCreationChooserViewDeb {
+            DebugMakerChooser {
                 anchors.fill: parent
-                libraryBackgroundActive: false
-                classicMakerComponent: Component { ClassicMakerView {} }
-                assistantComponent: Component { QuestionAssistantView {} }
             }
         }
     }
@@ -214,13 +213,13 @@ Page {
         Button {
             text: qsTr("Cancel")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         Button {
             objectName: "replaceDummiesConfirm"
             text: qsTr("Replace")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
             onClicked: {
                 replaceAlert.close()
                 debugView.debug.copyDummyQuizzes()

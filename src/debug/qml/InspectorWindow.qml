@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -83,11 +85,12 @@ ApplicationWindow {
             model: window.pickedProperties
             ScrollBar.vertical: ScrollBar {}
             delegate: RowLayout {
+                id: propertyRow
                 required property var modelData
                 width: ListView.view.width
                 spacing: 8
-                Label { text: modelData.name; textFormat: Text.PlainText; font.pixelSize: 13; font.weight: Font.DemiBold; Layout.preferredWidth: 160; Layout.leftMargin: 12; elide: Text.ElideRight }
-                Label { text: modelData.value; textFormat: Text.PlainText; font.pixelSize: 13; opacity: 0.75; Layout.fillWidth: true; elide: Text.ElideRight }
+                Label { text: propertyRow.modelData.name; textFormat: Text.PlainText; font.pixelSize: 13; font.weight: Font.DemiBold; Layout.preferredWidth: 160; Layout.leftMargin: 12; elide: Text.ElideRight }
+                Label { text: propertyRow.modelData.value; textFormat: Text.PlainText; font.pixelSize: 13; opacity: 0.75; Layout.fillWidth: true; elide: Text.ElideRight }
             }
             Label {
                 anchors.centerIn: parent
