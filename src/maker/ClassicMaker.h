@@ -34,6 +34,8 @@ class ClassicMaker : public QObject
     Q_PROPERTY(QString wrongAnswers READ wrongAnswers WRITE setWrongAnswers NOTIFY wrongAnswersChanged)
     Q_PROPERTY(QString result READ result WRITE setResult NOTIFY resultChanged)
     Q_PROPERTY(QStringList types READ types CONSTANT)
+    // The question type's place in types, for the type picker.
+    Q_PROPERTY(int questionTypeIndex READ questionTypeIndex NOTIFY questionTypeChanged)
     Q_PROPERTY(bool showsWrongAnswers READ showsWrongAnswers NOTIFY questionTypeChanged)
     Q_PROPERTY(bool showsResult READ showsResult NOTIFY questionTypeChanged)
     Q_PROPERTY(QStringList questionKeys READ questionKeys NOTIFY questionsChanged)
@@ -66,6 +68,7 @@ public:
     void setResult(const QString &text);
 
     static QStringList types();
+    int questionTypeIndex() const { return static_cast<int>(types().indexOf(m_questionType)); }
     bool showsWrongAnswers() const { return m_questionType == QLatin1String("2choice"); }
     bool showsResult() const
     {

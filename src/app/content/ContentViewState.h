@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppNotifications.h"
+#include "ContentView.h"
 #include "LibraryOpenMode.h"
 
 #include <QObject>
@@ -17,7 +18,6 @@
 #include "OpenModeCoverState.h"
 #include "SubjectQuizState.h"
 
-class ContentView;
 class Preferences;
 
 // The tabbed root of a content view without a file: which tabs show, the selected tab, the open modes,
@@ -54,6 +54,8 @@ class ContentViewState : public QObject
     Q_PROPERTY(QString activeModeId READ activeModeId NOTIFY activeModeChanged)
     // The open-mode cover's title and toolbar.
     Q_PROPERTY(OpenModeCoverState *cover READ cover CONSTANT)
+    // The window's content view, whose debug cover and explorer this state shows.
+    Q_PROPERTY(ContentView *content READ content CONSTANT)
 
     // Toolbar
     Q_PROPERTY(bool teacherMode READ teacherMode NOTIFY settingsChanged)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class ContentViewState;
 
@@ -9,6 +10,7 @@ class ContentViewState;
 class OpenModeCoverState : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool showsDone READ showsDone NOTIFY changed)
     Q_PROPERTY(bool showsExit READ showsExit NOTIFY changed)

@@ -1,4 +1,5 @@
 import QtQuick
+import Lumoret
 import Lumoret.Player
 
 // The hidden tools of every content view, whichever root it shows: four fingers (Ctrl+Shift+L, 4) cover the
@@ -7,8 +8,8 @@ import Lumoret.Player
 Item {
     id: tools
 
-    // The content view: showDebugEverything, showDebugCover(bool), showExplorer(), explorerRequested().
-    required property QtObject view
+    // The window's content view: its debug cover and its explorer.
+    required property ContentView view
 
     MultiFingerLongPress {
         touchesRequired: 4
@@ -42,8 +43,9 @@ Item {
     Connections {
         target: tools.view
         function onExplorerRequested() {
+            // The explorer is loaded by its file, so its window's type stays unnamed here.
             if (explorer.active && explorer.item)
-                explorer.item.raise()
+                explorer.item.raise() // qmllint disable type
             else
                 explorer.active = true
         }

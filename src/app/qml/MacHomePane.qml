@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -205,18 +207,20 @@ Page {
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
                 // A row removed from its menu takes the menu with it: the keys come back to the list.
                 property bool menuFromKeys: false
+                // The current row opens its menu.
+                signal currentMenuRequested()
                 function removeRow(id) {
                     MacRecentQuizzes.remove(id)
                     if (menuFromKeys)
-                        Qt.callLater(list.regainKeys)
+                        Qt.callLater(list.regainKeys) // qmllint disable type
                 }
                 function regainKeys() {
                     currentIndex = Math.min(Math.max(currentIndex, 0), count - 1)
                     forceActiveFocus()
                 }
-                Keys.onReturnPressed: if (currentItem) currentItem.clicked()
-                Keys.onEnterPressed: if (currentItem) currentItem.clicked()
-                Keys.onDeletePressed: if (currentItem) currentItem.openMenu()
+                Keys.onReturnPressed: if (currentItem) (currentItem as ItemDelegate).clicked()
+                Keys.onEnterPressed: if (currentItem) (currentItem as ItemDelegate).clicked()
+                Keys.onDeletePressed: if (currentItem) currentMenuRequested()
                 // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
                 function opensMenu(event) {
                     return (event.key === Qt.Key_Menu && event.modifiers === Qt.NoModifier)
@@ -224,7 +228,7 @@ Page {
                 }
                 Keys.onPressed: (event) => {
                     if (list.opensMenu(event) && list.currentItem) {
-                        list.currentItem.openMenu()
+                        list.currentMenuRequested()
                         event.accepted = true
                     }
                 }
@@ -236,6 +240,13 @@ Page {
                     function openMenu() {
                         list.menuFromKeys = true
                         rowMenu.popup(row, row.width / 2, row.height / 2)
+                    }
+                    Connections {
+                        target: list
+                        function onCurrentMenuRequested() {
+                            if (row.ListView.isCurrentItem)
+                                row.openMenu()
+                        }
                     }
                     // The keyboard's place.
                     Rectangle {
@@ -253,7 +264,7 @@ Page {
                     rightPadding: 24
                     topPadding: 10
                     bottomPadding: 10
-                    onClicked: pane.openRecent(modelData.id)
+                    onClicked: pane.openRecent(row.modelData.id)
 
                     contentItem: RowLayout {
                         spacing: 12

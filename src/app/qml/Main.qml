@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -38,8 +41,9 @@ ApplicationWindow {
     // Nearby sending: incoming quiz offers and the sending status, for as long as the window is open.
     QuizShareSheets {
         vm: mainViewModel
-        // A quiz run from the Library section is the tabbed root's, not this model's.
-        quizRunning: mainViewModel.quizActive || (librarySection.item !== null && librarySection.item.state.quizActive)
+        // A quiz run from the Library section is the tabbed root's, not this model's. The section's screen
+        // is Lumoret.Content's, a module above this one, so its type stays unnamed here.
+        quizRunning: mainViewModel.quizActive || (librarySection.item !== null && librarySection.item.state.quizActive) // qmllint disable type
     }
     MacRootView { id: rootView }
     // Live classes: the student's invitation alert and cover, whichever section is shown.
@@ -194,15 +198,16 @@ ApplicationWindow {
     // The maker shown (made now if it never showed), ready for a title to be typed.
     function newQuiz() {
         commands.newQuiz()
-        if (makerSection.shown && makerSection.item)
-            makerSection.item.startNewQuiz()
+        const maker = makerSection.item as MakerSection
+        if (makerSection.shown && maker)
+            maker.startNewQuiz()
     }
 
     // The Library section first (made now if it never showed), then its sheet.
     function showLibrarySheet(sheet) {
         rootView.selection = "library"
         if (librarySection.item)
-            librarySection.item.state.showLibrarySheet(sheet)
+            librarySection.item.state.showLibrarySheet(sheet) // qmllint disable type
     }
 
     // ---- Panels ---------------------------------------------------------------------------------------
@@ -256,7 +261,7 @@ ApplicationWindow {
                 objectName: "settingsResetOK"
                 text: qsTr("OK")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -273,7 +278,7 @@ ApplicationWindow {
                 objectName: "deviceKeyOK"
                 text: qsTr("OK")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -287,7 +292,7 @@ ApplicationWindow {
             Button {
                 text: qsTr("OK")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -302,13 +307,13 @@ ApplicationWindow {
                 objectName: "keepRecentButton"
                 text: qsTr("Keep")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             Button {
                 objectName: "removeRecentButton"
                 text: qsTr("Remove from Recents")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
             onAccepted: MacRecentQuizzes.remove(entryId)
         }
@@ -336,7 +341,7 @@ ApplicationWindow {
             Button {
                 text: qsTr("OK")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -359,7 +364,7 @@ ApplicationWindow {
                 objectName: "classSaveFailedOK"
                 text: qsTr("OK")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -443,8 +448,10 @@ ApplicationWindow {
                 shown: detail.shown === "converter"
                 screen: "qrc:/Lumoret/Converter/ConverterScreen.qml"
             }
+            // The tools' screens are loaded by their files, so their modules load only when they are first shown:
+            // their types stay unnamed here.
             Binding {
-                target: converterSection.item ? converterSection.item.viewModel : null
+                target: converterSection.item ? converterSection.item.viewModel : null // qmllint disable type
                 when: converterSection.item !== null
                 property: "libraryRoot"
                 value: LibraryFolder.root
@@ -455,7 +462,7 @@ ApplicationWindow {
                 screen: "qrc:/Lumoret/WebBuilder/WebBuilderScreen.qml"
             }
             Binding {
-                target: webBuilderSection.item ? webBuilderSection.item.state : null
+                target: webBuilderSection.item ? webBuilderSection.item.state : null // qmllint disable type
                 when: webBuilderSection.item !== null
                 property: "localFolder"
                 value: LibraryFolder.root

@@ -5,6 +5,7 @@ import Lumoret.Core
 // The open and folder panels of the main window, made the first time one is asked for: Qt's dialogs
 // bring libraries of their own that the first frame does not need.
 Item {
+    id: panels
     required property MacRootView rootView
 
     // The open panel starts in the library; the folder panel where a folder was chosen last, else there.
@@ -22,15 +23,15 @@ Item {
         id: openPanel
         objectName: "openPanel"
         title: qsTr("Open Quiz")
-        nameFilters: rootView.quizFileNameFilters
-        onChosen: (urls) => rootView.openFiles(urls)
-        onVisibleChanged: if (!visible) rootView.showOpenPanel = false
+        nameFilters: panels.rootView.quizFileNameFilters
+        onChosen: (urls) => panels.rootView.openFiles(urls)
+        onVisibleChanged: if (!visible) panels.rootView.showOpenPanel = false
     }
     FolderChooser {
         id: folderPanel
         objectName: "folderPanel"
         title: qsTr("Choose Quiz Folder")
-        onChosen: (folder) => rootView.chooseFolder(folder)
-        onVisibleChanged: if (!visible) rootView.showFolderPanel = false
+        onChosen: (folder) => panels.rootView.chooseFolder(folder)
+        onVisibleChanged: if (!visible) panels.rootView.showFolderPanel = false
     }
 }

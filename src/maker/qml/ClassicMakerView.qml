@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -79,7 +81,7 @@ Page {
                         ComboBox {
                             objectName: "typePicker"
                             model: view.maker.types
-                            currentIndex: view.maker.types.indexOf(view.maker.questionType)
+                            currentIndex: view.maker.questionTypeIndex
                             displayText: view.maker.questionType
                             onActivated: index => view.maker.questionType = view.maker.types[index]
                             Layout.preferredWidth: 180
@@ -247,7 +249,7 @@ Page {
         Button {
             text: qsTr("OK")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 }

@@ -33,10 +33,10 @@ AlertDialog {
         window: sheet.hostWindow
         onAskRequested: {
             sheet.open()
-            if (window) {
-                window.show()
-                window.raise()
-                window.requestActivate()
+            if (sheet.hostWindow) {
+                sheet.hostWindow.show()
+                sheet.hostWindow.raise()
+                sheet.hostWindow.requestActivate()
             }
         }
     }

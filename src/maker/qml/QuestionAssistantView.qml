@@ -1,3 +1,6 @@
+// Its list header and footer reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 cannot make a bound list header.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -43,7 +46,7 @@ Page {
     implicitHeight: 720
     background: Rectangle { color: AppTheme.colors(view.dark).pageBackground }
 
-    Component.onCompleted: assistant.refreshAvailability()
+    Component.onCompleted: view.assistant.refreshAvailability()
 
     function close() {
         view.finished()
@@ -83,14 +86,14 @@ Page {
         TabBar {
             id: modePicker
             objectName: "modePicker"
-            visible: assistant.teacherMode
+            visible: view.assistant.teacherMode
             Layout.fillWidth: true
             Layout.margins: 12
-            currentIndex: assistant.mode
-            onCurrentIndexChanged: assistant.mode = currentIndex
+            currentIndex: view.assistant.mode
+            onCurrentIndexChanged: view.assistant.mode = currentIndex
             background: Rectangle { radius: 8; color: view.glass }
             Repeater {
-                model: assistant.modeLabels
+                model: view.assistant.modeLabels
                 TabButton {
                     required property string modelData
                     text: modelData
@@ -102,14 +105,14 @@ Page {
 
         // Unavailable: only the text, nothing can be sent.
         Item {
-            visible: !assistant.modelAvailable
+            visible: !view.assistant.modelAvailable
             Layout.fillWidth: true
             Layout.fillHeight: true
             Label {
                 objectName: "unavailableText"
                 anchors.centerIn: parent
                 width: parent.width - 48
-                text: assistant.unavailableText
+                text: view.assistant.unavailableText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 color: view.Material.secondaryTextColor
@@ -119,7 +122,7 @@ Page {
         ListView {
             id: conversation
             objectName: "conversation"
-            visible: assistant.modelAvailable
+            visible: view.assistant.modelAvailable
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -128,17 +131,17 @@ Page {
             rightMargin: 16
             topMargin: 12
             bottomMargin: 12
-            model: assistant.messages
+            model: view.assistant.messages
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-            onCountChanged: if (count > 0) Qt.callLater(() => conversation.positionViewAtEnd())
+            onCountChanged: if (count > 0) Qt.callLater(() => conversation.positionViewAtEnd()) // qmllint disable type
 
             header: Label {
                 width: conversation.width - conversation.leftMargin - conversation.rightMargin
-                visible: assistant.messageCount === 0
+                visible: view.assistant.messageCount === 0
                 // Not the effective visibility, which also follows the list's while the model is asked.
-                height: assistant.messageCount === 0 ? implicitHeight : 0
-                text: assistant.hintText
+                height: view.assistant.messageCount === 0 ? implicitHeight : 0
+                text: view.assistant.hintText
                 wrapMode: Text.Wrap
                 font.pixelSize: 14
                 color: view.Material.secondaryTextColor
@@ -146,10 +149,10 @@ Page {
 
             footer: Item {
                 width: conversation.width - conversation.leftMargin - conversation.rightMargin
-                height: assistant.working ? 48 : 0
+                height: view.assistant.working ? 48 : 0
                 BusyIndicator {
                     objectName: "workingIndicator"
-                    running: assistant.working
+                    running: view.assistant.working
                     visible: running
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
@@ -196,6 +199,7 @@ Page {
                 Repeater {
                     model: row.suggestions
                     Rectangle {
+                        id: suggestion
                         required property var modelData
                         Layout.fillWidth: true
                         implicitHeight: card.implicitHeight + 16
@@ -210,7 +214,7 @@ Page {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: modelData.title
+                                text: suggestion.modelData.title
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 14
@@ -218,15 +222,15 @@ Page {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: modelData.answerLine
+                                text: suggestion.modelData.answerLine
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 12
                             }
                             Label {
                                 Layout.fillWidth: true
-                                visible: modelData.wrongLine !== ""
-                                text: modelData.wrongLine
+                                visible: suggestion.modelData.wrongLine !== ""
+                                text: suggestion.modelData.wrongLine
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 12
@@ -241,7 +245,7 @@ Page {
                     visible: row.hasSuggestions && !row.added
                     text: row.addButtonText
                     font.capitalization: Font.MixedCase
-                    onClicked: assistant.addSuggestions(row.index)
+                    onClicked: view.assistant.addSuggestions(row.index)
                 }
 
                 RowLayout {
@@ -259,7 +263,7 @@ Page {
 
         // The bottom bar: presets, the count, the input row.
         Pane {
-            visible: assistant.modelAvailable
+            visible: view.assistant.modelAvailable
             Layout.fillWidth: true
             padding: 0
             topPadding: 6
@@ -280,13 +284,14 @@ Page {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     spacing: 8
-                    visible: assistant.showsPresets
+                    visible: view.assistant.showsPresets
                     opacity: visible ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
 
                     Repeater {
-                        model: assistant.presetQuestions
+                        model: view.assistant.presetQuestions
                         ItemDelegate {
+                            id: preset
                             required property string modelData
                             Layout.fillWidth: true
                             leftPadding: 14
@@ -294,33 +299,33 @@ Page {
                             topPadding: 10
                             bottomPadding: 10
                             contentItem: Label {
-                                text: modelData
+                                text: preset.modelData
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 14
                                 horizontalAlignment: Text.AlignLeft
                             }
                             background: Rectangle { radius: 16; color: view.glass; border.color: view.glassBorder }
                             FocusMark { controlRadius: 16 }
-                            onClicked: assistant.sendPreset(modelData)
+                            onClicked: view.assistant.sendPreset(modelData)
                         }
                     }
                 }
 
                 RowLayout {
-                    visible: assistant.showsCount
+                    visible: view.assistant.showsCount
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Label {
-                        text: assistant.counter.countLabel
+                        text: view.assistant.counter.countLabel
                         font.pixelSize: 13
                         Layout.fillWidth: true
                     }
                     SpinBox {
                         objectName: "countStepper"
-                        from: assistant.counter.minimumCount
-                        to: assistant.counter.maximumCount
-                        value: assistant.counter.count
-                        onValueModified: assistant.counter.count = value
+                        from: view.assistant.counter.minimumCount
+                        to: view.assistant.counter.maximumCount
+                        value: view.assistant.counter.count
+                        onValueModified: view.assistant.counter.count = value
                         editable: false
                     }
                 }
@@ -341,7 +346,7 @@ Page {
                             size: 20
                             color: AppTheme.textOn(view.Material.accent)
                         }
-                        onClicked: assistant.pasteFromClipboard()
+                        onClicked: view.assistant.pasteFromClipboard()
                         FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Paste")
@@ -349,14 +354,14 @@ Page {
                     RoundButton {
                         objectName: "scannedTextButton"
                         Layout.alignment: Qt.AlignBottom
-                        visible: assistant.scannedText !== ""
+                        visible: view.assistant.scannedText !== ""
                         highlighted: true
                         contentItem: SymbolIcon {
                             symbol: "doc.text.viewfinder"
                             size: 20
                             color: AppTheme.textOn(view.Material.accent)
                         }
-                        onClicked: assistant.useScannedText()
+                        onClicked: view.assistant.useScannedText()
                         FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Scanned Text")
@@ -371,9 +376,9 @@ Page {
                             id: inputField
                             objectName: "inputField"
                             readonly property real lineHeight: fontMetrics.lineSpacing
-                            placeholderText: assistant.placeholderText
-                            text: assistant.input
-                            onTextChanged: if (text !== assistant.input) assistant.input = text
+                            placeholderText: view.assistant.placeholderText
+                            text: view.assistant.input
+                            onTextChanged: if (text !== view.assistant.input) view.assistant.input = text
                             textFormat: TextEdit.PlainText
                             wrapMode: TextEdit.Wrap
                             leftPadding: 14
@@ -385,7 +390,7 @@ Page {
                             Keys.onPressed: event => {
                                 if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                                         && (event.modifiers & Qt.ControlModifier)) {
-                                    assistant.send()
+                                    view.assistant.send()
                                     event.accepted = true
                                 }
                             }
@@ -397,13 +402,13 @@ Page {
                         objectName: "sendButton"
                         Layout.alignment: Qt.AlignBottom
                         highlighted: true
-                        enabled: assistant.canSend
+                        enabled: view.assistant.canSend
                         contentItem: SymbolIcon {
                             symbol: "arrow.up"
                             size: 22
                             color: sendButton.enabled ? AppTheme.textOn(view.Material.accent) : view.Material.hintTextColor
                         }
-                        onClicked: assistant.send()
+                        onClicked: view.assistant.send()
                         FocusMark { controlRadius: parent.width / 2 }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Send (Ctrl+Enter)")
@@ -423,13 +428,13 @@ Page {
         width: view.width
         height: view.height + view.header.height
         modal: false
-        visible: assistant.hasError
+        visible: view.assistant.hasError
         closePolicy: Popup.CloseOnEscape
-        onClosed: assistant.dismissError()
+        onClosed: view.assistant.dismissError()
         padding: 0
         background: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.35)
-            MouseArea { anchors.fill: parent; onClicked: assistant.dismissError() }
+            MouseArea { anchors.fill: parent; onClicked: view.assistant.dismissError() }
         }
         enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
         exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
@@ -462,7 +467,7 @@ Page {
                 Label {
                     objectName: "errorText"
                     Layout.fillWidth: true
-                    text: assistant.errorMessage
+                    text: view.assistant.errorMessage
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -473,7 +478,7 @@ Page {
                     objectName: "errorOkButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTr("OK")
-                    onClicked: assistant.dismissError()
+                    onClicked: view.assistant.dismissError()
                 }
             }
         }

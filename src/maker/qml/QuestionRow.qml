@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -95,7 +97,8 @@ ColumnLayout {
             objectName: "rowDelete"
             width: 96
             height: summary.height
-            anchors.right: parent.right
+            // A deleted row takes this item's parent away before the item itself goes.
+            anchors.right: parent ? parent.right : undefined
             SwipeDelegate.onClicked: questionRow.editor.deleteQuestion(questionRow.index)
             Rectangle {
                 anchors.fill: parent

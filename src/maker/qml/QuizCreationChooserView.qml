@@ -1,3 +1,6 @@
+// The pages it pushes reach this file's ids, which qmllint only follows with ComponentBehavior: Bound, and a
+// pushed page's destination is made by a Loader, which Qt 6.4 refuses for a bound component.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

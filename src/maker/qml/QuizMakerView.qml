@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -356,7 +358,7 @@ Page {
     // A new question at the end, open, with its prompt focused.
     function addQuestionAndFocus() {
         screen.editor.addQuestion()
-        const row = questionRows.itemAt(questionRows.count - 1)
+        const row = questionRows.itemAt(questionRows.count - 1) as QuestionRow
         if (row)
             row.openAndFocus()
     }
@@ -374,7 +376,7 @@ Page {
                                        || screen.editor.alerts.showLoadError || screen.editor.alerts.showOverwriteConfirm
                                        || screen.editor.alerts.showPicturesDropped
     Shortcut {
-        sequences: [StandardKey.Save]
+        sequences: [StandardKey.Save] // qmllint disable unqualified
         enabled: screen.visible && !screen.alertShown
         onActivated: screen.save()
     }
@@ -462,7 +464,7 @@ Page {
             importer.title = screen.editor.importingMedia ? qsTr("Choose Audio or Video") : qsTr("Load Quiz File")
             importer.nameFilters = screen.editor.importerNameFilters()
             const folder = screen.editor.importerFolder()
-            if (folder.toString() !== "")
+            if (folder.toString() !== "") // qmllint disable type
                 importer.currentFolder = folder
             importer.open()
         }
@@ -495,7 +497,7 @@ Page {
         }
         // The rows are made afresh by the save, the field that had the keys with them, and Save is off until
         // the next change: the keys go to the title rather than to the toolbar around them.
-        onClosed: Qt.callLater(() => titleField.forceActiveFocus(Qt.TabFocusReason))
+        onClosed: Qt.callLater(() => titleField.forceActiveFocus(Qt.TabFocusReason)) // qmllint disable type
     }
 
     AlertDialog {
@@ -507,7 +509,7 @@ Page {
         Button {
             text: qsTr("OK")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
     }
 
@@ -520,7 +522,7 @@ Page {
         Button {
             text: qsTr("OK")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
     }
 

@@ -1,3 +1,6 @@
+// The library tab's Loaders make its components, which reach this file's ids: qmllint only follows those
+// with ComponentBehavior: Bound, and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import Lumoret
 import Lumoret.Content

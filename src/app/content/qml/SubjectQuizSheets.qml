@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -77,6 +80,6 @@ Item {
         message: sheets.subjectQuiz.failureMessage
         visible: sheets.subjectQuiz.subjectQuizFailed
         onClosed: sheets.subjectQuiz.subjectQuizFailed = false
-        Button { text: qsTr("OK"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        Button { text: qsTr("OK"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole } // qmllint disable type
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -18,7 +20,7 @@ Page {
     // In the main window its sidebar says which screen shows (the root view's selection): a tool with a
     // section of its own there is that section, never a second copy of it under the Library, so the bar
     // and the sidebar cannot name two screens. Alone in a window, the bar shows every tool itself.
-    readonly property var shell: Window.window && Window.window.rootView ? Window.window.rootView : null
+    readonly property MacRootView shell: (Window.window as Main)?.rootView ?? null
     function sectionOf(tag) {
         if (!shell)
             return ""
@@ -86,10 +88,10 @@ Page {
             // own index while taking the new one, and loop.
             readonly property int stateTabIndex: root.tagIndex(root.shownTag)
             onStateTabIndexChanged: markStateTab()
-            onCountChanged: Qt.callLater(tabBar.markStateTab)
+            onCountChanged: Qt.callLater(tabBar.markStateTab) // qmllint disable type
             Component.onCompleted: markStateTab()
             function markStateTab() {
-                contentItem.forceLayout()
+                (contentItem as ListView).forceLayout()
                 currentIndex = stateTabIndex
             }
             Material.background: "transparent"
@@ -235,7 +237,7 @@ Page {
         allowed: root.state.showsActivityBanner && root.shownTag !== ContentViewState.LibraryTag
     }
 
-    HiddenTools { view: root.state }
+    HiddenTools { view: root.state.content }
 
     WelcomePages {
         shown: root.state.showWelcome
