@@ -202,7 +202,7 @@ Page {
     Component {
         id: trophiesPage
         DebugTrophiesView {
-            viewModel: debugView.debug.viewModel
+            ledger: debugView.debug.ledger
             onCloseRequested: stack.pop()
         }
     }
