@@ -39,7 +39,7 @@ ApplicationWindow {
     QuizShareSheets {
         vm: mainViewModel
         // A quiz run from the Library section is the tabbed root's, not this model's.
-        quizRunning: mainViewModel.quizActive || (librarySection.item !== null && librarySection.item.state.quizActive)
+        quizRunning: mainViewModel.run.quizActive || (librarySection.item !== null && librarySection.item.state.quizActive)
     }
     MacRootView { id: rootView }
     // Live classes: the student's invitation alert and cover, whichever section is shown.
