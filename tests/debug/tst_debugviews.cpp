@@ -91,7 +91,7 @@ private slots:
         PointsLedger ledger;
         ledger.setPoints(1200);
         ScreenTest::Screen screen("import Lumoret.Debug\nimport Lumoret.Core",
-                                  "property PointsLedger points\nDebugTrophiesView { anchors.fill: parent; ledger: points }",
+                                  "property PointsLedger points\nDebugTrophiesView { anchors.fill: parent; pointsLedger: points }",
                                   QSize(600, 760), {{u"points"_s, QVariant::fromValue(&ledger)}});
         QVERIFY(screen.root);
         QCOMPARE(screen.visibleItem(u"pointsField"_s)->property("text").toString(), u"1200"_s);

@@ -202,7 +202,7 @@ Page {
     Component {
         id: trophiesPage
         DebugTrophiesView {
-            ledger: debugView.debug.ledger
+            pointsLedger: debugView.debug.ledger
             onCloseRequested: stack.pop()
         }
     }

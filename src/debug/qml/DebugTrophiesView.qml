@@ -11,10 +11,10 @@ Page {
     id: trophiesView
     objectName: "debugTrophiesView"
 
-    property PointsLedger ledger
+    property PointsLedger pointsLedger
     readonly property DebugTrophies trophies: DebugTrophies {
         id: ledger
-        ledger: trophiesView.ledger
+        ledger: trophiesView.pointsLedger
     }
     signal closeRequested()
 
